@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvex and runs every test: headless ones
+# without a display, then the display ones under Xvfb. Ends with one line
+# "N passed, N failed" over both runs.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build="$here/build"
+jobs=$(nproc)
+
+"$here/scripts/install-deps.sh" || exit 1
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build "$build" -j "$jobs" || exit 1
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime"
+trap 'rm -rf "$runtime"' EXIT
+
+passed=0
+failed=0
+status=0
+
+# Adds the counts of one ctest run's summary line to the totals.
+count() {
+    local log=$1 total fails
+    local line
+    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    [ -n "$line" ] || return 0
+    fails=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+}
+
+log=$(mktemp)
+(cd "$build" && env -u DISPLAY ctest -LE display -j "$jobs" --output-on-failure) 2>&1 | tee "$log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count "$log"
+
+if (cd "$build" && ctest -N -L display | grep -qE 'Total Tests: [1-9]'); then
+    (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display -j 2 --output-on-failure) 2>&1 | tee "$log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    count "$log"
+fi
+rm -f "$log"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] || status=1
+exit $status
