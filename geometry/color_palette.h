@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The 256-colour palette: red, green, blue per colour index (0 is black,
+// 7 white, 250..255 greys). Shared read-only by everything that maps colour
+// indexes to RGB and back.
+extern const std::uint8_t colorPalette[256][3];
+
+// The palette entry packed as R | G << 8 | B << 16; 0 (black) for an index
+// outside 0..255.
+std::uint32_t colorIndexToRgb(int index);
+
+// "R,G,B" in decimal, red taken from the low byte.
+std::string formatRgb(std::uint32_t rgb);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "point.h"
+
+#include <vector>
+
+// One piece of a dashed segment: a dash drawn as a line, or a dot drawn as a
+// point (from and to are then equal).
+struct DashPiece {
+    mmPoint from;
+    mmPoint to;
+    bool dot = false;
+};
+
+// Cuts segment a-b into the pieces of a linetype and appends them in order.
+// dashes: > 0 dash length, < 0 gap, 0 dot. patternLength is the linetype's
+// length; a segment not longer than it stays one solid piece. The pattern is
+// centred on the segment, so both ends fall on a dash or a dot.
+void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<double>& dashes,
+                            double patternLength, std::vector<DashPiece>& pieces);
+
+// Splits every segment of the chain by itself (no phase carried across
+// vertices) and appends the pieces in order.
+void splitPolylineIntoDashes(const mmPointList& points, const std::vector<double>& dashes,
+                             double patternLength, std::vector<DashPiece>& pieces);
