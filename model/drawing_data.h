@@ -1,0 +1,142 @@
+#pragma once
+
+#include "id_index.h"
+#include "layer.h"
+#include "selection_set.h"
+#include "undo_ring.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class mmObject;
+class mmBlock;
+
+using EntityPtr = std::shared_ptr<mmObject>;
+using EntityList = std::vector<EntityPtr>;
+// Block id -> block definition.
+using BlockMap = std::map<int32_t, std::shared_ptr<mmBlock>>;
+
+// One space of a drawing: model space, or the paper space of one layout.
+// Ids are unique within a space; each space counts its own.
+struct EntitySpace {
+    EntityList entities;  // draw order: later ones are drawn over earlier ones
+    IdIndex index;        // object id -> position in entities
+    BlockMap blocks;
+    SelectionSet selection;
+    int32_t nextId = 0;   // the id the next new entity of this space takes
+
+    EntitySpace() = default;
+    EntitySpace(const EntitySpace&) = delete;
+    EntitySpace& operator=(const EntitySpace&) = delete;
+
+    // Returns the next object id and advances the counter.
+    int32_t nextEntityId() { return nextId++; }
+
+    // Appends without checking the id or announcing it, and points the index
+    // at the new position (overwriting an entry for the id). For file
+    // readers, the clipboard and the draw-order commands. A null pointer is
+    // ignored.
+    void appendEntity(EntityPtr entity);
+    // Puts the entity at the list position, moving the later ones back by
+    // one; the index is left alone (the caller repairs it). False, with
+    // nothing changed, for a null entity or a position outside 0..size.
+    bool insertEntityAt(int32_t position, EntityPtr entity);
+    // The entity's list position; -1 when the id is not indexed.
+    int32_t indexOfEntity(int32_t id) const;
+    // The entity with the id as a shared pointer; empty when absent.
+    EntityPtr findEntityPtr(int32_t id) const;
+    // Sets the entity's erased flag; it stays in the list and the index.
+    // False when the id is absent.
+    bool eraseEntity(int32_t id);
+    // Empties the list, the index, the blocks and the selection.
+    void clear();
+};
+
+// Adds an entity that already has its id (take one with nextEntityId first):
+// appends it, indexes it unless the id is indexed already (the old position
+// then stays) and announces it to the extension modules. An entity with a
+// negative id (or a null pointer) is ignored: false, nothing changed,
+// nothing announced.
+bool AddEntity(EntitySpace& space, EntityPtr entity);
+// The entity with the id in the space; null when the id is not indexed.
+mmObject* FindEntity(const EntitySpace& space, int32_t id);
+
+// The paper space of one layout, with the view state of each of its
+// viewports. The seven viewport lists are indexed alike by the viewport
+// index that each viewport entity keeps.
+struct LayoutSpace : EntitySpace {
+    std::vector<int32_t> viewportIds;
+    std::vector<float> viewportShiftX;  // anchor, pixels
+    std::vector<float> viewportShiftY;
+    std::vector<double> viewportPanX;   // pixels
+    std::vector<double> viewportPanY;
+    std::vector<float> viewportZoom;    // pixels per drawing unit
+    std::vector<double> viewportScale;  // plot scale
+
+    // Registers a new viewport with zero pan and zoom and scale 1; returns
+    // its viewport index.
+    int32_t appendViewport(int32_t id);
+    // Drops the entries at the index; the later ones move down. False when
+    // the index is outside the lists.
+    bool removeViewport(int32_t index);
+};
+
+// The database of one open drawing: model space, one record per layout,
+// layers, dimension styles, id counters, the current layer and style, and the
+// undo ring.
+class DrawingData {
+public:
+    DrawingData() = default;
+    DrawingData(const DrawingData&) = delete;
+    DrawingData& operator=(const DrawingData&) = delete;
+
+    EntitySpace model;
+    // Temporary entities an extension module draws between its graphics
+    // start and flush; never saved.
+    EntityList pendingModuleGraphics;
+    LayerMap layers;
+    DimStyleMap dimStyles;
+
+    int32_t nextBlockId = 0;
+    int32_t nextLayerId = 0;
+    int32_t currentLayer = 0;
+    int32_t nextDimStyleId = 0;
+    int32_t currentDimStyle = 0;
+    int32_t nextImageDefHandle = 0;
+    int32_t currentLineType = 0; // linetype setting new entities get, 0 ByLayer
+
+    UndoRing undo;
+
+    // Edge of the square raster tiles in texels and whether the GL offers
+    // automatic mipmaps; set by the drawing view when its context starts.
+    int32_t rasterTileSize = 0;
+    bool autoMipmaps = false;
+
+    // Empties model space, the layers and the dimension styles, sets every
+    // counter and the undo ring's counters to 0, then adds dimension style
+    // "Standard" and layer "0". Layouts and module graphics stay.
+    void reset();
+    // What opening a file does before reading: the id counters, the current
+    // layer and style and the undo counters become 0; nothing is emptied.
+    void resetCounters();
+
+    // Adds a layout with an empty paper space; the record lives as long as
+    // the drawing.
+    LayoutSpace& addLayout();
+    int32_t layoutCount() const { return static_cast<int32_t>(layouts_.size()); }
+    // The layout at the index; null outside 0..layoutCount()-1.
+    LayoutSpace* layout(int32_t index);
+
+    // The id of the first layer, in ascending id order, whose name equals
+    // the text exactly; 0 when none.
+    int32_t findLayerIdByName(const std::wstring& name) const;
+    // Copies every layer into the clipboard's layer map under the same ids
+    // (the caller empties the map first).
+    void copyLayerMapToClipboard(LayerMap& clipboard) const;
+
+private:
+    std::vector<std::unique_ptr<LayoutSpace>> layouts_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// One layer of a drawing, kept by id in the drawing's LayerMap.
+struct Layer {
+    int32_t id = 0;          // also the map key
+    std::wstring name;       // compared exactly
+    int32_t color = 0;       // packed RGB, red in the lowest byte
+    std::wstring colorName;  // e.g. "White"
+    int32_t colorIndex = 0;  // palette index, 7 for white
+    bool shown = false;      // entities on the layer are drawn
+    bool selectable = false; // entities on the layer can be selected
+    int32_t lineType = 0;    // index into the process-wide linetype table
+    int32_t lineWidth = 0;   // pixels
+    bool flag = false;       // set on every layer the program creates
+
+    // The values every layer the program makes starts with: white,
+    // Continuous, width 1, shown and selectable. Layer "0" of a new drawing
+    // and the layer dialog's "New layer" are made this way.
+    static Layer makeDefault(int32_t id, std::wstring name);
+};
+
+using LayerMap = std::map<int32_t, Layer>;
+
+// The linetype index of the layer with that id; -1 when there is none.
+int32_t getLayerLineType(int32_t layerId, const LayerMap& layers);
+
+// A dimension style, kept by id in the drawing's DimStyleMap. Records are
+// copied whole.
+struct DimStyle {
+    int32_t id = 0;                // also the map key
+    std::wstring name;             // at most 99 characters in DXF files
+    int32_t dimLineColor = 0;      // DIMCLRD
+    double dimLineExtension = 0.0; // DIMDLE
+    int32_t extLineColor = 0;      // DIMCLRE
+    double extLineExtension = 0.0; // DIMEXE
+    double extLineOffset = 0.0;    // DIMEXO
+    std::wstring arrowBlock1;      // DIMBLK1
+    std::wstring arrowBlock2;      // DIMBLK2
+    double arrowSize = 0.0;        // DIMASZ
+    int32_t textColor = 0;         // DIMCLRT; 256 is ByLayer
+    double textHeight = 0.0;       // DIMTXT
+    int32_t textVerticalPosition = 0; // DIMTAD
+    double textGap = 0.0;          // DIMGAP
+    int16_t arrowType = 0;         // 0 arrow, 1 line
+
+    // "Standard", the style every new drawing starts with.
+    static DimStyle makeStandard(int32_t id);
+};
+
+using DimStyleMap = std::map<int32_t, DimStyle>;

@@ -1,0 +1,220 @@
+#include "line.h"
+
+#include "dash_split.h"
+#include "distance.h"
+#include "entity_factory.h"
+#include "frame_services.h"
+#include "linetype_table.h"
+#include "object_snap.h"
+#include "screen_conversion.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace {
+
+constexpr float HitPixels = 5.0f;
+
+void copyPoints(mmPointList& target, const mmPointList& source)
+{
+    target.points.assign(source.points.begin(), source.points.begin() + source.count);
+    target.count = source.count;
+}
+
+} // namespace
+
+mmLine::mmLine()
+{
+    typeCode = EntityTypeLine;
+    lineWeight = 1;
+    lineWeightSetting = -1;
+}
+
+void mmLine::draw(const ViewContext& view, int mode, int primitive, bool clip)
+{
+    if (mode < 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+    if (mode == DrawModeNormal) {
+        drawNormal(view, primitive);
+    } else if (mode == DrawModeSelected) {
+        beginLineSelectedLook(view, primitive);
+        if (primitive != PrimitiveOpen)
+            glBegin(static_cast<GLenum>(primitive));
+        emitVertices(view);
+        if (primitive != PrimitiveOpen)
+            glEnd();
+        endSelectedLook(primitive);
+    } else {
+        drawGrips(view);
+    }
+}
+
+void mmLine::drawNormal(const ViewContext& view, int primitive) const
+{
+    if (primitive == PrimitiveOpen) {
+        emitVertices(view);
+        return;
+    }
+    // A linetype index beyond the table draws solid.
+    const LineType* type = lineTypeAt(lineType);
+    const double length = type ? type->patternLength : 0.0;
+    if (length == 0.0) {
+        glBegin(static_cast<GLenum>(primitive));
+        emitVertices(view);
+        glEnd();
+        return;
+    }
+    if (!(length > 0.0) || vertices.count == 0)
+        return;
+
+    std::vector<DashPiece> pieces;
+    splitPolylineIntoDashes(vertices, type->dashes, length, pieces);
+    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
+    for (const DashPiece& piece : pieces) {
+        if (piece.dot) {
+            glBegin(GL_POINTS);
+            emitVertex(piece.from, view);
+            glEnd();
+        } else {
+            glBegin(GL_LINES);
+            emitVertex(piece.from, view);
+            emitVertex(piece.to, view);
+            glEnd();
+        }
+    }
+}
+
+bool mmLine::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const Vector3D cursor(cursorX, cursorY, 0.0);
+    for (int i = 0; i + 1 < vertices.count; ++i) {
+        const mmPoint a = presentedPoint(vertices[i], view);
+        const mmPoint b = presentedPoint(vertices[i + 1], view);
+        int ax = 0;
+        int ay = 0;
+        int bx = 0;
+        int by = 0;
+        worldToScreen(a.x, a.y, ax, ay, view.transform);
+        worldToScreen(b.x, b.y, bx, by, view.transform);
+        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
+            return true;
+    }
+    return false;
+}
+
+bool mmLine::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                       const ViewContext& view, bool clip)
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
+    for (int i = 0; i < grips.count; ++i) {
+        pass.clearMarks(grips[i]);
+        if (pass.tryEndPoint(grips[i], i))
+            continue;
+        if (i <= vertices.count - 2)
+            pass.testSegment(pass.presented(vertices[i]), pass.presented(vertices[i + 1]));
+    }
+    return pass.resolve();
+}
+
+bool mmLine::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(rect, view))
+        return false;
+    if (vertices.count < 2)
+        return false;
+    return segmentIntersectsRect(presentedPoint(vertices[0], view), presentedPoint(vertices[1], view),
+                                 asArray(rect).data());
+}
+
+void mmLine::updateGrips()
+{
+    if (vertices.count == 2) {
+        const mmPoint& a = vertices[0];
+        const mmPoint& b = vertices[1];
+        grips.points.reserve(3); // a million lines: no spare capacity per list
+        setGrip(0, a);
+        setGrip(1, mmPoint((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
+        setGrip(2, b);
+        grips.count = 3;
+    } else if (vertices.count == 1) {
+        setGrip(0, vertices[0]);
+        grips.count = 1;
+    }
+}
+
+void mmLine::updateExtent()
+{
+    extentFromVertices();
+}
+
+void mmLine::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmLine::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    rotateVertices(base, angle, view);
+}
+
+void mmLine::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
+    scaleVertices(base, sx, sy, view);
+}
+
+void mmLine::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    mirrorVertices(p1, p2, view);
+}
+
+std::unique_ptr<mmObject> mmLine::clone(const GlyphTable*, float) const
+{
+    auto copy = std::make_unique<mmLine>();
+    assign(*copy, *this);
+    return copy;
+}
+
+void mmLine::assign(mmLine& target, const mmLine& source)
+{
+    target.color = source.color;
+    target.colorSetting = source.colorSetting;
+    target.selected = source.selected;
+    target.erased = source.erased;
+    target.shown = source.shown;
+    target.layerId = source.layerId;
+    target.lineWeight = source.lineWeight;
+    target.lineWeightSetting = source.lineWeightSetting;
+    target.extensionCreated = source.extensionCreated;
+    target.id = source.id;
+    target.lineType = source.lineType;
+    target.lineTypeSetting = source.lineTypeSetting;
+    target.copyExtData(source);
+
+    if (target.vertices.count == 0) {
+        copyPoints(target.vertices, source.vertices);
+        copyPoints(target.grips, source.grips);
+    } else if (source.vertices.count >= target.vertices.count) {
+        for (int i = 0; i < target.vertices.count; ++i)
+            target.vertices[i] = source.vertices[i];
+        for (int i = 0; i < target.grips.count && i < source.grips.count; ++i)
+            target.grips[i] = source.grips[i];
+    }
+}
+
+void registerLineEntity()
+{
+    EntityClass entry;
+    entry.typeCode = EntityTypeLine;
+    entry.create = [] { return std::unique_ptr<mmObject>(std::make_unique<mmLine>()); };
+    entry.assign = [](mmObject& target, const mmObject& source, const GlyphTable*, float) {
+        mmLine::assign(static_cast<mmLine&>(target), static_cast<const mmLine&>(source));
+    };
+    registerEntityClass(entry);
+}

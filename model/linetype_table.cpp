@@ -1,0 +1,205 @@
+#include "linetype_table.h"
+
+#include "frame_services.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+std::vector<LineType> g_master;
+std::vector<LineType> g_table;
+
+constexpr std::size_t maxDashes = 100;
+
+bool isBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
+}
+
+std::wstring trimmed(std::wstring_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return std::wstring(text.substr(begin, end - begin));
+}
+
+void toUpperAscii(std::wstring& text)
+{
+    for (wchar_t& c : text) {
+        if (c >= L'a' && c <= L'z')
+            c = wchar_t(c - L'a' + L'A');
+    }
+}
+
+// The leading decimal number of text after blanks; 0 when there is none or
+// it is not finite, so no pattern ever carries an infinity or a NaN.
+double toNumber(std::wstring_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    // from_chars takes a minus sign only.
+    if (i + 1 < text.size() && text[i] == L'+' && text[i + 1] != L'-')
+        ++i;
+    std::string narrow;
+    for (; i < text.size() && text[i] < 0x80; ++i)
+        narrow.push_back(char(text[i]));
+    double value = 0.0;
+    const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+LineType fixedRecord(const wchar_t* name, const wchar_t* description)
+{
+    LineType type;
+    type.name = name;
+    type.description = description;
+    return type;
+}
+
+// "*NAME,description", or split at the first space without a comma.
+LineType parseHeader(const std::wstring& line)
+{
+    const std::wstring_view rest = std::wstring_view(line).substr(1);
+    std::size_t split = rest.find(L',');
+    if (split == std::wstring_view::npos)
+        split = rest.find(L' ');
+    LineType type;
+    if (split == std::wstring_view::npos) {
+        type.name = rest;
+    } else {
+        type.name = rest.substr(0, split);
+        type.description = trimmed(rest.substr(split + 1));
+    }
+    type.name.resize(std::min(type.name.size(), LineType::maxNameLength));
+    type.description.resize(std::min(type.description.size(), LineType::maxDescriptionLength));
+    return type;
+}
+
+// "A,dash,gap,...": every value follows a comma; at most maxDashes are read.
+void parsePattern(const std::wstring& line, LineType& type)
+{
+    std::size_t comma = line.find(L',');
+    while (comma != std::wstring::npos && type.dashes.size() < maxDashes) {
+        const std::size_t next = line.find(L',', comma + 1);
+        const std::size_t end = next == std::wstring::npos ? line.size() : next;
+        const double value = toNumber(std::wstring_view(line).substr(comma + 1, end - comma - 1));
+        type.dashes.push_back(value);
+        type.patternLength += std::fabs(value);
+        comma = next;
+    }
+}
+
+class LineReader {
+public:
+    explicit LineReader(std::ifstream& in) : m_in(in) {}
+
+    std::optional<std::wstring> next()
+    {
+        std::string bytes;
+        if (!std::getline(m_in, bytes))
+            return std::nullopt;
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toStdWString();
+    }
+
+private:
+    std::ifstream& m_in;
+};
+
+void readLineTypeFile(const std::filesystem::path& file, std::vector<LineType>& list)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return;
+    LineReader reader(in);
+    std::optional<std::wstring> pending = reader.next();
+    while (pending) {
+        const std::wstring line = trimmed(*pending);
+        pending.reset();
+        if (line.empty() || line.starts_with(L";;") || line[0] != L'*') {
+            pending = reader.next();
+            continue;
+        }
+        LineType type = parseHeader(line);
+        std::optional<std::wstring> patternLine = reader.next();
+        if (!patternLine)
+            break;
+        std::wstring pattern = trimmed(*patternLine);
+        toUpperAscii(pattern);
+        if (pattern.empty() || pattern[0] != L'A') {
+            // Not a pattern: the definition is dropped and the line read again.
+            pending = std::move(pattern);
+            continue;
+        }
+        parsePattern(pattern, type);
+        if (!type.dashes.empty())
+            list.push_back(std::move(type));
+        pending = reader.next();
+    }
+    if (in.bad())
+        frameServices().messageBox(L"ERROR: An unspecified error occurred.");
+}
+
+void fillCombo()
+{
+    FrameServices& frame = frameServices();
+    for (const LineType& type : g_table)
+        frame.addLineTypeItem(type.name);
+    frame.selectLineTypeItem(0);
+}
+
+} // namespace
+
+std::vector<LineType>& masterLineTypes()
+{
+    return g_master;
+}
+
+const std::vector<LineType>& lineTypeTable()
+{
+    return g_table;
+}
+
+const LineType* lineTypeAt(int index)
+{
+    if (index < 0 || std::size_t(index) >= g_table.size())
+        return nullptr;
+    return &g_table[std::size_t(index)];
+}
+
+void publishLineTypes()
+{
+    g_table = g_master;
+}
+
+void loadLineTypes(const std::filesystem::path& supportFolder)
+{
+    if (!frameServices().resetLineTypeComboFont())
+        return;
+    g_master.push_back(fixedRecord(L"ByLayer", L""));
+    g_master.push_back(fixedRecord(L"ByBlock", L""));
+    g_master.push_back(fixedRecord(L"Continuous", L"Solid line"));
+    readLineTypeFile(supportFolder / "tarv.lin", g_master);
+    publishLineTypes();
+    fillCombo();
+}
+
+void fillLineTypeCombo()
+{
+    publishLineTypes();
+    frameServices().removeAllLineTypeItems();
+    fillCombo();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A dash pattern. Positive entries are dashes, negative ones gaps of their
+// absolute length, 0 a dot; a pattern length of 0 draws continuous.
+struct LineType {
+    static constexpr std::size_t maxNameLength = 255;
+    static constexpr std::size_t maxDescriptionLength = 79;
+
+    std::wstring name;
+    std::wstring description;
+    std::vector<double> dashes;
+    double patternLength = 0.0;
+};
+
+// The main frame's master list: ByLayer, ByBlock and Continuous, the support
+// file's linetypes, then those the DXF reader appends.
+std::vector<LineType>& masterLineTypes();
+
+// The process-wide table entity drawing indexes with its lineType field.
+const std::vector<LineType>& lineTypeTable();
+// The record at index, or nullptr when the index lies outside the table
+// (such an entity draws solid).
+const LineType* lineTypeAt(int index);
+
+// Replaces the process-wide table with a copy of the master list.
+void publishLineTypes();
+
+// Appends the three fixed records and the linetypes of tarv.lin in
+// supportFolder to the master list, publishes it and fills the ribbon combo.
+// Does nothing when no main window is bound to the combo. A missing file
+// leaves just the fixed records; a read error is reported in a message box.
+void loadLineTypes(const std::filesystem::path& supportFolder);
+
+// Publishes the master list again and refills the ribbon combo, after a
+// drawing file added its linetypes.
+void fillLineTypeCombo();

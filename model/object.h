@@ -1,0 +1,167 @@
+#pragma once
+
+#include "entity_types.h"
+#include "point.h"
+#include "snap_info.h"
+#include "view_context.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One item of extended data that an extension module attached to an entity.
+// Only the value field that the kind names is meaningful.
+struct ObjectExtData {
+    enum Kind : int { Int = 0, Long = 1, Double = 2, String = 3, StringList = 4 };
+
+    int itemId = 0;
+    int kind = Int;
+    std::wstring name;
+    int intValue = 0;
+    std::int64_t longValue = 0;
+    double doubleValue = 0.0;
+    std::wstring stringValue;
+    std::vector<std::wstring> stringList;
+    bool flag = false;
+};
+
+// Draw modes; any mode above 1 that a class does not claim draws the grips,
+// a negative one draws nothing.
+enum DrawMode : int {
+    DrawModeNormal = 0,
+    DrawModeSelected = 1,
+    DrawModeGrips = 2,
+    DrawModeHover = 40, // block references only
+};
+
+// The primitive value that tells draw the caller has begun a primitive
+// already: emit bare vertices, no glBegin/glEnd, no stipple, no dashes.
+constexpr int PrimitiveOpen = 6;
+
+// Command state of the view while grips are edited: snaps keep hot marks.
+constexpr int CommandStateGripEdit = 6121;
+
+// Linetype settings and indexes shared by every entity.
+constexpr int LineTypeByLayer = 0;
+constexpr int LineTypeByBlock = 1;
+constexpr int LineTypeContinuous = 2;
+
+// Extent sentinels: an entity without points keeps them after updateExtent,
+// so every clip test rejects it.
+constexpr double ExtentMinSentinel = 9999999999.0;
+constexpr double ExtentMaxSentinel = -9999999999.0;
+
+// The base of every drawing entity. Operations that the view calls hand a
+// ViewContext (visible rectangle, zoom, reference and coordinate offsets,
+// view transform, glyph table, grey level); the clone family takes the glyph
+// table and grey level alone.
+class mmObject {
+public:
+    int openMode = 0; // 1 while an extension module holds it open for writing
+    int id = 0;
+    mmPointList vertices;
+    mmPointList grips; // grip flags: selected = hot mark, hover = hover mark
+    bool selected = false;
+    bool shown = false;
+    bool extensionCreated = false;
+    int layerId = 0;
+    int color = 0;        // packed RGB, red in the lowest byte
+    int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index
+    int lineWeight = 0;   // effective width in pixels
+    int lineWeightSetting = 0; // -1 ByLayer
+    int lineType = LineTypeContinuous;        // effective linetype table index
+    int lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
+    int typeCode = EntityTypeObject;
+    DrawingRect extent;
+    bool erased = false;
+    std::vector<ObjectExtData> extData;
+
+    // The 32 x 32 polygon stipple of the filled classes' selected look, one
+    // read-only table for every entity.
+    static const unsigned char selectionStipple[128];
+
+    mmObject() = default;
+    virtual ~mmObject();
+
+    // The virtual operations, in the order every class keeps.
+    virtual void draw(const ViewContext& view, int mode, int primitive, bool clip);
+    virtual bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const;
+    virtual bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY,
+                           SnapInfo& snap, const ViewContext& view, bool clip);
+    // Writes +1 (select) or -1 (deselect) to delta and returns it.
+    virtual int setSelected(bool flag, int& delta);
+    virtual bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const;
+    virtual void updateGrips();
+    virtual void updateExtent();
+    virtual void setOffset(double dx, double dy);
+    virtual void setColor(int rgb, int setting);
+    virtual void move(double dx, double dy, const ViewContext& view);
+    // Counter-clockwise, angle in degrees; the base point is in view coordinates.
+    virtual void rotate(const mmPoint& base, double angle, const ViewContext& view);
+    virtual void scale(const mmPoint& base, double sx, double sy, const ViewContext& view);
+    virtual void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+    // Copies the common attributes (not vertices, grips, extents, type code
+    // or extended data).
+    virtual void copyFrom(const mmObject& other);
+    // A new entity of the same class with this one's whole state; keeps the
+    // selected flag.
+    virtual std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const;
+
+    // The extents moved by (-dx, -dy).
+    DrawingRect getExtent(double dx, double dy) const;
+    // Appends to the vertices and keeps the grips in step with them.
+    void addPoint(const mmPoint& point);
+    // One grip square at the point in the current colour; leaves the colour grey.
+    static void DrawGrip(const mmPoint& point, float zoom);
+
+    // A stored point as hit, snap and crossing tests see it:
+    // (x + refX - offX, y + refY - offY, z).
+    static mmPoint presentedPoint(const mmPoint& p, const ViewContext& view);
+
+protected:
+    // Subclasses copy state field by field in their assign operations.
+    mmObject(const mmObject&) = default;
+    mmObject& operator=(const mmObject&) = default;
+
+    // The clip test: true when the extents, presented with the view's
+    // offsets, miss the rectangle, so the operation ends at once.
+    bool clippedOut(const DrawingRect& rect, const ViewContext& view) const;
+
+    // Shared vertex transforms. Each stores every changed vertex with z 0 and
+    // cleared flags, then calls updateGrips and updateExtent.
+    void moveVertices(double dx, double dy);
+    void scaleVertices(const mmPoint& base, double sx, double sy, const ViewContext& view);
+    void mirrorVertices(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+    void rotateVertices(const mmPoint& base, double angle, const ViewContext& view);
+    void rotateFirstVertex(const mmPoint& base, double angle, const ViewContext& view);
+    void mirrorFirstVertex(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+
+    // Shared extents and grips.
+    void extentFromVertices();     // min and max of x and y over the vertices
+    void flatGripsFromVertices();  // grip i = (x, y, 0) of vertex i, flags cleared
+    void copyGripsFromVertices();  // grip i = full copy of vertex i
+    // Writes grip i, reusing a kept grip beyond the count; the caller sets the
+    // grip count.
+    void setGrip(int i, const mmPoint& p);
+
+    // glVertex at (x - offX, y - offY, z) as floats: the offset goes in double
+    // precision first, so far-away drawings keep theirs.
+    static void emitVertex(const mmPoint& p, const ViewContext& view);
+    void emitVertices(const ViewContext& view) const;
+
+    // Grip mode: every grip in blue, then the hovered grip in green and the
+    // hot grip in red.
+    void drawGrips(const ViewContext& view) const;
+    // The filled hover or hot square around a grip.
+    static void drawMarkedGrip(const mmPoint& grip, const ViewContext& view, float r, float g,
+                               float b);
+
+    // The line's selected look: width, stipple (not with an open primitive)
+    // and a background colour; end restores the stipple state.
+    static void beginLineSelectedLook(const ViewContext& view, int primitive);
+    static void endSelectedLook(int primitive);
+
+    // Copies the extended data of another entity, replacing this one's.
+    void copyExtData(const mmObject& other) { extData = other.extData; }
+};

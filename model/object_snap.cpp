@@ -1,0 +1,361 @@
+#include "object_snap.h"
+
+#include "arc_measure.h"
+#include "distance.h"
+#include "intersection.h"
+#include "screen_conversion.h"
+
+#include <cmath>
+
+namespace {
+
+Vector3D planar(const mmPoint& p)
+{
+    return Vector3D(p.x, p.y, 0.0);
+}
+
+double planarDistance(const mmPoint& p, double x, double y)
+{
+    return std::sqrt((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y));
+}
+
+bool isCircular(const SnapPiece& piece)
+{
+    return piece.pieceKind == SnapPieceCircle || piece.pieceKind == SnapPieceArc;
+}
+
+// The arc angle test for an arc piece; circles take every point.
+bool pieceContains(const SnapPiece& piece, const mmPoint& p)
+{
+    if (piece.pieceKind != SnapPieceArc)
+        return true;
+    return isPointWithinArcAngles(p, piece.first, piece.startAngle, piece.endAngle, false);
+}
+
+bool intersectSegments(const SnapPiece& a, const SnapPiece& b, mmPoint& point)
+{
+    const mmPoint& a1 = a.first;
+    const mmPoint& a2 = a.second;
+    const mmPoint& b1 = b.first;
+    const mmPoint& b2 = b.second;
+    const double d = (b2.y - b1.y) * (a2.x - a1.x) - (b2.x - b1.x) * (a2.y - a1.y);
+    if (d == 0.0)
+        return false; // parallel pieces never meet
+    const double ua = ((b2.x - b1.x) * (a1.y - b1.y) - (b2.y - b1.y) * (a1.x - b1.x)) / d;
+    const double ub = ((a2.x - a1.x) * (a1.y - b1.y) - (a2.y - a1.y) * (a1.x - b1.x)) / d;
+    if (ua < 0.0 || ua > 1.0 || ub < 0.0 || ub > 1.0)
+        return false;
+    point = mmPoint(a1.x + ua * (a2.x - a1.x), a1.y + ua * (a2.y - a1.y), 0.0);
+    return true;
+}
+
+// Of two candidate points the one nearer to (wx, wy); the second on a tie.
+const mmPoint& nearerOf(const mmPoint& i1, const mmPoint& i2, double wx, double wy)
+{
+    return planarDistance(i2, wx, wy) <= planarDistance(i1, wx, wy) ? i2 : i1;
+}
+
+bool intersectPieces(const SnapPiece& p1, const SnapPiece& p2, double wx, double wy, mmPoint& point)
+{
+    const bool circular1 = isCircular(p1);
+    const bool circular2 = isCircular(p2);
+    if (!circular1 && !circular2) {
+        if (p1.pieceKind != SnapPieceSegment || p2.pieceKind != SnapPieceSegment)
+            return false;
+        return intersectSegments(p1, p2, point);
+    }
+    mmPoint i1;
+    mmPoint i2;
+    if (circular1 && circular2) {
+        if (!intersectCircleCircle(p1.first, p1.radius, p2.first, p2.radius, i1, i2))
+            return false;
+        point = nearerOf(i1, i2, wx, wy);
+        return pieceContains(p1, point) && pieceContains(p2, point);
+    }
+    const SnapPiece& segment = circular1 ? p2 : p1;
+    const SnapPiece& round = circular1 ? p1 : p2;
+    if (segment.pieceKind != SnapPieceSegment)
+        return false;
+    if (!intersectLineCircle(segment.first, segment.second, round.first, round.radius, i1, i2))
+        return false;
+    point = nearerOf(i1, i2, wx, wy);
+    return pieceContains(round, point);
+}
+
+} // namespace
+
+ObjectSnap::ObjectSnap(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY,
+                       SnapInfo& snap, const ViewContext& view)
+    : entity_(entity), commandState_(commandState), wantGrips_(wantGrips), cursorX_(cursorX), cursorY_(cursorY),
+      snap_(snap), view_(view)
+{
+    screenToWorld(cursorX, cursorY, worldX_, worldY_, view.transform);
+    aperture_ = PixelLimit / view.zoom;
+}
+
+mmPoint ObjectSnap::presented(const mmPoint& p) const
+{
+    return mmObject::presentedPoint(p, view_);
+}
+
+double ObjectSnap::pixelDistance(double x, double y, int& pixelX, int& pixelY) const
+{
+    worldToScreen(x, y, pixelX, pixelY, view_.transform);
+    const double dx = pixelX - cursorX_;
+    const double dy = pixelY - cursorY_;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+void ObjectSnap::clearMarks(mmPoint& grip) const
+{
+    grip.hover = false;
+    if (commandState_ != CommandStateGripEdit)
+        grip.selected = false;
+}
+
+bool ObjectSnap::tryEndPoint(const mmPoint& grip, int index)
+{
+    if (!wantGrips_ && !(snap_.modeMask & SnapModeEndPoint))
+        return false;
+    const mmPoint g = presented(grip);
+    if (std::fabs(g.x - worldX_) > aperture_ || std::fabs(g.y - worldY_) > aperture_)
+        return false;
+    if (!pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), asArray(view_.viewRect).data(), aperture_))
+        return false;
+    int px = 0;
+    int py = 0;
+    const double d = pixelDistance(g.x, g.y, px, py);
+    if (!(d < PixelLimit) || d > snap_.distEndPoint)
+        return false;
+    snap_.kind = SnapKindEndPoint;
+    snap_.distEndPoint = d;
+    gripIndex_ = index;
+    gripPoint_ = mmPoint(g.x, g.y, g.z);
+    gripPixelX_ = px;
+    gripPixelY_ = py;
+    produced_ = true;
+    last_ = Candidate::EndPoint;
+    return true;
+}
+
+bool ObjectSnap::segmentTakesPart(const mmPoint& a, const mmPoint& b) const
+{
+    const auto nearCursor = [this](const mmPoint& p) {
+        return std::fabs(p.x - worldX_) <= aperture_ && std::fabs(p.y - worldY_) <= aperture_;
+    };
+    const bool spans = std::fabs(b.x - a.x) >= aperture_ || std::fabs(b.y - a.y) >= aperture_;
+    if (!nearCursor(a) && !nearCursor(b) && !spans)
+        return false;
+    return segmentIntersectsRect(a, b, asArray(view_.viewRect).data());
+}
+
+bool ObjectSnap::perpendicularAllowed() const
+{
+    return (snap_.kind == SnapKindNone || snap_.kind == SnapKindPerpendicular) &&
+           (snap_.modeMask & SnapModePerpendicular);
+}
+
+bool ObjectSnap::pieceAllowed() const
+{
+    return (snap_.kind == SnapKindNone || snap_.kind == SnapKindNearest || snap_.kind == SnapKindIntersection) &&
+           (snap_.modeMask & SnapModeIntersection);
+}
+
+bool ObjectSnap::nearestAllowed() const
+{
+    return (snap_.kind == SnapKindNone || snap_.kind == SnapKindNearest) && (snap_.modeMask & SnapModeNearest);
+}
+
+void ObjectSnap::testSegment(const mmPoint& a, const mmPoint& b)
+{
+    if (!segmentTakesPart(a, b))
+        return;
+
+    if (perpendicularAllowed()) {
+        // The foot is found in the plane; its z follows the segment.
+        Vector3D foot;
+        distancePointToSegmentWithFoot(Vector3D(snap_.perpBaseX, snap_.perpBaseY, 0.0), planar(a), planar(b), foot);
+        mmPoint f(foot.x, foot.y, 0.0);
+        f.z = segmentElevationAt(a, b, f);
+        offerPerpendicular(f);
+    }
+
+    const bool piece = pieceAllowed();
+    const bool nearest = nearestAllowed();
+    if (!piece && !nearest)
+        return;
+    int ax = 0;
+    int ay = 0;
+    int bx = 0;
+    int by = 0;
+    worldToScreen(a.x, a.y, ax, ay, view_.transform);
+    worldToScreen(b.x, b.y, bx, by, view_.transform);
+    const double d = distancePointToSegment(Vector3D(cursorX_, cursorY_, 0.0), Vector3D(ax, ay, 0.0),
+                                            Vector3D(bx, by, 0.0));
+    if (piece && d < PixelLimit) {
+        SnapPiece segment;
+        segment.first = mmPoint(a.x, a.y, 0.0);
+        segment.second = mmPoint(b.x, b.y, 0.0);
+        segment.pieceKind = SnapPieceSegment;
+        recordPiece(d, segment);
+    }
+    if (nearest && offerNearest(d)) {
+        hasNearestSegment_ = true;
+        nearestA_ = mmPoint(a.x, a.y, a.z);
+        nearestB_ = mmPoint(b.x, b.y, b.z);
+    }
+}
+
+bool ObjectSnap::offerPerpendicular(const mmPoint& foot)
+{
+    int px = 0;
+    int py = 0;
+    const double d = pixelDistance(foot.x, foot.y, px, py);
+    if (!(d < PixelLimit) || !(d < snap_.distPerpendicular))
+        return false;
+    snap_.kind = SnapKindPerpendicular;
+    snap_.distPerpendicular = d;
+    hasPerpendicular_ = true;
+    perpFoot_ = mmPoint(foot.x, foot.y, foot.z);
+    perpPixelX_ = px;
+    perpPixelY_ = py;
+    produced_ = true;
+    last_ = Candidate::Perpendicular;
+    return true;
+}
+
+void ObjectSnap::recordPiece(double distance, const SnapPiece& piece)
+{
+    SnapPiece* slot = nullptr;
+    double* best = nullptr;
+    if (snap_.secondPieceNext && !(distance > snap_.distPiece2)) {
+        slot = &snap_.piece2;
+        best = &snap_.distPiece2;
+    } else if (distance < snap_.distPiece1) {
+        slot = &snap_.piece1;
+        best = &snap_.distPiece1;
+    } else {
+        return;
+    }
+    *slot = piece;
+    slot->recorded = true;
+    *best = distance;
+    produced_ = true;
+}
+
+bool ObjectSnap::offerNearest(double distance)
+{
+    if (!(distance < PixelLimit) || !(distance < snap_.distNearest))
+        return false;
+    snap_.kind = SnapKindNearest;
+    snap_.distNearest = distance;
+    produced_ = true;
+    last_ = Candidate::Nearest;
+    return true;
+}
+
+bool ObjectSnap::resolve()
+{
+    if (!produced_)
+        return false;
+    switch (snap_.kind) {
+    case SnapKindEndPoint:
+        resolveEndPoint(true);
+        break;
+    case SnapKindNone:
+    case SnapKindNearest:
+        if ((snap_.modeMask & SnapModeIntersection) && resolveIntersection())
+            return true;
+        if (lastWasNearest())
+            resolveNearestOnSegment();
+        break;
+    case SnapKindPerpendicular:
+        resolvePerpendicular();
+        break;
+    default:
+        break;
+    }
+    return snap_.kind != SnapKindNone;
+}
+
+void ObjectSnap::resolveEndPoint(bool withNeighbours)
+{
+    if (gripIndex_ < 0)
+        return;
+    snap_.x = gripPoint_.x;
+    snap_.y = gripPoint_.y;
+    snap_.z = gripPoint_.z;
+    snap_.pixelX = gripPixelX_;
+    snap_.pixelY = gripPixelY_;
+    snap_.vertexIndex = gripIndex_;
+    snap_.segmentIndex = gripIndex_ / 2;
+    snap_.pointValid = true;
+    snap_.isVertex = true;
+    snap_.entityId = entity_.id;
+    if (!withNeighbours)
+        return;
+    const mmPointList& vertices = entity_.vertices;
+    const int segment = gripIndex_ / 2;
+    snap_.prevVertexValid = segment >= 1;
+    if (snap_.prevVertexValid)
+        snap_.prevVertex = presented(vertices[segment - 1]);
+    snap_.nextVertexValid = segment < vertices.count - 1;
+    if (snap_.nextVertexValid)
+        snap_.nextVertex = presented(vertices[segment + 1]);
+}
+
+bool ObjectSnap::resolveIntersection()
+{
+    if (snap_.piece1.recorded || snap_.piece2.recorded)
+        snap_.secondPieceNext = !snap_.secondPieceNext; // the next entity fills the other slot
+    snap_.piece1.recorded = false;
+    snap_.piece2.recorded = false;
+
+    if (!(snap_.distPiece1 < PixelLimit) || !(snap_.distPiece2 < PixelLimit))
+        return false;
+    mmPoint point;
+    if (!intersectPieces(snap_.piece1, snap_.piece2, worldX_, worldY_, point))
+        return false;
+    int px = 0;
+    int py = 0;
+    const double d = pixelDistance(point.x, point.y, px, py);
+    if (!(d < PixelLimit) || !(d < snap_.distIntersection))
+        return false;
+    snap_.kind = SnapKindIntersection;
+    snap_.distIntersection = d;
+    snap_.x = point.x;
+    snap_.y = point.y;
+    snap_.z = 0.0;
+    snap_.pixelX = px;
+    snap_.pixelY = py;
+    snap_.pointValid = true;
+    snap_.entityId = entity_.id;
+    return true;
+}
+
+void ObjectSnap::resolveNearestOnSegment()
+{
+    if (!hasNearestSegment_)
+        return;
+    Vector3D foot;
+    distancePointToSegmentWithFoot(Vector3D(worldX_, worldY_, 0.0), planar(nearestA_), planar(nearestB_), foot);
+    const mmPoint f(foot.x, foot.y, 0.0);
+    snap_.x = f.x;
+    snap_.y = f.y;
+    snap_.z = segmentElevationAt(nearestA_, nearestB_, f);
+    snap_.pointValid = false;
+    snap_.entityId = entity_.id;
+}
+
+void ObjectSnap::resolvePerpendicular()
+{
+    if (!hasPerpendicular_)
+        return;
+    snap_.x = perpFoot_.x;
+    snap_.y = perpFoot_.y;
+    snap_.z = perpFoot_.z;
+    snap_.pixelX = perpPixelX_;
+    snap_.pixelY = perpPixelY_;
+    snap_.pointValid = true;
+    snap_.entityId = entity_.id;
+}

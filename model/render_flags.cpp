@@ -1,0 +1,7 @@
+#include "render_flags.h"
+
+RenderFlags& renderFlags()
+{
+    static RenderFlags flags;
+    return flags;
+}

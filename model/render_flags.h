@@ -1,0 +1,12 @@
+#pragma once
+
+// Process-wide flags that the view sets from itself at the start of every
+// render and that entity drawing reads.
+struct RenderFlags {
+    // Point entities draw their marker circle (a model view, not printing).
+    bool drawPointMarkers = true;
+    // The view shows a layout whose paper space is active.
+    bool paperSpaceRender = false;
+};
+
+RenderFlags& renderFlags();

@@ -1,0 +1,308 @@
+#include "linetype_table.h"
+
+#include "frame_services.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the model asks of the main window.
+class FakeFrame : public FrameServices {
+public:
+    bool mainWindowBound = true;
+    std::vector<std::wstring> messages;
+    std::vector<std::wstring> items;
+    std::vector<int> selections;
+    int removeAllCalls = 0;
+
+    void messageBox(const std::wstring& text) override { messages.push_back(text); }
+    bool resetLineTypeComboFont() override { return mainWindowBound; }
+    void removeAllLineTypeItems() override
+    {
+        ++removeAllCalls;
+        items.clear();
+    }
+    void addLineTypeItem(const std::wstring& name) override { items.push_back(name); }
+    void selectLineTypeItem(int index) override { selections.push_back(index); }
+};
+
+struct Expected {
+    std::wstring name;
+    std::wstring description;
+    std::vector<double> dashes;
+    double patternLength;
+};
+
+class LineTypeTable : public ::testing::Test {
+protected:
+    FakeFrame frame;
+
+    void SetUp() override
+    {
+        setFrameServices(&frame);
+        masterLineTypes().clear();
+        publishLineTypes();
+    }
+
+    void TearDown() override
+    {
+        setFrameServices(nullptr);
+        masterLineTypes().clear();
+        publishLineTypes();
+    }
+
+    // The records after the three fixed ones.
+    static std::vector<LineType> fileRecords()
+    {
+        const std::vector<LineType>& table = lineTypeTable();
+        return table.size() > 3 ? std::vector<LineType>(table.begin() + 3, table.end()) : std::vector<LineType>();
+    }
+
+    static void expectRecords(const std::vector<Expected>& expected)
+    {
+        const std::vector<LineType> records = fileRecords();
+        ASSERT_EQ(records.size(), expected.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i].name, expected[i].name);
+            EXPECT_EQ(records[i].description, expected[i].description);
+            EXPECT_EQ(records[i].dashes, expected[i].dashes);
+            EXPECT_DOUBLE_EQ(records[i].patternLength, expected[i].patternLength);
+        }
+    }
+
+    void loadText(const std::string& content)
+    {
+        ScopedTempDir dir;
+        std::ofstream(dir.file("tarv.lin"), std::ios::binary) << content;
+        loadLineTypes(dir.path());
+    }
+};
+
+void expectFixedRecords(const std::vector<LineType>& table)
+{
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(table[0].name, L"ByLayer");
+    EXPECT_EQ(table[0].description, L"");
+    EXPECT_EQ(table[1].name, L"ByBlock");
+    EXPECT_EQ(table[1].description, L"");
+    EXPECT_EQ(table[2].name, L"Continuous");
+    EXPECT_EQ(table[2].description, L"Solid line");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(table[i].dashes.empty());
+        EXPECT_EQ(table[i].patternLength, 0.0);
+    }
+}
+
+TEST_F(LineTypeTable, ReadsAFileAfterTheFixedRecordsAndFillsTheCombo)
+{
+    loadText("*DASHED,Dashed\nA,.5,-.25\n");
+    expectFixedRecords(lineTypeTable());
+    expectRecords({{L"DASHED", L"Dashed", {0.5, -0.25}, 0.75}});
+    EXPECT_EQ(frame.items, (std::vector<std::wstring>{L"ByLayer", L"ByBlock", L"Continuous", L"DASHED"}));
+    EXPECT_EQ(frame.selections, std::vector<int>{0});
+    EXPECT_TRUE(frame.messages.empty());
+    EXPECT_EQ(masterLineTypes().size(), lineTypeTable().size());
+}
+
+TEST_F(LineTypeTable, MissingFileLeavesTheFixedRecords)
+{
+    ScopedTempDir empty;
+    loadLineTypes(empty.path());
+    ASSERT_EQ(lineTypeTable().size(), 3u);
+    expectFixedRecords(lineTypeTable());
+    EXPECT_EQ(frame.items.size(), 3u);
+    EXPECT_EQ(frame.selections, std::vector<int>{0});
+    EXPECT_TRUE(frame.messages.empty());
+}
+
+TEST_F(LineTypeTable, ReadErrorIsReportedAndTheTableStillPublished)
+{
+    ScopedTempDir dir;
+    // A folder in place of the file opens but cannot be read.
+    std::filesystem::create_directory(dir.file("tarv.lin"));
+    loadLineTypes(dir.path());
+    EXPECT_EQ(frame.messages, std::vector<std::wstring>{L"ERROR: An unspecified error occurred."});
+    ASSERT_EQ(lineTypeTable().size(), 3u);
+    EXPECT_EQ(frame.items.size(), 3u);
+}
+
+TEST_F(LineTypeTable, NothingHappensWithoutAMainWindow)
+{
+    frame.mainWindowBound = false;
+    loadLineTypes(TARVEX_SOURCE_SUPPORT_DIR);
+    EXPECT_TRUE(masterLineTypes().empty());
+    EXPECT_TRUE(lineTypeTable().empty());
+    EXPECT_TRUE(frame.items.empty());
+    EXPECT_TRUE(frame.selections.empty());
+
+    // The default services bind no main window either.
+    setFrameServices(nullptr);
+    loadLineTypes(TARVEX_SOURCE_SUPPORT_DIR);
+    EXPECT_TRUE(lineTypeTable().empty());
+}
+
+TEST_F(LineTypeTable, FollowsTheFileGrammar)
+{
+    loadLineTypes(TARVEX_TEST_DATA_DIR "/grammar");
+    expectRecords({
+        {L"DASHED", L"Dashed", {0.5, -0.25}, 0.75},
+        {L"LOWER", L"lower-case pattern letter", {1, -1}, 2},
+        // "A," is one dot: a pattern of length 0, drawn continuous.
+        {L"DOTONLY", L"a single dot", {0}, 0},
+        {L"SOLO", L"", {1}, 1},
+        {L"SPACED", L"Name and description split at the space", {2, -1}, 3},
+        // A header in place of a pattern line is read again, upper-cased.
+        {L"SECOND", L"READ AGAIN IN UPPER CASE", {1, -1, 0, -1}, 3},
+        // Leading number or 0; never a NaN or an infinity.
+        {L"TEXTS", L"values that are not numbers", {0.5, 0, -1, 2, 0, 0, 0}, 3.5},
+    });
+    EXPECT_TRUE(frame.messages.empty());
+}
+
+TEST_F(LineTypeTable, GeneratedFiles)
+{
+    std::string manyValues = "*MANY,150 values\nA";
+    for (int i = 1; i <= 150; ++i)
+        manyValues += "," + std::to_string(i);
+    std::vector<double> first100(100);
+    std::iota(first100.begin(), first100.end(), 1.0);
+
+    const std::string longName(300, 'N');
+    const std::string longDescription(120, 'd');
+
+    struct Case {
+        const char* label;
+        std::string content;
+        std::vector<Expected> expected;
+    };
+    const std::vector<Case> cases = {
+        {"CRLF line ends", "*CRLF,Windows ends\r\nA,1,-.5\r\n", {{L"CRLF", L"Windows ends", {1, -0.5}, 1.5}}},
+        {"at most 100 values", manyValues + "\n", {{L"MANY", L"150 values", first100, 5050}}},
+        {"long texts are cut", "*" + longName + "," + longDescription + "\nA,1\n",
+         {{std::wstring(255, L'N'), std::wstring(79, L'd'), {1}, 1}}},
+        {"UTF-8 texts", "*MAẞ,Straße – gestrichelt\nA,1,-1\n", {{L"MAẞ", L"Straße – gestrichelt", {1, -1}, 2}}},
+        {"no line end after the pattern", "*END,last\nA,3,-1", {{L"END", L"last", {3, -1}, 4}}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        masterLineTypes().clear();
+        loadText(c.content);
+        expectFixedRecords(lineTypeTable());
+        expectRecords(c.expected);
+    }
+}
+
+TEST_F(LineTypeTable, SafeLookupStaysInsideTheTable)
+{
+    loadText("*DASHED,Dashed\nA,.5,-.25\n");
+    ASSERT_EQ(lineTypeTable().size(), 4u);
+    ASSERT_NE(lineTypeAt(3), nullptr);
+    EXPECT_EQ(lineTypeAt(3)->name, L"DASHED");
+    EXPECT_EQ(lineTypeAt(0), &lineTypeTable()[0]);
+    EXPECT_EQ(lineTypeAt(4), nullptr);
+    EXPECT_EQ(lineTypeAt(-1), nullptr);
+
+    // A table replaced by a shorter one no longer holds index 3.
+    masterLineTypes().resize(3);
+    publishLineTypes();
+    EXPECT_EQ(lineTypeAt(3), nullptr);
+    EXPECT_NE(lineTypeAt(2), nullptr);
+}
+
+TEST_F(LineTypeTable, PublishingCopiesTheMaster)
+{
+    loadText("*DASHED,Dashed\nA,.5,-.25\n");
+    // The drawing reader appends a file's linetype; the table sees it only
+    // once it is published again.
+    masterLineTypes().push_back({L"FROMFILE", L"From a drawing", {2, -1}, 3});
+    EXPECT_EQ(lineTypeTable().size(), 4u);
+    masterLineTypes()[3].dashes.push_back(7);
+    EXPECT_EQ(lineTypeTable()[3].dashes.size(), 2u);
+
+    fillLineTypeCombo();
+    ASSERT_EQ(lineTypeTable().size(), 5u);
+    EXPECT_EQ(lineTypeTable()[4].name, L"FROMFILE");
+    EXPECT_EQ(frame.removeAllCalls, 1);
+    EXPECT_EQ(frame.items,
+              (std::vector<std::wstring>{L"ByLayer", L"ByBlock", L"Continuous", L"DASHED", L"FROMFILE"}));
+    EXPECT_EQ(frame.selections, (std::vector<int>{0, 0}));
+}
+
+TEST_F(LineTypeTable, ShippedSupportFileHoldsTheCommonLinetypes)
+{
+    loadLineTypes(TARVEX_SOURCE_SUPPORT_DIR);
+    EXPECT_TRUE(frame.messages.empty());
+    const std::vector<LineType> records = fileRecords();
+    std::vector<std::wstring> names;
+    for (const LineType& type : records)
+        names.push_back(type.name);
+    const std::vector<std::wstring> expected = {
+        L"BORDER",  L"BORDER2",  L"BORDERX2",  L"CENTER",  L"CENTER2",  L"CENTERX2",
+        L"DASHDOT", L"DASHDOT2", L"DASHDOTX2", L"DASHED",  L"DASHED2",  L"DASHEDX2",
+        L"DIVIDE",  L"DIVIDE2",  L"DIVIDEX2",  L"DOT",     L"DOT2",     L"DOTX2",
+        L"HIDDEN",  L"HIDDEN2",  L"HIDDENX2",  L"PHANTOM", L"PHANTOM2", L"PHANTOMX2",
+    };
+    ASSERT_EQ(names, expected);
+
+    // Each family: the "2" variant is half the base, the "X2" variant twice.
+    for (std::size_t i = 0; i < records.size(); i += 3) {
+        const LineType& base = records[i];
+        SCOPED_TRACE(std::string(base.name.begin(), base.name.end()));
+        EXPECT_FALSE(base.description.empty());
+        EXPECT_GT(base.patternLength, 0.0);
+        EXPECT_GT(base.dashes.front(), -1e-12); // a drawn entry first
+        ASSERT_EQ(records[i + 1].dashes.size(), base.dashes.size());
+        ASSERT_EQ(records[i + 2].dashes.size(), base.dashes.size());
+        for (std::size_t k = 0; k < base.dashes.size(); ++k) {
+            EXPECT_DOUBLE_EQ(records[i + 1].dashes[k], base.dashes[k] / 2);
+            EXPECT_DOUBLE_EQ(records[i + 2].dashes[k], base.dashes[k] * 2);
+        }
+    }
+    const LineType& dashed = records[9];
+    EXPECT_EQ(dashed.dashes, (std::vector<double>{0.5, -0.25}));
+    EXPECT_DOUBLE_EQ(dashed.patternLength, 0.75);
+}
+
+TEST_F(LineTypeTable, ReadsOutsideLinetypeFiles)
+{
+    const std::filesystem::path folder = std::filesystem::path(TARVEX_TESTDATA_DIR) / "qcad" / "support";
+    const char* files[] = {"qcad.lin", "qcadiso.lin"};
+    for (const char* name : files) {
+        if (!std::filesystem::exists(folder / name))
+            GTEST_SKIP() << "outside test data not present";
+    }
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        ScopedTempDir dir;
+        std::filesystem::copy_file(folder / name, dir.file("tarv.lin"));
+        masterLineTypes().clear();
+        loadLineTypes(dir.path());
+        EXPECT_TRUE(frame.messages.empty());
+        const std::vector<LineType> records = fileRecords();
+        EXPECT_GT(records.size(), 10u);
+        for (const LineType& type : records) {
+            ASSERT_FALSE(type.dashes.empty());
+            ASSERT_LE(type.dashes.size(), 100u);
+            ASSERT_LE(type.name.size(), LineType::maxNameLength);
+            ASSERT_LE(type.description.size(), LineType::maxDescriptionLength);
+            double sum = 0;
+            for (double d : type.dashes) {
+                ASSERT_TRUE(std::isfinite(d));
+                sum += std::fabs(d);
+            }
+            EXPECT_DOUBLE_EQ(type.patternLength, sum);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "drawing_data.h"
+#include "entity_factory.h"
+#include "line.h"
+#include "undo_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::shared_ptr<mmLine> makeLine(int32_t id, double x0, double y0, double x1, double y1)
+{
+    auto line = std::make_shared<mmLine>();
+    line->id = id;
+    line->addPoint(mmPoint(x0, y0, 0.0));
+    line->addPoint(mmPoint(x1, y1, 0.0));
+    line->updateExtent();
+    return line;
+}
+
+// A step as the editing commands record it: snapshots taken before the change.
+UndoRecord snapshotsOf(std::initializer_list<const mmObject*> entities)
+{
+    UndoRecord record = makeUndoRecord();
+    for (const mmObject* entity : entities) {
+        std::shared_ptr<mmObject> snapshot;
+        cloneEntity(*entity, snapshot, nullptr, 0.0f);
+        record->push_back(snapshot);
+    }
+    return record;
+}
+
+void pushEmptySteps(UndoRing& ring, int n)
+{
+    for (int i = 0; i < n; ++i)
+        ring.PushUndoRecord(makeUndoRecord());
+}
+
+TEST(UndoRing, UndoErasesANewEntityAndRedoBringsItBack)
+{
+    DrawingData drawing;
+    drawing.reset();
+    auto line = makeLine(drawing.model.nextEntityId(), 0, 0, 10, 0);
+    AddEntity(drawing.model, line);
+    pushEntityUndo(drawing.undo, *line, true, nullptr, 0.0f);
+    EXPECT_EQ(drawing.undo.depth(), 1);
+
+    ASSERT_TRUE(drawing.undo.undo(drawing.model, nullptr, 0.0f));
+    EXPECT_TRUE(line->erased);
+    EXPECT_EQ(drawing.model.entities.size(), 1u); // still listed
+    EXPECT_EQ(drawing.undo.redoCount(), 1);
+    EXPECT_EQ(drawing.undo.position(), 0);
+
+    ASSERT_TRUE(drawing.undo.redo(drawing.model, nullptr, 0.0f));
+    EXPECT_FALSE(line->erased);
+    EXPECT_EQ(drawing.undo.redoCount(), 0);
+    EXPECT_EQ(drawing.undo.position(), 1);
+
+    // The slot swaps again on the next UNDO.
+    ASSERT_TRUE(drawing.undo.undo(drawing.model, nullptr, 0.0f));
+    EXPECT_TRUE(line->erased);
+}
+
+TEST(UndoRing, UndoOfAMoveRestoresCoordinatesGripsAndExtents)
+{
+    EntitySpace space;
+    UndoRing ring;
+    auto a = makeLine(space.nextEntityId(), 0, 0, 10, 0);
+    auto b = makeLine(space.nextEntityId(), 0, 5, 0, 15);
+    AddEntity(space, a);
+    AddEntity(space, b);
+
+    UndoRecord record = snapshotsOf({a.get(), b.get()});
+    for (auto* line : {a.get(), b.get()})
+        line->move(3.0, 4.0, ViewContext{});
+    ring.PushUndoRecord(record);
+
+    ASSERT_TRUE(ring.undo(space, nullptr, 0.0f));
+    EXPECT_EQ(a->vertices[1].x, 10.0);
+    EXPECT_EQ(a->vertices[1].y, 0.0);
+    EXPECT_EQ(a->grips[1].x, 5.0); // midpoint grip
+    EXPECT_EQ(b->extent.minX, 0.0);
+    EXPECT_EQ(b->extent.maxY, 15.0);
+
+    ASSERT_TRUE(ring.redo(space, nullptr, 0.0f));
+    EXPECT_EQ(a->vertices[1].x, 13.0);
+    EXPECT_EQ(b->vertices[0].y, 9.0);
+    EXPECT_EQ(b->extent.maxY, 19.0);
+}
+
+TEST(UndoRing, KeepsTheLastHundredSteps)
+{
+    EntitySpace space;
+    UndoRing ring;
+    pushEmptySteps(ring, 101);
+    EXPECT_EQ(ring.depth(), 100);
+    EXPECT_EQ(ring.position(), 1);
+
+    int undone = 0;
+    while (ring.undo(space, nullptr, 0.0f))
+        ++undone;
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(ring.redoCount(), 100);
+    EXPECT_EQ(ring.position(), 1);
+}
+
+TEST(UndoRing, ANewStepDropsTheUndoneOnes)
+{
+    EntitySpace space;
+    UndoRing ring;
+    pushEmptySteps(ring, 5);
+    ring.undo(space, nullptr, 0.0f);
+    ring.undo(space, nullptr, 0.0f);
+    EXPECT_EQ(ring.redoCount(), 2);
+    ring.PushUndoRecord(makeUndoRecord());
+    EXPECT_EQ(ring.depth(), 4);
+    EXPECT_EQ(ring.redoCount(), 0);
+    EXPECT_EQ(ring.position(), 4);
+    EXPECT_FALSE(ring.redo(space, nullptr, 0.0f));
+}
+
+TEST(UndoRing, RedoAtTheLastSlotWrapsBeforeTheNextStep)
+{
+    EntitySpace space;
+    UndoRing ring;
+    auto line = makeLine(space.nextEntityId(), 0, 0, 1, 1);
+    AddEntity(space, line);
+    pushEmptySteps(ring, 99);
+    pushEntityUndo(ring, *line, true, nullptr, 0.0f); // lands in slot 99
+    EXPECT_EQ(ring.position(), 0);
+
+    ASSERT_TRUE(ring.undo(space, nullptr, 0.0f));
+    EXPECT_EQ(ring.position(), 99);
+    ASSERT_TRUE(ring.redo(space, nullptr, 0.0f));
+    EXPECT_EQ(ring.position(), 0);
+    ring.PushUndoRecord(makeUndoRecord());
+    EXPECT_EQ(ring.position(), 1);
+    EXPECT_EQ(ring.depth(), 100);
+    EXPECT_NE(ring.slot(99), nullptr);
+}
+
+TEST(UndoRing, NothingHappensWithoutStepsOrAfterAReset)
+{
+    DrawingData drawing;
+    drawing.reset();
+    EXPECT_FALSE(drawing.undo.undo(drawing.model, nullptr, 0.0f));
+    EXPECT_FALSE(drawing.undo.redo(drawing.model, nullptr, 0.0f));
+
+    auto line = makeLine(drawing.model.nextEntityId(), 0, 0, 4, 4);
+    AddEntity(drawing.model, line);
+    pushEntityUndo(drawing.undo, *line, true, nullptr, 0.0f);
+    pushEntityUndo(drawing.undo, *line, true, nullptr, 0.0f);
+    drawing.undo.undo(drawing.model, nullptr, 0.0f);
+    ASSERT_TRUE(line->erased);
+    line->erased = false;
+
+    for (bool fullReset : {false, true}) {
+        if (fullReset) {
+            drawing.reset();
+            AddEntity(drawing.model, line); // id 0 again in the new drawing
+        } else {
+            drawing.resetCounters();
+        }
+        EXPECT_EQ(drawing.undo.depth(), 0);
+        EXPECT_EQ(drawing.undo.redoCount(), 0);
+        EXPECT_FALSE(drawing.undo.undo(drawing.model, nullptr, 0.0f));
+        EXPECT_FALSE(drawing.undo.redo(drawing.model, nullptr, 0.0f));
+        EXPECT_FALSE(line->erased);
+        EXPECT_EQ(drawing.undo.position(), 0);
+    }
+}
+
+TEST(UndoRing, SnapshotsWithoutAMatchingLiveEntityAreSkipped)
+{
+    EntitySpace model, paper;
+    UndoRing ring;
+    auto modelLine = makeLine(model.nextEntityId(), 0, 0, 1, 0);
+    AddEntity(model, modelLine);
+    pushEntityUndo(ring, *modelLine, true, nullptr, 0.0f);
+
+    // UNDO in a space without id 0: nothing to swap, and the step empties.
+    ASSERT_TRUE(ring.undo(paper, nullptr, 0.0f));
+    EXPECT_FALSE(modelLine->erased);
+    ASSERT_NE(ring.slot(0), nullptr);
+    EXPECT_TRUE(ring.slot(0)->empty());
+
+    // A live entity of another class keeps its state, but the step records it.
+    auto other = std::make_shared<mmObject>();
+    other->id = 1;
+    AddEntity(model, other);
+    auto line = makeLine(1, 0, 0, 2, 2);
+    pushEntityUndo(ring, *line, true, nullptr, 0.0f);
+    ASSERT_TRUE(ring.undo(model, nullptr, 0.0f));
+    EXPECT_FALSE(other->erased);
+    ASSERT_NE(ring.slot(0), nullptr);
+    EXPECT_TRUE(ring.slot(0)->empty()); // the base class cannot be cloned
+}
+
+} // namespace

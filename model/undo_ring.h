@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GlyphTable;
+class mmObject;
+struct EntitySpace;
+
+// The snapshots of one undo step, in the order taken; each carries the id of
+// the live entity it belongs to. An empty pointer is a slot without a step.
+using UndoRecord = std::shared_ptr<std::vector<std::shared_ptr<mmObject>>>;
+
+// A new, empty step for the caller to fill.
+UndoRecord makeUndoRecord();
+
+// The last 100 undo steps of a drawing. UNDO and REDO swap live state with
+// a slot's snapshots, so the same slot serves both directions.
+class UndoRing {
+public:
+    static constexpr int32_t kSlots = 100;
+
+    // The slot the next step goes to (0..99).
+    int32_t position() const { return position_; }
+    // Steps stored, undone ones included (0..100).
+    int32_t depth() const { return depth_; }
+    // Steps undone and not redone yet (0..100).
+    int32_t redoCount() const { return redoCount_; }
+    bool canUndo() const { return depth_ > redoCount_; }
+    bool canRedo() const { return redoCount_ > 0; }
+    const UndoRecord& slot(int32_t index) const { return slots_[static_cast<std::size_t>(index)]; }
+
+    // Stores a new step at the position and advances; undone steps are
+    // dropped, and past 100 steps the oldest is overwritten.
+    void PushUndoRecord(UndoRecord record);
+    // Replaces the step at the position without moving anything.
+    void storeUndoRecord(UndoRecord record);
+
+    // A new or opened drawing: no step is reachable any more.
+    void resetCounters();
+    // resetCounters, and the snapshots of the old steps are released.
+    void clear();
+
+    // UNDO: the step before the position swaps its snapshots with the live
+    // entities of the space. False, with nothing touched, when no step is
+    // left to undo.
+    bool undo(EntitySpace& space, const GlyphTable* glyphs, float greyLevel);
+    // REDO: the swap again on the step at the position, which then moves
+    // on. False, with nothing touched, when nothing was undone.
+    bool redo(EntitySpace& space, const GlyphTable* glyphs, float greyLevel);
+
+private:
+    // Puts the slot's snapshots into the live entities of the same ids and
+    // leaves their former states in the slot.
+    void swapSlot(EntitySpace& space, const GlyphTable* glyphs, float greyLevel);
+
+    std::array<UndoRecord, kSlots> slots_;
+    int32_t position_ = 0;
+    int32_t depth_ = 0;
+    int32_t redoCount_ = 0;
+};
+
+// Stores a step with one snapshot of the entity whose erased flag is set to
+// the given value: true for a new entity (undoing erases it again), false
+// for one about to be edited (undoing restores it).
+void pushEntityUndo(UndoRing& ring, const mmObject& entity, bool erased,
+                    const GlyphTable* glyphs, float greyLevel);
