@@ -1,10 +1,30 @@
 #include "model_entities.h"
 
+#include "arc.h"
+#include "circle.h"
+#include "ellipse.h"
 #include "line.h"
+#include "mtext.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "spline.h"
+#include "text.h"
+#include "viewport.h"
 
 // One line per class. Calling each register function from here also keeps the
 // classes' object files in every program that uses the factory.
 void registerModelEntities()
 {
     registerLineEntity();
+    registerArcEntity();
+    registerCircleEntity();
+    registerPointEntity();
+    registerPolylineEntity();
+    register3DPolylineEntity();
+    registerEllipseEntity();
+    registerSplineEntity();
+    registerViewportEntity();
+    registerTextEntity();
+    registerMTextEntity();
 }

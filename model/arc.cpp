@@ -1,0 +1,778 @@
+#include "arc.h"
+
+#include "arc_measure.h"
+#include "distance.h"
+#include "entity_factory.h"
+#include "frame_services.h"
+#include "intersection.h"
+#include "linetype_table.h"
+#include "object_snap.h"
+#include "screen_conversion.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 2.0 * Pi;
+constexpr float HitPixels = 5.0f;
+
+double toRadians(double degrees)
+{
+    return degrees * Pi / 180.0;
+}
+
+double toDegrees(double radians)
+{
+    return radians * 180.0 / Pi;
+}
+
+// The turn loops below add 2 pi at a time; a huge or infinite angle would
+// keep them from ending, so such an angle is brought within one turn first.
+double withinTurns(double a)
+{
+    return std::fabs(a) > 1.0e4 ? std::fmod(a, TwoPi) : a;
+}
+
+float withinTurns(float a)
+{
+    return std::fabs(a) > 1.0e4f ? static_cast<float>(std::fmod(static_cast<double>(a), TwoPi)) : a;
+}
+
+// The extents' test of a quadrant point seen at h degrees from the centre.
+bool quadrantOnArc(double s, double e, double h, bool extraTurn)
+{
+    const auto unwind = [](double& v) {
+        if (v < -720.0 || v > 720.0)
+            v = 0.0;
+        while (v < -360.0)
+            v += 360.0;
+    };
+    unwind(s);
+    unwind(e);
+    unwind(h);
+    if (s > e)
+        e += 360.0;
+    if (s > h && h < 0.0)
+        h += 360.0;
+    if (h > e && h > 0.0)
+        h -= 360.0;
+    if (extraTurn)
+        h += 360.0; // an arc passing through 360 degrees takes the east point
+    return h + 0.01 > s && e > h - 0.01;
+}
+
+void setGripColour(const mmPoint& grip)
+{
+    if (grip.selected)
+        glColor3f(0.8f, 0.1f, 0.1f);
+    else if (grip.hover)
+        glColor3f(0.1f, 0.8f, 0.1f);
+    else
+        glColor3f(0.0f, 0.5f, 1.0f);
+}
+
+Vector3D planar(const mmPoint& p)
+{
+    return Vector3D(p.x, p.y, 0.0);
+}
+
+// A line weight of 3 or more: a quad strip from a0 over the sweep, whatever
+// the direction.
+void drawBand(float cx, float cy, float r, double a0, double sweep, int width, int count, float zoom)
+{
+    const double h = (width / static_cast<double>(zoom)) / 2.0;
+    const float outer = static_cast<float>(r + h);
+    const float inner = static_cast<float>(r - h);
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= count; ++i) {
+        const float t = static_cast<float>(a0 + (count > 0 ? i * sweep / count : 0.0));
+        const float c = std::cos(t);
+        const float s = std::sin(t);
+        glVertex2f(cx + outer * c, cy + outer * s);
+        glVertex2f(cx + inner * c, cy + inner * s);
+    }
+    glEnd();
+}
+
+} // namespace
+
+int circleSegmentCount(double radius, float zoom)
+{
+    const double n = std::trunc(radius * zoom * 5.0);
+    if (std::isnan(n))
+        return 0;
+    if (n > 100.0)
+        return 100;
+    if (n < 0.0)
+        return -1;
+    return static_cast<int>(n);
+}
+
+int dashStepsPerDash(double patternLength, int count, float r)
+{
+    const float k = std::floor(static_cast<float>(patternLength / ((TwoPi / count) * r)));
+    const double steps = std::trunc(static_cast<double>(k) * TwoPi * r / patternLength);
+    // At most the segment count: only a broken radius or pattern exceeds it.
+    if (!(steps >= 0.0) || steps > 100.0)
+        return 0;
+    return static_cast<int>(steps) / 20;
+}
+
+// --- End-Point step ---------------------------------------------------------
+
+GripEndPointSnap::Result GripEndPointSnap::test(const ObjectSnap& pass, SnapInfo& snap, const ViewContext& view,
+                                                bool wantGrips, const mmPoint& grip, int index)
+{
+    if (!wantGrips && !(snap.modeMask & SnapModeEndPoint))
+        return Result::Missed;
+    const mmPoint g = pass.presented(grip);
+    const double a = pass.aperture();
+    if (std::fabs(pass.worldX() - g.x) > a || std::fabs(pass.worldY() - g.y) > a)
+        return Result::Missed;
+    if (!pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), asArray(view.viewRect).data(), a))
+        return Result::OutsideView;
+    int px = 0;
+    int py = 0;
+    const double d = pass.pixelDistance(g.x, g.y, px, py);
+    // An equally distant grip does not replace the best one.
+    if (!(d < ObjectSnap::PixelLimit) || !(d < snap.distEndPoint))
+        return Result::Missed;
+    snap.kind = SnapKindEndPoint;
+    snap.distEndPoint = d;
+    taken = true;
+    gripIndex = index;
+    point = g;
+    pixelX = px;
+    pixelY = py;
+    return Result::Taken;
+}
+
+void GripEndPointSnap::resolve(SnapInfo& snap, int entityId) const
+{
+    snap.x = point.x;
+    snap.y = point.y;
+    snap.z = point.z;
+    snap.pixelX = pixelX;
+    snap.pixelY = pixelY;
+    snap.vertexIndex = gripIndex;
+    snap.segmentIndex = gripIndex / 2;
+    snap.pointValid = true;
+    snap.isVertex = true;
+    snap.entityId = entityId;
+}
+
+// --- Circular outline snap --------------------------------------------------
+
+bool snapCircularOutline(mmObject& entity, const CircularOutline& outline, int commandState, bool wantGrips,
+                         int cursorX, int cursorY, SnapInfo& snap, const ViewContext& view)
+{
+    if (entity.grips.count == 0 || entity.vertices.count == 0)
+        return false;
+    ObjectSnap pass(entity, commandState, wantGrips, cursorX, cursorY, snap, view);
+    const mmPoint presentedCentre = pass.presented(entity.vertices[0]);
+    const mmPoint c(presentedCentre.x, presentedCentre.y, 0.0);
+    const Vector3D world(pass.worldX(), pass.worldY(), 0.0);
+    const auto onOutline = [&](const Vector3D& p) {
+        return outline.full ||
+               isPointWithinArcAngles(mmPoint(p.x, p.y, 0.0), c, outline.startAngle, outline.endAngle, false);
+    };
+
+    GripEndPointSnap endPoint;
+    bool nearest = false;
+    for (int i = 0; i < entity.grips.count; ++i) {
+        pass.clearMarks(entity.grips[i]);
+        if (endPoint.test(pass, snap, view, wantGrips, entity.grips[i], i) != GripEndPointSnap::Result::Missed)
+            continue;
+        if (i != 0)
+            continue; // the outline's own candidates are offered once, with the centre
+
+        if (pass.perpendicularAllowed()) {
+            const Vector3D base(snap.perpBaseX, snap.perpBaseY, 0.0);
+            Vector3D foot;
+            if (outline.full)
+                distancePointToCircleWithFoot(base, planar(c), static_cast<float>(outline.radius), foot);
+            else
+                distanceToCircleNearReference(base, planar(c), static_cast<float>(outline.radius), world, foot);
+            if (onOutline(foot) && pass.offerPerpendicular(mmPoint(foot.x, foot.y, 0.0)))
+                continue;
+        }
+
+        if (pass.pieceAllowed()) {
+            int px = 0;
+            int py = 0;
+            worldToScreen(c.x, c.y, px, py, view.transform);
+            const Vector3D cursor(cursorX, cursorY, 0.0);
+            const Vector3D centrePixel(px, py, 0.0);
+            const float pixelRadius = static_cast<float>(outline.radius * view.zoom);
+            Vector3D on;
+            const double d = outline.full
+                                 ? distancePointToCircle(cursor, centrePixel, pixelRadius)
+                                 : distanceToCircleNearReference(cursor, centrePixel, pixelRadius, cursor, on);
+            if (d < ObjectSnap::PixelLimit) {
+                SnapPiece piece;
+                piece.first = c;
+                piece.radius = outline.radius;
+                if (outline.full) {
+                    piece.pieceKind = SnapPieceCircle;
+                } else {
+                    piece.pieceKind = SnapPieceArc;
+                    piece.startAngle = outline.startAngle;
+                    piece.endAngle = outline.endAngle;
+                }
+                pass.recordPiece(d, piece);
+            }
+        }
+
+        if (pass.nearestAllowed()) {
+            Vector3D foot;
+            const float d = distancePointToCircleWithFoot(world, planar(c), static_cast<float>(outline.radius), foot);
+            if (onOutline(foot) && pass.offerNearest(static_cast<double>(d) * view.zoom))
+                nearest = true;
+        }
+    }
+
+    if (!endPoint.taken && !pass.producedCandidate())
+        return false;
+    switch (snap.kind) {
+    case SnapKindEndPoint:
+        if (!endPoint.taken)
+            break;
+        endPoint.resolve(snap, entity.id);
+        if (outline.full)
+            break; // the circle leaves the tracking points alone
+        if (endPoint.gripIndex == 0) {
+            snap.prevVertexValid = false;
+            snap.nextVertexValid = false;
+        } else {
+            // One radius along the tangent on either side of the grip.
+            const mmPoint& g = endPoint.point;
+            const double dx = g.x - c.x;
+            const double dy = g.y - c.y;
+            snap.prevVertex = mmPoint(g.x - dy, g.y + dx, 0.0);
+            snap.nextVertex = mmPoint(g.x + dy, g.y - dx, 0.0);
+            snap.prevVertexValid = true;
+            snap.nextVertexValid = true;
+        }
+        break;
+    case SnapKindPerpendicular:
+        pass.resolvePerpendicular();
+        break;
+    case SnapKindNone:
+    case SnapKindNearest:
+        if ((snap.modeMask & SnapModeIntersection) && pass.resolveIntersection())
+            return true;
+        if (nearest) {
+            Vector3D foot;
+            distancePointToCircleWithFoot(world, planar(c), static_cast<float>(outline.radius), foot);
+            snap.x = foot.x;
+            snap.y = foot.y;
+            snap.z = 0.0;
+            snap.pointValid = false;
+            snap.entityId = entity.id;
+        }
+        break;
+    default:
+        break;
+    }
+    return snap.kind != SnapKindNone;
+}
+
+// --- mmArc ------------------------------------------------------------------
+
+mmArc::mmArc()
+{
+    typeCode = EntityTypeArc;
+    lineWeight = 1;
+}
+
+mmArc::mmArc(const mmPoint& p) : mmArc()
+{
+    vertices.points.reserve(4);
+    grips.points.reserve(4);
+    for (int i = 0; i < 4; ++i)
+        addPoint(p);
+}
+
+mmPoint mmArc::centre() const
+{
+    return vertices[0];
+}
+
+void mmArc::setVertex(int i, const mmPoint& p)
+{
+    while (vertices.count <= i)
+        vertices.append(p);
+    vertices[i] = p;
+}
+
+void mmArc::draw(const ViewContext& view, int mode, int primitive, bool clip)
+{
+    if (mode < 0 || vertices.count == 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+
+    double a0 = withinTurns(toRadians(startAngle));
+    double a1 = withinTurns(toRadians(endAngle));
+    while (a0 < 0.0)
+        a0 += TwoPi;
+    while (a1 < 0.0 || a1 <= a0)
+        a1 += TwoPi; // equal angles give a full turn
+
+    const mmPoint& c = centre();
+    const float cx = static_cast<float>(c.x - view.offX);
+    const float cy = static_cast<float>(c.y - view.offY);
+    const int n = circleSegmentCount(radius, view.zoom);
+
+    if (mode == DrawModeNormal) {
+        drawNormal(view, primitive, cx, cy, a0, a1, n);
+    } else if (mode == DrawModeSelected) {
+        if (primitive != PrimitiveOpen) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(4, 0xAAAA);
+        }
+        glColor3f(view.greyLevel, view.greyLevel, view.greyLevel);
+        drawSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1), 1, n,
+                     view.zoom, primitive);
+        if (primitive != PrimitiveOpen)
+            glDisable(GL_LINE_STIPPLE);
+    } else {
+        for (int i = 0; i < grips.count; ++i) {
+            const mmPoint& g = grips[i];
+            setGripColour(g);
+            DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, 0.0), view.zoom);
+        }
+    }
+}
+
+void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float cy, double a0, double a1,
+                       int count) const
+{
+    // A linetype index beyond the table draws solid.
+    const LineType* type = lineTypeAt(lineType);
+    const double length = type ? type->patternLength : 0.0;
+    if (length == 0.0 || primitive == PrimitiveOpen)
+        drawSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1), lineWeight,
+                     count, view.zoom, primitive);
+    else if (length > 0.0)
+        drawDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom);
+}
+
+void mmArc::drawSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
+                         int primitive) const
+{
+    if (std::fabs(a0) > 1.0e4f || std::fabs(a1) > 1.0e4f) {
+        a0 = withinTurns(a0);
+        a1 = withinTurns(a1);
+    }
+    while (a0 > a1)
+        a1 = static_cast<float>(a1 + TwoPi);
+    const float sweep = std::fabs(a1 - a0);
+
+    if (width >= 3) {
+        drawBand(cx, cy, r, a0, sweep, width, count, zoom);
+        return;
+    }
+    if (primitive != PrimitiveOpen) {
+        glLineWidth(static_cast<float>(width));
+        glBegin(static_cast<GLenum>(primitive));
+    }
+    // An open primitive follows the caller's order: end to start for 0.
+    for (int k = 0; k <= count; ++k) {
+        const int i = direction ? k : count - k;
+        const float t = a0 + (count > 0 ? static_cast<float>(i) * sweep / static_cast<float>(count) : 0.0f);
+        glVertex2f(cx + r * std::cos(t), cy + r * std::sin(t));
+    }
+    if (primitive != PrimitiveOpen)
+        glEnd();
+}
+
+void mmArc::drawDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom) const
+{
+    if (width >= 3) {
+        drawBand(cx, cy, r, a0, std::fabs(a1 - a0), width, count, zoom);
+        return;
+    }
+    glLineWidth(static_cast<float>(width));
+    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
+
+    const LineType* type = lineTypeAt(lineType);
+    // The walk divides by the radius; a point-sized outline shows nothing.
+    if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f))
+        return;
+    const std::vector<double>& dashes = type->dashes;
+    const double total = (a1 - a0) * r;
+    if (total < 0.0)
+        return;
+    const int steps = dashStepsPerDash(type->patternLength, count, r);
+
+    const auto vertexAt = [&](double t) {
+        glVertex2f(static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t)));
+    };
+    const auto strip = [&](double from, double sweep) {
+        if (steps <= 0)
+            return; // a single vertex would show nothing
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i <= steps; ++i)
+            vertexAt(a0 + from + i * sweep / steps);
+        glEnd();
+    };
+
+    double s = 0.0;
+    std::size_t entry = 0;
+    for (int piece = 0; piece < MaxDashPieces && total >= s; ++piece) {
+        const double d = dashes[entry];
+        entry = (entry + 1) % dashes.size();
+        if (d == 0.0) {
+            glBegin(GL_POINTS);
+            vertexAt(a0 + s / r);
+            glEnd();
+        } else if (d > 0.0) {
+            const double u = s / r;
+            s += d;
+            strip(u, s > total ? total / r - u : d / r); // the last dash ends with the arc
+        } else {
+            const double u = s / r;
+            s += -d;
+            if (s > total)
+                strip(u, total / r - u); // a gap running past the end leaves the last stretch
+        }
+    }
+}
+
+bool mmArc::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0)
+        return false;
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const mmPoint p = presentedPoint(centre(), view);
+    const mmPoint c(p.x, p.y, 0.0);
+    int cx = 0;
+    int cy = 0;
+    int ex = 0;
+    int ey = 0;
+    worldToScreen(c.x, c.y, cx, cy, view.transform);
+    worldToScreen(c.x + radius, c.y, ex, ey, view.transform);
+    const float pixelRadius = static_cast<float>(std::abs(ex - cx));
+    if (!(distancePointToCircle(Vector3D(cursorX, cursorY, 0.0), Vector3D(cx, cy, 0.0), pixelRadius) < HitPixels))
+        return false;
+
+    double wx = 0.0;
+    double wy = 0.0;
+    screenToWorld(cursorX, cursorY, wx, wy, view.transform);
+    Vector3D foot;
+    distancePointToCircleWithFoot(Vector3D(wx, wy, 0.0), planar(c), static_cast<float>(radius), foot);
+    return isPointWithinArcAngles(mmPoint(foot.x, foot.y, 0.0), c, startAngle, endAngle, false);
+}
+
+bool mmArc::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                      const ViewContext& view, bool)
+{
+    const CircularOutline outline{radius, startAngle, endAngle, false};
+    return snapCircularOutline(*this, outline, commandState, wantGrips, cursorX, cursorY, snap, view);
+}
+
+bool mmArc::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0)
+        return false;
+    if (clip && clippedOut(rect, view))
+        return false;
+    if (!shown)
+        return false;
+    const mmPoint p = presentedPoint(centre(), view);
+    return arcCrossesRect(mmPoint(p.x, p.y, 0.0), radius, startAngle, endAngle, asArray(rect).data());
+}
+
+void mmArc::updateGrips()
+{
+    if (startAngle > endAngle) {
+        if (endAngle < 0.0)
+            endAngle += 360.0;
+        else
+            startAngle -= 360.0;
+    }
+    if (vertices.count == 0) {
+        grips.truncate(0);
+        return;
+    }
+    double a0 = toRadians(startAngle);
+    double a1 = toRadians(endAngle);
+    if (a0 < -10000.0)
+        a0 = 0.0;
+    if (a1 < -10000.0)
+        a1 = 0.0;
+    const double am = (a0 + a1) / 2.0;
+    const double cx = vertices[0].x;
+    const double cy = vertices[0].y;
+    const mmPoint points[4] = {
+        mmPoint(cx, cy, 0.0),
+        mmPoint(cx + radius * std::cos(a0), cy + radius * std::sin(a0), 0.0),
+        mmPoint(cx + radius * std::cos(am), cy + radius * std::sin(am), 0.0),
+        mmPoint(cx + radius * std::cos(a1), cy + radius * std::sin(a1), 0.0),
+    };
+    if (grips.count != 4) {
+        grips.truncate(0);
+        grips.points.reserve(4);
+        for (const mmPoint& p : points)
+            grips.append(p);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        grips[i] = points[i];
+}
+
+void mmArc::updateExtent()
+{
+    extent = {ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+    if (vertices.count == 0)
+        return;
+    const auto take = [this](double x, double y) {
+        extent.minX = std::min(extent.minX, x);
+        extent.minY = std::min(extent.minY, y);
+        extent.maxX = std::max(extent.maxX, x);
+        extent.maxY = std::max(extent.maxY, y);
+    };
+    const double cx = vertices[0].x;
+    const double cy = vertices[0].y;
+    const double r = radius;
+    const double qx[4] = {cx + r, cx, cx - r, cx};
+    const double qy[4] = {cy, cy + r, cy, cy - r};
+    for (int q = 0; q < 4; ++q) {
+        const double h = toDegrees(std::atan2(qy[q] - cy, qx[q] - cx));
+        if (quadrantOnArc(startAngle, endAngle, h, false))
+            take(qx[q], qy[q]);
+        if (q == 0 && quadrantOnArc(startAngle, endAngle, h, true))
+            take(qx[q], qy[q]);
+    }
+    if (grips.count >= 4) {
+        take(grips[1].x, grips[1].y);
+        take(grips[3].x, grips[3].y);
+    }
+}
+
+void mmArc::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmArc::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    const bool keptDirection = direction;
+    if (grips.count >= 4) {
+        const double rad = angle * Pi / 180.0;
+        const double c = std::cos(rad);
+        const double s = std::sin(rad);
+        mmPoint p[3];
+        for (int i = 0; i < 3; ++i) {
+            const double gx = grips[i + 1].x - base.x - view.offX;
+            const double gy = grips[i + 1].y - base.y - view.offY;
+            p[i] = mmPoint(c * gx - s * gy + base.x + view.offX, s * gx + c * gy + base.y + view.offY, 0.0);
+        }
+        setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
+    }
+    direction = keptDirection;
+    updateGrips();
+    updateExtent();
+}
+
+void mmArc::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
+    const bool keptDirection = direction;
+    if (grips.count >= 4) {
+        mmPoint p[3];
+        for (int i = 0; i < 3; ++i) {
+            const double gx = grips[i + 1].x - base.x - view.offX;
+            const double gy = grips[i + 1].y - base.y - view.offY;
+            p[i] = mmPoint(sx * gx + base.x + view.offX, sy * gy + base.y + view.offY, 0.0);
+        }
+        setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
+    }
+    direction = keptDirection;
+    updateGrips();
+    updateExtent();
+}
+
+void mmArc::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    const Vector3D a(p1.x - view.offX, p1.y - view.offY, p1.z);
+    const Vector3D b(p2.x - view.offX, p2.y - view.offY, p2.z);
+    const auto image = [&](const mmPoint& v) {
+        const Vector3D p(v.x - view.offX, v.y - view.offY, v.z);
+        const Vector3D f = projectPointOnLine(p, a, b);
+        const Vector3D m = f + (f - p);
+        return mmPoint(m.x + view.offX, m.y + view.offY, 0.0);
+    };
+    for (int i = 0; i < vertices.count; ++i)
+        vertices[i] = image(vertices[i]);
+    for (int i = 0; i < grips.count; ++i)
+        grips[i] = image(grips[i]);
+    // Mirroring reverses the start, middle and end points: the fit swaps the
+    // angles and takes its own direction.
+    if (grips.count >= 4)
+        setFrom3Points(grips[1].x, grips[1].y, grips[2].x, grips[2].y, grips[3].x, grips[3].y, view.offX,
+                       view.offY);
+    updateGrips();
+    updateExtent();
+}
+
+std::unique_ptr<mmObject> mmArc::clone(const GlyphTable*, float) const
+{
+    auto copy = std::make_unique<mmArc>();
+    copy->assign(*this);
+    return copy;
+}
+
+bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,
+                           double offY)
+{
+    x1 -= offX;
+    y1 -= offY;
+    x2 -= offX;
+    y2 -= offY;
+    x3 -= offX;
+    y3 -= offY;
+
+    double cx = 0.0;
+    double cy = 0.0;
+    double r = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    bool dir = true;
+    if (std::fabs(x1 - x3) < 0.001 && std::fabs(y1 - y3) < 0.001) {
+        // First and third point coincide: the full circle on the diameter p1-p2.
+        cx = (x1 + x2) / 2.0;
+        cy = (y1 + y2) / 2.0;
+        r = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)) / 2.0;
+        start = 0.0;
+        end = 360.0;
+    } else {
+        const double d = 2.0 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
+        if (d == 0.0)
+            return false; // collinear: no circle passes through the points
+        const double q1 = x1 * x1 + y1 * y1;
+        const double q2 = x2 * x2 + y2 * y2;
+        const double q3 = x3 * x3 + y3 * y3;
+        cx = (q1 * (y2 - y3) + q2 * (y3 - y1) + q3 * (y1 - y2)) / d;
+        cy = (q1 * (x3 - x2) + q2 * (x1 - x3) + q3 * (x2 - x1)) / d;
+        r = std::sqrt((x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy));
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
+            return false;
+        const double a1 = toDegrees(std::atan2(y1 - cy, x1 - cx));
+        const double a2 = toDegrees(std::atan2(y2 - cy, x2 - cx));
+        const double a3 = toDegrees(std::atan2(y3 - cy, x3 - cx));
+        const bool counterClockwise =
+            (a1 <= a2 && a2 <= a3) || (a2 <= a3 && a3 <= a1 && a2 < a1) || (a3 <= a1 && a1 < a2);
+        if (counterClockwise) {
+            start = a1;
+            end = a3;
+            dir = false;
+        } else {
+            start = a3;
+            end = a1;
+            dir = true;
+        }
+    }
+    radius = r;
+    startAngle = start;
+    endAngle = end;
+    direction = dir;
+    setVertex(0, mmPoint(cx + offX, cy + offY, 0.0));
+    updateGrips();
+    updateExtent();
+    return true;
+}
+
+double mmArc::setStartAngleToPoint(double x, double y, double offX, double offY)
+{
+    if (vertices.count > 0)
+        startAngle = toDegrees(std::atan2(y - (vertices[0].y - offY), x - (vertices[0].x - offX)));
+    return startAngle;
+}
+
+double mmArc::setEndAngleToPoint(double x, double y, double offX, double offY)
+{
+    if (vertices.count > 0)
+        endAngle = toDegrees(std::atan2(y - (vertices[0].y - offY), x - (vertices[0].x - offX)));
+    return endAngle;
+}
+
+void mmArc::assign(const mmArc& other)
+{
+    color = other.color;
+    colorSetting = other.colorSetting;
+    selected = other.selected;
+    erased = other.erased;
+    shown = other.shown;
+    layerId = other.layerId;
+    lineWeight = other.lineWeight;
+    lineWeightSetting = other.lineWeightSetting;
+    lineType = other.lineType;
+    lineTypeSetting = other.lineTypeSetting;
+    id = other.id;
+    radius = other.radius;
+    startAngle = other.startAngle;
+    endAngle = other.endAngle;
+    direction = other.direction;
+    copyExtData(other);
+    assignPoints(*this, other);
+    updateGrips();
+    updateExtent();
+}
+
+void assignPoints(mmObject& target, const mmObject& source)
+{
+    if (target.vertices.count == 0) {
+        target.vertices.points.assign(source.vertices.points.begin(),
+                                      source.vertices.points.begin() + source.vertices.count);
+        target.vertices.count = source.vertices.count;
+        target.grips.points.assign(source.grips.points.begin(), source.grips.points.begin() + source.grips.count);
+        target.grips.count = source.grips.count;
+    } else if (source.vertices.count >= target.vertices.count) {
+        // Never beyond the target's own counts.
+        for (int i = 0; i < target.vertices.count; ++i)
+            target.vertices[i] = source.vertices[i];
+        for (int i = 0; i < target.grips.count && i < source.grips.count; ++i)
+            target.grips[i] = source.grips[i];
+    }
+}
+
+void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, mmArc& arc)
+{
+    double cx = 0.0;
+    double cy = 0.0;
+    double r = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    computeArcFromBulge(bulge, x1, y1, x2, y2, cx, cy, r, start, end);
+    arc.direction = bulge >= 0.0;
+    const double middle = toRadians((start + end) / 2.0);
+    arc.setVertex(0, mmPoint(cx, cy, 0.0));
+    arc.setVertex(1, mmPoint(x1, y1, 0.0));
+    arc.setVertex(2, mmPoint(cx + r * std::cos(middle), cy + r * std::sin(middle), 0.0));
+    arc.setVertex(3, mmPoint(x2, y2, 0.0));
+    arc.lineWeight = 1;
+    arc.radius = r;
+    arc.startAngle = start;
+    arc.endAngle = end;
+    arc.updateGrips();
+    arc.updateExtent();
+}
+
+void registerArcEntity()
+{
+    EntityClass entry;
+    entry.typeCode = EntityTypeArc;
+    entry.create = [] { return std::unique_ptr<mmObject>(std::make_unique<mmArc>()); };
+    entry.assign = [](mmObject& target, const mmObject& source, const GlyphTable*, float) {
+        static_cast<mmArc&>(target).assign(static_cast<const mmArc&>(source));
+    };
+    registerEntityClass(entry);
+}

@@ -1,0 +1,313 @@
+#include "circle.h"
+
+#include "arc.h"
+#include "distance.h"
+#include "entity_factory.h"
+#include "frame_services.h"
+#include "intersection.h"
+#include "linetype_table.h"
+#include "screen_conversion.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 2.0 * Pi;
+constexpr float HitPixels = 5.0f;
+
+void setGripColour(const mmPoint& grip)
+{
+    if (grip.selected)
+        glColor3f(0.8f, 0.1f, 0.1f);
+    else if (grip.hover)
+        glColor3f(0.1f, 0.8f, 0.1f);
+    else
+        glColor3f(0.0f, 0.5f, 1.0f);
+}
+
+// Angle of tessellation step i; a count of 0 stays at the top point.
+float stepAngle(int i, int count)
+{
+    return count > 0 ? static_cast<float>(i * TwoPi / count) : 0.0f;
+}
+
+} // namespace
+
+void drawCircleSegments(float cx, float cy, float r, int width, int count, float zoom, int primitive)
+{
+    if (width >= 3) {
+        const double h = (width / static_cast<double>(zoom)) / 2.0;
+        const float outer = static_cast<float>(r + h);
+        const float inner = static_cast<float>(r - h);
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= count; ++i) {
+            const float t = stepAngle(i, count);
+            glVertex2f(cx + outer * std::sin(t), cy + outer * std::cos(t));
+            glVertex2f(cx + inner * std::sin(t), cy + inner * std::cos(t));
+        }
+        glVertex2f(cx, cy + outer);
+        glVertex2f(cx, cy + inner);
+        glEnd();
+        return;
+    }
+    // Inside an open primitive GL would reject a width change anyway.
+    if (primitive != PrimitiveOpen) {
+        glLineWidth(static_cast<float>(width));
+        glBegin(static_cast<GLenum>(primitive));
+    }
+    for (int i = 0; i <= count; ++i) {
+        const float t = stepAngle(i, count);
+        glVertex2f(cx + r * std::sin(t), cy + r * std::cos(t));
+    }
+    glVertex2f(cx, cy + r); // closes the outline exactly at the top point
+    if (primitive != PrimitiveOpen)
+        glEnd();
+}
+
+mmCircle::mmCircle()
+{
+    typeCode = EntityTypeCircle;
+}
+
+void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
+{
+    if (mode < 0 || vertices.count == 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+    const float cx = static_cast<float>(vertices[0].x - view.offX);
+    const float cy = static_cast<float>(vertices[0].y - view.offY);
+    const float r = static_cast<float>(radius);
+    const int n = circleSegmentCount(radius, view.zoom);
+
+    if (mode == DrawModeNormal) {
+        // A linetype index beyond the table draws solid.
+        const LineType* type = lineTypeAt(lineType);
+        const double length = type ? type->patternLength : 0.0;
+        if (length == 0.0 || primitive == PrimitiveOpen)
+            drawCircleSegments(cx, cy, r, lineWeight, n, view.zoom, primitive);
+        else if (length > 0.0)
+            drawDashed(cx, cy, r, lineWeight, n, view.zoom);
+    } else if (mode == DrawModeSelected) {
+        if (primitive != PrimitiveOpen) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(4, 0xAAAA);
+        }
+        glColor3f(view.greyLevel, view.greyLevel, view.greyLevel);
+        drawCircleSegments(cx, cy, r, 1, n, view.zoom, primitive);
+        if (primitive != PrimitiveOpen)
+            glDisable(GL_LINE_STIPPLE);
+    } else {
+        for (int i = 0; i < grips.count; ++i) {
+            const mmPoint& g = grips[i];
+            setGripColour(g);
+            DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, 0.0), view.zoom);
+        }
+    }
+}
+
+void mmCircle::drawDashed(float cx, float cy, float r, int width, int count, float zoom) const
+{
+    if (width >= 3) {
+        drawCircleSegments(cx, cy, r, width, count, zoom, GL_LINE_STRIP);
+        return;
+    }
+    glLineWidth(static_cast<float>(width));
+    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
+
+    const LineType* type = lineTypeAt(lineType);
+    // The walk divides by the radius; a point-sized outline shows nothing.
+    if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f))
+        return;
+    const std::vector<double>& dashes = type->dashes;
+    const float circumference = static_cast<float>(TwoPi * r);
+    const int steps = dashStepsPerDash(type->patternLength, count, r);
+
+    const auto vertexAt = [&](double t) {
+        glVertex2f(static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t)));
+    };
+
+    // The last dash is not cut at the end: it may overlap the first.
+    double s = 0.0;
+    std::size_t entry = 0;
+    for (int piece = 0; piece < MaxDashPieces && circumference >= s; ++piece) {
+        const double d = dashes[entry];
+        entry = (entry + 1) % dashes.size();
+        if (d == 0.0) {
+            glBegin(GL_POINTS);
+            vertexAt(s / r);
+            glEnd();
+        } else if (d > 0.0) {
+            const double u = s / r;
+            s += d;
+            if (steps <= 0)
+                continue; // a single vertex would show nothing
+            glBegin(GL_LINE_STRIP);
+            for (int i = 0; i <= steps; ++i)
+                vertexAt(u + i * (d / r) / steps);
+            glEnd();
+        } else {
+            s += -d;
+        }
+    }
+}
+
+bool mmCircle::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0)
+        return false;
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const mmPoint c = presentedPoint(vertices[0], view);
+    int cx = 0;
+    int cy = 0;
+    int ex = 0;
+    int ey = 0;
+    worldToScreen(c.x, c.y, cx, cy, view.transform);
+    worldToScreen(c.x + radius, c.y, ex, ey, view.transform);
+    const float pixelRadius = static_cast<float>(std::abs(ex - cx));
+    return distancePointToCircle(Vector3D(cursorX, cursorY, 0.0), Vector3D(cx, cy, 0.0), pixelRadius) < HitPixels;
+}
+
+bool mmCircle::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                         const ViewContext& view, bool clip)
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const CircularOutline outline{radius, 0.0, 0.0, true};
+    return snapCircularOutline(*this, outline, commandState, wantGrips, cursorX, cursorY, snap, view);
+}
+
+bool mmCircle::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0)
+        return false;
+    if (clip && clippedOut(rect, view))
+        return false;
+    const mmPoint c = presentedPoint(vertices[0], view);
+    return circleCrossesRect(mmPoint(c.x, c.y, 0.0), radius, asArray(rect).data());
+}
+
+void mmCircle::updateGrips()
+{
+    if (vertices.count == 0) {
+        grips.truncate(0);
+        return;
+    }
+    const double cx = vertices[0].x;
+    const double cy = vertices[0].y;
+    const mmPoint points[5] = {
+        mmPoint(cx, cy, 0.0),          mmPoint(cx + radius, cy, 0.0), mmPoint(cx, cy + radius, 0.0),
+        mmPoint(cx - radius, cy, 0.0), mmPoint(cx, cy - radius, 0.0),
+    };
+    if (grips.count != 5) {
+        grips.truncate(0);
+        grips.points.reserve(5);
+        for (const mmPoint& p : points)
+            grips.append(p);
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        grips[i] = points[i];
+}
+
+void mmCircle::updateExtent()
+{
+    if (vertices.count == 0) {
+        extent = {ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+        return;
+    }
+    const double cx = vertices[0].x;
+    const double cy = vertices[0].y;
+    extent = {cx - radius, cy - radius, cx + radius, cy + radius};
+}
+
+void mmCircle::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmCircle::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    rotateFirstVertex(base, angle, view);
+}
+
+void mmCircle::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
+    if (vertices.count > 0) {
+        const mmPoint& c = vertices[0];
+        vertices[0] = mmPoint((c.x - base.x - view.offX) * sx + base.x + view.offX,
+                              (c.y - base.y - view.offY) * sy + base.y + view.offY, 0.0);
+    }
+    // A negative factor mirrors the centre; a negative radius would turn the
+    // extents inside out.
+    radius *= std::fabs(sx);
+    updateGrips();
+    updateExtent();
+}
+
+void mmCircle::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    mirrorFirstVertex(p1, p2, view);
+}
+
+std::unique_ptr<mmObject> mmCircle::clone(const GlyphTable*, float) const
+{
+    auto copy = std::make_unique<mmCircle>();
+    copy->assign(*this);
+    return copy;
+}
+
+void mmCircle::setRadius(double r)
+{
+    radius = r;
+    updateGrips();
+    updateExtent();
+}
+
+void mmCircle::setRadiusToPoint(double x, double y, double offX, double offY)
+{
+    if (vertices.count > 0) {
+        const double dx = vertices[0].x - offX - x;
+        const double dy = vertices[0].y - offY - y;
+        radius = std::sqrt(dx * dx + dy * dy);
+    }
+    updateGrips();
+    updateExtent();
+}
+
+void mmCircle::assign(const mmObject& other)
+{
+    color = other.color;
+    colorSetting = other.colorSetting;
+    selected = other.selected;
+    erased = other.erased;
+    shown = other.shown;
+    layerId = other.layerId;
+    lineWeight = other.lineWeight;
+    lineWeightSetting = other.lineWeightSetting;
+    lineTypeSetting = other.lineTypeSetting;
+    lineType = other.lineType;
+    id = other.id;
+    if (const auto* circle = dynamic_cast<const mmCircle*>(&other))
+        radius = circle->radius;
+    copyExtData(other);
+    assignPoints(*this, other);
+    updateExtent();
+}
+
+void registerCircleEntity()
+{
+    EntityClass entry;
+    entry.typeCode = EntityTypeCircle;
+    entry.create = [] { return std::unique_ptr<mmObject>(std::make_unique<mmCircle>()); };
+    entry.assign = [](mmObject& target, const mmObject& source, const GlyphTable*, float) {
+        static_cast<mmCircle&>(target).assign(source);
+    };
+    registerEntityClass(entry);
+}

@@ -1,0 +1,327 @@
+#include "polyline.h"
+
+#include "polyline_arc.h"
+#include "arc_measure.h"
+#include "distance.h"
+#include "entity_factory.h"
+#include "intersection.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+void copyPoints(mmPointList& target, const mmPointList& source)
+{
+    target.points.assign(source.points.begin(), source.points.begin() + source.count);
+    target.count = source.count;
+}
+
+void includePoint(DrawingRect& e, double x, double y)
+{
+    e.minX = std::min(e.minX, x);
+    e.minY = std::min(e.minY, y);
+    e.maxX = std::max(e.maxX, x);
+    e.maxY = std::max(e.maxY, y);
+}
+
+// The middle of the bulge arc from a to b (vertex 2 of the temporary arc).
+mmPoint arcMiddle(BulgeArc& arc, double bulge, const mmPoint& a, const mmPoint& b)
+{
+    return arc.fill(bulge, a, b).vertices[2];
+}
+
+// The mirror image of (x, y) across the line a-b, all in view coordinates;
+// the foot is found in the plane.
+Vector3D mirrorImage(double x, double y, const Vector3D& a, const Vector3D& b)
+{
+    const Vector3D p(x, y, 0.0);
+    const Vector3D f = projectPointOnLine(p, a, b);
+    return f + (f - p);
+}
+
+} // namespace
+
+mmPolyline::mmPolyline()
+{
+    typeCode = EntityTypePolyline;
+    lineWeight = 1;
+    lineWeightSetting = -1;
+}
+
+double mmPolyline::bulgeAt(int i) const
+{
+    return i >= 0 && static_cast<std::size_t>(i) < bulges.size() ? bulges[static_cast<std::size_t>(i)] : 0.0;
+}
+
+void mmPolyline::updateGrips()
+{
+    buildGrips(false);
+}
+
+void mmPolyline::buildGrips(bool fullVertexCopies)
+{
+    const int n = vertices.count;
+    if (grips.count != 2 * n)
+        grips.truncate(0);
+    const bool fill = bulges.empty();
+    if (fill)
+        bulges.reserve(static_cast<std::size_t>(n));
+    BulgeArc arc;
+    for (int i = 0; i < n; ++i) {
+        if (fill)
+            bulges.push_back(0.0);
+        const mmPoint& v = vertices[i];
+        mmPoint middle(0.0, 0.0, 0.0);
+        if (i < n - 1 && bulgeAt(i) != 0.0)
+            middle = arcMiddle(arc, bulgeAt(i), v, vertices[i + 1]);
+        setGrip(2 * i, fullVertexCopies ? v : mmPoint(v.x, v.y, 0.0));
+        setGrip(2 * i + 1, middle);
+    }
+    grips.count = 2 * n;
+}
+
+void mmPolyline::updateExtent()
+{
+    extent = {ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+    const int n = vertices.count;
+    BulgeArc temporary;
+    for (int i = 0; i < n; ++i) {
+        const mmPoint& v = vertices[i];
+        const double bulge = bulgeAt(i);
+        const bool hasSegment = i < n - 1 || closed;
+        if (bulge == 0.0 || !hasSegment) {
+            includePoint(extent, v.x, v.y);
+            continue;
+        }
+        const mmArc& arc = temporary.fill(bulge, v, i < n - 1 ? vertices[i + 1] : vertices[0]);
+        includePoint(extent, arc.extent.minX, arc.extent.minY);
+        includePoint(extent, arc.extent.maxX, arc.extent.maxY);
+    }
+}
+
+bool mmPolyline::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(rect, view))
+        return false;
+    if (!shown)
+        return false;
+    const int n = vertices.count;
+    if (n < 2)
+        return false;
+    const std::array<double, 4> r = asArray(rect);
+    const int segments = closed ? n : n - 1;
+    BulgeArc temporary;
+    for (int i = 0; i < segments; ++i) {
+        const mmPoint a = presentedPoint(vertices[i], view);
+        const mmPoint b = presentedPoint(vertices[(i + 1) % n], view);
+        const double bulge = bulgeAt(i);
+        if (bulge == 0.0) {
+            if (segmentIntersectsRect(a, b, r.data()))
+                return true;
+            continue;
+        }
+        const mmArc& arc = temporary.fill(bulge, a, b);
+        const mmPoint& c = arc.vertices[0];
+        if (arcCrossesRect(mmPoint(c.x, c.y, 0.0), arc.radius, arc.startAngle, arc.endAngle, r.data()))
+            return true;
+    }
+    return false;
+}
+
+void mmPolyline::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmPolyline::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    rotateVertices(base, angle, view);
+}
+
+void mmPolyline::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
+    scaleVertices(base, sx, sy, view);
+}
+
+void mmPolyline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    mirrorOutline(p1, p2, view, false);
+}
+
+void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepZ)
+{
+    const int n = vertices.count;
+    if (n >= 2) {
+        const double ox = view.offX;
+        const double oy = view.offY;
+        const Vector3D a(p1.x - ox, p1.y - oy, 0.0);
+        const Vector3D b(p2.x - ox, p2.y - oy, 0.0);
+
+        // The arcs' middle points before anything moves, the closing arc's
+        // included, so every bulged segment is re-fitted the same way.
+        const int segments = closed ? n : n - 1;
+        BulgeArc temporary;
+        std::vector<mmPoint> middles(static_cast<std::size_t>(segments));
+        for (int s = 0; s < segments; ++s) {
+            if (bulgeAt(s) != 0.0)
+                middles[static_cast<std::size_t>(s)] = arcMiddle(temporary, bulgeAt(s), vertices[s], vertices[(s + 1) % n]);
+        }
+
+        // The mirror images stay in view coordinates for the arc fits.
+        std::vector<Vector3D> images(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            mmPoint& v = vertices[i];
+            const Vector3D& image = images[static_cast<std::size_t>(i)] = mirrorImage(v.x - ox, v.y - oy, a, b);
+            if (keepZ) {
+                v.x = image.x + ox;
+                v.y = image.y + oy;
+            } else {
+                v = mmPoint(image.x + ox, image.y + oy, 0.0);
+            }
+        }
+
+        // A mirrored arc runs the other way round: fit it through its
+        // mirrored end, middle and start and take the bulge of that fit.
+        for (int s = 0; s < segments; ++s) {
+            const double bulge = bulgeAt(s);
+            if (bulge == 0.0)
+                continue;
+            const mmPoint& m = middles[static_cast<std::size_t>(s)];
+            const Vector3D middle = mirrorImage(m.x - ox, m.y - oy, a, b);
+            const Vector3D& start = images[static_cast<std::size_t>(s)];
+            const Vector3D& end = images[static_cast<std::size_t>((s + 1) % n)];
+            mmArc fit{mmPoint()};
+            double& stored = bulges[static_cast<std::size_t>(s)];
+            if (fit.setFrom3Points(end.x, end.y, middle.x, middle.y, start.x, start.y, 0.0, 0.0)) {
+                const double sign = fit.direction ? 1.0 : -1.0;
+                stored = std::tan((fit.endAngle - fit.startAngle) * sign * Pi / 180.0 * 0.25);
+            } else {
+                stored = -bulge; // no circle through the points: reverse the arc as given
+            }
+        }
+    }
+    updateGrips();
+    updateExtent();
+}
+
+std::unique_ptr<mmObject> mmPolyline::clone(const GlyphTable*, float) const
+{
+    auto copy = std::make_unique<mmPolyline>();
+    copy->assign(*this);
+    return copy;
+}
+
+void mmPolyline::assign(const mmPolyline& other)
+{
+    if (&other == this)
+        return;
+    closed = other.closed;
+    color = other.color;
+    colorSetting = other.colorSetting;
+    selected = other.selected;
+    erased = other.erased;
+    shown = other.shown;
+    layerId = other.layerId;
+    lineWeight = other.lineWeight;
+    lineWeightSetting = other.lineWeightSetting;
+    extensionCreated = other.extensionCreated;
+    id = other.id;
+    bulges = other.bulges;
+    lineTypeSetting = other.lineTypeSetting;
+    lineType = other.lineType;
+    copyExtData(other);
+
+    // A target with fewer vertices takes the source's lists whole, so
+    // nothing is written past the end of its own.
+    if (vertices.count <= other.vertices.count) {
+        copyPoints(vertices, other.vertices);
+        copyPoints(grips, other.grips);
+    }
+    updateExtent();
+}
+
+double mmPolyline::area() const
+{
+    if (vertices.count < 3)
+        return 0.0;
+    for (double bulge : bulges) {
+        if (!(bulge == 0.0)) // NaN counts as bulged
+            return 0.0;
+    }
+    return polygonArea(vertices.points.data(), vertices.count, closed);
+}
+
+namespace {
+
+// The leftmost vertex; ties on x go to the larger y when preferTop, else
+// to the smaller.
+int findLeftmost(const mmPointList& vertices, bool preferTop, mmPoint& out)
+{
+    mmPoint candidate(99999999.0, 9999999.0, 0.0);
+    int index = -1;
+    for (int i = 0; i < vertices.count; ++i) {
+        const mmPoint& v = vertices[i];
+        const bool tieWins = preferTop ? v.y > candidate.y : v.y < candidate.y;
+        if (v.x < candidate.x || (v.x == candidate.x && tieWins)) {
+            candidate = v;
+            index = i;
+        }
+    }
+    out = candidate;
+    return index;
+}
+
+} // namespace
+
+int mmPolyline::findLeftmostTopVertex(mmPoint& out) const
+{
+    return findLeftmost(vertices, true, out);
+}
+
+int mmPolyline::findLeftmostBottomVertex(mmPoint& out) const
+{
+    return findLeftmost(vertices, false, out);
+}
+
+double mmPolyline::segmentParameter(const mmPoint& p, int i) const
+{
+    if (i < 0 || i >= vertices.count - 1)
+        return 0.0;
+    const mmPoint& a = vertices[i];
+    const mmPoint& b = vertices[i + 1];
+    const double along = std::sqrt((p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y));
+    return along / std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+}
+
+std::unique_ptr<mmPolyline> toPolyline(const mmObject& entity)
+{
+    auto polyline = std::make_unique<mmPolyline>();
+    polyline->color = entity.color;
+    polyline->colorSetting = entity.colorSetting;
+    polyline->selected = entity.selected;
+    polyline->erased = entity.erased;
+    polyline->shown = entity.shown;
+    polyline->layerId = entity.layerId;
+    polyline->lineWeight = entity.lineWeight;
+    polyline->lineWeightSetting = entity.lineWeightSetting;
+    polyline->id = entity.id;
+    copyPoints(polyline->vertices, entity.vertices);
+    copyPoints(polyline->grips, entity.grips);
+    return polyline;
+}
+
+void registerPolylineEntity()
+{
+    EntityClass entry;
+    entry.typeCode = EntityTypePolyline;
+    entry.create = [] { return std::unique_ptr<mmObject>(std::make_unique<mmPolyline>()); };
+    entry.assign = [](mmObject& target, const mmObject& source, const GlyphTable*, float) {
+        static_cast<mmPolyline&>(target).assign(static_cast<const mmPolyline&>(source));
+    };
+    registerEntityClass(entry);
+}

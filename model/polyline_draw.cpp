@@ -1,0 +1,258 @@
+// Drawing and picking of both polylines.
+
+#include "polyline.h"
+
+#include "polyline_arc.h"
+#include "dash_split.h"
+#include "distance.h"
+#include "frame_services.h"
+#include "linetype_table.h"
+#include "screen_conversion.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr float HitPixels = 5.0f;
+
+// The tessellation range of an arc in radians: the start raised into
+// [0, 2 pi), the end raised until it lies beyond the start.
+void arcRange(const mmArc& arc, double& a0, double& a1)
+{
+    a0 = arc.startAngle * Pi / 180.0;
+    while (a0 < 0.0)
+        a0 += 2.0 * Pi;
+    a1 = arc.endAngle * Pi / 180.0;
+    while (a1 < 0.0 || a1 <= a0)
+        a1 += 2.0 * Pi;
+}
+
+// Fills the temporary arc of a bulged segment in view coordinates.
+mmArc& fillViewArc(BulgeArc& temporary, double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
+{
+    return temporary.fill(bulge, a.x - view.offX, a.y - view.offY, b.x - view.offX, b.y - view.offY);
+}
+
+// The arc's points from the segment's first vertex to its second, inside a
+// primitive the caller has begun.
+void emitArc(BulgeArc& temporary, double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
+{
+    const mmArc& arc = fillViewArc(temporary, bulge, a, b, view);
+    double a0 = 0.0;
+    double a1 = 0.0;
+    arcRange(arc, a0, a1);
+    const mmPoint& c = arc.vertices[0];
+    arc.drawSegments(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(arc.radius),
+                     static_cast<float>(a0), static_cast<float>(a1), arc.lineWeight,
+                     circleSegmentCount(arc.radius, view.zoom), view.zoom, PrimitiveOpen);
+}
+
+void emitPoint(const mmPoint& p, const ViewContext& view, bool withZ)
+{
+    if (withZ)
+        glVertex3f(static_cast<float>(p.x - view.offX), static_cast<float>(p.y - view.offY), static_cast<float>(p.z));
+    else
+        glVertex2f(static_cast<float>(p.x - view.offX), static_cast<float>(p.y - view.offY));
+}
+
+} // namespace
+
+void mmPolyline::draw(const ViewContext& view, int mode, int primitive, bool clip)
+{
+    drawOutline(view, mode, primitive, clip, false);
+}
+
+bool mmPolyline::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    return hitOutline(cursorX, cursorY, view, clip, false);
+}
+
+void mmPolyline::drawOutline(const ViewContext& view, int mode, int primitive, bool clip, bool withZ) const
+{
+    if (mode < 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+
+    if (mode == DrawModeNormal) {
+        // A linetype index beyond the table draws solid.
+        const LineType* type = lineTypeAt(lineType);
+        const double length = type ? type->patternLength : 0.0;
+        if (length != 0.0 && primitive != PrimitiveOpen) {
+            if (length > 0.0)
+                drawDashedOutline(view, length, type->dashes);
+            return;
+        }
+        if (primitive != PrimitiveOpen)
+            glBegin(static_cast<GLenum>(primitive));
+        emitSolidOutline(view, withZ);
+        if (primitive != PrimitiveOpen)
+            glEnd();
+    } else if (mode == DrawModeSelected) {
+        // Width 1 in the grey level itself, whatever the background.
+        glLineWidth(1.0f);
+        if (primitive != PrimitiveOpen) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(4, 0xAAAA);
+        }
+        glColor3f(view.greyLevel, view.greyLevel, view.greyLevel);
+        if (primitive != PrimitiveOpen)
+            glBegin(static_cast<GLenum>(primitive));
+        emitSolidOutline(view, withZ);
+        if (primitive != PrimitiveOpen) {
+            glEnd();
+            glDisable(GL_LINE_STIPPLE);
+        }
+    } else {
+        drawPolylineGrips(view, withZ);
+    }
+}
+
+void mmPolyline::emitSolidOutline(const ViewContext& view, bool withZ) const
+{
+    const int n = vertices.count;
+    if (n == 0)
+        return;
+    BulgeArc arc;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double bulge = bulgeAt(i);
+        if (bulge == 0.0)
+            emitPoint(vertices[i], view, withZ);
+        else
+            emitArc(arc, bulge, vertices[i], vertices[i + 1], view);
+    }
+    emitPoint(vertices[n - 1], view, withZ);
+    if (closed) {
+        const double bulge = bulgeAt(n - 1);
+        if (bulge == 0.0)
+            emitPoint(vertices[0], view, withZ);
+        else
+            emitArc(arc, bulge, vertices[n - 1], vertices[0], view);
+    }
+}
+
+// Each segment is dashed by itself, the closing one included; a bulged
+// segment takes the dashes along its arc.
+void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength,
+                                   const std::vector<double>& dashes) const
+{
+    const int n = vertices.count;
+    const int segments = closed ? n : n - 1;
+    if (segments <= 0)
+        return;
+    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
+
+    // The arc sets its own line width; the straight dashes keep the
+    // caller's, and the arcs follow it short of a band.
+    GLfloat width = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    const int arcWidth = std::clamp(static_cast<int>(std::lround(width)), 1, 2);
+    BulgeArc temporary;
+
+    std::vector<DashPiece> pieces;
+    for (int s = 0; s < segments; ++s) {
+        const mmPoint& a = vertices[s];
+        const mmPoint& b = vertices[(s + 1) % n];
+        const double bulge = bulgeAt(s);
+        if (bulge != 0.0) {
+            mmArc& arc = fillViewArc(temporary, bulge, a, b, view);
+            arc.lineType = lineType; // the arc dashes with the polyline's linetype
+            double a0 = 0.0;
+            double a1 = 0.0;
+            arcRange(arc, a0, a1);
+            const mmPoint& c = arc.vertices[0];
+            arc.drawDashed(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(arc.radius), a0, a1,
+                           arcWidth, circleSegmentCount(arc.radius, view.zoom), view.zoom);
+            glLineWidth(width);
+            continue;
+        }
+        pieces.clear();
+        splitSegmentIntoDashes(a, b, dashes, patternLength, pieces);
+        for (const DashPiece& piece : pieces) {
+            if (piece.dot) {
+                glBegin(GL_POINTS);
+                emitVertex(piece.from, view);
+                glEnd();
+            } else {
+                glBegin(GL_LINES);
+                emitVertex(piece.from, view);
+                emitVertex(piece.to, view);
+                glEnd();
+            }
+        }
+    }
+}
+
+// Vertex grips and the middle grips of arcs; the placeholders of straight
+// segments and the last grip are not drawn, but their marks still count.
+void mmPolyline::drawPolylineGrips(const ViewContext& view, bool withZ) const
+{
+    int hover = -1;
+    int hot = -1;
+    for (int i = 0; i < grips.count; ++i) {
+        const mmPoint& g = grips[i];
+        const bool drawn = (bulges.empty() || i % 2 == 0 || bulgeAt(i / 2) != 0.0) && i <= grips.count - 2;
+        if (drawn) {
+            glColor3f(0.0f, 0.5f, 1.0f);
+            DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, withZ ? g.z : 0.0), view.zoom);
+        }
+        if (g.hover)
+            hover = i;
+        if (g.selected)
+            hot = i;
+    }
+    const auto marked = [&](int i) {
+        const mmPoint& g = grips[i];
+        return withZ ? g : mmPoint(g.x, g.y, 0.0);
+    };
+    if (hover >= 0)
+        drawMarkedGrip(marked(hover), view, 0.1f, 0.8f, 0.1f);
+    if (hot >= 0)
+        drawMarkedGrip(marked(hot), view, 0.8f, 0.1f, 0.1f);
+}
+
+bool mmPolyline::hitOutline(int cursorX, int cursorY, const ViewContext& view, bool clip, bool withZ) const
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const int n = vertices.count;
+    if (n == 0)
+        return false;
+
+    // The bulge arcs are filled in view coordinates already.
+    ViewContext arcView = view;
+    arcView.refX = arcView.refY = arcView.offX = arcView.offY = 0.0;
+    arcView.glyphs = nullptr;
+    BulgeArc temporary;
+
+    const Vector3D cursor(cursorX, cursorY, 0.0);
+    const int segments = closed ? n : n - 1;
+    for (int s = 0; s < segments; ++s) {
+        const mmPoint a = presentedPoint(vertices[s], view);
+        const mmPoint b = presentedPoint(vertices[(s + 1) % n], view);
+        const double bulge = bulgeAt(s);
+        if (bulge != 0.0) {
+            if (temporary.fill(bulge, a, b).hitTest(cursorX, cursorY, arcView, false))
+                return true;
+            continue;
+        }
+        int ax = 0;
+        int ay = 0;
+        int bx = 0;
+        int by = 0;
+        if (withZ) {
+            worldToScreen3D(a.x, a.y, a.z, ax, ay, view.transform);
+            worldToScreen3D(b.x, b.y, b.z, bx, by, view.transform);
+        } else {
+            worldToScreen(a.x, a.y, ax, ay, view.transform);
+            worldToScreen(b.x, b.y, bx, by, view.transform);
+        }
+        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "object.h"
+
+#include <vector>
+
+// One piece of a dashed spline: fractions 0..1 of the tessellated length; a
+// dot has from == to.
+struct SplineDashPiece {
+    double from = 0.0;
+    double to = 0.0;
+    bool dot = false;
+};
+
+// A NURBS curve with unit weights (order 2, 3 or 4) through its fit points.
+//
+// The fit points are the vertices, in double precision and drawing
+// coordinates; the grips copy them. The curve itself is single precision and
+// relative to the drawing offset: control points and tessellation hold
+// x - offsetX, y - offsetY and an absolute z, so that large coordinates keep
+// enough precision in floats. Drawing, picking, snapping and the extents read
+// only the fixed 100-point tessellation.
+//
+// The vertex buffer is a GL object: it is made and filled on the first draw
+// after a tessellation (draw always runs with a context current), so splines
+// built while reading a file, copied inside the spline algorithms or made in
+// tests without a context never touch GL. A destroyed spline hands its buffer
+// to a queue that the next draw deletes.
+class mmSpline : public mmObject {
+public:
+    static constexpr int TessellationPoints = 100;
+    static constexpr int CoarsePoints = 10;
+
+    std::vector<float> controlPoints; // x - offsetX, y - offsetY, z per point
+    std::vector<float> knots;         // control point count + order entries
+    int order = 0;                    // 4 cubic, 3 quadratic, 2 linear
+    bool closed = false;              // adds a closing segment to the dash length
+    bool blockRelative = false;       // inside a block definition: no offsets apply
+    bool immediateMode = false;       // the next draw emits points one by one
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    unsigned int vertexBuffer = 0;    // 0 until the first draw
+    float coarsePoints[CoarsePoints][3] = {};    // tessellation points 0, 10, .., 90
+    float curvePoints[TessellationPoints][3] = {}; // the curve at u = i / 99
+
+    mmSpline();
+    ~mmSpline() override;
+    // The buffer belongs to one spline: copies go through assign.
+    mmSpline(const mmSpline&) = delete;
+    mmSpline& operator=(const mmSpline&) = delete;
+
+    // Virtual operations, in the base's order.
+    void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
+    bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
+    bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                   const ViewContext& view, bool clip) override;
+    bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
+    // Grip i = (x, y, 0) of vertex i.
+    void updateGrips() override;
+    // Over the tessellation, moved by the offsets unless block-relative or
+    // drawn in a layout's paper space.
+    void updateExtent() override;
+    // Stores the drawing offset; nothing is recomputed.
+    void setOffset(double dx, double dy) override;
+    // The transforms change the fit points and the control points, then
+    // re-tessellate and rebuild grips and extents.
+    void move(double dx, double dy, const ViewContext& view) override;
+    void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
+    void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+    // A new spline filled by assign; its buffer stays empty until tessellated.
+    std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
+
+    // Curve point at u, relative to the offsets (z absolute), flags false.
+    // A u equal to a knot from index order on is lowered just below it.
+    mmPoint pointAt(float u) const;
+    // N(i, k)(u) by the Cox-de Boor recursion over the knot list.
+    static double basisFunction(double u, int i, int k, const std::vector<float>& t);
+    // The basis written by degree d over this spline's knots (closed spans).
+    double basisFunctionByDegree(int i, int d, double u) const;
+    // dx/du and dy/du of the curve.
+    double derivativeX(double u) const;
+    double derivativeY(double u) const;
+    // Arc length in the x-y plane (Gauss-Legendre, 20 points per span).
+    double length() const;
+    // Fills curvePoints and coarsePoints; the vertex buffer takes the new
+    // points on the next draw.
+    void tessellate();
+    // Control points and knots of the curve through n fit points (drawing
+    // coordinates) for the given degree; order must already match it and
+    // baseKnotCount be n + order. False, with both outputs untouched, when
+    // the arguments disagree, two consecutive fit points coincide or the
+    // system has no unique solution.
+    bool interpolate(int n, int degree, int baseKnotCount, mmPointList fitPoints, std::vector<float>& outKnots,
+                     std::vector<float>& outControlPoints) const;
+    // Copies the source into this spline (attributes, offsets, fit points,
+    // tessellation, curve, flags) and recomputes the extents; not the closed
+    // flag, the coarse points, the extended data or the buffer's content.
+    void assign(const mmSpline& source);
+
+    // Dash pieces of the tessellation for a linetype's dashes and pattern
+    // length, appended to pieces.
+    void splitIntoDashes(const std::vector<double>& dashes, double patternLength,
+                         std::vector<SplineDashPiece>& pieces) const;
+    // Parameter of the curve point nearest to p; 0 when none is found.
+    double closestParameter(mmPoint p) const;
+
+    // Number of control points the lists hold.
+    int controlPointCount() const { return static_cast<int>(controlPoints.size() / 3); }
+
+    // Deletes the buffers of destroyed splines; needs a current context.
+    // Every draw runs it first.
+    static void deletePendingBuffers();
+
+private:
+    bool bufferStale_ = true; // the buffer lacks the current tessellation
+
+    void drawNormal(const ViewContext& view, int primitive);
+    void drawSelected(const ViewContext& view, int primitive);
+    void drawBuffer();
+    void emitCurvePoints(const ViewContext& view) const;
+    void afterTransform();
+};
+
+// Enters the spline into the entity factory.
+void registerSplineEntity();

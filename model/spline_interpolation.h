@@ -1,0 +1,36 @@
+#pragma once
+
+#include "point.h"
+
+#include <vector>
+
+// The pieces of the curve fit through fit points (mmSpline::interpolate).
+// Matrices are row-major in std::vector<double>; the linear algebra stays
+// inside the solver's source file.
+
+// Chord-length parameters (accumulated in single precision, the last one 1)
+// and the averaged, clamped knot vector of knotCount knots for the given
+// degree. points are the fit points less the drawing offset; there must be at
+// least two, and a total chord length above 0.
+void interpolationKnots(const std::vector<Vector3D>& points, int degree, int knotCount, std::vector<float>& params,
+                        std::vector<float>& knots);
+
+// The count basis values of the given order at u (0 .. count - 1); at the
+// last knot the last basis function is 1.
+std::vector<double> basisRow(int order, double u, int count, const std::vector<float>& knots);
+
+// The count basis values of the given order at u with their first and second
+// derivatives, carried in single precision.
+void basisRowDerivatives(int order, float u, int count, const std::vector<float>& knots, std::vector<float>& values,
+                         std::vector<float>& first, std::vector<float>& second);
+
+// The count x count system: with extra = 2, rows 0 and 1 hold the second
+// derivatives at 0 and 1 (natural ends); row extra + i holds the basis values
+// at params[i].
+std::vector<double> interpolationMatrix(const std::vector<float>& params, int degree, int extra, int count,
+                                        const std::vector<float>& knots);
+
+// Solves a x = b for the three columns of b (count rows each) by full-pivoting
+// LU on copies. False when a is singular or the solution is not finite.
+bool solveInterpolation(const std::vector<double>& a, const std::vector<double>& b, int count,
+                        std::vector<double>& x);

@@ -1,0 +1,211 @@
+#include "spline.h"
+
+#include "distance.h"
+#include "screen_conversion.h"
+#include "spline_algorithms.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double HitPixels = 5.0;
+constexpr double SnapPixels = 15.0;
+
+double pixelDistance(const mmPoint& p, int cursorX, int cursorY, const ViewTransform& transform, int& px, int& py)
+{
+    worldToScreen(p.x, p.y, px, py, transform);
+    const double dx = px - cursorX;
+    const double dy = py - cursorY;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Pixel distance from the cursor to the projected segment a-b.
+double segmentPixelDistance(const mmPoint& a, const mmPoint& b, int cursorX, int cursorY,
+                            const ViewTransform& transform)
+{
+    int ax = 0;
+    int ay = 0;
+    int bx = 0;
+    int by = 0;
+    worldToScreen(a.x, a.y, ax, ay, transform);
+    worldToScreen(b.x, b.y, bx, by, transform);
+    return distancePointToSegment(Vector3D(cursorX, cursorY, 0.0), Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0));
+}
+
+} // namespace
+
+bool mmSpline::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    for (int i = 0; i + 1 < TessellationPoints; ++i) {
+        const mmPoint a(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, 0.0);
+        const mmPoint b(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, 0.0);
+        if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform) < HitPixels)
+            return true;
+    }
+    return false;
+}
+
+bool mmSpline::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(rect, view))
+        return false;
+    const auto r = asArray(rect);
+    for (int i = 0; i + 1 < vertices.count; ++i) {
+        if (segmentIntersectsRect(presentedPoint(vertices[i], view), presentedPoint(vertices[i + 1], view), r.data()))
+            return true;
+    }
+    return false;
+}
+
+bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                         const ViewContext& view, bool clip)
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    double wx = 0.0;
+    double wy = 0.0;
+    screenToWorld(cursorX, cursorY, wx, wy, view.transform);
+    const double a = static_cast<float>(SnapPixels / view.zoom);
+    const auto box = asArray(view.viewRect);
+    const auto nearCursor = [&](const mmPoint& p) { return std::fabs(wx - p.x) <= a && std::fabs(wy - p.y) <= a; };
+
+    // End points: the fit points only.
+    int gripIndex = -1;
+    mmPoint gripPoint;
+    int gripPixelX = 0;
+    int gripPixelY = 0;
+    for (int i = 0; i < grips.count; ++i) {
+        mmPoint& grip = grips[i];
+        grip.hover = false;
+        if (commandState != CommandStateGripEdit)
+            grip.selected = false;
+        if (!wantGrips && !(snap.modeMask & SnapModeEndPoint))
+            continue;
+        const mmPoint g = presentedPoint(grip, view);
+        if (!nearCursor(g) || !pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), box.data(), a))
+            continue;
+        int px = 0;
+        int py = 0;
+        const double d = pixelDistance(g, cursorX, cursorY, view.transform, px, py);
+        if (d < SnapPixels && d < snap.distEndPoint) {
+            snap.distEndPoint = d;
+            snap.kind = SnapKindEndPoint;
+            gripIndex = i;
+            gripPoint = g;
+            gripPixelX = px;
+            gripPixelY = py;
+        }
+    }
+    if (gripIndex >= 0) {
+        snap.x = gripPoint.x;
+        snap.y = gripPoint.y;
+        snap.pixelX = gripPixelX;
+        snap.pixelY = gripPixelY;
+        snap.vertexIndex = gripIndex;
+        snap.segmentIndex = gripIndex / 2;
+        snap.entityId = id;
+        snap.pointValid = true;
+        snap.isVertex = true;
+        return true;
+    }
+
+    // The curve, through its tessellation.
+    enum class Taken { None, Perpendicular, Nearest };
+    Taken last = Taken::None;
+    // The nearest curve point to the perpendicular base does not depend on
+    // the segment: it is searched once, on the first segment that asks.
+    bool footSearched = false;
+    bool footFound = false;
+    mmPoint foot;
+    int footPixelX = 0;
+    int footPixelY = 0;
+    int nearestIndex = 0;
+    mmPoint nearestA;
+    mmPoint nearestB;
+    for (int i = 0; i + 1 < TessellationPoints; ++i) {
+        const mmPoint pa(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, curvePoints[i][2]);
+        const mmPoint pb(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, curvePoints[i + 1][2]);
+        if (!nearCursor(pa) && !nearCursor(pb) && std::fabs(pb.x - pa.x) < a && std::fabs(pb.y - pa.y) < a)
+            continue;
+
+        const bool perpendicularAllowed =
+            (snap.kind == SnapKindNone || snap.kind == SnapKindNearest || snap.kind == SnapKindPerpendicular) &&
+            (snap.modeMask & SnapModePerpendicular);
+        if (perpendicularAllowed && segmentIntersectsRect(pa, pb, box.data())) {
+            if (!footSearched) {
+                footSearched = true;
+                double u = 0.0;
+                footFound = closestPointOnSpline(*this, mmPoint(snap.perpBaseX, snap.perpBaseY, 0.0), u, foot);
+            }
+            if (footFound) {
+                int px = 0;
+                int py = 0;
+                const double d = pixelDistance(foot, cursorX, cursorY, view.transform, px, py);
+                if (d < SnapPixels && d < snap.distPerpendicular) {
+                    snap.distPerpendicular = d;
+                    snap.kind = SnapKindPerpendicular;
+                    footPixelX = px;
+                    footPixelY = py;
+                    last = Taken::Perpendicular;
+                    continue;
+                }
+            }
+        }
+
+        const bool nearestAllowed =
+            (snap.kind == SnapKindNone || snap.kind == SnapKindNearest) && (snap.modeMask & SnapModeNearest);
+        if (nearestAllowed && segmentIntersectsRect(pa, pb, box.data())) {
+            const double d = segmentPixelDistance(pa, pb, cursorX, cursorY, view.transform);
+            if (d < SnapPixels && d < snap.distNearest) {
+                snap.distNearest = d;
+                snap.kind = SnapKindNearest;
+                nearestIndex = i;
+                nearestA = pa;
+                nearestB = pb;
+                last = Taken::Nearest;
+            }
+        }
+    }
+
+    if (last == Taken::Perpendicular) {
+        snap.x = foot.x;
+        snap.y = foot.y;
+        snap.z = foot.z;
+        snap.pixelX = footPixelX;
+        snap.pixelY = footPixelY;
+        snap.entityId = id;
+        snap.pointValid = true;
+        return true;
+    }
+    if (last == Taken::Nearest) {
+        // The cursor's foot on the chord, as a parameter: i / 99 plus the
+        // chord fraction over 100.
+        const Vector3D va(nearestA.x, nearestA.y, nearestA.z);
+        const Vector3D vb(nearestB.x, nearestB.y, nearestB.z);
+        const Vector3D f = projectPointOnLine(Vector3D(wx, wy, 0.0), va, vb);
+        mmPoint h(f.x, f.y, 0.0);
+        h.z = segmentElevationAt(nearestA, nearestB, h);
+        const double chord = (vb - va).length();
+        // A chord without length has its foot at its start.
+        const double along = chord > 0.0 ? (Vector3D(h.x, h.y, h.z) - va).length() / chord : 0.0;
+        const float u = static_cast<float>(nearestIndex / 99.0 + along / 100.0);
+        const mmPoint q = pointAt(u);
+        snap.x = q.x;
+        snap.y = q.y;
+        snap.z = q.z;
+        snap.entityId = id;
+        snap.pointValid = false;
+        return true;
+    }
+    return false;
+}
+
+double mmSpline::closestParameter(mmPoint p) const
+{
+    double u = 0.0;
+    mmPoint point;
+    closestPointOnSpline(*this, p, u, point);
+    return u;
+}

@@ -1,0 +1,580 @@
+#include "circle.h"
+
+#include "arc.h"
+#include "entity_factory.h"
+#include "frame_services.h"
+#include "gl_view.h"
+#include "line.h"
+#include "linetype_table.h"
+#include "plan_view.h"
+#include "point_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(p.x, x, tolerance);
+    EXPECT_NEAR(p.y, y, tolerance);
+}
+
+// A circle as the CIRCLE command leaves it: the centre added, then the radius.
+mmCircle makeCircle(double cx, double cy, double r)
+{
+    mmCircle circle;
+    circle.addPoint(mmPoint(cx, cy, 0));
+    circle.setRadius(r);
+    circle.shown = true;
+    return circle;
+}
+
+mmLine makeLine(double x0, double y0, double x1, double y1)
+{
+    mmLine line;
+    line.addPoint(mmPoint(x0, y0, 0));
+    line.addPoint(mmPoint(x1, y1, 0));
+    line.updateExtent();
+    line.shown = true;
+    return line;
+}
+
+} // namespace
+
+TEST(Circle, ConstructorState)
+{
+    const mmCircle circle;
+    EXPECT_EQ(circle.typeCode, EntityTypeCircle);
+    EXPECT_EQ(circle.radius, 0.0);
+    EXPECT_EQ(circle.lineWeight, 0);
+    EXPECT_EQ(circle.vertices.count, 0);
+    EXPECT_EQ(circle.grips.count, 0);
+}
+
+TEST(Circle, GripsAndExtents)
+{
+    mmCircle circle = makeCircle(10, 20, 5);
+    ASSERT_EQ(circle.grips.count, 5);
+    const double expected[5][2] = {{10, 20}, {15, 20}, {10, 25}, {5, 20}, {10, 15}};
+    for (int i = 0; i < 5; ++i) {
+        expectPoint(circle.grips[i], expected[i][0], expected[i][1]);
+        EXPECT_EQ(circle.grips[i].z, 0.0);
+    }
+    EXPECT_EQ(circle.extent.minX, 5.0);
+    EXPECT_EQ(circle.extent.minY, 15.0);
+    EXPECT_EQ(circle.extent.maxX, 15.0);
+    EXPECT_EQ(circle.extent.maxY, 25.0);
+
+    // Rewritten in place, the marks are cleared.
+    circle.grips[2].hover = true;
+    circle.grips[3].selected = true;
+    circle.setRadius(1);
+    EXPECT_FALSE(circle.grips[2].hover);
+    EXPECT_FALSE(circle.grips[3].selected);
+    expectPoint(circle.grips[2], 10, 21);
+
+    mmCircle empty;
+    empty.updateGrips();
+    empty.updateExtent();
+    EXPECT_EQ(empty.grips.count, 0);
+    EXPECT_EQ(empty.extent.minX, ExtentMinSentinel);
+    EXPECT_EQ(empty.extent.maxX, ExtentMaxSentinel);
+}
+
+TEST(Circle, RadiusToAPointInViewCoordinates)
+{
+    mmCircle circle = makeCircle(1000, 500, 1);
+    circle.setRadiusToPoint(3, 4, 1000, 500);
+    EXPECT_DOUBLE_EQ(circle.radius, 5.0);
+    expectPoint(circle.grips[1], 1005, 500);
+    EXPECT_EQ(circle.extent.maxY, 505.0);
+
+    circle.setRadiusToPoint(0, 0, 1000, 500); // on the centre
+    EXPECT_EQ(circle.radius, 0.0);
+}
+
+TEST(Circle, ScaleTakesTheRadiusFromTheXFactor)
+{
+    ViewContext view;
+    view.offX = 100;
+    struct Case {
+        const char* name;
+        double sx, sy;
+        double cx, cy, r;
+    } cases[] = {
+        {"2 by 3", 2, 3, 120, 30, 10},
+        {"uniform", 0.5, 0.5, 105, 5, 2.5},
+        {"negative x factor", -2, 1, 80, 10, 10},
+    };
+    for (const Case& c : cases) {
+        mmCircle circle = makeCircle(110, 10, 5); // base (0, 0) is the drawing point (100, 0)
+        circle.vertices[0].z = 7;
+        circle.scale(mmPoint(0, 0, 0), c.sx, c.sy, view);
+        expectPoint(circle.vertices[0], c.cx, c.cy);
+        EXPECT_EQ(circle.vertices[0].z, 0.0) << c.name;
+        EXPECT_EQ(circle.radius, c.r) << c.name;
+        EXPECT_EQ(circle.extent.maxX, c.cx + c.r) << c.name;
+        expectPoint(circle.grips[2], c.cx, c.cy + c.r);
+    }
+}
+
+TEST(Circle, MoveRotateMirrorKeepTheRadius)
+{
+    mmCircle moved = makeCircle(1, 2, 3);
+    moved.move(10, 20, ViewContext{});
+    expectPoint(moved.vertices[0], 11, 22);
+    expectPoint(moved.grips[1], 14, 22);
+
+    mmCircle rotated = makeCircle(10, 0, 3);
+    rotated.vertices[0].z = 4;
+    rotated.rotate(mmPoint(0, 0, 0), 90, ViewContext{});
+    expectPoint(rotated.vertices[0], 0, 10);
+    EXPECT_EQ(rotated.vertices[0].z, 0.0);
+    EXPECT_EQ(rotated.radius, 3.0);
+    EXPECT_NEAR(rotated.extent.maxY, 13, 1e-9);
+
+    mmCircle mirrored = makeCircle(10, 5, 3);
+    mirrored.mirror(mmPoint(0, -1, 0), mmPoint(0, 1, 0), ViewContext{});
+    expectPoint(mirrored.vertices[0], -10, 5, 1e-5);
+    EXPECT_EQ(mirrored.radius, 3.0);
+    EXPECT_NEAR(mirrored.extent.minX, -13, 1e-5);
+}
+
+TEST(Circle, AssignCopiesGripsAsTheyAre)
+{
+    mmCircle source = makeCircle(1, 2, 3);
+    source.id = 11;
+    source.color = 0xFF;
+    source.colorSetting = 1;
+    source.layerId = 2;
+    source.lineWeight = 4;
+    source.lineWeightSetting = 4;
+    source.lineType = 3;
+    source.lineTypeSetting = 3;
+    source.selected = true;
+    source.erased = true;
+    source.openMode = 1;
+    source.extensionCreated = true;
+    source.grips[4].hover = true;
+    source.extData.push_back({0, ObjectExtData::Int, L"n", 5, 0, 0.0, L"", {}, false});
+
+    mmCircle copy;
+    copy.assign(source);
+    EXPECT_EQ(copy.id, 11);
+    EXPECT_EQ(copy.color, 0xFF);
+    EXPECT_EQ(copy.lineType, 3);
+    EXPECT_EQ(copy.lineWeight, 4);
+    EXPECT_EQ(copy.radius, 3.0);
+    EXPECT_TRUE(copy.selected && copy.erased);
+    EXPECT_EQ(copy.openMode, 0);
+    EXPECT_FALSE(copy.extensionCreated);
+    ASSERT_EQ(copy.extData.size(), 1u);
+    ASSERT_EQ(copy.grips.count, 5);
+    EXPECT_TRUE(copy.grips[4].hover); // not rebuilt
+    EXPECT_EQ(copy.extent.maxX, 4.0);
+
+    // A point has no radius: the circle keeps its own.
+    mmPointObj point;
+    point.addPoint(mmPoint(7, 8, 9));
+    point.updateExtent();
+    mmCircle ring;
+    ring.radius = 2;
+    ring.assign(point);
+    EXPECT_EQ(ring.radius, 2.0);
+    ASSERT_EQ(ring.vertices.count, 1);
+    EXPECT_EQ(ring.grips.count, 1);
+    EXPECT_EQ(ring.extent.minX, 5.0);
+    EXPECT_EQ(ring.extent.maxY, 10.0);
+
+    const std::unique_ptr<mmObject> clone = source.clone(nullptr, 0.0f);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->typeCode, EntityTypeCircle);
+    EXPECT_TRUE(clone->selected);
+    EXPECT_EQ(static_cast<const mmCircle&>(*clone).radius, 3.0);
+
+    std::shared_ptr<mmObject> made;
+    cloneEntity(source, made, nullptr, 0.0f);
+    ASSERT_NE(dynamic_cast<mmCircle*>(made.get()), nullptr);
+    EXPECT_FALSE(made->selected);
+}
+
+// Picking -------------------------------------------------------------------
+
+TEST(CirclePick, HitTestOnTheOutline)
+{
+    const ViewContext view = planView();
+    const mmCircle circle = makeCircle(0, 0, 50);
+    struct Case {
+        const char* name;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {"top", 128, 78, true},
+        {"bottom", 128, 178, true},
+        {"4 px inside", 128, 82, true},
+        {"5 px inside", 128, 83, false},
+        {"4 px outside", 182, 128, true},
+        {"5 px outside", 183, 128, false},
+        {"next to the centre", 129, 128, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(circle.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+
+    ViewContext away = view;
+    away.viewRect = {200, 200, 300, 300};
+    EXPECT_FALSE(circle.hitTest(128, 78, away, true));
+}
+
+TEST(CirclePick, CrossesRect)
+{
+    const ViewContext view = planView();
+    mmCircle circle = makeCircle(0, 0, 50);
+    circle.shown = false; // the circle does not look at it
+    struct Case {
+        const char* name;
+        DrawingRect rect;
+        bool crosses;
+    } cases[] = {
+        {"over the outline", {40, -5, 60, 5}, true},
+        {"inside the circle", {-10, -10, 10, 10}, false},
+        {"around the circle", {-60, -60, 60, 60}, true},
+        {"apart", {100, 100, 120, 120}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(circle.crossesRect(c.rect, view, true), c.crosses) << c.name;
+}
+
+// Snapping ------------------------------------------------------------------
+
+TEST(CircleSnap, EndPointsLeaveTheTrackingPointsAlone)
+{
+    const ViewContext view = planView();
+    struct Case {
+        const char* name;
+        int x, y;
+        int index;
+    } cases[] = {
+        {"centre", 129, 127, 0}, {"east", 176, 130, 1}, {"north", 130, 80, 2},
+        {"west", 80, 126, 3},    {"south", 127, 176, 4},
+    };
+    for (const Case& c : cases) {
+        mmCircle circle = makeCircle(0, 0, 50);
+        circle.id = 6;
+        SnapInfo snap;
+        snap.beginPass(SnapModeEndPoint, 0, 0);
+        snap.prevVertex = mmPoint(1, 2, 3);
+        snap.prevVertexValid = true;
+        snap.nextVertexValid = false;
+        ASSERT_TRUE(circle.snapPoint(0, false, c.x, c.y, snap, view, true)) << c.name;
+        EXPECT_EQ(snap.kind, SnapKindEndPoint) << c.name;
+        EXPECT_EQ(snap.vertexIndex, c.index) << c.name;
+        EXPECT_EQ(snap.segmentIndex, c.index / 2) << c.name;
+        EXPECT_EQ(snap.entityId, 6) << c.name;
+        expectPoint(mmPoint(snap.x, snap.y, 0), circle.grips[c.index].x, circle.grips[c.index].y);
+        EXPECT_TRUE(snap.prevVertexValid) << c.name;
+        EXPECT_FALSE(snap.nextVertexValid) << c.name;
+        expectPoint(snap.prevVertex, 1, 2);
+    }
+}
+
+TEST(CircleSnap, PerpendicularLiesOnTheRayThroughTheBase)
+{
+    const ViewContext view = planView();
+    mmCircle circle = makeCircle(0, 0, 50);
+    SnapInfo snap;
+    snap.beginPass(SnapModePerpendicular, 0, 200);
+    ASSERT_TRUE(circle.snapPoint(0, false, 131, 80, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindPerpendicular);
+    expectPoint(mmPoint(snap.x, snap.y, 0), 0, 50, 1e-6);
+    EXPECT_TRUE(snap.pointValid);
+
+    // With the base below, the candidate is the bottom point: nothing near
+    // the cursor at the top (an arc through the top would offer it).
+    snap.beginPass(SnapModePerpendicular, 0, -200);
+    EXPECT_FALSE(circle.snapPoint(0, false, 131, 80, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindNone);
+}
+
+TEST(CircleSnap, NearestAnywhereOnTheCircle)
+{
+    const ViewContext view = planView();
+    mmCircle circle = makeCircle(0, 0, 50);
+    circle.id = 4;
+    SnapInfo snap;
+    snap.beginPass(SnapModeNearest, 0, 0);
+    ASSERT_TRUE(circle.snapPoint(0, false, 128 + 30, 128 + 42, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindNearest);
+    const double d = std::hypot(30.0, 42.0);
+    EXPECT_NEAR(snap.x, 30 * 50 / d, 1e-4);
+    EXPECT_NEAR(snap.y, -42 * 50 / d, 1e-4);
+    EXPECT_FALSE(snap.pointValid);
+    EXPECT_EQ(snap.entityId, 4);
+
+    snap.beginPass(SnapModeNearest, 0, 0);
+    EXPECT_FALSE(circle.snapPoint(0, false, 128 + 60, 128 + 60, snap, view, true)) << "too far";
+}
+
+TEST(CircleSnap, IntersectionWithALine)
+{
+    const ViewContext view = planView();
+    mmCircle circle = makeCircle(0, 0, 50);
+    circle.id = 2;
+    mmLine line = makeLine(-100, -30, 100, -30);
+    SnapInfo snap;
+    snap.beginPass(SnapModeIntersection, 0, 0);
+    // The circle first this time: it fills slot 1, the line slot 2.
+    EXPECT_FALSE(circle.snapPoint(0, false, 128 + 40, 128 + 30, snap, view, true));
+    EXPECT_EQ(snap.piece1.pieceKind, SnapPieceCircle);
+    EXPECT_EQ(snap.piece1.radius, 50.0);
+    ASSERT_TRUE(line.snapPoint(0, false, 128 + 40, 128 + 30, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindIntersection);
+    expectPoint(mmPoint(snap.x, snap.y, 0), 40, -30, 1e-6);
+}
+
+TEST(CircleSnap, ClippedCircleOffersNothing)
+{
+    ViewContext view = planView();
+    view.viewRect = {200, 200, 300, 300};
+    mmCircle circle = makeCircle(0, 0, 50);
+    SnapInfo snap;
+    snap.beginPass(SnapModeEndPoint | SnapModeNearest, 0, 0);
+    EXPECT_FALSE(circle.snapPoint(0, false, 129, 128, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindNone);
+}
+
+// Drawing -------------------------------------------------------------------
+
+namespace {
+
+// Line segments in feedback mode (window coordinates, y up), joined where one
+// starts at the end of the one before (GL reports no strip boundaries).
+struct Feedback {
+    std::vector<std::vector<std::pair<float, float>>> strips;
+    std::vector<std::pair<float, float>> points;
+};
+
+template <typename Draw>
+Feedback capture(Draw draw)
+{
+    std::vector<GLfloat> buffer(1 << 20);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint size = glRenderMode(GL_RENDER);
+    Feedback out;
+    for (GLint i = 0; i < size;) {
+        const int token = static_cast<int>(buffer[i++]);
+        const auto vertex = [&] {
+            const std::pair<float, float> v(buffer[i], buffer[i + 1]);
+            i += 2;
+            return v;
+        };
+        if (token == GL_POINT_TOKEN) {
+            out.points.push_back(vertex());
+        } else if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
+            const auto a = vertex();
+            const auto b = vertex();
+            if (out.strips.empty() || out.strips.back().back() != a)
+                out.strips.push_back({a});
+            out.strips.back().push_back(b);
+        } else if (token == GL_POLYGON_TOKEN) {
+            i += 2 * static_cast<int>(buffer[i]) + 1;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            ++i;
+        } else {
+            i += 2;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CircleDraw : public ::testing::Test {
+protected:
+    static constexpr int Dashed = 3;
+    static constexpr int Uneven = 4;
+    static constexpr int Fine = 5;
+
+    void SetUp() override
+    {
+        savedTypes_ = masterLineTypes();
+        auto& master = masterLineTypes();
+        master.clear();
+        master.push_back({L"ByLayer", L"", {}, 0.0});
+        master.push_back({L"ByBlock", L"", {}, 0.0});
+        master.push_back({L"Continuous", L"", {}, 0.0});
+        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
+        master.push_back({L"UNEVEN", L"", {30.0, -1.0}, 31.0});
+        master.push_back({L"FINE", L"", {0.0, -0.001}, 0.001});
+        publishLineTypes();
+        savedDisplay_ = displaySettings().lineWeightDisplay;
+        displaySettings().lineWeightDisplay = false;
+        if (!gl_.valid())
+            GTEST_SKIP() << "no headless GL: " << gl_.error();
+        gl_.makeCurrent();
+    }
+    void TearDown() override
+    {
+        displaySettings().lineWeightDisplay = savedDisplay_;
+        masterLineTypes() = savedTypes_;
+        publishLineTypes();
+    }
+
+    HeadlessGLContext gl_;
+    ViewContext view_ = planView();
+
+private:
+    std::vector<LineType> savedTypes_;
+    bool savedDisplay_ = true;
+};
+
+TEST_F(CircleDraw, SolidOutlineRunsClockwiseFromTheTop)
+{
+    mmCircle circle = makeCircle(0, 0, 50);
+    beginFrame(gl_, view_);
+    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    ASSERT_EQ(fb.strips.size(), 1u);
+    const auto& strip = fb.strips[0];
+    EXPECT_EQ(strip.size(), 102u); // n + 1 steps and the closing top point
+    EXPECT_NEAR(strip.front().first, 128, 0.01);
+    EXPECT_NEAR(strip.front().second, 178, 0.01);
+    EXPECT_GT(strip[1].first, 128); // clockwise: east of the top first
+    EXPECT_NEAR(strip.back().first, 128, 0.01);
+    EXPECT_NEAR(strip.back().second, 178, 0.01);
+
+    circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+    const Frame frame(gl_);
+    const auto litAround = [&frame](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (frame.lit(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    for (const auto& p : {std::pair{128, 78}, std::pair{128, 178}, std::pair{78, 128}, std::pair{178, 128}})
+        EXPECT_TRUE(litAround(p.first, p.second)) << p.first << "," << p.second;
+    EXPECT_FALSE(litAround(128, 128));
+    EXPECT_FALSE(litAround(128 + 30, 128 - 30));
+}
+
+TEST_F(CircleDraw, TinyCircleDrawsNothingVisible)
+{
+    mmCircle circle = makeCircle(0, 0, 0.1); // 0.5 segments: none
+    beginFrame(gl_, view_);
+    circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+    EXPECT_EQ(Frame(gl_).litCount(), 0);
+}
+
+TEST_F(CircleDraw, DashesStartEastAndRunCounterClockwise)
+{
+    mmCircle circle = makeCircle(0, 0, 50); // 314 units round
+    circle.lineType = Dashed;
+    beginFrame(gl_, view_);
+    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    ASSERT_EQ(fb.strips.size(), 16u); // dashes at 0, 20, ... 300
+    for (const auto& strip : fb.strips)
+        EXPECT_EQ(strip.size(), 5u);
+    EXPECT_NEAR(fb.strips[0].front().first, 178, 0.01);
+    EXPECT_NEAR(fb.strips[0].front().second, 128, 0.01);
+    EXPECT_GT(fb.strips[0][1].second, 128); // window y up: counter-clockwise
+}
+
+TEST_F(CircleDraw, LastDashOverlapsTheFirst)
+{
+    mmCircle circle = makeCircle(0, 0, 50);
+    circle.lineType = Uneven; // dashes of 30 every 31 units
+    beginFrame(gl_, view_);
+    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    ASSERT_EQ(fb.strips.size(), 11u); // the last starts at 310 of 314
+    // It runs on to 340 units, past the east point: 0.517 rad.
+    const auto& end = fb.strips.back().back();
+    EXPECT_NEAR(end.first, 128 + 50 * std::cos(340.0 / 50 - 2 * M_PI), 0.01);
+    EXPECT_NEAR(end.second, 128 + 50 * std::sin(340.0 / 50 - 2 * M_PI), 0.01);
+}
+
+TEST_F(CircleDraw, HugeRadiusDashesStopAtTheCap)
+{
+    ViewContext view = planView(1.0e-7f);
+    mmCircle circle = makeCircle(0, 0, 1.0e9);
+    circle.lineType = Fine;
+    beginFrame(gl_, view);
+    const auto started = std::chrono::steady_clock::now();
+    const Feedback fb = capture([&] { circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_GT(fb.points.size(), 0u);
+    EXPECT_LE(fb.points.size(), static_cast<std::size_t>(MaxDashPieces));
+}
+
+TEST_F(CircleDraw, WideCircleIsABandEvenWhenDashed)
+{
+    for (int lineType : {LineTypeContinuous, Dashed}) {
+        mmCircle circle = makeCircle(0, 0, 50);
+        circle.lineWeight = 5;
+        circle.lineType = lineType;
+        beginFrame(gl_, view_);
+        circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+        const Frame frame(gl_);
+        EXPECT_TRUE(frame.lit(128, 77)) << lineType;
+        EXPECT_TRUE(frame.lit(128, 79)) << lineType;
+        EXPECT_FALSE(frame.lit(128, 74)) << lineType;
+        EXPECT_FALSE(frame.lit(128, 82)) << lineType;
+        EXPECT_TRUE(frame.lit(150, 83)) << lineType; // 55 units along: a gap when dashed
+    }
+}
+
+TEST_F(CircleDraw, SelectedLookAndGrips)
+{
+    mmCircle circle = makeCircle(0, 0, 50);
+    ViewContext view = view_;
+    view.greyLevel = 0.0f; // the grey level even on a dark background
+    circle.lineWeight = 5;
+    beginFrame(gl_, view);
+    circle.draw(view, DrawModeSelected, GL_LINE_STRIP, true);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
+    GLboolean stipple = GL_TRUE;
+    glGetBooleanv(GL_LINE_STIPPLE, &stipple);
+    EXPECT_EQ(stipple, GL_FALSE);
+    EXPECT_EQ(Frame(gl_).litCount(), 0);
+
+    circle.grips[2].hover = true;
+    circle.grips[4].selected = true;
+    beginFrame(gl_, view_);
+    circle.draw(view_, DrawModeGrips, GL_LINE_STRIP, true);
+    const Frame frame(gl_);
+    struct Case {
+        int x, y;
+        int r, g, b;
+    } cases[] = {
+        {128, 128, 0, 128, 255}, {178, 128, 0, 128, 255}, {128, 78, 26, 204, 26}, {128, 178, 204, 26, 26},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(frame.r(c.x, c.y), c.r, 2) << c.x << "," << c.y;
+        EXPECT_NEAR(frame.g(c.x, c.y), c.g, 2) << c.x << "," << c.y;
+        EXPECT_NEAR(frame.b(c.x, c.y), c.b, 2) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(CircleDraw, OpenPrimitiveEmitsBareVertices)
+{
+    mmCircle circle = makeCircle(0, 0, 50);
+    circle.lineType = Dashed; // no dashes inside an open primitive
+    beginFrame(gl_, view_);
+    const Feedback fb = capture([&] {
+        glBegin(GL_LINE_STRIP);
+        circle.draw(view_, DrawModeNormal, PrimitiveOpen, true);
+        glEnd();
+    });
+    ASSERT_EQ(fb.strips.size(), 1u);
+    EXPECT_EQ(fb.strips[0].size(), 102u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

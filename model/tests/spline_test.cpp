@@ -1,0 +1,827 @@
+#include "spline.h"
+
+#include "entity_factory.h"
+#include "frame_services.h"
+#include "gl_view.h"
+#include "linetype_table.h"
+#include "plan_view.h"
+#include "render_flags.h"
+#include "screen_conversion.h"
+#include "spline_algorithms.h"
+#include "spline_interpolation.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Fit {
+    double x, y, z;
+};
+
+// A spline as the SPLINE command builds it: offset, fit points, order from
+// their number, interpolation, tessellation, grips and extents.
+std::unique_ptr<mmSpline> makeSpline(const std::vector<Fit>& fit, double offsetX = 0.0, double offsetY = 0.0)
+{
+    auto s = std::make_unique<mmSpline>();
+    s->setOffset(offsetX, offsetY);
+    for (const Fit& f : fit)
+        s->addPoint(mmPoint(f.x, f.y, f.z));
+    const int n = static_cast<int>(fit.size());
+    s->order = n < 5 ? n : 4;
+    EXPECT_TRUE(s->interpolate(n, s->order - 1, n + s->order, s->vertices, s->knots, s->controlPoints));
+    s->tessellate();
+    s->updateGrips();
+    s->updateExtent();
+    s->shown = true;
+    return s;
+}
+
+mmPoint controlPoint(const mmSpline& s, int i)
+{
+    const std::size_t c = static_cast<std::size_t>(i) * 3;
+    return mmPoint(s.controlPoints[c], s.controlPoints[c + 1], s.controlPoints[c + 2]);
+}
+
+// The curve point by the full basis sum, without pointAt's small-value cut.
+mmPoint exactPoint(const mmSpline& s, double u)
+{
+    mmPoint p(0, 0, 0);
+    for (int i = 0; i < s.controlPointCount(); ++i) {
+        const double b = mmSpline::basisFunction(u, i, s.order, s.knots);
+        const mmPoint c = controlPoint(s, i);
+        p.x += b * c.x;
+        p.y += b * c.y;
+        p.z += b * c.z;
+    }
+    return p;
+}
+
+// Chord-length parameters as the interpolation accumulates them.
+std::vector<float> chordParameters(const std::vector<Fit>& fit)
+{
+    std::vector<double> chords;
+    double total = 0.0;
+    for (std::size_t i = 0; i + 1 < fit.size(); ++i) {
+        const double dx = fit[i + 1].x - fit[i].x;
+        const double dy = fit[i + 1].y - fit[i].y;
+        const double dz = fit[i + 1].z - fit[i].z;
+        chords.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
+        total += chords.back();
+    }
+    std::vector<float> u(fit.size(), 0.0f);
+    for (std::size_t i = 0; i + 2 < fit.size(); ++i)
+        u[i + 1] = static_cast<float>(u[i] + chords[i] / total);
+    u.back() = 1.0f;
+    return u;
+}
+
+void expectNear(const mmPoint& p, double x, double y, double z, double tol, const char* what = "")
+{
+    EXPECT_NEAR(p.x, x, tol) << what;
+    EXPECT_NEAR(p.y, y, tol) << what;
+    EXPECT_NEAR(p.z, z, tol) << what;
+}
+
+const std::vector<Fit> FourPoints = {{0, 0, 0}, {10, 10, 0}, {25, 5, 0}, {40, 20, 0}};
+
+} // namespace
+
+// Interpolation ---------------------------------------------------------------
+
+TEST(SplineInterpolation, CubicThroughFourFitPoints)
+{
+    const auto s = makeSpline(FourPoints);
+    ASSERT_EQ(s->order, 4);
+    ASSERT_EQ(s->controlPointCount(), 6);
+    ASSERT_EQ(s->knots.size(), 10u);
+
+    const std::vector<float> u = chordParameters(FourPoints);
+    const std::vector<double> expected = {0, 0, 0, 0, (2.0 * u[1] + u[2]) / 3.0, (u[1] + 2.0 * u[2]) / 3.0,
+                                          1, 1, 1, 1};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(s->knots[i], expected[i], 1e-6) << "knot " << i;
+
+    // Through every fit point; the ends exactly on the end control points.
+    const mmPoint first = s->pointAt(0.0f);
+    const mmPoint c0 = controlPoint(*s, 0);
+    EXPECT_EQ(first.x, c0.x);
+    EXPECT_EQ(first.y, c0.y);
+    expectNear(first, 0, 0, 0, 1e-9, "start");
+    for (int i = 1; i <= 2; ++i) {
+        const mmPoint p = exactPoint(*s, u[static_cast<std::size_t>(i)]);
+        expectNear(p, FourPoints[static_cast<std::size_t>(i)].x, FourPoints[static_cast<std::size_t>(i)].y, 0,
+                   1e-4, "interior fit point");
+    }
+    expectNear(s->pointAt(1.0f), 40, 20, 0, 1e-4, "end");
+
+    // Natural ends: no second derivative at either end.
+    for (const float at : {0.0f, 1.0f}) {
+        std::vector<float> values;
+        std::vector<float> first1;
+        std::vector<float> second;
+        basisRowDerivatives(4, at, 6, s->knots, values, first1, second);
+        double sx = 0.0;
+        double sy = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            sx += second[static_cast<std::size_t>(i)] * controlPoint(*s, i).x;
+            sy += second[static_cast<std::size_t>(i)] * controlPoint(*s, i).y;
+        }
+        EXPECT_NEAR(sx, 0.0, 1e-2) << "u = " << at;
+        EXPECT_NEAR(sy, 0.0, 1e-2) << "u = " << at;
+    }
+}
+
+TEST(SplineInterpolation, LowOrdersAndLongerLists)
+{
+    struct Case {
+        const char* name;
+        std::vector<Fit> fit;
+        double offsetX, offsetY;
+        int controlPoints;
+        std::vector<float> knots; // empty: not checked
+    } cases[] = {
+        {"two points: a straight order 2", {{1000, 2000, 0}, {1010, 2000, 3}}, 1000, 2000, 2, {0, 0, 1, 1}},
+        {"three points: a quadratic", {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}, 0, 0, 3, {0, 0, 0, 1, 1, 1}},
+        {"five points: a cubic", {{0, 0, 0}, {5, 8, 1}, {12, 3, 2}, {20, 9, 0}, {30, 0, 0}}, 0, 0, 7, {}},
+        {"far from the origin", {{1e6, 1e6, 0}, {1e6 + 10, 1e6 + 10, 0}, {1e6 + 25, 1e6 + 5, 0}}, 1e6, 1e6, 3,
+         {}},
+    };
+    for (const Case& c : cases) {
+        const auto s = makeSpline(c.fit, c.offsetX, c.offsetY);
+        ASSERT_EQ(s->controlPointCount(), c.controlPoints) << c.name;
+        ASSERT_EQ(s->knots.size(), static_cast<std::size_t>(c.controlPoints + s->order)) << c.name;
+        for (std::size_t i = 0; i < c.knots.size(); ++i)
+            EXPECT_EQ(s->knots[i], c.knots[i]) << c.name;
+        const std::vector<float> u = chordParameters(c.fit);
+        for (std::size_t i = 0; i < c.fit.size(); ++i) {
+            const mmPoint p = i + 1 == c.fit.size() ? s->pointAt(1.0f) : exactPoint(*s, u[i]);
+            expectNear(p, c.fit[i].x - c.offsetX, c.fit[i].y - c.offsetY, c.fit[i].z, 1e-4, c.name);
+        }
+    }
+    // The straight one holds its fit points less the offset.
+    const auto line = makeSpline(cases[0].fit, 1000, 2000);
+    expectNear(controlPoint(*line, 0), 0, 0, 0, 0, "first control point");
+    expectNear(controlPoint(*line, 1), 10, 0, 3, 0, "second control point");
+}
+
+TEST(SplineInterpolation, RefusesFitPointsWithoutACurveAndKeepsThePreviousOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<Fit> fit;
+        int order;
+    } cases[] = {
+        {"consecutive fit points coincide", {{0, 0, 0}, {5, 5, 0}, {5, 5, 0}, {10, 0, 0}}, 4},
+        {"all fit points coincide", {{3, 3, 0}, {3, 3, 0}, {3, 3, 0}}, 3},
+        {"a single fit point", {{3, 3, 0}}, 1},
+        {"order not one above the degree", {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        auto s = makeSpline(FourPoints);
+        const std::vector<float> knots = s->knots;
+        const std::vector<float> controls = s->controlPoints;
+        mmPointList fit;
+        for (const Fit& f : c.fit)
+            fit.append(mmPoint(f.x, f.y, f.z));
+        const int n = fit.count;
+        s->order = c.order;
+        const int degree = static_cast<int>(c.fit.size() < 5 ? c.fit.size() : 4) - 1;
+        EXPECT_FALSE(s->interpolate(n, degree, n + c.order, fit, s->knots, s->controlPoints)) << c.name;
+        EXPECT_EQ(s->knots, knots) << c.name;
+        EXPECT_EQ(s->controlPoints, controls) << c.name;
+    }
+}
+
+TEST(SplineInterpolation, ClosedLoopOfFitPointsIsFine)
+{
+    // First and last fit point coincide, but they are not neighbours.
+    const auto s = makeSpline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}});
+    expectNear(s->pointAt(0.0f), 0, 0, 0, 1e-9);
+    expectNear(s->pointAt(1.0f), 0, 0, 0, 1e-4);
+}
+
+TEST(SplineInterpolation, BasisRowSumsToOneAndEndsOnTheLastFunction)
+{
+    const std::vector<float> knots = {0, 0, 0, 0, 0.3f, 0.6f, 1, 1, 1, 1};
+    for (const double u : {0.0, 0.15, 0.3, 0.45, 0.99, 1.0}) {
+        const std::vector<double> row = basisRow(4, u, 6, knots);
+        double sum = 0.0;
+        for (const double v : row)
+            sum += v;
+        EXPECT_NEAR(sum, 1.0, 1e-12) << "u = " << u;
+    }
+    EXPECT_EQ(basisRow(4, 1.0, 6, knots).back(), 1.0);
+}
+
+// Evaluation ------------------------------------------------------------------
+
+TEST(SplineEvaluation, PointAtKnotsAndEnds)
+{
+    const auto s = makeSpline(FourPoints);
+    // An interior knot is evaluated just below it.
+    const float knot = s->knots[4];
+    const mmPoint atKnot = s->pointAt(knot);
+    const mmPoint below = s->pointAt(static_cast<float>(knot - 1e-7));
+    EXPECT_EQ(atKnot.x, below.x);
+    EXPECT_EQ(atKnot.y, below.y);
+    EXPECT_FALSE(atKnot.selected);
+    EXPECT_FALSE(atKnot.hover);
+
+    mmSpline empty;
+    expectNear(empty.pointAt(0.5f), 0, 0, 0, 0, "no control points");
+    // Knots too short for the control points are not read past their end.
+    auto shortKnots = makeSpline(FourPoints);
+    shortKnots->knots.resize(5);
+    expectNear(shortKnots->pointAt(0.5f), 0, 0, 0, 0, "short knot list");
+}
+
+TEST(SplineEvaluation, SmallBasisValuesAreDropped)
+{
+    // One cubic span: N3(u) = u^3, below 0.001 at u = 0.05.
+    mmSpline s;
+    s.order = 4;
+    s.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    s.controlPoints = {0, 0, 0, 10, 20, 0, 30, 20, 0, 40, 0, 0};
+    const float u = 0.05f;
+    const double n3 = std::pow(static_cast<double>(u), 3);
+    const mmPoint exact = exactPoint(s, u);
+    const mmPoint p = s.pointAt(u);
+    EXPECT_NEAR(p.x, exact.x - n3 * 40.0, 1e-9);
+    EXPECT_NEAR(p.y, exact.y, 1e-9);
+}
+
+TEST(SplineEvaluation, Length)
+{
+    struct Case {
+        const char* name;
+        std::vector<Fit> fit;
+        double length;
+    } cases[] = {
+        {"straight, two points", {{0, 0, 0}, {6, 8, 0}}, 10.0},
+        {"straight cubic, uneven fit points", {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {10, 0, 0}}, 10.0},
+        {"vertical plane: the x-y projection", {{0, 0, 0}, {6, 0, 8}}, 6.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(makeSpline(c.fit)->length(), c.length, 1e-6) << c.name;
+    mmSpline empty;
+    EXPECT_EQ(empty.length(), 0.0);
+}
+
+TEST(SplineEvaluation, DerivativesOfAStraightSpline)
+{
+    const auto s = makeSpline({{0, 0, 0}, {6, 8, 0}});
+    for (const double u : {0.0, 0.5, 1.0}) {
+        EXPECT_NEAR(s->derivativeX(u), 6.0, 1e-9);
+        EXPECT_NEAR(s->derivativeY(u), 8.0, 1e-9);
+    }
+}
+
+TEST(SplineEvaluation, Tessellation)
+{
+    const auto s = makeSpline(FourPoints, 5, 5);
+    const mmPoint end = s->pointAt(1.0f);
+    EXPECT_EQ(s->curvePoints[99][0], static_cast<float>(end.x));
+    EXPECT_EQ(s->curvePoints[99][1], static_cast<float>(end.y));
+    EXPECT_EQ(s->curvePoints[0][0], s->controlPoints[0]);
+    EXPECT_EQ(s->curvePoints[0][1], s->controlPoints[1]);
+    for (int i = 0; i < 10; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(s->coarsePoints[i][k], s->curvePoints[i * 10][k]);
+    const mmPoint mid = s->pointAt(50.0f / 99.0f);
+    EXPECT_EQ(s->curvePoints[50][0], static_cast<float>(mid.x));
+}
+
+// Extents, grips, copies --------------------------------------------------------
+
+TEST(SplineEntity, ExtentsFollowTheOffsetUnlessBlockRelativeOrPaperSpace)
+{
+    const bool savedPaper = renderFlags().paperSpaceRender;
+    auto s = makeSpline({{1000, 2000, 0}, {1010, 2005, 0}}, 1000, 2000);
+    EXPECT_NEAR(s->extent.minX, 1000, 1e-9);
+    EXPECT_NEAR(s->extent.minY, 2000, 1e-9);
+    EXPECT_NEAR(s->extent.maxX, 1010, 1e-4);
+    EXPECT_NEAR(s->extent.maxY, 2005, 1e-4);
+
+    s->blockRelative = true;
+    s->updateExtent();
+    EXPECT_NEAR(s->extent.minX, 0, 1e-9);
+    EXPECT_NEAR(s->extent.maxY, 5, 1e-4);
+
+    s->blockRelative = false;
+    renderFlags().paperSpaceRender = true;
+    s->updateExtent();
+    EXPECT_NEAR(s->extent.maxX, 10, 1e-4);
+    renderFlags().paperSpaceRender = savedPaper;
+}
+
+TEST(SplineEntity, GripsAreFlatCopiesOfTheFitPoints)
+{
+    const auto s = makeSpline({{0, 0, 4}, {10, 10, 5}, {20, 0, 6}});
+    ASSERT_EQ(s->grips.count, 3);
+    expectNear(s->grips[1], 10, 10, 0, 0);
+}
+
+TEST(SplineEntity, AssignCopiesTheCurveAndAttributes)
+{
+    auto source = makeSpline(FourPoints, 3, 4);
+    source->color = 0x123456;
+    source->colorSetting = 5;
+    source->selected = true;
+    source->erased = true;
+    source->layerId = 7;
+    source->lineWeight = 3;
+    source->lineWeightSetting = 3;
+    source->lineType = 4;
+    source->lineTypeSetting = 4;
+    source->id = 42;
+    source->closed = true;
+    source->blockRelative = true;
+    source->immediateMode = true;
+
+    mmSpline target;
+    target.assign(*source);
+    EXPECT_EQ(target.color, 0x123456);
+    EXPECT_EQ(target.colorSetting, 5);
+    EXPECT_TRUE(target.selected);
+    EXPECT_TRUE(target.erased);
+    EXPECT_TRUE(target.shown);
+    EXPECT_EQ(target.layerId, 7);
+    EXPECT_EQ(target.lineWeight, 3);
+    EXPECT_EQ(target.lineType, 4);
+    EXPECT_EQ(target.lineTypeSetting, 4);
+    EXPECT_EQ(target.id, 42);
+    EXPECT_EQ(target.offsetX, 3);
+    EXPECT_EQ(target.offsetY, 4);
+    EXPECT_EQ(target.controlPoints, source->controlPoints);
+    EXPECT_EQ(target.knots, source->knots);
+    EXPECT_EQ(target.order, 4);
+    EXPECT_TRUE(target.blockRelative);
+    EXPECT_TRUE(target.immediateMode);
+    EXPECT_FALSE(target.closed);
+    EXPECT_EQ(target.curvePoints[57][1], source->curvePoints[57][1]);
+    EXPECT_EQ(target.vertices.count, 4);
+    EXPECT_EQ(target.grips.count, 4);
+    // Extents recomputed: block-relative now, so without the offset.
+    EXPECT_EQ(target.extent.maxX, source->extent.maxX - 3);
+    EXPECT_EQ(target.vertexBuffer, 0u);
+
+    // Vertex lists: taken over when the target has no more than the source.
+    struct Case {
+        const char* name;
+        int targetVertices;
+        int expected;
+    } cases[] = {{"two from four", 2, 4}, {"five kept against four", 5, 5}};
+    for (const Case& c : cases) {
+        mmSpline t;
+        for (int i = 0; i < c.targetVertices; ++i)
+            t.addPoint(mmPoint(100 + i, 0, 0));
+        t.assign(*source);
+        EXPECT_EQ(t.vertices.count, c.expected) << c.name;
+        EXPECT_EQ(t.grips.count, c.expected) << c.name;
+        EXPECT_EQ(t.vertices[0].x, c.expected == 4 ? 0.0 : 100.0) << c.name;
+    }
+}
+
+TEST(SplineEntity, CloneAndFactory)
+{
+    auto source = makeSpline(FourPoints);
+    source->selected = true;
+    source->id = 9;
+
+    const std::unique_ptr<mmObject> copy = source->clone(nullptr, 0.0f);
+    ASSERT_EQ(copy->typeCode, EntityTypeSpline);
+    EXPECT_TRUE(copy->selected);
+    EXPECT_EQ(copy->id, 9);
+
+    const std::unique_ptr<mmObject> made = createEntity(EntityTypeSpline);
+    ASSERT_NE(dynamic_cast<mmSpline*>(made.get()), nullptr);
+
+    // The factory's copies are tessellated afresh.
+    source->curvePoints[10][0] = 9999.0f;
+    std::shared_ptr<mmObject> cloned;
+    cloneEntity(*source, cloned, nullptr, 0.0f);
+    auto* spline = dynamic_cast<mmSpline*>(cloned.get());
+    ASSERT_NE(spline, nullptr);
+    EXPECT_FALSE(spline->selected);
+    EXPECT_NE(spline->curvePoints[10][0], 9999.0f);
+    EXPECT_EQ(spline->curvePoints[10][0], static_cast<float>(source->pointAt(10.0f / 99.0f).x));
+
+    std::shared_ptr<mmObject> target = std::make_shared<mmSpline>();
+    ASSERT_TRUE(copyEntity(target, *source, nullptr, 0.0f));
+    EXPECT_NE(static_cast<mmSpline&>(*target).curvePoints[10][0], 9999.0f);
+}
+
+// Transforms ------------------------------------------------------------------
+
+TEST(SplineTransform, RotateTurnsFitPointsFlatAndKeepsControlPointZ)
+{
+    mmSpline s;
+    s.order = 2;
+    s.knots = {0, 0, 1, 1};
+    s.controlPoints = {1, 0, 5, 2, 0, 5};
+    s.addPoint(mmPoint(1, 0, 5));
+    s.addPoint(mmPoint(2, 0, 5));
+    s.vertices[0].selected = true;
+    s.rotate(mmPoint(0, 0, 0), 90.0, planView());
+    expectNear(s.vertices[0], 0, 1, 0, 1e-12);
+    EXPECT_FALSE(s.vertices[0].selected);
+    expectNear(controlPoint(s, 0), 0, 1, 5, 1e-7);
+    expectNear(mmPoint(s.curvePoints[0][0], s.curvePoints[0][1], s.curvePoints[0][2]), 0, 1, 5, 1e-7,
+               "re-tessellated");
+}
+
+TEST(SplineTransform, MoveKeepsFitPointZ)
+{
+    auto s = makeSpline({{0, 0, 2}, {10, 0, 2}});
+    s->vertices[1].hover = true;
+    s->move(5, -1, planView());
+    expectNear(s->vertices[1], 15, -1, 2, 1e-12);
+    EXPECT_FALSE(s->vertices[1].hover);
+    expectNear(controlPoint(*s, 0), 5, -1, 2, 0);
+    EXPECT_NEAR(s->extent.minX, 5, 1e-6);
+    EXPECT_NEAR(s->extent.maxX, 15, 1e-4);
+}
+
+TEST(SplineTransform, CurveStaysOnItsFitPointsUnderAnOffset)
+{
+    // The view's offset equals the spline's, as the renderer keeps them.
+    ViewContext view = planView();
+    view.offX = 100;
+    view.offY = 50;
+    struct Case {
+        const char* name;
+        void (*apply)(mmSpline&, const ViewContext&);
+    } cases[] = {
+        {"rotate", [](mmSpline& s, const ViewContext& v) { s.rotate(mmPoint(3, 4, 0), 90.0, v); }},
+        {"scale", [](mmSpline& s, const ViewContext& v) { s.scale(mmPoint(3, 4, 0), 2.0, 0.5, v); }},
+        {"mirror", [](mmSpline& s, const ViewContext& v) { s.mirror(mmPoint(90, 40, 0), mmPoint(95, 60, 0), v); }},
+        {"move", [](mmSpline& s, const ViewContext& v) { s.move(7, -3, v); }},
+    };
+    for (const Case& c : cases) {
+        auto s = makeSpline({{100, 50, 0}, {110, 50, 0}, {120, 60, 0}}, 100, 50);
+        c.apply(*s, view);
+        const mmPoint start = s->pointAt(0.0f);
+        const mmPoint end = s->pointAt(1.0f);
+        EXPECT_NEAR(start.x + 100, s->vertices[0].x, 1e-4) << c.name;
+        EXPECT_NEAR(start.y + 50, s->vertices[0].y, 1e-4) << c.name;
+        EXPECT_NEAR(end.x + 100, s->vertices[2].x, 1e-3) << c.name;
+        EXPECT_NEAR(end.y + 50, s->vertices[2].y, 1e-3) << c.name;
+    }
+}
+
+// Dashes ----------------------------------------------------------------------
+
+TEST(SplineDashes, PiecesAlongTheTessellation)
+{
+    const auto s = makeSpline({{0, 0, 0}, {100, 0, 0}});
+    struct Case {
+        const char* name;
+        std::vector<double> dashes;
+        double length;
+    } cases[] = {
+        {"not longer than the pattern", {10, -10}, 200},
+        {"dash first", {10, -10}, 20},
+        {"dot first", {0, -10}, 10},
+        {"gaps only", {-5}, 5},
+    };
+    std::vector<std::vector<SplineDashPiece>> results;
+    for (const Case& c : cases) {
+        std::vector<SplineDashPiece> pieces;
+        s->splitIntoDashes(c.dashes, c.length, pieces);
+        results.push_back(pieces);
+    }
+
+    ASSERT_EQ(results[0].size(), 1u);
+    EXPECT_EQ(results[0][0].from, 0.0);
+    EXPECT_EQ(results[0][0].to, 1.0);
+    EXPECT_FALSE(results[0][0].dot);
+
+    // Centred: both ends on a dash, symmetric about the middle.
+    const auto& dashes = results[1];
+    ASSERT_GE(dashes.size(), 3u);
+    EXPECT_EQ(dashes.front().from, 0.0);
+    EXPECT_EQ(dashes.back().to, 1.0);
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+        EXPECT_FALSE(dashes[i].dot);
+        EXPECT_NEAR(dashes[i].from, 1.0 - dashes[dashes.size() - 1 - i].to, 1e-6) << i;
+    }
+
+    const auto& dots = results[2];
+    ASSERT_GE(dots.size(), 2u);
+    for (const SplineDashPiece& p : dots) {
+        EXPECT_TRUE(p.dot);
+        EXPECT_EQ(p.from, p.to);
+    }
+    EXPECT_EQ(dots.front().from, 0.0);
+    EXPECT_EQ(dots.back().from, 1.0);
+
+    EXPECT_TRUE(results[3].empty());
+}
+
+// Picking ---------------------------------------------------------------------
+
+TEST(SplinePick, HitWithinFivePixels)
+{
+    // Drawing y = 0 is screen row 128; the curve's last point, just short of
+    // x = 50.5, falls on column 178.
+    const auto s = makeSpline({{-50, 0, 0}, {50.5, 0, 0}});
+    const ViewContext view = planView();
+    struct Case {
+        const char* name;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {"4 px above the middle", 100, 124, true},
+        {"5 px above the middle", 100, 123, false},
+        {"4 px below", 140, 132, true},
+        {"4 px past the end: the last segment", 182, 128, true},
+        {"5 px past the end", 183, 128, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s->hitTest(c.x, c.y, view, true), c.hit) << c.name;
+
+    ViewContext away = view;
+    away.viewRect = {200, 200, 300, 300};
+    EXPECT_FALSE(s->hitTest(100, 128, away, true));
+    EXPECT_TRUE(s->hitTest(100, 128, away, false));
+}
+
+TEST(SplinePick, CrossingTestsTheFitPointPolyline)
+{
+    // The quadratic through these bulges above its fit polyline: at x = 5 the
+    // polyline is at y = 5, the curve at 7.5.
+    const auto s = makeSpline({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}});
+    const ViewContext view = planView();
+    EXPECT_TRUE(s->crossesRect({5, 5.2, 6, 6}, view, true));
+    EXPECT_FALSE(s->crossesRect({30, 30, 40, 40}, view, false));
+
+    mmSpline one;
+    one.addPoint(mmPoint(1, 1, 0));
+    EXPECT_FALSE(one.crossesRect({0, 0, 2, 2}, view, false));
+}
+
+// Snapping --------------------------------------------------------------------
+
+namespace {
+
+SnapInfo freshSnap(std::uint16_t mask, double baseX = 0.0, double baseY = 0.0)
+{
+    SnapInfo snap;
+    snap.beginPass(mask, baseX, baseY);
+    return snap;
+}
+
+} // namespace
+
+TEST(SplineSnap, EndPointsAreTheFitPointsOnly)
+{
+    auto s = makeSpline({{-40, 0, 0}, {0, 20, 3}, {40, 0, 0}});
+    s->id = 12;
+    const ViewContext view = planView();
+    SnapInfo snap = freshSnap(SnapModeEndPoint | SnapModeNearest);
+    snap.z = 77;
+    ASSERT_TRUE(s->snapPoint(0, false, screenX(view, 0) + 3, screenY(view, 20) + 2, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindEndPoint);
+    EXPECT_EQ(snap.x, 0.0);
+    EXPECT_EQ(snap.y, 20.0);
+    EXPECT_EQ(snap.z, 77.0); // left as it was
+    EXPECT_EQ(snap.vertexIndex, 1);
+    EXPECT_EQ(snap.segmentIndex, 0);
+    EXPECT_EQ(snap.entityId, 12);
+    EXPECT_TRUE(snap.pointValid);
+    EXPECT_TRUE(snap.isVertex);
+
+    // Forced by the selection even with no mode on.
+    SnapInfo forced = freshSnap(0);
+    EXPECT_TRUE(s->snapPoint(0, true, screenX(view, 40), screenY(view, 0), forced, view, true));
+    EXPECT_EQ(forced.vertexIndex, 2);
+    EXPECT_EQ(forced.segmentIndex, 1);
+
+    // Nothing near the cursor.
+    SnapInfo none = freshSnap(SnapModeEndPoint | SnapModeNearest | SnapModePerpendicular);
+    EXPECT_FALSE(s->snapPoint(0, false, 5, 5, none, view, true));
+    EXPECT_EQ(none.kind, SnapKindNone);
+}
+
+TEST(SplineSnap, GripMarksAreCleared)
+{
+    auto s = makeSpline({{-40, 0, 0}, {40, 0, 0}});
+    const ViewContext view = planView();
+    for (const int state : {0, CommandStateGripEdit}) {
+        s->grips[0].hover = true;
+        s->grips[0].selected = true;
+        SnapInfo snap = freshSnap(0);
+        s->snapPoint(state, false, 5, 5, snap, view, true);
+        EXPECT_FALSE(s->grips[0].hover);
+        EXPECT_EQ(s->grips[0].selected, state == CommandStateGripEdit);
+    }
+}
+
+TEST(SplineSnap, NearestLandsOnTheCurve)
+{
+    const auto s = makeSpline({{-50, 0, 0}, {50, 0, 0}});
+    const ViewContext view = planView();
+    SnapInfo snap = freshSnap(SnapModeNearest | SnapModeEndPoint);
+    const int cx = screenX(view, 12);
+    const int cy = screenY(view, 0) - 3;
+    ASSERT_TRUE(s->snapPoint(0, false, cx, cy, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindNearest);
+    double wx = 0.0;
+    double wy = 0.0;
+    screenToWorld(cx, cy, wx, wy, view.transform);
+    // On the curve, within a pixel's rounding of the chord the pick chose.
+    EXPECT_NEAR(snap.x, wx, 0.05);
+    EXPECT_NEAR(snap.y, 0.0, 1e-6);
+    EXPECT_FALSE(snap.pointValid);
+}
+
+TEST(SplineSnap, PerpendicularFromTheBasePoint)
+{
+    const auto s = makeSpline(FourPoints);
+    s->id = 3;
+    const ViewContext view = planView(2.0f);
+    const mmPoint base(20, -10, 0);
+    double u = 0.0;
+    mmPoint foot;
+    ASSERT_TRUE(closestPointOnSpline(*s, base, u, foot));
+    SnapInfo snap = freshSnap(SnapModePerpendicular | SnapModeNearest, base.x, base.y);
+    ASSERT_TRUE(s->snapPoint(0, false, screenX(view, foot.x) + 2, screenY(view, foot.y), snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindPerpendicular);
+    EXPECT_NEAR(snap.x, foot.x, 1e-9);
+    EXPECT_NEAR(snap.y, foot.y, 1e-9);
+    EXPECT_TRUE(snap.pointValid);
+    EXPECT_EQ(snap.entityId, 3);
+}
+
+// Drawing ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int Row = 127; // screen row of drawing y = 0.5
+
+int litOnRow(const Frame& frame, int row)
+{
+    int n = 0;
+    for (int x = 0; x < 256; ++x)
+        n += frame.lit(x, row) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class SplineDraw : public ::testing::Test {
+protected:
+    static constexpr int Dashed = 3;
+    static constexpr int Dotted = 4;
+    static constexpr int Broken = 5;
+
+    void SetUp() override
+    {
+        savedTypes_ = masterLineTypes();
+        auto& master = masterLineTypes();
+        master.clear();
+        master.push_back({L"ByLayer", L"", {}, 0.0});
+        master.push_back({L"ByBlock", L"", {}, 0.0});
+        master.push_back({L"Continuous", L"Solid line", {}, 0.0});
+        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
+        master.push_back({L"DOTS", L"", {0.0, -10.0}, 10.0});
+        master.push_back({L"BROKEN", L"", {1.0, -1.0}, -2.0});
+        publishLineTypes();
+        savedDisplay_ = displaySettings().lineWeightDisplay;
+        displaySettings().lineWeightDisplay = false;
+        if (!gl_.valid())
+            GTEST_SKIP() << "no headless GL: " << gl_.error();
+        gl_.makeCurrent();
+    }
+    void TearDown() override
+    {
+        displaySettings().lineWeightDisplay = savedDisplay_;
+        masterLineTypes() = savedTypes_;
+        publishLineTypes();
+    }
+
+    // Across the view at y = 0.5, from x = -100 to 100.5.
+    static std::unique_ptr<mmSpline> across(double offsetX = 0.0)
+    {
+        return makeSpline({{-100 + offsetX, 0.5, 0}, {100.5 + offsetX, 0.5, 0}}, offsetX, 0.0);
+    }
+
+    HeadlessGLContext gl_;
+    ViewContext view_ = planView();
+
+private:
+    std::vector<LineType> savedTypes_;
+    bool savedDisplay_ = true;
+};
+
+TEST_F(SplineDraw, LineTypes)
+{
+    struct Case {
+        const char* name;
+        int lineType;
+        int minLit, maxLit;
+    } cases[] = {
+        {"continuous", LineTypeContinuous, 199, 202},
+        {"dashed: about half", Dashed, 80, 120},
+        {"dotted", Dotted, 15, 45},
+        {"negative pattern length draws nothing", Broken, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto s = across();
+        s->lineType = c.lineType;
+        beginFrame(gl_, view_);
+        s->draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+        const Frame frame(gl_);
+        const int lit = litOnRow(frame, Row);
+        EXPECT_GE(lit, c.minLit) << c.name;
+        EXPECT_LE(lit, c.maxLit) << c.name;
+        if (c.lineType == Dotted) {
+            // A pattern that starts with a dot also ends with one, on the last
+            // tessellation point.
+            EXPECT_TRUE(frame.lit(screenX(view_, -100), Row)) << c.name;
+            EXPECT_TRUE(frame.lit(screenX(view_, 100.5), Row)) << c.name;
+        }
+    }
+}
+
+TEST_F(SplineDraw, BufferIsMadeOnFirstDrawAndImmediateModeMatchesIt)
+{
+    // The spline shares the view's offset: both paths draw the same pixels.
+    ViewContext view = view_;
+    view.offX = 50;
+    auto s = across(50);
+    EXPECT_EQ(s->vertexBuffer, 0u);
+
+    beginFrame(gl_, view);
+    s->draw(view, DrawModeNormal, GL_LINE_STRIP, true);
+    ASSERT_NE(s->vertexBuffer, 0u);
+    EXPECT_TRUE(glIsBuffer(s->vertexBuffer));
+    const Frame buffered(gl_);
+
+    s->immediateMode = true;
+    beginFrame(gl_, view);
+    s->draw(view, DrawModeNormal, GL_LINE_STRIP, true);
+    EXPECT_FALSE(s->immediateMode); // lives for one draw
+    const Frame immediate(gl_);
+    EXPECT_GE(litOnRow(buffered, Row), 199);
+    for (int x = 0; x < 256; ++x)
+        EXPECT_EQ(buffered.lit(x, Row), immediate.lit(x, Row)) << x;
+
+    // A moved spline shows its new tessellation.
+    s->move(0, 10, view);
+    beginFrame(gl_, view);
+    s->draw(view, DrawModeNormal, GL_LINE_STRIP, true);
+    const Frame moved(gl_);
+    EXPECT_EQ(litOnRow(moved, Row), 0);
+    EXPECT_GE(litOnRow(moved, Row - 10), 199);
+}
+
+TEST_F(SplineDraw, DestroyedBuffersAreDeletedByTheNextDraw)
+{
+    auto first = across();
+    beginFrame(gl_, view_);
+    first->draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+    const unsigned name = first->vertexBuffer;
+    ASSERT_TRUE(glIsBuffer(name));
+    first.reset();
+    EXPECT_TRUE(glIsBuffer(name)); // no GL call from the destructor
+
+    auto second = across();
+    second->draw(view_, -1, GL_LINE_STRIP, true);
+    EXPECT_FALSE(glIsBuffer(name));
+}
+
+TEST_F(SplineDraw, SelectedLookAndGrips)
+{
+    auto s = across();
+    ViewContext view = view_;
+    view.greyLevel = 0.8f;
+    beginFrame(gl_, view);
+    s->draw(view, DrawModeSelected, GL_LINE_STRIP, true);
+    GLboolean stipple = GL_TRUE;
+    glGetBooleanv(GL_LINE_STIPPLE, &stipple);
+    EXPECT_FALSE(stipple);
+    const Frame selected(gl_);
+    const int lit = litOnRow(selected, Row);
+    EXPECT_GE(lit, 90);
+    EXPECT_LE(lit, 140);
+    int x = 0;
+    while (x < 255 && !selected.lit(x, Row))
+        ++x;
+    EXPECT_NEAR(selected.r(x + 1, Row), 204, 3);
+    EXPECT_NEAR(selected.b(x + 1, Row), 204, 3);
+
+    // A grip square at the first fit point, in the grip blue.
+    beginFrame(gl_, view);
+    s->draw(view, DrawModeGrips, GL_LINE_STRIP, true);
+    const Frame grips(gl_);
+    const int gx = screenX(view, -100);
+    EXPECT_EQ(grips.r(gx, Row), 0);
+    EXPECT_NEAR(grips.b(gx, Row), 255, 2);
+}

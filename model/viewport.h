@@ -1,0 +1,59 @@
+#pragma once
+
+#include "object.h"
+
+#include <memory>
+
+struct LayoutSpace;
+
+// The frame of a paper-space viewport: its corners in sheet millimetres, in
+// order along the frame, which is always closed (the last corner joins the
+// first). The model space seen through it is drawn by the view; the entity
+// draws, picks and snaps its frame only. Rotating, scaling and mirroring do
+// nothing; moving moves every corner.
+class mmViewport : public mmObject {
+public:
+    // Position of this viewport's entries in the layout's per-viewport
+    // lists; -1 until the layout registers it.
+    int viewportIndex = -1;
+    // The model-space window shown in the frame.
+    DrawingRect viewWindow;
+
+    mmViewport();
+
+    void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
+    bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
+    // The corners as End-Point candidates only.
+    bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                   const ViewContext& view, bool clip) override;
+    bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
+    void updateGrips() override;
+    void updateExtent() override;
+    void move(double dx, double dy, const ViewContext& view) override;
+    std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
+
+    // Copies the common attributes (not the open mode, the extension flag or
+    // the extended data), the viewport index and the view window. The corners
+    // and grips are taken over when this one has none, overwritten within
+    // this one's counts when the other has at least as many corners, and kept
+    // otherwise. Recomputes the extents only.
+    void assign(const mmViewport& other);
+
+private:
+    // Every corner, then corner 0 again, at z 0.
+    void emitFrame(const ViewContext& view) const;
+};
+
+// Enters the viewport into the entity factory.
+void registerViewportEntity();
+
+// The viewport a layout gets when it is first set up: a white frame from 10 %
+// to 90 % of the sheet (width and height in millimetres), with the layout's
+// next id, registered in the layout's per-viewport lists and added to the
+// layout. Null, with nothing changed but the id counter, when the counter
+// has run negative.
+std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight);
+
+// The frame width of the current viewport: 1 while paper space is active, 3
+// while model space is worked on through it.
+void markCurrentViewport(mmViewport& current, bool paperSpaceActive);
