@@ -8,6 +8,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "raster_image.h"
 #include "spline.h"
 #include "text.h"
 #include "viewport.h"
@@ -27,4 +28,5 @@ void registerModelEntities()
     registerViewportEntity();
     registerTextEntity();
     registerMTextEntity();
+    registerRasterImageEntity();
 }

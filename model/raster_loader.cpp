@@ -1,0 +1,171 @@
+#include "raster_readers.h"
+
+#include "frame_services.h"
+#include "raster_image.h"
+#include "raster_tiles.h"
+#include "text_convert.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string toUtf8(const std::wstring& text)
+{
+    std::vector<char> buffer(text.size() * 4 + 1);
+    if (wideToNarrow(text.c_str(), buffer.data(), static_cast<int>(buffer.size())) == 0)
+        return std::string();
+    return std::string(buffer.data());
+}
+
+// A quoted path loses its quotes: the first run of characters without one.
+std::string unquoted(const std::string& path)
+{
+    if (path.find('"') == std::string::npos)
+        return path;
+    const std::size_t start = path.find_first_not_of('"');
+    if (start == std::string::npos)
+        return std::string();
+    const std::size_t end = path.find('"', start);
+    return path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool endsWithNoCase(const std::string& text, const char* suffix)
+{
+    const std::string s(suffix);
+    if (text.size() < s.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(text[text.size() - s.size() + i]);
+        if (std::tolower(a) != static_cast<unsigned char>(s[i]))
+            return false;
+    }
+    return true;
+}
+
+void copyLayout(const GLTexture& from, RasterImageDef& to)
+{
+    to.width = from.width;
+    to.height = from.height;
+    to.tileCount = from.tileCount;
+    to.tilesPerRow = from.tilesPerRow;
+    to.tileSize = from.tileSize;
+    to.padRight = from.padRight;
+    to.padBottom = from.padBottom;
+    to.offsetLeft = from.offsetLeft;
+    to.offsetTop = from.offsetTop;
+    to.imageKind = from.imageKind;
+}
+
+void copyLayout(const RasterImageDef& from, GLTexture& to)
+{
+    to.width = from.width;
+    to.height = from.height;
+    to.tileCount = from.tileCount;
+    to.tilesPerRow = from.tilesPerRow;
+    to.tileSize = from.tileSize;
+    to.padRight = from.padRight;
+    to.padBottom = from.padBottom;
+    to.offsetLeft = from.offsetLeft;
+    to.offsetTop = from.offsetTop;
+    to.imageKind = from.imageKind;
+}
+
+} // namespace
+
+std::wstring imageFileKey(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& settings, bool force)
+{
+    const std::wstring key = imageFileKey(path);
+    image.fileName = key;
+    const std::string narrowPath = toUtf8(path);
+
+    const auto it = settings.imageDefs.find(key);
+    if (it == settings.imageDefs.end()) {
+        image.originX = 0.0;
+        image.originY = 0.0;
+        image.pixelSizeX = 1.0;
+        image.pixelSizeY = 1.0;
+        // Names the image holds belong to another file: never refill them.
+        image.textures.reset();
+        if (!loadImageFile(image, narrowPath, settings, force)) {
+            image.loaded = false;
+            return LoadAnswerNotRecorded;
+        }
+        RasterImageDef def;
+        def.path = path;
+        def.textures = image.textures;
+        copyLayout(image, def);
+        def.handle = -1;
+        def.loaded = true;
+        settings.imageDefs[key] = def;
+        image.loaded = true;
+        return LoadAnswerLoaded;
+    }
+
+    RasterImageDef& def = it->second;
+    if (!def.loaded || force) {
+        // Refill the file's shared names, so every image of it sees the
+        // picture; without any the reader makes new ones.
+        image.textures = def.textures;
+        if (!loadImageFile(image, narrowPath, settings, force)) {
+            image.loaded = false;
+            def.missing = true;
+            def.loaded = false;
+            return LoadAnswerMissing;
+        }
+        image.loaded = true;
+        def.path = path;
+        def.missing = false;
+        def.textures = image.textures;
+        copyLayout(image, def);
+        def.handle = image.defHandle;
+        def.loaded = true;
+        return LoadAnswerLoaded;
+    }
+
+    // The layout comes from the definition, so the names must too.
+    image.textures = def.textures;
+    copyLayout(def, image);
+    return LoadAnswerLoaded;
+}
+
+bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSettings& settings, bool force)
+{
+    const std::string path = unquoted(givenPath);
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe)
+        return false;
+    std::fclose(probe);
+    if (!glContextCurrent())
+        return false;
+    if (settings.tileSize > maxTextureSize()) {
+        frameServices().messageBox(L"ERROR: OpenGL texture size of graphics card is too small and is not supported!");
+        return false;
+    }
+    settings.georeferenced = false;
+
+    if (endsWithNoCase(path, ".bmp"))
+        return loadBmpTexture(image, path, settings.tileSize, settings, force);
+    if (endsWithNoCase(path, ".tga"))
+        return loadTgaTexture(image, path, settings.tileSize, settings, force);
+    if (endsWithNoCase(path, ".tif") || endsWithNoCase(path, ".tiff"))
+        return loadTiffTexture(image, path, settings, force);
+    if (endsWithNoCase(path, ".jpg"))
+        return loadJpegTexture(image, path, settings.tileSize, settings, force);
+
+    if (image.imageKind == RasterKindModuleBits)
+        return image.loadBilevelTiles(nullptr, image.tileSize, image.width, image.height, settings, nullptr, force);
+    std::printf("Texture Loader: \n\tTexture file: %s\n", path.c_str());
+    std::printf("\tUnsupported texture file format ! Only .BMP, .TGA and .JPG !\n");
+    if (path.find('.') == std::string::npos)
+        std::printf("Texture Loader: \n\tTexture seems to have white spaces\n");
+    std::fflush(stdout);
+    return false;
+}
