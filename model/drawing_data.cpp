@@ -1,5 +1,6 @@
 #include "drawing_data.h"
 
+#include "block.h"
 #include "module_events.h"
 #include "object.h"
 
@@ -70,6 +71,25 @@ mmObject* FindEntity(const EntitySpace& space, int32_t id)
     return space.findEntityPtr(id).get();
 }
 
+bool addBlock(EntitySpace& space, std::shared_ptr<mmBlock> block)
+{
+    if (!block || block->blockId < 0)
+        return false;
+    const int32_t id = block->blockId;
+    return space.blocks.emplace(id, std::move(block)).second;
+}
+
+bool removeBlock(EntitySpace& space, int32_t id)
+{
+    return space.blocks.erase(id) > 0;
+}
+
+mmBlock* findBlock(const EntitySpace& space, int32_t id)
+{
+    const auto it = space.blocks.find(id);
+    return it == space.blocks.end() ? nullptr : it->second.get();
+}
+
 int32_t LayoutSpace::appendViewport(int32_t id)
 {
     viewportIds.push_back(id);
@@ -116,6 +136,8 @@ void DrawingData::reset()
     resetCounters();
     nextImageDefHandle = 0;
     currentLineType = 0;
+    imageDefs.clear();
+    imageHandles.clear();
     // The old steps can no longer be reached; let their snapshots go.
     undo.clear();
 
@@ -138,12 +160,22 @@ LayoutSpace* DrawingData::layout(int32_t index)
     return layouts_[static_cast<std::size_t>(index)].get();
 }
 
+const LayoutSpace* DrawingData::layout(int32_t index) const
+{
+    return const_cast<DrawingData*>(this)->layout(index);
+}
+
 int32_t DrawingData::findLayerIdByName(const std::wstring& name) const
 {
     for (const auto& [id, layer] : layers)
         if (layer.name == name)
             return id;
     return 0;
+}
+
+mmBlock* DrawingData::findBlockByName(const std::wstring& name) const
+{
+    return ::findBlockByName(model.blocks, name);
 }
 
 void DrawingData::copyLayerMapToClipboard(LayerMap& clipboard) const

@@ -2,6 +2,7 @@
 
 #include "id_index.h"
 #include "layer.h"
+#include "raster_image_def.h"
 #include "selection_set.h"
 #include "undo_ring.h"
 
@@ -64,6 +65,14 @@ bool AddEntity(EntitySpace& space, EntityPtr entity);
 // The entity with the id in the space; null when the id is not indexed.
 mmObject* FindEntity(const EntitySpace& space, int32_t id);
 
+// Block definitions of a space. addBlock adds the block unless it is null,
+// its id is negative or the id is taken (the old block then stays); false
+// when nothing was added. removeBlock is false when the id is absent;
+// findBlock gives null then.
+bool addBlock(EntitySpace& space, std::shared_ptr<mmBlock> block);
+bool removeBlock(EntitySpace& space, int32_t id);
+mmBlock* findBlock(const EntitySpace& space, int32_t id);
+
 // The paper space of one layout, with the view state of each of its
 // viewports. The seven viewport lists are indexed alike by the viewport
 // index that each viewport entity keeps.
@@ -107,8 +116,16 @@ public:
     int32_t currentDimStyle = 0;
     int32_t nextImageDefHandle = 0;
     int32_t currentLineType = 0; // linetype setting new entities get, 0 ByLayer
+    // The number in the next "*D" dimension block name (see
+    // nextDimensionBlockName); never reset, so no name is handed out twice.
+    int64_t nextDimensionBlockNumber = 1;
 
     UndoRing undo;
+
+    // Raster image definitions by file key, and the file name of each image
+    // definition handle read from a file.
+    ImageDefMap imageDefs;
+    ImageHandleMap imageHandles;
 
     // Edge of the square raster tiles in texels and whether the GL offers
     // automatic mipmaps; set by the drawing view when its context starts.
@@ -129,10 +146,15 @@ public:
     int32_t layoutCount() const { return static_cast<int32_t>(layouts_.size()); }
     // The layout at the index; null outside 0..layoutCount()-1.
     LayoutSpace* layout(int32_t index);
+    const LayoutSpace* layout(int32_t index) const;
 
     // The id of the first layer, in ascending id order, whose name equals
     // the text exactly; 0 when none.
     int32_t findLayerIdByName(const std::wstring& name) const;
+    // The first block of model space, in ascending id order, whose name
+    // equals the text ignoring case; null when none. Layouts' blocks are not
+    // searched.
+    mmBlock* findBlockByName(const std::wstring& name) const;
     // Copies every layer into the clipboard's layer map under the same ids
     // (the caller empties the map first).
     void copyLayerMapToClipboard(LayerMap& clipboard) const;

@@ -1,8 +1,11 @@
 #include "model_entities.h"
 
 #include "arc.h"
+#include "block_ref.h"
 #include "circle.h"
+#include "dimension.h"
 #include "ellipse.h"
+#include "hatch.h"
 #include "line.h"
 #include "mtext.h"
 #include "point_entity.h"
@@ -28,5 +31,8 @@ void registerModelEntities()
     registerViewportEntity();
     registerTextEntity();
     registerMTextEntity();
+    registerDimensionEntity();
     registerRasterImageEntity();
+    registerBlockRefEntity();
+    registerHatchEntity();
 }

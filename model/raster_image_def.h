@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ struct RasterImageDef {
 
 // Image file name (after the last '/' or '\', case kept) -> definition.
 using ImageDefMap = std::map<std::wstring, RasterImageDef>;
+// The file name of each image definition handle of a drawing file.
+using ImageHandleMap = std::map<int32_t, std::wstring>;
 
 // What decides how the images of one view are loaded and drawn. The
 // definitions are a copy of the drawing's; the caller copies them back after

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "drawing_data.h"
+#include "point.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the BLOCK and INSERT commands print when naming or binding fails.
+inline constexpr const wchar_t* BlockNameExistsMessage = L"Error: Block with that name already exists!";
+inline constexpr const wchar_t* BlockNameUnknownMessage = L"Error: Block definition for given name does not exist!";
+
+// Block-type flags as a DXF BLOCK record carries them.
+enum BlockTypeFlags : std::int16_t {
+    BlockTypeOrdinary = 0,
+    BlockTypeAnonymousDimension = 1, // the block explorer does not list these
+};
+
+// A named, reusable group of entities stored relative to a base point. Not
+// an entity: it lives in a BlockMap under its block id. Entity ids inside a
+// block come from its own counter, so they are unique within the block only.
+class mmBlock {
+public:
+    int32_t nextEntityId = 0;
+    int32_t blockId = 0;
+    std::wstring name; // any length
+    EntityList entities; // in the order added, relative to basePoint
+    mmPoint basePoint;
+    std::int16_t blockType = BlockTypeOrdinary;
+
+    mmBlock(const std::wstring& blockName, int32_t id, double x, double y, double z,
+            std::int16_t typeFlags = BlockTypeOrdinary);
+
+    // Gives the block this name unless a block of the map already has it
+    // (compared exactly, case-sensitive); false leaves the name unchanged.
+    bool setNameIfUnique(const std::wstring& newName, const BlockMap& blocks);
+
+    // Takes over an entity the caller made for the block (a clone): its
+    // vertices and grips become relative to the base point, it gets the
+    // block's next entity id and its extents are refreshed. A spline also
+    // becomes block-relative (its drawing offsets no longer apply). False,
+    // with nothing changed, for a null pointer.
+    bool addObject(EntityPtr entity);
+};
+
+// True when the two names are equal ignoring letter case.
+bool blockNamesEqualIgnoringCase(const std::wstring& a, const std::wstring& b);
+
+// The first block, in ascending block id order, whose name equals the text
+// ignoring case; null when none.
+mmBlock* findBlockByName(const BlockMap& blocks, const std::wstring& name);

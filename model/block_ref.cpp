@@ -1,0 +1,519 @@
+#include "block_ref.h"
+
+#include "arc.h"
+#include "block.h"
+#include "dimension.h"
+#include "distance.h"
+#include "entity_factory.h"
+#include "mtext.h"
+#include "object_snap.h"
+#include "spline.h"
+#include "text.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+// The rectangle a child is drawn against: it never clips.
+constexpr DrawingRect UnclippedRect{-999999.0, -999999.0, 999999.0, 999999.0};
+
+// A packed colour as GL components; a colour equal to the background grey
+// is drawn inverted.
+void setDrawColor(int rgb, float greyLevel)
+{
+    float c[3] = {static_cast<float>(rgb & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>((rgb >> 16) & 0xFF) / 255.0f};
+    if (c[0] == greyLevel && c[1] == greyLevel && c[2] == greyLevel)
+        c[0] = c[1] = c[2] = 1.0f - greyLevel;
+    glColor3f(c[0], c[1], c[2]);
+}
+
+// Classes whose snaps inside a block keep every mode; the others offer only
+// what is left without Nearest, Intersection and Perpendicular.
+bool keepsAllSnapModes(int typeCode)
+{
+    switch (typeCode) {
+    case EntityTypeLine:
+    case EntityTypePolyline:
+    case EntityType3DPolyline:
+    case EntityTypeCircle:
+    case EntityTypeArc:
+    case EntityTypeEllipse:
+    case EntityTypeBlockRef:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Texts and dimensions draw in the colour their text was compiled with, not
+// the current GL colour: a ByBlock one is compiled again in the reference's
+// colour whenever that differs from its own.
+void followBlockColour(mmObject& child, int rgb, const ViewContext& view)
+{
+    if (child.color == rgb)
+        return;
+    switch (child.typeCode) {
+    case EntityTypeText:
+        static_cast<mmText&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
+        break;
+    case EntityTypeMText:
+        static_cast<mmMText&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
+        break;
+    case EntityTypeDimension:
+        static_cast<mmDimension&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
+        break;
+    default:
+        break;
+    }
+}
+
+// A view for transforming children in local coordinates.
+ViewContext localView(const GlyphTable* glyphs, float greyLevel)
+{
+    ViewContext view;
+    view.glyphs = glyphs;
+    view.greyLevel = greyLevel;
+    return view;
+}
+
+// Turns a child about the local origin. A raster image cannot turn: it
+// keeps its orientation and its centre follows the turn, so it stays in
+// place within the block.
+void rotateChild(mmObject& child, double angle, const ViewContext& local)
+{
+    if (child.typeCode != EntityTypeRasterImage) {
+        child.rotate(mmPoint(0.0, 0.0, 0.0), angle, local);
+        return;
+    }
+    if (child.vertices.count == 0)
+        return;
+    const double rad = angle * Pi / 180.0;
+    const double c = std::cos(rad);
+    const double s = std::sin(rad);
+    const double x = (child.extent.minX + child.extent.maxX) / 2.0;
+    const double y = (child.extent.minY + child.extent.maxY) / 2.0;
+    child.move(x * c - y * s - x, x * s + y * c - y, local);
+}
+
+} // namespace
+
+mmBlockRef::mmBlockRef()
+{
+    typeCode = EntityTypeBlockRef;
+}
+
+mmBlockRef::~mmBlockRef() = default;
+
+// --- Binding and copying ---------------------------------------------------
+
+void mmBlockRef::appendClones(const EntityList& entities, const GlyphTable* glyphs, float greyLevel)
+{
+    for (const EntityPtr& entity : entities) {
+        if (!entity)
+            continue;
+        EntityPtr copy;
+        cloneEntity(*entity, copy, glyphs, greyLevel);
+        if (!copy)
+            continue;
+        // Not every class's assign carries the extents over, and the
+        // reference's own extents are made from them.
+        copy->updateExtent();
+        children.push_back(std::move(copy));
+    }
+}
+
+bool mmBlockRef::setBlockById(int32_t id, const BlockMap& blocks, const GlyphTable* glyphs, float greyLevel)
+{
+    blockId = id;
+    const auto it = blocks.find(id);
+    if (it == blocks.end() || !it->second)
+        return false;
+    blockName = it->second->name;
+    appendClones(it->second->entities, glyphs, greyLevel);
+    return true;
+}
+
+bool mmBlockRef::setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
+                                float greyLevel)
+{
+    const mmBlock* block = findBlockByName(blocks, name);
+    if (!block)
+        return false;
+    blockId = block->blockId;
+    blockName = block->name;
+    appendClones(block->entities, glyphs, greyLevel);
+    return true;
+}
+
+void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const GlyphTable* glyphs, float greyLevel)
+{
+    if (&target == &source)
+        return;
+    target.color = source.color;
+    target.colorSetting = source.colorSetting;
+    target.selected = source.selected;
+    target.shown = source.shown;
+    target.erased = source.erased;
+    target.layerId = source.layerId;
+    target.lineWeight = source.lineWeight;
+    target.lineWeightSetting = source.lineWeightSetting;
+    target.lineType = source.lineType;
+    target.lineTypeSetting = source.lineTypeSetting;
+    target.id = source.id;
+    target.scaleX = source.scaleX;
+    target.scaleY = source.scaleY;
+    target.rotation = source.rotation;
+    target.blockId = source.blockId;
+    target.blockName = source.blockName;
+    target.copyExtData(source);
+
+    if (source.vertices.count > 0) {
+        if (target.vertices.count > 0)
+            target.vertices[0] = source.vertices[0];
+        else
+            target.vertices.append(source.vertices[0]);
+        if (source.grips.count > 0) {
+            if (target.grips.count > 0)
+                target.grips[0] = source.grips[0];
+            else
+                target.grips.append(source.grips[0]);
+        }
+    }
+    target.children.clear();
+    target.appendClones(source.children, glyphs, greyLevel);
+    if (source.vertices.count > 0)
+        target.updateExtent();
+}
+
+void mmBlockRef::setInsertionPoint(double x, double y, double z)
+{
+    if (vertices.count > 0)
+        vertices[0] = mmPoint(x, y, z);
+    else
+        vertices.append(mmPoint(x, y, z));
+}
+
+// --- Layer properties and display caches ----------------------------------
+
+void mmBlockRef::applyLayerProperties(const DrawingData& drawing)
+{
+    for (const EntityPtr& child : children) {
+        child->shown = shown;
+        const auto layer = drawing.layers.find(child->layerId);
+        if (layer != drawing.layers.end()) {
+            if (child->colorSetting == 256)
+                child->color = layer->second.color;
+            if (child->lineWeightSetting == -1)
+                child->lineWeight = layer->second.lineWidth;
+        }
+        if (child->typeCode == EntityTypeBlockRef)
+            static_cast<mmBlockRef&>(*child).applyLayerProperties(drawing);
+    }
+}
+
+void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, bool immediateMode)
+{
+    for (const EntityPtr& child : children) {
+        switch (child->typeCode) {
+        case EntityTypeText:
+            static_cast<mmText&>(*child).regenerate(glyphs, greyLevel);
+            break;
+        case EntityTypeDimension:
+            static_cast<mmDimension&>(*child).dimText.regenerate(glyphs, greyLevel);
+            break;
+        case EntityTypeSpline: {
+            auto& spline = static_cast<mmSpline&>(*child);
+            spline.immediateMode = immediateMode;
+            spline.tessellate();
+            spline.updateExtent();
+            break;
+        }
+        case EntityTypeBlockRef:
+            static_cast<mmBlockRef&>(*child).regenerateChildren(glyphs, greyLevel, immediateMode);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// --- Scale and rotation of freshly bound children -------------------------
+
+void mmBlockRef::setRotation(double angle, bool fromZero, const GlyphTable* glyphs, float greyLevel)
+{
+    const double previous = fromZero ? 0.0 : rotation;
+    rotation = angle;
+    const double turn = angle - previous;
+    const ViewContext local = localView(glyphs, greyLevel);
+    for (const EntityPtr& child : children)
+        if (child->vertices.count > 0)
+            rotateChild(*child, turn, local);
+}
+
+void mmBlockRef::setScale(double sx, double sy, const GlyphTable* glyphs, float greyLevel)
+{
+    scaleX = sx;
+    scaleY = sy;
+    // The factors apply along the block's own axes.
+    const double turned = rotation;
+    if (turned != 0.0)
+        setRotation(0.0, false, glyphs, greyLevel);
+    const ViewContext local = localView(glyphs, greyLevel);
+    for (const EntityPtr& child : children)
+        child->scale(mmPoint(0.0, 0.0, 0.0), sx, sy, local);
+    if (turned != 0.0)
+        setRotation(turned, false, glyphs, greyLevel);
+}
+
+// --- Virtual operations ----------------------------------------------------
+
+void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool clip)
+{
+    if (mode < 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+
+    if (mode >= DrawModeGrips && mode != DrawModeHover) {
+        if (grips.count == 0)
+            return;
+        const mmPoint& grip = grips[0];
+        if (grip.selected)
+            glColor3f(0.8f, 0.1f, 0.1f);
+        else if (grip.hover)
+            glColor3f(0.1f, 0.8f, 0.1f);
+        else
+            glColor3f(0.0f, 0.5f, 1.0f);
+        DrawGrip(mmPoint(grip.x - view.offX, grip.y - view.offY, 0.0), view.zoom);
+        return;
+    }
+
+    ViewContext local = view;
+    local.viewRect = UnclippedRect;
+    local.refX = local.refY = local.offX = local.offY = 0.0;
+
+    glPushMatrix();
+    glTranslated(insertionX() - view.offX, insertionY() - view.offY, 0.0);
+    for (const EntityPtr& child : children) {
+        if (child->colorSetting == 0)
+            followBlockColour(*child, color, view);
+        const int savedWeight = child->lineWeight;
+        const int savedColor = child->color;
+
+        int width = child->lineWeight;
+        if (lineWeight == -1 && width == 1)
+            width = 2; // line weights on screen: thin children drawn 2 wide
+        int childMode = mode;
+        if (mode == DrawModeHover) {
+            width += 3;
+            childMode = DrawModeNormal;
+        }
+        child->lineWeight = width;
+        // A ByBlock child takes this reference's colour; holding it in the
+        // child while it draws passes it on to ByBlock children of a nested
+        // reference.
+        if (child->colorSetting == 0)
+            child->color = color;
+
+        setDrawColor(child->color, view.greyLevel);
+        glLineWidth(static_cast<float>(std::max(width, 1)));
+        child->draw(local, childMode, primitive, false);
+
+        child->lineWeight = savedWeight;
+        child->color = savedColor;
+    }
+    glPopMatrix();
+}
+
+ViewContext mmBlockRef::childTestView(const ViewContext& view) const
+{
+    ViewContext local = view;
+    local.refX = view.refX + insertionX() - view.offX;
+    local.refY = view.refY + insertionY() - view.offY;
+    local.offX = 0.0;
+    local.offY = 0.0;
+    return local;
+}
+
+bool mmBlockRef::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+    const ViewContext local = childTestView(view);
+    return std::any_of(children.begin(), children.end(), [&](const EntityPtr& child) {
+        return child->hitTest(cursorX, cursorY, local, false);
+    });
+}
+
+bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                           const ViewContext& view, bool clip)
+{
+    if (clip && clippedOut(view.viewRect, view))
+        return false;
+
+    ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
+    GripEndPointSnap endPoint;
+    for (int i = 0; i < grips.count; ++i) {
+        pass.clearMarks(grips[i]);
+        endPoint.test(pass, snap, view, wantGrips, grips[i], i);
+    }
+    if (endPoint.taken) {
+        endPoint.resolve(snap, id);
+        return true;
+    }
+    if (commandState == 0)
+        return false;
+
+    ViewContext local = view;
+    local.refX = view.refX + insertionX();
+    local.refY = view.refY + insertionY();
+    const std::uint16_t callerMask = snap.modeMask;
+    for (const EntityPtr& child : children) {
+        snap.modeMask = keepsAllSnapModes(child->typeCode)
+                            ? callerMask
+                            : static_cast<std::uint16_t>(callerMask &
+                                                         ~(SnapModeNearest | SnapModeIntersection | SnapModePerpendicular));
+        if (child->snapPoint(commandState, wantGrips, cursorX, cursorY, snap, local, clip)) {
+            snap.modeMask = callerMask;
+            snap.entityId = -1; // the candidate belongs to no entity of the space
+            return true;
+        }
+    }
+    snap.modeMask = callerMask;
+    return false;
+}
+
+int mmBlockRef::setSelected(bool flag, int& delta)
+{
+    selected = flag;
+    int added = 0;
+    for (const EntityPtr& child : children) {
+        int childDelta = 0;
+        added += child->setSelected(flag, childDelta);
+    }
+    delta += added;
+    return added;
+}
+
+bool mmBlockRef::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (clip && clippedOut(rect, view))
+        return false;
+    const ViewContext local = childTestView(view);
+    return std::any_of(children.begin(), children.end(), [&](const EntityPtr& child) {
+        return child->crossesRect(rect, local, false);
+    });
+}
+
+void mmBlockRef::updateGrips()
+{
+    copyGripsFromVertices();
+}
+
+void mmBlockRef::updateExtent()
+{
+    DrawingRect box{ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+    for (const EntityPtr& child : children) {
+        const DrawingRect e = child->getExtent(0.0, 0.0);
+        box.minX = std::min(box.minX, e.minX);
+        box.minY = std::min(box.minY, e.minY);
+        box.maxX = std::max(box.maxX, e.maxX);
+        box.maxY = std::max(box.maxY, e.maxY);
+    }
+    const double x = insertionX();
+    const double y = insertionY();
+    extent = {box.minX + x, box.minY + y, box.maxX + x, box.maxY + y};
+}
+
+void mmBlockRef::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    rotation += angle;
+    if (vertices.count > 0) {
+        const double rad = angle * Pi / 180.0;
+        const double c = std::cos(rad);
+        const double s = std::sin(rad);
+        const double bx = base.x + view.offX;
+        const double by = base.y + view.offY;
+        const mmPoint& v = vertices[0];
+        vertices[0] = mmPoint((v.x - bx) * c - (v.y - by) * s + bx, (v.x - bx) * s + (v.y - by) * c + by, 0.0);
+    }
+    ViewContext local = view;
+    local.offX = local.offY = 0.0;
+    for (const EntityPtr& child : children)
+        rotateChild(*child, angle, local);
+    updateGrips();
+    updateExtent();
+}
+
+void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
+    if (vertices.count > 0) {
+        const mmPoint& v = vertices[0];
+        vertices[0] = mmPoint((v.x - base.x - view.offX) * sx + base.x + view.offX,
+                              (v.y - base.y - view.offY) * sy + base.y + view.offY, 0.0);
+    }
+    scaleX *= sx;
+    scaleY *= sy;
+    // The factors apply along the block's own axes: turn back, scale, turn
+    // again, all about the insertion point.
+    const double turned = rotation;
+    const mmPoint pivot(insertionX() - view.offX, insertionY() - view.offY, 0.0);
+    if (turned != 0.0)
+        rotate(pivot, -turned, view);
+    ViewContext local = view;
+    local.offX = local.offY = 0.0;
+    for (const EntityPtr& child : children)
+        child->scale(mmPoint(0.0, 0.0, 0.0), sx, sy, local);
+    if (turned != 0.0)
+        rotate(pivot, turned, view);
+    updateGrips();
+    updateExtent();
+}
+
+void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    if (vertices.count > 0) {
+        mmPoint image;
+        mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, image);
+        vertices[0] = image;
+    }
+    ViewContext local = view;
+    local.offX = local.offY = 0.0;
+    const mmPoint origin(0.0, 0.0, 0.0);
+    const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);
+    for (const EntityPtr& child : children)
+        child->mirror(origin, direction, local);
+    updateGrips();
+    updateExtent();
+}
+
+std::unique_ptr<mmObject> mmBlockRef::clone(const GlyphTable* glyphs, float greyLevel) const
+{
+    auto copy = std::make_unique<mmBlockRef>();
+    assign(*copy, *this, glyphs, greyLevel);
+    return copy;
+}
+
+void registerBlockRefEntity()
+{
+    EntityClass entry;
+    entry.typeCode = EntityTypeBlockRef;
+    entry.create = [] { return std::unique_ptr<mmObject>(std::make_unique<mmBlockRef>()); };
+    entry.assign = [](mmObject& target, const mmObject& source, const GlyphTable* glyphs, float greyLevel) {
+        mmBlockRef::assign(static_cast<mmBlockRef&>(target), static_cast<const mmBlockRef&>(source), glyphs,
+                           greyLevel);
+    };
+    registerEntityClass(entry);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "drawing_data.h"
+#include "object.h"
+
+#include <string>
+
+// A block definition placed at an insertion point (vertex 0, its one grip)
+// with its own scale and rotation. Binding takes clones of the block's
+// entities, the children, which then belong to the reference alone: later
+// edits of the definition do not reach it.
+//
+// The children are local: relative to the insertion point, already scaled and
+// turned. A child's world position is its local position plus the insertion
+// point; every operation forwarded to the children adds the insertion point
+// to the reference offset (tests) or translates by it (drawing).
+//
+// ByBlock colours are resolved while drawing; ByLayer colours and widths and
+// the shown flag are copied into the children by applyLayerProperties.
+class mmBlockRef : public mmObject {
+public:
+    int32_t blockId = 0;
+    std::wstring blockName; // any length
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double rotation = 0.0; // degrees, counter-clockwise
+    EntityList children;
+
+    mmBlockRef();
+    // Children are owned: copies go through assign.
+    mmBlockRef(const mmBlockRef&) = delete;
+    mmBlockRef& operator=(const mmBlockRef&) = delete;
+
+    // Binds to the block with this id: stores the id first, then, when the
+    // block exists, copies its name and appends a clone of each of its
+    // entities. False when there is no such block (the id stays stored).
+    bool setBlockById(int32_t id, const BlockMap& blocks, const GlyphTable* glyphs, float greyLevel);
+    // Binds to the first block, in ascending id order, whose name matches
+    // ignoring case: copies its id and name and clones its entities. False,
+    // with nothing changed, when none matches.
+    bool setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
+                        float greyLevel);
+
+    // Makes this reference a copy of source with fresh clones of its
+    // children; not the open mode or the extension flag.
+    static void assign(mmBlockRef& target, const mmBlockRef& source, const GlyphTable* glyphs, float greyLevel);
+
+    // Vertex 0 becomes (x, y, z) with cleared flags, appended when missing;
+    // grips and extents are left to the caller.
+    void setInsertionPoint(double x, double y, double z);
+
+    // For every child: its shown flag becomes the reference's; a ByLayer
+    // colour or line weight takes the colour or line width of the child's own
+    // layer. Nested references pass the step on to their children.
+    void applyLayerProperties(const DrawingData& drawing);
+
+    // Rebuilds what the children cache for display: text and dimension texts
+    // are recompiled, splines take the immediate-mode flag and are
+    // re-tessellated; nested references do the same for theirs.
+    void regenerateChildren(const GlyphTable* glyphs, float greyLevel, bool immediateMode);
+
+    // Sets the scale fields and scales the children (each by its own scale
+    // about the local origin, in the block's unrotated axes). Meant for
+    // freshly bound children at scale 1: the children are multiplied by the
+    // new factors, not by their ratio to the old ones.
+    void setScale(double sx, double sy, const GlyphTable* glyphs, float greyLevel);
+    // Sets the rotation field and turns the children (each by its own rotate
+    // about the local origin) by the difference to the previous rotation, or
+    // by the whole angle when fromZero is set.
+    void setRotation(double angle, bool fromZero, const GlyphTable* glyphs, float greyLevel);
+
+    // Virtual operations, in the base's order.
+    ~mmBlockRef() override;
+    // Modes 0, 1 and 40 (hover: children 3 pixels wider, drawn in mode 0)
+    // draw the children; grip modes draw the insertion grip only.
+    void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
+    bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
+    // The insertion grip as an End-Point; while a command runs, the
+    // children's candidates too (the entity id of the record is then -1).
+    bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                   const ViewContext& view, bool clip) override;
+    // Selects or deselects the reference and every child; adds each child's
+    // +1 or -1 to delta and returns the sum added.
+    int setSelected(bool flag, int& delta) override;
+    bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
+    void updateGrips() override;
+    // The union of the children's extents moved by the insertion point;
+    // inverted without children.
+    void updateExtent() override;
+    // Moves the insertion point only.
+    void move(double dx, double dy, const ViewContext& view) override;
+    void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
+    void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
+    // Rotation and scale fields stay as they are.
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+    std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
+
+private:
+    void appendClones(const EntityList& entities, const GlyphTable* glyphs, float greyLevel);
+    // The insertion point, or the origin before one is set.
+    double insertionX() const { return vertices.count > 0 ? vertices[0].x : 0.0; }
+    double insertionY() const { return vertices.count > 0 ? vertices[0].y : 0.0; }
+    // What the children see of a view: the reference offset moved by the
+    // insertion point, no coordinate offset.
+    ViewContext childTestView(const ViewContext& view) const;
+};
+
+// Enters the block reference into the entity factory.
+void registerBlockRefEntity();

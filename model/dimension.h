@@ -1,0 +1,163 @@
+#pragma once
+
+#include "arc.h"
+#include "layer.h"
+#include "object.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "text.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+// What a dimension measures; kinds beyond the last build nothing.
+enum DimensionKind : std::int16_t {
+    DimensionLinear = 0, // rotated
+    DimensionAligned = 1,
+    DimensionAngular = 2, // between two lines
+    DimensionDiameter = 3,
+    DimensionRadius = 4,
+    DimensionAngular3Point = 5,
+    DimensionOrdinate = 6,
+};
+
+// A dimension: up to seven definition points (numbered after the DXF groups
+// that carry them) and the cached values of its style, from which build makes
+// the measurement text, six polylines, four point marks and an arc. Drawing,
+// picking and crossing go to the parts whose shown flag the build set.
+//
+// Roles of the points by kind:
+//   linear, aligned: P0, P1 the extension-line origins, P4 on the dimension
+//     line at the second extension line, P5 the computed first end of the
+//     dimension line, P6 the text middle (computed);
+//   ordinate: P0 the feature point, P1 the leader end, P4 the origin, P6 the
+//     text middle;
+//   angular (two lines): P0-P1 and P2-P4 the lines, P3 on the arc, P6 the text;
+//   diameter, radius: P2 on the curve, P4 the opposite point or the centre,
+//     P6 the text point (moved when it lies off the line);
+//   angular (three points): P2 the vertex, P0 and P1 the legs, P4 on the arc,
+//     P6 the text.
+//
+// Building lays the text out on the CPU like any text, so a dimension built
+// without a GL context has the same parts, extents and text position as one
+// built with it; only the text's display lists wait for the first draw.
+class mmDimension : public mmObject {
+public:
+    mmPoint P0;
+    mmPoint P1;
+    mmPoint P2;
+    mmPoint P3;
+    mmPoint P4;
+    mmPoint P5;
+    mmPoint P6;
+    double fileAngle = 0.0; // rotation read from a file; kept, read by no build
+    std::int16_t kind = DimensionLinear;
+    std::int16_t ordinateType = 0; // 0 measures along Y, any other value along X
+    bool userTextPosition = false; // the text was placed by the user
+    std::int32_t styleId = 0;
+
+    mmText dimText;
+    mmPolyline arrow1;     // barb, tip, barb
+    mmPolyline arrow2;
+    mmPolyline extLine1;   // radial kinds: the leader to the text; ordinate: the jog
+    mmPolyline extLine2;   // diameter: the stub beyond the second arrow
+    mmPolyline dimLine;    // ordinate: the first leader segment
+    mmPolyline leaderLine; // ordinate: the last leader segment
+    mmPointObj defMark1;
+    mmPointObj defMark2;
+    mmPointObj defMark3;
+    mmPointObj defMark4;
+    mmArc dimArc; // the angular kinds' arc
+
+    Vector3D extDirection; // unit direction of the linear kinds' extension lines
+    std::wstring blockName;
+
+    // The style cache that every build reads.
+    double arrowSize = 0.0;
+    double extLineOffset = 0.0;    // gap between a definition point and its extension line
+    double extLineExtension = 0.0; // how far an extension line runs past the dimension line
+    double textGap = 0.0;
+    double textHeight = 0.0;
+    std::int16_t arrowType = 0; // 0 filled arrowhead, any other value a tick
+
+    mmDimension();
+    mmDimension(const mmDimension&) = delete;
+    mmDimension& operator=(const mmDimension&) = delete;
+
+    // Once, after kind is set: the zeroed vertices the kind keeps, and the
+    // parts on layer 0, ByLayer, with their zeroed points.
+    void initDefinitionPoints();
+
+    // Copies the style's values into the cache, gives the text the style's
+    // height and builds (offset 0). styleId is left to the caller. Returns
+    // build's result.
+    bool applyDimStyle(const DimStyle& style, const GlyphTable* glyphs, float greyLevel);
+
+    // Rebuilds text, parts, shown flags, vertices, grips and extents from the
+    // definition points and the style cache. (dx, dy) is the drawing offset the
+    // radial and angular builds compute relative to; the result does not
+    // depend on it. False, with nothing changed, for a kind beyond the last,
+    // for an angular dimension whose lines are parallel or whose arc has no
+    // radius, and for one whose arc cannot be fitted through its ends and
+    // its location.
+    bool build(const GlyphTable* glyphs, float greyLevel, double dx, double dy);
+    bool buildLinear(const GlyphTable* glyphs, float greyLevel); // linear, aligned and ordinate
+    bool buildRadial(const GlyphTable* glyphs, float greyLevel, double dx, double dy);
+    bool buildAngular(const GlyphTable* glyphs, float greyLevel, double dx, double dy);
+    bool buildAngular3Point(const GlyphTable* glyphs, float greyLevel, double dx, double dy);
+
+    // Copies the source's whole state but the open mode, each part by its
+    // class's assign (the text is compiled again), then the extents. Does
+    // not build.
+    static void assign(mmDimension& target, const mmDimension& source, const GlyphTable* glyphs,
+                       float greyLevel);
+
+    // Virtual operations, in the base's order.
+    ~mmDimension() override;
+    void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
+    bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
+    // End-Point candidates at the grips only.
+    bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                   const ViewContext& view, bool clip) override;
+    bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
+    void updateGrips() override;
+    void updateExtent() override;
+    // Move, rotate, scale and mirror change the definition points and build
+    // again; the style cache is not scaled.
+    void move(double dx, double dy, const ViewContext& view) override;
+    void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
+    void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+    // Not built: assign alone carries the parts.
+    std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
+    // Stores the colour in the dimension and its text, the setting in the
+    // dimension, and compiles the text again so that it shows the colour.
+    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+
+private:
+    void buildOrdinate(const GlyphTable* glyphs, float greyLevel);
+    // Shows the listed parts and hides the others.
+    void showOnly(std::initializer_list<mmObject*> shownParts);
+    // Sets the text and its baseline direction, compiles, and returns the
+    // text's length.
+    double setMeasurement(const std::wstring& text, double rotation, const GlyphTable* glyphs, float greyLevel);
+    void placeText(double x, double y);
+    // The angular kinds' text and arrows once the arc is set, from the
+    // vertex, the two leg directions and the arc radius (offset frame).
+    void finishAngular(double dx, double dy, const Vector3D& vertex, const Vector3D& d1, const Vector3D& d2,
+                       double rho, const GlyphTable* glyphs, float greyLevel);
+    // Builds again after a transform and brings grips and extents up to date.
+    void rebuildAfterTransform(const ViewContext& view);
+    // Grip mode: the grips at z 0 in the view's line width.
+    void drawGrips(const ViewContext& view) const;
+    void drawArrows(const ViewContext& view, int mode, int primitive);
+};
+
+// The measurement text of a length: a whole number when the length lies
+// within 0.01 of its rounding (in single precision, halves away from zero),
+// else two decimals; after the prefix ("R", "\u00D8" or none).
+std::wstring dimensionNumberText(double length, const std::wstring& prefix);
+
+// Enters the dimension into the entity factory.
+void registerDimensionEntity();
