@@ -375,12 +375,12 @@ void mmArc::drawSegments(float cx, float cy, float r, float a0, float a1, int wi
         a1 = static_cast<float>(a1 + TwoPi);
     const float sweep = std::fabs(a1 - a0);
 
-    if (width >= 3) {
+    if (width >= 3 && primitive != PrimitiveOpen) {
         drawBand(cx, cy, r, a0, sweep, width, count, zoom);
         return;
     }
     if (primitive != PrimitiveOpen) {
-        glLineWidth(static_cast<float>(width));
+        glLineWidth(static_cast<float>(std::max(width, 1)));
         glBegin(static_cast<GLenum>(primitive));
     }
     // An open primitive follows the caller's order: end to start for 0.
@@ -399,7 +399,7 @@ void mmArc::drawDashed(float cx, float cy, float r, double a0, double a1, int wi
         drawBand(cx, cy, r, a0, std::fabs(a1 - a0), width, count, zoom);
         return;
     }
-    glLineWidth(static_cast<float>(width));
+    glLineWidth(static_cast<float>(std::max(width, 1)));
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
 
     const LineType* type = lineTypeAt(lineType);

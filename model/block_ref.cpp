@@ -59,19 +59,9 @@ void followBlockColour(mmObject& child, int rgb, const ViewContext& view)
 {
     if (child.color == rgb)
         return;
-    switch (child.typeCode) {
-    case EntityTypeText:
-        static_cast<mmText&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
-        break;
-    case EntityTypeMText:
-        static_cast<mmMText&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
-        break;
-    case EntityTypeDimension:
-        static_cast<mmDimension&>(child).setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
-        break;
-    default:
-        break;
-    }
+    const int type = child.typeCode;
+    if (type == EntityTypeText || type == EntityTypeMText || type == EntityTypeDimension)
+        child.setColorRegen(rgb, child.colorSetting, view.glyphs, view.greyLevel);
 }
 
 // A view for transforming children in local coordinates.

@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -40,7 +41,7 @@ float stepAngle(int i, int count)
 
 void drawCircleSegments(float cx, float cy, float r, int width, int count, float zoom, int primitive)
 {
-    if (width >= 3) {
+    if (width >= 3 && primitive != PrimitiveOpen) {
         const double h = (width / static_cast<double>(zoom)) / 2.0;
         const float outer = static_cast<float>(r + h);
         const float inner = static_cast<float>(r - h);
@@ -57,7 +58,7 @@ void drawCircleSegments(float cx, float cy, float r, int width, int count, float
     }
     // Inside an open primitive GL would reject a width change anyway.
     if (primitive != PrimitiveOpen) {
-        glLineWidth(static_cast<float>(width));
+        glLineWidth(static_cast<float>(std::max(width, 1)));
         glBegin(static_cast<GLenum>(primitive));
     }
     for (int i = 0; i <= count; ++i) {
@@ -117,7 +118,7 @@ void mmCircle::drawDashed(float cx, float cy, float r, int width, int count, flo
         drawCircleSegments(cx, cy, r, width, count, zoom, GL_LINE_STRIP);
         return;
     }
-    glLineWidth(static_cast<float>(width));
+    glLineWidth(static_cast<float>(std::max(width, 1)));
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
 
     const LineType* type = lineTypeAt(lineType);

@@ -133,7 +133,7 @@ public:
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
     // Stores the colour in the dimension and its text, the setting in the
     // dimension, and compiles the text again so that it shows the colour.
-    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+    void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
 private:
     void buildOrdinate(const GlyphTable* glyphs, float greyLevel);

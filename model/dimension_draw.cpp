@@ -3,6 +3,7 @@
 
 #include "dimension.h"
 
+#include "object_snap.h"
 #include <GL/gl.h>
 
 void mmDimension::draw(const ViewContext& view, int mode, int primitive, bool clip)

@@ -35,7 +35,7 @@ public:
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
     // Stores the colour; an ellipse keeps no display data to rebuild.
-    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+    void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
     // majorAxis = (dx, dy), majorRadius its length.
     void setMajorAxis(double dx, double dy);

@@ -1,5 +1,6 @@
 #include "hatch.h"
 
+#include "object_snap.h"
 #include "arc.h"
 #include "circle.h"
 #include "distance.h"

@@ -1,5 +1,6 @@
 #include "mtext.h"
 
+#include "object_snap.h"
 #include "entity_factory.h"
 #include "text.h"
 

@@ -55,7 +55,7 @@ public:
     // extents.
     void setPosition(double x, double y);
     // Stores the colour, then regenerates so that the drawing shows it.
-    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+    void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
     // The attachment shift in the block's frame: (blockWidth for 3 and 9,
     // height for 1, 2 and 3).

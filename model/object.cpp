@@ -73,6 +73,11 @@ void mmObject::setColor(int rgb, int setting)
     colorSetting = setting;
 }
 
+void mmObject::setColorRegen(int rgb, int setting, const GlyphTable*, float)
+{
+    setColor(rgb, setting);
+}
+
 void mmObject::move(double, double, const ViewContext&) {}
 
 void mmObject::rotate(const mmPoint&, double, const ViewContext&) {}
@@ -305,8 +310,9 @@ void mmObject::drawMarkedGrip(const mmPoint& grip, const ViewContext& view, floa
 
 void mmObject::beginLineSelectedLook(const ViewContext& view, int primitive)
 {
-    glLineWidth(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
+    // Inside a caller's open primitive GL accepts neither width nor stipple.
     if (primitive != PrimitiveOpen) {
+        glLineWidth(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(4, 0xAAAA);
     }

@@ -107,6 +107,9 @@ public:
     // A new entity of the same class with this one's whole state; keeps the
     // selected flag.
     virtual std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const;
+    // setColor for classes whose look is compiled with their colour (texts,
+    // dimensions, ellipses), which rebuild it here.
+    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
 
     // The extents moved by (-dx, -dy).
     DrawingRect getExtent(double dx, double dy) const;

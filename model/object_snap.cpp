@@ -359,3 +359,64 @@ void ObjectSnap::resolvePerpendicular()
     snap_.pointValid = true;
     snap_.entityId = entity_.id;
 }
+
+bool snapAtGrips(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                 const ViewContext& view, bool clip)
+{
+    if (clip) {
+        const DrawingRect e = entity.getExtent(view.offX - view.refX, view.offY - view.refY);
+        const DrawingRect& r = view.viewRect;
+        if (e.minX > r.maxX || r.minX > e.maxX || e.minY > r.maxY || r.minY > e.maxY)
+            return false;
+    }
+    double worldX = 0.0;
+    double worldY = 0.0;
+    screenToWorld(cursorX, cursorY, worldX, worldY, view.transform);
+    if (entity.grips.count == 0)
+        return false;
+    const float aperture = static_cast<float>(ObjectSnap::PixelLimit / view.zoom);
+    const bool endPoints = wantGrips || (snap.modeMask & SnapModeEndPoint);
+
+    int best = -1;
+    mmPoint bestPoint;
+    int bestX = 0;
+    int bestY = 0;
+    for (int i = 0; i < entity.grips.count; ++i) {
+        mmPoint& grip = entity.grips[i];
+        grip.hover = false;
+        if (commandState != CommandStateGripEdit)
+            grip.selected = false;
+        if (!endPoints)
+            continue;
+        const mmPoint g = mmObject::presentedPoint(grip, view);
+        if (std::fabs(worldX - g.x) > aperture || std::fabs(worldY - g.y) > aperture)
+            continue;
+        if (!pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), asArray(view.viewRect).data(), aperture))
+            continue;
+        int px = 0;
+        int py = 0;
+        worldToScreen(g.x, g.y, px, py, view.transform);
+        const double d = distanceBetween(Vector3D(px, py, 0.0), Vector3D(cursorX, cursorY, 0.0));
+        if (d < ObjectSnap::PixelLimit && d < snap.distEndPoint) {
+            snap.kind = SnapKindEndPoint;
+            snap.distEndPoint = d;
+            best = i;
+            bestPoint = g;
+            bestX = px;
+            bestY = py;
+        }
+    }
+    if (best < 0)
+        return false;
+    snap.x = bestPoint.x;
+    snap.y = bestPoint.y;
+    snap.z = bestPoint.z;
+    snap.pixelX = bestX;
+    snap.pixelY = bestY;
+    snap.vertexIndex = best;
+    snap.segmentIndex = best / 2;
+    snap.pointValid = true;
+    snap.isVertex = true;
+    snap.entityId = entity.id;
+    return true;
+}

@@ -104,3 +104,8 @@ private:
     mmPoint nearestA_;
     mmPoint nearestB_;
 };
+
+// The object snap of the text-like, filled and frame classes: End-Point candidates
+// at the grips alone, no tracking neighbours.
+bool snapAtGrips(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                 const ViewContext& view, bool clip);

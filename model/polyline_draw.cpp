@@ -93,9 +93,10 @@ void mmPolyline::drawOutline(const ViewContext& view, int mode, int primitive, b
         if (primitive != PrimitiveOpen)
             glEnd();
     } else if (mode == DrawModeSelected) {
-        // Width 1 in the grey level itself, whatever the background.
-        glLineWidth(1.0f);
+        // Width 1 in the grey level itself, whatever the background; inside a
+        // caller's open primitive GL accepts neither width nor stipple.
         if (primitive != PrimitiveOpen) {
+            glLineWidth(1.0f);
             glEnable(GL_LINE_STIPPLE);
             glLineStipple(4, 0xAAAA);
         }

@@ -60,7 +60,7 @@ public:
     // stored offsets, e.g. for a new colour or background.
     void regenerate(const GlyphTable* glyphs, float greyLevel);
     // Stores the colour, then regenerates so that the drawing shows it.
-    virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+    void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
     // Copies the source's whole state but the open mode (the insertion point
     // is appended when the target has none), compiles and updates the extents.
@@ -93,10 +93,6 @@ private:
     TextDisplayLists lists_;
 };
 
-// The object snap of the text-like and filled classes: End-Point candidates
-// at the grips alone, no tracking neighbours.
-bool snapAtGrips(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
-                 const ViewContext& view, bool clip);
 
 // Sets the insertion point of a text-like entity: vertex 0 and grip 0 become
 // (x, y, 0) with cleared flags, appended when missing.

@@ -1,5 +1,7 @@
 #include "viewport.h"
 
+#include "object_snap.h"
+
 #include "distance.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr float HitPixels = 5.0f;
-constexpr float SnapPixels = 15.0f;
 
 // Corner i as the tests see it: with the view's offsets, flat.
 mmPoint presentedCorner(const mmPointList& vertices, int i, const ViewContext& view)
@@ -92,59 +93,7 @@ bool mmViewport::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
 bool mmViewport::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
                            const ViewContext& view, bool clip)
 {
-    if (clip && clippedOut(view.viewRect, view))
-        return false;
-    double worldX = 0.0;
-    double worldY = 0.0;
-    screenToWorld(cursorX, cursorY, worldX, worldY, view.transform);
-    if (grips.count == 0)
-        return false;
-    const float aperture = SnapPixels / view.zoom;
-    const bool endPoints = wantGrips || (snap.modeMask & SnapModeEndPoint);
-    const Vector3D cursor(cursorX, cursorY, 0.0);
-
-    int best = -1;
-    mmPoint bestPoint;
-    int bestPixelX = 0;
-    int bestPixelY = 0;
-    for (int i = 0; i < grips.count; ++i) {
-        mmPoint& grip = grips[i];
-        grip.hover = false;
-        if (commandState != CommandStateGripEdit)
-            grip.selected = false;
-        if (!endPoints)
-            continue;
-        const mmPoint g = presentedPoint(grip, view);
-        if (std::fabs(worldX - g.x) > aperture || std::fabs(worldY - g.y) > aperture)
-            continue;
-        if (!pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), asArray(view.viewRect).data(), aperture))
-            continue;
-        int px = 0;
-        int py = 0;
-        worldToScreen(g.x, g.y, px, py, view.transform);
-        const float d = distanceBetween(Vector3D(px, py, 0.0), cursor);
-        if (d < SnapPixels && d < snap.distEndPoint) {
-            snap.kind = SnapKindEndPoint;
-            snap.distEndPoint = d;
-            best = i;
-            bestPoint = g;
-            bestPixelX = px;
-            bestPixelY = py;
-        }
-    }
-    if (best < 0)
-        return false;
-    snap.x = bestPoint.x;
-    snap.y = bestPoint.y;
-    snap.z = bestPoint.z;
-    snap.pixelX = bestPixelX;
-    snap.pixelY = bestPixelY;
-    snap.vertexIndex = best;
-    snap.segmentIndex = best / 2;
-    snap.pointValid = true;
-    snap.isVertex = true;
-    snap.entityId = id;
-    return true;
+    return snapAtGrips(*this, commandState, wantGrips, cursorX, cursorY, snap, view, clip);
 }
 
 bool mmViewport::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
