@@ -1,0 +1,173 @@
+#include "dxf_entity_builders.h"
+
+#include "arc.h"
+#include "circle.h"
+#include "ellipse.h"
+#include "line.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "spline.h"
+
+namespace {
+
+constexpr double degreesPerRadian = 57.29577951308232;
+
+void finish(mmObject& entity)
+{
+    entity.updateGrips();
+    entity.updateExtent();
+}
+
+std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
+{
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(d.startX, d.startY, d.startZ));
+    line->addPoint(mmPoint(d.endX, d.endY, d.endZ));
+    return line;
+}
+
+std::shared_ptr<mmObject> buildPoint(const DxfPointData& d)
+{
+    auto point = std::make_shared<mmPointObj>();
+    point->addPoint(mmPoint(d.x, d.y, d.z));
+    return point;
+}
+
+std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
+{
+    auto circle = std::make_shared<mmCircle>();
+    circle->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    circle->radius = d.radius;
+    return circle;
+}
+
+std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
+{
+    auto arc = std::make_shared<mmArc>();
+    arc->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    arc->radius = d.radius;
+    arc->startAngle = d.startAngle;
+    arc->endAngle = d.endAngle;
+    arc->direction = true;
+    return arc;
+}
+
+std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& attributes)
+{
+    auto ellipse = std::make_shared<mmEllipse>();
+    ellipse->copyFrom(attributes);
+    ellipse->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    ellipse->setMajorAxis(d.majorX, d.majorY);
+    ellipse->minorRadius = d.ratio * ellipse->majorRadius;
+    finish(*ellipse);
+    ellipse->startAngle = d.startParameter * degreesPerRadian;
+    ellipse->endAngle = d.endParameter * degreesPerRadian;
+    return ellipse;
+}
+
+std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
+{
+    auto polyline = std::make_shared<mm3DPolyline>();
+    for (const DxfVertex& v : d.vertices) {
+        polyline->bulges.push_back(v.bulge);
+        polyline->addPoint(mmPoint(v.x, v.y, v.z));
+    }
+    polyline->closed = (d.flags & 1) != 0;
+    return polyline;
+}
+
+// The closing segment of a closed LWPOLYLINE becomes an explicit last vertex.
+std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
+{
+    auto polyline = std::make_shared<mmPolyline>();
+    for (const DxfVertex& v : d.vertices) {
+        polyline->bulges.push_back(v.bulge);
+        polyline->addPoint(mmPoint(v.x, v.y, 0.0));
+    }
+    if ((d.flags & 1) && !d.vertices.empty()) {
+        const DxfVertex& first = d.vertices.front();
+        polyline->bulges.push_back(first.bulge);
+        polyline->addPoint(mmPoint(first.x, first.y, 0.0));
+    }
+    return polyline;
+}
+
+std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
+{
+    auto polyline = std::make_shared<mmPolyline>();
+    for (int i : {0, 1, 2, 3, 0})
+        polyline->addPoint(mmPoint(d.x[i], d.y[i], 0.0));
+    return polyline;
+}
+
+std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& attributes,
+                                      const DxfBuildSettings& settings)
+{
+    if (d.degree < 1 || d.degree > maxDxfSplineDegree)
+        return nullptr;
+    auto spline = std::make_shared<mmSpline>();
+    spline->copyFrom(attributes);
+    // The curve is held less the view's offset, so far-away drawings keep
+    // their precision in single-precision control points.
+    spline->setOffset(settings.offsetX, settings.offsetY);
+    spline->controlPoints.reserve(d.controlPoints.size());
+    for (std::size_t i = 0; i + 2 < d.controlPoints.size(); i += 3) {
+        spline->controlPoints.push_back(static_cast<float>(d.controlPoints[i] - settings.offsetX));
+        spline->controlPoints.push_back(static_cast<float>(d.controlPoints[i + 1] - settings.offsetY));
+        spline->controlPoints.push_back(d.controlPoints[i + 2]);
+    }
+    spline->knots = d.knots;
+    for (std::size_t i = 0; i + 2 < d.fitPoints.size(); i += 3)
+        spline->addPoint(mmPoint(d.fitPoints[i], d.fitPoints[i + 1], d.fitPoints[i + 2]));
+    spline->order = d.degree + 1;
+
+    if (d.fitPoints.empty()) {
+        // Vertices at the distinct knot values of the curve's range, both
+        // ends included; pointAt answers less the offset.
+        const int last = static_cast<int>(spline->knots.size()) - d.degree - 1;
+        for (int i = d.degree; i >= 0 && i <= last; ++i) {
+            const float u = spline->knots[static_cast<std::size_t>(i)];
+            if (i > d.degree && u == spline->knots[static_cast<std::size_t>(i - 1)])
+                continue;
+            const mmPoint p = spline->pointAt(u);
+            spline->addPoint(mmPoint(p.x + settings.offsetX, p.y + settings.offsetY, p.z));
+        }
+    } else if (d.controlPoints.empty()) {
+        // Only fit points: the curve is the one through them.
+        const int n = spline->vertices.count;
+        std::vector<float> knots;
+        std::vector<float> controls;
+        if (spline->interpolate(n, d.degree, n + spline->order, spline->vertices, knots, controls)) {
+            spline->knots = std::move(knots);
+            spline->controlPoints = std::move(controls);
+        }
+    }
+    spline->tessellate();
+    return spline;
+}
+
+} // namespace
+
+std::shared_ptr<mmObject> buildDxfGeometryEntity(const DxfEntityRecord& record, const DxfGeometry& geometry,
+                                                 const mmObject& attributes, const DxfBuildSettings& settings)
+{
+    std::shared_ptr<mmObject> entity;
+    switch (record.kind) {
+    case DxfKindLine: entity = buildLine(geometry.line); break;
+    case DxfKindPoint: entity = buildPoint(geometry.point); break;
+    case DxfKindCircle: entity = buildCircle(geometry.circle); break;
+    case DxfKindArc: entity = buildArc(geometry.arc); break;
+    case DxfKindEllipse: entity = buildEllipse(geometry.ellipse, attributes); break;
+    case DxfKindSpline: entity = buildSpline(geometry.spline, attributes, settings); break;
+    case DxfKindPolyline: entity = buildPolyline(geometry.polyline); break;
+    case DxfKindLwPolyline: entity = buildLwPolyline(geometry.polyline); break;
+    case DxfKind3DFace: entity = buildFace(geometry.face); break;
+    default: return nullptr;
+    }
+    if (!entity)
+        return nullptr;
+    entity->copyFrom(attributes);
+    finish(*entity);
+    return entity;
+}

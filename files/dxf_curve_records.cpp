@@ -1,0 +1,179 @@
+#include "dxf_entity_records.h"
+
+#include "dxf_pairs.h"
+
+#include <algorithm>
+#include <cstddef>
+
+// POLYLINE, LWPOLYLINE and SPLINE: the records whose geometry is a list.
+// Lists grow with what is read; a declared count only limits them.
+
+namespace {
+
+constexpr double maxBulge = 99999.0;
+
+} // namespace
+
+void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfPolylineData& d = geometry.polyline;
+    d.vertices.clear();
+    d.flags = 0;
+    record.kind = DxfKindPolyline;
+    for (;;) {
+        dxfReadPair(context);
+        if (context.pairCode == 0)
+            break;
+        if (!takeDxfCommonGroup(context, record, DxfCommonWithoutWeight) && context.pairCode == 70)
+            d.flags = dxfValueInt16(context);
+    }
+
+    // Each VERTEX starts where the one before it ended, with no bulge.
+    DxfVertex previous;
+    while (context.pairCode == 0 && context.pairValue == "VERTEX") {
+        DxfVertex v{previous.x, previous.y, previous.z, 0.0};
+        for (;;) {
+            dxfReadPair(context);
+            if (context.pairCode == 0)
+                break;
+            switch (context.pairCode) {
+            case 10: v.x = dxfValueReal(context); break;
+            case 20: v.y = dxfValueReal(context); break;
+            case 30: v.z = dxfValueReal(context); break;
+            case 42: v.bulge = dxfValueReal(context); break;
+            default: break;
+            }
+        }
+        d.vertices.push_back(v);
+        previous = v;
+    }
+}
+
+void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfPolylineData& d = geometry.polyline;
+    d.vertices.clear();
+    d.flags = 0;
+    record.kind = DxfKindLwPolyline;
+    std::size_t declared = 0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || code == 10)
+            break;
+        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight | DxfTakesLineWeight))
+            continue;
+        if (code == 70)
+            d.flags = dxfValueInt16(context);
+        else if (code == 90)
+            declared = dxfDeclaredCount(context);
+    }
+    if (declared == 0)
+        return;
+
+    double y = 0.0;
+    while (context.pairCode != 0) {
+        DxfVertex v;
+        v.x = dxfValueReal(context);
+        v.y = y;
+        for (;;) {
+            dxfReadPair(context);
+            const int code = context.pairCode;
+            if (code == 0 || code == 10)
+                break;
+            if (code == 20)
+                v.y = dxfValueReal(context);
+            else if (code == 42)
+                v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
+        }
+        d.vertices.push_back(v);
+        y = v.y;
+        if (d.vertices.size() == declared)
+            break;
+    }
+}
+
+namespace {
+
+// Points of three coordinates: the x group starts a point while fewer than
+// limit points are stored; the y and z groups fill the point it started.
+class PointCollector {
+public:
+    PointCollector(std::vector<float>& values, std::size_t limit) : values_(values), limit_(limit) {}
+
+    void take(const DxfFileContext& context, int axis)
+    {
+        if (axis == 0) {
+            open_ = values_.size() / 3 < limit_;
+            if (open_)
+                values_.insert(values_.end(), {static_cast<float>(dxfValueReal(context)), 0.0f, 0.0f});
+        } else if (open_) {
+            values_[values_.size() - 3 + static_cast<std::size_t>(axis)] = static_cast<float>(dxfValueReal(context));
+        }
+    }
+
+private:
+    std::vector<float>& values_;
+    std::size_t limit_;
+    bool open_ = false;
+};
+
+} // namespace
+
+void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfSplineData& d = geometry.spline;
+    d.controlPoints.clear();
+    d.fitPoints.clear();
+    d.knots.clear();
+    d.degree = 0;
+    record.kind = DxfKindSpline;
+    std::size_t knotCount = 0;
+    std::size_t controlCount = 0;
+    std::size_t fitCount = 0;
+
+    // Header, up to the knots, or up to the control or fit points of a
+    // spline that has no knots.
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || code == 40 || code == 10 || code == 11)
+            break;
+        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight))
+            continue;
+        switch (code) {
+        case 71: d.degree = dxfValueInt(context); break;
+        case 72: knotCount = dxfDeclaredCount(context); break;
+        case 73: controlCount = dxfDeclaredCount(context); break;
+        case 74: fitCount = dxfDeclaredCount(context); break;
+        default: break;
+        }
+    }
+
+    while (context.pairCode == 40) {
+        if (d.knots.size() < knotCount)
+            d.knots.push_back(static_cast<float>(dxfValueReal(context)));
+        dxfReadPair(context);
+    }
+    // Weights and whatever else stands before the control points.
+    while (context.pairCode != 0 && context.pairCode != 10 && context.pairCode != 11)
+        dxfReadPair(context);
+
+    PointCollector controls(d.controlPoints, controlCount);
+    while (context.pairCode != 0 && context.pairCode != 11) {
+        const int code = context.pairCode;
+        if (code == 10 || code == 20 || code == 30)
+            controls.take(context, code / 10 - 1);
+        dxfReadPair(context);
+    }
+
+    PointCollector fits(d.fitPoints, fitCount);
+    while (context.pairCode != 0) {
+        const int code = context.pairCode;
+        if (code == 11 || code == 21 || code == 31)
+            fits.take(context, code / 10 - 1);
+        dxfReadPair(context);
+    }
+
+    normalizeDxfKnots(d.knots, d.degree, d.controlPointCount());
+}

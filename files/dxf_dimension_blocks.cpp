@@ -1,0 +1,192 @@
+#include "dxf_dimension_blocks.h"
+
+#include "block.h"
+#include "dimension.h"
+#include "dimension_block_name.h"
+#include "drawing_data.h"
+#include "dxf_write_names.h"
+#include "hatch.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The part draws as its dimension does: the dimension's layer, colour and
+// lineweight, in the linetype the part itself is drawn with.
+void takeDimensionLook(mmObject& copy, const mmObject& part, const mmDimension& dimension)
+{
+    copy.layerId = dimension.layerId;
+    copy.color = dimension.color;
+    copy.colorSetting = dimension.colorSetting;
+    copy.lineWeight = dimension.lineWeight;
+    copy.lineWeightSetting = dimension.lineWeightSetting;
+    copy.lineType = part.lineType;
+    copy.lineTypeSetting = part.lineType;
+    copy.shown = true;
+    copy.selected = false;
+    copy.erased = false;
+    copy.extensionCreated = false;
+}
+
+std::shared_ptr<mmObject> copyPolyline(const mmPolyline& part, const mmDimension& dimension)
+{
+    auto copy = std::make_shared<mmPolyline>();
+    copy->assign(part);
+    takeDimensionLook(*copy, part, dimension);
+    return copy;
+}
+
+// A filled arrowhead (a triangle fan of barb, tip, barb) as a solid hatch.
+std::shared_ptr<mmObject> filledArrow(const mmPolyline& arrow, const mmDimension& dimension)
+{
+    mmPolyline outline;
+    outline.assign(arrow);
+    outline.closed = true;
+    outline.bulges.clear();
+    auto hatch = std::make_shared<mmHatch>();
+    hatch->addPolylineLoop();
+    hatch->setLoopPolyline(outline, 0);
+    hatch->solid = true;
+    hatch->pattern.name = L"SOLID";
+    hatch->recenter();
+    takeDimensionLook(*hatch, arrow, dimension);
+    return hatch;
+}
+
+std::shared_ptr<mmObject> copyPoint(const mmPointObj& part, const mmDimension& dimension)
+{
+    auto copy = std::make_shared<mmPointObj>();
+    mmPointObj::assign(*copy, part);
+    takeDimensionLook(*copy, part, dimension);
+    return copy;
+}
+
+// "*D" followed by digits: the form the model names dimension blocks with.
+bool isDimensionBlockName(const std::wstring& name)
+{
+    if (name.size() < 3 || name[0] != L'*' || (name[1] != L'D' && name[1] != L'd'))
+        return false;
+    for (std::size_t i = 2; i < name.size(); ++i)
+        if (name[i] < L'0' || name[i] > L'9')
+            return false;
+    return true;
+}
+
+bool blockIdTaken(const std::vector<EntitySpace*>& spaces, int32_t id)
+{
+    for (const EntitySpace* space : spaces)
+        if (space->blocks.count(id))
+            return true;
+    return false;
+}
+
+struct DimensionInSpace {
+    EntitySpace* space;
+    mmDimension* dimension;
+};
+
+void collectDimensions(EntitySpace& space, std::vector<DimensionInSpace>& out)
+{
+    for (const EntityPtr& entity : space.entities)
+        if (entity && !entity->erased && entity->typeCode == EntityTypeDimension)
+            if (auto* dimension = dynamic_cast<mmDimension*>(entity.get()))
+                out.push_back({&space, dimension});
+    for (const auto& [id, block] : space.blocks) {
+        if (!block)
+            continue;
+        for (const EntityPtr& entity : block->entities)
+            if (entity && entity->typeCode == EntityTypeDimension)
+                if (auto* dimension = dynamic_cast<mmDimension*>(entity.get()))
+                    out.push_back({&space, dimension});
+    }
+}
+
+} // namespace
+
+std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs)
+{
+    auto block = std::make_shared<mmBlock>(dimension.blockName, blockId, 0.0, 0.0, 0.0, BlockTypeAnonymousDimension);
+    // The order in which the dimension draws its parts.
+    const auto addPolyline = [&](const mmPolyline& part) {
+        if (part.shown)
+            block->addObject(copyPolyline(part, dimension));
+    };
+    const auto addPoint = [&](const mmPointObj& part) {
+        if (part.shown)
+            block->addObject(copyPoint(part, dimension));
+    };
+    addPolyline(dimension.dimLine);
+    addPolyline(dimension.leaderLine);
+    addPolyline(dimension.extLine1);
+    if (dimension.dimArc.shown) {
+        auto arc = std::make_shared<mmArc>();
+        arc->assign(dimension.dimArc);
+        takeDimensionLook(*arc, dimension.dimArc, dimension);
+        block->addObject(arc);
+    }
+    if (dimension.kind != DimensionOrdinate) {
+        addPolyline(dimension.extLine2);
+        for (const mmPolyline* arrow : {&dimension.arrow1, &dimension.arrow2}) {
+            if (!arrow->shown)
+                continue;
+            if (dimension.arrowType == 0 && arrow->vertices.count >= 3)
+                block->addObject(filledArrow(*arrow, dimension));
+            else
+                addPolyline(*arrow);
+        }
+        addPoint(dimension.defMark2);
+    }
+    addPoint(dimension.defMark1);
+    addPoint(dimension.defMark3);
+    addPoint(dimension.defMark4);
+    auto text = std::make_shared<mmText>();
+    mmText::assign(*text, dimension.dimText, glyphs, 1.0f);
+    takeDimensionLook(*text, dimension.dimText, dimension);
+    block->addObject(text);
+    return block;
+}
+
+int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs)
+{
+    std::vector<EntitySpace*> spaces{&drawing.model};
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i)
+        spaces.push_back(drawing.layout(i));
+
+    // The blocks of a former save show the dimensions as they were then.
+    for (EntitySpace* space : spaces)
+        std::erase_if(space->blocks, [](const auto& entry) {
+            return entry.second && entry.second->blockType == BlockTypeAnonymousDimension;
+        });
+
+    std::vector<DimensionInSpace> dimensions;
+    for (EntitySpace* space : spaces)
+        collectDimensions(*space, dimensions);
+
+    // Names compare ignoring case across every block map of the file.
+    std::unordered_set<std::wstring> taken;
+    for (const EntitySpace* space : spaces)
+        for (const auto& [id, block] : space->blocks)
+            if (block)
+                taken.insert(dxfFoldName(block->name));
+
+    int made = 0;
+    for (const auto& [space, dimension] : dimensions) {
+        std::wstring name = dimension->blockName;
+        if (!isDimensionBlockName(name) || taken.count(dxfFoldName(name))) {
+            do
+                name = nextDimensionBlockName(drawing);
+            while (taken.count(dxfFoldName(name)));
+        }
+        dimension->blockName = name;
+        taken.insert(dxfFoldName(name));
+
+        while (blockIdTaken(spaces, drawing.nextBlockId))
+            ++drawing.nextBlockId;
+        if (addBlock(*space, makeDimensionBlock(*dimension, drawing.nextBlockId, glyphs))) {
+            ++drawing.nextBlockId;
+            ++made;
+        }
+    }
+    return made;
+}

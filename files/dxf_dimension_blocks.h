@@ -1,0 +1,29 @@
+#pragma once
+
+// Before a drawing is saved, every dimension that the file will carry gets an
+// anonymous block of copies of the parts it draws, so that programs which
+// draw a DIMENSION from its block show the dimension as it is now.
+
+class DrawingData;
+class GlyphTable;
+class mmBlock;
+class mmDimension;
+
+#include <memory>
+
+// Rebuilds the dimension blocks of the whole drawing: the blocks a former
+// save made (block type BlockTypeAnonymousDimension) are removed from every
+// block map, then each dimension of model space and of every layout (erased
+// ones left out) and each dimension inside a block definition (erased or
+// not, as blocks are written whole) gets a new block in the block map of its
+// own space. A dimension keeps its block name when it is a free "*D" name;
+// otherwise it takes a new one from nextDimensionBlockName. Texts are laid
+// out with the glyph table (the process-wide one when null). Returns the
+// number of blocks made.
+int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs);
+
+// The block of one dimension: base point (0, 0, 0), block type
+// BlockTypeAnonymousDimension, the dimension's block name, the given id, and
+// a copy of every part the dimension draws (filled arrowheads as solid
+// hatches) in the dimension's layer, colour and lineweight.
+std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs);

@@ -1,0 +1,384 @@
+#include "dxf_entity_records.h"
+
+#include "dxf_pairs.h"
+
+#include <string_view>
+
+namespace {
+
+using RecordReader = void (*)(DxfFileContext&, DxfEntityRecord&, DxfGeometry&);
+
+struct NamedReader {
+    std::string_view name;
+    RecordReader read;
+};
+
+// In the order the names are tried.
+constexpr NamedReader recordReaders[] = {
+    {"LINE", readDxfLine},         {"POINT", readDxfPoint},       {"CIRCLE", readDxfCircle},
+    {"ELLIPSE", readDxfEllipse},   {"TEXT", readDxfText},         {"MTEXT", readDxfMText},
+    {"ARC", readDxfArc},           {"SOLID", readDxfSolid},       {"INSERT", readDxfInsert},
+    {"POLYLINE", readDxfPolyline}, {"LWPOLYLINE", readDxfLwPolyline}, {"SPLINE", readDxfSpline},
+    {"HATCH", [](DxfFileContext& c, DxfEntityRecord& r, DxfGeometry& g) { readDxfHatch(c, r, g.hatch); }},
+    {"VIEWPORT", readDxfViewport}, {"DIMENSION", readDxfDimension}, {"3DFACE", readDxf3DFace},
+    {"IMAGE", readDxfImage},
+};
+
+RecordReader findReader(std::string_view name)
+{
+    for (const NamedReader& r : recordReaders)
+        if (r.name == name)
+            return r.read;
+    return nullptr;
+}
+
+bool endsEntities(std::string_view name)
+{
+    return name == "ENDBLK" || name == "ENDSEC";
+}
+
+// Passes over the rest of the current record: the next group-0 pair becomes
+// the current pair.
+void skipToNextRecord(DxfFileContext& context)
+{
+    do
+        dxfReadPair(context);
+    while (context.pairCode != 0);
+}
+
+// The loop every simple reader shares: pairs up to the next group 0, each
+// stored as a common group the reader takes, else handed to take. An
+// embedded object (group 101, as newer MTEXT records carry) reuses the
+// entity's group codes for its own data: its pairs are passed over.
+template <class Take>
+void readPairs(DxfFileContext& context, DxfEntityRecord& record, DxfRecordKind kind, unsigned groups, Take take)
+{
+    record.kind = kind;
+    bool embedded = false;
+    for (;;) {
+        dxfReadPair(context);
+        if (context.pairCode == 0)
+            return;
+        if (context.pairCode == 101)
+            embedded = true;
+        if (!embedded && !takeDxfCommonGroup(context, record, groups))
+            take(context.pairCode);
+    }
+}
+
+constexpr unsigned withWeight = DxfCommonWithoutWeight | DxfTakesLineWeight;
+
+void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry, DxfRecordKind kind,
+              unsigned groups)
+{
+    DxfFaceData& d = geometry.face = DxfFaceData{};
+    readPairs(context, record, kind, groups, [&](int code) {
+        if (code >= 10 && code <= 13)
+            d.x[code - 10] = dxfValueReal(context);
+        else if (code >= 20 && code <= 23)
+            d.y[code - 20] = dxfValueReal(context);
+    });
+}
+
+} // namespace
+
+bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    const bool inBlock = context.sectionKind == DxfSectionBlocks && context.inBlock;
+    if (context.sectionKind != DxfSectionEntities && !inBlock)
+        return false;
+
+    dxfReadPair(context);
+    if (context.pairCode != 0) {
+        dxfRestorePosition(context);
+        return false;
+    }
+    record.clear();
+
+    bool result = false;
+    for (;;) {
+        if (const RecordReader read = findReader(context.pairValue)) {
+            read(context, record, geometry);
+            result = true;
+            break;
+        }
+        if (endsEntities(context.pairValue) || dxfAtEnd(context))
+            break;
+        // An entity this reader does not know: its successor is read in the
+        // same call.
+        skipToNextRecord(context);
+    }
+
+    if (inBlock) {
+        if (context.pairCode == 0 && context.pairValue == "ENDBLK") {
+            context.inBlock = false;
+            skipToNextRecord(context);
+            if (context.pairValue == "ENDSEC")
+                context.sectionKind = DxfSectionNone;
+            else
+                dxfRestorePosition(context);
+        } else {
+            dxfRestorePosition(context);
+        }
+    } else if (context.pairCode == 0 && context.pairValue == "ENDSEC") {
+        context.sectionKind = DxfSectionNone;
+    } else {
+        dxfRestorePosition(context);
+    }
+    return result;
+}
+
+void readDxfLine(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfLineData& d = geometry.line = DxfLineData{};
+    readPairs(context, record, DxfKindLine, withWeight, [&](int code) {
+        switch (code) {
+        case 10: d.startX = dxfValueReal(context); break;
+        case 20: d.startY = dxfValueReal(context); break;
+        case 30: d.startZ = dxfValueReal(context); break;
+        case 11: d.endX = dxfValueReal(context); break;
+        case 21: d.endY = dxfValueReal(context); break;
+        case 31: d.endZ = dxfValueReal(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfPointData& d = geometry.point = DxfPointData{};
+    readPairs(context, record, DxfKindPoint, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.x = dxfValueReal(context); break;
+        case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfCircle(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfCircleData& d = geometry.circle = DxfCircleData{};
+    readPairs(context, record, DxfKindCircle, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.centreX = dxfValueReal(context); break;
+        case 20: d.centreY = dxfValueReal(context); break;
+        case 40: d.radius = dxfValueReal(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfArcData& d = geometry.arc = DxfArcData{};
+    readPairs(context, record, DxfKindArc, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.centreX = dxfValueReal(context); break;
+        case 20: d.centreY = dxfValueReal(context); break;
+        case 40: d.radius = dxfValueReal(context); break;
+        case 50: d.startAngle = dxfValueReal(context); break;
+        case 51: d.endAngle = dxfValueReal(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfEllipseData& d = geometry.ellipse = DxfEllipseData{};
+    readPairs(context, record, DxfKindEllipse, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.centreX = dxfValueReal(context); break;
+        case 20: d.centreY = dxfValueReal(context); break;
+        case 11: d.majorX = dxfValueReal(context); break;
+        case 21: d.majorY = dxfValueReal(context); break;
+        case 40: d.ratio = dxfValueReal(context); break;
+        case 41: d.startParameter = dxfValueReal(context); break;
+        case 42: d.endParameter = dxfValueReal(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfTextData& d = geometry.text;
+    d.x = d.y = d.height = d.rotation = 0.0;
+    d.attachment = 0;
+    d.text.clear();
+    readPairs(context, record, DxfKindText, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.x = dxfValueReal(context); break;
+        case 20: d.y = dxfValueReal(context); break;
+        case 40: d.height = dxfValueReal(context); break;
+        case 50: d.rotation = dxfValueReal(context); break;
+        case 1: dxfValueText(context, d.text); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfTextData& d = geometry.text;
+    d.x = d.y = d.height = d.rotation = 0.0;
+    d.attachment = 0;
+    d.text.clear();
+    // A long text comes in chunks: groups 3 first, group 1 last.
+    std::wstring chunk;
+    std::wstring last;
+    readPairs(context, record, DxfKindMText, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.x = dxfValueReal(context); break;
+        case 20: d.y = dxfValueReal(context); break;
+        case 40: d.height = dxfValueReal(context); break;
+        case 50: d.rotation = dxfValueReal(context); break;
+        case 71:
+            d.attachment = static_cast<std::int8_t>(static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF));
+            break;
+        case 3:
+            dxfValueText(context, chunk);
+            d.text += chunk;
+            break;
+        case 1: dxfValueText(context, last); break;
+        default: break;
+        }
+    });
+    d.text += last;
+}
+
+void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    readFace(context, record, geometry, DxfKindSolid, DxfCommonWithoutWeight);
+}
+
+void readDxf3DFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    readFace(context, record, geometry, DxfKind3DFace, DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace);
+}
+
+void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfInsertData& d = geometry.insert;
+    d.x = d.y = d.rotation = 0.0;
+    d.scaleX = d.scaleY = 1.0;
+    d.blockName.clear();
+    readPairs(context, record, DxfKindInsert, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 10: d.x = dxfValueReal(context); break;
+        case 20: d.y = dxfValueReal(context); break;
+        case 41: d.scaleX = dxfValueReal(context); break;
+        case 42: d.scaleY = dxfValueReal(context); break;
+        case 50: d.rotation = dxfValueReal(context); break;
+        case 2: dxfValueText(context, d.blockName); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfDimensionData& d = geometry.dimension = DxfDimensionData{};
+    readPairs(context, record, DxfKindDimension, DxfCommonWithoutWeight, [&](int code) {
+        switch (code) {
+        case 13: d.ax = dxfValueReal(context); break;
+        case 23: d.ay = dxfValueReal(context); break;
+        case 14: d.bx = dxfValueReal(context); break;
+        case 24: d.by = dxfValueReal(context); break;
+        case 15: d.cx = dxfValueReal(context); break;
+        case 25: d.cy = dxfValueReal(context); break;
+        case 16: d.dx = dxfValueReal(context); break;
+        case 26: d.dy = dxfValueReal(context); break;
+        case 53: d.textRotation = dxfValueReal(context); break;
+        case 10: d.defX = dxfValueReal(context); break;
+        case 20: d.defY = dxfValueReal(context); break;
+        case 11: d.textX = dxfValueReal(context); break;
+        case 21: d.textY = dxfValueReal(context); break;
+        case 3: dxfValueText(context, d.styleName); break;
+        case 1: dxfValueText(context, d.text); break;
+        case 70: {
+            const int flags = dxfValueInt(context);
+            d.type = static_cast<std::int16_t>(flags & 31);
+            d.ordinate = (flags & 64) ? 1 : 0;
+            d.userTextPosition = (flags & 128) != 0;
+            break;
+        }
+        default: break;
+        }
+    });
+}
+
+void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfImageData& d = geometry.image = DxfImageData{};
+    readPairs(context, record, DxfKindImage, DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace, [&](int code) {
+        switch (code) {
+        case 10: d.x = dxfValueReal(context); break;
+        case 20: d.y = dxfValueReal(context); break;
+        case 13: d.width = dxfTruncateToInt(dxfValueReal(context)); break;
+        case 23: d.height = dxfTruncateToInt(dxfValueReal(context)); break;
+        case 11: d.pixelSizeX = dxfValueReal(context); break;
+        case 22: d.pixelSizeY = dxfValueReal(context); break;
+        case 340: d.defHandle = dxfValueHex(context); break;
+        default: break;
+        }
+    });
+}
+
+void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    DxfViewportData& d = geometry.viewport = DxfViewportData{};
+    record.kind = DxfKindViewport;
+    // The record's own view (12, 22, 45) wins over the extended data.
+    bool haveCentreX = false;
+    bool haveCentreY = false;
+    bool haveHeight = false;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double height = 0.0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || code == 1001)
+            break;
+        if (takeDxfCommonGroup(context, record, DxfTakesLayer | DxfTakesPaperSpace))
+            continue;
+        switch (code) {
+        case 10: d.centreX = dxfValueReal(context); break;
+        case 20: d.centreY = dxfValueReal(context); break;
+        case 40: d.width = dxfValueReal(context); break;
+        case 41: d.height = dxfValueReal(context); break;
+        case 69: d.id = dxfValueInt(context); break;
+        case 12: centreX = dxfValueReal(context); haveCentreX = true; break;
+        case 22: centreY = dxfValueReal(context); haveCentreY = true; break;
+        case 45: height = dxfValueReal(context); haveHeight = true; break;
+        default: break;
+        }
+    }
+
+    // Extended data: the 1040 values twist, view height, view centre x and y
+    // in a row. Whatever follows them, the record ends at the next group 0.
+    if (context.pairCode == 1001) {
+        while (context.pairCode != 0 && context.pairCode != 1040)
+            dxfReadPair(context);
+        double* const targets[] = {&d.viewHeight, &d.viewCentreX, &d.viewCentreY};
+        for (double* target : targets) {
+            if (context.pairCode != 1040)
+                break;
+            dxfReadPair(context);
+            if (context.pairCode == 1040)
+                *target = dxfValueReal(context);
+        }
+        while (context.pairCode != 0)
+            dxfReadPair(context);
+    }
+
+    if (haveHeight)
+        d.viewHeight = height;
+    if (haveCentreX)
+        d.viewCentreX = centreX;
+    if (haveCentreY)
+        d.viewCentreY = centreY;
+}

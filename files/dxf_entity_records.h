@@ -1,0 +1,174 @@
+#pragma once
+
+#include "dxf_hatch_records.h"
+#include "dxf_record_common.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DxfFileContext;
+
+// The geometry of the entity records. Every reader zeroes its own layout
+// (defaults as noted) before it reads; the others keep what they held.
+
+struct DxfLineData {
+    double startX = 0.0, startY = 0.0, startZ = 0.0; // 10, 20, 30
+    double endX = 0.0, endY = 0.0, endZ = 0.0;       // 11, 21, 31
+};
+
+struct DxfPointData {
+    double x = 0.0, y = 0.0, z = 0.0; // 10, 20, 30
+};
+
+struct DxfCircleData {
+    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double radius = 0.0;                 // 40
+};
+
+struct DxfArcData {
+    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double radius = 0.0;                 // 40
+    double startAngle = 0.0;             // 50, degrees
+    double endAngle = 0.0;               // 51, degrees
+};
+
+struct DxfEllipseData {
+    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double majorX = 0.0, majorY = 0.0;   // 11, 21: major-axis end relative to the centre
+    double ratio = 0.0;                  // 40: minor / major
+    double startParameter = 0.0;         // 41, radians
+    double endParameter = 0.0;           // 42, radians
+};
+
+// SOLID and 3DFACE.
+struct DxfFaceData {
+    double x[4] = {}; // 10, 11, 12, 13
+    double y[4] = {}; // 20, 21, 22, 23
+};
+
+// TEXT and MTEXT.
+struct DxfTextData {
+    double x = 0.0, y = 0.0;  // 10, 20
+    double height = 0.0;      // 40
+    double rotation = 0.0;    // 50, degrees for both
+    std::int16_t attachment = 0; // 71 (MTEXT): the low byte as a signed value
+    std::wstring text;        // MTEXT: the groups 3 in order, then group 1
+};
+
+struct DxfInsertData {
+    double x = 0.0, y = 0.0; // 10, 20
+    double scaleX = 1.0;     // 41
+    double scaleY = 1.0;     // 42
+    double rotation = 0.0;   // 50, degrees
+    std::wstring blockName;  // 2
+};
+
+struct DxfImageData {
+    double x = 0.0, y = 0.0;   // 10, 20
+    int width = 0;             // 13, pixels (truncated)
+    int height = 0;            // 23
+    double pixelSizeX = 0.0;   // 11: the U vector's x
+    double pixelSizeY = 0.0;   // 22: the V vector's y
+    std::uint32_t defHandle = 0; // 340, hexadecimal
+};
+
+// The view of a viewport comes from groups 12, 22 and 45 when the record has
+// them, else from the MVIEW extended data (its 1040 values twist, view
+// height, view centre x, view centre y).
+struct DxfViewportData {
+    double centreX = 0.0, centreY = 0.0; // 10, 20, sheet
+    double width = 0.0;                  // 40
+    double height = 0.0;                 // 41
+    int id = 0;                          // 69
+    double viewHeight = 0.0;
+    double viewCentreX = 0.0;
+    double viewCentreY = 0.0;
+};
+
+struct DxfDimensionData {
+    double ax = 0.0, ay = 0.0; // 13, 23
+    double bx = 0.0, by = 0.0; // 14, 24
+    double cx = 0.0, cy = 0.0; // 15, 25
+    double dx = 0.0, dy = 0.0; // 16, 26
+    double textRotation = 0.0; // 53
+    double defX = 0.0, defY = 0.0;   // 10, 20
+    double textX = 0.0, textY = 0.0; // 11, 21
+    std::wstring styleName;    // 3
+    std::wstring text;         // 1
+    std::int16_t type = 0;     // 70 & 31
+    std::int16_t ordinate = 0; // 1 when 70 has the bit of value 64
+    bool userTextPosition = false; // 70 has the bit of value 128
+};
+
+// Control points, fit points and knots in single precision, as many as were
+// read (never more than the counts the record declares). Knots are mapped to
+// the parameter range [0, 1].
+struct DxfSplineData {
+    std::vector<float> controlPoints; // x, y, z per point
+    std::vector<float> fitPoints;     // x, y, z per point
+    std::vector<float> knots;
+    int degree = 0; // 71
+
+    std::size_t controlPointCount() const { return controlPoints.size() / 3; }
+    std::size_t fitPointCount() const { return fitPoints.size() / 3; }
+};
+
+// POLYLINE and LWPOLYLINE.
+struct DxfPolylineData {
+    std::vector<DxfVertex> vertices; // as many as were read
+    std::int16_t flags = 0;          // 70: the bit of value 1 closes it
+};
+
+// One layout per record kind; a record fills the one of its kind.
+struct DxfGeometry {
+    DxfLineData line;
+    DxfPointData point;
+    DxfCircleData circle;
+    DxfArcData arc;
+    DxfEllipseData ellipse;
+    DxfFaceData face;
+    DxfTextData text;
+    DxfInsertData insert;
+    DxfImageData image;
+    DxfViewportData viewport;
+    DxfDimensionData dimension;
+    DxfSplineData spline;
+    DxfPolylineData polyline;
+    DxfHatchData hatch;
+};
+
+// Reads the next entity of the ENTITIES section, or of the current block
+// (BLOCKS section with inBlock set), into record and geometry. True when a
+// record was read; false when none remains: the section or block ended, or
+// the next pair does not start an entity (it is left to be read again).
+// Entities of other names are skipped with their pairs. The pair that ends a
+// record is read again by the next call; ENDSEC (sectionKind becomes 0) and
+// ENDBLK (inBlock becomes false, and ENDSEC after it closes the section)
+// are consumed by the call that meets them.
+bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+
+// The readers of the seventeen entity names. Each is called with the
+// entity's group-0 pair as the current pair, sets the record's kind, fills
+// the common groups it takes and its layout, and returns with the pair that
+// ended the record as the current pair (the mark on it).
+void readDxfLine(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfCircle(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxf3DFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+// POLYLINE with its VERTEX records; the SEQEND (or whatever ends the
+// vertices) is left as the current pair.
+void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+// Vertices beyond the declared count (90) are not read: the record ends at
+// the surplus vertex's group 10, which then ends entity reading.
+void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);

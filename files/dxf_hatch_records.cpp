@@ -1,0 +1,402 @@
+#include "dxf_hatch_records.h"
+
+#include "arc.h"
+#include "dxf_pairs.h"
+#include "ellipse.h"
+#include "hatch.h"
+#include "line.h"
+#include "spline.h"
+
+#include <cmath>
+
+// Throughout the reader the current pair is the one to look at next: each
+// step leaves the pair that ended it as the current pair, so nothing is read
+// twice and no step needs to go back to the mark.
+
+namespace {
+
+// A pair that cannot belong to the path being read: the end of the record,
+// the pattern data, or the next path.
+bool endsPath(int code)
+{
+    return code == 0 || code == 75 || code == 92;
+}
+
+void readPolylinePath(DxfFileContext& context, DxfHatchPath& path)
+{
+    path.polyline = true;
+    std::size_t declared = 0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 10 || endsPath(code))
+            break;
+        if (code == 73)
+            path.closed = dxfValueInt(context) != 0;
+        else if (code == 93)
+            declared = dxfDeclaredCount(context);
+    }
+    while (context.pairCode == 10 && path.vertices.size() < declared) {
+        DxfVertex v;
+        v.x = dxfValueReal(context);
+        for (;;) {
+            dxfReadPair(context);
+            const int code = context.pairCode;
+            if (code == 10 || code == 97 || endsPath(code))
+                break;
+            if (code == 20)
+                v.y = dxfValueReal(context);
+            else if (code == 42)
+                v.bulge = dxfValueReal(context);
+        }
+        path.vertices.push_back(v);
+    }
+}
+
+// Reads pairs into the edge up to and including the pair of code last (or a
+// pair of a stopping code); the pair after it becomes the current pair.
+template <class Take>
+void readEdgeGroups(DxfFileContext& context, int last, bool stopAtPathEnd, Take take)
+{
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || (stopAtPathEnd && endsPath(code)))
+            return;
+        take(code);
+        if (code == last)
+            break;
+    }
+    dxfReadPair(context);
+}
+
+void readSplineEdge(DxfFileContext& context, DxfHatchEdge& edge)
+{
+    std::size_t knotCount = 0;
+    std::size_t controlCount = 0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || code == 40 || code == 10)
+            break;
+        if (code == 94)
+            edge.degree = dxfValueInt(context);
+        else if (code == 95)
+            knotCount = dxfDeclaredCount(context);
+        else if (code == 96)
+            controlCount = dxfDeclaredCount(context);
+    }
+    while (context.pairCode != 0 && context.pairCode != 10) {
+        if (context.pairCode == 40 && edge.knots.size() < knotCount)
+            edge.knots.push_back(static_cast<float>(dxfValueReal(context)));
+        dxfReadPair(context);
+    }
+    // Control points (x, y; z 0) up to the declared count; weights and fit
+    // data are passed over up to the next edge, the pattern data or the end.
+    bool open = false;
+    for (;;) {
+        const int code = context.pairCode;
+        if (code == 72 || endsPath(code))
+            break;
+        if (code == 10) {
+            open = edge.controlPoints.size() / 3 < controlCount;
+            if (open)
+                edge.controlPoints.insert(edge.controlPoints.end(),
+                                          {static_cast<float>(dxfValueReal(context)), 0.0f, 0.0f});
+        } else if (code == 20 && open) {
+            edge.controlPoints[edge.controlPoints.size() - 2] = static_cast<float>(dxfValueReal(context));
+        }
+        dxfReadPair(context);
+    }
+    normalizeDxfKnots(edge.knots, edge.degree, edge.controlPoints.size() / 3);
+}
+
+void readEdge(DxfFileContext& context, DxfHatchEdge& edge)
+{
+    edge.type = dxfValueInt(context);
+    switch (edge.type) {
+    case 1:
+        readEdgeGroups(context, 21, false, [&](int code) {
+            switch (code) {
+            case 10: edge.startX = dxfValueReal(context); break;
+            case 20: edge.startY = dxfValueReal(context); break;
+            case 11: edge.endX = dxfValueReal(context); break;
+            case 21: edge.endY = dxfValueReal(context); break;
+            default: break;
+            }
+        });
+        break;
+    case 2:
+    case 3: {
+        double ratio = 0.0;
+        readEdgeGroups(context, 73, true, [&](int code) {
+            switch (code) {
+            case 10: edge.centreX = dxfValueReal(context); break;
+            case 20: edge.centreY = dxfValueReal(context); break;
+            case 11: edge.endX = dxfValueReal(context); break;
+            case 21: edge.endY = dxfValueReal(context); break;
+            case 40: (edge.type == 2 ? edge.radius : ratio) = dxfValueReal(context); break;
+            case 50: edge.startAngle = dxfValueReal(context); break;
+            case 51: edge.endAngle = dxfValueReal(context); break;
+            case 73: edge.counterClockwise = dxfValueInt(context) != 0; break;
+            default: break;
+            }
+        });
+        if (edge.type == 3) {
+            edge.radius = std::hypot(edge.endX, edge.endY);
+            edge.minorRadius = edge.radius * ratio;
+        }
+        break;
+    }
+    case 4:
+        readSplineEdge(context, edge);
+        break;
+    default:
+        dxfReadPair(context);
+        break;
+    }
+}
+
+void readEdgePath(DxfFileContext& context, DxfHatchPath& path)
+{
+    std::size_t declared = 0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 72 || endsPath(code))
+            break;
+        if (code == 93)
+            declared = dxfDeclaredCount(context);
+    }
+    while (context.pairCode == 72 && path.edges.size() < declared) {
+        path.edges.emplace_back();
+        readEdge(context, path.edges.back());
+    }
+}
+
+void readPatternLines(DxfFileContext& context, DxfHatchData& data, std::size_t declared)
+{
+    DxfHatchPatternLine* line = nullptr;
+    dxfReadPair(context);
+    while (context.pairCode != 0) {
+        const int code = context.pairCode;
+        if (code == 53) {
+            line = nullptr;
+            if (data.patternLines.size() < declared) {
+                data.patternLines.emplace_back();
+                line = &data.patternLines.back();
+                line->angle = dxfValueReal(context);
+            }
+        } else if (line) {
+            switch (code) {
+            case 43: line->baseX = dxfValueReal(context); break;
+            case 44: line->baseY = dxfValueReal(context); break;
+            case 45: line->offsetX = dxfValueReal(context); break;
+            case 46: line->offsetY = dxfValueReal(context); break;
+            case 79: {
+                const std::size_t dashes = dxfDeclaredCount(context);
+                dxfReadPair(context);
+                while (context.pairCode == 49) {
+                    if (line->dashes.size() < dashes)
+                        line->dashes.push_back(dxfValueReal(context));
+                    dxfReadPair(context);
+                }
+                continue; // the pair after the dashes is looked at next
+            }
+            default: break;
+            }
+        }
+        dxfReadPair(context);
+    }
+}
+
+} // namespace
+
+void DxfHatchData::clear()
+{
+    paths.clear();
+    solidFill = false;
+    style = 0;
+    patternName.clear();
+    patternType = 0;
+    patternAngle = 0.0;
+    patternScale = 0.0;
+    patternDouble = false;
+    patternLines.clear();
+}
+
+void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData& data)
+{
+    data.clear();
+    record.kind = DxfKindHatch;
+    std::size_t declaredPaths = 0;
+    for (;;) {
+        dxfReadPair(context);
+        const int code = context.pairCode;
+        if (code == 0 || code == 92)
+            break;
+        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight))
+            continue;
+        if (code == 2) {
+            dxfValueText(context, data.patternName);
+            if (data.patternName.size() > HatchPattern::maxNameLength)
+                data.patternName.resize(HatchPattern::maxNameLength);
+        } else if (code == 70) {
+            data.solidFill = dxfValueInt(context) != 0;
+        } else if (code == 91) {
+            declaredPaths = dxfDeclaredCount(context);
+        }
+    }
+
+    while (context.pairCode == 92 && data.paths.size() < declaredPaths) {
+        data.paths.emplace_back();
+        DxfHatchPath& path = data.paths.back();
+        if (dxfValueInt(context) & 2)
+            readPolylinePath(context, path);
+        else
+            readEdgePath(context, path);
+        // Source-object counts and references up to the next path.
+        while (context.pairCode != 0 && context.pairCode != 92 && context.pairCode != 75)
+            dxfReadPair(context);
+    }
+
+    while (context.pairCode != 0) {
+        switch (context.pairCode) {
+        case 41: data.patternScale = dxfValueReal(context); break;
+        case 52: data.patternAngle = dxfValueReal(context); break;
+        case 75: data.style = static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF); break;
+        case 76: data.patternType = static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF); break;
+        case 77: data.patternDouble = dxfValueInt(context) != 0; break;
+        case 78:
+            readPatternLines(context, data, dxfDeclaredCount(context));
+            continue;
+        default: break;
+        }
+        dxfReadPair(context);
+    }
+}
+
+namespace {
+
+// Start and end angle of an arc edge as the arc entity runs them: counter-
+// clockwise from start to end.
+void edgeAngles(const DxfHatchEdge& edge, double& start, double& end)
+{
+    if (edge.counterClockwise) {
+        start = edge.startAngle;
+        end = edge.endAngle;
+    } else {
+        start = 360.0 - edge.endAngle;
+        end = 360.0 - edge.startAngle;
+    }
+}
+
+std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
+{
+    std::shared_ptr<mmObject> entity;
+    switch (edge.type) {
+    case 1: {
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(mmPoint(edge.startX, edge.startY, 0.0));
+        line->addPoint(mmPoint(edge.endX, edge.endY, 0.0));
+        entity = line;
+        break;
+    }
+    case 2: {
+        auto arc = std::make_shared<mmArc>();
+        arc->lineWeight = 1;
+        arc->addPoint(mmPoint(edge.centreX, edge.centreY, 0.0));
+        arc->radius = edge.radius;
+        arc->direction = edge.counterClockwise;
+        edgeAngles(edge, arc->startAngle, arc->endAngle);
+        entity = arc;
+        break;
+    }
+    case 3: {
+        auto ellipse = std::make_shared<mmEllipse>();
+        ellipse->lineWeight = 1;
+        ellipse->addPoint(mmPoint(edge.centreX, edge.centreY, 0.0));
+        ellipse->majorAxis = mmPoint(edge.endX, edge.endY, 0.0);
+        ellipse->majorRadius = edge.radius;
+        ellipse->minorRadius = edge.minorRadius;
+        ellipse->counterClockwise = edge.counterClockwise;
+        edgeAngles(edge, ellipse->startAngle, ellipse->endAngle);
+        entity = ellipse;
+        break;
+    }
+    case 4: {
+        if (edge.degree < 1 || edge.degree > maxDxfSplineDegree)
+            return nullptr;
+        auto spline = std::make_shared<mmSpline>();
+        spline->lineWeight = 1;
+        spline->blockRelative = true;
+        spline->controlPoints = edge.controlPoints;
+        spline->knots = edge.knots;
+        for (std::size_t i = 0; i + 2 < edge.controlPoints.size(); i += 3)
+            spline->addPoint(mmPoint(edge.controlPoints[i], edge.controlPoints[i + 1], 0.0));
+        spline->order = edge.degree + 1;
+        spline->tessellate();
+        entity = spline;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    entity->updateGrips();
+    entity->updateExtent();
+    return entity;
+}
+
+} // namespace
+
+std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObject& attributes)
+{
+    auto hatch = std::make_unique<mmHatch>();
+    hatch->copyFrom(attributes);
+
+    for (std::size_t p = 0; p < data.paths.size(); ++p) {
+        const DxfHatchPath& path = data.paths[p];
+        const int loop = static_cast<int>(p);
+        if (path.polyline) {
+            hatch->addPolylineLoop();
+            mmPolyline polyline;
+            polyline.closed = path.closed;
+            for (const DxfVertex& v : path.vertices) {
+                polyline.bulges.push_back(v.bulge);
+                polyline.addPoint(mmPoint(v.x, v.y, 0.0));
+            }
+            polyline.updateGrips();
+            polyline.updateExtent();
+            hatch->setLoopPolyline(polyline, loop);
+        } else {
+            hatch->addEdgeLoop();
+            for (const DxfHatchEdge& edge : path.edges)
+                if (auto entity = buildEdge(edge))
+                    hatch->addLoopEdge(entity, loop);
+        }
+    }
+    if (!hatch->chainBoundaryEdges())
+        return nullptr;
+
+    hatch->solid = data.solidFill;
+    hatch->style = data.style <= 2 ? data.style : 0;
+    hatch->pattern.name = data.patternName;
+    hatch->pattern.description.clear();
+    hatch->pattern.patternType = data.patternType <= 2 ? data.patternType : HatchPattern::typePredefined;
+    if (!data.solidFill) {
+        // The file's lines are already turned and scaled to the hatch.
+        hatch->pattern.angle = data.patternAngle;
+        hatch->pattern.scale = data.patternScale;
+        for (const DxfHatchPatternLine& line : data.patternLines) {
+            PatternLine out;
+            out.angle = line.angle;
+            out.origin = mmPoint(line.baseX, line.baseY, 0.0);
+            out.offsetX = line.offsetX;
+            out.offsetY = line.offsetY;
+            out.dashes = line.dashes;
+            hatch->pattern.lines.push_back(std::move(out));
+        }
+    }
+    hatch->recenter();
+    return hatch;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dxf_record_common.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class mmHatch;
+class mmObject;
+
+// One edge of an edge boundary path (group 72: 1 line, 2 circular arc,
+// 3 elliptic arc, 4 spline).
+struct DxfHatchEdge {
+    int type = 0;
+    double startX = 0.0; // line
+    double startY = 0.0;
+    double endX = 0.0;   // line end; elliptic arc: major-axis end relative to the centre
+    double endY = 0.0;
+    double centreX = 0.0; // arcs
+    double centreY = 0.0;
+    double startAngle = 0.0; // degrees
+    double endAngle = 0.0;
+    double radius = 0.0;      // arc radius, or the major radius
+    double minorRadius = 0.0; // elliptic arc
+    bool counterClockwise = false;
+    std::vector<float> controlPoints; // spline: x, y, 0 per point
+    std::vector<float> knots;         // spline, mapped to [0, 1]
+    int degree = 0;                   // spline
+};
+
+// One boundary path: a polyline with bulges, or a list of edges.
+struct DxfHatchPath {
+    std::vector<DxfHatchEdge> edges;
+    std::vector<DxfVertex> vertices;
+    bool closed = false;   // polyline path, group 73
+    bool polyline = false; // group 92 has the bit of value 2
+};
+
+// One pattern definition line, as the file gives it (already turned and
+// scaled to the hatch).
+struct DxfHatchPatternLine {
+    double angle = 0.0; // 53, degrees
+    double baseX = 0.0; // 43
+    double baseY = 0.0; // 44
+    double offsetX = 0.0; // 45
+    double offsetY = 0.0; // 46
+    std::vector<double> dashes; // 49
+};
+
+// A HATCH record's geometry. Paths, edges, vertices, pattern lines and
+// dashes are stored as read, never beyond their declared counts.
+struct DxfHatchData {
+    std::vector<DxfHatchPath> paths;
+    bool solidFill = false;         // 70
+    std::uint8_t style = 0;         // 75: 0 normal, 1 outer, 2 ignore
+    std::wstring patternName;       // 2, at most 255 characters
+    std::uint8_t patternType = 0;   // 76: 0 user, 1 predefined, 2 custom
+    double patternAngle = 0.0;      // 52
+    double patternScale = 0.0;      // 41
+    bool patternDouble = false;     // 77
+    std::vector<DxfHatchPatternLine> patternLines;
+
+    void clear();
+};
+
+// Reads a HATCH entity, called with its group-0 pair as the current pair:
+// sets the record's kind and common groups (6, 8, 62, 67) and fills data.
+// Returns with the group-0 pair that ends the record as the current pair and
+// the mark on it.
+void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData& data);
+
+// The hatch of a HATCH record: its loops (edge entities do not take the
+// attributes), fill, style and the file's own pattern lines, recentred on its
+// boundary, with the attributes of the template copied. Null when an edge
+// loop cannot be chained: the hatch is dropped.
+std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObject& attributes);

@@ -1,0 +1,91 @@
+#include "dxf_import_blocks.h"
+
+#include "block.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_pairs.h"
+#include "dxf_records_to_entities.h"
+#include "dxf_tables.h"
+
+namespace {
+
+// Opens the file and checks that it is DXF; the status says why not.
+DxfHandle openForImport(const std::filesystem::path& path, DxfReadStatus& status)
+{
+    DxfHandle handle = dxfOpenRead(path);
+    if (!handle) {
+        status = DxfReadStatus::CannotOpen;
+        return nullptr;
+    }
+    status = dxfCheckFormat(*handle);
+    if (status != DxfReadStatus::Ok)
+        return nullptr;
+    return handle;
+}
+
+DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status)
+{
+    if (!dxfClose(handle))
+        return {DxfReadStatus::CannotOpen};
+    return {status};
+}
+
+} // namespace
+
+DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wstring& blockName,
+                               DrawingData& drawing, DxfHost& host)
+{
+    DxfReadStatus status = DxfReadStatus::Ok;
+    DxfHandle handle = openForImport(path, status);
+    if (!handle)
+        return {status};
+    DxfFileContext& c = *handle;
+    status = dxfReadSections(c, [&](int32_t kind) {
+        switch (kind) {
+        case DxfSectionTables:
+            readDxfTables(c, drawing, DxfTablesMode::Import);
+            return true;
+        case DxfSectionBlocks:
+            readDxfBlocks(c, drawing, host, nullptr);
+            return true;
+        case DxfSectionEntities: {
+            auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, blockName), drawing.nextBlockId++, 0.0,
+                                                   0.0, 0.0);
+            DxfEntityTarget target;
+            target.block = block.get();
+            buildEntityFromDxf(c, drawing, host, target);
+            addBlock(drawing.model, block);
+            host.blockAdded(block);
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
+    return closeImport(handle, status);
+}
+
+DxfReadResult importDxfBlocks(const std::filesystem::path& path, std::vector<std::wstring>& names,
+                              DrawingData& drawing, DxfHost& host)
+{
+    DxfReadStatus status = DxfReadStatus::Ok;
+    DxfHandle handle = openForImport(path, status);
+    if (!handle)
+        return {status};
+    DxfFileContext& c = *handle;
+    status = dxfReadSections(c, [&](int32_t kind) {
+        switch (kind) {
+        case DxfSectionTables:
+            readDxfTables(c, drawing, DxfTablesMode::Import);
+            return true;
+        case DxfSectionBlocks:
+            readDxfBlocks(c, drawing, host,
+                          [&](const std::shared_ptr<mmBlock>& block) { names.push_back(block->name); });
+            host.blocksReloaded();
+            return true;
+        default:
+            return false;
+        }
+    });
+    return closeImport(handle, status);
+}

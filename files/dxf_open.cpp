@@ -1,0 +1,233 @@
+#include "dxf_open.h"
+
+#include "block.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_pairs.h"
+#include "dxf_records_to_entities.h"
+#include "dxf_tables.h"
+#include "raster_readers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int32_t truncatedPixels(double value)
+{
+    if (!(value > INT32_MIN && value < INT32_MAX))
+        return 0;
+    return static_cast<int32_t>(std::trunc(value));
+}
+
+void recordImageDef(DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
+                    const std::wstring& path, uint32_t handleBits, int32_t width, int32_t height)
+{
+    const auto handle = static_cast<int32_t>(handleBits);
+    // The next handle lies above every handle read, whatever their order.
+    const int64_t next = std::min<int64_t>(static_cast<int64_t>(handle) + 1, INT32_MAX);
+    drawing.nextImageDefHandle = static_cast<int32_t>(std::max<int64_t>(drawing.nextImageDefHandle, next));
+
+    const std::wstring key = imageFileKey(path);
+    if (imageDefs && imageDefs->find(key) == imageDefs->end()) {
+        RasterImageDef def;
+        def.width = width;
+        def.height = height;
+        def.path = path;
+        def.handle = handle;
+        imageDefs->emplace(key, std::move(def));
+    }
+    if (imageHandles)
+        imageHandles->emplace(handle, key);
+}
+
+} // namespace
+
+std::wstring dxfReadMessage(DxfReadStatus status)
+{
+    switch (status) {
+    case DxfReadStatus::Ok:
+        return {};
+    case DxfReadStatus::EndedEarly:
+        return L"The drawing file ended early: only what came before the cut was read.";
+    case DxfReadStatus::CannotOpen:
+        return L"Error reading drawing file!";
+    case DxfReadStatus::Empty:
+        return L"The drawing file is empty.";
+    case DxfReadStatus::Binary:
+        return L"Binary DXF files cannot be read; save the drawing as ASCII DXF.";
+    case DxfReadStatus::NotDxf:
+        return L"The file is not a DXF drawing.";
+    }
+    return {};
+}
+
+std::wstring DxfReadResult::message() const
+{
+    return dxfReadMessage(status);
+}
+
+std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name)
+{
+    if (!findBlockByName(drawing.model.blocks, name))
+        return name;
+    for (int64_t n = 1;; ++n) {
+        std::wstring candidate = name + L"_" + std::to_wstring(n);
+        if (!findBlockByName(drawing.model.blocks, candidate))
+            return candidate;
+    }
+}
+
+bool dxfNextBlock(DxfFileContext* context, DxfBlockHeader& header)
+{
+    if (!context || context->sectionKind != DxfSectionBlocks)
+        return false;
+    DxfFileContext& c = *context;
+    if (dxfFindRecordBefore(c, "BLOCK", "ENDSEC")) {
+        dxfReadBlockHeader(c, header);
+        return true;
+    }
+    c.inBlock = false;
+    if (!dxfAtEnd(c)) {
+        dxfReadPair(c);
+        c.sectionKind = DxfSectionNone;
+    }
+    return false;
+}
+
+void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
+{
+    header = DxfBlockHeader();
+    while (dxfReadPair(c) && c.pairCode != 0) {
+        switch (c.pairCode) {
+        case 2:
+        case 3:
+            dxfValueText(c, header.name);
+            break;
+        case 70:
+            header.flags = static_cast<int8_t>(dxfValueInt(c) & 0xFF);
+            break;
+        case 10: header.x = dxfValueReal(c); break;
+        case 20: header.y = dxfValueReal(c); break;
+        case 30: header.z = dxfValueReal(c); break;
+        case 8:
+            dxfValueText(c, header.layerName);
+            break;
+        default: break;
+        }
+    }
+    if (c.pairValue != "ENDBLK") {
+        dxfRestorePosition(c);
+        c.inBlock = true;
+        return;
+    }
+    c.inBlock = false;
+    while (dxfReadPair(c) && c.pairCode != 0) {
+    }
+    if (c.pairCode == 0 && c.pairValue == "ENDSEC")
+        c.sectionKind = DxfSectionNone;
+    else
+        dxfRestorePosition(c);
+}
+
+void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
+                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added)
+{
+    DxfBlockHeader header;
+    while (c.sectionKind == DxfSectionBlocks && dxfNextBlock(&c, header)) {
+        // Layout blocks, anonymous blocks and blocks without a name are not
+        // kept; the next block search steps over their entities.
+        if (header.name.empty() || header.name.front() == L'*' || header.name.front() == L'$')
+            continue;
+        auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name), drawing.nextBlockId++,
+                                               header.x, header.y, header.z);
+        if (c.inBlock) {
+            DxfEntityTarget target;
+            target.block = block.get();
+            buildEntityFromDxf(c, drawing, host, target);
+        }
+        addBlock(drawing.model, block);
+        if (added)
+            added(block);
+    }
+}
+
+void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
+{
+    if (c.sectionKind != DxfSectionObjects)
+        return;
+    dxfReadPair(c);
+    if (c.pairCode != 0) {
+        dxfRestorePosition(c);
+        return;
+    }
+    std::wstring path;
+    for (;;) {
+        if (c.pairValue == "IMAGEDEF") {
+            path.clear();
+            uint32_t handle = 0;
+            int32_t width = 0;
+            int32_t height = 0;
+            while (dxfReadPair(c) && c.pairCode != 0) {
+                switch (c.pairCode) {
+                case 1: dxfValueText(c, path); break;
+                case 5: handle = dxfValueHex(c); break;
+                case 10: width = truncatedPixels(dxfValueReal(c)); break;
+                case 20: height = truncatedPixels(dxfValueReal(c)); break;
+                default: break;
+                }
+            }
+            recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
+        } else {
+            while (dxfReadPair(c) && c.pairCode != 0) {
+            }
+        }
+        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
+            c.sectionKind = DxfSectionNone;
+            return;
+        }
+        // At the end of the file the section stays open: the file was cut.
+        if (dxfAtEnd(c))
+            return;
+    }
+}
+
+DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
+                             LayoutSpace* layout, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
+{
+    DxfHandle handle = dxfOpenRead(path);
+    if (!handle)
+        return {DxfReadStatus::CannotOpen};
+    DxfFileContext& c = *handle;
+    const DxfReadStatus format = dxfCheckFormat(c);
+    if (format != DxfReadStatus::Ok)
+        return {format};
+
+    dxfBeginProgress(c, L"Reading " + path.filename().wstring());
+    const DxfReadStatus status = dxfReadSections(c, [&](int32_t kind) {
+        switch (kind) {
+        case DxfSectionTables:
+            readDxfTables(c, drawing, DxfTablesMode::Open);
+            return true;
+        case DxfSectionBlocks:
+            readDxfBlocks(c, drawing, host, nullptr);
+            return true;
+        case DxfSectionEntities: {
+            DxfEntityTarget target;
+            target.layout = layout;
+            buildEntityFromDxf(c, drawing, host, target);
+            return true;
+        }
+        case DxfSectionObjects:
+            readDxfObjects(c, drawing, imageDefs, imageHandles);
+            return true;
+        default:
+            return false;
+        }
+    });
+    dxfEndProgress(c);
+    if (!dxfClose(handle))
+        return {DxfReadStatus::CannotOpen};
+    return {status};
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "dxf_sections.h"
+#include "raster_image_def.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class DrawingData;
+class DxfHost;
+class mmBlock;
+struct DxfFileContext;
+struct LayoutSpace;
+
+// IMAGEDEF handle -> key of its definition in the ImageDefMap.
+using ImageHandleMap = std::map<int32_t, std::wstring>;
+
+// How a read went. opened() tells whether the drawing holds the file's
+// contents; message() is the text to show the user (empty when all is well).
+struct DxfReadResult {
+    DxfReadStatus status = DxfReadStatus::Ok;
+
+    bool opened() const { return status == DxfReadStatus::Ok || status == DxfReadStatus::EndedEarly; }
+    std::wstring message() const;
+};
+
+// The text shown for a read status; empty for Ok.
+std::wstring dxfReadMessage(DxfReadStatus status);
+
+// Reads a whole DXF file into a fresh drawing: dimension styles, layers and
+// linetypes from TABLES, block definitions (names beginning with "*" or "$"
+// are passed over), model space and the paper space of the layout from
+// ENTITIES (paper-space entities go to model space without a layout), and the
+// raster image definitions from OBJECTS into imageDefs and imageHandles when
+// they are given. A file that is empty, binary or not DXF is refused before
+// anything is read; a file cut off keeps what was read before the cut. Block
+// names the drawing already has get a unique name (uniqueBlockName).
+DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
+                             LayoutSpace* layout, ImageDefMap* imageDefs = nullptr,
+                             ImageHandleMap* imageHandles = nullptr);
+
+// The header of one BLOCK record.
+struct DxfBlockHeader {
+    std::wstring name;   // 2, and 3 (the one read last wins)
+    int16_t flags = 0;   // 70
+    double x = 0.0;      // 10, 20, 30: the base point
+    double y = 0.0;
+    double z = 0.0;
+    std::wstring layerName; // 8
+};
+
+// In the BLOCKS section: moves past the next BLOCK record and reads its
+// header; false when the section has no further block (the search stops at
+// the section's ENDSEC, which then ends the section).
+bool dxfNextBlock(DxfFileContext* context, DxfBlockHeader& header);
+
+// On a context just after a BLOCK record: reads the header's pairs. A block
+// with entities leaves the context at its first entity with inBlock set; an
+// empty block is consumed with its ENDBLK (an ENDSEC after it ends the
+// section).
+void dxfReadBlockHeader(DxfFileContext& context, DxfBlockHeader& header);
+
+// A block name no block of the drawing's model space has, ignoring case (as
+// INSERT binds names): the name itself when free, else the name with "_1",
+// "_2" ... appended.
+std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name);
+
+// The block loop of the BLOCKS section: every block whose name does not begin
+// with "*" or "$" (and is not empty) becomes a block definition of the
+// drawing's model space under the next block id, with its entities; added
+// hears of each (may be empty).
+void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
+                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added);
+
+// Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
+// file name (the part after the last '/' or '\', case kept; the first of a
+// name stays) and its handle is mapped to that key. The drawing's next
+// image-definition handle becomes one above the largest handle read.
+void readDxfObjects(DxfFileContext& context, DrawingData& drawing, ImageDefMap* imageDefs,
+                    ImageHandleMap* imageHandles);

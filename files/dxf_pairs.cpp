@@ -1,0 +1,469 @@
+#include "dxf_pairs.h"
+
+#include "frame_services.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+int32_t dxfHandleCounter = 0;
+int32_t dxfHandleSeed = 0;
+
+namespace {
+
+// Pages more than this far behind the read position are handed back to the
+// system; a look-back to them reads the file again, so nothing changes but
+// the resident size while a large file is read.
+constexpr std::size_t kReleaseLag = std::size_t{8} << 20;
+constexpr std::size_t kCheckInterval = std::size_t{4} << 20;
+constexpr std::size_t kWriteChunk = std::size_t{1} << 18;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::size_t nextPercentBoundary(const DxfFileContext& c)
+{
+    if (!c.progressShown || c.fileSize == 0)
+        return std::numeric_limits<std::size_t>::max();
+    const auto percent = static_cast<unsigned long long>(c.progressPercent) + 1;
+    return static_cast<std::size_t>((static_cast<unsigned long long>(c.fileSize) * percent + 99) / 100);
+}
+
+void scheduleCheck(DxfFileContext& c)
+{
+    std::size_t next = nextPercentBoundary(c);
+    if (c.mapping)
+        next = std::min(next, c.position + kCheckInterval);
+    c.nextCheckAt = next;
+}
+
+void passCheckpoint(DxfFileContext& c)
+{
+    if (c.progressShown && c.fileSize > 0) {
+        const int percent = static_cast<int>(std::min<unsigned long long>(
+            100, static_cast<unsigned long long>(c.position) * 100 / c.fileSize));
+        if (percent != c.progressPercent) {
+            c.progressPercent = percent;
+            frameServices().setProgressPos(percent);
+        }
+    }
+    if (c.mapping) {
+        const std::size_t behind = std::min(c.position, c.markPosition);
+        if (behind > kReleaseLag) {
+            const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+            const std::size_t end = (behind - kReleaseLag) / pageSize * pageSize;
+            if (end > 0)
+                madvise(c.mapping, end, MADV_DONTNEED);
+        }
+    }
+    scheduleCheck(c);
+}
+
+bool mapFile(DxfFileContext& c, int fd, std::size_t size)
+{
+    if (size == 0)
+        return true;
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    madvise(mapped, size, MADV_SEQUENTIAL);
+    c.mapping = mapped;
+    c.data = static_cast<const char*>(mapped);
+    return true;
+}
+
+bool readWhole(DxfFileContext& c, int fd)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof(chunk));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        c.ownedBytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    c.data = c.ownedBytes.data();
+    c.fileSize = c.ownedBytes.size();
+    return true;
+}
+
+bool writable(const DxfFileContext* c)
+{
+    return c && c->forWriting && c->file && !c->writeFailed;
+}
+
+void flushOutput(DxfFileContext& c)
+{
+    if (c.writeBuffer.empty() || c.writeFailed)
+        return;
+    if (std::fwrite(c.writeBuffer.data(), 1, c.writeBuffer.size(), c.file) != c.writeBuffer.size())
+        c.writeFailed = true;
+    c.writeBuffer.clear();
+}
+
+void appendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, result.ptr);
+}
+
+void appendCodeLine(DxfFileContext& c, int32_t code)
+{
+    appendNumber(c.writeBuffer, code);
+    c.writeBuffer += "\r\n";
+}
+
+bool finishPair(DxfFileContext& c)
+{
+    c.writeBuffer += "\r\n";
+    if (c.writeBuffer.size() >= kWriteChunk)
+        flushOutput(c);
+    return !c.writeFailed;
+}
+
+bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view* stop)
+{
+    const std::size_t start = c.position;
+    c.markPosition = start;
+    while (c.position < c.fileSize) {
+        const std::size_t pairStart = c.position;
+        const int32_t code = dxfParseInt(dxfReadLine(c));
+        const std::string_view value = dxfReadLine(c);
+        if (code != 0)
+            continue;
+        if (value == name) {
+            c.pairCode = 0;
+            c.pairValue = value;
+            return true;
+        }
+        if (stop && value == *stop) {
+            c.position = pairStart;
+            c.markPosition = pairStart;
+            return false;
+        }
+    }
+    if (!stop)
+        c.position = start;
+    return false;
+}
+
+DxfHandleText formatHandle(uint32_t value, const char* digitsOf16)
+{
+    DxfHandleText text;
+    char reversed[8];
+    int count = 0;
+    do {
+        reversed[count++] = digitsOf16[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i)
+        text.digits[i] = reversed[count - 1 - i];
+    text.length = static_cast<uint8_t>(count);
+    return text;
+}
+
+} // namespace
+
+DxfFileContext::DxfFileContext() = default;
+
+DxfFileContext::~DxfFileContext()
+{
+    if (progressShown)
+        frameServices().hideProgress();
+    if (mapping)
+        munmap(mapping, fileSize);
+    if (file)
+        std::fclose(file);
+}
+
+DxfHandle dxfOpenRead(const std::filesystem::path& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto context = std::make_unique<DxfFileContext>();
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    if (ok) {
+        if (S_ISREG(info.st_mode)) {
+            context->fileSize = static_cast<std::size_t>(info.st_size);
+            if (!mapFile(*context, fd, context->fileSize)) {
+                context->fileSize = 0;
+                ok = readWhole(*context, fd);
+            }
+        } else {
+            ok = readWhole(*context, fd);
+        }
+    }
+    close(fd);
+    if (!ok)
+        return nullptr;
+    if (!context->data)
+        context->data = context->ownedBytes.data();
+    scheduleCheck(*context);
+    return context;
+}
+
+DxfHandle dxfOpenReadBuffer(std::string bytes)
+{
+    auto context = std::make_unique<DxfFileContext>();
+    context->ownedBytes = std::move(bytes);
+    context->data = context->ownedBytes.data();
+    context->fileSize = context->ownedBytes.size();
+    return context;
+}
+
+DxfHandle dxfOpenWrite(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return nullptr;
+    auto context = std::make_unique<DxfFileContext>();
+    context->file = file;
+    context->forWriting = true;
+    context->writeBuffer.reserve(kWriteChunk + 4096);
+    return context;
+}
+
+bool dxfClose(DxfHandle& handle)
+{
+    if (!handle)
+        return false;
+    DxfFileContext& c = *handle;
+    if (!c.forWriting) {
+        handle.reset();
+        return true;
+    }
+    if (c.openSection != DxfSectionNone)
+        return false;
+    dxfWriteText(&c, 0, "EOF");
+    flushOutput(c);
+    bool ok = !c.writeFailed;
+    if (std::fclose(c.file) != 0)
+        ok = false;
+    c.file = nullptr;
+    handle.reset();
+    return ok;
+}
+
+void dxfBeginProgress(DxfFileContext& context, const std::wstring& text)
+{
+    frameServices().showProgress(text);
+    frameServices().setProgressPos(0);
+    context.progressShown = true;
+    context.progressPercent = 0;
+    scheduleCheck(context);
+}
+
+void dxfEndProgress(DxfFileContext& context)
+{
+    if (!context.progressShown)
+        return;
+    frameServices().hideProgress();
+    context.progressShown = false;
+    scheduleCheck(context);
+}
+
+std::string_view dxfReadLine(DxfFileContext& c)
+{
+    const std::size_t size = c.fileSize;
+    std::size_t p = c.position;
+    if (p >= size)
+        return {};
+    const char* data = c.data;
+    const std::size_t start = p;
+    for (;;) {
+        // Bytes above CR can be neither line end.
+        while (p < size && static_cast<unsigned char>(data[p]) > '\r')
+            ++p;
+        if (p >= size || data[p] == '\r' || data[p] == '\n')
+            break;
+        ++p;
+    }
+    const std::string_view line(data + start, p - start);
+    if (p < size) {
+        const bool cr = data[p] == '\r';
+        ++p;
+        if (cr && p < size && data[p] == '\n')
+            ++p;
+    }
+    c.position = p;
+    if (p >= c.nextCheckAt)
+        passCheckpoint(c);
+    return line;
+}
+
+bool dxfReadPair(DxfFileContext& c, bool mark)
+{
+    if (mark)
+        c.markPosition = c.position;
+    if (c.position >= c.fileSize) {
+        c.pairCode = 0;
+        c.pairValue = {};
+        return false;
+    }
+    c.pairCode = dxfParseInt(dxfReadLine(c));
+    c.pairValue = dxfReadLine(c);
+    return true;
+}
+
+bool dxfFindRecord(DxfFileContext& context, std::string_view name)
+{
+    return findRecord(context, name, nullptr);
+}
+
+bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::string_view stop)
+{
+    return findRecord(context, name, &stop);
+}
+
+bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name)
+{
+    return context && findRecord(*context, name, nullptr);
+}
+
+bool dxfRestorePosition(DxfFileContext* context)
+{
+    if (!context)
+        return false;
+    context->position = context->markPosition;
+    return true;
+}
+
+int32_t dxfParseInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr int64_t kLimit = int64_t{1} << 31;
+    int64_t value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), kLimit);
+        ++i;
+    }
+    if (negative)
+        return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min<int64_t>(value, kLimit - 1));
+}
+
+double dxfParseReal(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
+        ++i;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+uint32_t dxfParseHex(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+            break;
+        value = (value << 4) | digit;
+    }
+    return value;
+}
+
+std::wstring dxfValueText(const DxfFileContext& context)
+{
+    return context.text.decode(context.pairValue);
+}
+
+void dxfValueText(const DxfFileContext& context, std::wstring& out)
+{
+    context.text.decode(context.pairValue, out);
+}
+
+std::size_t dxfClampCount(const DxfFileContext& context, int64_t declared, std::size_t pairsPerItem)
+{
+    if (declared <= 0)
+        return 0;
+    // The shortest pair is three bytes: a one-digit code, an empty value and
+    // two line ends.
+    constexpr std::size_t kShortestPair = 3;
+    const std::size_t remaining = context.position < context.fileSize ? context.fileSize - context.position : 0;
+    const std::size_t most = remaining / (kShortestPair * std::max<std::size_t>(pairsPerItem, 1));
+    return std::min(static_cast<std::size_t>(declared), most);
+}
+
+bool dxfWriteText(DxfFileContext* context, int32_t code, std::wstring_view text)
+{
+    if (!writable(context))
+        return false;
+    appendCodeLine(*context, code);
+    encodeDxfText(text, context->writeBuffer);
+    return finishPair(*context);
+}
+
+bool dxfWriteText(DxfFileContext* context, int32_t code, std::string_view ascii)
+{
+    if (!writable(context))
+        return false;
+    appendCodeLine(*context, code);
+    context->writeBuffer.append(ascii);
+    return finishPair(*context);
+}
+
+bool dxfWriteInt(DxfFileContext* context, int32_t code, int32_t value)
+{
+    if (!writable(context))
+        return false;
+    appendCodeLine(*context, code);
+    appendNumber(context->writeBuffer, value);
+    return finishPair(*context);
+}
+
+bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
+{
+    if (!writable(context))
+        return false;
+    appendCodeLine(*context, code);
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6);
+    if (result.ec != std::errc())
+        return false;
+    context->writeBuffer.append(digits, result.ptr);
+    return finishPair(*context);
+}
+
+DxfHandleText formatHandleUpper(uint32_t value)
+{
+    return formatHandle(value, "0123456789ABCDEF");
+}
+
+DxfHandleText formatHandleLower(uint32_t value)
+{
+    return formatHandle(value, "0123456789abcdef");
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "dxf_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A DXF file is a sequence of group pairs: a line with a decimal group code,
+// then a line with the value. A record starts with a group-0 pair whose value
+// names it ("SECTION", "LINE", "ENDSEC", "EOF" ...).
+
+// Section codes. The reader uses DxfSectionOther for any other name; while a
+// block definition is written, openSection holds BLOCKS + ENTITIES.
+enum DxfSectionCode : int32_t {
+    DxfSectionNone = 0,
+    DxfSectionHeader = 1,
+    DxfSectionTables = 4,
+    DxfSectionBlocks = 8,
+    DxfSectionEntities = 16,
+    DxfSectionObjects = 32,
+    DxfSectionOther = 64,
+};
+
+// Table codes. The reader's tableKind uses DIMSTYLE, LAYER, LTYPE, STYLE and
+// DxfTableOther.
+enum DxfTableCode : int32_t {
+    DxfTableNone = 0,
+    DxfTableAppId = 1,
+    DxfTableDimStyle = 4,
+    DxfTableLayer = 8,
+    DxfTableLType = 16,
+    DxfTableStyle = 32,
+    DxfTableUcs = 64,
+    DxfTableView = 128,
+    DxfTableVport = 256,
+    DxfTableOther = 512,
+};
+
+// The state of one DXF file being read or written. Reading works on the
+// whole file mapped into memory: values are string_views into it, valid
+// while the context is open, so reading a pair allocates nothing.
+struct DxfFileContext {
+    DxfFileContext();
+    ~DxfFileContext();
+    DxfFileContext(const DxfFileContext&) = delete;
+    DxfFileContext& operator=(const DxfFileContext&) = delete;
+
+    bool forWriting = false;
+
+    // ---- reading
+    const char* data = nullptr;     // the file's bytes
+    std::size_t fileSize = 0;
+    std::size_t position = 0;       // offset of the next byte to read
+    std::size_t markPosition = 0;   // where a look-ahead returns to
+    int32_t sectionKind = DxfSectionNone;
+    int32_t tableKind = DxfTableNone;
+    bool inBlock = false;           // inside a BLOCK record of the BLOCKS section
+    // The pair read last.
+    int32_t pairCode = 0;
+    std::string_view pairValue;
+    // How the file's strings decode (set from its HEADER).
+    DxfTextDecoder text;
+    // The position at which the reader next updates its progress and lets
+    // the system drop mapped pages it has passed.
+    std::size_t nextCheckAt = std::numeric_limits<std::size_t>::max();
+    bool progressShown = false;
+    int progressPercent = 0;
+
+    // ---- writing, set by the entity writers before each entity
+    std::wstring layerName = L"0";
+    std::wstring lineTypeName;
+    int32_t color = 256;     // by layer
+    int16_t lineWeight = 0;
+    // Section and table bookkeeping of the writers.
+    uint32_t sectionsWritten = 0;
+    int32_t openSection = DxfSectionNone;
+    uint32_t tablesWritten = 0;
+    int32_t openTable = DxfTableNone;
+    int32_t paperSpace = 0;  // 1 while paper-space entities are written
+
+    // Internals of the open and close operations.
+    std::FILE* file = nullptr;
+    void* mapping = nullptr;     // mmap'ed file, or null
+    std::string ownedBytes;      // bytes of a context read from memory
+    std::string writeBuffer;     // pending output
+    bool writeFailed = false;
+};
+
+// A null handle stands for no context.
+using DxfHandle = std::unique_ptr<DxfFileContext>;
+
+// ---- opening and closing
+
+// Opens a file for reading; null when it cannot be opened or mapped.
+DxfHandle dxfOpenRead(const std::filesystem::path& path);
+// A reading context over bytes held in memory (tests, generated input).
+DxfHandle dxfOpenReadBuffer(std::string bytes);
+// Creates or truncates a file for writing; null when it cannot be created.
+DxfHandle dxfOpenWrite(const std::filesystem::path& path);
+// Closes the file and releases the context (the handle becomes null): true on
+// success. A writing context first gets its final 0 / EOF pair. A writing
+// context with a section still open is not closed: false, nothing written,
+// the handle stays valid. A null handle gives false.
+bool dxfClose(DxfHandle& handle);
+
+// Shows reading progress in the status bar (frameServices()) with the text,
+// updated as the position moves through the file; hidden again by
+// dxfEndProgress or when the context is closed.
+void dxfBeginProgress(DxfFileContext& context, const std::wstring& text);
+void dxfEndProgress(DxfFileContext& context);
+
+// ---- reading
+
+inline bool dxfAtEnd(const DxfFileContext& context) { return context.position >= context.fileSize; }
+
+// Reads the next line (CR, LF and CR LF end a line; a last line without an
+// end is read whole); the bytes without the line end. At the end of the file
+// the line is empty.
+std::string_view dxfReadLine(DxfFileContext& context);
+
+// Reads one group pair into pairCode and pairValue. With mark set, the mark
+// first moves to the current position, so dxfRestorePosition makes this pair
+// the next one read again. At the end of the file the pair is 0 with an empty
+// value and the result is false.
+bool dxfReadPair(DxfFileContext& context, bool mark = true);
+
+// Moves past the next group-0 pair whose value is exactly name: true, with
+// the position just after that value. Otherwise false with the position back
+// where the search began.
+bool dxfFindRecord(DxfFileContext& context, std::string_view name);
+// The same, but the search also ends at a group-0 pair whose value is stop
+// (ENDSEC, ENDTAB ...) before it reaches name: false, with that stop pair the
+// next one read. Keeps a search inside one section or table. When neither
+// comes before the end of the file, false with the position at the end.
+bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::string_view stop);
+// dxfFindRecord on a handle; false for a null context.
+bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name);
+// Returns the read position to the mark: true; false for a null context.
+bool dxfRestorePosition(DxfFileContext* context);
+inline bool dxfRestorePosition(DxfFileContext& context) { return dxfRestorePosition(&context); }
+
+// ---- values
+
+// A group code line: blanks skipped, a sign allowed, stops at the first
+// character that is no digit; no digits give 0; saturates at the int32 range.
+int32_t dxfParseInt(std::string_view text);
+// A real: blanks skipped, "." as decimal point, stops at the first character
+// that belongs to no number; no number, or one out of range, gives 0.0.
+double dxfParseReal(std::string_view text);
+// Hexadecimal handle text; blanks skipped, stops at the first non-hex digit;
+// the low 32 bits.
+uint32_t dxfParseHex(std::string_view text);
+
+inline int32_t dxfValueInt(const DxfFileContext& context) { return dxfParseInt(context.pairValue); }
+inline double dxfValueReal(const DxfFileContext& context) { return dxfParseReal(context.pairValue); }
+inline uint32_t dxfValueHex(const DxfFileContext& context) { return dxfParseHex(context.pairValue); }
+// The current value as text in the file's encoding (\U+XXXX decoded too).
+std::wstring dxfValueText(const DxfFileContext& context);
+// The same into a caller's buffer, reusing its storage.
+void dxfValueText(const DxfFileContext& context, std::wstring& out);
+
+// The most items of pairsPerItem group pairs each that the rest of the file
+// can still hold: a declared count clamped to it (a negative count gives 0).
+// Size arrays from this, never from the declared count alone.
+std::size_t dxfClampCount(const DxfFileContext& context, int64_t declared, std::size_t pairsPerItem);
+
+// ---- writing. Lines end in CR LF; numbers are formatted without the locale.
+
+// Text is encoded in code page 1250, other characters as \U+XXXX.
+bool dxfWriteText(DxfFileContext* context, int32_t code, std::wstring_view text);
+// ASCII text written as it is (record and section names, fixed template text).
+bool dxfWriteText(DxfFileContext* context, int32_t code, std::string_view ascii);
+inline bool dxfWriteText(DxfFileContext* context, int32_t code, const char* ascii)
+{
+    return dxfWriteText(context, code, std::string_view(ascii));
+}
+inline bool dxfWriteText(DxfFileContext* context, int32_t code, const wchar_t* text)
+{
+    return dxfWriteText(context, code, std::wstring_view(text));
+}
+bool dxfWriteInt(DxfFileContext* context, int32_t code, int32_t value);
+// Six decimals with a point ("%f"): 2.5 gives 2.500000.
+bool dxfWriteReal(DxfFileContext* context, int32_t code, double value);
+
+// ---- handles
+
+// Process-wide handle state of the writer: one DXF file is written at a time.
+// The drawing writer sets the counter to 891 at the start of every save; a
+// writer takes the counter's value as a handle and advances it.
+extern int32_t dxfHandleCounter;
+// The value written as $HANDSEED.
+extern int32_t dxfHandleSeed;
+
+// Hexadecimal text of a handle without leading zeros ("0" for 0).
+struct DxfHandleText {
+    char digits[9] = {};
+    uint8_t length = 0;
+    std::string_view view() const { return {digits, length}; }
+    std::wstring wide() const { return std::wstring(digits, digits + length); }
+};
+DxfHandleText formatHandleUpper(uint32_t value);
+DxfHandleText formatHandleLower(uint32_t value);

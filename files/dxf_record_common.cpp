@@ -1,0 +1,97 @@
+#include "dxf_record_common.h"
+
+#include "dxf_pairs.h"
+
+#include <cmath>
+#include <limits>
+
+void DxfEntityRecord::clear()
+{
+    kind = DxfKindNone;
+    layerName.clear();
+    lineTypeName.clear();
+    color = 256;
+    lineWeight = -1;
+    paperSpace = false;
+}
+
+std::int16_t dxfValueInt16(const DxfFileContext& context)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(dxfValueInt(context) & 0xFFFF));
+}
+
+std::size_t dxfDeclaredCount(const DxfFileContext& context)
+{
+    const int value = dxfValueInt(context);
+    return value > 0 ? static_cast<std::size_t>(value) : 0;
+}
+
+int dxfTruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups)
+{
+    switch (context.pairCode) {
+    case 6:
+        if (!(groups & DxfTakesLineType))
+            return false;
+        dxfValueText(context, record.lineTypeName);
+        return true;
+    case 8:
+        if (!(groups & DxfTakesLayer))
+            return false;
+        dxfValueText(context, record.layerName);
+        return true;
+    case 62:
+        if (!(groups & DxfTakesColor))
+            return false;
+        record.color = dxfValueInt16(context);
+        return true;
+    case 67:
+        if (!(groups & DxfTakesPaperSpace))
+            return false;
+        record.paperSpace = dxfValueInt(context) != 0;
+        return true;
+    case 370:
+        if (!(groups & DxfTakesLineWeight))
+            return false;
+        record.lineWeight = dxfValueInt16(context);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void normalizeDxfKnots(std::vector<float>& knots, int degree, std::size_t controlPointCount)
+{
+    if (knots.empty())
+        return;
+    double low = knots.front();
+    double high = knots.back();
+    // A knot vector that fits its control points spans more than the curve:
+    // only knot[degree] .. knot[count] carry a whole set of basis functions.
+    if (degree >= 1 && controlPointCount > static_cast<std::size_t>(degree) &&
+        knots.size() == controlPointCount + static_cast<std::size_t>(degree) + 1) {
+        const double first = knots[static_cast<std::size_t>(degree)];
+        const double last = knots[controlPointCount];
+        if (last > first) {
+            low = first;
+            high = last;
+        }
+    }
+    const double span = high - low;
+    if (!(span > 0.0) || !std::isfinite(span))
+        return;
+    if (low == 0.0 && high == 1.0)
+        return;
+    for (float& k : knots)
+        k = static_cast<float>((k - low) / span);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct DxfFileContext;
+
+// The entity kinds the reader turns into records.
+enum DxfRecordKind : std::int16_t {
+    DxfKindNone = 0,
+    DxfKindLine = 1,
+    DxfKindPoint = 2,
+    DxfKindCircle = 3,
+    DxfKindEllipse = 5,
+    DxfKindSpline = 6,
+    DxfKindText = 7,
+    DxfKindArc = 8,
+    DxfKindSolid = 11,
+    DxfKindInsert = 14,
+    DxfKindPolyline = 19,
+    DxfKind3DFace = 22,
+    DxfKindDimension = 23,
+    DxfKindViewport = 24,
+    DxfKindMText = 28,
+    DxfKindHatch = 37,
+    DxfKindImage = 38,
+    DxfKindLwPolyline = 39,
+};
+
+// The part every entity record shares. Colour and line weight are stored as
+// written: 256 by layer, 0 by block, 1..255 a palette index, -1 line weight
+// by layer.
+struct DxfEntityRecord {
+    std::int16_t kind = DxfKindNone;
+    std::wstring layerName;    // 8
+    std::wstring lineTypeName; // 6
+    std::int16_t color = 256;  // 62
+    std::int16_t lineWeight = -1; // 370, hundredths of a millimetre
+    bool paperSpace = false;   // 67
+
+    // Back to the state before reading; keeps the names' storage.
+    void clear();
+};
+
+// One vertex of a polyline or of a hatch's polyline path.
+struct DxfVertex {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double bulge = 0.0;
+};
+
+// Which of the common groups a record reader takes.
+enum DxfCommonGroups : unsigned {
+    DxfTakesLineType = 1u << 0,   // 6
+    DxfTakesLayer = 1u << 1,      // 8
+    DxfTakesColor = 1u << 2,      // 62
+    DxfTakesPaperSpace = 1u << 3, // 67
+    DxfTakesLineWeight = 1u << 4, // 370
+    DxfCommonWithoutWeight = DxfTakesLineType | DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace,
+};
+
+// Stores the current pair in the record when it is one of the common groups
+// the mask names; false when the pair is none of them.
+bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);
+
+// The low 16 bits of the current pair's integer value, as a signed value.
+std::int16_t dxfValueInt16(const DxfFileContext& context);
+
+// A count the file declares (vertices, knots, paths ...), which limits what
+// is stored but never sizes anything: a negative count gives 0.
+std::size_t dxfDeclaredCount(const DxfFileContext& context);
+
+// A real value truncated toward zero to an int, saturating at the int range
+// (NaN gives 0).
+int dxfTruncateToInt(double value);
+
+// The highest spline degree a file may give. Evaluating a curve costs time
+// exponential in its degree; a curve beyond this builds nothing.
+inline constexpr int maxDxfSplineDegree = 11;
+
+// Maps the knots of a spline of the given degree and control point count so
+// that the curve's parameter range becomes [0, 1]; the curve is unchanged.
+// The range is the valid span of the knot vector (knot[degree] to
+// knot[count]) when the counts agree, else the whole vector; a range without
+// length leaves the knots as they are.
+void normalizeDxfKnots(std::vector<float>& knots, int degree, std::size_t controlPointCount);

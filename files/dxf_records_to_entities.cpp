@@ -1,0 +1,294 @@
+#include "dxf_records_to_entities.h"
+
+#include "block.h"
+#include "block_ref.h"
+#include "color_palette.h"
+#include "dimension.h"
+#include "dimension_block_name.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_entity_builders.h"
+#include "dxf_pairs.h"
+#include "hatch.h"
+#include "layer.h"
+#include "linetype_table.h"
+#include "viewport.h"
+
+namespace {
+
+wchar_t asciiLower(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Names of layers, linetypes and styles match ignoring the case of A to Z.
+bool namesEqual(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// Turns the records of one section or block into entities for one target.
+// It keeps the last layer and linetype it resolved: neither list changes
+// while entities are read.
+class DxfEntityBuilder {
+public:
+    DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target);
+
+    // Builds the record's entity and adds it; false when the record builds
+    // nothing (SOLID, a viewport with id below 2 or without a layout, an
+    // INSERT of a missing block, a dimension that cannot be built, a hatch
+    // whose edges do not chain).
+    bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
+
+private:
+    DrawingData& drawing_;
+    DxfHost& host_;
+    DxfEntityTarget target_;
+    std::wstring lastLayerName_;
+    int lastLayerId_ = 0;
+    bool haveLayer_ = false;
+    std::wstring lastLineTypeName_;
+    int lastLineType_ = -1;
+    bool haveLineType_ = false;
+
+    // The attribute template of a record: id, layer, shown flag, colour, line
+    // weight and linetype resolved as every entity of the record takes them.
+    void resolveAttributes(const DxfEntityRecord& record, mmObject& attributes);
+    bool toLayout(const DxfEntityRecord& record) const;
+    int resolveLayer(const std::wstring& name);
+    int resolveLineType(const std::wstring& name);
+    // Adds a finished entity to the target; the space's id counter moves on.
+    bool add(const std::shared_ptr<mmObject>& entity, const DxfEntityRecord& record);
+    bool addInsert(const DxfInsertData& data, const mmObject& attributes, const DxfEntityRecord& record);
+    bool addViewport(const DxfViewportData& data, const mmObject& attributes, const DxfEntityRecord& record);
+    bool addDimension(const DxfDimensionData& data, const mmObject& attributes, const DxfEntityRecord& record);
+};
+
+DxfEntityBuilder::DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target)
+    : drawing_(drawing), host_(host), target_(target)
+{
+}
+
+bool DxfEntityBuilder::toLayout(const DxfEntityRecord& record) const
+{
+    return !target_.block && target_.layout && (target_.layoutBlock || record.paperSpace);
+}
+
+int DxfEntityBuilder::resolveLayer(const std::wstring& name)
+{
+    if (haveLayer_ && name == lastLayerName_)
+        return lastLayerId_;
+    int id = drawing_.currentLayer;
+    for (const auto& [key, layer] : drawing_.layers) {
+        if (namesEqual(layer.name, name)) {
+            if (layer.id != -1)
+                id = layer.id;
+            break;
+        }
+    }
+    lastLayerName_ = name;
+    lastLayerId_ = id;
+    haveLayer_ = true;
+    return id;
+}
+
+int DxfEntityBuilder::resolveLineType(const std::wstring& name)
+{
+    if (haveLineType_ && name == lastLineTypeName_)
+        return lastLineType_;
+    // The last equal entry wins; -1 when none is equal.
+    int index = -1;
+    const std::vector<LineType>& table = masterLineTypes();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (namesEqual(table[i].name, name))
+            index = static_cast<int>(i);
+    lastLineTypeName_ = name;
+    lastLineType_ = index;
+    haveLineType_ = true;
+    return index;
+}
+
+void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject& attributes)
+{
+    attributes.selected = false;
+    attributes.erased = false;
+    attributes.id = toLayout(record) ? target_.layout->nextId : drawing_.model.nextId;
+
+    attributes.lineTypeSetting = LineTypeByLayer;
+    if (const int index = resolveLineType(record.lineTypeName); index >= 0) {
+        attributes.lineType = index;
+        attributes.lineTypeSetting = index;
+    }
+
+    // Layer "0" exists in every drawing, also when the file has no LAYER
+    // table: without it every entity would be hidden.
+    if (drawing_.layers.empty()) {
+        const int32_t id = drawing_.nextLayerId++;
+        drawing_.layers.emplace(id, Layer::makeDefault(id, L"0"));
+        drawing_.currentLayer = id;
+        haveLayer_ = false;
+    }
+    attributes.layerId = resolveLayer(record.layerName);
+    const auto found = drawing_.layers.find(attributes.layerId);
+    if (found == drawing_.layers.end())
+        return;
+    const Layer& layer = found->second;
+
+    const int color = record.color;
+    if (color == 256)
+        attributes.color = layer.color;
+    else if (color >= 1 && color <= 255)
+        attributes.color = static_cast<int>(colorIndexToRgb(color));
+    else
+        attributes.color = color; // 0 is black, anything else a packed colour
+    attributes.colorSetting = color;
+    attributes.shown = layer.shown;
+    if (record.lineWeight == -1) {
+        attributes.lineWeight = layer.lineWidth;
+        attributes.lineWeightSetting = -1;
+    } else {
+        attributes.lineWeight = record.lineWeight / 30 + 1;
+        attributes.lineWeightSetting = record.lineWeight;
+    }
+    if (attributes.lineTypeSetting == LineTypeByLayer)
+        attributes.lineType = layer.lineType;
+}
+
+bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEntityRecord& record)
+{
+    if (!entity)
+        return false;
+    if (target_.block)
+        return target_.block->addObject(entity);
+    EntitySpace& space = toLayout(record) ? static_cast<EntitySpace&>(*target_.layout) : drawing_.model;
+    if (!AddEntity(space, entity))
+        return false;
+    ++space.nextId;
+    return true;
+}
+
+bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& geometry)
+{
+    mmObject attributes;
+    resolveAttributes(record, attributes);
+    const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY()};
+
+    switch (record.kind) {
+    case DxfKindSolid:
+        return false;
+    case DxfKindText:
+        return add(buildDxfText(geometry.text, attributes, settings), record);
+    case DxfKindMText:
+        return add(buildDxfMText(geometry.text, attributes, settings), record);
+    case DxfKindInsert:
+        return addInsert(geometry.insert, attributes, record);
+    case DxfKindViewport:
+        return addViewport(geometry.viewport, attributes, record);
+    case DxfKindImage:
+        return add(buildDxfImage(geometry.image, attributes), record);
+    case DxfKindDimension:
+        return addDimension(geometry.dimension, attributes, record);
+    case DxfKindHatch: {
+        std::shared_ptr<mmHatch> hatch = buildHatchFromDxf(geometry.hatch, attributes);
+        if (!hatch)
+            return false;
+        hatch->updateGrips();
+        hatch->updateExtent();
+        return add(hatch, record);
+    }
+    default:
+        return add(buildDxfGeometryEntity(record, geometry, attributes, settings), record);
+    }
+}
+
+bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attributes,
+                                 const DxfEntityRecord& record)
+{
+    auto ref = std::make_shared<mmBlockRef>();
+    ref->copyFrom(attributes);
+    ref->scaleX = 1.0;
+    ref->scaleY = 1.0;
+    ref->rotation = 0.0;
+    ref->addPoint(mmPoint(data.x, data.y, 0.0));
+    const GlyphTable* glyphs = &host_.glyphs();
+    const float grey = host_.greyLevel();
+    // Blocks are defined in file order: only those read before it bind.
+    if (!ref->setBlockByName(data.blockName, drawing_.model.blocks, glyphs, grey))
+        return false;
+
+    ViewContext view;
+    view.glyphs = glyphs;
+    view.greyLevel = grey;
+    const mmPoint insertion(data.x, data.y, 0.0);
+    ref->scale(insertion, data.scaleX, data.scaleY, view);
+    ref->rotate(insertion, data.rotation, view);
+    ref->updateGrips();
+    ref->applyLayerProperties(drawing_);
+    ref->updateExtent();
+    return add(ref, record);
+}
+
+bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& attributes,
+                                   const DxfEntityRecord& record)
+{
+    // Id 1 is the layout sheet's own viewport.
+    if (data.id < 2)
+        return false;
+    if (!target_.block && !toLayout(record))
+        return false; // viewports live on a sheet, never in model space
+    std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
+    if (target_.block)
+        return target_.block->addObject(viewport);
+
+    LayoutSpace& layout = *target_.layout;
+    viewport->viewportIndex = layout.appendViewport(viewport->id);
+    if (!add(viewport, record)) {
+        layout.removeViewport(viewport->viewportIndex);
+        return false;
+    }
+    host_.viewportAdded(layout, *viewport);
+    return true;
+}
+
+bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject& attributes,
+                                    const DxfEntityRecord& record)
+{
+    const DimStyle* style = nullptr;
+    int32_t styleId = drawing_.currentDimStyle;
+    if (!data.styleName.empty()) {
+        for (const auto& [key, candidate] : drawing_.dimStyles) {
+            if (namesEqual(candidate.name, data.styleName)) {
+                if (candidate.id != -1)
+                    styleId = candidate.id;
+                break;
+            }
+        }
+    }
+    if (const auto found = drawing_.dimStyles.find(styleId); found != drawing_.dimStyles.end())
+        style = &found->second;
+
+    const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY()};
+    std::shared_ptr<mmDimension> dim = buildDxfDimension(data, attributes, style, styleId, settings);
+    if (!dim)
+        return false;
+    // Unique in the drawing whichever space the dimension lands in, so that
+    // saving gives each its own block.
+    dim->blockName = nextDimensionBlockName(drawing_);
+    return add(dim, record);
+}
+
+} // namespace
+
+void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target)
+{
+    DxfEntityBuilder builder(drawing, host, target);
+    DxfEntityRecord record;
+    DxfGeometry geometry;
+    while (readDxfEntityRecord(context, record, geometry))
+        builder.build(record, geometry);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dxf_entity_records.h"
+
+#include <string>
+
+class DrawingData;
+class DxfHost;
+class mmBlock;
+struct DxfFileContext;
+struct LayoutSpace;
+
+// Where the entities of one call go.
+//   block set:   every entity goes into the block definition (its own ids);
+//   else layout set: entities whose record carries the paper-space flag go to
+//                the layout, the others to model space; with layoutBlock
+//                set (the entities of a layout's own block record) all of
+//                them go to the layout;
+//   else:        model space.
+struct DxfEntityTarget {
+    mmBlock* block = nullptr;
+    LayoutSpace* layout = nullptr;
+    bool layoutBlock = false;
+};
+
+// Reads the entities at the context's position (inside the ENTITIES section,
+// or inside a BLOCK with the context's inBlock set) one record after another
+// until the section or block ends, and adds what each record builds to the
+// target. Layers, colours, line weights and linetypes are resolved against
+// the drawing and the process-wide linetype list (masterLineTypes); the host
+// gives the glyph table, grey level and coordinate offset and hears of each
+// viewport added to a layout. Consumes the closing ENDSEC (sectionKind
+// becomes 0) or ENDBLK (inBlock becomes false) as readDxfEntityRecord does.
+void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
+                        const DxfEntityTarget& target);
+
+// The text of an MTEXT record without its formatting codes; paragraph breaks
+// stay as "\P". A code at the very end of the string takes only what is there.
+std::wstring cleanMTextCodes(std::wstring text);

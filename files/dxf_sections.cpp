@@ -1,0 +1,138 @@
+#include "dxf_sections.h"
+
+#include <string_view>
+
+namespace {
+
+std::string_view trimmedValue(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One line of the file at offset p, for the format check.
+std::string_view lineAt(const DxfFileContext& c, std::size_t& p)
+{
+    const std::size_t start = p;
+    while (p < c.fileSize && c.data[p] != '\r' && c.data[p] != '\n')
+        ++p;
+    const std::string_view line(c.data + start, p - start);
+    if (p < c.fileSize) {
+        const bool cr = c.data[p] == '\r';
+        ++p;
+        if (cr && p < c.fileSize && c.data[p] == '\n')
+            ++p;
+    }
+    return line;
+}
+
+} // namespace
+
+DxfReadStatus dxfCheckFormat(const DxfFileContext& context)
+{
+    if (context.fileSize == 0)
+        return DxfReadStatus::Empty;
+    const std::string_view bytes(context.data, context.fileSize);
+    if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
+        return DxfReadStatus::Binary;
+    std::size_t p = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (p < context.fileSize) {
+        const int32_t code = dxfParseInt(lineAt(context, p));
+        const std::string_view value = lineAt(context, p);
+        if (code == 999)
+            continue;
+        return code == 0 && value == "SECTION" ? DxfReadStatus::Ok : DxfReadStatus::NotDxf;
+    }
+    return DxfReadStatus::NotDxf;
+}
+
+int32_t dxfReadSectionName(DxfFileContext* context)
+{
+    if (!context)
+        return DxfSectionNone;
+    DxfFileContext& c = *context;
+    c.sectionKind = DxfSectionNone;
+    if (!dxfFindRecordBefore(c, "SECTION", "EOF"))
+        return DxfSectionNone;
+    int32_t kind = DxfSectionNone;
+    if (!dxfAtEnd(c)) {
+        dxfReadPair(c);
+        const std::string_view name = c.pairValue;
+        if (name == "HEADER")
+            kind = DxfSectionHeader;
+        else if (name == "TABLES")
+            kind = DxfSectionTables;
+        else if (name == "BLOCKS")
+            kind = DxfSectionBlocks;
+        else if (name == "ENTITIES")
+            kind = DxfSectionEntities;
+        else if (name == "OBJECTS")
+            kind = DxfSectionObjects;
+        else
+            kind = DxfSectionOther;
+    }
+    c.sectionKind = kind;
+    return kind;
+}
+
+void readDxfHeader(DxfFileContext& c)
+{
+    std::string_view version;
+    std::string_view codePage;
+    while (dxfReadPair(c)) {
+        if (c.pairCode == 0) {
+            // A header that lacks its ENDSEC ends at the next record, which
+            // is left for the section search.
+            if (c.pairValue != "ENDSEC")
+                dxfRestorePosition(c);
+            c.sectionKind = DxfSectionNone;
+            break;
+        }
+        if (c.pairCode != 9)
+            continue;
+        if (c.pairValue == "$ACADVER") {
+            dxfReadPair(c);
+            version = c.pairValue;
+        } else if (c.pairValue == "$DWGCODEPAGE") {
+            dxfReadPair(c);
+            codePage = c.pairValue;
+        }
+    }
+    const bool utf8 = dxfVersionUsesUtf8(version);
+    c.text.setUtf8(utf8);
+    if (!utf8)
+        c.text.setCodePage(trimmedValue(codePage));
+}
+
+void dxfSkipSection(DxfFileContext& c)
+{
+    if (dxfFindRecord(c, "ENDSEC"))
+        c.sectionKind = DxfSectionNone;
+    else
+        c.position = c.fileSize;
+}
+
+int32_t dxfDetectTableKind(DxfFileContext& c)
+{
+    dxfReadPair(c);
+    const std::string_view name = c.pairValue;
+    int32_t kind = DxfTableOther;
+    if (name == "LAYER")
+        kind = DxfTableLayer;
+    else if (name == "LTYPE")
+        kind = DxfTableLType;
+    else if (name == "STYLE")
+        kind = DxfTableStyle;
+    else if (name == "DIMSTYLE")
+        kind = DxfTableDimStyle;
+    c.tableKind = kind;
+    return kind;
+}
+
+bool dxfEndedInsideSection(const DxfFileContext& c)
+{
+    if (!dxfAtEnd(c))
+        return false;
+    return c.sectionKind != DxfSectionNone || (c.pairCode == 0 && c.pairValue == "SECTION");
+}

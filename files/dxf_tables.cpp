@@ -1,0 +1,304 @@
+#include "dxf_tables.h"
+
+#include "color_palette.h"
+#include "drawing_data.h"
+#include "dxf_pairs.h"
+#include "dxf_sections.h"
+#include "linetype_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Widths of the entry records' texts and of the records they go into.
+constexpr std::size_t kEntryTextLength = 511;
+constexpr std::size_t kDimStyleNameLength = 99;
+constexpr std::size_t kArrowBlockNameLength = 49;
+
+wchar_t foldAscii(wchar_t c)
+{
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// Names in the drawing match ignoring the case of A to Z.
+bool sameName(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return foldAscii(x) == foldAscii(y);
+           });
+}
+
+std::wstring cut(std::wstring text, std::size_t length)
+{
+    if (text.size() > length)
+        text.resize(length);
+    return text;
+}
+
+void readText(const DxfFileContext& c, std::wstring& field)
+{
+    dxfValueText(c, field);
+    if (field.size() > kEntryTextLength)
+        field.resize(kEntryTextLength);
+}
+
+uint8_t lowByte(const DxfFileContext& c)
+{
+    return static_cast<uint8_t>(dxfValueInt(c) & 0xFF);
+}
+
+// Reads the pairs of one entry up to the group-0 pair that starts the next
+// record, which is given back.
+template <typename Store>
+void readEntryPairs(DxfFileContext& c, Store&& store)
+{
+    while (dxfReadPair(c)) {
+        if (c.pairCode == 0)
+            break;
+        store(c.pairCode);
+    }
+    dxfRestorePosition(c);
+}
+
+// The entry search and the end test of one table entry.
+template <typename Entry, typename ReadEntry>
+int32_t readTableEntry(DxfFileContext* context, int32_t kind, const char* recordName, Entry& entry,
+                       ReadEntry&& readEntry)
+{
+    if (!context || context->sectionKind != DxfSectionTables || context->tableKind != kind)
+        return 0;
+    DxfFileContext& c = *context;
+    int32_t result = 0;
+    if (dxfFindRecordBefore(c, recordName, "ENDTAB")) {
+        readEntry(c, entry);
+        result = kind;
+    }
+    dxfReadPair(c);
+    if (c.pairCode == 0 && c.pairValue == "ENDTAB") {
+        c.tableKind = DxfTableNone;
+        dxfReadPair(c);
+        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
+            c.sectionKind = DxfSectionNone;
+            return result;
+        }
+    }
+    dxfRestorePosition(c);
+    return result;
+}
+
+template <typename Entry, typename Merge>
+void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
+{
+    Entry entry;
+    while (dxfReadTableEntry(&c, entry) == kind) {
+        merge(entry);
+        if (c.sectionKind != DxfSectionTables || c.tableKind != kind)
+            break;
+    }
+}
+
+} // namespace
+
+bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
+{
+    e = DxfDimStyleEntry();
+    readEntryPairs(c, [&](int32_t code) {
+        switch (code) {
+        case 2: readText(c, e.name); break;
+        case 70: e.flags = lowByte(c); break;
+        case 176: e.dimLineColor = dxfValueInt(c); break;
+        case 46: e.dimLineExtension = dxfValueReal(c); break;
+        case 177: e.extLineColor = dxfValueInt(c); break;
+        case 44: e.extLineExtension = dxfValueReal(c); break;
+        case 42: e.extLineOffset = dxfValueReal(c); break;
+        case 6: readText(c, e.arrowBlock1); break;
+        case 7: readText(c, e.arrowBlock2); break;
+        case 41: e.arrowSize = dxfValueReal(c); break;
+        case 340: e.textStyleHandle = dxfValueInt(c); break;
+        case 178: e.textColor = dxfValueInt(c); break;
+        case 140: e.textHeight = dxfValueReal(c); break;
+        case 77: e.textVerticalPosition = dxfValueInt(c); break;
+        case 147: e.textGap = dxfValueReal(c); break;
+        default: break;
+        }
+    });
+    return true;
+}
+
+bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
+{
+    e = DxfLayerEntry();
+    readEntryPairs(c, [&](int32_t code) {
+        switch (code) {
+        case 2: readText(c, e.name); break;
+        case 70: e.flags = lowByte(c); break;
+        case 62: e.colorNumber = dxfValueInt(c); break;
+        case 6: readText(c, e.lineTypeName); break;
+        case 370: e.lineWeight = dxfValueInt(c); break;
+        case 290: e.plotFlag = dxfValueInt(c); break;
+        default: break;
+        }
+    });
+    return true;
+}
+
+bool dxfReadLineTypeEntry(DxfFileContext& c, DxfLineTypeEntry& e)
+{
+    e = DxfLineTypeEntry();
+    readEntryPairs(c, [&](int32_t code) {
+        switch (code) {
+        case 2: readText(c, e.name); break;
+        case 70: e.flags = lowByte(c); break;
+        case 3: readText(c, e.description); break;
+        case 73: e.dashCount = dxfValueInt(c); break;
+        case 40: e.patternLength = dxfValueReal(c); break;
+        case 49:
+            if (e.dashes.size() < DxfLineTypeEntry::maxDashes)
+                e.dashes.push_back(dxfValueReal(c));
+            break;
+        default: break;
+        }
+    });
+    return true;
+}
+
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfDimStyleEntry& entry)
+{
+    return readTableEntry(context, DxfTableDimStyle, "DIMSTYLE", entry, dxfReadDimStyleEntry);
+}
+
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfLayerEntry& entry)
+{
+    return readTableEntry(context, DxfTableLayer, "LAYER", entry, dxfReadLayerEntry);
+}
+
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry)
+{
+    return readTableEntry(context, DxfTableLType, "LTYPE", entry, dxfReadLineTypeEntry);
+}
+
+void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode)
+{
+    DimStyle* match = nullptr;
+    for (auto& [id, style] : drawing.dimStyles) {
+        if (sameName(style.name, entry.name)) {
+            if (id != -1)
+                match = &style;
+            break;
+        }
+    }
+    if (match && (mode == DxfTablesMode::Import || entry.textHeight == 0.0))
+        return;
+    DimStyle created;
+    DimStyle& style = match ? *match : created;
+    if (!match) {
+        style.id = drawing.nextDimStyleId++;
+        style.name = cut(entry.name, kDimStyleNameLength);
+    }
+    style.dimLineColor = entry.dimLineColor;
+    style.dimLineExtension = entry.dimLineExtension;
+    style.extLineColor = entry.extLineColor;
+    style.extLineExtension = entry.extLineExtension;
+    style.extLineOffset = entry.extLineOffset;
+    style.arrowBlock1 = cut(entry.arrowBlock1, kArrowBlockNameLength);
+    style.arrowBlock2 = cut(entry.arrowBlock2, kArrowBlockNameLength);
+    style.arrowSize = entry.arrowSize;
+    style.textColor = entry.textColor;
+    style.textHeight = entry.textHeight;
+    style.textVerticalPosition = entry.textVerticalPosition;
+    style.textGap = entry.textGap;
+    style.arrowType = 0;
+    if (!match)
+        drawing.dimStyles[style.id] = style;
+}
+
+void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes)
+{
+    for (const auto& [id, layer] : drawing.layers) {
+        if (sameName(layer.name, entry.name)) {
+            if (id != -1)
+                return;
+            break;
+        }
+    }
+    // A negative colour number is a layer switched off; the colour is its
+    // absolute value.
+    const bool off = entry.colorNumber < 0;
+    const int64_t number = off ? -static_cast<int64_t>(entry.colorNumber) : entry.colorNumber;
+    const int32_t colorIndex = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
+    const int32_t packed = colorIndex <= 255 ? static_cast<int32_t>(colorIndexToRgb(colorIndex)) : colorIndex;
+
+    Layer layer;
+    layer.id = drawing.nextLayerId++;
+    layer.name = entry.name;
+    layer.color = packed;
+    char colorName[40];
+    std::snprintf(colorName, sizeof(colorName), "%u,%u,%u", static_cast<unsigned>(packed & 0xFF),
+                  static_cast<unsigned>((packed >> 8) & 0xFF), static_cast<unsigned>((packed >> 16) & 0xFF));
+    layer.colorName.assign(colorName, colorName + std::char_traits<char>::length(colorName));
+    layer.colorIndex = colorIndex;
+    layer.shown = !off;
+    layer.selectable = true;
+    layer.lineType = 2;
+    for (std::size_t i = 0; i < lineTypes.size(); ++i) {
+        if (sameName(lineTypes[i].name, entry.lineTypeName))
+            layer.lineType = static_cast<int32_t>(i);
+    }
+    layer.lineWidth = entry.lineWeight < 10 ? 1 : entry.lineWeight / 10;
+    layer.flag = entry.plotFlag != 0;
+    drawing.layers[layer.id] = layer;
+}
+
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry)
+{
+    for (const LineType& type : lineTypes) {
+        if (sameName(type.name, entry.name))
+            return;
+    }
+    LineType type;
+    type.name = cut(entry.name, LineType::maxNameLength);
+    type.description = cut(entry.description, LineType::maxDescriptionLength);
+    type.patternLength = entry.patternLength;
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(entry.dashCount, 0)), entry.dashes.size());
+    type.dashes.assign(entry.dashes.begin(), entry.dashes.begin() + static_cast<std::ptrdiff_t>(count));
+    lineTypes.push_back(std::move(type));
+}
+
+void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
+{
+    while (c.sectionKind == DxfSectionTables) {
+        if (!dxfFindRecordBefore(c, "TABLE", "ENDSEC")) {
+            // Either the section's ENDSEC or the end of the file.
+            if (!dxfAtEnd(c)) {
+                dxfReadPair(c);
+                c.sectionKind = DxfSectionNone;
+            }
+            return;
+        }
+        switch (dxfDetectTableKind(c)) {
+        case DxfTableDimStyle:
+            readTable<DxfDimStyleEntry>(c, DxfTableDimStyle, [&](const DxfDimStyleEntry& entry) {
+                mergeDimStyleEntry(drawing, entry, mode);
+            });
+            break;
+        case DxfTableLayer:
+            readTable<DxfLayerEntry>(c, DxfTableLayer, [&](const DxfLayerEntry& entry) {
+                mergeLayerEntry(drawing, entry, masterLineTypes());
+            });
+            break;
+        case DxfTableLType:
+            if (mode == DxfTablesMode::Open) {
+                readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
+                    mergeLineTypeEntry(masterLineTypes(), entry);
+                });
+                publishLineTypes();
+            }
+            break;
+        default:
+            // Other tables are stepped over by the next TABLE search.
+            break;
+        }
+    }
+}

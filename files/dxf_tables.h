@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DrawingData;
+struct DxfFileContext;
+struct LineType;
+
+// One DIMSTYLE table entry as the file gives it.
+struct DxfDimStyleEntry {
+    std::wstring name;             // 2
+    uint8_t flags = 0;             // 70
+    int32_t dimLineColor = 0;      // 176
+    double dimLineExtension = 0.0; // 46
+    int32_t extLineColor = 0;      // 177
+    double extLineExtension = 0.0; // 44
+    double extLineOffset = 0.0;    // 42
+    std::wstring arrowBlock1;      // 6
+    std::wstring arrowBlock2;      // 7
+    double arrowSize = 0.0;        // 41
+    int32_t textStyleHandle = 0;   // 340, parsed as a decimal integer
+    int32_t textColor = 0;         // 178
+    double textHeight = 0.0;       // 140
+    int32_t textVerticalPosition = 0; // 77
+    double textGap = 0.0;          // 147
+};
+
+// One LAYER table entry.
+struct DxfLayerEntry {
+    std::wstring name;         // 2
+    uint8_t flags = 0;         // 70
+    int32_t colorNumber = 7;   // 62; negative: the layer is off; white when missing
+    std::wstring lineTypeName; // 6
+    int32_t lineWeight = 0;    // 370
+    int32_t plotFlag = 1;      // 290; plotted when the group is missing
+};
+
+// One LTYPE table entry.
+struct DxfLineTypeEntry {
+    static constexpr std::size_t maxDashes = 30;
+
+    std::wstring name;          // 2
+    uint8_t flags = 0;          // 70
+    std::wstring description;   // 3
+    int32_t dashCount = 0;      // 73, as declared
+    double patternLength = 0.0; // 40
+    std::vector<double> dashes; // 49, in the order read, at most maxDashes
+};
+
+// The TABLES pass merges dimension styles and layers in both modes; only
+// opening a drawing adds the file's linetypes, and only opening overwrites a
+// dimension style of the same name.
+enum class DxfTablesMode { Open, Import };
+
+// On a context placed just after an entry's record name: fill the entry from
+// its pairs (the entry is reset first) and leave the context before the next
+// record. Names are cut to the field widths of the records they go into.
+bool dxfReadDimStyleEntry(DxfFileContext& context, DxfDimStyleEntry& entry);
+bool dxfReadLayerEntry(DxfFileContext& context, DxfLayerEntry& entry);
+bool dxfReadLineTypeEntry(DxfFileContext& context, DxfLineTypeEntry& entry);
+
+// Reads the next entry of the current table (tableKind must be the entry's
+// table) and returns the table kind, or 0 when no entry was read. Notices the
+// end of the table (tableKind 0) and of the section (sectionKind 0).
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfDimStyleEntry& entry);
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfLayerEntry& entry);
+int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry);
+
+// Merges one entry into the drawing. Names match ignoring case.
+// Dimension style: a new style under the next id, or (open mode, text height
+// not 0) the existing style's values overwritten.
+void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode);
+// Layer: added under the next id unless a layer of that name exists. The
+// linetype name is looked up in lineTypes (the last equal name wins;
+// Continuous, index 2, when none matches).
+void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
+// Linetype: appended unless the table has that name; it takes the declared
+// number of dashes, but never more than were read.
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry);
+
+// The TABLES pass, entered right after the TABLES section name: walks the
+// tables in file order, merging dimension styles and layers, and (open mode)
+// linetypes into masterLineTypes(), which is then published. Other tables are
+// stepped over. Returns when the section has ended.
+void readDxfTables(DxfFileContext& context, DrawingData& drawing, DxfTablesMode mode);

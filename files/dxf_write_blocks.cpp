@@ -1,0 +1,246 @@
+#include "dxf_write_blocks.h"
+
+#include "block.h"
+#include "dxf_write_header.h"
+#include "dxf_write_names.h"
+#include "object.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pairs of the block writers; handles in upper case.
+class Pairs {
+public:
+    explicit Pairs(DxfFileContext& file) : file_(&file) {}
+    Pairs& text(int32_t code, const char* value) { ok_ &= dxfWriteText(file_, code, value); return *this; }
+    Pairs& text(int32_t code, const std::wstring& value)
+    {
+        ok_ &= dxfWriteText(file_, code, std::wstring_view(value));
+        return *this;
+    }
+    Pairs& integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); return *this; }
+    Pairs& real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); return *this; }
+    Pairs& handle(int32_t code, std::uint32_t value)
+    {
+        ok_ &= dxfWriteText(file_, code, formatHandleUpper(value).view());
+        return *this;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    DxfFileContext* file_;
+    bool ok_ = true;
+};
+
+std::wstring withoutQuestionMarks(std::wstring name)
+{
+    std::replace(name.begin(), name.end(), L'?', L'_');
+    return name;
+}
+
+void blockRecordHead(Pairs& p, std::uint32_t handle)
+{
+    p.text(0, "BLOCK_RECORD").handle(5, handle);
+}
+
+void blockRecordBody(Pairs& p, const std::wstring& name, std::uint32_t layoutHandle)
+{
+    p.handle(330, dxf_handle::BlockRecordTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbBlockTableRecord");
+    p.text(2, name).handle(340, layoutHandle);
+}
+
+// The entities of one space or block, with the owner and flags set for them.
+bool writeEntities(DxfWriteContext& ctx, const EntityList& entities, bool skipErased)
+{
+    bool ok = true;
+    for (const EntityPtr& entity : entities) {
+        if (!entity || (skipErased && entity->erased))
+            continue;
+        ok &= writeDxfEntities(ctx, *entity);
+    }
+    return ok;
+}
+
+void enterSpace(DxfWriteContext& ctx, std::uint32_t owner, bool paperSpace, bool inBlock, const EntitySpace* space)
+{
+    ctx.ownerHandle = owner;
+    ctx.paperSpace = paperSpace;
+    ctx.inBlock = inBlock;
+    ctx.space = space;
+}
+
+} // namespace
+
+void dxfPrepareLayouts(DxfWriteContext& ctx)
+{
+    ctx.layouts.clear();
+    // Layouts are only reached through the non-const accessor; the writer
+    // reads them and changes nothing.
+    DrawingData& drawing = const_cast<DrawingData&>(ctx.drawing);
+    const int32_t count = std::max<int32_t>(2, drawing.layoutCount());
+    for (int32_t i = 0; i < count; ++i) {
+        DxfLayoutEntry entry;
+        entry.space = drawing.layout(i);
+        entry.layoutName = L"Layout" + std::to_wstring(i + 1);
+        entry.tabOrder = i + 1;
+        if (i == 0) {
+            entry.blockName = L"*Paper_Space";
+            entry.recordHandle = 0xD2;
+            entry.layoutHandle = 0xD3;
+            entry.blockHandle = 0xD4;
+            entry.blockEndHandle = 0xD5;
+        } else if (i == 1) {
+            entry.blockName = L"*Paper_Space0";
+            entry.recordHandle = 0xD6;
+            entry.layoutHandle = 0xD7;
+            entry.blockHandle = 0xD8;
+            entry.blockEndHandle = 0xD9;
+        } else {
+            // Handles are taken when the records are written.
+            entry.blockName = L"*Paper_Space" + std::to_wstring(i - 1);
+        }
+        ctx.layouts.push_back(std::move(entry));
+    }
+}
+
+void dxfPrepareBlocks(DxfWriteContext& ctx)
+{
+    ctx.blocks.clear();
+    ctx.blockIndex.clear();
+    DxfNameSet taken;
+    taken.reserve(L"*Model_Space");
+    for (const DxfLayoutEntry& layout : ctx.layouts)
+        taken.reserve(layout.blockName);
+    auto addSpace = [&](const EntitySpace& space) {
+        for (const auto& [id, block] : space.blocks) {
+            if (!block)
+                continue;
+            DxfBlockEntry entry;
+            entry.space = &space;
+            entry.block = block.get();
+            entry.name = taken.claim(withoutQuestionMarks(block->name));
+            ctx.blockIndex[{&space, id}] = ctx.blocks.size();
+            ctx.blocks.push_back(std::move(entry));
+        }
+    };
+    addSpace(ctx.drawing.model);
+    for (const DxfLayoutEntry& layout : ctx.layouts) {
+        if (layout.space)
+            addSpace(*layout.space);
+    }
+}
+
+bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::uint32_t& recordHandle)
+{
+    if (name.empty())
+        return false;
+    recordHandle = ctx.takeHandle();
+    Pairs p(ctx.out);
+    blockRecordHead(p, recordHandle);
+    blockRecordBody(p, name, 0);
+    return p.ok();
+}
+
+bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
+{
+    Pairs p(ctx.out);
+    const auto count = static_cast<int32_t>(1 + ctx.layouts.size() + ctx.blocks.size());
+    p.text(0, "TABLE").text(2, "BLOCK_RECORD").handle(5, dxf_handle::BlockRecordTable).text(330, "0");
+    p.text(100, "AcDbSymbolTable").integer(70, count);
+
+    blockRecordHead(p, dxf_handle::ModelSpaceRecord);
+    p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::ModelSpaceDictionary).text(102, "}");
+    blockRecordBody(p, L"*Model_Space", dxf_handle::ModelLayout);
+    for (DxfLayoutEntry& layout : ctx.layouts) {
+        if (layout.recordHandle == 0) {
+            layout.recordHandle = ctx.takeHandle();
+            layout.layoutHandle = ctx.takeHandle();
+        }
+        blockRecordHead(p, layout.recordHandle);
+        blockRecordBody(p, layout.blockName, layout.layoutHandle);
+    }
+    bool ok = p.ok();
+    for (DxfBlockEntry& block : ctx.blocks)
+        ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle);
+    ok &= dxfWriteText(&ctx.out, 0, "ENDTAB");
+    return ok;
+}
+
+bool writeDxfBlockBegin(DxfWriteContext& ctx, const DxfBlockHead& head)
+{
+    if (ctx.out.openSection != DxfSectionBlocks)
+        return false;
+    ctx.out.openSection = DxfSectionBlocks | DxfSectionEntities;
+    Pairs p(ctx.out);
+    p.text(0, "BLOCK").handle(5, head.handle).handle(330, head.recordHandle).text(100, "AcDbEntity");
+    if (head.paperSpace)
+        p.integer(67, 1);
+    p.text(8, head.layerName).text(100, "AcDbBlockBegin").text(2, head.name).integer(70, head.flags);
+    p.real(10, 0.0).real(20, 0.0).real(30, 0.0).text(3, head.name).text(1, "");
+    return p.ok();
+}
+
+bool writeDxfBlockEnd(DxfWriteContext& ctx, const DxfBlockHead& head, std::uint32_t endHandle)
+{
+    if (ctx.out.openSection != (DxfSectionBlocks | DxfSectionEntities))
+        return false;
+    ctx.out.openSection = DxfSectionBlocks;
+    Pairs p(ctx.out);
+    p.text(0, "ENDBLK").handle(5, endHandle).handle(330, head.recordHandle).text(100, "AcDbEntity");
+    if (head.paperSpace)
+        p.integer(67, 1);
+    p.text(8, head.layerName).text(100, "AcDbBlockEnd");
+    return p.ok();
+}
+
+bool writeDxfBlocksSection(DxfWriteContext& ctx)
+{
+    bool ok = dxfBeginSection(&ctx.out, DxfSectionBlocks);
+
+    DxfBlockHead model;
+    model.name = L"*Model_Space";
+    model.layerName = L"0";
+    model.handle = dxf_handle::ModelSpaceBlock;
+    model.recordHandle = dxf_handle::ModelSpaceRecord;
+    ok &= writeDxfBlockBegin(ctx, model);
+    ok &= writeDxfBlockEnd(ctx, model, dxf_handle::ModelSpaceBlockEnd);
+
+    for (std::size_t i = 0; i < ctx.layouts.size(); ++i) {
+        DxfLayoutEntry& layout = ctx.layouts[i];
+        if (layout.blockHandle == 0)
+            layout.blockHandle = ctx.takeHandle();
+        DxfBlockHead head;
+        head.name = layout.blockName;
+        head.layerName = L"0";
+        head.handle = layout.blockHandle;
+        head.recordHandle = layout.recordHandle;
+        head.paperSpace = true;
+        ok &= writeDxfBlockBegin(ctx, head);
+        // The first layout's entities go in the ENTITIES section.
+        if (i > 0 && layout.space) {
+            enterSpace(ctx, layout.recordHandle, true, false, layout.space);
+            ok &= writeEntities(ctx, layout.space->entities, true);
+        }
+        if (layout.blockEndHandle == 0)
+            layout.blockEndHandle = ctx.takeHandle();
+        ok &= writeDxfBlockEnd(ctx, head, layout.blockEndHandle);
+    }
+
+    const std::wstring& blockLayer = ctx.layerName(0);
+    for (const DxfBlockEntry& block : ctx.blocks) {
+        DxfBlockHead head;
+        head.name = block.name;
+        head.layerName = blockLayer;
+        head.handle = ctx.takeHandle();
+        head.recordHandle = block.recordHandle;
+        head.flags = static_cast<std::uint8_t>(block.block->blockType & 0xFF);
+        ok &= writeDxfBlockBegin(ctx, head);
+        enterSpace(ctx, block.recordHandle, false, true, block.space);
+        ok &= writeEntities(ctx, block.block->entities, false);
+        ok &= writeDxfBlockEnd(ctx, head, ctx.takeHandle());
+    }
+    enterSpace(ctx, dxf_handle::ModelSpaceRecord, false, false, &ctx.drawing.model);
+    ok &= dxfEndSection(&ctx.out);
+    return ok;
+}

@@ -1,0 +1,213 @@
+// Records of the line-like entities: LINE, LWPOLYLINE, POLYLINE (3D),
+// SPLINE, CIRCLE, ARC, ELLIPSE and POINT.
+
+#include "dxf_write_entities.h"
+
+#include "arc.h"
+#include "circle.h"
+#include "ellipse.h"
+#include "line.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "spline.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+mmPoint vertexOrOrigin(const mmObject& entity, int i)
+{
+    return i < entity.vertices.count ? entity.vertices[i] : mmPoint(0.0, 0.0, 0.0);
+}
+
+} // namespace
+
+bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "LINE", DxfHeadKind::Curve))
+        return false;
+    const mmPoint a = vertexOrOrigin(line, 0);
+    const mmPoint b = vertexOrOrigin(line, 1);
+    pairs.text(100, "AcDbLine");
+    pairs.point(10, a.x, a.y, a.z);
+    pairs.point(11, b.x, b.y, b.z);
+    return pairs.ok();
+}
+
+bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "LWPOLYLINE", DxfHeadKind::Curve))
+        return false;
+    const int count = polyline.vertices.count;
+    const bool withBulges = !polyline.bulges.empty();
+    pairs.text(100, "AcDbPolyline");
+    pairs.integer(90, count);
+    pairs.integer(70, polyline.closed ? 1 : 0);
+    for (int i = 0; i < count; ++i) {
+        pairs.point2(10, polyline.vertices[i].x, polyline.vertices[i].y);
+        if (withBulges)
+            pairs.real(42, polyline.bulgeAt(i));
+    }
+    return pairs.ok();
+}
+
+bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline)
+{
+    DxfPairSink pairs(context.out);
+    const uint32_t owner = writeDxfEntityHead(context, pairs, "POLYLINE", DxfHeadKind::Curve);
+    if (!owner)
+        return false;
+    const std::wstring& layerName = context.out.layerName;
+    pairs.text(100, "AcDb3dPolyline");
+    pairs.text(66, " 1");
+    pairs.text(10, "0.0");
+    pairs.text(20, "0.0");
+    pairs.text(30, "0.0");
+    pairs.integer(70, polyline.closed ? 9 : 8);
+    for (int i = 0; i < polyline.vertices.count; ++i) {
+        const mmPoint& v = polyline.vertices[i];
+        pairs.text(0, "VERTEX");
+        pairs.handleLower(5, context.takeHandle());
+        pairs.handleLower(330, owner);
+        pairs.text(100, "AcDbEntity");
+        pairs.text(8, layerName);
+        pairs.text(100, "AcDbVertex");
+        pairs.text(100, "AcDb3dPolylineVertex");
+        pairs.point(10, v.x, v.y, v.z);
+        pairs.integer(70, 32);
+    }
+    pairs.text(0, "SEQEND");
+    pairs.handleLower(5, context.takeHandle());
+    pairs.handleLower(330, owner);
+    pairs.text(100, "AcDbEntity");
+    pairs.text(8, layerName);
+    return pairs.ok();
+}
+
+bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "SPLINE", DxfHeadKind::Curve))
+        return false;
+    // Outside blocks the curve is held relative to the drawing offset.
+    const bool shifted = !context.inBlock && !spline.blockRelative;
+    const double dx = shifted ? spline.offsetX : 0.0;
+    const double dy = shifted ? spline.offsetY : 0.0;
+    const int controlCount = spline.controlPointCount();
+    pairs.text(100, "AcDbSpline");
+    pairs.integer(70, 0);
+    pairs.integer(71, spline.order - 1);
+    pairs.integer(72, static_cast<int32_t>(spline.knots.size()));
+    pairs.integer(73, controlCount);
+    pairs.integer(74, spline.vertices.count);
+    for (const float knot : spline.knots)
+        pairs.real(40, knot);
+    for (int i = 0; i < controlCount; ++i) {
+        const float* p = &spline.controlPoints[static_cast<std::size_t>(3 * i)];
+        pairs.point(10, p[0] + dx, p[1] + dy, p[2]);
+    }
+    for (int i = 0; i < spline.vertices.count; ++i)
+        pairs.point(11, spline.vertices[i].x, spline.vertices[i].y, spline.vertices[i].z);
+    return pairs.ok();
+}
+
+bool writeDxfCircle(DxfWriteContext& context, const mmCircle& circle)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "CIRCLE", DxfHeadKind::Plain))
+        return false;
+    const mmPoint c = vertexOrOrigin(circle, 0);
+    pairs.text(100, "AcDbCircle");
+    pairs.point(10, c.x, c.y, 0.0);
+    pairs.real(40, circle.radius);
+    return pairs.ok();
+}
+
+bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "ARC", DxfHeadKind::Plain))
+        return false;
+    const mmPoint c = vertexOrOrigin(arc, 0);
+    pairs.text(100, "AcDbCircle");
+    pairs.point(10, c.x, c.y, 0.0);
+    pairs.real(40, arc.radius);
+    pairs.text(100, "AcDbArc");
+    pairs.real(50, arc.startAngle);
+    pairs.real(51, arc.endAngle);
+    return pairs.ok();
+}
+
+DxfEllipseAxes dxfEllipseAxes(const mmEllipse& ellipse)
+{
+    // Only the direction of the stored axis vector counts; its length need
+    // not be the major radius.
+    const double theta = std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x);
+    const double ux = std::cos(theta);
+    const double uy = std::sin(theta);
+    const double a = std::fabs(ellipse.majorRadius);
+    const double b = std::fabs(ellipse.minorRadius);
+    const bool full = ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
+
+    DxfEllipseAxes axes;
+    axes.startAngle = ellipse.startAngle;
+    axes.endAngle = ellipse.endAngle;
+    if (b > a) {
+        // The minor axis becomes the major one, a quarter turn further on;
+        // the parameter of every curve point drops by 90 degrees.
+        axes.majorX = -uy * b;
+        axes.majorY = ux * b;
+        axes.ratio = a / b;
+        if (!full) {
+            const double span = axes.endAngle - axes.startAngle;
+            axes.startAngle = std::fmod(axes.startAngle - 90.0, 360.0);
+            if (axes.startAngle < 0.0)
+                axes.startAngle += 360.0;
+            axes.endAngle = axes.startAngle + span;
+        }
+    } else {
+        axes.majorX = ux * a;
+        axes.majorY = uy * a;
+        axes.ratio = a > 0.0 ? b / a : 1.0;
+    }
+    // No "-0.000000" in the file.
+    axes.majorX += 0.0;
+    axes.majorY += 0.0;
+    // Readers refuse a ratio of 0.
+    constexpr double MinRatio = 1e-6;
+    if (!(axes.ratio >= MinRatio))
+        axes.ratio = MinRatio;
+    return axes;
+}
+
+bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "ELLIPSE", DxfHeadKind::Plain))
+        return false;
+    const mmPoint c = vertexOrOrigin(ellipse, 0);
+    const DxfEllipseAxes axes = dxfEllipseAxes(ellipse);
+    pairs.text(100, "AcDbEllipse");
+    pairs.point(10, c.x, c.y, 0.0);
+    pairs.point(11, axes.majorX, axes.majorY, 0.0);
+    pairs.real(40, axes.ratio);
+    pairs.real(41, axes.startAngle * Pi / 180.0);
+    pairs.real(42, axes.endAngle * Pi / 180.0);
+    return pairs.ok();
+}
+
+bool writeDxfPoint(DxfWriteContext& context, const mmPointObj& point)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "POINT", DxfHeadKind::Plain))
+        return false;
+    const mmPoint p = vertexOrOrigin(point, 0);
+    pairs.text(100, "AcDbPoint");
+    pairs.point(10, p.x, p.y, p.z);
+    return pairs.ok();
+}

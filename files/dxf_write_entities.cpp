@@ -1,0 +1,154 @@
+#include "dxf_write_entities.h"
+
+#include "arc.h"
+#include "block_ref.h"
+#include "circle.h"
+#include "dimension.h"
+#include "dxf_lineweight.h"
+#include "ellipse.h"
+#include "hatch.h"
+#include "line.h"
+#include "mtext.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "raster_image.h"
+#include "spline.h"
+#include "text.h"
+#include "viewport.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool writeAs(DxfWriteContext& context, const mmObject& entity, bool (*writer)(DxfWriteContext&, const T&))
+{
+    const T* typed = dynamic_cast<const T*>(&entity);
+    return typed ? writer(context, *typed) : true;
+}
+
+int16_t clampToInt16(int value)
+{
+    return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
+                                                std::numeric_limits<int16_t>::max()));
+}
+
+} // namespace
+
+uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName, DxfHeadKind kind)
+{
+    if (!context.entitiesOpen())
+        return 0;
+    const DxfFileContext& file = context.out;
+    const uint32_t handle = context.takeHandle();
+    pairs.text(0, recordName);
+    pairs.handleLower(5, handle);
+    pairs.handleUpper(330, context.ownerHandle);
+    pairs.text(100, "AcDbEntity");
+    if (kind == DxfHeadKind::Frame) {
+        if (file.paperSpace)
+            pairs.integer(67, 1);
+        pairs.text(8, file.layerName);
+        return handle;
+    }
+    pairs.text(8, file.layerName);
+    if (kind == DxfHeadKind::Curve)
+        pairs.integer(370, dxfLineweight(file.lineWeight));
+    if (file.paperSpace)
+        pairs.integer(67, 1);
+    if (kind == DxfHeadKind::Dimension)
+        return handle;
+    if (file.color >= 1 && file.color <= 255)
+        pairs.integer(62, file.color);
+    if (kind != DxfHeadKind::Text && !file.lineTypeName.empty())
+        pairs.text(6, file.lineTypeName);
+    return handle;
+}
+
+void encodeDxfRecordText(std::wstring_view text, std::string& out)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n')
+            continue;
+        encodeDxfText(text.substr(start, i - start), out);
+        out += text[i] == L'\r' ? "\\U+000D" : "\\U+000A";
+        start = i + 1;
+    }
+    encodeDxfText(text.substr(start), out);
+}
+
+bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
+{
+    if (!context.entitiesOpen())
+        return false;
+
+    // The name the LAYER table holds; "0" for a layer the drawing lacks.
+    DxfFileContext& file = context.out;
+    file.layerName = context.layerName(entity.layerId);
+    file.lineTypeName = context.lineTypeName(entity.lineTypeSetting);
+    file.color = entity.colorSetting;
+    file.lineWeight = clampToInt16(entity.lineWeightSetting);
+    file.paperSpace = context.paperSpace ? 1 : 0;
+
+    if (entity.extensionCreated)
+        return true;
+
+    switch (entity.typeCode) {
+    case EntityTypeLine:
+        return writeAs<mmLine>(context, entity, writeDxfLine);
+    case EntityTypePolyline:
+        return writeAs<mmPolyline>(context, entity, writeDxfLwPolyline);
+    case EntityType3DPolyline:
+        return writeAs<mm3DPolyline>(context, entity, writeDxf3dPolyline);
+    case EntityTypeSpline:
+        return writeAs<mmSpline>(context, entity, writeDxfSpline);
+    case EntityTypeCircle:
+        return writeAs<mmCircle>(context, entity, writeDxfCircle);
+    case EntityTypeArc:
+        return writeAs<mmArc>(context, entity, writeDxfArc);
+    case EntityTypeEllipse:
+        return writeAs<mmEllipse>(context, entity, writeDxfEllipse);
+    case EntityTypePoint:
+        return writeAs<mmPointObj>(context, entity, writeDxfPoint);
+    case EntityTypeText:
+        return writeAs<mmText>(context, entity, writeDxfTextEntity);
+    case EntityTypeMText:
+        return writeAs<mmMText>(context, entity, writeDxfMTextEntity);
+    case EntityTypeBlockRef:
+        return writeAs<mmBlockRef>(context, entity, writeDxfInsert);
+    case EntityTypeDimension:
+        return writeAs<mmDimension>(context, entity, writeDxfDimension);
+    case EntityTypeHatch:
+        return writeAs<mmHatch>(context, entity, writeDxfHatch);
+    case EntityTypeViewport:
+        return writeAs<mmViewport>(context, entity, writeDxfViewport);
+    case EntityTypeRasterImage:
+        return writeAs<GLTexture>(context, entity, writeDxfImage);
+    default:
+        return true;
+    }
+}
+
+int dxfEntityLineType(const mmObject& entity)
+{
+    if (entity.extensionCreated)
+        return -1;
+    switch (entity.typeCode) {
+    case EntityTypeLine:
+    case EntityTypePolyline:
+    case EntityType3DPolyline:
+    case EntityTypeSpline:
+    case EntityTypeCircle:
+    case EntityTypeArc:
+    case EntityTypeEllipse:
+    case EntityTypePoint:
+    case EntityTypeBlockRef:
+    case EntityTypeHatch:
+        return entity.lineTypeSetting;
+    default:
+        return -1;
+    }
+}

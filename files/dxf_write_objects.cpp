@@ -1,0 +1,594 @@
+// The OBJECTS section: the fixed objects of a new release 2000 drawing with
+// their fixed handles, the LAYOUT objects of the file's layouts and the
+// image definitions that this save's IMAGE records named.
+
+#include "dxf_write_entities.h"
+#include "dxf_writer.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One pair of the template.
+struct Pair {
+    enum Kind { Text, Int, Real };
+    int32_t code;
+    Kind kind;
+    const char* text = nullptr;
+    int32_t integer = 0;
+    double real = 0.0;
+
+    constexpr Pair(int32_t c, const char* t) : code(c), kind(Text), text(t) {}
+    constexpr Pair(int32_t c, int i) : code(c), kind(Int), integer(i) {}
+    constexpr Pair(int32_t c, double r) : code(c), kind(Real), real(r) {}
+};
+
+void writePairs(DxfPairSink& pairs, std::initializer_list<Pair> list)
+{
+    for (const Pair& p : list) {
+        switch (p.kind) {
+        case Pair::Text:
+            pairs.text(p.code, p.text);
+            break;
+        case Pair::Int:
+            pairs.integer(p.code, p.integer);
+            break;
+        case Pair::Real:
+            pairs.real(p.code, p.real);
+            break;
+        }
+    }
+}
+
+std::string upperHex(uint32_t handle)
+{
+    return std::string(formatHandleUpper(handle).view());
+}
+
+// 0 / type, 5 / handle, the extension dictionary and the reactor when given,
+// 330 / owner.
+void writeHead(DxfPairSink& pairs, const char* type, std::string_view handle, std::string_view owner,
+               std::string_view reactor = {}, std::string_view extensionDictionary = {})
+{
+    pairs.text(0, type);
+    pairs.text(5, handle);
+    if (!extensionDictionary.empty()) {
+        pairs.text(102, "{ACAD_XDICTIONARY");
+        pairs.text(360, extensionDictionary);
+        pairs.text(102, "}");
+    }
+    if (!reactor.empty()) {
+        pairs.text(102, "{ACAD_REACTORS");
+        pairs.text(330, reactor);
+        pairs.text(102, "}");
+    }
+    pairs.text(330, owner);
+}
+
+struct Entry {
+    const char* name;
+    const char* handle;
+};
+
+enum class Ownership { Soft, Hard };
+
+void writeDictionary(DxfPairSink& pairs, const char* handle, const char* owner, const char* reactor,
+                     Ownership ownership, std::initializer_list<Entry> entries, int32_t entryCode = 350)
+{
+    writeHead(pairs, "DICTIONARY", handle, owner, reactor ? reactor : "");
+    pairs.text(100, "AcDbDictionary");
+    if (ownership == Ownership::Hard)
+        pairs.integer(280, 1);
+    pairs.integer(281, 1);
+    for (const Entry& entry : entries) {
+        pairs.text(3, entry.name);
+        pairs.text(entryCode, entry.handle);
+    }
+}
+
+// ---- the layouts of the file
+
+struct LayoutObject {
+    std::wstring name;
+    std::string handle;
+    std::string record;
+    int32_t tabOrder = 0;
+    const char* extensionDictionary = ""; // the template's two layouts only
+};
+
+std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
+{
+    // The template's two layouts stand even when the context lists fewer.
+    const LayoutObject templateLayouts[2] = {{L"Layout1", "D3", "D2", 1, "207"}, {L"Layout2", "D7", "D6", 2, "209"}};
+    std::vector<LayoutObject> result;
+    for (std::size_t i = 0; i < context.layouts.size() || i < 2; ++i) {
+        LayoutObject object = i < 2 ? templateLayouts[i] : LayoutObject{};
+        if (i < context.layouts.size()) {
+            const DxfLayoutEntry& entry = context.layouts[i];
+            if (!entry.layoutName.empty())
+                object.name = entry.layoutName;
+            if (entry.layoutHandle)
+                object.handle = upperHex(entry.layoutHandle);
+            if (entry.recordHandle)
+                object.record = upperHex(entry.recordHandle);
+            if (entry.tabOrder)
+                object.tabOrder = entry.tabOrder;
+        }
+        if (!object.handle.empty() && !object.record.empty())
+            result.push_back(std::move(object));
+    }
+    return result;
+}
+
+// The plot settings and layout groups from 1 to 76 that all layouts share in
+// form; the model layout differs in its plot settings.
+void writeLayoutBody(DxfPairSink& pairs, bool model, const std::wstring& name, int32_t tabOrder)
+{
+    pairs.text(100, "AcDbPlotSettings");
+    pairs.text(1, "");
+    if (model) {
+        writePairs(pairs, {{2, "none_device"}, {4, "ISO_A4_(210.00_x_297.00_MM)"}, {6, ""}, {40, 7.5}, {41, 20.0},
+                           {42, 7.5},      {43, 20.0},  {44, 210.0}, {45, 297.0}, {46, 11.549999}, {47, -13.65},
+                           {48, 0.0},      {49, 0.0},   {140, 0.0},  {141, 0.0},  {142, 1.0},      {143, 8.704085},
+                           {70, 11952},    {72, 1},     {73, 0},     {74, 0},     {7, ""},         {75, 0},
+                           {147, 0.114889}, {148, 0.0}, {149, 0.0}});
+    } else {
+        writePairs(pairs, {{2, "/home/user/.local/share/Tarvex/Plotters/Default Windows System Printer.pc3"},
+                           {4, ""},   {6, ""},    {40, 0.0},  {41, 0.0}, {42, 0.0}, {43, 0.0},  {44, 0.0},
+                           {45, 0.0}, {46, 0.0},  {47, 0.0},  {48, 0.0}, {49, 0.0}, {140, 0.0}, {141, 0.0},
+                           {142, 1.0}, {143, 1.0}, {70, 688}, {72, 0},   {73, 0},   {74, 5},    {7, ""},
+                           {75, 16},  {147, 1.0}, {148, 0.0}, {149, 0.0}});
+    }
+    pairs.text(100, "AcDbLayout");
+    pairs.text(1, std::wstring_view(name));
+    writePairs(pairs, {{70, 1}});
+    pairs.integer(71, tabOrder);
+    writePairs(pairs, {{10, 0.0}, {20, 0.0}, {11, 12.0}, {21, 9.0}, {12, 0.0}, {22, 0.0}, {32, 0.0}, {14, 0.0},
+                       {24, 0.0}, {34, 0.0}, {15, 0.0}, {25, 0.0}, {35, 0.0}, {146, 0.0}, {13, 0.0}, {23, 0.0},
+                       {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0}, {17, 0.0}, {27, 1.0}, {37, 0.0}, {76, 0}});
+}
+
+void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+{
+    for (const LayoutObject& layout : layouts) {
+        writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", layout.extensionDictionary);
+        writeLayoutBody(pairs, false, layout.name, layout.tabOrder);
+        pairs.text(330, std::string_view(layout.record));
+    }
+    writeHead(pairs, "LAYOUT", "22", "1A", "1A", "204");
+    writeLayoutBody(pairs, true, L"Model", 0);
+    writePairs(pairs, {{330, "1F"}, {331, "EA"}, {1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"},
+                       {1000, "Not applicable"},
+                       {1000, "The layout will not be plotted unless a new plotter configuration name is selected."},
+                       {1070, 0}});
+}
+
+void writeLayoutDictionary(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+{
+    writeHead(pairs, "DICTIONARY", "1A", "C", "C");
+    pairs.text(100, "AcDbDictionary");
+    pairs.integer(281, 1);
+    for (const LayoutObject& layout : layouts) {
+        pairs.text(3, std::wstring_view(layout.name));
+        pairs.text(350, std::string_view(layout.handle));
+    }
+    pairs.text(3, "Model");
+    pairs.text(350, "22");
+}
+
+// ---- fixed objects
+
+void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+{
+    writeDictionary(pairs, "C", "0", nullptr, Ownership::Soft,
+                    {{"ACAD_COLOR", "6B"},
+                     {"ACAD_GROUP", "D"},
+                     {"ACAD_LAYOUT", "1A"},
+                     {"ACAD_MATERIAL", "6A"},
+                     {"ACAD_MLEADERSTYLE", "12D"},
+                     {"ACAD_MLINESTYLE", "17"},
+                     {"ACAD_PLOTSETTINGS", "19"},
+                     {"ACAD_PLOTSTYLENAME", "E"},
+                     {"ACAD_SCALELIST", "10C"},
+                     {"ACAD_TABLESTYLE", "7E"},
+                     {"ACAD_VISUALSTYLE", "EF"},
+                     {"ACDB_RECOMPOSE_DATA", "202"},
+                     {"AcDbVariableDictionary", "5E"},
+                     {"DWGPROPS", "203"}});
+    writeDictionary(pairs, "13C", "10", nullptr, Ownership::Hard, {});
+    writeDictionary(pairs, "1CE", "1F", nullptr, Ownership::Hard, {});
+    writeDictionary(pairs, "6B", "C", "C", Ownership::Soft, {});
+    writeDictionary(pairs, "D", "C", "C", Ownership::Soft, {});
+    writeLayoutDictionary(pairs, layouts);
+    writeDictionary(pairs, "6A", "C", "C", Ownership::Soft,
+                    {{"ByBlock", "ED"}, {"ByLayer", "EC"}, {"Global", "EE"}});
+    writeDictionary(pairs, "12D", "C", "C", Ownership::Soft, {{"Annotative", "13B"}, {"Standard", "12E"}});
+    writeDictionary(pairs, "17", "C", "C", Ownership::Soft, {{"Standard", "18"}});
+    writeDictionary(pairs, "19", "C", "C", Ownership::Soft, {});
+
+    writeHead(pairs, "ACDBDICTIONARYWDFLT", "E", "C", "C");
+    writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"},
+                       {100, "AcDbDictionaryWithDefault"}, {340, "F"}});
+
+    writeDictionary(pairs, "10C", "C", "C", Ownership::Soft,
+                    {{"A0", "10D"},
+                     {"A1", "1BE"},
+                     {"A2", "1BF"},
+                     {"A3", "1C0"},
+                     {"A4", "1C1"},
+                     {"A5", "1C2"},
+                     {"A6", "1C3"},
+                     {"A7", "1C4"},
+                     {"A8", "1C5"},
+                     {"A9", "1C6"},
+                     {"B0", "1C7"},
+                     {"B1", "1C8"},
+                     {"B2", "1C9"},
+                     {"B3", "1CA"},
+                     {"B4", "1CB"},
+                     {"B5", "1CC"},
+                     {"B6", "1CD"}});
+    writeDictionary(pairs, "7E", "C", "C", Ownership::Soft, {{"Standard", "7F"}});
+    writeDictionary(pairs, "EF", "C", "C", Ownership::Soft,
+                    {{"2dWireframe", "F5"},
+                     {"3D Hidden", "F7"},
+                     {"3dWireframe", "F6"},
+                     {"Basic", "F4"},
+                     {"Brighten", "FB"},
+                     {"ColorChange", "FF"},
+                     {"Conceptual", "F8"},
+                     {"Dim", "FA"},
+                     {"EdgeColorOff", "1E6"},
+                     {"Facepattern", "FE"},
+                     {"Flat", "F0"},
+                     {"FlatWithEdges", "F1"},
+                     {"Gouraud", "F2"},
+                     {"GouraudWithEdges", "F3"},
+                     {"JitterOff", "1E4"},
+                     {"Linepattern", "FD"},
+                     {"OverhangOff", "1E5"},
+                     {"Realistic", "F9"},
+                     {"Thicken", "FC"}});
+
+    writeHead(pairs, "XRECORD", "202", "C", "C");
+    writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {90, 1}, {330, "7F"}});
+
+    writeDictionary(pairs, "5E", "C", "C", Ownership::Soft,
+                    {{"CANNOSCALE", "146"},
+                     {"CMLEADERSTYLE", "145"},
+                     {"CTABLESTYLE", "84"},
+                     {"DIMASSOC", "5F"},
+                     {"HIDETEXT", "63"},
+                     {"INDEXCTL", "1FD"},
+                     {"LAYEREVAL", "1AE"},
+                     {"LAYERNOTIFY", "1AF"},
+                     {"LIGHTINGUNITS", "1FB"},
+                     {"MSLTSCALE", "1FA"},
+                     {"PSOLHEIGHT", "1FF"},
+                     {"PSOLWIDTH", "1FE"},
+                     {"SORTENTS", "1FC"},
+                     {"XCLIPFRAME", "200"}});
+
+    writeHead(pairs, "XRECORD", "203", "C", "C");
+    writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {1, "DWGPROPS COOKIE"}, {2, ""}, {3, ""}, {4, ""}, {6, ""},
+                       {7, ""}, {8, "INSTALIRANI KORISNIK"}, {9, ""}, {300, "="}, {301, "="}, {302, "="},
+                       {303, "="}, {304, "="}, {305, "="}, {306, "="}, {307, "="}, {308, "="}, {309, "="},
+                       {40, 0.000704}, {41, 2456415.913094}, {42, 2456415.913797}, {1, ""}, {90, 0}});
+}
+
+void writeMaterials(DxfPairSink& pairs)
+{
+    writeHead(pairs, "MATERIAL", "ED", "6A", "6A", "20D");
+    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "ByBlock"}});
+    writeHead(pairs, "MATERIAL", "EC", "6A", "6A", "20B");
+    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "ByLayer"}});
+    writeHead(pairs, "MATERIAL", "EE", "6A", "6A", "173");
+    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "Global"}});
+    constexpr double matrix[16] = {0.0008, 0, 0, 0, 0, 0.0008, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const int32_t code : {43, 49, 142, 144})
+        for (const double value : matrix)
+            pairs.real(code, value);
+    writePairs(pairs, {{1001, "ACAD"}, {1070, -1}, {1070, 3}, {1070, 0}, {1000, ""}, {1071, 0}, {1070, 0}});
+}
+
+void writeMLeaderStyle(DxfPairSink& pairs, const char* handle, bool annotative)
+{
+    writeHead(pairs, "MLEADERSTYLE", handle, "12D", "12D");
+    writePairs(pairs, {{100, "AcDbMLeaderStyle"}, {170, 2}, {171, 1}, {172, 0}, {90, 2}, {40, 0.0}, {41, 0.0},
+                       {173, 1}, {91, -1056964608}, {340, "14"}, {92, -2}, {290, 1}, {42, 2.0}, {291, 1},
+                       {43, 8.0}, {3, "Standard"}, {44, 4.0}, {300, ""}, {342, "11"}, {174, 1}, {178, 1},
+                       {175, 1}, {176, 0}, {93, -1056964608}, {45, 4.0}, {292, 0}, {297, 0}, {46, 4.0},
+                       {94, -1056964608}, {47, 1.0}, {49, 1.0}, {140, 1.0}, {293, 1}});
+    pairs.real(141, annotative ? 1.0 : 0.0);
+    writePairs(pairs, {{294, 1}, {177, 0}, {142, 1.0}, {295, 0}});
+    pairs.integer(296, annotative ? 1 : 0);
+    writePairs(pairs, {{143, 3.75}, {1001, "ACAD_MLEADERVER"}, {1070, 2}});
+}
+
+void writeStyles(DxfPairSink& pairs)
+{
+    writeMLeaderStyle(pairs, "13B", true);
+    writeMLeaderStyle(pairs, "12E", false);
+
+    writeHead(pairs, "MLINESTYLE", "18", "17", "17");
+    writePairs(pairs, {{100, "AcDbMlineStyle"}, {2, "STANDARD"}, {70, 0}, {3, ""}, {62, 256}, {51, 90.0},
+                       {52, 90.0}, {71, 2}, {49, 0.5}, {62, 256}, {6, "BYLAYER"}, {49, -0.5}, {62, 256},
+                       {6, "BYLAYER"}});
+
+    writeHead(pairs, "ACDBPLACEHOLDER", "F", "E", "E");
+}
+
+void writeScales(DxfPairSink& pairs)
+{
+    struct Scale {
+        const char* handle;
+        const char* name;
+        double paper;
+        double drawing;
+    };
+    static constexpr Scale scales[] = {
+        {"10D", "1:1", 1.0, 1.0},     {"1BE", "1:2", 1.0, 2.0},    {"1BF", "1:4", 1.0, 4.0},
+        {"1C0", "1:5", 1.0, 5.0},     {"1C1", "1:8", 1.0, 8.0},    {"1C2", "1:10", 1.0, 10.0},
+        {"1C3", "1:16", 1.0, 16.0},   {"1C4", "1:20", 1.0, 20.0},  {"1C5", "1:30", 1.0, 30.0},
+        {"1C6", "1:40", 1.0, 40.0},   {"1C7", "1:50", 1.0, 50.0},  {"1C8", "1:100", 1.0, 100.0},
+        {"1C9", "2:1", 2.0, 1.0},     {"1CA", "4:1", 4.0, 1.0},    {"1CB", "8:1", 8.0, 1.0},
+        {"1CC", "10:1", 10.0, 1.0},   {"1CD", "100:1", 100.0, 1.0},
+    };
+    bool first = true;
+    for (const Scale& scale : scales) {
+        writeHead(pairs, "SCALE", scale.handle, "10C", "10C");
+        writePairs(pairs, {{100, "AcDbScale"}, {70, 0}, {300, scale.name}, {140, scale.paper}, {141, scale.drawing}});
+        pairs.integer(290, first ? 1 : 0);
+        first = false;
+    }
+}
+
+void writeTableStyle(DxfPairSink& pairs)
+{
+    writeHead(pairs, "TABLESTYLE", "7F", "7E", "7E", "162");
+    writePairs(pairs, {{100, "AcDbTableStyle"}, {3, "Standard"}, {70, 0}, {71, 0}, {40, 1.5}, {41, 1.5}, {280, 0},
+                       {281, 0}});
+    struct Cell {
+        double height;
+        int32_t alignment;
+    };
+    static constexpr Cell cells[] = {{4.5, 2}, {6.0, 5}, {4.5, 5}};
+    for (int c = 0; c < 3; ++c) {
+        pairs.text(7, "Standard");
+        pairs.real(140, cells[c].height);
+        pairs.integer(170, cells[c].alignment);
+        writePairs(pairs, {{62, 0}, {63, 7}, {283, 0}});
+        for (int k = 0; k < 6; ++k) {
+            pairs.integer(274 + k, -2);
+            pairs.integer(284 + k, 1);
+            pairs.integer(64 + k, 0);
+            if (c == 2 && k == 0)
+                pairs.integer(69, 0);
+        }
+    }
+}
+
+struct VisualStyle {
+    const char* handle;
+    const char* extensionDictionary;
+    const char* roundTrip; // the XRECORD of the extension dictionary
+    const char* name;
+    int32_t g70, g71, g72, g73, g90;
+    double g41;
+    int32_t g63, g74, g91, g75, g175;
+    double g42;
+    int32_t g92, g66, g79, g93;
+    double g44;
+    int32_t g291;
+    int32_t roundTripValue; // 70 of its RTVSPropertyOp pairs
+};
+
+constexpr VisualStyle visualStyles[] = {
+    {"F5", "21A", "21B", "2dWireframe", 4, 0, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 0, 257, 5, 1, 0.0, 0, 1},
+    {"F7", "21E", "21F", "3D Hidden", 6, 1, 2, 2, 0, -30.0, 7, 2, 2, 2, 1, 40.0, 0, 257, 3, 1, 0.0, 0, 1},
+    {"F6", "21C", "21D", "3dWireframe", 5, 0, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 0, 257, 5, 1, 0.0, 0, 1},
+    {"F4", "218", "219", "Basic", 7, 1, 0, 1, 0, -30.0, 7, 0, 4, 1, 1, 1.0, 8, 7, 5, 1, 0.0, 1, 1},
+    {"FB", "226", "227", "Brighten", 12, 2, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 8, 7, 5, 1, 50.0, 1, 1},
+    {"FF", "22E", "22F", "ColorChange", 16, 2, 2, 3, 0, -30.0, 8, 1, 4, 1, 1, 1.0, 8, 8, 5, 1, 0.0, 1, 1},
+    {"F8", "220", "221", "Conceptual", 9, 3, 2, 1, 0, -30.0, 7, 2, 2, 1, 1, 40.0, 8, 7, 3, 1, 0.0, 0, 1},
+    {"FA", "224", "225", "Dim", 11, 2, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 8, 7, 5, 1, -50.0, 1, 1},
+    {"1E6", "234", "235", "EdgeColorOff", 22, 2, 2, 0, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 8, 7, 5, 1, 0.0, 1, 0},
+    {"FE", "22C", "22D", "Facepattern", 15, 2, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 8, 7, 5, 1, 0.0, 1, 1},
+    {"F0", "210", "211", "Flat", 0, 2, 1, 1, 2, 30.0, 7, 0, 4, 1, 1, 1.0, 8, 7, 5, 1, 0.0, 1, 1},
+    {"F1", "212", "213", "FlatWithEdges", 1, 2, 1, 1, 2, 30.0, 7, 1, 4, 1, 1, 1.0, 0, 257, 5, 1, 0.0, 1, 1},
+    {"F2", "214", "215", "Gouraud", 2, 2, 2, 1, 2, 30.0, 7, 0, 4, 1, 1, 1.0, 0, 7, 5, 1, 0.0, 1, 1},
+    {"F3", "216", "217", "GouraudWithEdges", 3, 2, 2, 1, 2, 30.0, 7, 1, 4, 1, 1, 1.0, 0, 257, 5, 1, 0.0, 1, 1},
+    {"1E4", "230", "231", "JitterOff", 20, 2, 2, 0, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 10, 7, 5, 1, 0.0, 1, 0},
+    {"FD", "22A", "22B", "Linepattern", 14, 2, 2, 1, 0, -30.0, 7, 1, 4, 7, 7, 1.0, 8, 7, 5, 1, 0.0, 1, 1},
+    {"1E5", "232", "233", "OverhangOff", 21, 2, 2, 0, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 9, 7, 5, 1, 0.0, 1, 0},
+    {"F9", "222", "223", "Realistic", 8, 2, 2, 1, 0, -30.0, 7, 1, 0, 1, 1, 1.0, 8, 8, 5, 13, 0.0, 0, 1},
+    {"FC", "228", "229", "Thicken", 13, 2, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 12, 7, 5, 1, 0.0, 1, 1},
+};
+
+void writeVisualStyles(DxfPairSink& pairs)
+{
+    for (const VisualStyle& v : visualStyles) {
+        writeHead(pairs, "VISUALSTYLE", v.handle, "EF", "EF", v.extensionDictionary);
+        pairs.text(100, "AcDbVisualStyle");
+        pairs.text(2, v.name);
+        pairs.integer(70, v.g70);
+        pairs.integer(71, v.g71);
+        pairs.integer(72, v.g72);
+        pairs.integer(73, v.g73);
+        pairs.integer(90, v.g90);
+        pairs.real(40, -0.6);
+        pairs.real(41, v.g41);
+        pairs.integer(62, 5);
+        pairs.integer(63, v.g63);
+        pairs.integer(74, v.g74);
+        pairs.integer(91, v.g91);
+        pairs.integer(64, 7);
+        pairs.integer(65, 257);
+        pairs.integer(75, v.g75);
+        pairs.integer(175, v.g175);
+        pairs.real(42, v.g42);
+        pairs.integer(92, v.g92);
+        pairs.integer(66, v.g66);
+        writePairs(pairs, {{43, 1.0}, {76, 1}, {77, 6}, {78, 2}, {67, 7}});
+        pairs.integer(79, v.g79);
+        writePairs(pairs, {{170, 0}, {171, 0}, {290, 0}, {174, 0}});
+        pairs.integer(93, v.g93);
+        pairs.real(44, v.g44);
+        pairs.integer(173, 0);
+        pairs.integer(291, v.g291);
+        writePairs(pairs, {{45, 0.0}, {1001, "ACAD"}, {1000, "AcDbSavedByObjectVersion"}, {1070, 0}});
+    }
+}
+
+void writeDrawingVariables(DxfPairSink& pairs)
+{
+    struct Variable {
+        const char* handle;
+        const char* value;
+    };
+    static constexpr Variable variables[] = {
+        {"146", "1:1"},       {"145", "STANDARD"}, {"84", "STANDARD"}, {"5F", "2"},  {"63", "1"},
+        {"1FD", "0"},         {"1AE", "0"},        {"1AF", "0"},       {"1FB", "2"}, {"1FA", "1"},
+        {"1FF", "80.000000"}, {"1FE", "5.000000"}, {"1FC", "127"},     {"200", "2"},
+    };
+    for (const Variable& variable : variables) {
+        writeHead(pairs, "DICTIONARYVAR", variable.handle, "5E", "5E");
+        writePairs(pairs, {{100, "DictionaryVariables"}, {280, 0}, {1, variable.value}});
+    }
+}
+
+void writeExtensionDictionaries(DxfPairSink& pairs)
+{
+    const auto roundTrip = [&](const char* handle, const char* owner, const char* record) {
+        writeDictionary(pairs, handle, owner, nullptr, Ownership::Hard, {{"ACAD_XREC_ROUNDTRIP", record}}, 360);
+    };
+    roundTrip("207", "D3", "208");
+    roundTrip("209", "D7", "20A");
+    roundTrip("204", "22", "205");
+    roundTrip("20D", "ED", "20E");
+    roundTrip("20B", "EC", "20C");
+    writeDictionary(pairs, "173", "EE", nullptr, Ownership::Hard,
+                    {{"ACAD_XREC_ROUNDTRIP", "20F"},
+                     {"BUMPTILE", "175"},
+                     {"DIFFUSETILE", "174"},
+                     {"OPACITYTILE", "176"},
+                     {"REFLECTIONTILE", "177"}},
+                    360);
+    writeDictionary(pairs, "162", "7F", nullptr, Ownership::Hard,
+                    {{"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP", "201"}, {"ACAD_XREC_ROUNDTRIP", "206"}}, 360);
+    for (const VisualStyle& v : visualStyles)
+        roundTrip(v.extensionDictionary, v.handle, v.roundTrip);
+}
+
+void writeCellStyle(DxfPairSink& pairs, const char* name, int index)
+{
+    const bool title = index == 0;
+    writePairs(pairs, {{300, "CELLSTYLE"}, {1, "TABLEFORMAT_BEGIN"}, {90, 5}, {170, 1}, {91, 0}});
+    pairs.integer(92, title ? 32768 : 0);
+    writePairs(pairs, {{62, 257}, {93, 1}, {300, "CONTENTFORMAT"}, {1, "CONTENTFORMAT_BEGIN"}, {90, 0}, {91, 0},
+                       {92, 512}, {93, 0}, {300, ""}, {40, 0.0}, {140, 1.0}});
+    pairs.integer(94, index < 2 ? 5 : 2);
+    writePairs(pairs, {{62, 0}, {340, "11"}});
+    pairs.real(144, title ? 6.0 : 4.5);
+    writePairs(pairs, {{309, "CONTENTFORMAT_END"}, {171, 1}, {301, "MARGIN"}, {1, "CELLMARGIN_BEGIN"}, {40, 1.5},
+                       {40, 1.5}, {40, 1.5}, {40, 1.5}, {40, 4.5}, {40, 4.5}, {309, "CELLMARGIN_END"}, {94, 6}});
+    for (const int32_t edge : {1, 2, 4, 8, 16, 32}) {
+        pairs.integer(95, edge);
+        writePairs(pairs, {{302, "GRIDFORMAT"}, {1, "GRIDFORMAT_BEGIN"}, {90, 0}, {91, 1}, {62, 0}, {92, -2},
+                           {340, "14"}, {93, 0}, {40, 1.125}, {309, "GRIDFORMAT_END"}});
+    }
+    writePairs(pairs, {{309, "TABLEFORMAT_END"}, {1, "CELLSTYLE_BEGIN"}});
+    pairs.integer(90, index + 1);
+    pairs.integer(91, index < 2 ? 1 : 2);
+    pairs.text(300, name);
+    pairs.text(309, "CELLSTYLE_END");
+}
+
+void writeRoundTripRecords(DxfPairSink& pairs)
+{
+    for (const auto& [handle, owner] : {Entry{"208", "207"}, Entry{"20A", "209"}, Entry{"205", "204"}}) {
+        writeHead(pairs, "XRECORD", handle, owner, owner);
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "SHADEPLOT"}, {70, 0}, {102, "SHADEPLOTRESLEVEL"},
+                           {70, 2}, {102, "SHADEPLOTCUSTOMDPI"}, {70, 300}});
+    }
+    for (const auto& [handle, owner] : {Entry{"20E", "20D"}, Entry{"20C", "20B"}, Entry{"20F", "173"}}) {
+        writeHead(pairs, "XRECORD", handle, owner, owner);
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "MATERIAL"}, {148, 0.0}, {149, 0.0}, {149, 0.0},
+                           {93, 0}, {94, 63}, {282, 0}, {72, 1}, {77, 1}, {171, 1}, {175, 1}, {179, 1}, {273, 0}});
+    }
+    for (const char* handle : {"175", "174", "176", "177"}) {
+        writeHead(pairs, "XRECORD", handle, "173", "173");
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {270, 1}, {271, 1}});
+    }
+
+    writeHead(pairs, "CELLSTYLEMAP", "201", "162", "162");
+    writePairs(pairs, {{100, "AcDbCellStyleMap"}, {90, 3}});
+    writeCellStyle(pairs, "_TITLE", 0);
+    writeCellStyle(pairs, "_HEADER", 1);
+    writeCellStyle(pairs, "_DATA", 2);
+
+    writeHead(pairs, "XRECORD", "206", "162", "162");
+    writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "ACAD_ROUNDTRIP_PRE2007_TABLESTYLE"}, {90, 512},
+                       {91, 0}, {1, ""}, {92, 512}, {93, 0}, {2, ""}, {94, 512}, {95, 0}, {3, ""}});
+
+    for (const VisualStyle& v : visualStyles) {
+        writeHead(pairs, "XRECORD", v.roundTrip, v.extensionDictionary, v.extensionDictionary);
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}});
+        for (int n = 0; n < 28; ++n) {
+            pairs.text(102, "RTVSPropertyOp" + std::to_string(n));
+            pairs.integer(70, v.roundTripValue);
+        }
+    }
+}
+
+void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions)
+{
+    if (!definitions)
+        return;
+    for (const auto& [name, def] : *definitions) {
+        if (!def.referenced || def.defHandleText.empty())
+            continue;
+        pairs.text(0, "IMAGEDEF");
+        pairs.text(5, std::wstring_view(def.defHandleText));
+        pairs.text(100, "AcDbRasterImageDef");
+        pairs.integer(90, 0);
+        pairs.text(1, std::wstring_view(def.path));
+        pairs.real(10, def.width);
+        pairs.real(20, def.height);
+        // One pixel is a point: 25.4 / 72 millimetres.
+        pairs.real(11, 0.352778);
+        pairs.real(21, 0.352778);
+        pairs.integer(280, 1);
+        pairs.integer(281, 5);
+        pairs.text(0, "IMAGEDEF_REACTOR");
+        pairs.text(5, std::wstring_view(def.reactorHandleText));
+        pairs.text(100, "AcDbRasterImageDefReactor");
+        pairs.integer(90, 2);
+        pairs.text(330, std::wstring_view(def.ownerHandleText));
+    }
+}
+
+} // namespace
+
+bool writeDxfObjects(DxfWriteContext& context)
+{
+    if (context.out.openSection != DxfSectionObjects)
+        return false;
+    DxfPairSink pairs(context.out);
+    const std::vector<LayoutObject> layouts = layoutObjects(context);
+    writeNamedObjectDictionaries(pairs, layouts);
+    writeLayouts(pairs, layouts);
+    writeMaterials(pairs);
+    writeStyles(pairs);
+    writeScales(pairs);
+    writeTableStyle(pairs);
+    writeVisualStyles(pairs);
+    writeDrawingVariables(pairs);
+    writeExtensionDictionaries(pairs);
+    writeRoundTripRecords(pairs);
+    writeImageDefinitions(pairs, context.imageDefs);
+    return pairs.ok();
+}

@@ -1,0 +1,348 @@
+// Records of DIMENSION, HATCH, VIEWPORT and IMAGE.
+
+#include "dxf_write_entities.h"
+
+#include "arc.h"
+#include "dimension.h"
+#include "ellipse.h"
+#include "hatch.h"
+#include "line.h"
+#include "polyline.h"
+#include "raster_image.h"
+#include "spline.h"
+#include "viewport.h"
+
+#include <cmath>
+
+namespace {
+
+// Flag bits of group 70 of a DIMENSION beside the kind.
+constexpr int32_t DimensionOrdinateX = 64;
+constexpr int32_t DimensionUserText = 128;
+
+void writeDefinitionPoint(DxfPairSink& pairs, int32_t code, const mmPoint& p)
+{
+    pairs.point(code, p.x, p.y, 0.0);
+}
+
+// ---- hatch boundary
+
+void writePolylinePath(DxfPairSink& pairs, const mmPolyline& polyline, const mmPoint& origin)
+{
+    bool hasBulge = false;
+    for (const double bulge : polyline.bulges)
+        hasBulge |= bulge != 0.0;
+    pairs.integer(72, hasBulge ? 1 : 0);
+    pairs.integer(73, polyline.closed ? 1 : 0);
+    pairs.integer(93, polyline.vertices.count);
+    for (int i = 0; i < polyline.vertices.count; ++i) {
+        pairs.point2(10, origin.x + polyline.vertices[i].x, origin.y + polyline.vertices[i].y);
+        if (hasBulge)
+            pairs.real(42, polyline.bulgeAt(i));
+    }
+}
+
+// Angles of an arc edge as the file takes them: a clockwise edge gives its
+// angles mirrored, so that a reader turning them back finds the same arc.
+void writeEdgeAngles(DxfPairSink& pairs, double start, double end, bool counterClockwise)
+{
+    if (counterClockwise) {
+        pairs.real(50, start);
+        pairs.real(51, end);
+    } else {
+        pairs.real(50, 360.0 - end);
+        pairs.real(51, 360.0 - start);
+    }
+    pairs.integer(73, counterClockwise ? 1 : 0);
+}
+
+bool isHatchEdge(const mmObject& edge)
+{
+    switch (edge.typeCode) {
+    case EntityTypeLine:
+    case EntityTypeArc:
+    case EntityTypeEllipse:
+    case EntityTypeSpline:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin)
+{
+    const mmPoint v0 = edge.vertices.count > 0 ? edge.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    if (const auto* line = dynamic_cast<const mmLine*>(&edge)) {
+        const mmPoint v1 = line->vertices.count > 1 ? line->vertices[1] : v0;
+        pairs.integer(72, 1);
+        pairs.point2(10, origin.x + v0.x, origin.y + v0.y);
+        pairs.point2(11, origin.x + v1.x, origin.y + v1.y);
+    } else if (const auto* arc = dynamic_cast<const mmArc*>(&edge)) {
+        pairs.integer(72, 2);
+        pairs.point2(10, origin.x + v0.x, origin.y + v0.y);
+        pairs.real(40, arc->radius);
+        writeEdgeAngles(pairs, arc->startAngle, arc->endAngle, arc->direction);
+    } else if (const auto* ellipse = dynamic_cast<const mmEllipse*>(&edge)) {
+        const DxfEllipseAxes axes = dxfEllipseAxes(*ellipse);
+        pairs.integer(72, 3);
+        pairs.point2(10, origin.x + v0.x, origin.y + v0.y);
+        pairs.point2(11, axes.majorX, axes.majorY);
+        pairs.real(40, axes.ratio);
+        writeEdgeAngles(pairs, axes.startAngle, axes.endAngle, ellipse->counterClockwise);
+    } else if (const auto* spline = dynamic_cast<const mmSpline*>(&edge)) {
+        const int controlCount = spline->controlPointCount();
+        pairs.integer(72, 4);
+        pairs.integer(94, spline->order - 1);
+        pairs.integer(73, 0);
+        pairs.integer(74, 0);
+        pairs.integer(95, static_cast<int32_t>(spline->knots.size()));
+        pairs.integer(96, controlCount);
+        for (const float knot : spline->knots)
+            pairs.real(40, knot);
+        for (int i = 0; i < controlCount; ++i) {
+            const float* p = &spline->controlPoints[static_cast<std::size_t>(3 * i)];
+            pairs.point2(10, origin.x + p[0], origin.y + p[1]);
+        }
+    }
+}
+
+void writeEdgePath(DxfPairSink& pairs, const HatchLoop::EdgeList* edges, const mmPoint& origin)
+{
+    int32_t count = 0;
+    if (edges)
+        for (const auto& edge : *edges)
+            count += edge && isHatchEdge(*edge) ? 1 : 0;
+    pairs.integer(93, count);
+    if (!edges)
+        return;
+    for (const auto& edge : *edges)
+        if (edge && isHatchEdge(*edge))
+            writeEdge(pairs, *edge, origin);
+}
+
+} // namespace
+
+bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "DIMENSION", DxfHeadKind::Dimension))
+        return false;
+    int32_t type = dimension.kind;
+    if (dimension.kind == DimensionOrdinate && dimension.ordinateType != 0)
+        type |= DimensionOrdinateX;
+    if (dimension.userTextPosition)
+        type |= DimensionUserText;
+
+    pairs.text(100, "AcDbDimension");
+    pairs.text(2, std::wstring_view(dimension.blockName));
+    writeDefinitionPoint(pairs, 10, dimension.P4);
+    writeDefinitionPoint(pairs, 11, dimension.P6);
+    pairs.integer(70, type);
+    pairs.integer(71, 2);
+    const std::wstring* style = context.dimStyleName(dimension.styleId);
+    if (style && !style->empty())
+        pairs.text(3, std::wstring_view(*style));
+
+    switch (dimension.kind) {
+    case DimensionAngular:
+        pairs.text(100, "AcDb2LineAngularDimension");
+        writeDefinitionPoint(pairs, 13, dimension.P0);
+        writeDefinitionPoint(pairs, 14, dimension.P1);
+        writeDefinitionPoint(pairs, 15, dimension.P2);
+        writeDefinitionPoint(pairs, 16, dimension.P3);
+        break;
+    case DimensionDiameter:
+        pairs.text(100, "AcDbDiametricDimension");
+        writeDefinitionPoint(pairs, 15, dimension.P2);
+        break;
+    case DimensionRadius:
+        pairs.text(100, "AcDbRadialDimension");
+        writeDefinitionPoint(pairs, 15, dimension.P2);
+        break;
+    case DimensionAngular3Point:
+        pairs.text(100, "AcDb3PointAngularDimension");
+        writeDefinitionPoint(pairs, 13, dimension.P0);
+        writeDefinitionPoint(pairs, 14, dimension.P1);
+        writeDefinitionPoint(pairs, 15, dimension.P2);
+        break;
+    case DimensionOrdinate:
+        // The feature point and the leader end; 10 above is the origin.
+        pairs.text(100, "AcDbOrdinateDimension");
+        writeDefinitionPoint(pairs, 13, dimension.P0);
+        writeDefinitionPoint(pairs, 14, dimension.P1);
+        break;
+    case DimensionLinear:
+        pairs.text(100, "AcDbAlignedDimension");
+        writeDefinitionPoint(pairs, 13, dimension.P0);
+        writeDefinitionPoint(pairs, 14, dimension.P1);
+        pairs.real(50, dimension.extDirection.y == 0.0 ? 90.0 : 0.0);
+        pairs.text(100, "AcDbRotatedDimension");
+        break;
+    default:
+        pairs.text(100, "AcDbAlignedDimension");
+        writeDefinitionPoint(pairs, 13, dimension.P0);
+        writeDefinitionPoint(pairs, 14, dimension.P1);
+        break;
+    }
+    return pairs.ok();
+}
+
+bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
+{
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "HATCH", DxfHeadKind::Plain))
+        return false;
+    // The boundary is stored relative to the origin; the file takes it
+    // absolute.
+    const mmPoint origin = hatch.origin();
+    const HatchPattern& pattern = hatch.pattern;
+
+    pairs.text(100, "AcDbHatch");
+    pairs.point(10, 0.0, 0.0, 0.0);
+    pairs.point(210, 0.0, 0.0, 1.0);
+    pairs.text(2, std::wstring_view(pattern.name.empty() && hatch.solid ? L"SOLID" : pattern.name));
+    pairs.integer(70, hatch.solid ? 1 : 0);
+    // Not associative: the boundary names no entity of the file.
+    pairs.integer(71, 0);
+    pairs.integer(91, static_cast<int32_t>(hatch.loops.size()));
+    for (const HatchLoop& loop : hatch.loops) {
+        if (loop.isPolyline) {
+            pairs.integer(92, 2);
+            if (loop.polyline) {
+                writePolylinePath(pairs, *loop.polyline, origin);
+            } else {
+                pairs.integer(72, 0);
+                pairs.integer(73, 1);
+                pairs.integer(93, 0);
+            }
+        } else {
+            pairs.integer(92, 0);
+            writeEdgePath(pairs, loop.edges.get(), origin);
+        }
+        pairs.integer(97, 0);
+    }
+    pairs.integer(75, hatch.style);
+    pairs.integer(76, pattern.patternType);
+    if (!hatch.solid) {
+        pairs.real(52, pattern.angle);
+        pairs.real(41, pattern.scale);
+        pairs.integer(77, pattern.doubleFlag);
+        pairs.integer(78, static_cast<int32_t>(pattern.lines.size()));
+        for (const PatternLine& line : pattern.lines) {
+            pairs.real(53, line.angle);
+            pairs.real(43, line.origin.x);
+            pairs.real(44, line.origin.y);
+            pairs.real(45, line.offsetX);
+            pairs.real(46, line.offsetY);
+            pairs.integer(79, static_cast<int32_t>(line.dashes.size()));
+            for (const double dash : line.dashes)
+                pairs.real(49, dash);
+        }
+    }
+    pairs.integer(98, 1);
+    pairs.point2(10, 0.0, 0.0);
+    pairs.text(1001, "ACAD");
+    pairs.point(1010, 0.0, 0.0, 0.0);
+    return pairs.ok();
+}
+
+bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
+{
+    if (viewport.vertices.count < 3)
+        return false;
+    DxfPairSink pairs(context.out);
+    if (!writeDxfEntityHead(context, pairs, "VIEWPORT", DxfHeadKind::Frame))
+        return false;
+    const mmPoint& c0 = viewport.vertices[0];
+    const mmPoint& c2 = viewport.vertices[2];
+    const DrawingRect& view = viewport.viewWindow;
+    const double viewHeight = view.maxY - view.minY;
+    const double viewCentreX = (view.minX + view.maxX) / 2.0;
+    const double viewCentreY = (view.minY + view.maxY) / 2.0;
+    // Ids 0 and 1 belong to the sheet itself.
+    const int32_t id = (viewport.viewportIndex < 0 ? 0 : viewport.viewportIndex) + 2;
+
+    pairs.text(100, "AcDbViewport");
+    pairs.point(10, (c0.x + c2.x) / 2.0, (c0.y + c2.y) / 2.0, 0.0);
+    pairs.real(40, std::fabs(c2.x - c0.x));
+    pairs.real(41, std::fabs(c2.y - c0.y));
+    pairs.integer(68, id);
+    pairs.integer(69, id);
+    // The view once more in the record's own groups: readers that ignore
+    // the extended data show the same window.
+    pairs.point2(12, viewCentreX, viewCentreY);
+    pairs.point(16, 0.0, 0.0, 1.0);
+    pairs.point(17, 0.0, 0.0, 0.0);
+    pairs.real(42, 50.0);
+    pairs.real(45, viewHeight);
+
+    pairs.text(1001, "ACAD");
+    pairs.text(1000, "MVIEW");
+    pairs.text(1002, "{");
+    pairs.integer(1070, 16);
+    pairs.point(1010, 0.0, 0.0, 0.0);
+    pairs.point(1010, 0.0, 0.0, 1.0);
+    pairs.real(1040, 0.0);
+    pairs.real(1040, viewHeight);
+    pairs.real(1040, viewCentreX);
+    pairs.real(1040, viewCentreY);
+    pairs.real(1040, 50.0);
+    pairs.real(1040, 0.0);
+    pairs.real(1040, 0.0);
+    for (const int32_t value : {0, 1000, 1, 3, 0, 0, 0, 0})
+        pairs.integer(1070, value);
+    for (const double value : {0.0, 0.0, 0.0, 10.0, 10.0, 10.0, 10.0})
+        pairs.real(1040, value);
+    pairs.integer(1070, 0);
+    pairs.text(1002, "{");
+    pairs.text(1002, "}");
+    pairs.text(1002, "}");
+    return pairs.ok();
+}
+
+bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
+{
+    if (image.imageKind == RasterKindModuleBits)
+        return true;
+    if (!context.entitiesOpen())
+        return false;
+    // The head takes the image's handle first; the definition's two follow
+    // for the first image of its file.
+    DxfPairSink pairs(context.out);
+    const uint32_t handle = writeDxfEntityHead(context, pairs, "IMAGE", DxfHeadKind::Frame);
+    std::wstring defHandle;
+    std::wstring reactorHandle;
+    if (context.imageDefs) {
+        const auto def = context.imageDefs->find(image.fileName);
+        if (def != context.imageDefs->end()) {
+            RasterImageDef& record = def->second;
+            record.referenced = true;
+            record.ownerHandleText = formatHandleLower(handle).wide();
+            if (record.defHandleText.empty()) {
+                record.defHandleText = formatHandleLower(context.takeHandle()).wide();
+                record.reactorHandleText = formatHandleLower(context.takeHandle()).wide();
+            }
+            defHandle = record.defHandleText;
+            reactorHandle = record.reactorHandleText;
+        }
+    }
+    const mmPoint p = image.vertices.count > 0 ? image.vertices[0] : mmPoint(image.originX, image.originY, 0.0);
+    pairs.text(100, "AcDbRasterImage");
+    pairs.integer(90, 0);
+    pairs.point(10, p.x, p.y, 0.0);
+    pairs.point(11, image.pixelSizeX, 0.0, 0.0);
+    pairs.point(12, 0.0, image.pixelSizeY, 0.0);
+    pairs.point2(13, image.width, image.height);
+    pairs.text(340, std::wstring_view(defHandle));
+    pairs.integer(70, 7);
+    pairs.integer(280, 0);
+    pairs.integer(281, 50);
+    pairs.integer(282, 50);
+    pairs.integer(283, 0);
+    pairs.text(360, std::wstring_view(reactorHandle));
+    pairs.integer(71, 1);
+    pairs.integer(91, 2);
+    pairs.point2(14, -0.5, -0.5);
+    pairs.point2(14, image.width - 0.5, image.height - 0.5);
+    return pairs.ok();
+}

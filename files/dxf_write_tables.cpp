@@ -1,0 +1,400 @@
+#include "dxf_write_tables.h"
+
+#include "block.h"
+#include "dxf_write_blocks.h"
+#include "dxf_write_entities.h"
+#include "dxf_write_header.h"
+#include "dxf_write_names.h"
+#include "linetype_table.h"
+#include "object.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t allTableCodes = DxfTableAppId | DxfTableDimStyle | DxfTableLayer | DxfTableLType |
+                                        DxfTableStyle | DxfTableUcs | DxfTableView | DxfTableVport;
+
+const char* tableName(int32_t code)
+{
+    switch (code) {
+    case DxfTableAppId: return "APPID";
+    case DxfTableDimStyle: return "DIMSTYLE";
+    case DxfTableLayer: return "LAYER";
+    case DxfTableLType: return "LTYPE";
+    case DxfTableStyle: return "STYLE";
+    case DxfTableUcs: return "UCS";
+    case DxfTableView: return "VIEW";
+    case DxfTableVport: return "VPORT";
+    default: return nullptr;
+    }
+}
+
+// Collects the results of many pair writes: one failure makes the whole false.
+class Pairs {
+public:
+    explicit Pairs(DxfFileContext& file) : file_(&file) {}
+    Pairs& text(int32_t code, const char* value) { ok_ &= dxfWriteText(file_, code, value); return *this; }
+    Pairs& text(int32_t code, const std::wstring& value)
+    {
+        ok_ &= dxfWriteText(file_, code, std::wstring_view(value));
+        return *this;
+    }
+    Pairs& integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); return *this; }
+    Pairs& real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); return *this; }
+    Pairs& handle(int32_t code, std::uint32_t value)
+    {
+        ok_ &= dxfWriteText(file_, code, formatHandleLower(value).view());
+        return *this;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    DxfFileContext* file_;
+    bool ok_ = true;
+};
+
+// The head every table carries after 0 / TABLE and 2 / name.
+bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count)
+{
+    bool ok = dxfBeginTable(&file, code);
+    Pairs p(file);
+    p.handle(5, handle).text(330, "0").text(100, "AcDbSymbolTable").integer(70, count);
+    return ok && p.ok();
+}
+
+// 0 / type, 5, 330 the table, and the two class markers of a fixed entry.
+void fixedEntryHead(Pairs& p, const char* type, const char* handle, std::uint32_t table, const char* marker)
+{
+    p.text(0, type).text(5, handle).handle(330, table).text(100, "AcDbSymbolTableRecord").text(100, marker);
+}
+
+bool writeVportTable(DxfWriteContext& ctx)
+{
+    bool ok = tableHead(ctx.out, DxfTableVport, dxf_handle::VportTable, 1);
+    Pairs p(ctx.out);
+    fixedEntryHead(p, "VPORT", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
+    p.text(2, "*Active").integer(70, 0);
+    p.real(10, 0.0).real(20, 0.0).real(11, 1.0).real(21, 1.0).real(12, 1663.945964).real(22, 1668.418681);
+    p.real(13, 0.0).real(23, 0.0).real(14, 10.0).real(24, 10.0).real(15, 10.0).real(25, 10.0);
+    p.real(16, 0.0).real(26, 0.0).real(36, 1.0).real(17, 0.0).real(27, 1.0).real(37, 0.0);
+    p.real(40, 1964.470957).real(41, 2.755382).real(42, 50.0).real(43, 0.0).real(44, 0.0);
+    p.real(50, 0.0).real(51, 0.0);
+    p.integer(71, 0).integer(72, 1000).integer(73, 1).integer(74, 3).integer(75, 0).integer(76, 0);
+    p.integer(77, 0).integer(78, 0).integer(281, 0).integer(65, 1);
+    p.real(110, 0.0).real(120, 0.0).real(130, 0.0).real(111, 1.0).real(121, 0.0).real(131, 0.0);
+    p.real(112, 0.0).real(122, 1.0).real(132, 0.0).integer(79, 0).real(146, 0.0);
+    return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+// The names the three fixed LTYPE entries stand for: table entries 0, 1 and 2.
+constexpr const wchar_t* fixedLineTypeNames[3] = {L"ByLayer", L"ByBlock", L"Continuous"};
+
+void noteLineType(std::set<int>& used, int index)
+{
+    if (index >= 0)
+        used.insert(index);
+}
+
+void noteSpaceLineTypes(std::set<int>& used, const EntityList& entities, bool skipErased)
+{
+    for (const EntityPtr& entity : entities) {
+        if (!entity || (skipErased && entity->erased))
+            continue;
+        noteLineType(used, dxfEntityLineType(*entity));
+    }
+}
+
+void noteBlockLineTypes(std::set<int>& used, const BlockMap& blocks)
+{
+    for (const auto& [id, block] : blocks) {
+        if (block)
+            noteSpaceLineTypes(used, block->entities, false);
+    }
+}
+
+bool writeLineTypeTable(DxfWriteContext& ctx)
+{
+    const std::vector<LineType>& table = lineTypeTable();
+    ctx.lineTypeNames.assign(std::max<std::size_t>(table.size(), 3), std::wstring());
+    for (int i = 0; i < 3; ++i)
+        ctx.lineTypeNames[static_cast<std::size_t>(i)] = fixedLineTypeNames[i];
+
+    DxfNameSet taken;
+    for (const wchar_t* name : fixedLineTypeNames)
+        taken.reserve(name);
+    // Entries with a name the file already holds map to that entry; nameless
+    // ones cannot be written.
+    std::vector<int> written;
+    for (int index : dxfUsedLineTypes(ctx)) {
+        if (index < 3 || static_cast<std::size_t>(index) >= table.size())
+            continue;
+        const std::wstring& name = table[static_cast<std::size_t>(index)].name;
+        if (name.empty())
+            continue;
+        if (taken.contains(name)) {
+            for (std::size_t k = 0; k < ctx.lineTypeNames.size(); ++k) {
+                if (!ctx.lineTypeNames[k].empty() && dxfFoldName(ctx.lineTypeNames[k]) == dxfFoldName(name)) {
+                    ctx.lineTypeNames[static_cast<std::size_t>(index)] = ctx.lineTypeNames[k];
+                    break;
+                }
+            }
+            continue;
+        }
+        taken.reserve(name);
+        ctx.lineTypeNames[static_cast<std::size_t>(index)] = name;
+        written.push_back(index);
+    }
+
+    bool ok = tableHead(ctx.out, DxfTableLType, dxf_handle::LineTypeTable, static_cast<int32_t>(3 + written.size()));
+    Pairs p(ctx.out);
+    const struct {
+        const char* handle;
+        const char* name;
+        const char* description;
+    } fixed[] = {{"14", "ByBlock", ""}, {"15", "ByLayer", ""}, {"16", "Continuous", "Solid line"}};
+    for (const auto& f : fixed) {
+        fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
+        p.text(2, f.name).integer(70, 0).text(3, f.description).integer(72, 65).integer(73, 0).real(40, 0.0);
+    }
+    for (int index : written) {
+        const LineType& lt = table[static_cast<std::size_t>(index)];
+        p.text(0, "LTYPE").handle(5, ctx.takeHandle()).handle(330, dxf_handle::LineTypeTable);
+        p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbLinetypeTableRecord");
+        p.text(2, lt.name).integer(70, 0).text(3, lt.description).integer(72, 65);
+        p.integer(73, static_cast<int32_t>(lt.dashes.size())).real(40, lt.patternLength);
+        for (double dash : lt.dashes)
+            p.real(49, dash).integer(74, 0);
+    }
+    return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+bool isDefpoints(const std::wstring& name)
+{
+    return dxfFoldName(name) == L"DEFPOINTS";
+}
+
+int32_t layerLineweight(int32_t lineWidth)
+{
+    const std::int64_t hundredths = static_cast<std::int64_t>(lineWidth) * 10;
+    return dxfLayerLineweight(static_cast<int>(std::clamp<std::int64_t>(hundredths, -1, 1000)));
+}
+
+bool writeLayerTable(DxfWriteContext& ctx)
+{
+    const LayerMap& layers = ctx.drawing.layers;
+    // Layer "0" must be in every file: blocks, $CLAYER and its dictionary
+    // name it.
+    const bool haveLayer0 =
+        std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.second.name == L"0"; });
+
+    bool ok = tableHead(ctx.out, DxfTableLayer, dxf_handle::LayerTable,
+                        static_cast<int32_t>(layers.size() + (haveLayer0 ? 0 : 1)));
+    DxfNameSet taken;
+    ctx.layerNames.clear();
+    if (!haveLayer0) {
+        const Layer fallback = Layer::makeDefault(0, L"0");
+        DxfLayerValues values;
+        values.name = L"0";
+        values.colorIndex = fallback.colorIndex;
+        values.lineTypeName = L"Continuous";
+        values.lineWeight = layerLineweight(fallback.lineWidth);
+        values.plot = true;
+        ok &= writeDxfLayer(ctx, values);
+    }
+    // The first layer named "0" keeps the name; every other name is made
+    // unique ignoring case.
+    bool zeroWritten = !haveLayer0;
+    taken.reserve(L"0");
+    for (const auto& [id, layer] : layers) {
+        DxfLayerValues values;
+        if (layer.name == L"0" && !zeroWritten) {
+            values.name = layer.name;
+            zeroWritten = true;
+        } else {
+            values.name = taken.claim(layer.name);
+        }
+        values.colorIndex = layer.colorIndex;
+        // By layer and by block mean nothing on a layer.
+        values.lineTypeName = layer.lineType > LineTypeByBlock ? ctx.lineTypeName(layer.lineType) : std::wstring();
+        if (values.lineTypeName.empty())
+            values.lineTypeName = L"Continuous";
+        values.lineWeight = layerLineweight(layer.lineWidth);
+        values.plot = layer.flag && !isDefpoints(layer.name);
+        ctx.layerNames[id] = values.name;
+        ok &= writeDxfLayer(ctx, values);
+    }
+    return ok && dxfEndTable(&ctx.out);
+}
+
+bool writeStyleTable(DxfWriteContext& ctx)
+{
+    bool ok = tableHead(ctx.out, DxfTableStyle, dxf_handle::StyleTable, 2);
+    Pairs p(ctx.out);
+    for (const char* handle : {"11", "132"}) {
+        const bool standard = handle[1] == '1';
+        fixedEntryHead(p, "STYLE", handle, dxf_handle::StyleTable, "AcDbTextStyleTableRecord");
+        p.text(2, standard ? "Standard" : "Annotative").integer(70, 0).real(40, 0.0).real(41, 1.0).real(50, 0.0);
+        p.integer(71, 0).real(42, 2.5).text(3, "ARIAL.TTF").text(4, "");
+        if (!standard) {
+            p.text(1001, "AcadAnnotative").text(1000, "AnnotativeData").text(1002, "{");
+            p.integer(1070, 1).integer(1070, 1).text(1002, "}");
+        }
+        p.text(1001, "ACAD").text(1000, "Arial").integer(1071, 34);
+    }
+    return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+bool writeEmptyTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
+{
+    return tableHead(ctx.out, code, handle, 0) && dxfEndTable(&ctx.out);
+}
+
+bool writeAppIdTable(DxfWriteContext& ctx)
+{
+    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable, 8);
+    Pairs p(ctx.out);
+    const struct {
+        const char* handle;
+        const char* name;
+    } apps[] = {{"12", "ACAD"},
+                {"9E", "ACAD_PSEXT"},
+                {"133", "AcadAnnoPO"},
+                {"134", "AcadAnnotative"},
+                {"135", "ACAD_DSTYLE_DIMJAG"},
+                {"136", "ACAD_DSTYLE_DIMTALN"},
+                {"165", "ACAD_MLEADERVER"},
+                {"1F2", "ACAD_EXEMPT_FROM_CAD_STANDARDS"}};
+    for (const auto& app : apps) {
+        fixedEntryHead(p, "APPID", app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
+        p.text(2, app.name).integer(70, 0);
+    }
+    return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+bool writeDimStyleTable(DxfWriteContext& ctx)
+{
+    const DimStyleMap& styles = ctx.drawing.dimStyles;
+    // $DIMSTYLE must name a style of the file: a drawing without any gets
+    // "Standard".
+    const int32_t count = styles.empty() ? 1 : static_cast<int32_t>(styles.size());
+    bool ok = tableHead(ctx.out, DxfTableDimStyle, dxf_handle::DimStyleTable, count);
+    ok &= dxfWriteText(&ctx.out, 100, "AcDbDimStyleTable");
+
+    ctx.dimStyleNames.clear();
+    ctx.currentDimStyleName.clear();
+    if (styles.empty()) {
+        const DimStyle standard = DimStyle::makeStandard(0);
+        ok &= addDxfDimStyle(ctx, standard, standard.name);
+        ctx.currentDimStyleName = standard.name;
+    }
+    DxfNameSet taken;
+    for (const auto& [id, style] : styles) {
+        const std::wstring name = taken.claim(style.name);
+        ctx.dimStyleNames[id] = name;
+        ok &= addDxfDimStyle(ctx, style, name);
+    }
+    if (const std::wstring* current = ctx.dimStyleName(ctx.drawing.currentDimStyle))
+        ctx.currentDimStyleName = *current;
+    else if (!ctx.dimStyleNames.empty())
+        ctx.currentDimStyleName = ctx.dimStyleNames.begin()->second;
+    return ok && dxfEndTable(&ctx.out);
+}
+
+} // namespace
+
+bool dxfBeginTable(DxfFileContext* file, int32_t code)
+{
+    if (!file || file->openSection != DxfSectionTables || file->openTable != DxfTableNone)
+        return false;
+    const char* name = tableName(code);
+    if (!name || (file->tablesWritten & static_cast<std::uint32_t>(code)) != 0)
+        return false;
+    file->openTable = code;
+    bool ok = dxfWriteText(file, 0, "TABLE");
+    ok &= dxfWriteText(file, 2, name);
+    return ok;
+}
+
+bool dxfEndTable(DxfFileContext* file)
+{
+    if (!file || file->openTable == DxfTableNone)
+        return false;
+    if (!dxfWriteText(file, 0, "ENDTAB"))
+        return false;
+    file->tablesWritten |= static_cast<std::uint32_t>(file->openTable) & allTableCodes;
+    file->openTable = DxfTableNone;
+    return true;
+}
+
+bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
+{
+    const bool layer0 = layer.name == L"0";
+    Pairs p(ctx.out);
+    p.text(0, "LAYER").handle(5, layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
+    // Only layer "0" owns the template's extension dictionary.
+    if (layer0)
+        p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
+    p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
+    p.text(2, layer.name).integer(70, 0);
+    p.integer(62, layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex);
+    p.text(6, layer.lineTypeName).integer(290, layer.plot ? 1 : 0).integer(370, layer.lineWeight);
+    p.text(390, "F");
+    return p.ok();
+}
+
+bool addDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
+{
+    if (ctx.out.openSection != DxfSectionTables || ctx.out.openTable != DxfTableDimStyle)
+        return false;
+    return writeDxfDimStyle(ctx, style, name);
+}
+
+bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
+{
+    Pairs p(ctx.out);
+    p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
+    p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
+    p.text(2, name).integer(70, 0);
+    p.real(41, style.arrowSize).real(42, style.extLineOffset).real(43, 3.75).real(44, style.extLineExtension);
+    p.real(46, style.dimLineExtension).integer(73, 0).integer(74, 0).integer(77, style.textVerticalPosition);
+    p.integer(78, 8).real(140, style.textHeight).real(143, 0.039370).real(147, style.textGap);
+    p.integer(171, 3).integer(172, 1).integer(176, style.dimLineColor).integer(177, style.extLineColor);
+    p.integer(178, style.textColor).integer(271, 2).integer(272, 2).integer(274, 4).integer(278, 44);
+    p.integer(283, 0).integer(284, 8).handle(340, dxf_handle::StandardTextStyle);
+    return p.ok();
+}
+
+std::vector<int> dxfUsedLineTypes(const DxfWriteContext& ctx)
+{
+    std::set<int> used;
+    for (const auto& [id, layer] : ctx.drawing.layers)
+        noteLineType(used, layer.lineType);
+    noteSpaceLineTypes(used, ctx.drawing.model.entities, true);
+    noteBlockLineTypes(used, ctx.drawing.model.blocks);
+    for (const DxfLayoutEntry& layout : ctx.layouts) {
+        if (!layout.space)
+            continue;
+        noteSpaceLineTypes(used, layout.space->entities, true);
+        noteBlockLineTypes(used, layout.space->blocks);
+    }
+    return {used.begin(), used.end()};
+}
+
+bool writeDxfTablesSection(DxfWriteContext& ctx)
+{
+    bool ok = dxfBeginSection(&ctx.out, DxfSectionTables);
+    ok &= writeVportTable(ctx);
+    ok &= writeLineTypeTable(ctx);
+    ok &= writeLayerTable(ctx);
+    ok &= writeStyleTable(ctx);
+    ok &= writeEmptyTable(ctx, DxfTableView, dxf_handle::ViewTable);
+    ok &= writeEmptyTable(ctx, DxfTableUcs, dxf_handle::UcsTable);
+    ok &= writeAppIdTable(ctx);
+    ok &= writeDimStyleTable(ctx);
+    ok &= writeDxfBlockRecordTable(ctx);
+    ok &= dxfEndSection(&ctx.out);
+    return ok;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dxf_writer.h"
+#include "dxf_lineweight.h"
+#include "layer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The TABLES section: table framing, the fixed tables of the template and the
+// records that carry the drawing's linetypes, layers and dimension styles.
+
+// 0 / TABLE and 2 / its name for one of the eight table codes. False, with
+// nothing written, outside the TABLES section, while a table is open, for a
+// code already closed or for any other code.
+bool dxfBeginTable(DxfFileContext* file, int32_t code);
+// 0 / ENDTAB for the open table; false, with nothing written, when none is.
+bool dxfEndTable(DxfFileContext* file);
+
+// What one LAYER record says.
+struct DxfLayerValues {
+    std::wstring name;         // written whole
+    int32_t colorIndex = 7;    // outside 1..255 written as 255
+    std::wstring lineTypeName; // a name the LTYPE table holds
+    int32_t lineWeight = DxfLineweightDefault; // group 370, already a valid lineweight
+    bool plot = true;
+};
+
+// One LAYER record: handle 10 for the layer named exactly "0", the next
+// handle for any other. True when every pair was written.
+bool writeDxfLayer(DxfWriteContext& context, const DxfLayerValues& layer);
+
+// One DIMSTYLE record under the given name, if the DIMSTYLE table is open;
+// false with nothing written otherwise.
+bool addDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
+// The DIMSTYLE record itself (called by addDxfDimStyle).
+bool writeDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
+
+// The linetype table indexes the file needs: those of the drawing's layers
+// and of every entity the file carries (model space, the context's layouts,
+// every block). Ascending, without duplicates.
+std::vector<int> dxfUsedLineTypes(const DxfWriteContext& context);
+
+// The whole TABLES section, in the order VPORT, LTYPE, LAYER, STYLE, VIEW,
+// UCS, APPID, DIMSTYLE, BLOCK_RECORD. Fills the context's linetype, layer
+// and dimension-style names, the layouts' and blocks' record handles and the
+// name for $DIMSTYLE. True when every pair was written.
+bool writeDxfTablesSection(DxfWriteContext& context);

@@ -1,0 +1,349 @@
+"""Writes DXF files with ezdxf and describes DXF files as Tarvex maps them.
+
+usage:
+  ezdxf_entities.py write FILE    a drawing with every entity kind Tarvex reads,
+                                  in model space, on a layout and in blocks
+  ezdxf_entities.py describe FILE one line per entity Tarvex builds:
+                                  space <TAB> class <TAB> layer <TAB> colour <TAB> values
+  ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
+
+The mapping is Tarvex's: SOLID is dropped, 3DFACE and LWPOLYLINE become 2D
+polylines (a closed LWPOLYLINE gains its closing vertex), POLYLINE a 3D
+polyline; viewports with id below 2 or outside a sheet, references to blocks
+not read before them and dimensions of unknown kinds are dropped; blocks whose
+names begin with "*" or "$" are not read.
+"""
+import collections
+import math
+import sys
+
+import ezdxf
+
+DEGREES = 57.29577951308232
+KINDS = {
+    "LINE": "mmLine", "POINT": "mmPointObj", "CIRCLE": "mmCircle", "ARC": "mmArc", "ELLIPSE": "mmEllipse",
+    "SPLINE": "mmSpline", "TEXT": "mmText", "MTEXT": "mmMText", "INSERT": "mmBlockRef",
+    "POLYLINE": "mm3DPolyline", "LWPOLYLINE": "mmPolyline", "3DFACE": "mmPolyline", "VIEWPORT": "mmViewport",
+    "IMAGE": "GLTexture", "DIMENSION": "mmDimension", "HATCH": "mmHatch",
+}
+
+
+def num(v, digits=4):
+    v = float(v)
+    if abs(v) < 0.5 * 10 ** -digits:
+        v = 0.0
+    return "%.*f" % (digits, v)
+
+
+def nums(*values, digits=4):
+    return " ".join(num(v, digits) for v in values)
+
+
+def write(path):
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Notes", color=3)
+    image_def = doc.add_image_def(filename="picture.png", size_in_pixel=(640, 480))
+
+    door = doc.blocks.new("Door", base_point=(1, 1))
+    door.add_line((1, 1), (2, 1), dxfattribs={"layer": "Walls"})
+    door.add_arc((1, 1), 1, 0, 90, dxfattribs={"color": 4})
+
+    def fill(space, layer, dx):
+        a = {"layer": layer}
+        space.add_line((1 + dx, 2, 3), (4 + dx, 5, 6), dxfattribs={"layer": layer, "color": 5})
+        space.add_point((7 + dx, 8, 9), dxfattribs=a)
+        space.add_circle((1 + dx, 1), 2.5, dxfattribs=a)
+        space.add_arc((2 + dx, 3), 4, 10, 100, dxfattribs=a)
+        space.add_ellipse((5 + dx, 5), major_axis=(3, 4), ratio=0.5, start_param=0.5, end_param=2.0, dxfattribs=a)
+        space.add_open_spline([(dx, 0), (1 + dx, 2), (2 + dx, 0), (3 + dx, 2), (4 + dx, 0)], degree=3,
+                              knots=[0, 0, 0, 0, 1, 2, 2, 2, 2], dxfattribs=a)
+        space.add_spline([(dx, 0), (3 + dx, 4), (6 + dx, 0), (9 + dx, 4)], degree=3, dxfattribs=a)
+        space.add_text("Hello", dxfattribs={"layer": layer, "insert": (3 + dx, 4), "height": 2.5, "rotation": 30})
+        space.add_mtext("{\\fArial|b1;Bold}\\PSecond",
+                        dxfattribs={"layer": layer, "insert": (5 + dx, 6), "char_height": 1.5, "rotation": 45,
+                                    "attachment_point": 7})
+        space.add_solid([(dx, 0), (1 + dx, 0), (dx, 1), (1 + dx, 1)], dxfattribs=a)
+        space.add_3dface([(dx, 0, 0), (1 + dx, 0, 0), (1 + dx, 1, 0), (1 + dx, 1, 0)], dxfattribs=a)
+        space.add_polyline3d([(dx, 0, 1), (4 + dx, 0, 2), (4 + dx, 3, 2), (dx, 3, 1)], close=True, dxfattribs=a)
+        space.add_polyline2d([(dx, 0), (4 + dx, 0), (4 + dx, 3)], dxfattribs=a)
+        space.add_lwpolyline([(dx, 0, 0, 0, 0.5), (4 + dx, 0), (4 + dx, 3), (dx, 3)], format="xyseb", close=True,
+                             dxfattribs=a)
+        space.add_lwpolyline([(dx, 10), (4 + dx, 10)], dxfattribs={"layer": layer, "color": 2})
+        space.add_blockref("Door", (10 + dx, 20), dxfattribs={"layer": layer, "xscale": 2, "yscale": 3,
+                                                               "rotation": 90})
+        space.add_blockref("Nowhere", (0, 0), dxfattribs=a)
+        solid = space.add_hatch(color=3, dxfattribs=a)
+        solid.paths.add_polyline_path([(dx, 0), (4 + dx, 0), (4 + dx, 4)], is_closed=True)
+        pattern = space.add_hatch(color=1, dxfattribs=a)
+        pattern.set_pattern_fill("ANSI31", scale=2, angle=15)
+        edges = pattern.paths.add_edge_path()
+        edges.add_line((dx, 0), (10 + dx, 0))
+        edges.add_arc((10 + dx, 5), 5, -90, 90)
+        edges.add_line((10 + dx, 10), (dx, 10))
+        edges.add_line((dx, 10), (dx, 0))
+        space.add_linear_dim(base=(5 + dx, 5), p1=(dx, 0), p2=(10 + dx, 0), dxfattribs=a).render()
+        space.add_aligned_dim(p1=(dx, 0), p2=(10 + dx, 10), distance=2, dxfattribs=a).render()
+        space.add_radius_dim(center=(dx, 0), radius=5, angle=30, dxfattribs=a).render()
+        space.add_diameter_dim(center=(dx, 0), radius=5, angle=60, dxfattribs=a).render()
+        space.add_image(image_def, insert=(1 + dx, 2), size_in_units=(6.4, 4.8), dxfattribs=a)
+
+    fill(doc.modelspace(), "Walls", 0)
+    fill(doc.blocks.new("Kit"), "Notes", 100)
+
+    paper = doc.layouts.active_layout()
+    paper.add_viewport(center=(100, 50), size=(80, 40), view_center_point=(7, 8), view_height=20)
+    paper.add_viewport(center=(200, 50), size=(60, 60), view_center_point=(1, 2), view_height=30,
+                       dxfattribs={"layer": "Notes"})
+    paper.add_line((0, 0), (297, 210), dxfattribs={"layer": "Notes"})
+    paper.add_text("Sheet", dxfattribs={"insert": (10, 10), "height": 5})
+    paper.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
+    doc.saveas(path)
+
+
+def record_names(path, section_name, record):
+    """Group 2 (or 3) of every record of that name in the section, in file order."""
+    names = []
+    with open(path, "r", encoding="utf-8", errors="replace", newline=None) as f:
+        lines = [line.rstrip("\r\n") for line in f]
+    section = None
+    i = 0
+    while i + 1 < len(lines):
+        code, value = lines[i].strip(), lines[i + 1]
+        i += 2
+        if code == "0" and value == "SECTION" and i + 1 < len(lines):
+            section = lines[i + 1].strip()
+            i += 2
+        elif code == "0" and value == record and section == section_name:
+            name = ""
+            while i + 1 < len(lines) and lines[i].strip() != "0":
+                if lines[i].strip() in ("2", "3"):
+                    name = lines[i + 1]
+                i += 2
+            names.append(name)
+    return names
+
+
+def block_order(path):
+    """Names of the BLOCK records of the BLOCKS section, in file order."""
+    return record_names(path, "BLOCKS", "BLOCK")
+
+
+class Layers:
+    """An entity's layer as Tarvex resolves it: the first layer of the file's
+    table with that name ignoring case, else the current layer (the first of
+    the table, or "0" when the file has none)."""
+
+    def __init__(self, path):
+        self.names = record_names(path, "TABLES", "LAYER")
+        self.by_key = {}
+        for n in self.names:
+            self.by_key.setdefault(n.lower(), n)
+
+    def resolve(self, name):
+        return self.by_key.get(name.lower(), self.names[0] if self.names else "0")
+
+
+def read_blocks(names):
+    return [n for n in names if n and n[0] not in "*$"]
+
+
+def kept(e, space_kind, known):
+    """The class Tarvex builds for the entity, or None when it builds nothing."""
+    t = e.dxftype()
+    cls = KINDS.get(t)
+    if cls is None:
+        return None
+    if t == "VIEWPORT":
+        if space_kind == "model" or e.dxf.get("id", 0) < 2:
+            return None
+    elif t == "INSERT":
+        if e.dxf.name.lower() not in known:
+            return None
+    elif t == "DIMENSION":
+        if (e.dxf.get("dimtype", 0) & 31) > 6:
+            return None
+    return cls
+
+
+def spaces(doc, path):
+    """(space name, kind, entities, names of blocks an INSERT there binds to)."""
+    order = read_blocks(block_order(path))
+    everything = {n.lower() for n in order}
+    out = [("model", "model", doc.modelspace(), everything),
+           ("paper", "paper", doc.layouts.active_layout(), everything)]
+    before = set()
+    for name in order:
+        if name in doc.blocks:
+            out.append(("block " + name, "block", doc.blocks.get(name), set(before)))
+        before.add(name.lower())
+    return out
+
+
+def layer_and_colour(e, cls, layers):
+    if cls in ("mmViewport", "GLTexture"):
+        return "0", 7
+    return layers.resolve(e.dxf.get("layer", "0")), e.dxf.get("color", 256)
+
+
+def angle(a):
+    return a % 360.0
+
+
+def clean_mtext(text):
+    """The formatting codes removed as Tarvex removes them."""
+    text = text.replace("\\P;", "/#/").replace("\\P", "/#/")
+    while "\\" in text:
+        p = text.index("\\")
+        text = text[:p] + text[p + 2:]
+        end = text.find(";", p)
+        text = text[:p] + (text[end + 1:] if end >= 0 else text[p + 2:])
+    text = text.replace("{", "", 1).replace("}", "", 1)
+    return text.replace("/#/", "\\P")
+
+
+def viewport_view(e):
+    """View height and centre: the record's own groups, else the MVIEW data."""
+    d = e.dxf
+    extended = [0.0, 0.0, 0.0]
+    if e.has_xdata("ACAD"):
+        tags = list(e.get_xdata("ACAD"))
+        first = next((i for i, t in enumerate(tags) if t.code == 1040), None)
+        if first is not None:
+            for k in range(3):
+                i = first + 1 + k
+                if i >= len(tags) or tags[i].code != 1040:
+                    break
+                extended[k] = tags[i].value
+    height = d.view_height if d.hasattr("view_height") else extended[0]
+    centre = d.view_center_point if d.hasattr("view_center_point") else None
+    cx = centre.x if centre is not None else extended[1]
+    cy = centre.y if centre is not None else extended[2]
+    return height, cx, cy
+
+
+def curve_point(cps, knots, degree, span, u):
+    """De Boor's algorithm on the span that holds u."""
+    d = [list(cps[span - degree + j]) for j in range(degree + 1)]
+    for r in range(1, degree + 1):
+        for j in range(degree, r - 1, -1):
+            i = span - degree + j
+            den = knots[i + degree + 1 - r] - knots[i]
+            a = (u - knots[i]) / den if den else 0.0
+            d[j] = [(1.0 - a) * d[j - 1][k] + a * d[j][k] for k in range(len(d[j]))]
+    return d[degree]
+
+
+def curve_ends(cps, knots, degree):
+    """The curve at both ends of its parameter range, knot[degree] to knot[n]."""
+    n = len(cps)
+    if degree < 1 or len(knots) != n + degree + 1:
+        return cps[0], cps[-1]
+    start = degree
+    while start < n - 1 and knots[start + 1] <= knots[degree]:
+        start += 1
+    end = n - 1
+    while end > degree and knots[end] >= knots[n]:
+        end -= 1
+    return curve_point(cps, knots, degree, start, knots[degree]), curve_point(cps, knots, degree, end, knots[n])
+
+
+def spline_values(e):
+    degree = e.dxf.degree
+    cps = [tuple(p) for p in e.control_points]
+    fits = [tuple(p) for p in e.fit_points]
+    if fits:
+        ends, count = (fits[0], fits[-1]), len(fits)
+    else:
+        knots = list(e.knots)
+        ends = curve_ends(cps, knots, degree)
+        distinct = [knots[i] for i in range(degree, len(knots) - degree)
+                    if i == degree or knots[i] != knots[i - 1]]
+        count = len(distinct)
+    return "degree %d vertices %d ends %s" % (degree, count, nums(ends[0][0], ends[0][1], ends[1][0], ends[1][1]))
+
+
+def values(e, cls):
+    t = e.dxftype()
+    d = e.dxf
+    if t == "LINE":
+        return nums(*d.start, *d.end)
+    if t == "POINT":
+        return nums(*d.location)
+    if t == "CIRCLE":
+        return nums(d.center.x, d.center.y, d.radius)
+    if t == "ARC":
+        return nums(d.center.x, d.center.y, d.radius, angle(d.start_angle), angle(d.end_angle))
+    if t == "ELLIPSE":
+        major = math.hypot(d.major_axis.x, d.major_axis.y)
+        return nums(d.center.x, d.center.y, major, major * d.ratio, d.start_param * DEGREES,
+                    d.end_param * DEGREES)
+    if t == "SPLINE":
+        return spline_values(e)
+    if t == "TEXT":
+        return nums(d.insert.x, d.insert.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
+    if t == "MTEXT":
+        return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), d.get("rotation", 0)) +
+                " %d " % d.get("attachment_point", 0) + clean_mtext(e.text).replace("\\P", "|"))
+    if t == "INSERT":
+        return d.name + " " + nums(d.insert.x, d.insert.y, d.get("xscale", 1), d.get("yscale", 1),
+                                   d.get("rotation", 0))
+    if t == "LWPOLYLINE":
+        points = list(e.get_points("xyb"))
+        closed = e.closed and points
+        count = len(points) + (1 if closed else 0)
+        last = points[0] if closed else points[-1]
+        return "%d %s" % (count, nums(points[0][0], points[0][1], last[0], last[1]))
+    if t == "3DFACE":
+        return "5 " + nums(d.vtx0.x, d.vtx0.y, d.vtx0.x, d.vtx0.y)
+    if t == "POLYLINE":
+        points = [v.dxf.location for v in e.vertices]
+        return "%d %d %s" % (len(points), 1 if e.is_closed else 0,
+                             nums(*points[0], *points[-1]) if points else "")
+    if t == "VIEWPORT":
+        x0, y0 = d.center.x - d.width * 0.5, d.center.y - d.height * 0.5
+        view_height, cx, cy = viewport_view(e)
+        vh = view_height if view_height > 0 else d.height
+        vw = d.width * vh / d.height if d.height > 0 else d.width
+        vx0, vy0 = cx - vw * 0.5, cy - vh * 0.5
+        return nums(x0, y0, x0 + d.width, y0 + d.height, vx0, vy0, vx0 + vw, vy0 + vh)
+    if t == "IMAGE":
+        return nums(d.insert.x, d.insert.y, int(d.image_size.x), int(d.image_size.y), d.u_pixel.x, d.v_pixel.y)
+    if t == "HATCH":
+        lines = 0 if d.solid_fill or not e.pattern else len(e.pattern.lines)
+        return "%d %d %s %d" % (len(e.paths), d.solid_fill, d.pattern_name, lines)
+    if t == "DIMENSION":
+        return "%d %s" % (d.dimtype & 31, nums(*d.defpoint2.vec2, *d.defpoint3.vec2, *d.defpoint4.vec2,
+                                               *d.defpoint.vec2))
+    return ""
+
+
+def describe(path):
+    doc = ezdxf.readfile(path)
+    layers = Layers(path)
+    for name, kind, space, known in spaces(doc, path):
+        for e in space:
+            cls = kept(e, kind, known)
+            if cls:
+                layer, colour = layer_and_colour(e, cls, layers)
+                print("%s\t%s\t%s\t%d\t%s" % (name, cls, layer, colour, values(e, cls)))
+
+
+def counts(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception:
+        doc, _ = ezdxf.recover.readfile(path)
+    totals = collections.Counter()
+    for name, kind, space, known in spaces(doc, path):
+        for e in space:
+            cls = kept(e, kind, known)
+            if cls:
+                totals[("blocks" if kind == "block" else kind, cls)] += 1
+    for (space, cls), n in sorted(totals.items()):
+        print("%s\t%s\t%d" % (space, cls, n))
+
+
+if __name__ == "__main__":
+    import ezdxf.recover  # noqa: F401
+    {"write": write, "describe": describe, "counts": counts}[sys.argv[1]](sys.argv[2])

@@ -1,0 +1,299 @@
+#include "dxf_pairs.h"
+
+#include "frame_services.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, std::string>> allPairs(DxfFileContext& c)
+{
+    std::vector<std::pair<int, std::string>> pairs;
+    while (dxfReadPair(c))
+        pairs.emplace_back(c.pairCode, std::string(c.pairValue));
+    return pairs;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+} // namespace
+
+TEST(DxfPairReader, LineEndsOfEveryKindReadTheSamePairs)
+{
+    const std::vector<std::pair<int, std::string>> expected = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}};
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        std::string text;
+        for (const auto& [code, value] : expected)
+            text += std::to_string(code) + end + value + end;
+        DxfHandle c = dxfOpenReadBuffer(text);
+        EXPECT_EQ(allPairs(*c), expected) << "line end " << static_cast<int>(end[0]);
+    }
+}
+
+TEST(DxfPairReader, LineEndEdgeCases)
+{
+    // CR CR LF ends the line and then gives one empty line.
+    DxfHandle c = dxfOpenReadBuffer("A\r\r\nB");
+    EXPECT_EQ(dxfReadLine(*c), "A");
+    EXPECT_EQ(dxfReadLine(*c), "");
+    // A last line without a line end is read whole.
+    EXPECT_EQ(dxfReadLine(*c), "B");
+    EXPECT_TRUE(dxfAtEnd(*c));
+    // Past the end lines are empty and the pair is 0 / empty.
+    EXPECT_EQ(dxfReadLine(*c), "");
+    EXPECT_FALSE(dxfReadPair(*c));
+    EXPECT_EQ(c->pairCode, 0);
+    EXPECT_TRUE(c->pairValue.empty());
+}
+
+TEST(DxfPairReader, ParsesGroupCodesAndValues)
+{
+    struct IntCase {
+        const char* text;
+        int32_t value;
+    };
+    for (const IntCase& t : std::vector<IntCase>{{"  0", 0},
+                                                 {"0  ", 0},
+                                                 {"ABC", 0},
+                                                 {"", 0},
+                                                 {"+5", 5},
+                                                 {" -12x", -12},
+                                                 {"370", 370},
+                                                 {"99999999999", INT32_MAX},
+                                                 {"-99999999999", INT32_MIN},
+                                                 {"12.9", 12}}) {
+        EXPECT_EQ(dxfParseInt(t.text), t.value) << '"' << t.text << '"';
+    }
+    struct RealCase {
+        const char* text;
+        double value;
+    };
+    for (const RealCase& t : std::vector<RealCase>{{" 2.5", 2.5},
+                                                   {"-0.6", -0.6},
+                                                   {"+3", 3.0},
+                                                   {"1e3", 1000.0},
+                                                   {".5", 0.5},
+                                                   {"1,5", 1.0},
+                                                   {"abc", 0.0},
+                                                   {"", 0.0},
+                                                   {"inf", 0.0},
+                                                   {"nan", 0.0},
+                                                   {"1e999", 0.0}}) {
+        EXPECT_EQ(dxfParseReal(t.text), t.value) << '"' << t.text << '"';
+    }
+    EXPECT_EQ(dxfParseHex("37b"), 891u);
+    EXPECT_EQ(dxfParseHex(" 2A"), 42u);
+    EXPECT_EQ(dxfParseHex("1FFFFFFFF"), 0xFFFFFFFFu);
+    EXPECT_EQ(dxfParseHex("xyz"), 0u);
+}
+
+TEST(DxfPairReader, RecordSearchAndLookAhead)
+{
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    DxfHandle c = dxfOpenReadBuffer(text);
+
+    // The name is compared exactly: case and the group code matter.
+    EXPECT_FALSE(dxfFindRecord(*c, "section"));
+    EXPECT_FALSE(dxfFindRecord(*c, "ENTITIES"));
+    EXPECT_EQ(c->position, 0u);
+
+    ASSERT_TRUE(dxfFindRecord(*c, "LINE"));
+    ASSERT_TRUE(dxfReadPair(*c));
+    EXPECT_EQ(c->pairCode, 8);
+    // A pair given back is read again.
+    ASSERT_TRUE(dxfRestorePosition(*c));
+    ASSERT_TRUE(dxfReadPair(*c));
+    EXPECT_EQ(c->pairCode, 8);
+
+    // A search that fails leaves the next read where it began.
+    const std::size_t before = c->position;
+    EXPECT_FALSE(dxfFindRecord(*c, "CIRCLE"));
+    EXPECT_EQ(c->position, before);
+    ASSERT_TRUE(dxfReadPair(*c));
+    EXPECT_EQ(c->pairValue, "ENDSEC");
+
+    // A bounded search stops at its stop record, which is read next.
+    DxfHandle d = dxfOpenReadBuffer(text);
+    EXPECT_FALSE(dxfFindRecordBefore(*d, "CIRCLE", "ENDSEC"));
+    ASSERT_TRUE(dxfReadPair(*d));
+    EXPECT_EQ(d->pairValue, "ENDSEC");
+    // Without the stop record it ends at the end of the file.
+    EXPECT_FALSE(dxfFindRecordBefore(*d, "CIRCLE", "ENDTAB"));
+    EXPECT_TRUE(dxfAtEnd(*d));
+
+    EXPECT_FALSE(dxfFindRecordInFile(nullptr, "LINE"));
+    EXPECT_FALSE(dxfRestorePosition(nullptr));
+
+    DxfHandle empty = dxfOpenReadBuffer("");
+    EXPECT_FALSE(dxfFindRecord(*empty, "SECTION"));
+}
+
+TEST(DxfPairReader, DeclaredCountsAreBoundByTheRestOfTheFile)
+{
+    DxfHandle c = dxfOpenReadBuffer(std::string(300, '\n'));
+    EXPECT_EQ(dxfClampCount(*c, -5, 1), 0u);
+    EXPECT_EQ(dxfClampCount(*c, 7, 1), 7u);
+    EXPECT_EQ(dxfClampCount(*c, 2000000000, 1), 100u);
+    EXPECT_EQ(dxfClampCount(*c, 2000000000, 4), 25u);
+}
+
+TEST(DxfPairReader, OpensFilesAndRefusesWhatIsNoFile)
+{
+    ScopedTempDir dir;
+    EXPECT_EQ(dxfOpenRead(dir.file("missing.dxf")), nullptr);
+    EXPECT_EQ(dxfOpenRead(dir.path()), nullptr);
+
+    writeFile(dir.file("empty.dxf"), "");
+    DxfHandle empty = dxfOpenRead(dir.file("empty.dxf"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->fileSize, 0u);
+    EXPECT_FALSE(dxfReadPair(*empty));
+    EXPECT_TRUE(dxfClose(empty));
+    EXPECT_EQ(empty, nullptr);
+
+    DxfHandle none;
+    EXPECT_FALSE(dxfClose(none));
+}
+
+// Pages passed long ago are handed back to the system while a large file is
+// read; a search that fails must still return to bytes read long before, and
+// values read at the start stay valid.
+TEST(DxfPairReader, LargeFileReadsTheSameAfterGoingBack)
+{
+    ScopedTempDir dir;
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    while (text.size() < (std::size_t{40} << 20))
+        text += "0\nLINE\n8\nWalls\n10\n1.5\n20\n2.5\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    writeFile(dir.file("large.dxf"), text);
+
+    DxfHandle c = dxfOpenRead(dir.file("large.dxf"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(dxfFindRecord(*c, "SECTION"));
+    EXPECT_FALSE(dxfFindRecord(*c, "CIRCLE"));
+    ASSERT_TRUE(dxfReadPair(*c));
+    const std::string_view first = c->pairValue;
+    EXPECT_EQ(first, "ENTITIES");
+    std::size_t lines = 0;
+    while (dxfReadPair(*c)) {
+        if (c->pairCode == 0 && c->pairValue == "LINE")
+            ++lines;
+    }
+    EXPECT_GT(lines, 1000000u);
+    EXPECT_EQ(first, "ENTITIES");
+    c->markPosition = 0;
+    ASSERT_TRUE(dxfRestorePosition(*c));
+    ASSERT_TRUE(dxfReadPair(*c));
+    EXPECT_EQ(c->pairValue, "SECTION");
+}
+
+namespace {
+
+class RecordingFrame : public FrameServices {
+public:
+    std::vector<int> positions;
+    int shown = 0;
+    int hidden = 0;
+    void showProgress(const std::wstring&) override { ++shown; }
+    void setProgressPos(int position) override { positions.push_back(position); }
+    void hideProgress() override { ++hidden; }
+};
+
+} // namespace
+
+TEST(DxfPairReader, ReportsProgressWhileReading)
+{
+    RecordingFrame frame;
+    setFrameServices(&frame);
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "0\nLINE\n";
+    DxfHandle c = dxfOpenReadBuffer(text);
+    dxfBeginProgress(*c, L"Reading");
+    while (dxfReadPair(*c)) {
+    }
+    dxfClose(c);
+    setFrameServices(nullptr);
+
+    EXPECT_EQ(frame.shown, 1);
+    EXPECT_EQ(frame.hidden, 1);
+    ASSERT_GE(frame.positions.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(frame.positions.begin(), frame.positions.end()));
+    EXPECT_EQ(frame.positions.back(), 100);
+}
+
+TEST(DxfPairWriter, WritesPairsWithCrLfAndLocaleFreeNumbers)
+{
+    ScopedTempDir dir;
+    DxfHandle c = dxfOpenWrite(dir.file("out.dxf"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(dxfWriteReal(c.get(), 40, -0.6));
+    EXPECT_TRUE(dxfWriteReal(c.get(), 40, 2.5));
+    EXPECT_TRUE(dxfWriteReal(c.get(), 40, 0.0008));
+    EXPECT_TRUE(dxfWriteReal(c.get(), 10, 1663.945964297441));
+    EXPECT_TRUE(dxfWriteInt(c.get(), 70, -3));
+    EXPECT_TRUE(dxfWriteText(c.get(), 0, "LINE"));
+    EXPECT_TRUE(dxfWriteText(c.get(), 1, L"Z\u00fcrich"));
+    EXPECT_TRUE(dxfWriteText(c.get(), 1, L"\u010ca\u010dak \u2248"));
+    ASSERT_TRUE(dxfClose(c));
+
+    const std::string expected = "40\r\n-0.600000\r\n40\r\n2.500000\r\n40\r\n0.000800\r\n10\r\n1663.945964\r\n"
+                                 "70\r\n-3\r\n0\r\nLINE\r\n1\r\nZ\xFCrich\r\n1\r\n\xC8" "a\xE8" "ak \\U+2248\r\n"
+                                 "0\r\nEOF\r\n";
+    EXPECT_EQ(readFile(dir.file("out.dxf")), expected);
+}
+
+TEST(DxfPairWriter, CloseKeepsAnOpenSectionAndReportsFailures)
+{
+    ScopedTempDir dir;
+    DxfHandle c = dxfOpenWrite(dir.file("open.dxf"));
+    ASSERT_NE(c, nullptr);
+    dxfWriteText(c.get(), 0, "SECTION");
+    c->openSection = DxfSectionEntities;
+    EXPECT_FALSE(dxfClose(c));
+    ASSERT_NE(c, nullptr);
+    c->openSection = DxfSectionNone;
+    EXPECT_TRUE(dxfClose(c));
+    EXPECT_EQ(readFile(dir.file("open.dxf")), "0\r\nSECTION\r\n0\r\nEOF\r\n");
+
+    EXPECT_FALSE(dxfWriteInt(nullptr, 70, 1));
+    EXPECT_FALSE(dxfWriteText(nullptr, 0, "EOF"));
+    EXPECT_FALSE(dxfWriteReal(nullptr, 40, 1.0));
+    EXPECT_EQ(dxfOpenWrite(dir.file("no/such/folder.dxf")), nullptr);
+
+    // A device that takes no bytes: the failure shows when the file is closed.
+    DxfHandle full = dxfOpenWrite("/dev/full");
+    if (full) {
+        for (int i = 0; i < 100000 && dxfWriteText(full.get(), 0, "LINE"); ++i) {
+        }
+        EXPECT_FALSE(dxfClose(full));
+    }
+}
+
+TEST(DxfPairWriter, FormatsHandles)
+{
+    EXPECT_EQ(formatHandleLower(891).view(), "37b");
+    EXPECT_EQ(formatHandleUpper(891).view(), "37B");
+    EXPECT_EQ(formatHandleLower(0).view(), "0");
+    EXPECT_EQ(formatHandleUpper(0).view(), "0");
+    EXPECT_EQ(formatHandleLower(0xFFFFFFFFu).view(), "ffffffff");
+    EXPECT_EQ(formatHandleUpper(0xABCu).wide(), L"ABC");
+}

@@ -1,0 +1,7 @@
+#include "render_state.h"
+
+RenderState& renderState()
+{
+    static RenderState state;
+    return state;
+}

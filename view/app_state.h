@@ -1,0 +1,28 @@
+#pragma once
+
+#include "point.h"
+
+class mmBlock;
+class mmObject;
+
+// Process-wide state of the running command and the view set-up. Only the
+// active view runs commands, so one instance serves every view. UI thread
+// only.
+struct AppState {
+    // The running command's temporary entity (or the entity whose grip is
+    // dragged); not owned.
+    mmObject* tempEntity = nullptr;
+    // Points given to the temporary entity; the hot grip while grips are
+    // edited; -1 when no command runs.
+    int tempPointIndex = -1;
+    // The block definition BLOCK fills; not owned.
+    mmBlock* tempBlock = nullptr;
+    // A command end clears the selection; cleared keeps it for one end.
+    bool deselectAtCommandEnd = true;
+    // The idle handler regenerates the active view when no command runs.
+    bool regenPending = false;
+    // The view's third axis: (0, 0, 1) in plan.
+    Vector3D viewPlaneNormal{0.0, 0.0, 1.0};
+};
+
+AppState& appState();

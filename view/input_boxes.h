@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pixel_geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Colours of the dynamic-input boxes, 0xBBGGRR.
+inline constexpr std::uint32_t BoxWhite = 0xFFFFFF;
+inline constexpr std::uint32_t BoxGrey = 0x808080;
+inline constexpr std::uint32_t BoxBlack = 0x000000;
+
+// One dynamic-input box (distance or angle) as the view keeps it; the widget
+// that shows it follows this record.
+struct CDynEdit {
+    int controlId = 0;
+    PixelRect rect;       // client pixels
+    PixelRect formatRect; // where the text goes, inside the box
+    std::wstring text;
+    std::uint32_t backgroundColour = BoxWhite;
+    std::uint32_t textColour = BoxBlack;
+    bool framed = true;  // command input: black frame; clear while a grip is shown
+    bool active = false; // takes the typed keys
+    bool edited = false; // a value was typed since the box became active
+    bool shown = false;
+    bool typed = false;  // a digit went to the box since the last Tab
+    bool locked = false; // keeps a typed value
+    bool signPending = false;   // angle box: the side of a fresh lock is still open
+    bool negativeAngle = false; // angle box: the locked angle runs clockwise
+    bool textSelected = false;  // the whole text is selected (else the caret is at the end)
+    int framedWidth = 0;
+    int gripWidth = 0;
+    int height = 0;
+    int side = 1; // +1 or -1: the side of the segment a box without frame goes to
+};
+
+// The floating command box: a drop-down of command names the user can type
+// into. Whether it is shown is the view's commandBoxShown.
+struct CAutoCombo {
+    int controlId = 0;
+    PixelRect rect; // client pixels
+    std::vector<std::wstring> items; // every name added, in the order added
+    std::wstring text;
+};

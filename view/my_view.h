@@ -1,0 +1,250 @@
+#pragma once
+
+#include "command_params.h"
+#include "input_boxes.h"
+#include "opengl_view.h"
+#include "pixel_geometry.h"
+#include "selection_set.h"
+#include "snap_info.h"
+#include "tracking_state.h"
+#include "view_frame.h"
+#include "view_services.h"
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class mmBlockRef;
+class mmDimension;
+class mmPolyline;
+class mmViewport;
+
+// How a model view starts out for a new or an opened drawing: the zoom is
+// the client width divided by zoomDivisor, the pan half the client size
+// times the factors.
+struct ViewPreparation {
+    double zoomDivisor;
+    double panXFactor;
+    double panYFactor;
+};
+inline constexpr ViewPreparation NewDrawingPreparation{77.0, 1.05, 1.2};
+inline constexpr ViewPreparation OpenedDrawingPreparation{98.0, 0.95, 0.9};
+
+// The drawing view of one tab: model space, or a layout's paper space with
+// its viewports into model space. A plain object; the widget that shows it
+// forwards its events here and implements the links below. The fields of the
+// OpenGL view base are shared with the renderer: among them the drawing and
+// layout shown, paperSpaceActive, the coordinate offset, the per-viewport
+// lists (viewports()), the current viewport, the paper pan and zoom, the
+// orbit state, the stored matrices, the one-shot regeneration requests,
+// hoverId and highlightCount. UI thread only.
+class CMyView : public COpenGLView {
+public:
+    // Timers of the view by id, and their intervals.
+    static constexpr int TrackingTimer = 100; // acquire a tracking point
+    static constexpr int TrackingIntervalMs = 350;
+    static constexpr int MouseMoveTimer = 101; // recompute after a click
+    static constexpr int MouseMoveIntervalMs = 200;
+    static constexpr int WheelTimer = 114; // end of a wheel burst
+    static constexpr int WheelIntervalMs = 100;
+    static constexpr int RasterQueueTimer = 116; // insert queued raster files
+    static constexpr int RasterQueueIntervalMs = 200;
+    static constexpr int ActivationTimer = 117; // deferred activation
+    static constexpr int ActivationIntervalMs = 150;
+
+    // Control ids of the input aids.
+    static constexpr int DistanceBoxId = 145;
+    static constexpr int AngleBoxId = 146;
+    static constexpr int CommandBoxId = 147;
+
+    CMyView();
+    ~CMyView() override;
+
+    // ---- Links to the window system (none owned) ---------------------------
+
+    ViewFrame* frame = nullptr;               // the owning child frame
+    CommandLineLink* commandWindow = nullptr; // where submitted text goes
+    ViewTimerService* timers = &silentTimers();
+    ViewWindow* window = &silentWindow();
+
+    // ---- Mouse-move bookkeeping ---------------------------------------------
+
+    int moveCount = 0;
+    bool moved = false;
+    bool farSnap = false;     // the snap point lies 5 pixels or more from the mouse
+    PixelPoint snapPixel;     // the snap point's window pixel
+    PixelPoint basePixel;     // dynamic input: the point the angle is measured from
+    PixelPoint pickPixel;     // the pick point's window pixel
+    mmPoint savedSnapPoint;   // the last valid snap result
+    int zoomDragY = 0;        // last y of a real-time zoom drag
+    bool mouseMoved = false;  // set by every move, cleared by the hover pick
+
+    // ---- Object snap and tracking -------------------------------------------
+
+    SnapInfo snapInfo;
+    TrackingState tracking;
+    std::vector<TrackingPoint> trackingCandidates; // waiting for the tracking timer
+
+    // ---- The running command ------------------------------------------------
+
+    CommandParams commandParams;
+    int commandId = 0;       // state id of the running command; 0 none
+    int commandStep = 0;     // kept after the command ends
+    int inputMode = 0;       // 0 none, 1 point, 2 objects, 3 pan drag, 4 zoom drag
+    int savedInputMode = 0;  // the input mode a middle-button pan interrupts
+    int cursorMode = 0;      // the input mode the cursor drawing shows
+    bool singlePick = false; // one pick selects one object and ends the step
+    bool showGrips = true;
+    int keepTempFromStep = 0; // Esc below this step marks the temporary entity erased
+    int valueRequestKind = 0; // what a module's value prefix delivers
+    int moduleInputMode = 0;  // a module's input hint
+    mmPoint moduleBasePoint;
+    int inputType = 0;        // the last input handed to a module
+    mmPoint inputPoint;       // the last picked point
+    mmPoint lastPoint;        // the last point given to the command, base of "@"
+    std::wstring inputText;   // the last input line
+    int extensionCommandId = 0;
+    int extensionStep = 0;
+    bool moduleSubCommand = false;
+    bool moduleInputPending = false;
+
+    // ---- Mouse and keyboard -------------------------------------------------
+
+    bool leftButtonDown = false;
+    bool panDragging = false;
+    bool ctrlDown = false;
+    bool shiftDown = false;
+    PixelPoint cursorPixel;   // the last mouse position
+    int lastModifierKey = 0;  // 16 (Shift) makes a pick deselect
+    bool viewHasFocus = false;
+    bool keyUnhandled = false;
+    bool suppressNextChar = false;
+    bool topMost = false;     // a module keeps its window on top: no focus grab
+
+    // ---- Points, in view coordinates (drawing less the coordinate offset) --
+
+    mmPoint cursorPoint;      // under the crosshair
+    mmPoint pickPoint;        // what a click takes: snap and tracking applied
+    Offset paperCursor;       // the cursor in paper coordinates (a layout)
+
+    // ---- Selection ----------------------------------------------------------
+
+    // Without a texture cache: ids the overlay draws normal once, and ids it
+    // draws highlighted once.
+    SelectionSet deselectedSet;
+    SelectionSet highlightSnapshot;
+    bool selectionWindowOpen = false;
+    // Five vertices, the fifth repeating the first: the rectangle preview
+    // and the selection window. Never part of a drawing.
+    std::unique_ptr<mmPolyline> rubberRect;
+
+    // ---- Entities the overlay shows (owned, not in the drawing) ------------
+
+    std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
+    std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
+
+    // ---- Set-up and display -------------------------------------------------
+
+    Vector3D viewAxes[3];
+    unsigned int pickBoxList = 0;   // GL display list of the pick box
+    unsigned int overlayBuffer = 0; // GL buffer of the overlay's previews
+    bool hoverEnabled = false;      // the frame's hover pick runs on this view
+    bool showSystemCursor = false;  // the arrow stays visible (context menu)
+
+    // ---- Navigation ---------------------------------------------------------
+
+    bool wheelMovedAgain = false;
+    bool wheelTimerRunning = false;
+    bool zoomWarningArmed = true;   // the zoom-limit warning is shown once
+
+    // ---- Input aids ---------------------------------------------------------
+
+    CDynEdit distanceBox;
+    CDynEdit angleBox;
+    bool distanceBoxActive = true; // typed keys go to the distance box
+    mmPoint guidePoints[4];        // the two distance guides, window pixels
+    CAutoCombo commandBox;
+    bool commandBoxShown = false;
+
+    // ---- Raster queue and page set-up ---------------------------------------
+
+    int rasterQueueIndex = 0; // next file of the main frame's raster queue
+    // This view's printer set-up, as the application's printing code keeps
+    // it; empty until the first activation.
+    std::any pageSetup;
+
+    // ---- Operations ---------------------------------------------------------
+
+    // Binds the view to its frame and resets the command and input state;
+    // with a GL context current (through the window) also sets the raster
+    // tile size and mipmap flag of the drawing, the cache mode, the pick box
+    // and the overlay buffer. Without a frame shows "Error in initializing
+    // workspace!" and changes nothing.
+    void initWorkspace() override;
+    // Model space with one viewport fitted to the client size; the workspace
+    // is initialised before the offset is cleared when asked.
+    void prepareView(const ViewPreparation& constants, bool initWorkspaceFirst);
+
+    // The framework's activation: arms the deferred activation.
+    void onActivateView(bool activating);
+    // Makes the view the current one of its frame and of the main frame.
+    void activate();
+    // A timer of the view is due. False for an id the view does not use.
+    bool timerFired(int id);
+
+    // Marks the scene for regeneration and repaints; nothing before the
+    // first view has been activated.
+    void requestRegen();
+    // GL. Renders the scene once with the output flag given.
+    void renderForOutput(bool output);
+
+    // The next object id of the space worked on (the layout's in paper
+    // space, else the drawing's), advancing that counter; -1 without a
+    // drawing.
+    int32_t nextEntityId();
+    // The selection set of the space worked on; null without a drawing.
+    SelectionSet* activeSelection();
+
+    // A layout view's first viewport, 10 % to 90 % of the sheet, made
+    // current. Null outside a layout view or without paper metrics.
+    mmViewport* createDefaultViewport();
+    // Draws the current viewport's frame thin while paper space is active,
+    // heavy while its model space is worked on.
+    void markCurrentViewport(bool paper);
+
+    // A double click: in a layout with no command running, enters the
+    // viewport under the cursor or returns to paper space. True when the
+    // click was used for that.
+    bool onLButtonDblClk();
+    // Hides the system cursor unless showSystemCursor is set; always true.
+    bool onSetCursor();
+    void onMouseLeave();
+    // Clears the orbit anchor and matrix; pending asks the next scene to
+    // bake the orbit.
+    void resetOrbit(bool pending);
+
+    // Deselects everything and hides the input aids; clearTemporary drops
+    // the temporary entity as well.
+    void clearSelectionAndInput(bool clearTemporary);
+    // Clears the active selection and the selected flags of its entities.
+    void deselectAll();
+
+    // GL. Deletes the pick box and the overlay buffer, then the base's GL objects.
+    void releaseGL() override;
+    const mmObject* temporaryEntity() const override;
+    bool isActiveViewOfFrame() const override;
+
+private:
+    void bindToFrame();
+    void placeInputBoxes();
+    // Both dynamic-input boxes hidden, the distance box the active one.
+    void hideInputBoxes();
+    void makeWorkspaceGLObjects();
+    void rasterQueueTick();
+    void wheelTick();
+    // The viewport entity of the layout with the id; null when there is none.
+    mmViewport* layoutViewport(int32_t id) const;
+    void repaint();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <any>
+#include <string>
+#include <vector>
+
+class CMyView;
+class CommandLineLink;
+class DrawingData;
+class SelectionPalette;
+
+// The child frame that owns a view, together with what the view asks of the
+// main frame through it. The child frame implements it; every operation
+// does nothing by default.
+class ViewFrame {
+public:
+    virtual ~ViewFrame() = default;
+
+    // What the view binds to when its workspace is set up.
+    virtual DrawingData* drawing();
+    virtual CommandLineLink* commandWindow();
+    // The properties palette that the selection sets refresh.
+    virtual SelectionPalette* propertiesPalette();
+
+    // Activation. Whether the main frame's remembered frame is this one.
+    virtual bool isRememberedFrame() const;
+    // Makes the view the active view of this frame and of the main frame,
+    // remembers this frame and binds the command window and the ribbon
+    // combos to it.
+    virtual void makeActiveView(CMyView& view);
+    // Loads the overlay textures, inverted for a dark background.
+    virtual void loadOverlayTextures(bool dark);
+    // Refills the layer combo and the block explorer from this drawing.
+    virtual void refillDrawingLists();
+    // The tab index shown, and the one the frame saw at the last activation.
+    virtual int activeTabIndex() const;
+    virtual int lastSeenTabIndex() const;
+    virtual void setLastSeenTabIndex(int index);
+    // Starts the frame's hover timer.
+    virtual void startHoverTimer();
+    // The per-view page set-up: an empty store takes a copy of the
+    // application's printer set-up, a filled one becomes the application's.
+    virtual void exchangePageSetup(std::any& viewPageSetup);
+    // Whether the view is the active view of the main frame's active frame.
+    virtual bool isActiveView(const CMyView& view) const;
+
+    // The properties palette forgets its current object.
+    virtual void clearPaletteObject();
+    // Shows and activates the Properties pane; false when there is none.
+    virtual bool showPropertiesPane();
+    // The main frame's queue of raster files waiting for insertion.
+    virtual const std::vector<std::wstring>& pendingRasterFiles() const;
+};
