@@ -23,26 +23,26 @@ mmPoint advanced(const mmPoint& p, const Vector3D& u, double d)
     return r;
 }
 
-} // namespace
-
-void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<double>& dashes,
-                            double patternLength, std::vector<DashPiece>& pieces)
+// The pattern walk over a length, centred so that both ends fall on a dash
+// or a dot. The position type carries where the walk stands: start and end
+// are the two ends, advance moves a position on by a distance, and piece
+// receives each dash (from, to) or dot (from == to) in order. Every class
+// that dashes a length goes through here, so all cut it alike.
+template <class Position, class Advance, class Piece>
+void walkDashes(double len, const std::vector<double>& dashes, double patternLength, Position a, const Position& b,
+                Advance advance, Piece piece)
 {
-    const Vector3D dir(b.x - a.x, b.y - a.y, b.z - a.z);
-    const double len = dir.length();
-
     double sum = 0.0;
     for (double e : dashes)
         sum += std::fabs(e);
 
-    // A short segment, a pattern without length (which would never advance)
-    // or a non-finite segment is drawn solid.
+    // A short length, a pattern without length (which would never advance)
+    // or a non-finite length is drawn solid.
     if (!(len > patternLength) || !std::isfinite(len) || !(sum > 0.0) || !std::isfinite(sum)) {
-        appendPiece(pieces, a, b, false);
+        piece(a, b, false);
         return;
     }
 
-    const Vector3D u = dir.normalized();
     const std::size_t n = dashes.size();
 
     std::size_t first = n; // first entry that is drawn (dash or dot)
@@ -58,7 +58,7 @@ void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<doubl
     const bool dotFirst = first < n && dashes[first] == 0.0;
     const bool dashFirst = first < n && dashes[first] > 0.0;
 
-    // Kept in double: a huge segment over a tiny pattern gives more repeats
+    // Kept in double: a huge length over a tiny pattern gives more repeats
     // than an int holds.
     const double reps = std::floor(len / sum);
     double rem = len - reps * sum;
@@ -67,12 +67,12 @@ void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<doubl
 
     std::size_t start = 0;
     if (dotFirst) {
-        appendPiece(pieces, a, a, true);
+        piece(a, a, true);
         if (sum > rem) {
             rem = rem + 2.0 * sum;
             dotLimit = tail + sum;
         }
-        a = advanced(a, u, rem / 2.0);
+        a = advance(a, rem / 2.0);
     } else if (dashFirst) {
         if (tail > rem) {
             rem = rem + sum;
@@ -80,8 +80,8 @@ void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<doubl
             rem = rem + sum;
             dashLimit = tail + sum;
         }
-        const mmPoint end = advanced(a, u, (rem - tail) / 2.0);
-        appendPiece(pieces, a, end, false);
+        const Position end = advance(a, (rem - tail) / 2.0);
+        piece(a, end, false);
         a = end;
         start = first + 1 < n ? first + 1 : 0;
     }
@@ -94,30 +94,59 @@ void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<doubl
         if (e == 0.0) {
             if (len - dotLimit < walked)
                 break;
-            appendPiece(pieces, a, a, true);
+            piece(a, a, true);
         } else if (e > 0.0) {
             walked += e;
             if (len - dashLimit < walked) {
-                appendPiece(pieces, a, b, false);
+                piece(a, b, false);
                 closedByDash = true;
                 break;
             }
-            const mmPoint end = advanced(a, u, e);
-            appendPiece(pieces, a, end, false);
+            const Position end = advance(a, e);
+            piece(a, end, false);
             a = end;
         } else {
             walked += std::fabs(e);
             if (len < walked)
                 break;
-            a = advanced(a, u, std::fabs(e));
+            a = advance(a, std::fabs(e));
         }
         i = i + 1 < n ? i + 1 : 0;
     }
 
     if (dotFirst)
-        appendPiece(pieces, b, b, true);
+        piece(b, b, true);
     else if (dashFirst && !closedByDash)
-        appendPiece(pieces, a, b, false);
+        piece(a, b, false);
+}
+
+// A distance along a length with its fraction of it; the ends carry exactly
+// 0 and 1.
+struct Along {
+    double distance;
+    double fraction;
+};
+
+} // namespace
+
+void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<double>& dashes,
+                            double patternLength, std::vector<DashPiece>& pieces)
+{
+    const Vector3D dir(b.x - a.x, b.y - a.y, b.z - a.z);
+    const Vector3D u = dir.normalized();
+    walkDashes(
+        dir.length(), dashes, patternLength, a, b,
+        [&u](const mmPoint& p, double d) { return advanced(p, u, d); },
+        [&pieces](const mmPoint& from, const mmPoint& to, bool dot) { appendPiece(pieces, from, to, dot); });
+}
+
+void splitLengthIntoDashes(double length, const std::vector<double>& dashes, double patternLength,
+                           std::vector<DashSpan>& spans)
+{
+    walkDashes(
+        length, dashes, patternLength, Along{0.0, 0.0}, Along{length, 1.0},
+        [length](const Along& p, double d) { return Along{p.distance + d, (p.distance + d) / length}; },
+        [&spans](const Along& from, const Along& to, bool dot) { spans.push_back({from.fraction, to.fraction, dot}); });
 }
 
 void splitPolylineIntoDashes(const mmPointList& points, const std::vector<double>& dashes,

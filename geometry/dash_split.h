@@ -19,6 +19,21 @@ struct DashPiece {
 void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<double>& dashes,
                             double patternLength, std::vector<DashPiece>& pieces);
 
+// One piece of a dashed length as fractions of it: 0 at the start, 1 at the
+// end; a dot has from == to.
+struct DashSpan {
+    double from = 0.0;
+    double to = 0.0;
+    bool dot = false;
+};
+
+// Cuts a length into the pieces of a linetype exactly as splitSegmentIntoDashes
+// cuts a segment of that length, walking the distance along it, and appends
+// them in order; a length not longer than patternLength stays one piece
+// (0, 1).
+void splitLengthIntoDashes(double length, const std::vector<double>& dashes, double patternLength,
+                           std::vector<DashSpan>& spans);
+
 // Splits every segment of the chain by itself (no phase carried across
 // vertices) and appends the pieces in order.
 void splitPolylineIntoDashes(const mmPointList& points, const std::vector<double>& dashes,

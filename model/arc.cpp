@@ -7,6 +7,7 @@
 #include "intersection.h"
 #include "linetype_table.h"
 #include "object_snap.h"
+#include "outline_pick.h"
 #include "screen_conversion.h"
 
 #include <GL/gl.h>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 2.0 * Pi;
-constexpr float HitPixels = 5.0f;
 
 double toRadians(double degrees)
 {
@@ -65,16 +65,6 @@ bool quadrantOnArc(double s, double e, double h, bool extraTurn)
     if (extraTurn)
         h += 360.0; // an arc passing through 360 degrees takes the east point
     return h + 0.01 > s && e > h - 0.01;
-}
-
-void setGripColour(const mmPoint& grip)
-{
-    if (grip.selected)
-        glColor3f(0.8f, 0.1f, 0.1f);
-    else if (grip.hover)
-        glColor3f(0.1f, 0.8f, 0.1f);
-    else
-        glColor3f(0.0f, 0.5f, 1.0f);
 }
 
 Vector3D planar(const mmPoint& p)
@@ -165,6 +155,21 @@ void GripEndPointSnap::resolve(SnapInfo& snap, int entityId) const
     snap.pointValid = true;
     snap.isVertex = true;
     snap.entityId = entityId;
+}
+
+bool snapGripEndPoints(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                       const ViewContext& view)
+{
+    ObjectSnap pass(entity, commandState, wantGrips, cursorX, cursorY, snap, view);
+    GripEndPointSnap endPoint;
+    for (int i = 0; i < entity.grips.count; ++i) {
+        pass.clearMarks(entity.grips[i]);
+        endPoint.test(pass, snap, view, wantGrips, entity.grips[i], i);
+    }
+    if (!endPoint.taken)
+        return false;
+    endPoint.resolve(snap, entity.id);
+    return true;
 }
 
 // --- Circular outline snap --------------------------------------------------
@@ -343,11 +348,7 @@ void mmArc::draw(const ViewContext& view, int mode, int primitive, bool clip)
         if (primitive != PrimitiveOpen)
             glDisable(GL_LINE_STIPPLE);
     } else {
-        for (int i = 0; i < grips.count; ++i) {
-            const mmPoint& g = grips[i];
-            setGripColour(g);
-            DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, 0.0), view.zoom);
-        }
+        drawColouredGrips(view);
     }
 }
 
@@ -454,14 +455,7 @@ bool mmArc::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip
         return false;
     const mmPoint p = presentedPoint(centre(), view);
     const mmPoint c(p.x, p.y, 0.0);
-    int cx = 0;
-    int cy = 0;
-    int ex = 0;
-    int ey = 0;
-    worldToScreen(c.x, c.y, cx, cy, view.transform);
-    worldToScreen(c.x + radius, c.y, ex, ey, view.transform);
-    const float pixelRadius = static_cast<float>(std::abs(ex - cx));
-    if (!(distancePointToCircle(Vector3D(cursorX, cursorY, 0.0), Vector3D(cx, cy, 0.0), pixelRadius) < HitPixels))
+    if (!circleNearCursor(c, radius, cursorX, cursorY, view.transform))
         return false;
 
     double wx = 0.0;
@@ -518,15 +512,7 @@ void mmArc::updateGrips()
         mmPoint(cx + radius * std::cos(am), cy + radius * std::sin(am), 0.0),
         mmPoint(cx + radius * std::cos(a1), cy + radius * std::sin(a1), 0.0),
     };
-    if (grips.count != 4) {
-        grips.truncate(0);
-        grips.points.reserve(4);
-        for (const mmPoint& p : points)
-            grips.append(p);
-        return;
-    }
-    for (int i = 0; i < 4; ++i)
-        grips[i] = points[i];
+    storeGrips(points, 4);
 }
 
 void mmArc::updateExtent()
@@ -706,17 +692,7 @@ double mmArc::setEndAngleToPoint(double x, double y, double offX, double offY)
 
 void mmArc::assign(const mmArc& other)
 {
-    color = other.color;
-    colorSetting = other.colorSetting;
-    selected = other.selected;
-    erased = other.erased;
-    shown = other.shown;
-    layerId = other.layerId;
-    lineWeight = other.lineWeight;
-    lineWeightSetting = other.lineWeightSetting;
-    lineType = other.lineType;
-    lineTypeSetting = other.lineTypeSetting;
-    id = other.id;
+    copyAttributes(other);
     radius = other.radius;
     startAngle = other.startAngle;
     endAngle = other.endAngle;
@@ -725,23 +701,6 @@ void mmArc::assign(const mmArc& other)
     assignPoints(*this, other);
     updateGrips();
     updateExtent();
-}
-
-void assignPoints(mmObject& target, const mmObject& source)
-{
-    if (target.vertices.count == 0) {
-        target.vertices.points.assign(source.vertices.points.begin(),
-                                      source.vertices.points.begin() + source.vertices.count);
-        target.vertices.count = source.vertices.count;
-        target.grips.points.assign(source.grips.points.begin(), source.grips.points.begin() + source.grips.count);
-        target.grips.count = source.grips.count;
-    } else if (source.vertices.count >= target.vertices.count) {
-        // Never beyond the target's own counts.
-        for (int i = 0; i < target.vertices.count; ++i)
-            target.vertices[i] = source.vertices[i];
-        for (int i = 0; i < target.grips.count && i < source.grips.count; ++i)
-            target.grips[i] = source.grips[i];
-    }
 }
 
 void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, mmArc& arc)

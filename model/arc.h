@@ -89,11 +89,6 @@ int dashStepsPerDash(double patternLength, int count, float r);
 // pattern on a huge radius cannot stall drawing.
 constexpr int MaxDashPieces = 9999;
 
-// The points of an assign: taken over when the target has no vertices,
-// overwritten in place (never beyond the target's own counts) when the
-// source has at least as many vertices, kept otherwise.
-void assignPoints(mmObject& target, const mmObject& source);
-
 class ObjectSnap;
 
 // The End-Point step on a grip with a strict comparison: an equally distant
@@ -116,6 +111,12 @@ struct GripEndPointSnap {
     // The snap point, pixel, grip and segment index, flags and entity id.
     void resolve(SnapInfo& snap, int entityId) const;
 };
+
+// The snap of a class that offers its grips alone at full precision: every
+// grip's marks are cleared and the End-Point step runs on it; a grip taken
+// is resolved into the record and the answer is true.
+bool snapGripEndPoints(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                       const ViewContext& view);
 
 // A circle (full) or an arc as the object snap sees it.
 struct CircularOutline {

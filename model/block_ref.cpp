@@ -6,7 +6,6 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "mtext.h"
-#include "object_snap.h"
 #include "spline.h"
 #include "text.h"
 
@@ -146,17 +145,7 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
 {
     if (&target == &source)
         return;
-    target.color = source.color;
-    target.colorSetting = source.colorSetting;
-    target.selected = source.selected;
-    target.shown = source.shown;
-    target.erased = source.erased;
-    target.layerId = source.layerId;
-    target.lineWeight = source.lineWeight;
-    target.lineWeightSetting = source.lineWeightSetting;
-    target.lineType = source.lineType;
-    target.lineTypeSetting = source.lineTypeSetting;
-    target.id = source.id;
+    target.copyAttributes(source);
     target.scaleX = source.scaleX;
     target.scaleY = source.scaleY;
     target.rotation = source.rotation;
@@ -275,12 +264,7 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
         if (grips.count == 0)
             return;
         const mmPoint& grip = grips[0];
-        if (grip.selected)
-            glColor3f(0.8f, 0.1f, 0.1f);
-        else if (grip.hover)
-            glColor3f(0.1f, 0.8f, 0.1f);
-        else
-            glColor3f(0.0f, 0.5f, 1.0f);
+        setGripColour(grip);
         DrawGrip(mmPoint(grip.x - view.offX, grip.y - view.offY, 0.0), view.zoom);
         return;
     }
@@ -347,17 +331,8 @@ bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cu
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-
-    ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
-    GripEndPointSnap endPoint;
-    for (int i = 0; i < grips.count; ++i) {
-        pass.clearMarks(grips[i]);
-        endPoint.test(pass, snap, view, wantGrips, grips[i], i);
-    }
-    if (endPoint.taken) {
-        endPoint.resolve(snap, id);
+    if (snapGripEndPoints(*this, commandState, wantGrips, cursorX, cursorY, snap, view))
         return true;
-    }
     if (commandState == 0)
         return false;
 

@@ -6,7 +6,7 @@
 #include "frame_services.h"
 #include "intersection.h"
 #include "linetype_table.h"
-#include "screen_conversion.h"
+#include "outline_pick.h"
 
 #include <GL/gl.h>
 
@@ -19,17 +19,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr double TwoPi = 2.0 * Pi;
-constexpr float HitPixels = 5.0f;
-
-void setGripColour(const mmPoint& grip)
-{
-    if (grip.selected)
-        glColor3f(0.8f, 0.1f, 0.1f);
-    else if (grip.hover)
-        glColor3f(0.1f, 0.8f, 0.1f);
-    else
-        glColor3f(0.0f, 0.5f, 1.0f);
-}
 
 // Angle of tessellation step i; a count of 0 stays at the top point.
 float stepAngle(int i, int count)
@@ -104,11 +93,7 @@ void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
         if (primitive != PrimitiveOpen)
             glDisable(GL_LINE_STIPPLE);
     } else {
-        for (int i = 0; i < grips.count; ++i) {
-            const mmPoint& g = grips[i];
-            setGripColour(g);
-            DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, 0.0), view.zoom);
-        }
+        drawColouredGrips(view);
     }
 }
 
@@ -165,14 +150,7 @@ bool mmCircle::hitTest(int cursorX, int cursorY, const ViewContext& view, bool c
     if (clip && clippedOut(view.viewRect, view))
         return false;
     const mmPoint c = presentedPoint(vertices[0], view);
-    int cx = 0;
-    int cy = 0;
-    int ex = 0;
-    int ey = 0;
-    worldToScreen(c.x, c.y, cx, cy, view.transform);
-    worldToScreen(c.x + radius, c.y, ex, ey, view.transform);
-    const float pixelRadius = static_cast<float>(std::abs(ex - cx));
-    return distancePointToCircle(Vector3D(cursorX, cursorY, 0.0), Vector3D(cx, cy, 0.0), pixelRadius) < HitPixels;
+    return circleNearCursor(c, radius, cursorX, cursorY, view.transform);
 }
 
 bool mmCircle::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -206,15 +184,7 @@ void mmCircle::updateGrips()
         mmPoint(cx, cy, 0.0),          mmPoint(cx + radius, cy, 0.0), mmPoint(cx, cy + radius, 0.0),
         mmPoint(cx - radius, cy, 0.0), mmPoint(cx, cy - radius, 0.0),
     };
-    if (grips.count != 5) {
-        grips.truncate(0);
-        grips.points.reserve(5);
-        for (const mmPoint& p : points)
-            grips.append(p);
-        return;
-    }
-    for (int i = 0; i < 5; ++i)
-        grips[i] = points[i];
+    storeGrips(points, 5);
 }
 
 void mmCircle::updateExtent()
@@ -284,17 +254,7 @@ void mmCircle::setRadiusToPoint(double x, double y, double offX, double offY)
 
 void mmCircle::assign(const mmObject& other)
 {
-    color = other.color;
-    colorSetting = other.colorSetting;
-    selected = other.selected;
-    erased = other.erased;
-    shown = other.shown;
-    layerId = other.layerId;
-    lineWeight = other.lineWeight;
-    lineWeightSetting = other.lineWeightSetting;
-    lineTypeSetting = other.lineTypeSetting;
-    lineType = other.lineType;
-    id = other.id;
+    copyAttributes(other);
     if (const auto* circle = dynamic_cast<const mmCircle*>(&other))
         radius = circle->radius;
     copyExtData(other);

@@ -545,17 +545,7 @@ double mmEllipse::setEndAngleToPoint(double x, double y, double ox, double oy)
 
 void mmEllipse::assign(const mmEllipse& other)
 {
-    color = other.color;
-    colorSetting = other.colorSetting;
-    selected = other.selected;
-    erased = other.erased;
-    shown = other.shown;
-    layerId = other.layerId;
-    lineWeight = other.lineWeight;
-    lineWeightSetting = other.lineWeightSetting;
-    lineType = other.lineType;
-    lineTypeSetting = other.lineTypeSetting;
-    id = other.id;
+    copyAttributes(other);
     // A copy keeps what modules attached, as every other class's does.
     extensionCreated = other.extensionCreated;
     copyExtData(other);

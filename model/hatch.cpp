@@ -303,17 +303,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
 {
     if (&target == &source)
         return;
-    target.color = source.color;
-    target.colorSetting = source.colorSetting;
-    target.selected = source.selected;
-    target.erased = source.erased;
-    target.shown = source.shown;
-    target.layerId = source.layerId;
-    target.lineWeight = source.lineWeight;
-    target.lineWeightSetting = source.lineWeightSetting;
-    target.lineType = source.lineType;
-    target.lineTypeSetting = source.lineTypeSetting;
-    target.id = source.id;
+    target.copyAttributes(source);
     if (source.vertices.count > 0) {
         if (target.vertices.count > 0)
             target.vertices[0] = source.vertices[0];

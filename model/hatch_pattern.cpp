@@ -1,6 +1,7 @@
 #include "hatch_pattern.h"
 
 #include "frame_services.h"
+#include "support_text.h"
 
 #include <QString>
 
@@ -8,8 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -17,37 +16,12 @@
 
 namespace {
 
-bool isBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
-
 std::wstring_view withoutLeadingBlanks(std::wstring_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isSupportBlank(text[i]))
         ++i;
     return text.substr(i);
-}
-
-// The leading decimal number after blanks, 0 when there is none. Values
-// that are not finite read as 0 too: an infinite spacing or dash would make
-// the hatch's line walk meaningless.
-double toNumber(std::wstring_view text)
-{
-    text = withoutLeadingBlanks(text);
-    std::size_t i = 0;
-    // from_chars takes a minus sign only.
-    if (i + 1 < text.size() && text[i] == L'+' && text[i + 1] != L'-' && text[i + 1] != L'+')
-        ++i;
-    std::string narrow;
-    for (; i < text.size() && text[i] < 0x80; ++i)
-        narrow.push_back(char(text[i]));
-    double value = 0.0;
-    const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return value;
 }
 
 // "*NAME, description": split at the first comma, or without one at the
@@ -90,13 +64,13 @@ bool parsePatternLine(std::wstring_view line, PatternLine& out)
     if (fields.size() < 5)
         return false;
     out = PatternLine();
-    out.angle = toNumber(fields[0]);
-    out.origin = mmPoint(toNumber(fields[1]), toNumber(fields[2]), 0.0);
-    out.offsetX = toNumber(fields[3]);
-    out.offsetY = toNumber(fields[4]);
+    out.angle = leadingNumber(fields[0]);
+    out.origin = mmPoint(leadingNumber(fields[1]), leadingNumber(fields[2]), 0.0);
+    out.offsetX = leadingNumber(fields[3]);
+    out.offsetY = leadingNumber(fields[4]);
     out.dashes.reserve(fields.size() - 5);
     for (std::size_t i = 5; i < fields.size(); ++i)
-        out.dashes.push_back(toNumber(fields[i]));
+        out.dashes.push_back(leadingNumber(fields[i]));
     return true;
 }
 

@@ -6,23 +6,11 @@
 #include "frame_services.h"
 #include "linetype_table.h"
 #include "object_snap.h"
-#include "screen_conversion.h"
+#include "outline_pick.h"
 
 #include <GL/gl.h>
 
 #include <vector>
-
-namespace {
-
-constexpr float HitPixels = 5.0f;
-
-void copyPoints(mmPointList& target, const mmPointList& source)
-{
-    target.points.assign(source.points.begin(), source.points.begin() + source.count);
-    target.count = source.count;
-}
-
-} // namespace
 
 mmLine::mmLine()
 {
@@ -73,38 +61,14 @@ void mmLine::drawNormal(const ViewContext& view, int primitive) const
     std::vector<DashPiece> pieces;
     splitPolylineIntoDashes(vertices, type->dashes, length, pieces);
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
-    for (const DashPiece& piece : pieces) {
-        if (piece.dot) {
-            glBegin(GL_POINTS);
-            emitVertex(piece.from, view);
-            glEnd();
-        } else {
-            glBegin(GL_LINES);
-            emitVertex(piece.from, view);
-            emitVertex(piece.to, view);
-            glEnd();
-        }
-    }
+    drawDashPieces(pieces, view);
 }
 
 bool mmLine::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    const Vector3D cursor(cursorX, cursorY, 0.0);
-    for (int i = 0; i + 1 < vertices.count; ++i) {
-        const mmPoint a = presentedPoint(vertices[i], view);
-        const mmPoint b = presentedPoint(vertices[i + 1], view);
-        int ax = 0;
-        int ay = 0;
-        int bx = 0;
-        int by = 0;
-        worldToScreen(a.x, a.y, ax, ay, view.transform);
-        worldToScreen(b.x, b.y, bx, by, view.transform);
-        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
-            return true;
-    }
-    return false;
+    return outlineNearCursor(vertices, false, cursorX, cursorY, view);
 }
 
 bool mmLine::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -183,29 +147,11 @@ std::unique_ptr<mmObject> mmLine::clone(const GlyphTable*, float) const
 
 void mmLine::assign(mmLine& target, const mmLine& source)
 {
-    target.color = source.color;
-    target.colorSetting = source.colorSetting;
-    target.selected = source.selected;
-    target.erased = source.erased;
-    target.shown = source.shown;
-    target.layerId = source.layerId;
-    target.lineWeight = source.lineWeight;
-    target.lineWeightSetting = source.lineWeightSetting;
+    target.copyAttributes(source);
     target.extensionCreated = source.extensionCreated;
-    target.id = source.id;
-    target.lineType = source.lineType;
-    target.lineTypeSetting = source.lineTypeSetting;
     target.copyExtData(source);
 
-    if (target.vertices.count == 0) {
-        copyPoints(target.vertices, source.vertices);
-        copyPoints(target.grips, source.grips);
-    } else if (source.vertices.count >= target.vertices.count) {
-        for (int i = 0; i < target.vertices.count; ++i)
-            target.vertices[i] = source.vertices[i];
-        for (int i = 0; i < target.grips.count && i < source.grips.count; ++i)
-            target.grips[i] = source.grips[i];
-    }
+    assignPoints(target, source);
 }
 
 void registerLineEntity()

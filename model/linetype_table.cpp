@@ -1,11 +1,11 @@
 #include "linetype_table.h"
 
 #include "frame_services.h"
+#include "support_text.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -18,18 +18,13 @@ std::vector<LineType> g_table;
 
 constexpr std::size_t maxDashes = 100;
 
-bool isBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
-
 std::wstring trimmed(std::wstring_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && isSupportBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && isSupportBlank(text[end - 1]))
         --end;
     return std::wstring(text.substr(begin, end - begin));
 }
@@ -40,26 +35,6 @@ void toUpperAscii(std::wstring& text)
         if (c >= L'a' && c <= L'z')
             c = wchar_t(c - L'a' + L'A');
     }
-}
-
-// The leading decimal number of text after blanks; 0 when there is none or
-// it is not finite, so no pattern ever carries an infinity or a NaN.
-double toNumber(std::wstring_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    // from_chars takes a minus sign only.
-    if (i + 1 < text.size() && text[i] == L'+' && text[i + 1] != L'-')
-        ++i;
-    std::string narrow;
-    for (; i < text.size() && text[i] < 0x80; ++i)
-        narrow.push_back(char(text[i]));
-    double value = 0.0;
-    const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return value;
 }
 
 LineType fixedRecord(const wchar_t* name, const wchar_t* description)
@@ -96,7 +71,7 @@ void parsePattern(const std::wstring& line, LineType& type)
     while (comma != std::wstring::npos && type.dashes.size() < maxDashes) {
         const std::size_t next = line.find(L',', comma + 1);
         const std::size_t end = next == std::wstring::npos ? line.size() : next;
-        const double value = toNumber(std::wstring_view(line).substr(comma + 1, end - comma - 1));
+        const double value = leadingNumber(std::wstring_view(line).substr(comma + 1, end - comma - 1));
         type.dashes.push_back(value);
         type.patternLength += std::fabs(value);
         comma = next;

@@ -1,5 +1,6 @@
 #include "object.h"
 
+#include "dash_split.h"
 #include "distance.h"
 #include "frame_services.h"
 
@@ -89,6 +90,12 @@ void mmObject::mirror(const mmPoint&, const mmPoint&, const ViewContext&) {}
 void mmObject::copyFrom(const mmObject& other)
 {
     openMode = other.openMode;
+    copyAttributes(other);
+    extensionCreated = other.extensionCreated;
+}
+
+void mmObject::copyAttributes(const mmObject& other)
+{
     color = other.color;
     colorSetting = other.colorSetting;
     selected = other.selected;
@@ -97,10 +104,9 @@ void mmObject::copyFrom(const mmObject& other)
     layerId = other.layerId;
     lineWeight = other.lineWeight;
     lineWeightSetting = other.lineWeightSetting;
-    extensionCreated = other.extensionCreated;
-    id = other.id;
     lineType = other.lineType;
     lineTypeSetting = other.lineTypeSetting;
+    id = other.id;
 }
 
 std::unique_ptr<mmObject> mmObject::clone(const GlyphTable*, float) const
@@ -271,6 +277,19 @@ void mmObject::setGrip(int i, const mmPoint& p)
     setGripAt(grips, i, p);
 }
 
+void mmObject::storeGrips(const mmPoint* points, int n)
+{
+    if (grips.count != n) {
+        grips.truncate(0);
+        grips.points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            grips.append(points[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        grips[i] = points[i];
+}
+
 void mmObject::drawGrips(const ViewContext& view) const
 {
     glLineWidth(1.0f);
@@ -290,6 +309,25 @@ void mmObject::drawGrips(const ViewContext& view) const
         drawMarkedGrip(grips[hover], view, 0.1f, 0.8f, 0.1f);
     if (hot >= 0)
         drawMarkedGrip(grips[hot], view, 0.8f, 0.1f, 0.1f);
+}
+
+void mmObject::drawColouredGrips(const ViewContext& view) const
+{
+    for (int i = 0; i < grips.count; ++i) {
+        const mmPoint& g = grips[i];
+        setGripColour(g);
+        DrawGrip(mmPoint(g.x - view.offX, g.y - view.offY, 0.0), view.zoom);
+    }
+}
+
+void mmObject::setGripColour(const mmPoint& grip)
+{
+    if (grip.selected)
+        glColor3f(0.8f, 0.1f, 0.1f);
+    else if (grip.hover)
+        glColor3f(0.1f, 0.8f, 0.1f);
+    else
+        glColor3f(0.0f, 0.5f, 1.0f);
 }
 
 void mmObject::drawMarkedGrip(const mmPoint& grip, const ViewContext& view, float r, float g, float b)
@@ -328,6 +366,26 @@ void mmObject::endSelectedLook(int primitive)
         glDisable(GL_LINE_STIPPLE);
 }
 
+void copyPoints(mmPointList& target, const mmPointList& source)
+{
+    target.points.assign(source.points.begin(), source.points.begin() + source.count);
+    target.count = source.count;
+}
+
+void assignPoints(mmObject& target, const mmObject& source)
+{
+    if (target.vertices.count == 0) {
+        copyPoints(target.vertices, source.vertices);
+        copyPoints(target.grips, source.grips);
+    } else if (source.vertices.count >= target.vertices.count) {
+        // Never beyond the target's own counts.
+        for (int i = 0; i < target.vertices.count; ++i)
+            target.vertices[i] = source.vertices[i];
+        for (int i = 0; i < target.grips.count && i < source.grips.count; ++i)
+            target.grips[i] = source.grips[i];
+    }
+}
+
 mmPoint mmObject::presentedPoint(const mmPoint& p, const ViewContext& view)
 {
     return mmPoint(p.x + view.refX - view.offX, p.y + view.refY - view.offY, p.z);
@@ -342,4 +400,20 @@ void mmObject::emitVertices(const ViewContext& view) const
 {
     for (int i = 0; i < vertices.count; ++i)
         emitVertex(vertices[i], view);
+}
+
+void mmObject::drawDashPieces(const std::vector<DashPiece>& pieces, const ViewContext& view)
+{
+    for (const DashPiece& piece : pieces) {
+        if (piece.dot) {
+            glBegin(GL_POINTS);
+            emitVertex(piece.from, view);
+            glEnd();
+        } else {
+            glBegin(GL_LINES);
+            emitVertex(piece.from, view);
+            emitVertex(piece.to, view);
+            glEnd();
+        }
+    }
 }

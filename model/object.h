@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct DashPiece;
+
 // One item of extended data that an extension module attached to an entity.
 // Only the value field that the kind names is meaningful.
 struct ObjectExtData {
@@ -111,6 +113,11 @@ public:
     // dimensions, ellipses), which rebuild it here.
     virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
 
+    // Copies what every class's copy takes: colour, selected, erased and
+    // shown flags, layer, line weight and linetype with their settings, and
+    // the id; not the open mode nor the extension-created flag.
+    void copyAttributes(const mmObject& other);
+
     // The extents moved by (-dx, -dy).
     DrawingRect getExtent(double dx, double dy) const;
     // Appends to the vertices and keeps the grips in step with them.
@@ -147,15 +154,24 @@ protected:
     // Writes grip i, reusing a kept grip beyond the count; the caller sets the
     // grip count.
     void setGrip(int i, const mmPoint& p);
+    // The grips become the n points: overwritten in place when there are n
+    // already, else the list is rebuilt.
+    void storeGrips(const mmPoint* points, int n);
 
     // glVertex at (x - offX, y - offY, z) as floats: the offset goes in double
     // precision first, so far-away drawings keep theirs.
     static void emitVertex(const mmPoint& p, const ViewContext& view);
     void emitVertices(const ViewContext& view) const;
+    // Each dash as a GL_LINES pair and each dot as a GL_POINTS vertex.
+    static void drawDashPieces(const std::vector<DashPiece>& pieces, const ViewContext& view);
 
     // Grip mode: every grip in blue, then the hovered grip in green and the
     // hot grip in red.
     void drawGrips(const ViewContext& view) const;
+    // Grip mode with each grip in its own colour, flat at z 0: red when hot,
+    // else green when hovered, else blue.
+    void drawColouredGrips(const ViewContext& view) const;
+    static void setGripColour(const mmPoint& grip);
     // The filled hover or hot square around a grip.
     static void drawMarkedGrip(const mmPoint& grip, const ViewContext& view, float r, float g,
                                float b);
@@ -168,3 +184,11 @@ protected:
     // Copies the extended data of another entity, replacing this one's.
     void copyExtData(const mmObject& other) { extData = other.extData; }
 };
+
+// The first count points of the source list, the count included.
+void copyPoints(mmPointList& target, const mmPointList& source);
+
+// The points of an assign: taken over when the target has no vertices,
+// overwritten in place (never beyond the target's own counts) when the
+// source has at least as many vertices, kept otherwise.
+void assignPoints(mmObject& target, const mmObject& source);

@@ -2,23 +2,15 @@
 
 #include "arc.h"
 #include "circle.h"
-#include "distance.h"
 #include "entity_factory.h"
 #include "frame_services.h"
-#include "object_snap.h"
+#include "outline_pick.h"
 #include "render_flags.h"
-#include "screen_conversion.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
 
-namespace {
-
-constexpr float HitPixels = 5.0f;
-
-} // namespace
 
 mmPointObj::mmPointObj()
 {
@@ -48,10 +40,16 @@ void mmPointObj::draw(const ViewContext& view, int mode, int primitive, bool cli
     ViewContext ringView = view;
     ringView.refX = 0.0;
     ringView.refY = 0.0;
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, static_cast<float>(p.z));
+    // Inside a caller's open primitive GL takes no matrix change: the ring's
+    // vertices go into it as they are.
+    const bool open = primitive == PrimitiveOpen;
+    if (!open) {
+        glPushMatrix();
+        glTranslatef(0.0f, 0.0f, static_cast<float>(p.z));
+    }
     ring.draw(ringView, mode, primitive, false);
-    glPopMatrix();
+    if (!open)
+        glPopMatrix();
 }
 
 bool mmPointObj::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
@@ -61,14 +59,7 @@ bool mmPointObj::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
     if (clip && clippedOut(view.viewRect, view))
         return false;
     const mmPoint p = presentedPoint(vertices[0], view);
-    int px = 0;
-    int py = 0;
-    int ex = 0;
-    int ey = 0;
-    worldToScreen(p.x, p.y, px, py, view.transform);
-    worldToScreen(p.x + displaySettings().pointSize / view.zoom, p.y, ex, ey, view.transform);
-    const float ringRadius = static_cast<float>(std::abs(ex - px));
-    return distancePointToCircle(Vector3D(cursorX, cursorY, 0.0), Vector3D(px, py, 0.0), ringRadius) < HitPixels;
+    return circleNearCursor(p, displaySettings().pointSize / view.zoom, cursorX, cursorY, view.transform);
 }
 
 bool mmPointObj::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -76,16 +67,7 @@ bool mmPointObj::snapPoint(int commandState, bool wantGrips, int cursorX, int cu
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
-    GripEndPointSnap endPoint;
-    for (int i = 0; i < grips.count; ++i) {
-        pass.clearMarks(grips[i]);
-        endPoint.test(pass, snap, view, wantGrips, grips[i], i);
-    }
-    if (!endPoint.taken)
-        return false;
-    endPoint.resolve(snap, id);
-    return true;
+    return snapGripEndPoints(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
 }
 
 bool mmPointObj::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
@@ -146,17 +128,7 @@ std::unique_ptr<mmObject> mmPointObj::clone(const GlyphTable*, float) const
 
 void mmPointObj::assign(mmPointObj& target, const mmPointObj& source)
 {
-    target.color = source.color;
-    target.colorSetting = source.colorSetting;
-    target.selected = source.selected;
-    target.erased = source.erased;
-    target.shown = source.shown;
-    target.layerId = source.layerId;
-    target.lineWeight = source.lineWeight;
-    target.lineWeightSetting = source.lineWeightSetting;
-    target.id = source.id;
-    target.lineType = source.lineType;
-    target.lineTypeSetting = source.lineTypeSetting;
+    target.copyAttributes(source);
     target.copyExtData(source);
     assignPoints(target, source);
 }

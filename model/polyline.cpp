@@ -15,12 +15,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-void copyPoints(mmPointList& target, const mmPointList& source)
-{
-    target.points.assign(source.points.begin(), source.points.begin() + source.count);
-    target.count = source.count;
-}
-
 void includePoint(DrawingRect& e, double x, double y)
 {
     e.minX = std::min(e.minX, x);
@@ -221,19 +215,9 @@ void mmPolyline::assign(const mmPolyline& other)
     if (&other == this)
         return;
     closed = other.closed;
-    color = other.color;
-    colorSetting = other.colorSetting;
-    selected = other.selected;
-    erased = other.erased;
-    shown = other.shown;
-    layerId = other.layerId;
-    lineWeight = other.lineWeight;
-    lineWeightSetting = other.lineWeightSetting;
+    copyAttributes(other);
     extensionCreated = other.extensionCreated;
-    id = other.id;
     bulges = other.bulges;
-    lineTypeSetting = other.lineTypeSetting;
-    lineType = other.lineType;
     copyExtData(other);
 
     // A target with fewer vertices takes the source's lists whole, so

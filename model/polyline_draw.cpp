@@ -4,10 +4,9 @@
 
 #include "polyline_arc.h"
 #include "dash_split.h"
-#include "distance.h"
 #include "frame_services.h"
 #include "linetype_table.h"
-#include "screen_conversion.h"
+#include "outline_pick.h"
 
 #include <GL/gl.h>
 
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-constexpr float HitPixels = 5.0f;
 
 // The tessellation range of an arc in radians: the start raised into
 // [0, 2 pi), the end raised until it lies beyond the start.
@@ -173,18 +171,7 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength
         }
         pieces.clear();
         splitSegmentIntoDashes(a, b, dashes, patternLength, pieces);
-        for (const DashPiece& piece : pieces) {
-            if (piece.dot) {
-                glBegin(GL_POINTS);
-                emitVertex(piece.from, view);
-                glEnd();
-            } else {
-                glBegin(GL_LINES);
-                emitVertex(piece.from, view);
-                emitVertex(piece.to, view);
-                glEnd();
-            }
-        }
+        drawDashPieces(pieces, view);
     }
 }
 
@@ -230,7 +217,6 @@ bool mmPolyline::hitOutline(int cursorX, int cursorY, const ViewContext& view, b
     arcView.glyphs = nullptr;
     BulgeArc temporary;
 
-    const Vector3D cursor(cursorX, cursorY, 0.0);
     const int segments = closed ? n : n - 1;
     for (int s = 0; s < segments; ++s) {
         const mmPoint a = presentedPoint(vertices[s], view);
@@ -241,18 +227,7 @@ bool mmPolyline::hitOutline(int cursorX, int cursorY, const ViewContext& view, b
                 return true;
             continue;
         }
-        int ax = 0;
-        int ay = 0;
-        int bx = 0;
-        int by = 0;
-        if (withZ) {
-            worldToScreen3D(a.x, a.y, a.z, ax, ay, view.transform);
-            worldToScreen3D(b.x, b.y, b.z, bx, by, view.transform);
-        } else {
-            worldToScreen(a.x, a.y, ax, ay, view.transform);
-            worldToScreen(b.x, b.y, bx, by, view.transform);
-        }
-        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
+        if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform, withZ) < PickPixels)
             return true;
     }
     return false;

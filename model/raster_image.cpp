@@ -3,6 +3,7 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "frame_services.h"
+#include "outline_pick.h"
 #include "raster_readers.h"
 #include "raster_tiles.h"
 #include "screen_conversion.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double HitPixels = 5.0;
 constexpr double SnapPixels = 15.0;
 
 void appendPoints(mmPointList& target, const mmPointList& source)
@@ -33,20 +33,7 @@ bool GLTexture::hitTest(int cursorX, int cursorY, const ViewContext& view, bool 
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    const Vector3D cursor(cursorX, cursorY, 0.0);
-    for (int i = 0; i + 1 < vertices.count; ++i) {
-        const mmPoint a = presentedPoint(vertices[i], view);
-        const mmPoint b = presentedPoint(vertices[i + 1], view);
-        int ax = 0;
-        int ay = 0;
-        int bx = 0;
-        int by = 0;
-        worldToScreen(a.x, a.y, ax, ay, view.transform);
-        worldToScreen(b.x, b.y, bx, by, view.transform);
-        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
-            return true;
-    }
-    return false;
+    return outlineNearCursor(vertices, false, cursorX, cursorY, view);
 }
 
 bool GLTexture::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -110,17 +97,7 @@ bool GLTexture::crossesRect(const DrawingRect& rect, const ViewContext& view, bo
 {
     if (clip && clippedOut(rect, view))
         return false;
-    const auto r = asArray(rect);
-    for (int i = 0; i < vertices.count; ++i) {
-        const int j = (i + 1) % vertices.count;
-        mmPoint a = presentedPoint(vertices[i], view);
-        mmPoint b = presentedPoint(vertices[j], view);
-        a.z = 0.0;
-        b.z = 0.0;
-        if (segmentIntersectsRect(a, b, r.data()))
-            return true;
-    }
-    return false;
+    return outlineCrossesRect(vertices, true, rect, view);
 }
 
 void GLTexture::updateGrips()

@@ -44,21 +44,9 @@ bool endsWithNoCase(const std::string& text, const char* suffix)
     return true;
 }
 
-void copyLayout(const GLTexture& from, RasterImageDef& to)
-{
-    to.width = from.width;
-    to.height = from.height;
-    to.tileCount = from.tileCount;
-    to.tilesPerRow = from.tilesPerRow;
-    to.tileSize = from.tileSize;
-    to.padRight = from.padRight;
-    to.padBottom = from.padBottom;
-    to.offsetLeft = from.offsetLeft;
-    to.offsetTop = from.offsetTop;
-    to.imageKind = from.imageKind;
-}
-
-void copyLayout(const RasterImageDef& from, GLTexture& to)
+// The tile layout between an image and its definition, either way.
+template <class From, class To>
+void copyLayout(const From& from, To& to)
 {
     to.width = from.width;
     to.height = from.height;

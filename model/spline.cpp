@@ -34,12 +34,6 @@ constexpr double GaussWeights[10] = {
     0.1019301198172404, 0.0832767415767048, 0.0626720483341091, 0.0406014298003869, 0.0176140071391521,
 };
 
-void copyPoints(mmPointList& target, const mmPointList& source)
-{
-    target.points.assign(source.points.begin(), source.points.begin() + source.count);
-    target.count = source.count;
-}
-
 } // namespace
 
 mmSpline::mmSpline()
@@ -350,17 +344,7 @@ void mmSpline::assign(const mmSpline& source)
 {
     if (&source == this)
         return;
-    color = source.color;
-    colorSetting = source.colorSetting;
-    selected = source.selected;
-    erased = source.erased;
-    shown = source.shown;
-    layerId = source.layerId;
-    lineWeight = source.lineWeight;
-    lineWeightSetting = source.lineWeightSetting;
-    lineType = source.lineType;
-    lineTypeSetting = source.lineTypeSetting;
-    id = source.id;
+    copyAttributes(source);
     offsetX = source.offsetX;
     offsetY = source.offsetY;
 

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "dash_split.h"
 #include "object.h"
 
 #include <vector>
 
 // One piece of a dashed spline: fractions 0..1 of the tessellated length; a
 // dot has from == to.
-struct SplineDashPiece {
-    double from = 0.0;
-    double to = 0.0;
-    bool dot = false;
-};
+using SplineDashPiece = DashSpan;
 
 // A NURBS curve with unit weights (order 2, 3 or 4) through its fit points.
 //

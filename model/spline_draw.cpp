@@ -9,11 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 namespace {
-
-constexpr int MaxDashVisits = 9999;
 
 // Index of the tessellation point at a fraction of the length, within 0..99.
 int pointIndex(double fraction)
@@ -34,90 +31,8 @@ void storedVertex(const float p[3])
 void mmSpline::splitIntoDashes(const std::vector<double>& dashes, double patternLength,
                                std::vector<SplineDashPiece>& pieces) const
 {
-    const double len = splineTessellationLength(curvePoints, closed);
-
-    double sum = 0.0;
-    for (const double e : dashes)
-        sum += std::fabs(e);
-    // A short curve, or a pattern that never advances, stays one solid piece.
-    if (!(len > patternLength) || !std::isfinite(len) || !(sum > 0.0) || !std::isfinite(sum)) {
-        pieces.push_back({0.0, 1.0, false});
-        return;
-    }
-
-    const std::size_t n = dashes.size();
-    std::size_t first = n; // first entry that is drawn (dash or dot)
-    double tail = 0.0;     // lengths of the entries after it
-    for (std::size_t i = 0; i < n; ++i) {
-        if (first == n) {
-            if (dashes[i] >= 0.0)
-                first = i;
-        } else {
-            tail += std::fabs(dashes[i]);
-        }
-    }
-    const bool dotFirst = first < n && dashes[first] == 0.0;
-    const bool dashFirst = first < n && dashes[first] > 0.0;
-
-    const double reps = std::floor(len / sum);
-    double rem = len - reps * sum;
-    double dotLimit = tail;
-    double dashLimit = tail;
-
-    // The pattern is centred on the curve: the leftover length is shared by
-    // the two ends.
-    double h = 0.0;
-    std::size_t start = 0;
-    if (dotFirst) {
-        pieces.push_back({0.0, 0.0, true});
-        if (sum > rem) {
-            rem = rem + 2.0 * sum;
-            dotLimit = tail + sum;
-        }
-        h = rem / 2.0;
-    } else if (dashFirst) {
-        if (tail > rem) {
-            rem = rem + sum;
-        } else if (2.0 * dashes[first] > rem - tail) {
-            rem = rem + sum;
-            dashLimit = tail + sum;
-        }
-        h = (rem - tail) / 2.0;
-        pieces.push_back({0.0, h / len, false});
-        start = first + 1 < n ? first + 1 : 0;
-    }
-
-    bool closedByDash = false;
-    double walked = 0.0;
-    std::size_t i = start;
-    for (int visit = 0; visit < MaxDashVisits; ++visit) {
-        const double e = dashes[i];
-        if (e == 0.0) {
-            if (len - dotLimit < walked)
-                break;
-            pieces.push_back({h / len, h / len, true});
-        } else if (e > 0.0) {
-            walked += e;
-            if (len - dashLimit < walked) {
-                pieces.push_back({h / len, 1.0, false});
-                closedByDash = true;
-                break;
-            }
-            pieces.push_back({h / len, (h + e) / len, false});
-            h += e;
-        } else {
-            walked += std::fabs(e);
-            if (len < walked)
-                break;
-            h += std::fabs(e);
-        }
-        i = i + 1 < n ? i + 1 : 0;
-    }
-
-    if (dotFirst)
-        pieces.push_back({1.0, 1.0, true});
-    else if (dashFirst && !closedByDash)
-        pieces.push_back({h / len, 1.0, false});
+    // The pattern walks the tessellated length like a segment of that length.
+    splitLengthIntoDashes(splineTessellationLength(curvePoints, closed), dashes, patternLength, pieces);
 }
 
 void mmSpline::draw(const ViewContext& view, int mode, int primitive, bool)

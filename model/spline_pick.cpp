@@ -1,6 +1,7 @@
 #include "spline.h"
 
 #include "distance.h"
+#include "outline_pick.h"
 #include "screen_conversion.h"
 #include "spline_algorithms.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr double HitPixels = 5.0;
 constexpr double SnapPixels = 15.0;
 
 double pixelDistance(const mmPoint& p, int cursorX, int cursorY, const ViewTransform& transform, int& px, int& py)
@@ -17,19 +17,6 @@ double pixelDistance(const mmPoint& p, int cursorX, int cursorY, const ViewTrans
     const double dx = px - cursorX;
     const double dy = py - cursorY;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-// Pixel distance from the cursor to the projected segment a-b.
-double segmentPixelDistance(const mmPoint& a, const mmPoint& b, int cursorX, int cursorY,
-                            const ViewTransform& transform)
-{
-    int ax = 0;
-    int ay = 0;
-    int bx = 0;
-    int by = 0;
-    worldToScreen(a.x, a.y, ax, ay, transform);
-    worldToScreen(b.x, b.y, bx, by, transform);
-    return distancePointToSegment(Vector3D(cursorX, cursorY, 0.0), Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0));
 }
 
 } // namespace
@@ -41,7 +28,7 @@ bool mmSpline::hitTest(int cursorX, int cursorY, const ViewContext& view, bool c
     for (int i = 0; i + 1 < TessellationPoints; ++i) {
         const mmPoint a(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, 0.0);
         const mmPoint b(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, 0.0);
-        if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform) < HitPixels)
+        if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform) < PickPixels)
             return true;
     }
     return false;
@@ -51,12 +38,7 @@ bool mmSpline::crossesRect(const DrawingRect& rect, const ViewContext& view, boo
 {
     if (clip && clippedOut(rect, view))
         return false;
-    const auto r = asArray(rect);
-    for (int i = 0; i + 1 < vertices.count; ++i) {
-        if (segmentIntersectsRect(presentedPoint(vertices[i], view), presentedPoint(vertices[i + 1], view), r.data()))
-            return true;
-    }
-    return false;
+    return outlineCrossesRect(vertices, false, rect, view);
 }
 
 bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,

@@ -1,7 +1,7 @@
 #include "text_layout.h"
 
 #include "distance.h"
-#include "screen_conversion.h"
+#include "outline_pick.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,6 @@ namespace {
 
 constexpr double BoxSentinel = 99999999999.0;
 constexpr unsigned CapitalA = 65;
-constexpr float HitPixels = 5.0f;
 
 // wchar_t is signed here: a negative value is a code far beyond the table.
 unsigned codeOf(wchar_t c)
@@ -165,14 +164,7 @@ bool ContourSegmentTest::point(double x, double y, double, double)
 
 bool ContourHitTest::test(const mmPoint& a, const mmPoint& b)
 {
-    int ax = 0;
-    int ay = 0;
-    int bx = 0;
-    int by = 0;
-    worldToScreen(a.x, a.y, ax, ay, transform_);
-    worldToScreen(b.x, b.y, bx, by, transform_);
-    return distancePointToSegment(Vector3D(cursorX_, cursorY_, 0.0), Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) <
-           HitPixels;
+    return segmentPixelDistance(a, b, cursorX_, cursorY_, transform_) < PickPixels;
 }
 
 bool ContourCrossingTest::test(const mmPoint& a, const mmPoint& b)

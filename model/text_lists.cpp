@@ -1,11 +1,11 @@
 #include "text_lists.h"
 
 #include "object.h"
+#include "stencil_scissor.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -34,30 +34,6 @@ void emitContours(const TextOutlines& o, GLenum primitive)
             glVertex2f(o.points[at], o.points[at + 1]);
         glEnd();
     }
-}
-
-// Window x, y of a local point under the current matrices; false behind the eye.
-bool project(const double m[16], const GLint vp[4], double x, double y, double& wx, double& wy)
-{
-    const double cx = m[0] * x + m[4] * y + m[12];
-    const double cy = m[1] * x + m[5] * y + m[13];
-    const double cw = m[3] * x + m[7] * y + m[15];
-    if (!(cw > 0.0))
-        return false;
-    wx = vp[0] + (cx / cw + 1.0) * 0.5 * vp[2];
-    wy = vp[1] + (cy / cw + 1.0) * 0.5 * vp[3];
-    return true;
-}
-
-void multiply(const double a[16], const double b[16], double out[16])
-{
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += a[k * 4 + r] * b[c * 4 + k];
-            out[c * 4 + r] = sum;
-        }
 }
 
 } // namespace
@@ -168,64 +144,8 @@ void TextDisplayLists::clearStencilUnderBox() const
 {
     if (!hasFill_)
         return;
-    double modelView[16];
-    double projection[16];
-    double m[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    multiply(projection, modelView, m);
-
-    // The window box of the quad, a pixel wider on every side; the whole
-    // viewport when a corner lies behind the eye.
-    int x0 = vp[0];
-    int y0 = vp[1];
-    int x1 = vp[0] + vp[2];
-    int y1 = vp[1] + vp[3];
-    const double corners[4][2] = {{box_[0], box_[1]}, {box_[2], box_[1]}, {box_[2], box_[3]}, {box_[0], box_[3]}};
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
-    bool inFront = true;
-    for (int i = 0; i < 4 && inFront; ++i) {
-        double wx = 0.0;
-        double wy = 0.0;
-        inFront = project(m, vp, corners[i][0], corners[i][1], wx, wy);
-        minX = i == 0 ? wx : std::min(minX, wx);
-        minY = i == 0 ? wy : std::min(minY, wy);
-        maxX = i == 0 ? wx : std::max(maxX, wx);
-        maxY = i == 0 ? wy : std::max(maxY, wy);
-    }
-    if (inFront) {
-        // Clamped in double first: a far-off text must not overflow an int.
-        x0 = static_cast<int>(std::max<double>(x0, std::floor(minX) - 1.0));
-        y0 = static_cast<int>(std::max<double>(y0, std::floor(minY) - 1.0));
-        x1 = static_cast<int>(std::min<double>(x1, std::ceil(maxX) + 1.0));
-        y1 = static_cast<int>(std::min<double>(y1, std::ceil(maxY) + 1.0));
-    }
-
-    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
-    GLint previous[4] = {0, 0, 0, 0};
-    if (scissored) {
-        glGetIntegerv(GL_SCISSOR_BOX, previous);
-        x0 = std::max(x0, previous[0]);
-        y0 = std::max(y0, previous[1]);
-        x1 = std::min(x1, previous[0] + previous[2]);
-        y1 = std::min(y1, previous[1] + previous[3]);
-    }
-    if (x1 <= x0 || y1 <= y0)
-        return; // nothing of the text can reach a pixel
-
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    if (scissored)
-        glScissor(previous[0], previous[1], previous[2], previous[3]);
-    else
-        glDisable(GL_SCISSOR_TEST);
+    const StencilScissor scissor(box_[0], box_[1], box_[2], box_[3]);
+    scissor.clearStencil();
 }
 
 void TextDisplayLists::drawNormal()

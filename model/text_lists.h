@@ -29,7 +29,8 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade);
 // display-list namespace, so lists made in one view draw in every other.
 //
 // The stencil is cleared per draw within the window box of the text only
-// (scissored), and the fill leaves it 0 again.
+// (StencilScissor's box and the pixel around it), and the fill leaves it 0
+// again.
 class TextDisplayLists {
 public:
     TextDisplayLists() = default;

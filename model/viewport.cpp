@@ -2,27 +2,14 @@
 
 #include "object_snap.h"
 
-#include "distance.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
-#include "screen_conversion.h"
+#include "outline_pick.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-namespace {
-
-constexpr float HitPixels = 5.0f;
-
-// Corner i as the tests see it: with the view's offsets, flat.
-mmPoint presentedCorner(const mmPointList& vertices, int i, const ViewContext& view)
-{
-    const mmPoint p = mmObject::presentedPoint(vertices[i], view);
-    return mmPoint(p.x, p.y, 0.0);
-}
-
-} // namespace
 
 mmViewport::mmViewport()
 {
@@ -73,21 +60,7 @@ bool mmViewport::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    const Vector3D cursor(cursorX, cursorY, 0.0);
-    for (int i = 0; i < vertices.count; ++i) {
-        const int j = (i + 1) % vertices.count; // the last edge closes the frame
-        const mmPoint a = presentedCorner(vertices, i, view);
-        const mmPoint b = presentedCorner(vertices, j, view);
-        int ax = 0;
-        int ay = 0;
-        int bx = 0;
-        int by = 0;
-        worldToScreen(a.x, a.y, ax, ay, view.transform);
-        worldToScreen(b.x, b.y, bx, by, view.transform);
-        if (distancePointToSegment(cursor, Vector3D(ax, ay, 0.0), Vector3D(bx, by, 0.0)) < HitPixels)
-            return true;
-    }
-    return false;
+    return outlineNearCursor(vertices, true, cursorX, cursorY, view); // the last edge closes the frame
 }
 
 bool mmViewport::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -100,13 +73,7 @@ bool mmViewport::crossesRect(const DrawingRect& rect, const ViewContext& view, b
 {
     if (clip && clippedOut(rect, view))
         return false;
-    const auto r = asArray(rect);
-    for (int i = 0; i < vertices.count; ++i) {
-        const int j = (i + 1) % vertices.count;
-        if (segmentIntersectsRect(presentedCorner(vertices, i, view), presentedCorner(vertices, j, view), r.data()))
-            return true;
-    }
-    return false;
+    return outlineCrossesRect(vertices, true, rect, view);
 }
 
 void mmViewport::updateGrips()
@@ -133,33 +100,13 @@ std::unique_ptr<mmObject> mmViewport::clone(const GlyphTable*, float) const
 
 void mmViewport::assign(const mmViewport& other)
 {
-    color = other.color;
-    colorSetting = other.colorSetting;
-    selected = other.selected;
-    erased = other.erased;
-    shown = other.shown;
-    layerId = other.layerId;
-    lineWeight = other.lineWeight;
-    lineWeightSetting = other.lineWeightSetting;
-    lineType = other.lineType;
-    lineTypeSetting = other.lineTypeSetting;
-    id = other.id;
+    copyAttributes(other);
     viewportIndex = other.viewportIndex;
     if (&other == this)
         return;
     viewWindow = other.viewWindow;
 
-    if (vertices.count == 0) {
-        vertices.points.assign(other.vertices.points.begin(), other.vertices.points.begin() + other.vertices.count);
-        vertices.count = other.vertices.count;
-        grips.points.assign(other.grips.points.begin(), other.grips.points.begin() + other.grips.count);
-        grips.count = other.grips.count;
-    } else if (other.vertices.count >= vertices.count) {
-        for (int i = 0; i < vertices.count; ++i)
-            vertices[i] = other.vertices[i];
-        for (int i = 0; i < grips.count && i < other.grips.count; ++i)
-            grips[i] = other.grips[i];
-    }
+    assignPoints(*this, other);
     updateExtent();
 }
 

@@ -183,6 +183,9 @@ public:
     // and the overlay buffer. Without a frame shows "Error in initializing
     // workspace!" and changes nothing.
     void initWorkspace() override;
+    // The GL half of the workspace set-up, for a view whose context did not
+    // exist yet when the workspace was set up.
+    void makeWorkspaceGLObjects();
     // Model space with one viewport fitted to the client size; the workspace
     // is initialised before the offset is cleared when asked.
     void prepareView(const ViewPreparation& constants, bool initWorkspaceFirst);
@@ -241,7 +244,6 @@ private:
     void placeInputBoxes();
     // Both dynamic-input boxes hidden, the distance box the active one.
     void hideInputBoxes();
-    void makeWorkspaceGLObjects();
     void rasterQueueTick();
     void wheelTick();
     // The viewport entity of the layout with the id; null when there is none.

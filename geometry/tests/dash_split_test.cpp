@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,56 @@ TEST(DashSplit, SolidOrEmptyResults)
         SCOPED_TRACE(c.name);
         expectSpans(splitAlongX(c.len, c.dashes, c.patternLength), c.expected);
     }
+}
+
+TEST(DashSplit, LengthIsCutLikeASegmentOfThatLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> dashes;
+        double patternLength;
+        double len;
+    };
+    const std::vector<Case> cases{
+        {"dash first", {0.5, -0.25}, 0.75, 10},
+        {"dot first", {0, -1}, 1, 7.3},
+        {"gap first", {-0.2, 0.5, -0.3, 0, -0.3}, 1.3, 12.1},
+        {"dash closes the walk", {3, -0.5}, 3.5, 6.2},
+        {"solid: not longer than the pattern", {0.5, -0.25}, 0.75, 0.5},
+        {"gaps only", {-0.5, -0.25}, 0.75, 10},
+        {"tiny pattern cut off by the visit limit", {0.001, -0.001}, 0.002, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DashSpan> spans;
+        splitLengthIntoDashes(c.len, c.dashes, c.patternLength, spans);
+        const auto pieces = splitAlongX(c.len, c.dashes, c.patternLength);
+        ASSERT_EQ(spans.size(), pieces.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            EXPECT_EQ(spans[i].from, pieces[i].from.x / c.len);
+            EXPECT_EQ(spans[i].to, pieces[i].to.x / c.len);
+            EXPECT_EQ(spans[i].dot, pieces[i].dot);
+        }
+    }
+}
+
+TEST(DashSplit, LengthEndsAreExactlyZeroAndOne)
+{
+    // A length that is not finite stays one solid piece over the whole of it.
+    for (double len : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0.0}) {
+        std::vector<DashSpan> spans;
+        splitLengthIntoDashes(len, {0.5, -0.25}, 0.75, spans);
+        ASSERT_EQ(spans.size(), 1u) << len;
+        EXPECT_EQ(spans[0].from, 0.0) << len;
+        EXPECT_EQ(spans[0].to, 1.0) << len;
+        EXPECT_FALSE(spans[0].dot) << len;
+    }
+    std::vector<DashSpan> dots;
+    splitLengthIntoDashes(3.0, {0, -1.1}, 1.1, dots);
+    ASSERT_GE(dots.size(), 2u);
+    EXPECT_EQ(dots.front().from, 0.0);
+    EXPECT_EQ(dots.back().to, 1.0);
 }
 
 TEST(DashSplit, AppendsToExistingPieces)

@@ -2,10 +2,12 @@
 
 #include "entity_factory.h"
 #include "frame_services.h"
+#include "gl_feedback.h"
 #include "gl_view.h"
 #include "line.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "scoped_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -617,105 +619,24 @@ TEST(ArcSnap, IntersectionWithALine)
 
 // Drawing -------------------------------------------------------------------
 
-namespace {
-
-// The primitives GL reports in feedback mode (window coordinates, y up).
-struct Feedback {
-    // Line segments joined where one starts at the end of the one before (GL
-    // reports no strip boundaries).
-    std::vector<std::vector<std::pair<float, float>>> strips;
-    std::vector<std::pair<float, float>> points;
-    int polygons = 0;
-};
-
-template <typename Draw>
-Feedback capture(Draw draw)
-{
-    std::vector<GLfloat> buffer(1 << 20);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint size = glRenderMode(GL_RENDER);
-    Feedback out;
-    for (GLint i = 0; i < size;) {
-        const int token = static_cast<int>(buffer[i++]);
-        const auto vertex = [&] {
-            const std::pair<float, float> v(buffer[i], buffer[i + 1]);
-            i += 2;
-            return v;
-        };
-        if (token == GL_POINT_TOKEN) {
-            out.points.push_back(vertex());
-        } else if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
-            const auto a = vertex();
-            const auto b = vertex();
-            // A segment that does not continue the last one starts a strip.
-            if (out.strips.empty() || out.strips.back().back() != a)
-                out.strips.push_back({a});
-            out.strips.back().push_back(b);
-        } else if (token == GL_POLYGON_TOKEN) {
-            const int n = static_cast<int>(buffer[i++]);
-            i += 2 * n;
-            ++out.polygons;
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            ++i;
-        } else {
-            i += 2; // bitmap and pixel tokens carry one vertex
-        }
-    }
-    return out;
-}
-
-bool litNear(const Frame& frame, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (frame.lit(x + dx, y + dy))
-                return true;
-    return false;
-}
-
-} // namespace
-
-class ArcDraw : public ::testing::Test {
+class ArcDraw : public GLDrawTest {
 protected:
     static constexpr int Dashed = 3;
     static constexpr int Dots = 4;
     static constexpr int Broken = 5;
     static constexpr int Fine = 6;
 
-    void SetUp() override
-    {
-        savedTypes_ = masterLineTypes();
-        auto& master = masterLineTypes();
-        master.clear();
-        master.push_back({L"ByLayer", L"", {}, 0.0});
-        master.push_back({L"ByBlock", L"", {}, 0.0});
-        master.push_back({L"Continuous", L"", {}, 0.0});
-        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
-        master.push_back({L"DOTDASH", L"", {0.0, -1.0, 2.0, -1.0}, 4.0});
-        master.push_back({L"BROKEN", L"", {1.0, -1.0}, -2.0});
-        master.push_back({L"FINE", L"", {0.0, -0.001}, 0.001});
-        publishLineTypes();
-        savedDisplay_ = displaySettings().lineWeightDisplay;
-        displaySettings().lineWeightDisplay = false;
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
-    void TearDown() override
-    {
-        displaySettings().lineWeightDisplay = savedDisplay_;
-        masterLineTypes() = savedTypes_;
-        publishLineTypes();
-    }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-
 private:
-    std::vector<LineType> savedTypes_;
-    bool savedDisplay_ = true;
+    ScopedLineTypeTable types_{{
+        {L"ByLayer", L"", {}, 0.0},
+        {L"ByBlock", L"", {}, 0.0},
+        {L"Continuous", L"", {}, 0.0},
+        {L"DASHED", L"", {10.0, -10.0}, 20.0},
+        {L"DOTDASH", L"", {0.0, -1.0, 2.0, -1.0}, 4.0},
+        {L"BROKEN", L"", {1.0, -1.0}, -2.0},
+        {L"FINE", L"", {0.0, -0.001}, 0.001},
+    }};
+    ScopedLineWeightDisplay display_{false};
 };
 
 TEST_F(ArcDraw, SolidArcCoversOnlyItsAngles)
@@ -749,7 +670,7 @@ TEST_F(ArcDraw, SegmentCountFollowsTheSizeOnScreen)
     } cases[] = {{0.1, 1}, {1.0, 6}, {10.0, 51}, {50.0, 101}};
     for (const Case& c : cases) {
         mmArc arc = makeArc(0, 0, c.radius, 0, 90);
-        const Feedback fb = capture([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+        const Feedback fb = captureFeedback([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
         const std::size_t n = fb.strips.empty() ? 1 : fb.strips[0].size();
         EXPECT_EQ(n, c.vertices) << c.radius;
     }
@@ -762,7 +683,7 @@ TEST_F(ArcDraw, OpenPrimitiveFollowsTheDirection)
         mmArc arc = makeArc(0, 0, 50, 0, 90);
         arc.direction = direction;
         arc.lineType = Dashed; // no dashes inside an open primitive
-        const Feedback fb = capture([&] {
+        const Feedback fb = captureFeedback([&] {
             glBegin(GL_LINE_STRIP);
             arc.draw(view_, DrawModeNormal, PrimitiveOpen, true);
             glEnd();
@@ -785,7 +706,7 @@ TEST_F(ArcDraw, DashesAreCutAtTheEndOfTheArc)
     mmArc arc = makeArc(0, 0, 50, 0, 180); // 157 units long
     arc.lineType = Dashed;
     arc.direction = false; // dashes ignore the direction
-    const Feedback fb = capture([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     // Eight dashes of 10 every 20 units, four segments each; the gap that
     // runs past the end draws the last 7 units, which continue the last dash.
     ASSERT_EQ(fb.strips.size(), 8u);
@@ -803,7 +724,7 @@ TEST_F(ArcDraw, SmallDashedArcShowsOnlyItsDots)
     beginFrame(gl_, view_);
     mmArc arc = makeArc(0, 0, 3, 0, 180); // 15 segments: no steps per dash
     arc.lineType = Dots;
-    const Feedback fb = capture([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     EXPECT_TRUE(fb.strips.empty());
     EXPECT_EQ(fb.points.size(), 3u); // at 0, 4 and 8 of 9.4 units
 }
@@ -828,7 +749,7 @@ TEST_F(ArcDraw, HugeRadiusDashesStopAtTheCap)
     arc.lineType = Fine;
     beginFrame(gl_, view);
     const auto started = std::chrono::steady_clock::now();
-    const Feedback fb = capture([&] { arc.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { arc.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_GT(fb.points.size(), 0u);
     EXPECT_LE(fb.points.size(), static_cast<std::size_t>(MaxDashPieces));

@@ -3,11 +3,13 @@
 #include "arc.h"
 #include "entity_factory.h"
 #include "frame_services.h"
+#include "gl_feedback.h"
 #include "gl_view.h"
 #include "line.h"
 #include "linetype_table.h"
 #include "plan_view.h"
 #include "point_entity.h"
+#include "scoped_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -351,96 +353,29 @@ TEST(CircleSnap, ClippedCircleOffersNothing)
 
 // Drawing -------------------------------------------------------------------
 
-namespace {
-
-// Line segments in feedback mode (window coordinates, y up), joined where one
-// starts at the end of the one before (GL reports no strip boundaries).
-struct Feedback {
-    std::vector<std::vector<std::pair<float, float>>> strips;
-    std::vector<std::pair<float, float>> points;
-};
-
-template <typename Draw>
-Feedback capture(Draw draw)
-{
-    std::vector<GLfloat> buffer(1 << 20);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint size = glRenderMode(GL_RENDER);
-    Feedback out;
-    for (GLint i = 0; i < size;) {
-        const int token = static_cast<int>(buffer[i++]);
-        const auto vertex = [&] {
-            const std::pair<float, float> v(buffer[i], buffer[i + 1]);
-            i += 2;
-            return v;
-        };
-        if (token == GL_POINT_TOKEN) {
-            out.points.push_back(vertex());
-        } else if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
-            const auto a = vertex();
-            const auto b = vertex();
-            if (out.strips.empty() || out.strips.back().back() != a)
-                out.strips.push_back({a});
-            out.strips.back().push_back(b);
-        } else if (token == GL_POLYGON_TOKEN) {
-            i += 2 * static_cast<int>(buffer[i]) + 1;
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            ++i;
-        } else {
-            i += 2;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-class CircleDraw : public ::testing::Test {
+class CircleDraw : public GLDrawTest {
 protected:
     static constexpr int Dashed = 3;
     static constexpr int Uneven = 4;
     static constexpr int Fine = 5;
 
-    void SetUp() override
-    {
-        savedTypes_ = masterLineTypes();
-        auto& master = masterLineTypes();
-        master.clear();
-        master.push_back({L"ByLayer", L"", {}, 0.0});
-        master.push_back({L"ByBlock", L"", {}, 0.0});
-        master.push_back({L"Continuous", L"", {}, 0.0});
-        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
-        master.push_back({L"UNEVEN", L"", {30.0, -1.0}, 31.0});
-        master.push_back({L"FINE", L"", {0.0, -0.001}, 0.001});
-        publishLineTypes();
-        savedDisplay_ = displaySettings().lineWeightDisplay;
-        displaySettings().lineWeightDisplay = false;
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
-    void TearDown() override
-    {
-        displaySettings().lineWeightDisplay = savedDisplay_;
-        masterLineTypes() = savedTypes_;
-        publishLineTypes();
-    }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-
 private:
-    std::vector<LineType> savedTypes_;
-    bool savedDisplay_ = true;
+    ScopedLineTypeTable types_{{
+        {L"ByLayer", L"", {}, 0.0},
+        {L"ByBlock", L"", {}, 0.0},
+        {L"Continuous", L"", {}, 0.0},
+        {L"DASHED", L"", {10.0, -10.0}, 20.0},
+        {L"UNEVEN", L"", {30.0, -1.0}, 31.0},
+        {L"FINE", L"", {0.0, -0.001}, 0.001},
+    }};
+    ScopedLineWeightDisplay display_{false};
 };
 
 TEST_F(CircleDraw, SolidOutlineRunsClockwiseFromTheTop)
 {
     mmCircle circle = makeCircle(0, 0, 50);
     beginFrame(gl_, view_);
-    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     ASSERT_EQ(fb.strips.size(), 1u);
     const auto& strip = fb.strips[0];
     EXPECT_EQ(strip.size(), 102u); // n + 1 steps and the closing top point
@@ -452,17 +387,10 @@ TEST_F(CircleDraw, SolidOutlineRunsClockwiseFromTheTop)
 
     circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
     const Frame frame(gl_);
-    const auto litAround = [&frame](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (frame.lit(x + dx, y + dy))
-                    return true;
-        return false;
-    };
     for (const auto& p : {std::pair{128, 78}, std::pair{128, 178}, std::pair{78, 128}, std::pair{178, 128}})
-        EXPECT_TRUE(litAround(p.first, p.second)) << p.first << "," << p.second;
-    EXPECT_FALSE(litAround(128, 128));
-    EXPECT_FALSE(litAround(128 + 30, 128 - 30));
+        EXPECT_TRUE(litNear(frame, p.first, p.second)) << p.first << "," << p.second;
+    EXPECT_FALSE(litNear(frame, 128, 128));
+    EXPECT_FALSE(litNear(frame, 128 + 30, 128 - 30));
 }
 
 TEST_F(CircleDraw, TinyCircleDrawsNothingVisible)
@@ -478,7 +406,7 @@ TEST_F(CircleDraw, DashesStartEastAndRunCounterClockwise)
     mmCircle circle = makeCircle(0, 0, 50); // 314 units round
     circle.lineType = Dashed;
     beginFrame(gl_, view_);
-    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     ASSERT_EQ(fb.strips.size(), 16u); // dashes at 0, 20, ... 300
     for (const auto& strip : fb.strips)
         EXPECT_EQ(strip.size(), 5u);
@@ -492,7 +420,7 @@ TEST_F(CircleDraw, LastDashOverlapsTheFirst)
     mmCircle circle = makeCircle(0, 0, 50);
     circle.lineType = Uneven; // dashes of 30 every 31 units
     beginFrame(gl_, view_);
-    const Feedback fb = capture([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     ASSERT_EQ(fb.strips.size(), 11u); // the last starts at 310 of 314
     // It runs on to 340 units, past the east point: 0.517 rad.
     const auto& end = fb.strips.back().back();
@@ -507,7 +435,7 @@ TEST_F(CircleDraw, HugeRadiusDashesStopAtTheCap)
     circle.lineType = Fine;
     beginFrame(gl_, view);
     const auto started = std::chrono::steady_clock::now();
-    const Feedback fb = capture([&] { circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
+    const Feedback fb = captureFeedback([&] { circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_GT(fb.points.size(), 0u);
     EXPECT_LE(fb.points.size(), static_cast<std::size_t>(MaxDashPieces));
@@ -569,7 +497,7 @@ TEST_F(CircleDraw, OpenPrimitiveEmitsBareVertices)
     mmCircle circle = makeCircle(0, 0, 50);
     circle.lineType = Dashed; // no dashes inside an open primitive
     beginFrame(gl_, view_);
-    const Feedback fb = capture([&] {
+    const Feedback fb = captureFeedback([&] {
         glBegin(GL_LINE_STRIP);
         circle.draw(view_, DrawModeNormal, PrimitiveOpen, true);
         glEnd();
@@ -577,4 +505,35 @@ TEST_F(CircleDraw, OpenPrimitiveEmitsBareVertices)
     ASSERT_EQ(fb.strips.size(), 1u);
     EXPECT_EQ(fb.strips[0].size(), 102u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A band of a wide outline is its own primitive: inside a caller's open one
+// the outline sends bare vertices into it and GL reports nothing wrong.
+TEST_F(CircleDraw, WideOutlinesInsideAnOpenPrimitiveRaiseNoGLError)
+{
+    mmCircle circle = makeCircle(0, 0, 50);
+    mmArc arc(mmPoint(0, 0, 0));
+    arc.radius = 50;
+    arc.startAngle = 0;
+    arc.endAngle = 180;
+    arc.updateGrips();
+    arc.updateExtent();
+    arc.shown = true;
+    const std::pair<const char*, mmObject*> entities[] = {{"circle", &circle}, {"arc", &arc}};
+    for (const auto& [name, entity] : entities) {
+        entity->lineWeight = 3;
+        for (int mode : {DrawModeNormal, DrawModeSelected}) {
+            beginFrame(gl_, view_);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            const Feedback fed = captureFeedback([&] {
+                glBegin(GL_LINE_STRIP);
+                entity->draw(view_, mode, PrimitiveOpen, true);
+                glEnd();
+            });
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name << " mode " << mode;
+            EXPECT_FALSE(fed.segments.empty()) << name << " mode " << mode;
+            EXPECT_EQ(fed.polygons, 0) << name << " mode " << mode;
+        }
+    }
 }

@@ -154,36 +154,11 @@ std::vector<double> builtState(const mmDimension& d)
     return state;
 }
 
-#define REQUIRE_GL(gl)                                                                                                 \
-    HeadlessGLContext gl;                                                                                              \
-    if (!gl.valid())                                                                                                   \
-    GTEST_SKIP() << gl.error()
-
-void startFrame(HeadlessGLContext& gl, const ViewContext& view)
-{
-    beginFrame(gl, view);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
-// Any pixel of the 3 x 3 block around (x, y) lit: a line on a pixel border
-// may fall on either side.
-bool litAround(const Frame& frame, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (frame.lit(x + dx, y + dy))
-                return true;
-    return false;
-}
-
+// Lit pixels over a drawing rectangle.
 int litInBox(const Frame& frame, const ViewContext& view, const DrawingRect& box)
 {
-    int n = 0;
-    for (int y = screenY(view, box.maxY); y <= screenY(view, box.minY); ++y)
-        for (int x = screenX(view, box.minX); x <= screenX(view, box.maxX); ++x)
-            n += frame.lit(x, y) ? 1 : 0;
-    return n;
+    return litIn(frame, screenX(view, box.minX), screenY(view, box.maxY), screenX(view, box.maxX),
+                 screenY(view, box.minY));
 }
 
 } // namespace
@@ -838,10 +813,10 @@ TEST(DimensionDraw, BuiltWithoutAContextMatchesOneBuiltWithIt)
         EXPECT_EQ(early->dimText.glyphBox.maxX, late->dimText.glyphBox.maxX);
 
         const ViewContext view = dimensionView(8.0f);
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         early->draw(view, DrawModeNormal, 3, true);
         const std::vector<std::uint8_t> first = gl.readPixels();
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         late->draw(view, DrawModeNormal, 3, true);
         EXPECT_EQ(gl.readPixels(), first);
         late.reset();
@@ -854,13 +829,13 @@ TEST(DimensionDraw, LinearDrawsLinesFilledArrowsAndText)
     REQUIRE_GL(gl);
     const ViewContext view = dimensionView(8.0f);
     auto d = makeLinear(-5, 0, 5, 0, 5, 5);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     d->draw(view, DrawModeNormal, 3, true);
     {
         Frame frame(gl);
-        EXPECT_TRUE(litAround(frame, screenX(view, -3.5), screenY(view, 5)));  // dimension line
-        EXPECT_TRUE(litAround(frame, screenX(view, -5), screenY(view, 3)));    // extension lines
-        EXPECT_TRUE(litAround(frame, screenX(view, 5), screenY(view, 6)));
+        EXPECT_TRUE(litNear(frame, screenX(view, -3.5), screenY(view, 5)));  // dimension line
+        EXPECT_TRUE(litNear(frame, screenX(view, -5), screenY(view, 3)));    // extension lines
+        EXPECT_TRUE(litNear(frame, screenX(view, 5), screenY(view, 6)));
         EXPECT_TRUE(frame.lit(screenX(view, -3), screenY(view, 5.25)));        // inside the filled head
         EXPECT_FALSE(frame.lit(screenX(view, -3), screenY(view, 5.6)));
         EXPECT_GT(litInBox(frame, view, d->dimText.extent), 40);              // the digits
@@ -869,12 +844,12 @@ TEST(DimensionDraw, LinearDrawsLinesFilledArrowsAndText)
 
     // Ticks are strokes: nothing off the line inside where a head would be.
     d = makeDimension(DimensionLinear, {mmPoint(-5, 0, 0), mmPoint(5, 0, 0), {}, {}, mmPoint(5, 5, 0), {}}, 1);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     d->draw(view, DrawModeNormal, 3, true);
     {
         Frame frame(gl);
         EXPECT_FALSE(frame.lit(screenX(view, -3), screenY(view, 5.25)));
-        EXPECT_TRUE(litAround(frame, screenX(view, -4.4), screenY(view, 5.6))); // the stroke
+        EXPECT_TRUE(litNear(frame, screenX(view, -4.4), screenY(view, 5.6))); // the stroke
     }
 }
 
@@ -883,7 +858,7 @@ TEST(DimensionDraw, SelectedLookAndGrips)
     REQUIRE_GL(gl);
     const ViewContext view = dimensionView(8.0f);
     const auto d = makeLinear(-5, 0, 5, 0, 5, 5);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     // Without the marks' rings, whose weight-0 circle is not this class's.
     const bool markers = renderFlags().drawPointMarkers;
     renderFlags().drawPointMarkers = false;
@@ -897,7 +872,7 @@ TEST(DimensionDraw, SelectedLookAndGrips)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); // the heads' look is set outside the fans
     renderFlags().drawPointMarkers = markers;
 
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     d->grips[1].hover = true;
     glLineWidth(3.0f);
     d->draw(view, DrawModeGrips, 3, true);
@@ -920,23 +895,23 @@ TEST(DimensionDraw, AngularArcAndRadialLeader)
     REQUIRE_GL(gl);
     const ViewContext view = dimensionView(8.0f);
     auto d = makeAngular3(mmPoint(-6, -6, 0), mmPoint(6, -6, 0), mmPoint(-6, 6, 0), mmPoint(0, 0, 0));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     d->draw(view, DrawModeNormal, 3, true);
     {
         Frame frame(gl);
         const double r = std::sqrt(72.0);
         const double a = 20.0 * 3.141592653589793 / 180.0;
-        EXPECT_TRUE(litAround(frame, screenX(view, -6 + r * std::cos(a)), screenY(view, -6 + r * std::sin(a))));
+        EXPECT_TRUE(litNear(frame, screenX(view, -6 + r * std::cos(a)), screenY(view, -6 + r * std::sin(a))));
         EXPECT_FALSE(frame.lit(screenX(view, -6 + 0.5 * r * std::cos(a)), screenY(view, -6 + 0.5 * r * std::sin(a))));
         EXPECT_GT(litInBox(frame, view, d->dimText.extent), 40);
     }
 
     d = makeRadial(DimensionRadius, mmPoint(-8, 0, 0), mmPoint(0, 0, 0), mmPoint(-8, 8, 0));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     d->draw(view, DrawModeNormal, 3, true);
     Frame frame(gl);
-    EXPECT_TRUE(litAround(frame, screenX(view, -4), screenY(view, 0)));                // centre to curve
-    EXPECT_TRUE(litAround(frame, screenX(view, d->extLine1.vertices[1].x - 0.3), screenY(view, 0))); // leader
+    EXPECT_TRUE(litNear(frame, screenX(view, -4), screenY(view, 0)));                // centre to curve
+    EXPECT_TRUE(litNear(frame, screenX(view, d->extLine1.vertices[1].x - 0.3), screenY(view, 0))); // leader
 }
 
 TEST(DimensionDraw, SetColorRegenRecolorsTheText)
@@ -960,7 +935,7 @@ TEST(DimensionDraw, SetColorRegenRecolorsTheText)
     };
     int red = 0;
     int green = 0;
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     glColor3f(0.0f, 0.0f, 0.0f); // the lines in black: only the text shows
     d->draw(view, DrawModeNormal, 3, true);
     channels(red, green);
@@ -968,7 +943,7 @@ TEST(DimensionDraw, SetColorRegenRecolorsTheText)
     EXPECT_LT(green, 40);
 
     d->setColor(0x00FF00, 3);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     glColor3f(0.0f, 0.0f, 0.0f);
     d->draw(view, DrawModeNormal, 3, true);
     channels(red, green);
@@ -976,7 +951,7 @@ TEST(DimensionDraw, SetColorRegenRecolorsTheText)
 
     d->setColorRegen(0x00FF00, 3, &table(), 0.0f);
     EXPECT_EQ(d->colorSetting, 3);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     glColor3f(0.0f, 0.0f, 0.0f);
     d->draw(view, DrawModeNormal, 3, true);
     channels(red, green);

@@ -1,6 +1,7 @@
 #include "ellipse.h"
 
 #include "entity_factory.h"
+#include "gl_feedback.h"
 #include "gl_view.h"
 #include "line.h"
 #include "linetype_table.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -609,76 +609,30 @@ TEST(EllipseSnap, NothingWithoutACentreOrOutsideTheView)
 
 namespace {
 
-// One primitive as GL's feedback mode reports it: window positions with y
-// counted from the bottom.
-struct FedPrimitive {
-    GLenum token;
-    std::vector<std::pair<float, float>> points;
-};
-
-std::vector<FedPrimitive> feedback(const std::function<void()>& draw)
-{
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint size = glRenderMode(GL_RENDER);
-    std::vector<FedPrimitive> out;
-    for (GLint i = 0; i < size;) {
-        const GLenum token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-        int count = 0;
-        if (token == GL_POINT_TOKEN)
-            count = 1;
-        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
-            count = 2;
-        else if (token == GL_POLYGON_TOKEN)
-            count = static_cast<int>(buffer[static_cast<std::size_t>(i++)]);
-        else
-            return {}; // nothing else is drawn here
-        FedPrimitive p{token, {}};
-        for (int k = 0; k < count; ++k, i += 2)
-            p.points.emplace_back(buffer[static_cast<std::size_t>(i)], buffer[static_cast<std::size_t>(i + 1)]);
-        out.push_back(p);
-    }
-    return out;
-}
-
 // The vertices an ellipse emits into the caller's open GL_POINTS.
 std::vector<std::pair<float, float>> bareVertices(mmEllipse& e, const ViewContext& view)
 {
+    const Feedback fed = captureFeedback([&] {
+        glBegin(GL_POINTS);
+        e.draw(view, DrawModeNormal, PrimitiveOpen, true);
+        glEnd();
+    });
     std::vector<std::pair<float, float>> points;
-    for (const FedPrimitive& p : feedback([&] {
-             glBegin(GL_POINTS);
-             e.draw(view, DrawModeNormal, PrimitiveOpen, true);
-             glEnd();
-         }))
+    for (const FedPrimitive& p : fed.primitives)
         points.push_back(p.points[0]);
     return points;
 }
 
-bool litNear(const Frame& frame, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (frame.lit(x + dx, y + dy))
-                return true;
-    return false;
-}
-
 } // namespace
 
-class EllipseDraw : public ::testing::Test {
+class EllipseDraw : public GLDrawTest {
 protected:
     void SetUp() override
     {
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-        beginFrame(gl_, view_);
+        GLDrawTest::SetUp();
+        if (!IsSkipped())
+            beginFrame(gl_, view_);
     }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
 };
 
 TEST_F(EllipseDraw, OutlineOfAFullEllipseAndOfArcs)
@@ -753,7 +707,8 @@ TEST_F(EllipseDraw, SegmentCountFollowsTheSizeOnScreen)
 
     // Drawn as a strip of n segments.
     mmEllipse e = makeEllipse(0, 0, 4, 0, 1);
-    const std::vector<FedPrimitive> strip = feedback([&] { e.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    const std::vector<FedPrimitive> strip =
+        captureFeedback([&] { e.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); }).primitives;
     EXPECT_EQ(strip.size(), 20u);
 }
 
@@ -787,7 +742,7 @@ TEST_F(EllipseDraw, HeavyLineWeightIsABand)
     float hi = 0;
 
     e.lineWeight = 2;
-    auto primitives = feedback([&] { e.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
+    auto primitives = captureFeedback([&] { e.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); }).primitives;
     ASSERT_FALSE(primitives.empty());
     EXPECT_NE(primitives[0].token, static_cast<GLenum>(GL_POLYGON_TOKEN));
     extentX(primitives, lo, hi);
@@ -802,7 +757,7 @@ TEST_F(EllipseDraw, HeavyLineWeightIsABand)
     e.setMajorRadius(50);
     e.setMinorRadius(25);
     e.lineWeight = 3;
-    primitives = feedback([&] { e.draw(zoomed, DrawModeNormal, GL_LINE_STRIP, true); });
+    primitives = captureFeedback([&] { e.draw(zoomed, DrawModeNormal, GL_LINE_STRIP, true); }).primitives;
     ASSERT_FALSE(primitives.empty());
     EXPECT_EQ(primitives[0].token, static_cast<GLenum>(GL_POLYGON_TOKEN));
     extentX(primitives, lo, hi);

@@ -211,18 +211,6 @@ void expectRect(const DrawingRect& r, double minX, double minY, double maxX, dou
 
 // --- GL helpers ------------------------------------------------------------
 
-#define REQUIRE_GL(gl)                                                                                                 \
-    HeadlessGLContext gl;                                                                                              \
-    if (!gl.valid())                                                                                                   \
-    GTEST_SKIP() << gl.error()
-
-void startFrame(HeadlessGLContext& gl, const ViewContext& view)
-{
-    beginFrame(gl, view);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
 void drawNormal(mmHatch& hatch, const ViewContext& view)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -248,28 +236,6 @@ int litOutside(const Frame& frame, const ViewContext& view, double x0, double y0
                 ++n;
         }
     return n;
-}
-
-// Paints red every pixel whose stencil value is not 0, over a black frame.
-void paintNonZeroStencil()
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_NOTEQUAL, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-    glDisable(GL_STENCIL_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
 }
 
 } // namespace
@@ -554,7 +520,7 @@ TEST(HatchDraw, SolidFillCoversTheLoopAndLeavesTheStencilClean)
     REQUIRE_GL(gl);
     const ViewContext view = planView();
     auto hatch = solidRect(-40, -30, 50, 20);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*hatch, view);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
@@ -581,7 +547,7 @@ TEST(HatchDraw, NestedLoopsLeaveAHoleAndOverlapsStayEmpty)
     addRectLoop(nested, -60, -60, 60, 60);
     addLineLoop(nested, {{-20, -20}, {-20, 20}, {20, 20}, {20, -20}}); // the other way round
     finish(nested, solidPattern());
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(nested, view);
     Frame frame(gl);
     EXPECT_TRUE(litAt(frame, view, 40, 0));
@@ -594,7 +560,7 @@ TEST(HatchDraw, NestedLoopsLeaveAHoleAndOverlapsStayEmpty)
     addRectLoop(overlapping, -50, -50, 10, 10);
     addRectLoop(overlapping, -10, -10, 50, 50);
     finish(overlapping, solidPattern());
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(overlapping, view);
     Frame second(gl);
     EXPECT_TRUE(litAt(second, view, -30, -30));
@@ -639,7 +605,7 @@ TEST(HatchDraw, CurvedBoundariesAreFilled)
         c.build(hatch);
         hatch.chainBoundaryEdges();
         finish(hatch, solidPattern());
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         drawNormal(hatch, view);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
         Frame frame(gl);
@@ -658,7 +624,7 @@ TEST(HatchDraw, FillFollowsTheOriginAndTheCoordinateOffset)
     view.offX = 1000;
     view.offY = 2000;
     view.viewRect = {-128, -128, 128, 128};
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*hatch, view);
     Frame frame(gl);
     EXPECT_TRUE(litAt(frame, view, 2, 2));
@@ -676,7 +642,7 @@ TEST(HatchDraw, PatternFamiliesCoverTheAreaAndStayInside)
     const double angles[] = {0, 30, 45, 90, 135, 170, 330, 359, 360, 540, -180};
     for (double angle : angles) {
         auto hatch = patternRect(-60, -50, 60, 50, filePattern({family(angle, 0, 8)}));
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         hatchRenderStopped() = true;
         drawNormal(*hatch, view);
         EXPECT_FALSE(hatchRenderStopped()) << angle;
@@ -701,7 +667,7 @@ TEST(HatchDraw, PatternLinesLeaveHolesEmpty)
     addRectLoop(hatch, -60, -60, 60, 60);
     addRectLoop(hatch, -30, -30, 30, 30);
     finish(hatch, filePattern({family(45, 0, 4), family(135, 0, 4)}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(hatch, view);
     Frame frame(gl);
     EXPECT_EQ(litOutside(frame, view, -60, -60, 60, 60), 0);
@@ -720,7 +686,7 @@ TEST(HatchDraw, DashesAndDots)
     // One horizontal family 10 apart, each line on a row of pixel centres.
     const auto litFor = [&](std::vector<double> dashes) {
         auto hatch = patternRect(-50.5, -50.5, 49.5, 49.5, filePattern({family(0, 0, 10, std::move(dashes))}));
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         glPointSize(1.0f);
         drawNormal(*hatch, view);
         EXPECT_FALSE(hatchRenderStopped());
@@ -763,7 +729,7 @@ TEST(HatchDraw, TooFinePatternStopsAndRaisesTheWarningFlag)
     };
     for (const Case& c : cases) {
         auto hatch = patternRect(-50, -50, 50, 50, c.pattern);
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         drawNormal(*hatch, view);
         EXPECT_TRUE(hatchRenderStopped()) << c.name;
         EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << c.name;
@@ -771,7 +737,7 @@ TEST(HatchDraw, TooFinePatternStopsAndRaisesTheWarningFlag)
     }
     // The families drawn before the stop stay.
     auto later = patternRect(-50, -50, 50, 50, filePattern({family(0, 0, 10), family(45, 0, 0.05)}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*later, view);
     EXPECT_GT(Frame(gl).litCount(), 900);
 
@@ -788,7 +754,7 @@ TEST(HatchDraw, CoarsePatternEndsWithoutWarning)
     const ViewContext view = planView();
     // A first family spaced wider than the hatch is high draws nothing.
     auto wide = patternRect(-50, -40, 50, 40, filePattern({family(0, 0, 100), family(90, 0, 5)}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*wide, view);
     EXPECT_FALSE(hatchRenderStopped());
     EXPECT_EQ(Frame(gl).litCount(), 0);
@@ -796,7 +762,7 @@ TEST(HatchDraw, CoarsePatternEndsWithoutWarning)
     // A later family whose dashes are longer than the hatch is high ends the
     // pattern: only the vertical family before it is drawn.
     auto later = patternRect(-50, -40, 50, 40, filePattern({family(90, 0, 10), family(0, 0, 5, {200, -10})}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*later, view);
     EXPECT_FALSE(hatchRenderStopped());
     Frame frame(gl);
@@ -812,7 +778,7 @@ TEST(HatchDraw, StencilAndScissorOutsideTheHatchAreKept)
     REQUIRE_GL(gl);
     const ViewContext view = planView();
     auto hatch = patternRect(-20, -20, 20, 20, filePattern({family(0, 0, 4), family(60, 0, 4)}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     // Odd stencil everywhere: pattern lines run far beyond the hatch, but
     // must not show outside it.
     glClearStencil(0xFF);
@@ -846,7 +812,7 @@ TEST(HatchDraw, SelectedLooks)
     REQUIRE_GL(gl);
     const ViewContext view = planView();
     auto solid = solidRect(-40, -40, 40, 40);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*solid, view);
     const int normal = Frame(gl).litCount();
     // The boundary's selected look sets the background grey; the stipple
@@ -859,7 +825,7 @@ TEST(HatchDraw, SelectedLooks)
 
     // Pattern lines: the selected pass dashes them in the background grey.
     auto lines = patternRect(-40.5, -40.5, 39.5, 39.5, filePattern({family(0, 0, 10)}));
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(*lines, view);
     const int solidLines = Frame(gl).litCount();
     lines->draw(view, DrawModeSelected, 3, true);
@@ -883,7 +849,7 @@ TEST(HatchDraw, GripAtTheOrigin)
     for (const Case& c : cases) {
         hatch->grips[0].hover = c.hover;
         hatch->grips[0].selected = c.hot;
-        startFrame(gl, view);
+        beginStencilFrame(gl, view);
         hatch->draw(view, DrawModeGrips, 3, true);
         Frame frame(gl);
         const int px = screenX(view, 20);
@@ -1028,7 +994,7 @@ TEST(HatchDraw, MirroredAndRotatedHatchesStillFill)
     finish(hatch, solidPattern());
     hatch.mirror(mmPoint(-100, 0, 0), mmPoint(100, 0, 0), view); // upside down
     hatch.rotate(mmPoint(0, 0, 0), 180, view);                    // up again, left for right
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     drawNormal(hatch, view);
     Frame frame(gl);
     for (const auto& [x, y] : Corners{{0, 0}, {-25, 0}, {20, -20}, {-30, 5}})

@@ -4,6 +4,7 @@
 #include "gl_view.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "scoped_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,27 +38,15 @@ protected:
     static constexpr int Dotted = 4;
     static constexpr int Broken = 5; // negative pattern length
 
-    void SetUp() override
-    {
-        saved_ = masterLineTypes();
-        auto& master = masterLineTypes();
-        master.clear();
-        master.push_back({L"ByLayer", L"", {}, 0.0});
-        master.push_back({L"ByBlock", L"", {}, 0.0});
-        master.push_back({L"Continuous", L"Solid line", {}, 0.0});
-        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
-        master.push_back({L"DOTS", L"", {0.0, -10.0}, 10.0});
-        master.push_back({L"BROKEN", L"", {1.0, -1.0}, -2.0});
-        publishLineTypes();
-    }
-    void TearDown() override
-    {
-        masterLineTypes() = saved_;
-        publishLineTypes();
-    }
-
 private:
-    std::vector<LineType> saved_;
+    ScopedLineTypeTable types_{{
+        {L"ByLayer", L"", {}, 0.0},
+        {L"ByBlock", L"", {}, 0.0},
+        {L"Continuous", L"Solid line", {}, 0.0},
+        {L"DASHED", L"", {10.0, -10.0}, 20.0},
+        {L"DOTS", L"", {0.0, -10.0}, 10.0},
+        {L"BROKEN", L"", {1.0, -1.0}, -2.0},
+    }};
 };
 
 } // namespace
@@ -522,41 +511,19 @@ void drawNormal(mmLine& line, const ViewContext& view)
     line.draw(view, DrawModeNormal, GL_LINE_STRIP, true);
 }
 
-// Lit pixels of the screen row through y = 0.5 between x0 and x1.
-int litOnRow(const Frame& frame, int row, int x0, int x1)
-{
-    int n = 0;
-    for (int x = x0; x <= x1; ++x)
-        n += frame.lit(x, row) ? 1 : 0;
-    return n;
-}
-
 constexpr int Row = 127; // screen row of drawing y = 0.5
 
 } // namespace
 
 class LineDraw : public LineTypes {
 protected:
-    void SetUp() override
-    {
-        LineTypes::SetUp();
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-        savedDisplay_ = displaySettings().lineWeightDisplay;
-        displaySettings().lineWeightDisplay = false;
-    }
-    void TearDown() override
-    {
-        displaySettings().lineWeightDisplay = savedDisplay_;
-        LineTypes::TearDown();
-    }
+    void SetUp() override { SKIP_WITHOUT_GL(gl_); }
 
     HeadlessGLContext gl_;
     ViewContext view_ = planView();
 
 private:
-    bool savedDisplay_ = true;
+    ScopedLineWeightDisplay display_{false};
 };
 
 TEST_F(LineDraw, ContinuousDashedAndDotted)

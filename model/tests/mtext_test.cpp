@@ -68,22 +68,10 @@ void expectRect(const DrawingRect& r, const DrawingRect& e, double tolerance)
     EXPECT_NEAR(r.maxY, e.maxY, tolerance);
 }
 
-void startFrame(HeadlessGLContext& gl, const ViewContext& view)
-{
-    beginFrame(gl, view);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
 int litCount(const Frame& frame, int threshold = 32)
 {
     return frame.litCount(threshold);
 }
-
-#define REQUIRE_GL(gl)                                                                                                 \
-    HeadlessGLContext gl;                                                                                              \
-    if (!gl.valid())                                                                                                   \
-    GTEST_SKIP() << gl.error()
 
 } // namespace
 
@@ -306,10 +294,10 @@ TEST(MTextDraw, LinesDrawWhereTheSingleLineTextsWould)
     first->setColorRegen(0x0000FF, 1, &table(), 1.0f);
     second->setColorRegen(0x0000FF, 1, &table(), 1.0f);
 
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     block->draw(view, DrawModeNormal, 3, true);
     const std::vector<std::uint8_t> blockPixels = gl.readPixels();
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     first->draw(view, DrawModeNormal, 3, true);
     second->draw(view, DrawModeNormal, 3, true);
     const std::vector<std::uint8_t> linePixels = gl.readPixels();
@@ -333,7 +321,7 @@ TEST(MTextDraw, RotatedOutlinesCoincideWithFills)
     REQUIRE_GL(gl);
     ViewContext view = textView(12.0f);
     auto block = makeMText(L"HO\\PHO", 3.0, 0.0, 0.0, 37.0, 3);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     block->draw(view, DrawModeNormal, 3, true);
     Frame frame(gl);
     // Everything lit lies within the extents, and the fill is there: the
@@ -365,10 +353,10 @@ TEST(MTextDraw, SameResultWithAndWithoutAContextAtConstruction)
     expectRect(early->extent, late->extent, 0.0);
 
     ViewContext view = textView(8.0f);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     early->draw(view, DrawModeNormal, 3, true);
     const std::vector<std::uint8_t> a = gl.readPixels();
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     late->draw(view, DrawModeNormal, 3, true);
     EXPECT_EQ(a, gl.readPixels());
     EXPECT_GT(litCount(Frame(gl)), 500);
@@ -380,7 +368,7 @@ TEST(MTextDraw, GripsMarkTheInsertionPointNotTheShiftedBlock)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto block = makeMText(L"AB\\PCD", 2.0, 3.0, 3.0, 0.0, 3);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     block->draw(view, DrawModeGrips, 3, true);
     Frame frame(gl);
     const int gx = screenX(view, 3.0);

@@ -305,18 +305,7 @@ TEST(RenderFlags, AreProcessWide)
 
 // Grip drawing -----------------------------------------------------------------
 
-class GripDraw : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-};
+class GripDraw : public GLDrawTest {};
 
 TEST_F(GripDraw, DrawGripLeavesTheColourGrey)
 {

@@ -212,21 +212,18 @@ TEST(PointEntity, FactoryMakesPoints)
 
 // Drawing -------------------------------------------------------------------
 
-class PointDraw : public ::testing::Test {
+class PointDraw : public GLDrawTest {
 protected:
     void SetUp() override
     {
         savedMarkers_ = renderFlags().drawPointMarkers;
         renderFlags().drawPointMarkers = true;
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
+        GLDrawTest::SetUp();
     }
     void TearDown() override { renderFlags().drawPointMarkers = savedMarkers_; }
 
     // A point at the middle of pixel (128, 127).
     mmPointObj point_ = makePoint(0.5, 0.5);
-    HeadlessGLContext gl_;
     PointSize size_{4};
 
 private:
@@ -305,4 +302,29 @@ TEST_F(PointDraw, NothingWhenClippedOrEmpty)
     point_.draw(planView(), -1, GL_LINE_STRIP, true);
     mmPointObj().draw(planView(), DrawModeNormal, GL_LINE_STRIP, false);
     EXPECT_EQ(Frame(gl_).litCount(), 0);
+}
+
+// A point of no weight still draws its pixel and ring, with no GL error,
+// as the view draws it and inside an open primitive.
+TEST_F(PointDraw, NoWeightDrawsWithoutAGLError)
+{
+    mmPointObj point = makePoint(0.5, 0.5);
+    point.lineWeight = 0;
+    for (int mode : {DrawModeNormal, DrawModeSelected}) {
+        for (int primitive : {int(GL_LINE_STRIP), PrimitiveOpen}) {
+            beginFrame(gl_, view_);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            if (primitive == PrimitiveOpen)
+                glBegin(GL_POINTS);
+            point.draw(view_, mode, primitive, true);
+            if (primitive == PrimitiveOpen)
+                glEnd();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "mode " << mode << ", primitive " << primitive;
+            // The selected look is in the background's grey.
+            if (mode == DrawModeNormal) {
+                EXPECT_GT(Frame(gl_).litCount(), 0) << "primitive " << primitive;
+            }
+        }
+    }
 }

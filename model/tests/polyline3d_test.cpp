@@ -224,13 +224,7 @@ TEST(Polyline3D, ArcPointsAndIntersectionsWriteTheirZ)
 
 class Polyline3DDraw : public PolylineLineTypes {
 protected:
-    void SetUp() override
-    {
-        PolylineLineTypes::SetUp();
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
+    void SetUp() override { SKIP_WITHOUT_GL(gl_); }
 
     HeadlessGLContext gl_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "linetype_table.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "scoped_settings.h"
 #include "view_context.h"
 
 #include <gtest/gtest.h>
@@ -77,24 +77,12 @@ protected:
     static constexpr int Dashed = 3;
     static constexpr int Broken = 4; // negative pattern length
 
-    void SetUp() override
-    {
-        saved_ = masterLineTypes();
-        auto& master = masterLineTypes();
-        master.clear();
-        master.push_back({L"ByLayer", L"", {}, 0.0});
-        master.push_back({L"ByBlock", L"", {}, 0.0});
-        master.push_back({L"Continuous", L"Solid line", {}, 0.0});
-        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
-        master.push_back({L"BROKEN", L"", {1.0, -1.0}, -2.0});
-        publishLineTypes();
-    }
-    void TearDown() override
-    {
-        masterLineTypes() = saved_;
-        publishLineTypes();
-    }
-
 private:
-    std::vector<LineType> saved_;
+    ScopedLineTypeTable types_{{
+        {L"ByLayer", L"", {}, 0.0},
+        {L"ByBlock", L"", {}, 0.0},
+        {L"Continuous", L"Solid line", {}, 0.0},
+        {L"DASHED", L"", {10.0, -10.0}, 20.0},
+        {L"BROKEN", L"", {1.0, -1.0}, -2.0},
+    }};
 };

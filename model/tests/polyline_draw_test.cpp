@@ -11,16 +11,6 @@
 
 namespace {
 
-// Lit pixels within the screen rectangle, both corners included.
-int litIn(const Frame& frame, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            n += frame.lit(x, y) ? 1 : 0;
-    return n;
-}
-
 // (-50, 0.5) to (50, 0.5) with a counter-clockwise half circle below the
 // chord (lowest point (0, -49.5), screen (128, 177.5)), then up to (50, 80.5).
 mmPolyline bowl(bool closed = false)
@@ -32,26 +22,13 @@ mmPolyline bowl(bool closed = false)
 
 class PolylineDraw : public PolylineLineTypes {
 protected:
-    void SetUp() override
-    {
-        PolylineLineTypes::SetUp();
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-        savedDisplay_ = displaySettings().lineWeightDisplay;
-        displaySettings().lineWeightDisplay = false;
-    }
-    void TearDown() override
-    {
-        displaySettings().lineWeightDisplay = savedDisplay_;
-        PolylineLineTypes::TearDown();
-    }
+    void SetUp() override { SKIP_WITHOUT_GL(gl_); }
 
     HeadlessGLContext gl_;
     ViewContext view_ = planView();
 
 private:
-    bool savedDisplay_ = true;
+    ScopedLineWeightDisplay display_{false};
 };
 
 TEST_F(PolylineDraw, SolidOutlineFollowsArcsAndTheClosingSegment)

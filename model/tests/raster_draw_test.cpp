@@ -12,11 +12,6 @@
 
 namespace {
 
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 // Distinct colours, top row first: red = 50 x + 20, green = 80 y + 30, blue 90.
 std::vector<Rgb> ramp(int width, int height)
 {
@@ -34,13 +29,11 @@ bool near(int a, int b, int tolerance)
 
 } // namespace
 
-class RasterDraw : public ::testing::Test {
+class RasterDraw : public GLDrawTest {
 protected:
     void SetUp() override
     {
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
+        GLDrawTest::SetUp();
         settings_.tileSize = 4;
         settings_.autoMipmaps = false;
         settings_.numComponents = 3;
@@ -81,11 +74,10 @@ protected:
             }
     }
 
-    HeadlessGLContext gl_; // first, so it goes last
+    // The base's context outlives these.
     ScopedTempDir dir_;
     CapturedMessages messages_;
     RasterSettings settings_;
-    ViewContext view_ = planView();
 };
 
 TEST_F(RasterDraw, PictureFillsItsPlaceAcrossTiles)

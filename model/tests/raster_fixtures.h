@@ -14,6 +14,12 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+// An ASCII path as the wide string the loaders take.
+inline std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
 struct Rgb {
     unsigned char r, g, b;
 };

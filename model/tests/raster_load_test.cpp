@@ -15,11 +15,6 @@
 
 namespace {
 
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 // Pixels top row first, with red = 40 x + 1, green = 40 y + 2, blue = 200, so
 // every pixel of a small image differs.
 std::vector<Rgb> ramp(int width, int height)

@@ -37,8 +37,9 @@ TEST(WorldFile, ParsesTheLinesItUses)
         EXPECT_DOUBLE_EQ(geo.originX, c.originX) << c.name;
         EXPECT_DOUBLE_EQ(geo.originY, c.originY) << c.name;
         ASSERT_EQ(static_cast<int>(messages.texts.size()), c.messages) << c.name;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(messages.texts[0], L"Bad GeoTIFF world file format! Georeference not applied.");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gl_view.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "scoped_settings.h"
 #include "render_flags.h"
 #include "screen_conversion.h"
 #include "spline_algorithms.h"
@@ -665,46 +666,13 @@ namespace {
 
 constexpr int Row = 127; // screen row of drawing y = 0.5
 
-int litOnRow(const Frame& frame, int row)
-{
-    int n = 0;
-    for (int x = 0; x < 256; ++x)
-        n += frame.lit(x, row) ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
-class SplineDraw : public ::testing::Test {
+class SplineDraw : public GLDrawTest {
 protected:
     static constexpr int Dashed = 3;
     static constexpr int Dotted = 4;
     static constexpr int Broken = 5;
-
-    void SetUp() override
-    {
-        savedTypes_ = masterLineTypes();
-        auto& master = masterLineTypes();
-        master.clear();
-        master.push_back({L"ByLayer", L"", {}, 0.0});
-        master.push_back({L"ByBlock", L"", {}, 0.0});
-        master.push_back({L"Continuous", L"Solid line", {}, 0.0});
-        master.push_back({L"DASHED", L"", {10.0, -10.0}, 20.0});
-        master.push_back({L"DOTS", L"", {0.0, -10.0}, 10.0});
-        master.push_back({L"BROKEN", L"", {1.0, -1.0}, -2.0});
-        publishLineTypes();
-        savedDisplay_ = displaySettings().lineWeightDisplay;
-        displaySettings().lineWeightDisplay = false;
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
-    void TearDown() override
-    {
-        displaySettings().lineWeightDisplay = savedDisplay_;
-        masterLineTypes() = savedTypes_;
-        publishLineTypes();
-    }
 
     // Across the view at y = 0.5, from x = -100 to 100.5.
     static std::unique_ptr<mmSpline> across(double offsetX = 0.0)
@@ -712,12 +680,16 @@ protected:
         return makeSpline({{-100 + offsetX, 0.5, 0}, {100.5 + offsetX, 0.5, 0}}, offsetX, 0.0);
     }
 
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-
 private:
-    std::vector<LineType> savedTypes_;
-    bool savedDisplay_ = true;
+    ScopedLineTypeTable types_{{
+        {L"ByLayer", L"", {}, 0.0},
+        {L"ByBlock", L"", {}, 0.0},
+        {L"Continuous", L"Solid line", {}, 0.0},
+        {L"DASHED", L"", {10.0, -10.0}, 20.0},
+        {L"DOTS", L"", {0.0, -10.0}, 10.0},
+        {L"BROKEN", L"", {1.0, -1.0}, -2.0},
+    }};
+    ScopedLineWeightDisplay display_{false};
 };
 
 TEST_F(SplineDraw, LineTypes)

@@ -89,40 +89,6 @@ PixelBox litBox(const Frame& frame, int size = 256, int threshold = 32)
     return b;
 }
 
-void startFrame(HeadlessGLContext& gl, const ViewContext& view)
-{
-    beginFrame(gl, view);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-}
-
-// Paints red every pixel whose stencil value is not 0, over a black frame.
-void paintNonZeroStencil()
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_NOTEQUAL, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-    glDisable(GL_STENCIL_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
-#define REQUIRE_GL(gl)                                                                                                 \
-    HeadlessGLContext gl;                                                                                              \
-    if (!gl.valid())                                                                                                   \
-    GTEST_SKIP() << gl.error()
-
 } // namespace
 
 // Layout and measures ------------------------------------------------------
@@ -501,7 +467,7 @@ TEST(TextDraw, CapitalAStandsOnTheInsertionPoint)
     REQUIRE_GL(gl);
     ViewContext view = textView(20.0f);
     auto text = makeText(L"A", 2.5);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     EXPECT_GE(text->listBase(), 0);
     const PixelBox box = litBox(Frame(gl));
@@ -517,7 +483,7 @@ TEST(TextDraw, FillLeavesHolesOpen)
     REQUIRE_GL(gl);
     ViewContext view = textView(20.0f);
     auto text = makeText(L"O", 10.0, -5.0, -5.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     Frame frame(gl);
     const DrawingRect& e = text->extent;
@@ -535,7 +501,7 @@ TEST(TextDraw, RotationNinetyRunsUpward)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"HHHH", 2.0, 0.0, 0.0, 90.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const PixelBox box = litBox(Frame(gl));
     ASSERT_GT(box.count, 100);
@@ -571,10 +537,10 @@ TEST(TextDraw, SameResultWithAndWithoutAContextAtConstruction)
     expectRect(early->extent, late->extent.minX, late->extent.minY, late->extent.maxX, late->extent.maxY, 0.0);
 
     ViewContext view = textView(8.0f);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     early->draw(view, DrawModeNormal, 3, true);
     const std::vector<std::uint8_t> first = gl.readPixels();
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     late->draw(view, DrawModeNormal, 3, true);
     const std::vector<std::uint8_t> second = gl.readPixels();
     EXPECT_EQ(first, second);
@@ -587,12 +553,12 @@ TEST(TextDraw, StencilIsClearedOnlyUnderTheTextAndLeftZero)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"AB", 4.0, 0.0, 0.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const int cleanCount = litBox(Frame(gl)).count;
 
     // Stencil garbage under the text and a marked block far from it.
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
@@ -625,7 +591,7 @@ TEST(TextDraw, SelectedLookAndGrips)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"MW", 6.0, -6.0, -3.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const int normal = litBox(Frame(gl), 256, 200).count;
     text->draw(view, DrawModeSelected, 3, true);
@@ -633,7 +599,7 @@ TEST(TextDraw, SelectedLookAndGrips)
     EXPECT_LT(selected, normal * 3 / 4); // the stipple darkens part of the fill
     EXPECT_GT(selected, normal / 8);
 
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->grips[0].hover = true;
     text->draw(view, DrawModeGrips, 3, true);
     Frame frame(gl);
@@ -655,18 +621,18 @@ TEST(TextDraw, ColourIsFrozenUntilRegenerated)
         const int y = screenY(view, 0.0);
         return channel == 0 ? f.r(x, y) : f.g(x, y);
     };
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     EXPECT_GT(centre(Frame(gl), 0), 200);
 
     text->setColor(0x00FF00, 3);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     EXPECT_GT(centre(Frame(gl), 0), 200); // still red
     EXPECT_EQ(text->colorSetting, 3);
 
     text->setColorRegen(0x00FF00, 3, &table(), 0.0f);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     Frame frame(gl);
     EXPECT_LT(centre(frame, 0), 40);
@@ -679,7 +645,7 @@ TEST(TextDraw, MirroredWhiteTextStaysVisibleOnADarkBackground)
     ViewContext view = textView(10.0f, 0.0f);
     auto text = makeText(L"IIII", 8.0, 2.0, -4.0);
     text->mirror(mmPoint(0, -10, 0), mmPoint(0, 10, 0), view);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const PixelBox box = litBox(Frame(gl), 256, 200);
     EXPECT_GT(box.count, 200);
@@ -692,7 +658,7 @@ TEST(TextDraw, ABackgroundColouredTextIsDrawnInTheInverseGrey)
     ViewContext view = textView(10.0f, 0.0f);
     auto text = makeText(L"IIII", 8.0, -5.0, -4.0);
     text->setColorRegen(0x000000, 250, &table(), 0.0f);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     EXPECT_GT(litBox(Frame(gl), 256, 200).count, 200);
 }
@@ -702,7 +668,7 @@ TEST(TextDraw, ListsOfADestroyedTextAreDeletedByTheNextDraw)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"A", 2.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const GLuint base = static_cast<GLuint>(text->listBase());
     ASSERT_TRUE(glIsList(base));
@@ -718,12 +684,12 @@ TEST(TextDraw, RecompilingReusesTheLists)
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"A", 2.0);
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const int base = text->listBase();
     text->setText(L"BBBBB", &table(), 0.0f);
     text->updateExtent();
-    startFrame(gl, view);
+    beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     EXPECT_EQ(text->listBase(), base);
     EXPECT_GT(litBox(Frame(gl)).maxX, 128 + 40); // five letters now

@@ -2,6 +2,7 @@
 
 #include "drawing_data.h"
 #include "entity_factory.h"
+#include "gl_feedback.h"
 #include "gl_view.h"
 #include "plan_view.h"
 
@@ -440,64 +441,7 @@ TEST(DefaultViewport, CurrentViewportFrameWidth)
 
 // Drawing -----------------------------------------------------------------------
 
-namespace {
-
-// What one draw sends down the pipeline, in window coordinates.
-struct Feedback {
-    std::vector<std::vector<float>> points;   // x, y of each point
-    std::vector<std::vector<float>> segments; // x0, y0, x1, y1 of each line
-};
-
-template <typename DrawFn>
-Feedback captureFeedback(DrawFn draw)
-{
-    std::vector<GLfloat> buffer(4096);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint n = glRenderMode(GL_RENDER);
-    Feedback feedback;
-    for (GLint i = 0; i < n;) {
-        const auto token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
-        if (token == GL_POINT_TOKEN) {
-            feedback.points.push_back({buffer[std::size_t(i)], buffer[std::size_t(i + 1)]});
-            i += 2;
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            feedback.segments.push_back({buffer[std::size_t(i)], buffer[std::size_t(i + 1)],
-                                         buffer[std::size_t(i + 2)], buffer[std::size_t(i + 3)]});
-            i += 4;
-        } else {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            break;
-        }
-    }
-    return feedback;
-}
-
-// Any of the 3 x 3 pixels around (x, y) lit.
-bool litNear(const Frame& frame, int x, int y)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (frame.lit(x + dx, y + dy))
-                return true;
-    return false;
-}
-
-} // namespace
-
-class ViewportDraw : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!gl_.valid())
-            GTEST_SKIP() << "no headless GL: " << gl_.error();
-        gl_.makeCurrent();
-    }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-};
+class ViewportDraw : public GLDrawTest {};
 
 TEST_F(ViewportDraw, FourCornersDrawAClosedFrameOfFiveVertices)
 {
@@ -507,6 +451,7 @@ TEST_F(ViewportDraw, FourCornersDrawAClosedFrameOfFiveVertices)
         captureFeedback([&] { viewport.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     ASSERT_EQ(strip.segments.size(), 4u); // a strip of five vertices
     EXPECT_TRUE(strip.points.empty());
+    EXPECT_EQ(strip.polygons, 0);
     // The last segment runs from corner 3 back to corner 0.
     EXPECT_EQ(strip.segments[3][2], strip.segments[0][0]);
     EXPECT_EQ(strip.segments[3][3], strip.segments[0][1]);
@@ -518,6 +463,8 @@ TEST_F(ViewportDraw, FourCornersDrawAClosedFrameOfFiveVertices)
         glEnd();
     });
     ASSERT_EQ(bare.points.size(), 5u);
+    EXPECT_TRUE(bare.segments.empty());
+    EXPECT_EQ(bare.polygons, 0);
     EXPECT_EQ(bare.points[4], bare.points[0]);
 
     beginFrame(gl_, view_);

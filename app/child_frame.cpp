@@ -1,0 +1,369 @@
+#include "child_frame.h"
+
+#include "app_settings.h"
+#include "autosave.h"
+#include "document.h"
+#include "drawing_view_widget.h"
+#include "graphics_interlock.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "object.h"
+#include "system_variables.h"
+#include "view_frame.h"
+
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <mutex>
+
+namespace {
+
+// What a view asks of its frame and, through it, of the main frame.
+class ChildViewFrame final : public ViewFrame {
+public:
+    explicit ChildViewFrame(CChildFrame& frame) : frame_(frame) {}
+
+    CChildFrame& childFrame() const { return frame_; }
+
+    DrawingData* drawing() override { return &frame_.drawing; }
+
+    bool isRememberedFrame() const override
+    {
+        return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;
+    }
+
+    void makeActiveView(CMyView& view) override
+    {
+        frame_.activeView = &view;
+        if (CMainFrame* main = frame_.mainFrame) {
+            main->currentView = &view;
+            main->activeChildFrame = &frame_;
+        }
+    }
+
+    void loadOverlayTextures(bool dark) override
+    {
+        if (frame_.mainFrame)
+            frame_.mainFrame->loadOverlayTextures(dark);
+    }
+
+    int activeTabIndex() const override { return frame_.currentTab; }
+    int lastSeenTabIndex() const override { return frame_.lastSeenTab; }
+    void setLastSeenTabIndex(int index) override { frame_.lastSeenTab = index; }
+
+    void startHoverTimer() override
+    {
+        frame_.setFrameTimer(CChildFrame::HoverTimer, CChildFrame::HoverIntervalMs);
+    }
+
+    bool isActiveView(const CMyView& view) const override
+    {
+        return isRememberedFrame() && frame_.activeView == &view;
+    }
+
+    bool showPropertiesPane() override
+    {
+        if (!frame_.mainFrame || !frame_.mainFrame->propertiesPane)
+            return false;
+        frame_.mainFrame->showPropertiesPane();
+        return true;
+    }
+
+    const std::vector<std::wstring>& pendingRasterFiles() const override
+    {
+        if (frame_.mainFrame)
+            return frame_.mainFrame->queuedRasterFiles;
+        return ViewFrame::pendingRasterFiles();
+    }
+
+private:
+    CChildFrame& frame_;
+};
+
+// The topmost entity of the active space under the cursor, tested from the
+// last drawn to the first; stored as the view's hovered entity (-1 none).
+int pickHoveredEntity(CMyView& view)
+{
+    view.hoverId = -1;
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return -1;
+    const ViewContext context = view.entityContext(view.paperSpaceActive);
+    // A module's graphics flush must not change the list under the pick.
+    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
+        const mmObject* entity = it->get();
+        if (!entity || entity->erased || !entity->shown)
+            continue;
+        if (entity->hitTest(view.cursorPixel.x, view.cursorPixel.y, context, false)) {
+            view.hoverId = entity->id;
+            break;
+        }
+    }
+    return view.hoverId;
+}
+
+int autosaveMinutes()
+{
+    return GetSysVar(L"AUTOSAVEINTERVAL").intValue;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(CMainFrame* main, QWidget* parent)
+    : QMdiSubWindow(parent), mainFrame(main), document_(std::make_unique<CTarvexDoc>()),
+      viewFrame_(std::make_unique<ChildViewFrame>(*this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    document_->attachFrame(this);
+    connect(document_.get(), &CTarvexDoc::titleChanged, this, &QWidget::setWindowTitle);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setTabPosition(QTabWidget::South);
+    tabs_->setDocumentMode(true);
+    setWidget(tabs_);
+
+    for (QTimer** timer : {&hoverTimer_, &autosaveTimer_, &viewSetupTimer_})
+        *timer = new QTimer(this);
+    connect(hoverTimer_, &QTimer::timeout, this, [this] { timerFired(HoverTimer); });
+    connect(autosaveTimer_, &QTimer::timeout, this, [this] { timerFired(AutosaveTimer); });
+    connect(viewSetupTimer_, &QTimer::timeout, this, [this] { timerFired(ViewSetupTimer); });
+
+    addView(QStringLiteral("Model"));
+    addView(QStringLiteral("Layout1"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        currentTab = index;
+        if (CMyView* view = getViewOfTab(index))
+            view->onActivateView(true);
+    });
+
+    // The framework activates the frame's shown view with the frame.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (CMyView* view = getViewOfTab(currentTab))
+            view->onActivateView(true);
+    });
+
+    drawing.currentLineType = 0;
+    setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
+}
+
+CChildFrame::~CChildFrame()
+{
+    stopTimers();
+    if (mainFrame) {
+        if (mainFrame->activeChildFrame == this)
+            mainFrame->activeChildFrame = nullptr;
+        for (CMyView* view : views) {
+            if (mainFrame->currentView == view)
+                mainFrame->currentView = nullptr;
+        }
+    }
+    // The widgets go before the views they show.
+    for (int i = tabs_->count() - 1; i >= 0; --i)
+        detachDrawingView(tabs_->widget(i));
+    delete tabs_;
+    tabs_ = nullptr;
+    views.clear();
+    ownedViews_.clear();
+}
+
+CChildFrame* CChildFrame::ofView(const CMyView* view)
+{
+    if (!view)
+        return nullptr;
+    const auto* link = dynamic_cast<const ChildViewFrame*>(view->frame);
+    return link ? &link->childFrame() : nullptr;
+}
+
+int CChildFrame::addView(const QString& name)
+{
+    auto view = std::make_unique<CMyView>();
+    view->frame = viewFrame_.get();
+    view->drawing = &drawing;
+    // Every tab after "Model" shows a layout of its own.
+    if (!views.empty())
+        view->layout = &drawing.addLayout();
+    QWidget* widget = createDrawingViewWidget(view.get(), tabs_);
+    if (!widget)
+        return -1;
+    views.push_back(view.get());
+    ownedViews_.push_back(std::move(view));
+    return tabs_->addTab(widget, name);
+}
+
+void CChildFrame::activateView(int n)
+{
+    if (views.empty() || n < 0 || static_cast<std::size_t>(n) >= views.size() || !views[n])
+        return;
+    activeView = views[static_cast<std::size_t>(n)];
+    tabs_->setCurrentIndex(n);
+}
+
+CMyView* CChildFrame::getViewOfTab(int n) const
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= views.size())
+        return nullptr;
+    return views[static_cast<std::size_t>(n)];
+}
+
+QWidget* CChildFrame::widgetOfView(const CMyView* view) const
+{
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (drawingViewOf(tabs_->widget(i)) == view)
+            return tabs_->widget(i);
+    }
+    return nullptr;
+}
+
+QTimer* CChildFrame::timerById(int id) const
+{
+    switch (id) {
+    case HoverTimer:
+        return hoverTimer_;
+    case AutosaveTimer:
+        return autosaveTimer_;
+    case ViewSetupTimer:
+        return viewSetupTimer_;
+    default:
+        return nullptr;
+    }
+}
+
+void CChildFrame::setFrameTimer(int id, int intervalMs)
+{
+    if (QTimer* timer = timerById(id))
+        timer->start(intervalMs);
+}
+
+void CChildFrame::killFrameTimer(int id)
+{
+    if (QTimer* timer = timerById(id))
+        timer->stop();
+}
+
+bool CChildFrame::isFrameTimerActive(int id) const
+{
+    const QTimer* timer = timerById(id);
+    return timer && timer->isActive();
+}
+
+int CChildFrame::frameTimerInterval(int id) const
+{
+    const QTimer* timer = timerById(id);
+    return timer && timer->isActive() ? timer->interval() : -1;
+}
+
+void CChildFrame::stopTimers()
+{
+    for (int id : {HoverTimer, AutosaveTimer, ViewSetupTimer})
+        killFrameTimer(id);
+}
+
+int CChildFrame::autosaveIntervalMs(int minutes)
+{
+    return (minutes < 1 ? 60 : minutes) * 60 * 1000;
+}
+
+void CChildFrame::timerFired(int id)
+{
+    switch (id) {
+    case HoverTimer:
+        hoverTick();
+        break;
+    case AutosaveTimer:
+        autosave();
+        break;
+    case ViewSetupTimer:
+        setUpLayoutView();
+        break;
+    default:
+        break;
+    }
+}
+
+void CChildFrame::autosave()
+{
+    if (!activeView || activeView->commandId != 0 || activeView->extensionCommandId != 0) {
+        setFrameTimer(AutosaveTimer, AutosaveRetryMs);
+        return;
+    }
+    CTarvexDoc* doc = document_.get();
+    QString target;
+    if (doc->pathName().isEmpty()) {
+        if (doc->untitledAutosavePath().isEmpty())
+            doc->setUntitledAutosavePath(reserveUntitledAutosaveFile());
+        target = doc->untitledAutosavePath();
+        // No private folder: this autosave is skipped, the period stays.
+        if (target.isEmpty())
+            return;
+    } else {
+        target = autosavePathFor(doc->pathName());
+    }
+    writeRegistryString(L"recoverFile", target.toStdWString());
+    doc->OnSaveDocument(target);
+    setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
+}
+
+void CChildFrame::setUpLayoutView()
+{
+    killFrameTimer(ViewSetupTimer);
+    if (!views.empty() && views.front())
+        views.front()->requestRegen();
+    if (views.size() < 2 || !views.back())
+        return;
+    CMyView* layoutView = views.back();
+    layoutView->isLayout = true;
+    layoutView->paperSpaceActive = true;
+    layoutView->frame = viewFrame_.get();
+    layoutView->initWorkspace();
+    layoutView->createDefaultViewport();
+    layoutView->setBackgroundLevel(1.0f);
+    layoutView->requestRegen();
+    layoutView->glReady = true;
+    fillCommandBox(*layoutView, mainFrame);
+    activateView(0);
+}
+
+void CChildFrame::hoverTick()
+{
+    CMyView* view = activeView;
+    if (!view || !view->hoverEnabled || view->commandId != 0 || view->extensionCommandId != 0 || view->sceneDirty)
+        return;
+    const SelectionSet* selection = view->activeSelection();
+    const bool selectionEmpty = !selection || selection->count() == 0;
+
+    if (view->mouseMoved) {
+        view->mouseMoved = false;
+        // The highlight never starts while the cursor moves; it only follows
+        // the entity or goes away.
+        if (view->hoverId < 0)
+            return;
+        const int before = view->hoverId;
+        if (pickHoveredEntity(*view) == before && !selectionEmpty)
+            return;
+    } else {
+        if (view->hoverId >= 0 || !selectionEmpty)
+            return;
+        if (pickHoveredEntity(*view) < 0)
+            return;
+    }
+    view->sceneDirty = true;
+    if (view->host)
+        view->host->requestRepaint();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    closing_ = true;
+    if (!document_->isClosing()) {
+        if (!document_->saveModified()) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
+        document_->OnCloseDocument();
+    }
+    stopTimers();
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,351 @@
+#include "document.h"
+
+#include "child_frame.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
+#include "dxf_open.h"
+#include "dxf_writer.h"
+#include "glyph_table.h"
+#include "linetype_table.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "my_view.h"
+#include "tarvex_app.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+DrawingModuleLink g_noModules;
+DrawingModuleLink* g_moduleLink = &g_noModules;
+
+bool hasExtension(const QString& path, const char* extension)
+{
+    // The extension as a path split gives it: after the last dot of the
+    // file-name part.
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return false;
+    return path.mid(dot).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+// The path with its extension (if any) replaced by ".dxf".
+QString withDxfExtension(const QString& path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= nameStart ? path.left(dot) : path;
+    return stem + QStringLiteral(".dxf");
+}
+
+QString supportFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/support");
+}
+
+// What the DXF reader asks of the window that shows the drawing: the model
+// view's offset, glyphs and grey level.
+class ViewDxfHost : public DxfHost {
+public:
+    explicit ViewDxfHost(const CMyView& view) : view_(view) {}
+
+    double offsetX() const override { return view_.coordOffset.x; }
+    double offsetY() const override { return view_.coordOffset.y; }
+    const GlyphTable& glyphs() const override { return view_.glyphTable ? *view_.glyphTable : glyphTable(); }
+    float greyLevel() const override { return view_.greyLevel; }
+
+private:
+    const CMyView& view_;
+};
+
+} // namespace
+
+DrawingModuleLink* installDrawingModuleLink(DrawingModuleLink* link)
+{
+    DrawingModuleLink* previous = g_moduleLink;
+    g_moduleLink = link ? link : &g_noModules;
+    return previous == &g_noModules ? nullptr : previous;
+}
+
+DrawingModuleLink& drawingModuleLink()
+{
+    return *g_moduleLink;
+}
+
+void fireDrawingOpened()
+{
+    g_moduleLink->drawingOpened();
+}
+
+void fireDrawingClose()
+{
+    g_moduleLink->drawingClose();
+}
+
+DrawingFormat drawingFormatOf(const QString& path)
+{
+    return hasExtension(path, ".dwg") ? DrawingFormat::Dwg : DrawingFormat::Dxf;
+}
+
+QString dwgUnavailableMessage(const QString& path)
+{
+    return QStringLiteral("Cannot open %1: reading DWG files is not available in this version of Tarvex.\n"
+                          "Save the drawing as DXF in the program that made it and open that file.")
+        .arg(path);
+}
+
+void fillCommandBox(CMyView& view, const CMainFrame* mainFrame)
+{
+    if (mainFrame) {
+        for (const std::wstring& name : mainFrame->commandNames)
+            view.commandBox.items.push_back(name);
+    }
+    for (const std::wstring& name : drawingModuleLink().commandNames())
+        view.commandBox.items.push_back(name);
+}
+
+CTarvexDoc::CTarvexDoc(QObject* parent) : QObject(parent) {}
+
+CTarvexDoc::~CTarvexDoc() = default;
+
+bool CTarvexDoc::bind(bool forSave)
+{
+    if (!childFrame)
+        childFrame = frame_;
+    if (!childFrame)
+        return false;
+    if (!forSave) {
+        if (!modelView && !childFrame->views.empty())
+            modelView = childFrame->views.front();
+        if (!childFrame->activeView && modelView) {
+            if (CMainFrame* main = childFrame->mainFrame)
+                main->currentView = modelView;
+            childFrame->activeView = modelView;
+        }
+    }
+    drawing = &childFrame->drawing;
+    return true;
+}
+
+void CTarvexDoc::ResetDrawing()
+{
+    if (!bind(false))
+        return;
+    drawing->reset();
+    if (modelView)
+        modelView->prepareView(NewDrawingPreparation, false);
+
+    if (childFrame->mainFrame && masterLineTypes().empty())
+        loadLineTypes(supportFolder().toStdString());
+
+    if (childFrame->views.size() > 1 && childFrame->views.back()) {
+        childFrame->activateView(1);
+        childFrame->setFrameTimer(CChildFrame::ViewSetupTimer, CChildFrame::ViewSetupDelayMs);
+    }
+}
+
+bool CTarvexDoc::OnNewDocument()
+{
+    DeleteContents();
+    setPathName(QString());
+    modified_ = false;
+
+    ResetDrawing();
+    if (!childFrame)
+        return false;
+    if (modelView) {
+        modelView->initWorkspace();
+        modelView->gridAllowed = true;
+        childFrame->activateView(0);
+        modelView->sceneDirty = true;
+        modelView->requestRegen();
+        fillCommandBox(*modelView, childFrame->mainFrame);
+        modelView->hoverEnabled = true;
+    }
+    return true;
+}
+
+bool CTarvexDoc::OnOpenDocument(const QString& path)
+{
+    DeleteContents();
+    modified_ = false;
+
+    if (!bind(false) || childFrame->views.empty() || !modelView)
+        return false;
+
+    if (modelView->textureCaching) {
+        ContextGuard gl(*modelView->window);
+        if (gl.current()) {
+            if (modelView->singleTexture)
+                modelView->createSingleCache();
+            else
+                modelView->createTiledCache();
+        }
+    }
+    modelView->sceneDirty = true;
+    modelView->prepareView(OpenedDrawingPreparation, true);
+    modelView->refitSplines = true;
+
+    drawing->resetCounters();
+    if (g_startedWithFile) {
+        // The loader appends: only the first drawing of the process fills the
+        // table, or every later open would add the support file again.
+        if (masterLineTypes().empty())
+            loadLineTypes(supportFolder().toStdString());
+    } else {
+        drawing->currentLineType = 0;
+    }
+
+    CMyView* layoutView = childFrame->views.size() > 1 ? childFrame->views.back() : nullptr;
+    if (layoutView) {
+        layoutView->isLayout = true;
+        layoutView->paperSpaceActive = true;
+        layoutView->initWorkspace();
+        layoutView->glReady = true;
+        fillCommandBox(*layoutView, childFrame->mainFrame);
+    }
+
+    if (drawingFormatOf(path) == DrawingFormat::Dwg) {
+        showMessageBox(dwgUnavailableMessage(path), childFrame);
+        return false;
+    }
+    ViewDxfHost host(*modelView);
+    const DxfReadResult result = readDxfDrawing(path.toStdString(), *drawing, host,
+                                                layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
+                                                &drawing->imageHandles);
+    // A file cut short keeps what was read before the cut; the user is told.
+    if (!result.message().empty())
+        showMessageBox(QString::fromStdWString(result.message()), childFrame);
+    if (!result.opened())
+        return false;
+
+    if (layoutView && layoutView->viewports().viewportIds.empty())
+        layoutView->createDefaultViewport();
+    modelView->requestRegen();
+    fillLineTypeCombo();
+    modelView->suspendDrawing = true;
+    modelView->requestRegen();
+    modelView->suspendDrawing = false;
+    modelView->gridAllowed = true;
+    fillCommandBox(*modelView, childFrame->mainFrame);
+    {
+        ContextGuard gl(*modelView->window);
+        if (gl.current())
+            modelView->updateModelMatrix();
+    }
+    modelView->regenDisplayLists = true;
+    modelView->requestRegen();
+
+    fireDrawingOpened();
+
+    modelView->hoverEnabled = true;
+    if (layoutView)
+        layoutView->hoverEnabled = true;
+    return true;
+}
+
+bool CTarvexDoc::OnSaveDocument(const QString& path)
+{
+    if (drawingFormatOf(path) == DrawingFormat::Dwg) {
+        const QString renamed = withDxfExtension(path);
+        showMessageBox(QStringLiteral("Saving to *.DWG is not yet supported. File will be renamed to ") + renamed +
+                           QStringLiteral("\nPlease save again."),
+                       frame_);
+        setPathName(renamed);
+        return false;
+    }
+
+    if (!childFrame)
+        childFrame = frame_;
+    if (!childFrame)
+        return false;
+    drawing = &childFrame->drawing;
+
+    buildDimensionBlocks(*drawing, modelView ? modelView->glyphTable : nullptr);
+    std::wstring error;
+    if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error)) {
+        showMessageBox(QStringLiteral("Error saving DXF file!"), childFrame);
+        return false;
+    }
+    if (!hasExtension(path, ".bak"))
+        modified_ = false;
+    return true;
+}
+
+void CTarvexDoc::OnCloseDocument()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    if (modelView)
+        modelView->glReady = false;
+    fireDrawingClose();
+    DeleteContents();
+    if (childFrame && !childFrame->isClosing())
+        childFrame->close();
+}
+
+void CTarvexDoc::DeleteContents()
+{
+    if (childFrame)
+        fireDrawingClose();
+}
+
+bool CTarvexDoc::saveModified()
+{
+    if (!modified_)
+        return true;
+    switch (askYesNoCancel(QStringLiteral("Save changes to %1?").arg(title_), frame_)) {
+    case MessageAnswer::Yes:
+        return doFileSave();
+    case MessageAnswer::No:
+        return true;
+    case MessageAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CTarvexDoc::doSave(const QString& path)
+{
+    if (!OnSaveDocument(path))
+        return false;
+    setPathName(path);
+    return true;
+}
+
+bool CTarvexDoc::doFileSave()
+{
+    if (pathName_.isEmpty())
+        return doFileSaveAs();
+    return doSave(pathName_);
+}
+
+bool CTarvexDoc::doFileSaveAs()
+{
+    const QString proposed = pathName_.isEmpty() ? title_ + QStringLiteral(".dxf") : pathName_;
+    const QString path = QFileDialog::getSaveFileName(frame_, QString(), proposed,
+                                                      QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+    if (path.isEmpty())
+        return false;
+    return doSave(path);
+}
+
+void CTarvexDoc::setPathName(const QString& path)
+{
+    pathName_ = path;
+    if (!path.isEmpty())
+        setTitle(QFileInfo(path).fileName());
+}
+
+void CTarvexDoc::setTitle(const QString& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    emit titleChanged(title_);
+}

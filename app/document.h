@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class CMyView;
+class DrawingData;
+
+// What drawings ask of the extension modules: their OnDrawingOpened and
+// OnDrawingClose handlers, and the names of the commands they registered.
+// The module host installs its link; until then there are no modules.
+class DrawingModuleLink {
+public:
+    virtual ~DrawingModuleLink() = default;
+    virtual void drawingOpened() {}
+    virtual void drawingClose() {}
+    // The registered command names (not the aliases), upper case, in
+    // registration order.
+    virtual std::vector<std::wstring> commandNames() { return {}; }
+};
+
+// Installs the link (not owned); nullptr puts the silent default back.
+// Returns the link installed before (null for the default).
+DrawingModuleLink* installDrawingModuleLink(DrawingModuleLink* link);
+DrawingModuleLink& drawingModuleLink();
+void fireDrawingOpened();
+void fireDrawingClose();
+
+// The reader a file goes to, by the extension of its name (letter case does
+// not count): ".dwg" to the DWG import, everything else to the DXF reader.
+enum class DrawingFormat { Dxf, Dwg };
+DrawingFormat drawingFormatOf(const QString& path);
+
+// What opening a ".dwg" file shows while the DWG import is not available.
+QString dwgUnavailableMessage(const QString& path);
+
+// Adds the command names to the view's floating command box: the main
+// frame's copy of the built-in names, then the modules' command names.
+void fillCommandBox(CMyView& view, const CMainFrame* mainFrame);
+
+// The document of one drawing window. It keeps no drawing of its own: it
+// binds new, open, save and close to the drawing and views of its child
+// frame. UI thread only.
+class CTarvexDoc : public QObject {
+    Q_OBJECT
+public:
+    explicit CTarvexDoc(QObject* parent = nullptr);
+    ~CTarvexDoc() override;
+
+    // Bound lazily on the first new, open or save; none owned.
+    DrawingData* drawing = nullptr;
+    CChildFrame* childFrame = nullptr;
+    CMyView* modelView = nullptr;
+
+    // The frame that shows this document; set by whoever creates the pair,
+    // before new or open runs.
+    void attachFrame(CChildFrame* frame) { frame_ = frame; }
+
+    // A new drawing: empties the path, clears the modified flag, resets the
+    // drawing and prepares its views. False when there is no frame.
+    bool OnNewDocument();
+    // Reads the file into the frame's drawing: DXF, or (by extension) the
+    // DWG import. False, after a message box, when it cannot be read.
+    bool OnOpenDocument(const QString& path);
+    // Writes the drawing as DXF to the path. A ".dwg" name is refused with a
+    // message, and the document takes the ".dxf" name instead; a failed write
+    // shows "Error saving DXF file!". A ".bak" path (the autosave) leaves the
+    // modified flag as it was; every other successful save clears it.
+    bool OnSaveDocument(const QString& path);
+    // Stops the views drawing, tells the modules, and closes the frame.
+    void OnCloseDocument();
+    // Tells the modules the drawing closes, once the frame is known.
+    void DeleteContents();
+    // Empties the drawing and gives it layer "0" and style "Standard".
+    void ResetDrawing();
+
+    // Before the drawing closes: a changed drawing asks whether to save it.
+    // False when the user cancels or the save fails (the drawing stays open).
+    bool saveModified();
+    // Saves to the path and, when that worked, makes it the document's path.
+    bool doSave(const QString& path);
+    // Save: to the document's path, or through Save As when it has none.
+    bool doFileSave();
+    // Save As: asks for a name, then saves there; false when cancelled.
+    bool doFileSaveAs();
+
+    // The framework's document record.
+    const QString& pathName() const { return pathName_; }
+    // Sets the path and makes the title its file name.
+    void setPathName(const QString& path);
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title);
+    bool isModified() const { return modified_; }
+    bool isClosing() const { return closing_; }
+    void setModified(bool modified) { modified_ = modified; }
+
+    // The autosave file of a drawing never saved; empty until its first
+    // autosave takes one.
+    const QString& untitledAutosavePath() const { return untitledAutosave_; }
+    void setUntitledAutosavePath(const QString& path) { untitledAutosave_ = path; }
+
+signals:
+    // The title changed (the frame and the main window show it).
+    void titleChanged(const QString& title);
+
+private:
+    bool bind(bool forSave);
+
+    CChildFrame* frame_ = nullptr;
+    QString pathName_;
+    QString title_;
+    QString untitledAutosave_;
+    bool modified_ = false;
+    bool closing_ = false;
+};

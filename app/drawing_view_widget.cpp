@@ -1,0 +1,328 @@
+#include "drawing_view_widget.h"
+
+#include "my_view.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+
+bool drawingViewsUseGL()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QWidget* createDrawingViewWidget(CMyView* view, QWidget* parent)
+{
+    if (drawingViewsUseGL())
+        return new DrawingViewWidget(view, parent);
+    return new DrawingViewStandIn(view, parent);
+}
+
+CMyView* drawingViewOf(const QWidget* widget)
+{
+    if (auto* gl = qobject_cast<const DrawingViewWidget*>(widget))
+        return const_cast<DrawingViewWidget*>(gl)->link().view();
+    if (auto* standIn = qobject_cast<const DrawingViewStandIn*>(widget))
+        return const_cast<DrawingViewStandIn*>(standIn)->link().view();
+    return nullptr;
+}
+
+void detachDrawingView(QWidget* widget)
+{
+    if (auto* gl = qobject_cast<DrawingViewWidget*>(widget))
+        gl->detachView();
+    else if (auto* standIn = qobject_cast<DrawingViewStandIn*>(widget))
+        standIn->detachView();
+}
+
+// ---- ViewTimers ------------------------------------------------------------
+
+void ViewTimers::startTimer(int id, int intervalMs)
+{
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(&owner_);
+        QObject::connect(timer, &QTimer::timeout, &owner_, [this, id] {
+            if (view_)
+                view_->timerFired(id);
+        });
+    }
+    timer->start(intervalMs);
+}
+
+void ViewTimers::killTimer(int id)
+{
+    auto it = timers_.find(id);
+    if (it != timers_.end())
+        it->second->stop();
+}
+
+int ViewTimers::interval(int id) const
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end() || !it->second->isActive())
+        return -1;
+    return it->second->interval();
+}
+
+// ---- DrawingViewLink -------------------------------------------------------
+
+namespace {
+
+int devicePixels(const QWidget& widget, int logical)
+{
+    return static_cast<int>(std::lround(logical * widget.devicePixelRatioF()));
+}
+
+} // namespace
+
+DrawingViewLink::DrawingViewLink(QWidget& widget, QOpenGLWidget* gl, ViewHost& host, CMyView* view)
+    : widget_(widget), gl_(gl), view_(view), timers_(widget)
+{
+    timers_.setView(view);
+    if (view_) {
+        view_->host = &host;
+        view_->window = this;
+        view_->timers = &timers_;
+    }
+    widget_.setMouseTracking(true);
+    widget_.setFocusPolicy(Qt::StrongFocus);
+}
+
+void DrawingViewLink::detach()
+{
+    timers_.setView(nullptr);
+    if (view_) {
+        view_->host = nullptr;
+        view_->window = &silentWindow();
+        view_->timers = &silentTimers();
+    }
+    view_ = nullptr;
+}
+
+void DrawingViewLink::resized(int width, int height)
+{
+    if (!view_ || width < 1 || height < 1)
+        return;
+    // Without GL the view only learns its size; the GL widget resizes the
+    // view through its context.
+    view_->clientWidth = width;
+    view_->clientHeight = height;
+    view_->aspectRatio = static_cast<double>(width) / static_cast<double>(height);
+}
+
+bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
+{
+    if (!view_ || button != Qt::LeftButton)
+        return false;
+    return view_->onLButtonDblClk();
+}
+
+void DrawingViewLink::mouseEntered()
+{
+    if (view_)
+        view_->onSetCursor();
+}
+
+void DrawingViewLink::mouseLeft()
+{
+    if (view_)
+        view_->onMouseLeave();
+}
+
+bool DrawingViewLink::makeCurrent()
+{
+    if (!gl_ || !gl_->context())
+        return false;
+    gl_->makeCurrent();
+    return true;
+}
+
+void DrawingViewLink::doneCurrent()
+{
+    if (gl_ && gl_->context())
+        gl_->doneCurrent();
+}
+
+void DrawingViewLink::takeFocus()
+{
+    widget_.setFocus(Qt::OtherFocusReason);
+}
+
+void DrawingViewLink::setCursorHidden(bool hidden)
+{
+    widget_.setCursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+}
+
+bool DrawingViewLink::cursorPosition(PixelPoint& position)
+{
+    const QPoint local = widget_.mapFromGlobal(QCursor::pos());
+    position.x = devicePixels(widget_, local.x());
+    position.y = devicePixels(widget_, local.y());
+    return true;
+}
+
+void DrawingViewLink::postMouseMove(PixelPoint position)
+{
+    const qreal ratio = widget_.devicePixelRatioF();
+    const QPointF local(position.x / ratio, position.y / ratio);
+    auto* event = new QMouseEvent(QEvent::MouseMove, local, widget_.mapToGlobal(local), Qt::NoButton,
+                                  Qt::NoButton, QGuiApplication::keyboardModifiers());
+    QCoreApplication::postEvent(&widget_, event);
+}
+
+void DrawingViewLink::repaintNow()
+{
+    widget_.repaint();
+}
+
+// ---- DrawingViewWidget -----------------------------------------------------
+
+DrawingViewWidget::DrawingViewWidget(CMyView* view, QWidget* parent)
+    : QOpenGLWidget(parent), link_(*this, this, *this, view)
+{
+    // Without a texture cache the overlay draws over the last frame.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+}
+
+DrawingViewWidget::~DrawingViewWidget()
+{
+    detachView();
+}
+
+void DrawingViewWidget::detachView()
+{
+    CMyView* view = link_.view();
+    if (!view)
+        return;
+    if (context()) {
+        makeCurrent();
+        view->beforeReleaseGL();
+        view->releaseGL();
+        doneCurrent();
+    }
+    link_.detach();
+}
+
+unsigned int DrawingViewWidget::defaultFramebufferObject() const
+{
+    return QOpenGLWidget::defaultFramebufferObject();
+}
+
+void DrawingViewWidget::requestRepaint()
+{
+    update();
+}
+
+void DrawingViewWidget::initializeGL()
+{
+    CMyView* view = link_.view();
+    if (!view)
+        return;
+    // The workspace was set up before this context existed (the window was
+    // still hidden): its GL objects are made now.
+    if (view->frame && view->pickBoxList == 0)
+        view->makeWorkspaceGLObjects();
+}
+
+void DrawingViewWidget::resizeGL(int width, int height)
+{
+    CMyView* view = link_.view();
+    if (!view)
+        return;
+    // The view starts GL on its framebuffer, which exists from the first
+    // resize on (not yet in initializeGL): its multisample probe reads it.
+    if (!viewStarted_)
+        viewStarted_ = view->initGL();
+    const int w = static_cast<int>(std::lround(width * devicePixelRatioF()));
+    const int h = static_cast<int>(std::lround(height * devicePixelRatioF()));
+    view->OnSize(w, h);
+}
+
+void DrawingViewWidget::paintGL()
+{
+    if (CMyView* view = link_.view())
+        view->OnDraw();
+}
+
+void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!link_.mouseDoubleClicked(event->button()))
+        QOpenGLWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    link_.mouseEntered();
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void DrawingViewWidget::enterEvent(QEnterEvent* event)
+{
+    link_.mouseEntered();
+    QOpenGLWidget::enterEvent(event);
+}
+
+void DrawingViewWidget::leaveEvent(QEvent* event)
+{
+    link_.mouseLeft();
+    QOpenGLWidget::leaveEvent(event);
+}
+
+// ---- DrawingViewStandIn ----------------------------------------------------
+
+DrawingViewStandIn::DrawingViewStandIn(CMyView* view, QWidget* parent)
+    : QWidget(parent), link_(*this, nullptr, *this, view)
+{
+}
+
+DrawingViewStandIn::~DrawingViewStandIn()
+{
+    detachView();
+}
+
+void DrawingViewStandIn::detachView()
+{
+    link_.detach();
+}
+
+void DrawingViewStandIn::requestRepaint()
+{
+    ++repaintRequests_;
+    update();
+}
+
+void DrawingViewStandIn::resizeEvent(QResizeEvent* event)
+{
+    link_.resized(devicePixels(*this, width()), devicePixels(*this, height()));
+    QWidget::resizeEvent(event);
+}
+
+void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!link_.mouseDoubleClicked(event->button()))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingViewStandIn::mouseMoveEvent(QMouseEvent* event)
+{
+    link_.mouseEntered();
+    QWidget::mouseMoveEvent(event);
+}
+
+void DrawingViewStandIn::enterEvent(QEnterEvent* event)
+{
+    link_.mouseEntered();
+    QWidget::enterEvent(event);
+}
+
+void DrawingViewStandIn::leaveEvent(QEvent* event)
+{
+    link_.mouseLeft();
+    QWidget::leaveEvent(event);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "view_host.h"
+#include "view_services.h"
+
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+class CMyView;
+class QTimer;
+
+// True when drawing views show through GL widgets. On the offscreen and
+// minimal platforms QOpenGLWidget cannot work, so a plain stand-in is used.
+bool drawingViewsUseGL();
+
+// The widget of one tab: a DrawingViewWidget, or on a platform without GL a
+// DrawingViewStandIn. The view is not owned: it must outlive the widget, or
+// be detached first with detachDrawingView.
+QWidget* createDrawingViewWidget(CMyView* view, QWidget* parent = nullptr);
+
+// The view a widget made by createDrawingViewWidget shows; null for any
+// other widget and after detaching.
+CMyView* drawingViewOf(const QWidget* widget);
+
+// Releases the view's GL objects (with the widget's context current when it
+// has one), unhooks the view from the widget and the widget from the view.
+// The owner calls it before destroying the view.
+void detachDrawingView(QWidget* widget);
+
+// The view's timers by id, on Qt timers that belong to the widget.
+class ViewTimers : public ViewTimerService {
+public:
+    explicit ViewTimers(QObject& owner) : owner_(owner) {}
+
+    void setView(CMyView* view) { view_ = view; }
+    void startTimer(int id, int intervalMs) override;
+    void killTimer(int id) override;
+    // The interval the timer runs with, -1 when it does not run.
+    int interval(int id) const;
+
+private:
+    QObject& owner_;
+    CMyView* view_ = nullptr;
+    std::map<int, QTimer*> timers_;
+};
+
+// What both widget kinds share: the hook-up to the view and the translation
+// of Qt events into the view's handlers.
+class DrawingViewLink : public ViewWindow {
+public:
+    // gl is the widget when it is a GL widget, else null.
+    DrawingViewLink(QWidget& widget, QOpenGLWidget* gl, ViewHost& host, CMyView* view);
+
+    CMyView* view() const { return view_; }
+    ViewTimers& timers() { return timers_; }
+    // Unhooks both sides; the view keeps its fields.
+    void detach();
+
+    // The client size in device pixels.
+    void resized(int width, int height);
+    // Event forwarding; each returns true when the view took the event.
+    bool mouseDoubleClicked(Qt::MouseButton button);
+    void mouseEntered();
+    void mouseLeft();
+
+    // ViewWindow.
+    bool makeCurrent() override;
+    void doneCurrent() override;
+    void takeFocus() override;
+    void setCursorHidden(bool hidden) override;
+    bool cursorPosition(PixelPoint& position) override;
+    void postMouseMove(PixelPoint position) override;
+    void repaintNow() override;
+
+private:
+    QWidget& widget_;
+    QOpenGLWidget* gl_;
+    CMyView* view_;
+    ViewTimers timers_;
+};
+
+// The GL view of one tab. Qt makes the widget's context current around
+// initializeGL, resizeGL and paintGL; the view draws into the widget's
+// framebuffer.
+class DrawingViewWidget : public QOpenGLWidget, public ViewHost {
+    Q_OBJECT
+public:
+    explicit DrawingViewWidget(CMyView* view, QWidget* parent = nullptr);
+    ~DrawingViewWidget() override;
+
+    DrawingViewLink& link() { return link_; }
+    void detachView();
+
+    // ViewHost.
+    unsigned int defaultFramebufferObject() const override;
+    void requestRepaint() override;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    DrawingViewLink link_;
+    bool viewStarted_ = false;
+};
+
+// The stand-in for platforms without GL: the same hook-up and events, no
+// drawing. The view learns the client size; GL operations are never called.
+class DrawingViewStandIn : public QWidget, public ViewHost {
+    Q_OBJECT
+public:
+    explicit DrawingViewStandIn(CMyView* view, QWidget* parent = nullptr);
+    ~DrawingViewStandIn() override;
+
+    DrawingViewLink& link() { return link_; }
+    void detachView();
+
+    // ViewHost.
+    void requestRepaint() override;
+    // Repaint requests since construction (tests read it).
+    int repaintRequests() const { return repaintRequests_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    DrawingViewLink link_;
+    int repaintRequests_ = 0;
+};

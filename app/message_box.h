@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so tests can capture
+// the text instead of showing a box.
+
+// A message with an OK button.
+void showMessageBox(const QString& text, QWidget* parent = nullptr);
+
+// A question with Yes, No and Cancel buttons.
+enum class MessageAnswer { Yes, No, Cancel };
+MessageAnswer askYesNoCancel(const QString& text, QWidget* parent = nullptr);
+
+// Replaces the boxes: the handler gets each text and gives the answer
+// (ignored for an OK box). An empty handler shows real boxes again. Returns
+// the handler installed before.
+using MessageBoxHandler = std::function<MessageAnswer(const QString& text)>;
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);

@@ -1,0 +1,242 @@
+#include "tarvex_app.h"
+
+#include "app_settings.h"
+#include "child_frame.h"
+#include "document.h"
+#include "file_associations.h"
+#include "frame_services.h"
+#include "main_frame.h"
+#include "panes.h"
+#include "render_state.h"
+#include "start_mode.h"
+#include "system_variables.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSurfaceFormat>
+#include <QVBoxLayout>
+
+#include <clocale>
+
+bool g_eraseBackgroundOnce = false;
+std::wstring g_helpFilePath;
+float g_cursorYCorrection = 0.0f;
+bool g_startedWithFile = false;
+
+const std::array<const wchar_t*, 60> g_builtinCommandNames = {
+    L"3DORBIT",   L"3DPOLY",     L"ARC",          L"AREASPLIT",   L"ARRAY",     L"BLOCK",      L"BREAK",
+    L"BRINGFRONT", L"CIRCLE",    L"CONVTO3DPOLY", L"COPY",        L"CURSYCORR", L"CUT",        L"DIMALIGNED",
+    L"DIMANGULAR", L"DIMDIAMETER", L"DIMLINEAR",  L"DIMRADIUS",   L"ELLIPSE",   L"ERASE",      L"EXPLODE",
+    L"EXPTOIMG",  L"EXTEND",     L"HATCH",        L"HELIX",       L"IMPTXT",    L"INSERT",     L"LAYER",
+    L"LINE",      L"LIST",       L"MIRROR",       L"MOVE",        L"OFFSET",    L"PAN",        L"PASTE",
+    L"PLINE",     L"PLINEJOIN",  L"PLOTCONF",     L"PLOTSCALE",   L"PLOTVIEW",  L"POINT",      L"POINTSIZE",
+    L"PURGE",     L"PVERTEXADD", L"PVERTEXDEL",   L"RASTER",      L"RECTANGLE", L"REDO",       L"REGEN",
+    L"ROTATE",    L"SCALE",      L"SENDBACK",     L"SETVAR",      L"SPLINE",    L"TEXT",       L"TRIM",
+    L"UNDO",      L"VIEW",       L"VIEWPORT",     L"ZOOM",
+};
+
+namespace {
+
+ApplicationEventSink g_noListener;
+ApplicationEventSink* g_applicationSink = &g_noListener;
+
+// Set before the application object exists: every view's context shares
+// lists, textures and buffers, on a compatibility profile (display lists).
+int& prepareSurfaceFormat(int& argc)
+{
+    QSurfaceFormat format;
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSamples(4);
+    QSurfaceFormat::setDefaultFormat(format);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
+} // namespace
+
+ApplicationEventSink* installApplicationEventSink(ApplicationEventSink* sink)
+{
+    ApplicationEventSink* previous = g_applicationSink;
+    g_applicationSink = sink ? sink : &g_noListener;
+    return previous == &g_noListener ? nullptr : previous;
+}
+
+void fireApplicationStarted()
+{
+    g_applicationSink->applicationStarted();
+}
+
+CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceFormat(argc), argv)
+{
+    // QApplication adopts the user's locale; drawing numbers never take a
+    // decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    setOrganizationName(QStringLiteral("Tarvex"));
+    setApplicationName(QStringLiteral("Tarvex"));
+    setDesktopFileName(QStringLiteral("tarvex"));
+    arguments_ = arguments().mid(1);
+}
+
+CTarvexApp::~CTarvexApp()
+{
+    if (!mainFrame_)
+        return;
+    // The drawing windows go before the main frame they report to, while
+    // the application still exists.
+    for (QMdiSubWindow* window : mainFrame_->mdiArea()->subWindowList())
+        delete window;
+    mainFrame_.reset();
+}
+
+CTarvexApp* CTarvexApp::instance()
+{
+    return qobject_cast<CTarvexApp*>(QCoreApplication::instance());
+}
+
+bool CTarvexApp::InitInstance()
+{
+    InitSystemVariables();
+    renderState().backgroundGrey = static_cast<float>(GetSysVar(L"BKGCOLOR").intValue);
+    g_eraseBackgroundOnce = true;
+    g_helpFilePath = (applicationDirPath() + QStringLiteral("/Help/Tarvex.chm")).toStdWString();
+
+    mainFrame_ = std::make_unique<CMainFrame>();
+    if (!mainFrame_->LoadFrame()) {
+        mainFrame_.reset();
+        return false;
+    }
+    mainFrame_->propertiesPaneVisible = mainFrame_->propertiesPane && !mainFrame_->propertiesPane->isHidden();
+    mainFrame_->commandPaneVisible = mainFrame_->commandPane && !mainFrame_->commandPane->isHidden();
+    mainFrame_->blockExplorerPaneVisible =
+        mainFrame_->blockExplorerPane && !mainFrame_->blockExplorerPane->isHidden();
+
+    opensDrawingAtStart_ = false;
+    const CommandLineInfo commandLine = parseCommandLine(arguments_);
+    const QString recoverFile = commandLine.command == ShellCommand::FileNew
+                                    ? QString::fromStdWString(readRecoverFile())
+                                    : QString();
+    const StartDecision start = decideStart(commandLine, recoverFile);
+    // Shown first: a view is prepared from its widget's size, which hidden
+    // widgets do not have yet.
+    mainFrame_->show();
+    if (start.mode == StartMode::NewDrawing && !OnFileNew())
+        return false;
+    if (start.mode == StartMode::OpenFile)
+        opensDrawingAtStart_ = true;
+
+    displaySettings().pointSize = readPointSize();
+    g_cursorYCorrection = readCursorYCorrection(g_cursorYCorrection);
+    mainFrame_->loadOverlayTextures(renderState().backgroundGrey == 0.0f);
+
+    if (start.mode == StartMode::Recover) {
+        opensDrawingAtStart_ = true;
+        g_startedWithFile = true;
+        // Cleared first, so a recovery that fails is not tried again.
+        writeRegistryString(L"recoverFile", L"");
+        if (QFileInfo(start.path).isFile())
+            OpenDocumentFile(start.path);
+    } else if (start.mode == StartMode::OpenFile) {
+        g_startedWithFile = true;
+        // A file that cannot be read has been reported by now; the program
+        // goes on with a new drawing rather than ending.
+        if (!OpenDocumentFile(start.path)) {
+            opensDrawingAtStart_ = false;
+            if (!OnFileNew())
+                return false;
+        }
+    }
+
+    if (opensDrawingAtStart_)
+        finishStartWithDrawing();
+    else
+        finishPlainStart();
+    return true;
+}
+
+void CTarvexApp::finishPlainStart()
+{
+    registerFileTypes(applicationFilePath());
+    fireApplicationStarted();
+}
+
+void CTarvexApp::finishStartWithDrawing()
+{
+    fireApplicationStarted();
+}
+
+int CTarvexApp::ExitInstance()
+{
+    writeRegistryString(L"recoverFile", L"");
+    return 0;
+}
+
+CTarvexDoc* CTarvexApp::OnFileNew()
+{
+    if (!mainFrame_)
+        return nullptr;
+    auto* frame = new CChildFrame(mainFrame_.get());
+    CTarvexDoc* document = frame->document();
+    document->setTitle(QStringLiteral("Drawing%1").arg(++untitledCount_));
+    mainFrame_->addChildFrame(frame);
+    frame->show();
+    if (!document->OnNewDocument()) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
+    return document;
+}
+
+CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
+{
+    if (!mainFrame_)
+        return nullptr;
+    // A drawing that is open already comes to the front instead.
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (QMdiSubWindow* window : mainFrame_->mdiArea()->subWindowList()) {
+        auto* open = qobject_cast<CChildFrame*>(window);
+        if (open && !open->document()->pathName().isEmpty() &&
+            QFileInfo(open->document()->pathName()).absoluteFilePath() == wanted) {
+            mainFrame_->mdiArea()->setActiveSubWindow(open);
+            return open->document();
+        }
+    }
+    auto* frame = new CChildFrame(mainFrame_.get());
+    CTarvexDoc* document = frame->document();
+    mainFrame_->addChildFrame(frame);
+    frame->show();
+    if (!document->OnOpenDocument(path)) {
+        document->OnCloseDocument();
+        return nullptr;
+    }
+    document->setPathName(path);
+    return document;
+}
+
+void CTarvexApp::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(mainFrame_.get(), QString(), QString(),
+                                                      QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+void CTarvexApp::OnAppAbout()
+{
+    QDialog about(mainFrame_.get());
+    about.setWindowTitle(QStringLiteral("About Tarvex"));
+    auto* layout = new QVBoxLayout(&about);
+    layout->addWidget(new QLabel(QStringLiteral("Tarvex 2017 Release 2.0"), &about));
+    layout->addWidget(new QLabel(QStringLiteral("A drafting program for DXF drawings."), &about));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    layout->addWidget(buttons);
+    about.exec();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CChildFrame;
+class CMainFrame;
+class CTarvexDoc;
+
+// Process-wide values set at start-up (the background level is
+// renderState().backgroundGrey, the point size displaySettings().pointSize).
+extern bool g_eraseBackgroundOnce;  // the first background erase of a view fills once
+extern std::wstring g_helpFilePath; // the help file beside the executable
+extern float g_cursorYCorrection;   // CursYCorr
+// The program was started to open a file (its command line, or a recovery).
+extern bool g_startedWithFile;
+
+// The command words offered for completion in every view's command box.
+extern const std::array<const wchar_t*, 60> g_builtinCommandNames;
+
+// What start-up tells the extension modules; the module host installs its
+// sink, until then nobody hears.
+class ApplicationEventSink {
+public:
+    virtual ~ApplicationEventSink() = default;
+    virtual void applicationStarted() {}
+};
+// Installs the sink (not owned); nullptr puts the silent default back.
+// Returns the sink installed before (null for the default).
+ApplicationEventSink* installApplicationEventSink(ApplicationEventSink* sink);
+void fireApplicationStarted();
+
+// The application: start-up, the document template (new and open), the clean
+// exit and the deferred regeneration.
+class CTarvexApp : public QApplication {
+    Q_OBJECT
+public:
+    // Sets the default surface format and shared contexts before the base
+    // is built, then the "C" numeric locale and the application names.
+    CTarvexApp(int& argc, char** argv);
+    ~CTarvexApp() override;
+
+    static CTarvexApp* instance();
+
+    // Start-up: false ends the program before the event loop.
+    bool InitInstance();
+    // The clean exit: recoverFile is emptied.
+    int ExitInstance();
+
+    CMainFrame* mainFrame() const { return mainFrame_.get(); }
+
+    // The document template: a new drawing window with a new drawing, or
+    // with a file read into it. Null (the window closed again) on failure,
+    // after the message.
+    CTarvexDoc* OnFileNew();
+    CTarvexDoc* OpenDocumentFile(const QString& path);
+    // File Open: asks for a file, then opens it.
+    void OnFileOpen();
+    // The About box.
+    void OnAppAbout();
+
+    // The arguments start-up parses (without the program name); defaults to
+    // the process's own.
+    void setArguments(const QStringList& arguments) { arguments_ = arguments; }
+
+private:
+    void finishPlainStart();
+    void finishStartWithDrawing();
+
+    std::unique_ptr<CMainFrame> mainFrame_;
+    QStringList arguments_;
+    // Start-up itself opens a drawing (a file or a recovery).
+    bool opensDrawingAtStart_ = false;
+    int untitledCount_ = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "message_box.h"
+#include "tarvex_app.h"
+#include "temp_environment.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// One application per test with private settings and data folders; message
+// boxes are captured, and questions answered with `answer`.
+class AppFixture {
+public:
+    AppFixture()
+    {
+        setMessageBoxHandler([this](const QString& text) {
+            messages.append(text);
+            return answer;
+        });
+        app = std::make_unique<CTarvexApp>(argc_, argv_);
+    }
+    ~AppFixture()
+    {
+        app.reset();
+        setMessageBoxHandler({});
+    }
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
+    // Runs start-up with these command-line arguments.
+    bool start(const QStringList& arguments = {})
+    {
+        app->setArguments(arguments);
+        return app->InitInstance();
+    }
+
+    // Lets closed windows go.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ScopedTempXdg xdg;
+    ScopedTempDir files;
+    QStringList messages;
+    MessageAnswer answer = MessageAnswer::No;
+    std::unique_ptr<CTarvexApp> app;
+
+private:
+    int argc_ = 1;
+    char programName_[10] = "app_tests";
+    char* argv_[2] = {programName_, nullptr};
+};

@@ -1,0 +1,266 @@
+#include "app_fixture.h"
+#include "app_settings.h"
+#include "autosave.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_open.h"
+#include "main_frame.h"
+#include "line.h"
+#include "my_view.h"
+#include "system_variables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int Minute = 60 * 1000;
+
+class ChildFrame : public ::testing::Test, public AppFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(start());
+        frame = qobject_cast<CChildFrame*>(app->mainFrame()->mdiArea()->subWindowList().value(0));
+        ASSERT_NE(frame, nullptr);
+        doc = frame->document();
+        ASSERT_NE(frame->activeView, nullptr);
+    }
+
+    QString recoverFile() const { return QString::fromStdWString(readRecoverFile()); }
+
+    static bool readsBack(const QString& path)
+    {
+        DrawingData drawing;
+        return readDxfDrawing(path.toStdString(), drawing, defaultDxfHost(), nullptr).opened();
+    }
+
+    CChildFrame* frame = nullptr;
+    CTarvexDoc* doc = nullptr;
+};
+
+TEST(AutosaveInterval, BelowOneMinuteCountsAsAnHour)
+{
+    struct Case {
+        int minutes;
+        int ms;
+    };
+    for (const Case& c : {Case{-5, 60 * Minute}, Case{0, 60 * Minute}, Case{1, Minute}, Case{5, 5 * Minute}})
+        EXPECT_EQ(CChildFrame::autosaveIntervalMs(c.minutes), c.ms) << c.minutes;
+}
+
+TEST_F(ChildFrame, UntitledDrawingAutosavesIntoItsOwnPrivateFile)
+{
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+    doc->setModified(true);
+    frame->timerFired(CChildFrame::AutosaveTimer);
+
+    const QString target = doc->untitledAutosavePath();
+    ASSERT_FALSE(target.isEmpty());
+    EXPECT_EQ(QFileInfo(target).absolutePath(), autosaveFolder());
+    EXPECT_TRUE(QFileInfo(target).fileName().startsWith("Drawing"));
+    EXPECT_TRUE(readsBack(target));
+    EXPECT_EQ(recoverFile(), target);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_TRUE(doc->pathName().isEmpty());
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+
+    // The same file every time; a second untitled drawing has its own.
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_EQ(doc->untitledAutosavePath(), target);
+    CTarvexDoc* second = app->OnFileNew();
+    ASSERT_NE(second, nullptr);
+    second->childFrame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_NE(second->untitledAutosavePath(), target);
+    EXPECT_EQ(recoverFile(), second->untitledAutosavePath());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
+{
+    struct Case {
+        const char* name;
+        const char* backup;
+    };
+    for (const Case& c : {Case{"Site.DXF", "Site.bak"}, Case{"Yard.dwg.dxf", "Yard.dwg.bak"},
+                          Case{"Old.bak", "Old.bak"}}) {
+        const QString path = QString::fromStdString(files.file(c.name));
+        ASSERT_TRUE(doc->doSave(path)) << c.name;
+        frame->timerFired(CChildFrame::AutosaveTimer);
+        const QString backup = QString::fromStdString(files.file(c.backup));
+        EXPECT_TRUE(readsBack(backup)) << c.name;
+        EXPECT_EQ(recoverFile(), backup);
+        EXPECT_EQ(doc->pathName(), path);
+    }
+}
+
+TEST_F(ChildFrame, RunningCommandPutsTheAutosaveOffByTwoSeconds)
+{
+    struct Case {
+        int commandId;
+        int extensionCommandId;
+    };
+    for (const Case& c : {Case{4541, 0}, Case{0, 100000}}) {
+        frame->activeView->commandId = c.commandId;
+        frame->activeView->extensionCommandId = c.extensionCommandId;
+        frame->timerFired(CChildFrame::AutosaveTimer);
+        EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 2000);
+        EXPECT_TRUE(doc->untitledAutosavePath().isEmpty());
+        EXPECT_TRUE(recoverFile().isEmpty());
+    }
+    frame->activeView->commandId = 0;
+    frame->activeView->extensionCommandId = 0;
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_FALSE(doc->untitledAutosavePath().isEmpty());
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+}
+
+TEST_F(ChildFrame, ChangedIntervalTakesEffectAtTheNextArming)
+{
+    SetSysVarInt(L"AUTOSAVEINTERVAL", 0);
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 60 * Minute);
+    SetSysVarInt(L"AUTOSAVEINTERVAL", 7);
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 7 * Minute);
+}
+
+TEST_F(ChildFrame, NoAutosaveFolderSkipsTheAutosaveSilently)
+{
+    // The data folder is a plain file: nothing can be made below it.
+    const QString blocked = QString::fromStdString(files.file("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::string oldData = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", blocked.toUtf8().constData(), 1);
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+
+    EXPECT_TRUE(doc->untitledAutosavePath().isEmpty());
+    EXPECT_TRUE(recoverFile().isEmpty());
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ChildFrame, ADrawingOnlyEverAddressesItsOwnViews)
+{
+    CTarvexDoc* second = app->OnFileNew();
+    ASSERT_NE(second, nullptr);
+    CChildFrame* secondFrame = second->childFrame;
+    EXPECT_EQ(secondFrame->activeView, secondFrame->views[0]);
+
+    frame->close();
+    flushDeletes();
+    secondFrame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_FALSE(second->untitledAutosavePath().isEmpty());
+    EXPECT_EQ(secondFrame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+}
+
+TEST_F(ChildFrame, TabsActivateTheirViews)
+{
+    EXPECT_EQ(frame->tabView()->count(), 2);
+    EXPECT_EQ(frame->tabView()->tabText(0), "Model");
+    EXPECT_EQ(frame->tabView()->tabText(1), "Layout1");
+    EXPECT_EQ(frame->getViewOfTab(1), frame->views[1]);
+    EXPECT_EQ(frame->getViewOfTab(2), nullptr);
+    EXPECT_EQ(frame->getViewOfTab(-1), nullptr);
+    EXPECT_EQ(CChildFrame::ofView(frame->views[1]), frame);
+    EXPECT_NE(frame->views[1]->layout, nullptr);
+    EXPECT_EQ(frame->views[0]->layout, nullptr);
+
+    frame->activateView(1);
+    EXPECT_EQ(frame->currentTab, 1);
+    EXPECT_EQ(frame->activeView, frame->views[1]);
+    frame->activateView(5);
+    EXPECT_EQ(frame->currentTab, 1);
+}
+
+// A model view whose stored transform maps drawing units to window pixels
+// one to one on a 200 x 200 window, with a line across its middle.
+class Hover : public ChildFrame {
+protected:
+    void SetUp() override
+    {
+        ChildFrame::SetUp();
+        view = frame->views[0];
+        frame->activeView = view;
+        ViewTransform& t = view->modelTransform;
+        const double ortho[16] = {2.0 / 200, 0, 0, 0, 0, 2.0 / 200, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        std::copy(std::begin(ortho), std::end(ortho), std::begin(t.projection));
+        t.viewport[2] = 200;
+        t.viewport[3] = 200;
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(mmPoint(20, 100, 0));
+        line->addPoint(mmPoint(180, 100, 0));
+        line->shown = true;
+        line->id = frame->drawing.model.nextEntityId();
+        lineId = line->id;
+        ASSERT_TRUE(AddEntity(frame->drawing.model, line));
+    }
+
+    // One tick with the cursor at (x, y), after it moved or rested.
+    void tick(int x, int y, bool moved)
+    {
+        view->cursorPixel = {x, y};
+        view->mouseMoved = moved;
+        view->sceneDirty = false;
+        frame->timerFired(CChildFrame::HoverTimer);
+    }
+
+    CMyView* view = nullptr;
+    int lineId = -1;
+};
+
+TEST_F(Hover, RestingOnAnEntityHighlightsItAndLeavingClearsIt)
+{
+    tick(100, 100, true);
+    EXPECT_EQ(view->hoverId, -1) << "the highlight never starts while the cursor moves";
+    EXPECT_FALSE(view->mouseMoved);
+
+    tick(100, 100, false);
+    EXPECT_EQ(view->hoverId, lineId);
+    EXPECT_TRUE(view->sceneDirty);
+
+    tick(110, 101, true);
+    EXPECT_EQ(view->hoverId, lineId);
+
+    tick(100, 40, true);
+    EXPECT_EQ(view->hoverId, -1);
+    EXPECT_TRUE(view->sceneDirty);
+}
+
+TEST_F(Hover, NoHighlightWhileSelectedOrBusy)
+{
+    struct Case {
+        const char* what;
+        bool selected;
+        int commandId;
+        bool hoverEnabled;
+    };
+    for (const Case& c : {Case{"selection", true, 0, true}, Case{"command", false, 4541, true},
+                          Case{"drawing not ready", false, 0, false}}) {
+        if (c.selected)
+            frame->drawing.model.selection.add(lineId);
+        else
+            frame->drawing.model.selection.clear();
+        view->commandId = c.commandId;
+        view->hoverEnabled = c.hoverEnabled;
+        view->hoverId = -1;
+        tick(100, 100, false);
+        EXPECT_EQ(view->hoverId, -1) << c.what;
+        EXPECT_FALSE(view->sceneDirty) << c.what;
+    }
+}
+
+} // namespace

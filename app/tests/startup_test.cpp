@@ -1,0 +1,173 @@
+#include "app_fixture.h"
+#include "app_settings.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_data.h"
+#include "dxf_writer.h"
+#include "linetype_table.h"
+#include "main_frame.h"
+#include "settings_store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUp : public ::testing::Test, public AppFixture {
+protected:
+    int drawingCount() const { return int(app->mainFrame()->mdiArea()->subWindowList().size()); }
+
+    CTarvexDoc* onlyDocument() const
+    {
+        const auto windows = app->mainFrame()->mdiArea()->subWindowList();
+        if (windows.size() != 1)
+            return nullptr;
+        auto* frame = qobject_cast<CChildFrame*>(windows.front());
+        return frame ? frame->document() : nullptr;
+    }
+
+    // A small drawing saved as DXF under the name.
+    QString writeDrawing(const char* name)
+    {
+        const std::string path = files.file(name);
+        DrawingData drawing;
+        drawing.reset();
+        std::wstring error;
+        EXPECT_TRUE(writeDxfDrawing(path, drawing, nullptr, error));
+        return QString::fromStdString(path);
+    }
+
+    QString writeText(const char* name, const char* text)
+    {
+        QFile file(QString::fromStdString(files.file(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    bool fileTypesRegistered() const
+    {
+        return QFileInfo::exists(QString::fromStdString(xdg.dataHome()) + "/applications/tarvex.desktop");
+    }
+};
+
+TEST_F(StartUp, EmptySettingsOpenANewDrawingWithTheDrawingAidsOn)
+{
+    ASSERT_TRUE(start());
+    CMainFrame* frame = app->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(onlyDocument(), nullptr);
+    EXPECT_TRUE(onlyDocument()->pathName().isEmpty());
+    EXPECT_TRUE(frame->dynInputOn);
+    EXPECT_TRUE(frame->lineWeightOn);
+    EXPECT_TRUE(frame->gridOn);
+    struct Case {
+        const char* name;
+        int value;
+    };
+    for (const Case& c : {Case{"dynInput", 1}, Case{"dispLineWeight", 1}, Case{"dispGridLines", 1},
+                          Case{"bkgColor", 0}, Case{"autoSaveInterval", 5}})
+        EXPECT_EQ(settings::readInt(c.name), c.value) << c.name;
+    EXPECT_TRUE(frame->windowTitle().endsWith("Tarvex 2017")) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(fileTypesRegistered());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
+{
+    const QString backup = writeDrawing("Drawing1.bak");
+    writeRegistryString(L"recoverFile", backup.toStdWString());
+    ASSERT_TRUE(start());
+    ASSERT_NE(onlyDocument(), nullptr);
+    EXPECT_EQ(onlyDocument()->pathName(), backup);
+    EXPECT_EQ(onlyDocument()->title(), "Drawing1.bak");
+    EXPECT_EQ(readRecoverFile(), L"");
+    EXPECT_TRUE(settings::contains("recoverFile"));
+    EXPECT_FALSE(fileTypesRegistered());
+}
+
+TEST_F(StartUp, RecoveryOfAMissingFileOpensNoDrawing)
+{
+    writeRegistryString(L"recoverFile", L"/no/such/folder/Drawing1.bak");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(drawingCount(), 0);
+    EXPECT_EQ(readRecoverFile(), L"");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StartUp, FileArgumentIsOpenedAndRecoveryLeftForLater)
+{
+    const QString plan = writeDrawing("plan.dxf");
+    writeRegistryString(L"recoverFile", L"/x/Drawing1.bak");
+    ASSERT_TRUE(start({plan}));
+    ASSERT_NE(onlyDocument(), nullptr);
+    EXPECT_EQ(onlyDocument()->pathName(), plan);
+    EXPECT_TRUE(app->mainFrame()->windowTitle().startsWith("plan.dxf"));
+    EXPECT_EQ(readRecoverFile(), L"/x/Drawing1.bak");
+    EXPECT_FALSE(fileTypesRegistered());
+}
+
+TEST(StartUpWithBadFile, IsReportedAndANewDrawingOpens)
+{
+    struct Case {
+        const char* name;
+        const char* content; // null: the file does not exist
+    };
+    for (const Case& c : {Case{"notes.dxf", "just some text\n"}, Case{"missing.dxf", nullptr},
+                          Case{"plan.dwg", "AC1018"}}) {
+        SCOPED_TRACE(c.name);
+        AppFixture run;
+        const QString path = QString::fromStdString(run.files.file(c.name));
+        if (c.content) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        ASSERT_TRUE(run.start({path}));
+        AppFixture::flushDeletes();
+        const auto left = run.app->mainFrame()->mdiArea()->subWindowList();
+        ASSERT_EQ(left.size(), 1);
+        auto* frame = qobject_cast<CChildFrame*>(left.front());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->document()->pathName().isEmpty());
+        ASSERT_EQ(run.messages.size(), 1) << run.messages.join('\n').toStdString();
+        EXPECT_FALSE(run.messages.front().isEmpty());
+        if (QString(c.name).endsWith(".dwg")) {
+            EXPECT_TRUE(run.messages.front().contains("DWG"));
+        }
+        // A plain start from here on: the file types are registered.
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(run.xdg.dataHome()) + "/applications/tarvex.desktop"));
+    }
+}
+
+TEST_F(StartUp, LaterOpensDoNotLoadTheLinetypesAgain)
+{
+    const QString plan = writeDrawing("plan.dxf");
+    const QString site = writeDrawing("site.dxf");
+    ASSERT_TRUE(start({plan}));
+    const std::size_t loaded = masterLineTypes().size();
+    EXPECT_GE(loaded, 3u);
+    ASSERT_NE(app->OpenDocumentFile(site), nullptr);
+    EXPECT_EQ(masterLineTypes().size(), loaded);
+}
+
+TEST_F(StartUp, PrintSwitchStartsWithoutADrawing)
+{
+    const QString plan = writeDrawing("plan.dxf");
+    ASSERT_TRUE(start({"-p", plan}));
+    EXPECT_EQ(drawingCount(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StartUp, CleanExitClearsRecoverFile)
+{
+    ASSERT_TRUE(start());
+    writeRegistryString(L"recoverFile", L"/x/Drawing3.bak");
+    app->ExitInstance();
+    EXPECT_EQ(readRecoverFile(), L"");
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "text_base.h"
+
+#include "object_snap.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+// Writes the first point of a list, or makes it the only one.
+void putFirst(mmPointList& list, const mmPoint& p)
+{
+    if (list.count > 0) {
+        list[0] = p;
+    } else {
+        list.truncate(0);
+        list.append(p);
+    }
+}
+
+void drawMarkSquare(float zoom, float r, float g, float b)
+{
+    glPushMatrix();
+    glScalef(1.0f / zoom, 1.0f / zoom, 0.0f);
+    glColor3f(r, g, b);
+    glBegin(GL_POLYGON);
+    glVertex2f(-5.0f, -5.0f);
+    glVertex2f(6.0f, -5.0f);
+    glVertex2f(6.0f, 6.0f);
+    glVertex2f(-5.0f, 6.0f);
+    glEnd();
+    glPopMatrix();
+}
+
+// The grips at the local origin (the caller has translated to the insertion
+// point): the grip squares, then the hovered and the hot mark.
+void drawGripsAtOrigin(const mmPointList& grips, float zoom)
+{
+    bool hover = false;
+    bool hot = false;
+    for (int i = 0; i < grips.count; ++i) {
+        glColor3f(0.0f, 0.5f, 1.0f);
+        mmObject::DrawGrip(mmPoint(0.0, 0.0, 0.0), zoom);
+        hover = hover || grips[i].hover;
+        hot = hot || grips[i].selected;
+    }
+    // The hot mark comes last, so a grip with both marks shows red.
+    if (hover)
+        drawMarkSquare(zoom, 0.1f, 0.8f, 0.1f);
+    if (hot)
+        drawMarkSquare(zoom, 0.8f, 0.1f, 0.1f);
+}
+
+} // namespace
+
+mmTextBase::~mmTextBase() = default;
+
+TextLayout mmTextBase::baseLayout(const GlyphTable& table) const
+{
+    TextLayout l;
+    l.scale = textScale(table, height);
+    const double theta = rotation * Pi / 180.0;
+    l.cosA = std::cos(theta);
+    l.sinA = std::sin(theta);
+    l.firstX = firstGlyphOffsetX;
+    l.firstY = firstGlyphOffsetY;
+    return l;
+}
+
+void mmTextBase::setPosition(double x, double y)
+{
+    const mmPoint p(x, y, 0.0);
+    putFirst(vertices, p);
+    putFirst(grips, p);
+}
+
+void mmTextBase::setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel)
+{
+    setColor(rgb, setting);
+    regenerate(glyphs, greyLevel);
+}
+
+void mmTextBase::copyTextState(const mmTextBase& source)
+{
+    assignTextAttributes(*this, source);
+    height = source.height;
+    firstGlyphOffsetX = source.firstGlyphOffsetX;
+    firstGlyphOffsetY = source.firstGlyphOffsetY;
+    text = source.text;
+    rotation = source.rotation;
+    if (source.vertices.count > 0) {
+        putFirst(vertices, source.vertices[0]);
+        putFirst(grips, source.grips.count > 0 ? source.grips[0] : source.vertices[0]);
+    }
+}
+
+void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
+{
+    if (mode < 0 || vertices.count == 0)
+        return;
+    if (clip && clippedOut(view.viewRect, view))
+        return;
+    TextDisplayLists::deleteReleasedLists();
+    glPushMatrix();
+    glTranslated(vertices[0].x - view.offX, vertices[0].y - view.offY, 0.0);
+    if (mode == DrawModeNormal)
+        lists_.drawNormal();
+    else if (mode == DrawModeSelected)
+        lists_.drawSelected(view.greyLevel);
+    else
+        drawGripsAtOrigin(grips, view.zoom);
+    glPopMatrix();
+}
+
+bool mmTextBase::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0 || (clip && clippedOut(view.viewRect, view)))
+        return false;
+    const GlyphTable& table = layoutTable(view.glyphs);
+    const mmPoint origin = presentedPoint(vertices[0], view);
+    ContourHitTest test(origin.x, origin.y, cursorX, cursorY, view.transform);
+    walkGlyphs(table, text, layout(table), test);
+    return test.found();
+}
+
+bool mmTextBase::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                           const ViewContext& view, bool clip)
+{
+    return snapAtGrips(*this, commandState, wantGrips, cursorX, cursorY, snap, view, clip);
+}
+
+bool mmTextBase::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
+{
+    if (vertices.count == 0 || (clip && clippedOut(rect, view)))
+        return false;
+    const GlyphTable& table = layoutTable(view.glyphs);
+    const mmPoint origin = presentedPoint(vertices[0], view);
+    ContourCrossingTest test(origin.x, origin.y, rect);
+    walkGlyphs(table, text, layout(table), test);
+    return test.found();
+}
+
+void mmTextBase::updateGrips()
+{
+    flatGripsFromVertices();
+}
+
+void mmTextBase::move(double dx, double dy, const ViewContext&)
+{
+    moveVertices(dx, dy);
+}
+
+void mmTextBase::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    const double lambda = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
+    mirrorFirstVertex(p1, p2, view);
+    // Turning about the new insertion point (given in view coordinates)
+    // leaves it where the mirror put it; the compilation keeps the view's
+    // background, so a light text stays visible on a dark one.
+    const mmPoint at = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    rotate(mmPoint(at.x - view.offX, at.y - view.offY, 0.0), 2.0 * (lambda - rotation), view);
+}
+
+void assignTextAttributes(mmObject& target, const mmObject& source)
+{
+    target.copyAttributes(source);
+    // Copies keep what modules attached, like every other class's copies.
+    target.extensionCreated = source.extensionCreated;
+    target.extData = source.extData;
+}

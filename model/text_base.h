@@ -1,0 +1,70 @@
+#pragma once
+
+#include "object.h"
+#include "text_lists.h"
+
+#include <string>
+
+// What the single-line and the multi-line text share: the string and its
+// measures, the insertion point in vertex 0 (the one grip) and two display
+// lists laid out about it. Drawing translates to the insertion point and
+// calls a list; picking walks the laid-out glyph contours. A class gives its
+// own layout and compilation.
+class mmTextBase : public mmObject {
+public:
+    std::wstring text;
+    double height = 1.0;   // height of the capital "A" in drawing units
+    std::wstring auxText;  // carried for the extension API only
+    double rotation = 0.0; // baseline direction, degrees counter-clockwise
+    double firstGlyphOffsetX = 0.0; // scaled left edge of the first glyph's black box
+    double firstGlyphOffsetY = 0.0;
+    DrawingRect glyphBox; // box of the laid-out glyphs; each class says relative to what
+
+    mmTextBase(const mmTextBase&) = delete;
+    mmTextBase& operator=(const mmTextBase&) = delete;
+    ~mmTextBase() override;
+
+    // The first of the two display lists (normal, selected); -1 until a
+    // compiled text is first drawn.
+    int listBase() const { return lists_.listBase(); }
+
+    // Adds the insertion point (0, 0) when there is none and compiles, e.g.
+    // for a new colour or background.
+    virtual void regenerate(const GlyphTable* glyphs, float greyLevel) = 0;
+    // Vertex 0 and grip 0 become (x, y, 0) with cleared flags (appended when
+    // missing). Neither compiles nor updates the extents.
+    void setPosition(double x, double y);
+    // Stores the colour, then regenerates so that the drawing shows it.
+    void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
+
+    // Modes 0 and 1 call the normal and the selected list, others draw the
+    // grip; nothing without an insertion point.
+    void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
+    bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
+    // End-Point at the grip alone.
+    bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
+                   const ViewContext& view, bool clip) override;
+    bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
+    void updateGrips() override;
+    // Moves the insertion point; does not compile.
+    void move(double dx, double dy, const ViewContext& view) override;
+    // Reflects the insertion point and the direction; the glyphs stay readable.
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+
+protected:
+    mmTextBase() = default;
+
+    // The placement of the glyphs about the insertion point.
+    virtual TextLayout layout(const GlyphTable& table) const = 0;
+    // The layout with height, rotation and first-glyph offsets alone.
+    TextLayout baseLayout(const GlyphTable& table) const;
+    // Copies the state both classes copy: the text attributes, height,
+    // first-glyph offsets, string, rotation and insertion point (not auxText).
+    void copyTextState(const mmTextBase& source);
+
+    TextDisplayLists lists_;
+};
+
+// Copies the attributes that the text-like classes' assign operations share:
+// those of copyAttributes, extensionCreated and the extended data.
+void assignTextAttributes(mmObject& target, const mmObject& source);
