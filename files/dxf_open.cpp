@@ -3,6 +3,7 @@
 #include "block.h"
 #include "drawing_data.h"
 #include "dxf_context.h"
+#include "dxf_layout_blocks.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
 #include "dxf_tables.h"
@@ -114,6 +115,7 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
         case 8:
             dxfValueText(c, header.layerName);
             break;
+        case 330: header.recordHandle = dxfValueHex(c); break;
         default: break;
         }
     }
@@ -132,10 +134,17 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
 }
 
 void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
-                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added)
+                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
+                   std::vector<DxfLayoutBlock>* layoutBlocks)
 {
     DxfBlockHeader header;
     while (c.sectionKind == DxfSectionBlocks && dxfNextBlock(&c, header)) {
+        if (layoutBlocks && isDxfLayoutBlockName(header.name)) {
+            // Read once the whole file is known; the search for the next
+            // block steps over its entities.
+            layoutBlocks->push_back({header.recordHandle, c.position, c.inBlock});
+            continue;
+        }
         // Layout blocks, anonymous blocks and blocks without a name are not
         // kept; the next block search steps over their entities.
         if (header.name.empty() || header.name.front() == L'*' || header.name.front() == L'$')
@@ -153,7 +162,8 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
     }
 }
 
-void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
+void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
+                    DxfLayouts* layouts)
 {
     if (c.sectionKind != DxfSectionObjects)
         return;
@@ -179,6 +189,8 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
                 }
             }
             recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
+        } else if (layouts && c.pairValue == "LAYOUT") {
+            readDxfLayoutObject(c, *layouts);
         } else {
             while (dxfReadPair(c) && c.pairCode != 0) {
             }
@@ -205,13 +217,16 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         return {format};
 
     dxfBeginProgress(c, L"Reading " + path.filename().wstring());
+    // Noted only when there is a layout to put paper space in.
+    DxfLayouts layouts;
+    DxfLayouts* otherLayouts = layout ? &layouts : nullptr;
     const DxfReadStatus status = dxfReadSections(c, [&](int32_t kind) {
         switch (kind) {
         case DxfSectionTables:
             readDxfTables(c, drawing, DxfTablesMode::Open);
             return true;
         case DxfSectionBlocks:
-            readDxfBlocks(c, drawing, host, nullptr);
+            readDxfBlocks(c, drawing, host, nullptr, otherLayouts ? &otherLayouts->blocks : nullptr);
             return true;
         case DxfSectionEntities: {
             DxfEntityTarget target;
@@ -220,12 +235,14 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             return true;
         }
         case DxfSectionObjects:
-            readDxfObjects(c, drawing, imageDefs, imageHandles);
+            readDxfObjects(c, drawing, imageDefs, imageHandles, otherLayouts);
             return true;
         default:
             return false;
         }
     });
+    if (layout)
+        readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
     dxfEndProgress(c);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};

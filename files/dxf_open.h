@@ -9,11 +9,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DrawingData;
 class DxfHost;
 class mmBlock;
 struct DxfFileContext;
+struct DxfLayoutBlock;
+struct DxfLayouts;
 struct LayoutSpace;
 
 // IMAGEDEF handle -> key of its definition in the ImageDefMap.
@@ -33,12 +36,16 @@ std::wstring dxfReadMessage(DxfReadStatus status);
 
 // Reads a whole DXF file into a fresh drawing: dimension styles, layers and
 // linetypes from TABLES, block definitions (names beginning with "*" or "$"
-// are passed over), model space and the paper space of the layout from
-// ENTITIES (paper-space entities go to model space without a layout), and the
-// raster image definitions from OBJECTS into imageDefs and imageHandles when
-// they are given. A file that is empty, binary or not DXF is refused before
-// anything is read; a file cut off keeps what was read before the cut. Block
-// names the drawing already has get a unique name (uniqueBlockName).
+// are passed over), model space and the paper space of the file's active
+// layout from ENTITIES into layout, and the raster image definitions from
+// OBJECTS into imageDefs and imageHandles when they are given. With a layout,
+// the file's other layouts (each in a block of its own) follow it in tab
+// order as readDxfLayoutBlocks places them, added to the drawing as needed;
+// without one, paper-space entities of ENTITIES go to model space and the
+// other layouts are not read. A file that is empty, binary or not DXF is
+// refused before anything is read; a file cut off keeps what was read before
+// the cut. Block names the drawing already has get a unique name
+// (uniqueBlockName).
 DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                              LayoutSpace* layout, ImageDefMap* imageDefs = nullptr,
                              ImageHandleMap* imageHandles = nullptr);
@@ -51,6 +58,7 @@ struct DxfBlockHeader {
     double y = 0.0;
     double z = 0.0;
     std::wstring layerName; // 8
+    std::uint32_t recordHandle = 0; // 330: its BLOCK_RECORD
 };
 
 // In the BLOCKS section: moves past the next BLOCK record and reads its
@@ -72,13 +80,17 @@ std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& nam
 // The block loop of the BLOCKS section: every block whose name does not begin
 // with "*" or "$" (and is not empty) becomes a block definition of the
 // drawing's model space under the next block id, with its entities; added
-// hears of each (may be empty).
+// hears of each (may be empty). When layoutBlocks is given, the blocks of
+// layouts other than the active one (isDxfLayoutBlockName) are noted there
+// for readDxfLayoutBlocks.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
-                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added);
+                   const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
+                   std::vector<DxfLayoutBlock>* layoutBlocks = nullptr);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a
 // name stays) and its handle is mapped to that key. The drawing's next
-// image-definition handle becomes one above the largest handle read.
+// image-definition handle becomes one above the largest handle read. When
+// layouts is given, the tab order of every LAYOUT is noted there.
 void readDxfObjects(DxfFileContext& context, DrawingData& drawing, ImageDefMap* imageDefs,
-                    ImageHandleMap* imageHandles);
+                    ImageHandleMap* imageHandles, DxfLayouts* layouts = nullptr);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -104,8 +105,11 @@ void flushOutput(DxfFileContext& c)
 {
     if (c.writeBuffer.empty() || c.writeFailed)
         return;
-    if (std::fwrite(c.writeBuffer.data(), 1, c.writeBuffer.size(), c.file) != c.writeBuffer.size())
+    errno = 0;
+    if (std::fwrite(c.writeBuffer.data(), 1, c.writeBuffer.size(), c.file) != c.writeBuffer.size()) {
         c.writeFailed = true;
+        c.writeError = errno != 0 ? errno : EIO;
+    }
     c.writeBuffer.clear();
 }
 
@@ -253,6 +257,20 @@ bool dxfClose(DxfHandle& handle)
     c.file = nullptr;
     handle.reset();
     return ok;
+}
+
+bool dxfFlush(DxfFileContext* context)
+{
+    if (!context || !context->forWriting || !context->file)
+        return false;
+    DxfFileContext& c = *context;
+    flushOutput(c);
+    errno = 0;
+    if (!c.writeFailed && std::fflush(c.file) != 0) {
+        c.writeFailed = true;
+        c.writeError = errno != 0 ? errno : EIO;
+    }
+    return !c.writeFailed;
 }
 
 void dxfBeginProgress(DxfFileContext& context, const std::wstring& text)

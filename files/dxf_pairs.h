@@ -90,6 +90,7 @@ struct DxfFileContext {
     std::string ownedBytes;      // bytes of a context read from memory
     std::string writeBuffer;     // pending output
     bool writeFailed = false;
+    int writeError = 0;          // errno of the write that failed
 };
 
 // A null handle stands for no context.
@@ -108,6 +109,12 @@ DxfHandle dxfOpenWrite(const std::filesystem::path& path);
 // context with a section still open is not closed: false, nothing written,
 // the handle stays valid. A null handle gives false.
 bool dxfClose(DxfHandle& handle);
+
+// Hands a writing context's pending output to its file and flushes the file,
+// which stays open: false when this or any earlier write of the context
+// failed (writeError then holds the reason), or for a context that is not
+// writing to a file.
+bool dxfFlush(DxfFileContext* context);
 
 // Shows reading progress in the status bar (frameServices()) with the text,
 // updated as the position moves through the file; hidden again by

@@ -383,6 +383,11 @@ void encodeDxfText(std::wstring_view text, std::string& out)
     const auto& encoding = cp1250Encoding();
     for (const wchar_t c : text) {
         const auto code = static_cast<unsigned long>(c);
+        // A line break would end the value's line and split the file.
+        if (code == '\r' || code == '\n') {
+            appendEscape(static_cast<unsigned>(code), out);
+            continue;
+        }
         if (code < 0x80) {
             out.push_back(static_cast<char>(code));
             continue;

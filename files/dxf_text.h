@@ -53,5 +53,6 @@ void decodeUnicodeEscapes(std::wstring& text);
 
 // Encodes text for a file Tarvex writes: code page 1250 for the characters it
 // has, "\U+XXXX" for every other character (two escapes for a character
-// beyond U+FFFF). Appends to out.
+// beyond U+FFFF) and for CR and LF, so that a value never spans lines of the
+// file. Appends to out.
 void encodeDxfText(std::wstring_view text, std::string& out);

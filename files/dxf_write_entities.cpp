@@ -67,19 +67,6 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
     return handle;
 }
 
-void encodeDxfRecordText(std::wstring_view text, std::string& out)
-{
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n')
-            continue;
-        encodeDxfText(text.substr(start, i - start), out);
-        out += text[i] == L'\r' ? "\\U+000D" : "\\U+000A";
-        start = i + 1;
-    }
-    encodeDxfText(text.substr(start), out);
-}
-
 bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
 {
     if (!context.entitiesOpen())

@@ -83,10 +83,6 @@ enum class DxfHeadKind {
 // when no entity may be written now.
 uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName, DxfHeadKind kind);
 
-// Text for group 1 or 3: code page 1250 and \U+XXXX escapes, with line
-// breaks escaped too, so that a value never spans lines of the file.
-void encodeDxfRecordText(std::wstring_view text, std::string& out);
-
 // Record writers: the head from the context's per-entity values, then the
 // record's own pairs. Each returns true when every pair was written.
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line);

@@ -27,7 +27,7 @@ void writeMTextString(DxfPairSink& pairs, const std::wstring& text)
     std::string unit;
     for (const wchar_t c : text) {
         unit.clear();
-        encodeDxfRecordText(std::wstring_view(&c, 1), unit);
+        encodeDxfText(std::wstring_view(&c, 1), unit);
         if (chunk.size() + unit.size() > MTextChunk) {
             pairs.text(3, std::string_view(chunk));
             chunk.clear();
@@ -52,12 +52,10 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     if (!writeDxfEntityHead(context, pairs, "TEXT", DxfHeadKind::Text))
         return false;
     const mmPoint p = insertionPoint(text);
-    std::string value;
-    encodeDxfRecordText(text.text, value);
     pairs.text(100, "AcDbText");
     pairs.point(10, p.x, p.y, 0.0);
     pairs.real(40, text.height);
-    pairs.text(1, std::string_view(value));
+    pairs.text(1, std::wstring_view(text.text));
     pairs.real(50, text.rotation);
     pairs.real(41, 1.0);
     pairs.text(7, "Standard");

@@ -5,7 +5,8 @@
 // the names the tables were written with).
 //
 // Who writes what:
-//   dxf_writer.cpp          writeDxfDrawing: skeleton, section order, safe replace
+//   dxf_writer.cpp          writeDxfDrawing: skeleton, section order
+//   dxf_save_file.cpp       the spooled body and the safe replace of the file
 //   dxf_write_header.cpp    HEADER and CLASSES
 //   dxf_write_tables.cpp    TABLE / ENDTAB, fixed tables, LTYPE, LAYER, DIMSTYLE
 //   dxf_write_blocks.cpp    BLOCK_RECORD table and BLOCKS section
@@ -160,8 +161,10 @@ struct DxfWriteContext {
 // Saves the drawing as a DXF file (release 2000 layout). The file is written
 // to a temporary file in the target's folder, flushed to disk and renamed
 // over the target only when every byte was written; a failed save leaves the
-// previous file as it was. On failure returns false with a one-line reason in
-// error (the caller shows its own message box).
+// previous file as it was. The body goes through a spool file on the way
+// (DxfSaveFile), so memory does not grow with the drawing. On failure returns
+// false with a one-line reason in error (the caller shows its own message
+// box).
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
                      std::wstring& error);
 

@@ -325,7 +325,8 @@ struct ReadDrawing {
 };
 
 // Every entity Tarvex read, as the script's describe prints them: model
-// space, the layout, then the blocks in the order they were defined.
+// space, the layout, the file's other layouts, then the blocks in the order
+// they were defined.
 std::vector<std::string> describeAll(const ReadDrawing& read)
 {
     const DrawingData& drawing = read.drawing;
@@ -334,6 +335,9 @@ std::vector<std::string> describeAll(const ReadDrawing& read)
         lines.push_back(describe(drawing, "model", *e));
     for (const EntityPtr& e : read.layout->entities)
         lines.push_back(describe(drawing, "paper", *e));
+    for (int32_t i = 1; i < drawing.layoutCount(); ++i)
+        for (const EntityPtr& e : drawing.layout(i)->entities)
+            lines.push_back(describe(drawing, "layout " + std::to_string(i), *e));
     for (const auto& [id, block] : drawing.model.blocks)
         for (const EntityPtr& e : block->entities)
             lines.push_back(describe(drawing, "block " + utf8(block->name), *e, block->basePoint.x,
@@ -378,8 +382,9 @@ std::vector<std::string> mappedCounts(const ReadDrawing& read)
     std::map<std::pair<std::string, std::string>, int> counts;
     for (const EntityPtr& e : read.drawing.model.entities)
         ++counts[{"model", className(e->typeCode)}];
-    for (const EntityPtr& e : read.layout->entities)
-        ++counts[{"paper", className(e->typeCode)}];
+    for (int32_t i = 0; i < read.drawing.layoutCount(); ++i)
+        for (const EntityPtr& e : read.drawing.layout(i)->entities)
+            ++counts[{"paper", className(e->typeCode)}];
     for (const auto& [id, block] : read.drawing.model.blocks)
         for (const EntityPtr& e : block->entities)
             ++counts[{"blocks", className(e->typeCode)}];
@@ -414,6 +419,8 @@ TEST_F(DxfEzdxfRealFiles, AgreeEntityByEntity)
         "libredwg/example_r13.dxf",
         "libredwg/2000/TS1.dxf",
         "libredwg/2000/entities-3d.dxf",
+        "libredwg/2000/PolyLine2D.dxf",
+        "dxf-parser/api-cw750-details.dxf",
         "libredwg/r2.10/entities.dxf",
         "csharp-dwg-lib/sample_AC1015_ascii.dxf",
         "csharp-dwg-lib/sample_AC1018_ascii.dxf",

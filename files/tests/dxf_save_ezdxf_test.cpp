@@ -253,12 +253,40 @@ protected:
     ImageDefMap imageDefs;
 };
 
-std::map<int, int> typeCounts(const EntityList& entities)
+// The kinds of a space's entities in draw order.
+std::vector<int> kinds(const EntitySpace& space)
 {
-    std::map<int, int> counts;
-    for (const EntityPtr& entity : entities)
-        counts[entity->typeCode]++;
-    return counts;
+    std::vector<int> codes;
+    for (const EntityPtr& entity : space.entities)
+        codes.push_back(entity->typeCode);
+    return codes;
+}
+
+// Same kinds in the same order, and the entities placed by one point (each
+// space stands at an x of its own) at the same point.
+void expectSameSpace(const EntitySpace& back, const EntitySpace& saved, const char* name)
+{
+    SCOPED_TRACE(name);
+    ASSERT_EQ(kinds(back), kinds(saved));
+    for (std::size_t i = 0; i < saved.entities.size(); ++i) {
+        const mmObject& read = *back.entities[i];
+        const mmObject& written = *saved.entities[i];
+        switch (written.typeCode) {
+        case EntityTypeLine:
+        case EntityTypeCircle:
+        case EntityTypePoint:
+        case EntityTypeText:
+        case EntityTypeMText:
+        case EntityTypeBlockRef:
+        case EntityTypeViewport:
+            ASSERT_GT(read.vertices.count, 0) << i;
+            EXPECT_NEAR(read.vertices[0].x, written.vertices[0].x, 1e-6) << i;
+            EXPECT_NEAR(read.vertices[0].y, written.vertices[0].y, 1e-6) << i;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 TEST_F(DxfSaveEzdxfTest, ReadsBackInTarvex)
@@ -276,8 +304,14 @@ TEST_F(DxfSaveEzdxfTest, ReadsBackInTarvex)
     EXPECT_NE(std::find(layers.begin(), layers.end(), layerName), layers.end()) << "long name kept whole";
     EXPECT_NE(std::find(layers.begin(), layers.end(), wideLayerName), layers.end());
 
-    EXPECT_EQ(typeCounts(back.model.entities), typeCounts(drawing.model.entities));
-    EXPECT_EQ(typeCounts(layout.entities), typeCounts(drawing.layout(0)->entities));
+    // Every space keeps its own entities; the second layout's come from its
+    // block, and its reference names a block defined after that block.
+    ASSERT_EQ(back.layoutCount(), 2);
+    expectSameSpace(back.model, drawing.model, "model space");
+    expectSameSpace(layout, *drawing.layout(0), "first layout");
+    expectSameSpace(*back.layout(1), *drawing.layout(1), "second layout");
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(back.layout(i)->viewportIds.size(), 1u) << "viewport of layout " << i;
     bool textFound = false;
     for (const EntityPtr& entity : back.model.entities) {
         if (const auto* text = dynamic_cast<const mmText*>(entity.get()))

@@ -82,11 +82,16 @@ TEST(DxfText, EncodesCodePage1250WithEscapesAndReadsBackTheSameText)
     std::string out;
     encodeDxfText(L"Z\u00fcrich \u010ca\u010dak \u2248 \U0001F600", out);
     EXPECT_EQ(out, "Z\xFCrich \xC8" "a\xE8" "ak \\U+2248 \\U+D83D\\U+DE00");
+    // A line break would split the value across lines of the file.
+    out.clear();
+    encodeDxfText(L"a\r\nb\nc\r", out);
+    EXPECT_EQ(out, "a\\U+000D\\U+000Ab\\U+000Ac\\U+000D");
 
     DxfTextDecoder reader;
     ASSERT_TRUE(reader.setCodePage("ANSI_1250"));
     for (const std::wstring& text : {std::wstring(L"Plan \u00a7 3"), std::wstring(L"\u0141\u00f3d\u017a"),
-                                     std::wstring(L"\u00e6\u00f8\u00e5 \u20ac \u2248 \u65e5")}) {
+                                     std::wstring(L"\u00e6\u00f8\u00e5 \u20ac \u2248 \u65e5"),
+                                     std::wstring(L"Ground\r\nfloor\n")}) {
         std::string bytes;
         encodeDxfText(text, bytes);
         EXPECT_EQ(reader.decode(bytes), text);

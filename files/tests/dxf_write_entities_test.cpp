@@ -514,7 +514,7 @@ TEST_F(EntityRecords, LongMTextIsWrittenInFull)
         }
         EXPECT_EQ(sizes, c.chunkSizes);
         std::string expected;
-        encodeDxfRecordText(c.text, expected);
+        encodeDxfText(c.text, expected);
         EXPECT_EQ(joined, expected);
         EXPECT_LT(positionOf(record, 3), positionOf(record, 1));
     }

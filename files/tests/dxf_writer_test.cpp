@@ -214,31 +214,39 @@ TEST(DxfWriteSections, SectionStateRefusesWhatTheFileCannotHold)
     EXPECT_EQ(std::vector<WrittenPair>(pairs.end() - 4, pairs.end()), tail);
 }
 
+// The header, written last, comes first; a body far larger than one write
+// arrives whole after it.
 TEST_F(DxfSaveTest, SectionsInOrderAndHandleSeedAboveEveryHandle)
 {
-    addLine(drawing.model, 1.0);
-    addLine(drawing.model, 2.0);
-    const auto pairs = save();
+    for (const int lines : {2, 30000}) {
+        SCOPED_TRACE(lines);
+        drawing.reset();
+        for (int i = 0; i < lines; ++i)
+            addLine(drawing.model, i);
+        const auto pairs = save();
 
-    std::vector<std::string> sections;
-    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
-        if (pairs[i] == WrittenPair{0, "SECTION"})
-            sections.push_back(pairs[i + 1].value);
-    }
-    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
-    EXPECT_EQ(pairs.back(), (WrittenPair{0, "EOF"}));
+        std::vector<std::string> sections;
+        for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+            if (pairs[i] == WrittenPair{0, "SECTION"})
+                sections.push_back(pairs[i + 1].value);
+        }
+        EXPECT_EQ(sections,
+                  (std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}));
+        EXPECT_EQ(pairs.back(), (WrittenPair{0, "EOF"}));
+        EXPECT_EQ(countPairs(pairs, 0, "LINE"), lines);
 
-    const long seedAt = findPair(pairs, 9, "$HANDSEED");
-    const uint32_t seed = hexValue(pairs[seedAt + 1].value);
-    std::set<uint32_t> handles;
-    for (std::size_t i = static_cast<std::size_t>(seedAt) + 2; i < pairs.size(); ++i) {
-        if (pairs[i].code != 5 && pairs[i].code != 105)
-            continue;
-        const uint32_t handle = hexValue(pairs[i].value);
-        EXPECT_LT(handle, seed) << pairs[i].value;
-        EXPECT_TRUE(handles.insert(handle).second) << "handle " << pairs[i].value << " given twice";
+        const long seedAt = findPair(pairs, 9, "$HANDSEED");
+        const uint32_t seed = hexValue(pairs[seedAt + 1].value);
+        std::set<uint32_t> handles;
+        for (std::size_t i = static_cast<std::size_t>(seedAt) + 2; i < pairs.size(); ++i) {
+            if (pairs[i].code != 5 && pairs[i].code != 105)
+                continue;
+            const uint32_t handle = hexValue(pairs[i].value);
+            EXPECT_LT(handle, seed) << pairs[i].value;
+            EXPECT_TRUE(handles.insert(handle).second) << "handle " << pairs[i].value << " given twice";
+        }
+        EXPECT_EQ(seed, *handles.rbegin() + 1);
     }
-    EXPECT_EQ(seed, *handles.rbegin() + 1);
 }
 
 TEST_F(DxfSaveTest, EveryLayoutIsWrittenWithItsOwnBlockRecord)

@@ -2,7 +2,9 @@
 
 usage:
   ezdxf_entities.py write FILE    a drawing with every entity kind Tarvex reads,
-                                  in model space, on a layout and in blocks
+                                  in model space, on a layout and in blocks, and
+                                  three more layouts (one empty) whose tab order
+                                  is not their file order
   ezdxf_entities.py describe FILE one line per entity Tarvex builds:
                                   space <TAB> class <TAB> layer <TAB> colour <TAB> values
   ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
@@ -11,7 +13,9 @@ The mapping is Tarvex's: SOLID is dropped, 3DFACE and LWPOLYLINE become 2D
 polylines (a closed LWPOLYLINE gains its closing vertex), POLYLINE a 3D
 polyline; viewports with id below 2 or outside a sheet, references to blocks
 not read before them and dimensions of unknown kinds are dropped; blocks whose
-names begin with "*" or "$" are not read.
+names begin with "*" or "$" are not read. The active layout is "paper"; the
+other layouts follow as "layout 1", "layout 2" ... in tab order (ties in the
+file order of their blocks), and their references bind to every block.
 """
 import collections
 import math
@@ -44,6 +48,9 @@ def write(path):
     doc.layers.add("Walls", color=1)
     doc.layers.add("Notes", color=3)
     image_def = doc.add_image_def(filename="picture.png", size_in_pixel=(640, 480))
+    # Made before the blocks, so its block comes first in the file.
+    second = doc.layouts.new("Second")
+    doc.layouts.new("Empty")
 
     door = doc.blocks.new("Door", base_point=(1, 1))
     door.add_line((1, 1), (2, 1), dxfattribs={"layer": "Walls"})
@@ -98,6 +105,17 @@ def write(path):
     paper.add_line((0, 0), (297, 210), dxfattribs={"layer": "Notes"})
     paper.add_text("Sheet", dxfattribs={"insert": (10, 10), "height": 5})
     paper.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
+
+    second.add_viewport(center=(50, 60), size=(40, 30), view_center_point=(3, 4), view_height=15)
+    second.add_blockref("Door", (5, 6), dxfattribs={"xscale": 2, "yscale": 2})
+    second.add_circle((10, 20), 3, dxfattribs={"layer": "Walls"})
+    third = doc.layouts.new("Third")
+    third.add_line((1, 2), (3, 4), dxfattribs={"layer": "Notes"})
+    third.add_text("Third sheet", dxfattribs={"insert": (5, 5), "height": 3.5})
+    # Tabs: Layout1, Third, Empty, Second.
+    third.dxf.taborder = 2
+    doc.layouts.get("Empty").dxf.taborder = 3
+    second.dxf.taborder = 4
     doc.saveas(path)
 
 
@@ -168,10 +186,18 @@ def kept(e, space_kind, known):
 
 def spaces(doc, path):
     """(space name, kind, entities, names of blocks an INSERT there binds to)."""
-    order = read_blocks(block_order(path))
+    in_file = block_order(path)
+    order = read_blocks(in_file)
     everything = {n.lower() for n in order}
+    active = doc.layouts.active_layout()
     out = [("model", "model", doc.modelspace(), everything),
-           ("paper", "paper", doc.layouts.active_layout(), everything)]
+           ("paper", "paper", active, everything)]
+    blocks = [n.lower() for n in in_file]
+    others = [doc.layouts.get(n) for n in doc.layouts.names()]
+    others = [l for l in others if l.is_any_paperspace and l.layout_key != active.layout_key]
+    others.sort(key=lambda l: (l.dxf.taborder, blocks.index(l.block_record.dxf.name.lower())))
+    for n, layout in enumerate(others, 1):
+        out.append(("layout %d" % n, "paper", layout, everything))
     before = set()
     for name in order:
         if name in doc.blocks:

@@ -1,0 +1,112 @@
+#include "dxf_layout_blocks.h"
+
+#include "drawing_data.h"
+#include "dxf_pairs.h"
+#include "dxf_records_to_entities.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+wchar_t asciiLower(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
+{
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
+        if (drawing.layout(i) == &layout)
+            return i;
+    }
+    return -1;
+}
+
+// The blocks in the order their layouts' tabs stand.
+std::vector<const DxfLayoutBlock*> inTabOrder(const DxfLayouts& layouts)
+{
+    constexpr int64_t unordered = std::numeric_limits<int64_t>::max();
+    auto tabOf = [&](const DxfLayoutBlock* block) -> int64_t {
+        const auto found = layouts.tabs.find(block->recordHandle);
+        return block->recordHandle != 0 && found != layouts.tabs.end() ? found->second : unordered;
+    };
+    std::vector<const DxfLayoutBlock*> order;
+    order.reserve(layouts.blocks.size());
+    for (const DxfLayoutBlock& block : layouts.blocks)
+        order.push_back(&block);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const DxfLayoutBlock* a, const DxfLayoutBlock* b) { return tabOf(a) < tabOf(b); });
+    return order;
+}
+
+} // namespace
+
+bool isDxfLayoutBlockName(const std::wstring& name)
+{
+    static constexpr std::wstring_view prefix = L"*paper_space";
+    if (name.size() <= prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (asciiLower(name[i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
+{
+    // The plot settings before the marker carry a 330 of their own (the
+    // owner); the layout's block record and tab order come after it.
+    bool layoutGroups = false;
+    std::uint32_t record = 0;
+    std::int32_t tab = 0;
+    while (dxfReadPair(c) && c.pairCode != 0) {
+        if (c.pairCode == 100)
+            layoutGroups = c.pairValue == "AcDbLayout";
+        else if (layoutGroups && c.pairCode == 71)
+            tab = dxfValueInt(c);
+        else if (layoutGroups && c.pairCode == 330)
+            record = dxfValueHex(c);
+    }
+    if (record != 0)
+        layouts.tabs.emplace(record, tab);
+}
+
+void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
+                         const DxfLayouts& layouts)
+{
+    if (layouts.blocks.empty())
+        return;
+    const std::size_t position = c.position;
+    const std::size_t mark = c.markPosition;
+    const int32_t section = c.sectionKind;
+    const bool inBlock = c.inBlock;
+    const int32_t pairCode = c.pairCode;
+    const std::string_view pairValue = c.pairValue;
+
+    int32_t index = indexOfLayout(drawing, first);
+    for (const DxfLayoutBlock* block : inTabOrder(layouts)) {
+        ++index;
+        while (drawing.layoutCount() <= index)
+            drawing.addLayout();
+        if (!block->hasEntities)
+            continue;
+        c.position = block->firstEntity;
+        c.markPosition = block->firstEntity;
+        c.sectionKind = DxfSectionBlocks;
+        c.inBlock = true;
+        DxfEntityTarget target;
+        target.layout = drawing.layout(index);
+        target.layoutBlock = true;
+        buildEntityFromDxf(c, drawing, host, target);
+    }
+
+    c.position = position;
+    c.markPosition = mark;
+    c.sectionKind = section;
+    c.inBlock = inBlock;
+    c.pairCode = pairCode;
+    c.pairValue = pairValue;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The layouts of a DXF file beyond the active one. The file keeps the active
+// layout's paper space in its ENTITIES section (block "*Paper_Space") and
+// every other layout's inside that layout's own block ("*Paper_Space0",
+// "*Paper_Space1" ...); the LAYOUT objects of the OBJECTS section give the
+// tab order. The blocks are noted while BLOCKS is read and read once the
+// whole file has been walked: by then every block definition an INSERT of
+// theirs may name is known, and so is the order.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class DrawingData;
+class DxfHost;
+struct DxfFileContext;
+struct LayoutSpace;
+
+// One layout block as the BLOCKS section holds it.
+struct DxfLayoutBlock {
+    std::uint32_t recordHandle = 0; // the BLOCK's 330: its BLOCK_RECORD (0 when absent)
+    std::size_t firstEntity = 0;    // file position of its first entity
+    bool hasEntities = false;
+};
+
+// What a read notes of the file's layouts.
+struct DxfLayouts {
+    std::vector<DxfLayoutBlock> blocks; // in file order
+    // LAYOUT tab order (71) by the handle of the layout's BLOCK_RECORD.
+    std::map<std::uint32_t, std::int32_t> tabs;
+};
+
+// True for the block of a layout that is not the active one: "*Paper_Space"
+// followed by at least one character, ignoring the case of A to Z.
+bool isDxfLayoutBlockName(const std::wstring& name);
+
+// In the OBJECTS section, just after a LAYOUT record: reads its pairs up to
+// the next group-0 pair and notes its tab order under its block record (the
+// 71 and 330 that follow the AcDbLayout marker). The first LAYOUT of a block
+// record wins.
+void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
+
+// Reads the noted layout blocks, in tab order (blocks that no LAYOUT names
+// follow in file order), into the drawing's layouts after first: the n-th
+// (from 1) into the layout at index i + n, where i is first's index in the
+// drawing (-1 when first is not one of its layouts); layouts are added as
+// needed. Every block takes its place, an empty one too, so the layouts
+// after it keep theirs. All of a block's entities go to its layout. The
+// context's read position and section state are put back afterwards.
+void readDxfLayoutBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
+                         const DxfLayouts& layouts);

@@ -1,0 +1,192 @@
+#include "dxf_save_file.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::wstring fromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())).toStdWString();
+}
+
+void setError(std::wstring& error, const std::wstring& what, const std::filesystem::path& path, int errnum)
+{
+    error = what + L" " + fromLocal(path.native()) + L": " + fromLocal(std::strerror(errnum));
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The file a save replaces: the target itself, or the file a symbolic link
+// names (the link stays).
+std::filesystem::path replacedFile(const std::filesystem::path& target)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(target, ec))
+        return target;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    return ec ? target : resolved;
+}
+
+// Creates a new file beside the target with the mode, less the umask.
+int createTemporary(const std::filesystem::path& target, int access, mode_t mode, std::filesystem::path& tempPath)
+{
+    static std::atomic<unsigned> serial{0};
+    const std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(serial++);
+        tempPath = folder.empty() ? std::filesystem::path(name) : folder / name;
+        const int fd = ::open(tempPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void syncFolder(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Appends the first size bytes of from to to: in the kernel where the file
+// system allows it, else through a buffer.
+bool copyBytes(int from, int to, off_t size)
+{
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t copied =
+            ::copy_file_range(from, &offset, to, nullptr, static_cast<std::size_t>(size - offset), 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0) {
+            errno = EIO; // the spool is shorter than what was written to it
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (offset < size) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(size - offset, static_cast<off_t>(buffer.size())));
+        const ssize_t got = ::pread(from, buffer.data(), wanted, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO;
+            return false;
+        }
+        if (!writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+        offset += got;
+    }
+    return true;
+}
+
+} // namespace
+
+DxfSaveFile::DxfSaveFile(const std::filesystem::path& target) : target_(replacedFile(target)) {}
+
+DxfSaveFile::~DxfSaveFile()
+{
+    if (tempFd_ >= 0)
+        ::close(tempFd_);
+    if (!committed_ && !tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+}
+
+bool DxfSaveFile::open(std::wstring& error)
+{
+    tempFd_ = createTemporary(target_, O_WRONLY, 0666, tempPath_);
+    if (tempFd_ < 0) {
+        tempPath_.clear();
+        setError(error, L"Cannot create a file beside", target_, errno);
+        return false;
+    }
+    // A replaced file keeps its permissions.
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(tempFd_, existing.st_mode & 07777);
+
+    // The spool has no name: nothing is left behind whatever happens.
+    std::filesystem::path spoolPath;
+    const int spool = createTemporary(target_, O_RDWR, 0600, spoolPath);
+    if (spool < 0) {
+        setError(error, L"Cannot create a file beside", target_, errno);
+        return false;
+    }
+    ::unlink(spoolPath.c_str());
+    body_.file = ::fdopen(spool, "w+b");
+    if (!body_.file) {
+        const int errnum = errno;
+        ::close(spool);
+        setError(error, L"Cannot create a file beside", target_, errnum);
+        return false;
+    }
+    body_.forWriting = true;
+    return true;
+}
+
+bool DxfSaveFile::commit(std::string_view head, std::wstring& error)
+{
+    if (tempFd_ < 0 || !body_.file) {
+        setError(error, L"Cannot write", target_, EBADF);
+        return false;
+    }
+    auto fail = [&](const wchar_t* what, int errnum) {
+        setError(error, what, target_, errnum);
+        return false;
+    };
+    if (!dxfFlush(&body_))
+        return fail(L"Cannot write", body_.writeError != 0 ? body_.writeError : EIO);
+    const int spool = ::fileno(body_.file);
+    const off_t bodySize = ::lseek(spool, 0, SEEK_END);
+    if (bodySize < 0)
+        return fail(L"Cannot write", errno);
+    if (!writeAll(tempFd_, head) || !copyBytes(spool, tempFd_, bodySize) || ::fsync(tempFd_) != 0)
+        return fail(L"Cannot write", errno);
+    const int fd = tempFd_;
+    tempFd_ = -1;
+    if (::close(fd) != 0)
+        return fail(L"Cannot write", errno);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        return fail(L"Cannot replace", errno);
+    committed_ = true;
+    syncFolder(target_);
+    return true;
+}
