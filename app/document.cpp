@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
+#include "dwg_import.h"
 #include "dxf_open.h"
 #include "dxf_writer.h"
 #include "glyph_table.h"
@@ -89,13 +90,6 @@ void fireDrawingClose()
 DrawingFormat drawingFormatOf(const QString& path)
 {
     return hasExtension(path, ".dwg") ? DrawingFormat::Dwg : DrawingFormat::Dxf;
-}
-
-QString dwgUnavailableMessage(const QString& path)
-{
-    return QStringLiteral("Cannot open %1: reading DWG files is not available in this version of Tarvex.\n"
-                          "Save the drawing as DXF in the program that made it and open that file.")
-        .arg(path);
 }
 
 void fillCommandBox(CMyView& view, const CMainFrame* mainFrame)
@@ -209,18 +203,19 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
         fillCommandBox(*layoutView, childFrame->mainFrame);
     }
 
-    if (drawingFormatOf(path) == DrawingFormat::Dwg) {
-        showMessageBox(dwgUnavailableMessage(path), childFrame);
-        return false;
-    }
     ViewDxfHost host(*modelView);
-    const DxfReadResult result = readDxfDrawing(path.toStdString(), *drawing, host,
-                                                layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
-                                                &drawing->imageHandles);
     // A file cut short keeps what was read before the cut; the user is told.
-    if (!result.message().empty())
-        showMessageBox(QString::fromStdWString(result.message()), childFrame);
-    if (!result.opened())
+    const auto report = [&](const auto& result) {
+        if (!result.message().empty())
+            showMessageBox(QString::fromStdWString(result.message()), childFrame);
+        return result.opened();
+    };
+    const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg
+                            ? report(readDwgDrawing(path.toStdString(), *drawing, host))
+                            : report(readDxfDrawing(path.toStdString(), *drawing, host,
+                                                    layoutView ? layoutView->layout : nullptr,
+                                                    &drawing->imageDefs, &drawing->imageHandles));
+    if (!opened)
         return false;
 
     if (layoutView && layoutView->viewports().viewportIds.empty())

@@ -36,8 +36,6 @@ void fireDrawingClose();
 enum class DrawingFormat { Dxf, Dwg };
 DrawingFormat drawingFormatOf(const QString& path);
 
-// What opening a ".dwg" file shows while the DWG import is not available.
-QString dwgUnavailableMessage(const QString& path);
 
 // Adds the command names to the view's floating command box: the main
 // frame's copy of the built-in names, then the modules' command names.

@@ -176,7 +176,7 @@ TEST_F(Document, OpeningReadsTheFileAndTellsTheModules)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Document, DwgFilesSayTheImportIsNotAvailable)
+TEST_F(Document, DamagedDwgFilesAreRefusedWithTheReadersMessage)
 {
     QFile file(path("site.DwG"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -185,9 +185,23 @@ TEST_F(Document, DwgFilesSayTheImportIsNotAvailable)
 
     EXPECT_EQ(app->OpenDocumentFile(file.fileName()), nullptr);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front(), dwgUnavailableMessage(file.fileName()));
+    EXPECT_EQ(messages.front(), QStringLiteral("Error reading DWG file!"));
     EXPECT_EQ(modules.opened, 0);
     EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(Document, OpensDwgDrawings)
+{
+    const QString dwg = QStringLiteral(TARVEX_TESTDATA_DIR "/libredwg/example_2000.dwg");
+    if (!QFileInfo::exists(dwg))
+        GTEST_SKIP() << "test data not found";
+
+    CTarvexDoc* opened = app->OpenDocumentFile(dwg);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_NE(opened->drawing, nullptr);
+    EXPECT_FALSE(opened->drawing->model.entities.empty());
+    EXPECT_EQ(modules.opened, 1);
 }
 
 TEST_F(Document, ClosingTellsTheModulesTwice)

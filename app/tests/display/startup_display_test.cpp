@@ -26,9 +26,10 @@ bool waitFor(Condition condition, int ms = 5000)
 
 TEST(StartUpOnScreen, NewDrawingShowsGLViewsThatActivateAndClose)
 {
+    AppFixture run;
+    // The platform is known once the application exists.
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    AppFixture run;
     ASSERT_TRUE(run.start());
     CMainFrame* frame = run.app->mainFrame();
     auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));

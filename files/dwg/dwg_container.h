@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dwg_version.h"
+
+#include <cstdint>
+#include <vector>
+
+// What a container of one release hands to the common section readers: the
+// header variables, classes and object map sections as stored (sentinels
+// included), and the bytes the object map's offsets point into.
+struct DwgContainerSections {
+    int codePage = 0;
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> classes;
+    std::vector<uint8_t> objectMap;
+    std::vector<uint8_t> objectData;
+};

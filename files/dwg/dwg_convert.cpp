@@ -1,0 +1,220 @@
+#include "dwg_convert.h"
+
+#include "dwg_convert_builders.h"
+
+#include "block.h"
+#include "block_ref.h"
+#include "color_palette.h"
+#include "dimension.h"
+#include "dimension_block_name.h"
+#include "drawing_data.h"
+#include "hatch.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+wchar_t foldAscii(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Layer and style names match ignoring the case of A to Z, as the tables
+// are merged.
+bool namesEqual(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+int32_t resolveLayer(DwgConvertContext& c, DwgHandle handle)
+{
+    if (const auto cached = c.layerIds.find(handle); cached != c.layerIds.end())
+        return cached->second;
+    int32_t id = c.drawing.currentLayer;
+    const DwgLayer* entry = c.dwg.findAs<DwgLayer>(handle);
+    if (entry && !entry->entry.name.empty()) {
+        for (const auto& [key, layer] : c.drawing.layers) {
+            if (namesEqual(layer.name, entry->entry.name)) {
+                if (layer.id != -1)
+                    id = layer.id;
+                break;
+            }
+        }
+    }
+    c.layerIds.emplace(handle, id);
+    return id;
+}
+
+// The attribute template every converted entity copies.
+void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& attributes)
+{
+    attributes.id = c.drawing.model.nextId;
+    attributes.selected = false;
+    attributes.erased = false;
+    attributes.layerId = resolveLayer(c, object.entity.layer);
+    attributes.lineTypeSetting = LineTypeByLayer;
+    attributes.lineType = LineTypeContinuous;
+
+    const auto found = c.drawing.layers.find(attributes.layerId);
+    if (found == c.drawing.layers.end())
+        return;
+    const Layer& layer = found->second;
+    const int index = object.entity.colorIndex;
+    if (index >= 1 && index <= 255) {
+        attributes.colorSetting = index;
+        attributes.color = static_cast<int>(colorIndexToRgb(index));
+    } else if (index == 0) {
+        attributes.colorSetting = 0;
+        attributes.color = 0;
+    } else {
+        // 256 and anything the palette does not hold go by layer.
+        attributes.colorSetting = 256;
+        attributes.color = layer.color;
+    }
+    attributes.shown = layer.shown;
+    attributes.lineWeightSetting = -1;
+    attributes.lineWeight = layer.lineWidth;
+}
+
+// The drawing's style whose name the file's style entry has; the current
+// style when the entry has no name or no style matches.
+int32_t resolveDimStyle(const DwgConvertContext& c, DwgHandle handle)
+{
+    const DwgDimStyle* entry = c.dwg.findAs<DwgDimStyle>(handle);
+    if (!entry || entry->entry.name.empty())
+        return c.drawing.currentDimStyle;
+    for (const auto& [key, style] : c.drawing.dimStyles) {
+        if (namesEqual(style.name, entry->entry.name))
+            return style.id != -1 ? style.id : c.drawing.currentDimStyle;
+    }
+    return c.drawing.currentDimStyle;
+}
+
+bool add(const std::shared_ptr<mmObject>& entity, DwgConvertContext& c, mmBlock* block, int32_t idsTaken = 1)
+{
+    if (!entity)
+        return false;
+    if (block)
+        return block->addObject(entity);
+    if (!AddEntity(c.drawing.model, entity))
+        return false;
+    c.drawing.model.nextId += idsTaken;
+    return true;
+}
+
+bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
+{
+    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(insert.blockHeader);
+    if (!header)
+        return false;
+    // A block this import added under another name binds by that name.
+    const auto added = c.blockNames.find(insert.blockHeader);
+    const std::wstring& name = added != c.blockNames.end() ? added->second : header->entry.name;
+
+    auto ref = std::make_shared<mmBlockRef>();
+    ref->copyFrom(attributes);
+    ref->scaleX = 1.0;
+    ref->scaleY = 1.0;
+    ref->rotation = 0.0;
+    ref->addPoint(mmPoint(insert.insertion.x, insert.insertion.y, 0.0));
+    if (!ref->setBlockByName(name, c.drawing.model.blocks, c.glyphs, c.greyLevel))
+        return false;
+
+    ViewContext view;
+    view.glyphs = c.glyphs;
+    view.greyLevel = c.greyLevel;
+    const mmPoint insertion(insert.insertion.x, insert.insertion.y, 0.0);
+    ref->scale(insertion, insert.scale.x, insert.scale.y, view);
+    ref->rotate(insertion, insert.rotation * 180.0 / pi, view);
+    ref->updateGrips();
+    ref->applyLayerProperties(c.drawing);
+    ref->updateExtent();
+    return add(ref, c, block);
+}
+
+bool addDimension(const DwgObject& object, const DwgDimension& dimension, const mmObject& attributes,
+                  DwgConvertContext& c, mmBlock* block)
+{
+    const int32_t styleId = resolveDimStyle(c, dimension.dimStyle);
+    const auto found = c.drawing.dimStyles.find(styleId);
+    const DimStyle* style = found != c.drawing.dimStyles.end() ? &found->second : nullptr;
+    std::shared_ptr<mmDimension> dim = buildDwgDimension(object.type, dimension, attributes, style, styleId,
+                                                         c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
+    if (!dim)
+        return false;
+    // Unique in the whole drawing, so that saving gives each its own block.
+    dim->blockName = nextDimensionBlockName(c.drawing);
+    return add(dim, c, block);
+}
+
+} // namespace
+
+bool isSupportedDwgEntity(int type)
+{
+    switch (type) {
+    case DwgTypeText:
+    case DwgTypeInsert:
+    case DwgTypePolyline2d:
+    case DwgTypeArc:
+    case DwgTypeCircle:
+    case DwgTypeLine:
+    case DwgTypeDimensionOrdinate:
+    case DwgTypeDimensionLinear:
+    case DwgTypeDimensionAligned:
+    case DwgTypePoint:
+    case DwgTypeSpline:
+    case DwgTypeMText:
+    case DwgTypeLwPolyline:
+    case DwgTypeHatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* block)
+{
+    if (!object.isEntity() || !isSupportedDwgEntity(object.type))
+        return false;
+    mmObject attributes;
+    commonAttributes(object, c, attributes);
+    const DwgPoint3& extrusion = object.entity.extrusion;
+
+    if (const auto* line = object.as<DwgLine>())
+        return add(buildDwgLine(*line, attributes), c, block);
+    if (const auto* point = object.as<DwgPointEntity>())
+        return add(buildDwgPoint(*point, attributes), c, block);
+    if (const auto* circle = object.as<DwgCircle>())
+        return add(buildDwgCircle(*circle, extrusion, attributes), c, block);
+    if (const auto* arc = object.as<DwgArc>())
+        return add(buildDwgArc(*arc, extrusion, attributes), c, block);
+    if (const auto* polyline = object.as<DwgLwPolyline>())
+        return add(buildDwgLwPolyline(*polyline, extrusion, attributes), c, block);
+    if (const auto* polyline = object.as<DwgPolyline2D>())
+        return add(buildDwgPolyline2D(c.dwg, *polyline, extrusion, attributes), c, block);
+    if (const auto* spline = object.as<DwgSpline>())
+        return add(buildDwgSpline(*spline, attributes, c.offsetX, c.offsetY), c, block);
+    if (const auto* text = object.as<DwgText>())
+        return add(buildDwgText(*text, attributes, c.glyphs, c.greyLevel), c, block);
+    if (const auto* text = object.as<DwgMText>())
+        return add(buildDwgMText(*text, attributes, c.glyphs, c.greyLevel), c, block);
+    if (const auto* insert = object.as<DwgInsert>())
+        return addInsert(*insert, attributes, c, block);
+    if (const auto* dimension = object.as<DwgDimension>())
+        return addDimension(object, *dimension, attributes, c, block);
+    if (const auto* hatch = object.as<DwgHatch>()) {
+        std::shared_ptr<mmObject> entity = buildDwgHatch(*hatch, attributes);
+        if (entity) {
+            entity->updateGrips();
+            entity->updateExtent();
+        }
+        // A hatch takes two ids of model space.
+        return add(entity, c, block, 2);
+    }
+    return false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dwg_objects.h"
+
+#include <memory>
+#include <string>
+
+class GlyphTable;
+class mmDimension;
+class mmHatch;
+class mmObject;
+struct DimStyle;
+
+// The entity each supported DWG type becomes, with the attribute template
+// copied in and (but for the hatch) grips and extents up to date. Points are
+// taken at z 0. An entity whose extrusion is (0, 0, -1) lies mirrored in x.
+
+std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes);
+std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes);
+std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
+                                         const mmObject& attributes);
+// A mirrored arc runs from 180 - end to 180 - start degrees.
+std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes);
+// Bulges of a mirrored polyline change sign; closed by the flag of value 512.
+std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
+                                             const mmObject& attributes);
+// The vertices the polyline owns, without bulges or widths; closed by the
+// flag of value 1.
+std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
+                                             const DwgPoint3& extrusion, const mmObject& attributes);
+// Held less the offset (offsetX, offsetY); knots mapped to [0, 1]; a curve
+// given by fit points alone is interpolated through them. Null for a degree
+// outside 1 to maxDxfSplineDegree.
+std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
+                                         double offsetY);
+
+std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attributes, const GlyphTable* glyphs,
+                                       float greyLevel);
+// Its text with \U+XXXX escapes decoded and formatting codes removed
+// (paragraph breaks stay "\P"); turned by its x-axis direction.
+std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& attributes, const GlyphTable* glyphs,
+                                        float greyLevel);
+
+// An ordinate (20), linear (21) or aligned (22) dimension of the style (null:
+// none), built; null when it cannot be built. The block name is the caller's.
+std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
+                                               const DimStyle* style, int32_t styleId, const GlyphTable* glyphs,
+                                               float greyLevel, double offsetX, double offsetY);
+
+// The hatch with its loops (elliptic-arc edges are left out), fill and
+// pattern, recentred; null when an edge loop cannot be chained.
+std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& attributes);

@@ -1,0 +1,165 @@
+#include "dwg_convert_builders.h"
+
+#include "dwg_chain.h"
+#include "dxf_record_common.h"
+
+#include "arc.h"
+#include "circle.h"
+#include "line.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "spline.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
+}
+
+// An extrusion straight down: the entity's own x axis points along -x.
+bool mirrored(const DwgPoint3& extrusion)
+{
+    return extrusion.z == -1.0;
+}
+
+std::shared_ptr<mmObject> finish(std::shared_ptr<mmObject> entity, const mmObject& attributes)
+{
+    entity->copyFrom(attributes);
+    entity->updateGrips();
+    entity->updateExtent();
+    return entity;
+}
+
+} // namespace
+
+std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmLine>();
+    entity->addPoint(mmPoint(line.start.x, line.start.y, 0.0));
+    entity->addPoint(mmPoint(line.end.x, line.end.y, 0.0));
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmPointObj>();
+    entity->addPoint(mmPoint(point.point.x, point.point.y, 0.0));
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
+                                         const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmCircle>();
+    const double x = mirrored(extrusion) ? -circle.centre.x : circle.centre.x;
+    entity->addPoint(mmPoint(x, circle.centre.y, 0.0));
+    entity->radius = circle.radius;
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmArc>();
+    entity->radius = arc.radius;
+    if (mirrored(extrusion)) {
+        // Mirroring in x turns the arc's direction: it now runs
+        // counter-clockwise from the image of its end to that of its start.
+        entity->addPoint(mmPoint(-arc.centre.x, arc.centre.y, 0.0));
+        entity->startAngle = 180.0 - degrees(arc.endAngle);
+        entity->endAngle = 180.0 - degrees(arc.startAngle);
+    } else {
+        entity->addPoint(mmPoint(arc.centre.x, arc.centre.y, 0.0));
+        entity->startAngle = degrees(arc.startAngle);
+        entity->endAngle = degrees(arc.endAngle);
+    }
+    entity->direction = true;
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
+                                             const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmPolyline>();
+    const bool flip = mirrored(extrusion);
+    for (std::size_t i = 0; i < polyline.points.size(); ++i) {
+        const DwgPoint2& p = polyline.points[i];
+        const double bulge = i < polyline.bulges.size() ? polyline.bulges[i] : 0.0;
+        // A mirrored arc bends the other way.
+        entity->bulges.push_back(flip && bulge != 0.0 ? -bulge : bulge);
+        entity->addPoint(mmPoint(flip ? -p.x : p.x, p.y, 0.0));
+    }
+    entity->closed = (polyline.flags & 512) != 0;
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
+                                             const DwgPoint3& extrusion, const mmObject& attributes)
+{
+    auto entity = std::make_shared<mmPolyline>();
+    const bool flip = mirrored(extrusion);
+    for (const DwgObject* object : dwgOwnedEntities(dwg, polyline.firstVertex, polyline.lastVertex,
+                                                    polyline.ownedVertices)) {
+        const DwgVertex2D* vertex = object->type == DwgTypeVertex2d ? object->as<DwgVertex2D>() : nullptr;
+        if (vertex)
+            entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
+    }
+    entity->closed = (polyline.flags & 1) != 0;
+    return finish(entity, attributes);
+}
+
+std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
+                                         double offsetY)
+{
+    const int degree = spline.degree;
+    if (degree < 1 || degree > maxDxfSplineDegree)
+        return nullptr;
+    auto entity = std::make_shared<mmSpline>();
+    entity->setOffset(offsetX, offsetY);
+    entity->copyFrom(attributes);
+    // The offset goes in double precision, so far-away curves keep theirs.
+    entity->controlPoints.reserve(spline.controlPoints.size() * 3);
+    for (const DwgPoint3& p : spline.controlPoints) {
+        entity->controlPoints.push_back(static_cast<float>(p.x - offsetX));
+        entity->controlPoints.push_back(static_cast<float>(p.y - offsetY));
+        entity->controlPoints.push_back(static_cast<float>(p.z));
+    }
+    entity->knots.reserve(spline.knots.size());
+    for (const double knot : spline.knots)
+        entity->knots.push_back(static_cast<float>(knot));
+    // The curve is drawn over the parameter range [0, 1].
+    normalizeDxfKnots(entity->knots, degree, spline.controlPoints.size());
+    for (const DwgPoint3& p : spline.fitPoints)
+        entity->addPoint(mmPoint(p.x, p.y, p.z));
+    entity->order = degree + 1;
+
+    if (entity->knots.empty()) {
+        // Only fit points: the curve is the one through them.
+        const int n = entity->vertices.count;
+        std::vector<float> knots;
+        std::vector<float> controls;
+        if (entity->interpolate(n, degree, n + entity->order, entity->vertices, knots, controls)) {
+            entity->knots = std::move(knots);
+            entity->controlPoints = std::move(controls);
+        }
+    } else {
+        // Vertices at the distinct knots of the curve's range; pointAt
+        // answers less the offset.
+        const int end = static_cast<int>(entity->knots.size()) - degree;
+        for (int i = degree; i < end; ++i) {
+            const float u = entity->knots[static_cast<std::size_t>(i)];
+            if (i > degree && u == entity->knots[static_cast<std::size_t>(i - 1)])
+                continue;
+            const mmPoint p = entity->pointAt(u);
+            entity->addPoint(mmPoint(p.x + offsetX, p.y + offsetY, p.z));
+        }
+    }
+    entity->tessellate();
+    entity->updateGrips();
+    entity->updateExtent();
+    return entity;
+}

@@ -1,0 +1,98 @@
+#include "dwg_convert_builders.h"
+
+#include "dxf_hatch_records.h"
+
+#include "hatch.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
+}
+
+// Elliptic arcs and unknown edge types give nothing.
+bool takeEdge(const DwgHatchEdge& in, DxfHatchEdge& out)
+{
+    out.type = in.type;
+    switch (in.type) {
+    case 1:
+        out.startX = in.start.x;
+        out.startY = in.start.y;
+        out.endX = in.end.x;
+        out.endY = in.end.y;
+        return true;
+    case 2:
+        out.centreX = in.centre.x;
+        out.centreY = in.centre.y;
+        out.radius = in.radius;
+        out.startAngle = degrees(in.startAngle);
+        out.endAngle = degrees(in.endAngle);
+        out.counterClockwise = in.counterClockwise;
+        return true;
+    case 4:
+        out.degree = in.degree;
+        for (const DwgPoint2& p : in.controlPoints)
+            out.controlPoints.insert(out.controlPoints.end(),
+                                     {static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
+        for (const double knot : in.knots)
+            out.knots.push_back(static_cast<float>(knot));
+        normalizeDxfKnots(out.knots, out.degree, in.controlPoints.size());
+        return true;
+    default:
+        return false;
+    }
+}
+
+DxfHatchPath takePath(const DwgHatchPath& in)
+{
+    DxfHatchPath out;
+    out.polyline = (in.flags & 2) != 0;
+    if (out.polyline) {
+        out.closed = in.closed;
+        for (const DwgHatchPathPoint& p : in.polyline) {
+            DxfVertex v;
+            v.x = p.point.x;
+            v.y = p.point.y;
+            v.bulge = in.hasBulges ? p.bulge : 0.0;
+            out.vertices.push_back(v);
+        }
+        return out;
+    }
+    for (const DwgHatchEdge& edge : in.edges) {
+        DxfHatchEdge taken;
+        if (takeEdge(edge, taken))
+            out.edges.push_back(std::move(taken));
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& attributes)
+{
+    DxfHatchData data;
+    for (const DwgHatchPath& path : hatch.paths)
+        data.paths.push_back(takePath(path));
+    data.solidFill = hatch.solidFill;
+    data.style = hatch.style >= 0 && hatch.style <= 2 ? static_cast<std::uint8_t>(hatch.style) : 0;
+    data.patternName = hatch.patternName;
+    data.patternType = hatch.patternType >= 0 && hatch.patternType <= 2 ? static_cast<std::uint8_t>(hatch.patternType)
+                                                                        : HatchPattern::typePredefined;
+    data.patternAngle = degrees(hatch.patternAngle);
+    data.patternScale = hatch.patternScaleOrSpacing;
+    data.patternDouble = hatch.patternDouble;
+    for (const DwgHatchPatternLine& line : hatch.patternLines) {
+        DxfHatchPatternLine out;
+        out.angle = degrees(line.angle);
+        out.baseX = line.base.x;
+        out.baseY = line.base.y;
+        out.offsetX = line.offset.x;
+        out.offsetY = line.offset.y;
+        out.dashes = line.dashes;
+        data.patternLines.push_back(std::move(out));
+    }
+    return buildHatchFromDxf(data, attributes);
+}

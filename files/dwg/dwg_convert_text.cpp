@@ -1,0 +1,85 @@
+#include "dwg_convert_builders.h"
+
+#include "dxf_entity_builders.h"
+#include "dxf_text.h"
+
+#include "dimension.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
+}
+
+DxfBuildSettings buildSettings(const GlyphTable* glyphs, float greyLevel, double offsetX = 0.0,
+                               double offsetY = 0.0)
+{
+    DxfBuildSettings settings;
+    settings.glyphs = glyphs;
+    settings.greyLevel = greyLevel;
+    settings.offsetX = offsetX;
+    settings.offsetY = offsetY;
+    return settings;
+}
+
+} // namespace
+
+std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attributes, const GlyphTable* glyphs,
+                                       float greyLevel)
+{
+    DxfTextData data;
+    data.x = text.insertion.x;
+    data.y = text.insertion.y;
+    data.height = text.height;
+    data.rotation = degrees(text.rotation);
+    data.text = text.value;
+    return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
+}
+
+std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& attributes, const GlyphTable* glyphs,
+                                        float greyLevel)
+{
+    DxfTextData data;
+    data.x = text.insertion.x;
+    data.y = text.insertion.y;
+    data.height = text.textHeight;
+    data.rotation = degrees(std::atan2(text.xAxisDirection.y, text.xAxisDirection.x));
+    data.attachment = text.attachment;
+    // The builder removes the formatting codes; escapes go first.
+    data.text = text.text;
+    decodeUnicodeEscapes(data.text);
+    return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel));
+}
+
+std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
+                                               const DimStyle* style, int32_t styleId, const GlyphTable* glyphs,
+                                               float greyLevel, double offsetX, double offsetY)
+{
+    DxfDimensionData data;
+    switch (type) {
+    case DwgTypeDimensionLinear: data.type = DimensionLinear; break;
+    case DwgTypeDimensionAligned: data.type = DimensionAligned; break;
+    case DwgTypeDimensionOrdinate:
+        data.type = DimensionOrdinate;
+        // An X-type ordinate measures along X, the others along Y.
+        data.ordinate = (dimension.ordinateFlags & 1) ? 1 : 0;
+        break;
+    default: return nullptr;
+    }
+    data.ax = dimension.point13.x;
+    data.ay = dimension.point13.y;
+    data.bx = dimension.point14.x;
+    data.by = dimension.point14.y;
+    data.defX = dimension.point10.x;
+    data.defY = dimension.point10.y;
+    data.textX = dimension.textMidpoint.x;
+    data.textY = dimension.textMidpoint.y;
+    data.textRotation = degrees(dimension.insertionRotation);
+    data.text = dimension.userText;
+    return buildDxfDimension(data, attributes, style, styleId, buildSettings(glyphs, greyLevel, offsetX, offsetY));
+}

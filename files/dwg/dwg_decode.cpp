@@ -1,0 +1,295 @@
+#include "dwg_decode.h"
+
+#include "dwg_common_entity.h"
+#include "dwg_decode_entities.h"
+#include "dwg_decode_tables.h"
+#include "dwg_file.h"
+#include "dwg_object_framing.h"
+
+
+namespace {
+
+// The types whose records the import reads: these must decode, every other
+// object may be passed over.
+bool isDecodedType(int type)
+{
+    switch (type) {
+    case DwgTypeText:
+    case DwgTypeBlock:
+    case DwgTypeEndblk:
+    case DwgTypeSeqend:
+    case DwgTypeInsert:
+    case DwgTypeVertex2d:
+    case DwgTypePolyline2d:
+    case DwgTypeArc:
+    case DwgTypeCircle:
+    case DwgTypeLine:
+    case DwgTypeDimensionOrdinate:
+    case DwgTypeDimensionLinear:
+    case DwgTypeDimensionAligned:
+    case DwgTypePoint:
+    case DwgTypeSpline:
+    case DwgTypeMText:
+    case DwgTypeLwPolyline:
+    case DwgTypeHatch:
+    case DwgTypeBlockControl:
+    case DwgTypeBlockHeader:
+    case DwgTypeLayerControl:
+    case DwgTypeLayer:
+    case DwgTypeDimStyleControl:
+    case DwgTypeDimStyle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Record, class Decode>
+bool decodeInto(DwgObject& object, Decode&& decode)
+{
+    Record record;
+    if (!decode(record))
+        return false;
+    object.data = std::move(record);
+    return true;
+}
+
+bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
+{
+    DwgEntityCommon& c = object.entity;
+    switch (object.type) {
+    case DwgTypeText:
+        return decodeInto<DwgText>(object, [&](DwgText& r) { return decodeDwgText(s, c, r); });
+    case DwgTypeBlock:
+        return decodeInto<DwgBlockEntity>(object, [&](DwgBlockEntity& r) { return decodeDwgBlockEntity(s, r); });
+    case DwgTypeEndblk:
+        return true;
+    case DwgTypeSeqend:
+        object.data = DwgSeqEnd{};
+        return true;
+    case DwgTypeInsert:
+        return decodeInto<DwgInsert>(object, [&](DwgInsert& r) { return decodeDwgInsert(s, c, r); });
+    case DwgTypeVertex2d:
+        return decodeInto<DwgVertex2D>(object, [&](DwgVertex2D& r) { return decodeDwgVertex2D(s, r); });
+    case DwgTypePolyline2d:
+        return decodeInto<DwgPolyline2D>(object, [&](DwgPolyline2D& r) { return decodeDwgPolyline2D(s, c, r); });
+    case DwgTypeArc:
+        return decodeInto<DwgArc>(object, [&](DwgArc& r) { return decodeDwgArc(s, c, r); });
+    case DwgTypeCircle:
+        return decodeInto<DwgCircle>(object, [&](DwgCircle& r) { return decodeDwgCircle(s, c, r); });
+    case DwgTypeLine:
+        return decodeInto<DwgLine>(object, [&](DwgLine& r) { return decodeDwgLine(s, c, r); });
+    case DwgTypeDimensionOrdinate:
+    case DwgTypeDimensionLinear:
+    case DwgTypeDimensionAligned:
+        return decodeInto<DwgDimension>(
+            object, [&](DwgDimension& r) { return decodeDwgDimension(s, object.type, c, r); });
+    case DwgTypePoint:
+        return decodeInto<DwgPointEntity>(object, [&](DwgPointEntity& r) { return decodeDwgPoint(s, c, r); });
+    case DwgTypeSpline:
+        return decodeInto<DwgSpline>(object, [&](DwgSpline& r) { return decodeDwgSpline(s, r); });
+    case DwgTypeMText:
+        return decodeInto<DwgMText>(object, [&](DwgMText& r) { return decodeDwgMText(s, c, r); });
+    case DwgTypeLwPolyline:
+        return decodeInto<DwgLwPolyline>(object, [&](DwgLwPolyline& r) { return decodeDwgLwPolyline(s, c, r); });
+    case DwgTypeHatch:
+        return decodeInto<DwgHatch>(object, [&](DwgHatch& r) { return decodeDwgHatch(s, c, r); });
+    default:
+        return true;
+    }
+}
+
+bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
+{
+    switch (object.type) {
+    case DwgTypeBlockControl:
+    case DwgTypeLayerControl:
+    case DwgTypeDimStyleControl:
+        return decodeInto<DwgTableControl>(
+            object, [&](DwgTableControl& r) { return decodeDwgTableControl(s, object.type, r); });
+    case DwgTypeBlockHeader:
+        return decodeInto<DwgBlockHeader>(object, [&](DwgBlockHeader& r) { return decodeDwgBlockHeader(s, r); });
+    case DwgTypeLayer:
+        return decodeInto<DwgLayer>(object, [&](DwgLayer& r) { return decodeDwgLayer(s, r); });
+    case DwgTypeDimStyle:
+        return decodeInto<DwgDimStyle>(object, [&](DwgDimStyle& r) { return decodeDwgDimStyle(s, r); });
+    default:
+        return true;
+    }
+}
+
+// Decodes one object. False only when a type the import reads does not
+// decode; any other object that cannot be framed is kept as undecoded.
+bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& object)
+{
+    object.handle = entry.handle;
+    object.fileType = entry.type;
+    object.type = entry.resolvedType;
+    object.kind = DwgObjectKind::Undecoded;
+    const bool required = isDecodedType(object.type);
+    if (!file.objectCrcMatches(entry))
+        return !required;
+
+    DwgObjectFrame frame;
+    DwgObjectStreams streams;
+    if (!readDwgObjectFrame(file.objectReader(entry), entry.entity, frame, streams) || frame.type != entry.type)
+        return !required;
+    // References lead to the handle the object states itself.
+    object.handle = frame.handle;
+
+    if (entry.entity) {
+        if (!readDwgEntityCommon(streams, object.entity))
+            return !required;
+        object.kind = DwgObjectKind::Entity;
+        object.owner = object.entity.owner;
+        return decodeEntityData(streams, object);
+    }
+    if (!readDwgObjectCommon(streams, object.owner))
+        return !required;
+    object.kind = DwgObjectKind::Object;
+    return decodeObjectData(streams, object);
+}
+
+// The control object the header names, else the first of its type.
+const DwgTableControl* findControl(const DwgDrawing& drawing, DwgHandle handle, int type)
+{
+    const DwgObject* object = drawing.find(handle);
+    if (object && object->type == type)
+        return object->as<DwgTableControl>();
+    for (const DwgObject& candidate : drawing.objects)
+        if (candidate.type == type)
+            return candidate.as<DwgTableControl>();
+    return nullptr;
+}
+
+// R13 to R2000 keep a block's entities as a chain from its first to its last
+// entity: each entity names the next one, or (no links) the next one is the
+// object after it in the file. The walk ends at the last entity, at a
+// missing object, or at an object already in a chain: chains of a sound
+// file do not share objects, so no walk repeats and all of them together
+// take at most one step per object.
+std::vector<DwgHandle> chainOfBlock(const DwgDrawing& drawing, const DwgBlockHeader& header,
+                                    std::vector<bool>& inChain)
+{
+    std::vector<DwgHandle> chain;
+    const DwgObject* current = drawing.find(header.firstEntity);
+    while (current && !inChain[current->index]) {
+        inChain[current->index] = true;
+        chain.push_back(current->handle);
+        if (current->handle == header.lastEntity)
+            break;
+        const DwgObject* linked = nullptr;
+        if (current->isEntity() && !current->entity.noLinks)
+            linked = drawing.find(current->entity.nextEntity);
+        if (linked)
+            current = linked;
+        else if (current->index + 1 < drawing.objects.size())
+            current = &drawing.objects[current->index + 1];
+        else
+            current = nullptr;
+    }
+    return chain;
+}
+
+bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
+{
+    drawing.classes = file.classes();
+    const std::vector<DwgObjectEntry>& entries = file.objects();
+    drawing.objects.resize(entries.size());
+    drawing.indexByHandle.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        DwgObject& object = drawing.objects[i];
+        object.index = i;
+        if (!decodeObject(file, entries[i], object))
+            return false;
+        drawing.indexByHandle.emplace(object.handle, i);
+    }
+
+    const DwgHeaderHandles& header = file.headerHandles();
+    const DwgTableControl* blocks = findControl(drawing, header.blockControl, DwgTypeBlockControl);
+    const DwgTableControl* layers = findControl(drawing, header.layerControl, DwgTypeLayerControl);
+    const DwgTableControl* styles = findControl(drawing, header.dimStyleControl, DwgTypeDimStyleControl);
+    if (!blocks || !layers || !styles)
+        return false;
+    drawing.blockControl = *blocks;
+    drawing.layerControl = *layers;
+    drawing.dimStyleControl = *styles;
+    if (drawing.blockControl.modelSpace == 0)
+        drawing.blockControl.modelSpace = header.modelSpaceBlock;
+    if (drawing.blockControl.paperSpace == 0)
+        drawing.blockControl.paperSpace = header.paperSpaceBlock;
+
+    if (!dwgIsR2004OrLater(drawing.version)) {
+        std::vector<bool> inChain(drawing.objects.size(), false);
+        for (DwgObject& object : drawing.objects) {
+            if (auto* blockHeader = std::get_if<DwgBlockHeader>(&object.data))
+                blockHeader->ownedEntities = chainOfBlock(drawing, *blockHeader, inChain);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing)
+{
+    drawing = DwgDrawing{};
+    drawing.version = file.version();
+    drawing.versionCode = file.versionCode();
+    drawing.codePage = file.codePage();
+    if (!dwgVersionDecodable(drawing.version) || file.objects().empty())
+        return false;
+    if (decodeAll(file, drawing))
+        return true;
+    const DwgVersion version = drawing.version;
+    const int code = drawing.versionCode;
+    const int codePage = drawing.codePage;
+    drawing = DwgDrawing{};
+    drawing.version = version;
+    drawing.versionCode = code;
+    drawing.codePage = codePage;
+    return false;
+}
+
+int ReadDwgFile(const std::filesystem::path& path, DwgDrawing& drawing)
+{
+    drawing = DwgDrawing{};
+    DwgFile file;
+    const bool opened = file.openFile(path.string());
+    drawing.version = file.version();
+    drawing.versionCode = file.versionCode();
+    if (!opened)
+        return -1;
+    return decodeDwgDrawing(file, drawing) ? 0 : -1;
+}
+
+namespace {
+
+// The entry under the cursor or, when it leads to no object, the next one
+// that does.
+const DwgObject* ownedFromCursor(const DwgDrawing& drawing, const DwgObject& blockHeader, DwgOwnedCursor& cursor)
+{
+    const DwgBlockHeader* header = blockHeader.as<DwgBlockHeader>();
+    if (!header)
+        return nullptr;
+    for (; cursor.position < header->ownedEntities.size(); ++cursor.position) {
+        if (const DwgObject* object = drawing.find(header->ownedEntities[cursor.position]))
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const DwgObject* firstOwnedEntity(const DwgDrawing& drawing, const DwgObject& blockHeader, DwgOwnedCursor& cursor)
+{
+    cursor = DwgOwnedCursor{};
+    return ownedFromCursor(drawing, blockHeader, cursor);
+}
+
+const DwgObject* nextOwnedEntity(const DwgDrawing& drawing, const DwgObject& blockHeader, const DwgObject&,
+                                 DwgOwnedCursor& cursor)
+{
+    ++cursor.position;
+    return ownedFromCursor(drawing, blockHeader, cursor);
+}

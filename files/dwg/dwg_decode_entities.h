@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dwg_object_framing.h"
+#include "dwg_objects.h"
+
+// Decoders of the entity types the import converts. Each runs on streams
+// just past the common entity data (and its references), fills its record,
+// copies an extrusion into common, and returns false when a read fails.
+
+// dwg_decode_entities_basic.cpp
+bool decodeDwgLine(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLine& line);
+bool decodeDwgArc(DwgObjectStreams& streams, DwgEntityCommon& common, DwgArc& arc);
+bool decodeDwgCircle(DwgObjectStreams& streams, DwgEntityCommon& common, DwgCircle& circle);
+bool decodeDwgPoint(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPointEntity& point);
+bool decodeDwgInsert(DwgObjectStreams& streams, DwgEntityCommon& common, DwgInsert& insert);
+bool decodeDwgBlockEntity(DwgObjectStreams& streams, DwgBlockEntity& block);
+
+// dwg_decode_entities_text.cpp
+bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text);
+bool decodeDwgMText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgMText& text);
+
+// dwg_decode_entities_polyline.cpp
+bool decodeDwgPolyline2D(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPolyline2D& polyline);
+bool decodeDwgVertex2D(DwgObjectStreams& streams, DwgVertex2D& vertex);
+bool decodeDwgLwPolyline(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLwPolyline& polyline);
+
+// dwg_decode_entities_spline.cpp
+bool decodeDwgSpline(DwgObjectStreams& streams, DwgSpline& spline);
+
+// dwg_decode_entities_dimension.cpp: type is 20, 21 or 22.
+bool decodeDwgDimension(DwgObjectStreams& streams, int type, DwgEntityCommon& common,
+                        DwgDimension& dimension);
+
+// dwg_decode_entities_hatch.cpp
+bool decodeDwgHatch(DwgObjectStreams& streams, DwgEntityCommon& common, DwgHatch& hatch);

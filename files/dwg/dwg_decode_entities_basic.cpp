@@ -1,0 +1,117 @@
+#include "dwg_decode_entities.h"
+
+bool decodeDwgLine(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLine& line)
+{
+    DwgBitReader& d = streams.data;
+    if (dwgIsR2000OrLater(streams.version)) {
+        // x and y of the end default to those of the start; both z may be left out.
+        const bool zeroZ = d.readBit() == 1;
+        line.start.x = d.readRD();
+        line.end.x = d.readDD(line.start.x);
+        line.start.y = d.readRD();
+        line.end.y = d.readDD(line.start.y);
+        if (!zeroZ) {
+            line.start.z = d.readRD();
+            line.end.z = d.readDD(line.start.z);
+        }
+    } else {
+        line.start = d.read3BD();
+        line.end = d.read3BD();
+    }
+    line.thickness = d.readBT();
+    common.extrusion = d.readBE();
+    return d.ok();
+}
+
+bool decodeDwgArc(DwgObjectStreams& streams, DwgEntityCommon& common, DwgArc& arc)
+{
+    DwgBitReader& d = streams.data;
+    arc.centre = d.read3BD();
+    arc.radius = d.readBD();
+    arc.thickness = d.readBT();
+    common.extrusion = d.readBE();
+    arc.startAngle = d.readBD();
+    arc.endAngle = d.readBD();
+    return d.ok();
+}
+
+bool decodeDwgCircle(DwgObjectStreams& streams, DwgEntityCommon& common, DwgCircle& circle)
+{
+    DwgBitReader& d = streams.data;
+    circle.centre = d.read3BD();
+    circle.radius = d.readBD();
+    circle.thickness = d.readBT();
+    common.extrusion = d.readBE();
+    return d.ok();
+}
+
+bool decodeDwgPoint(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPointEntity& point)
+{
+    DwgBitReader& d = streams.data;
+    point.point = d.read3BD();
+    point.thickness = d.readBT();
+    common.extrusion = d.readBE();
+    point.xAxisAngle = d.readBD();
+    return d.ok();
+}
+
+bool decodeDwgInsert(DwgObjectStreams& streams, DwgEntityCommon& common, DwgInsert& insert)
+{
+    DwgBitReader& d = streams.data;
+    insert.insertion = d.read3BD();
+    if (dwgIsR2000OrLater(streams.version)) {
+        // Two bits say which scale factors are stored: 3 all 1, 2 one
+        // factor for all three, 1 x is 1, 0 all three (y and z defaulting to x).
+        switch (d.readBits2()) {
+        case 3:
+            insert.scale = {1.0, 1.0, 1.0};
+            break;
+        case 2: {
+            const double x = d.readRD();
+            insert.scale = {x, x, x};
+            break;
+        }
+        case 1:
+            insert.scale.x = 1.0;
+            insert.scale.y = d.readDD(1.0);
+            insert.scale.z = d.readDD(1.0);
+            break;
+        default:
+            insert.scale.x = d.readRD();
+            insert.scale.y = d.readDD(insert.scale.x);
+            insert.scale.z = d.readDD(insert.scale.x);
+            break;
+        }
+    } else {
+        insert.scale = d.read3BD();
+    }
+    insert.rotation = d.readBD();
+    common.extrusion = d.read3BD();
+    insert.hasAttributes = d.readBit() == 1;
+    int32_t ownedCount = 0;
+    if (dwgIsR2004OrLater(streams.version) && insert.hasAttributes)
+        ownedCount = d.readBL();
+    if (!d.ok())
+        return false;
+
+    insert.blockHeader = streams.readHandle();
+    if (insert.hasAttributes) {
+        if (dwgIsR2004OrLater(streams.version)) {
+            if (!dwgCountFits(streams.handles, ownedCount, 8))
+                return false;
+            for (int32_t i = 0; i < ownedCount; ++i)
+                insert.ownedAttributes.push_back(streams.readHandle());
+        } else {
+            insert.firstAttribute = streams.readHandle();
+            insert.lastAttribute = streams.readHandle();
+        }
+        insert.seqEnd = streams.readHandle();
+    }
+    return streams.ok();
+}
+
+bool decodeDwgBlockEntity(DwgObjectStreams& streams, DwgBlockEntity& block)
+{
+    block.name = streams.data.readTV();
+    return streams.data.ok();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dwg_object_framing.h"
+#include "dwg_objects.h"
+
+// Decoders of the table objects the import reads. Each runs on streams just
+// past the object's common data and returns false when a read fails.
+
+// BLOCK_CONTROL, LAYER_CONTROL, DIMSTYLE_CONTROL (type says which).
+bool decodeDwgTableControl(DwgObjectStreams& streams, int type, DwgTableControl& control);
+bool decodeDwgBlockHeader(DwgObjectStreams& streams, DwgBlockHeader& header);
+bool decodeDwgLayer(DwgObjectStreams& streams, DwgLayer& layer);
+bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style);

@@ -1,0 +1,245 @@
+#include "dwg_import.h"
+
+#include "dwg_chain.h"
+#include "dwg_convert.h"
+#include "dwg_decode.h"
+#include "dwg_import_decoded.h"
+#include "dxf_context.h"
+#include "dxf_open.h"
+#include "dxf_tables.h"
+
+#include "block.h"
+#include "drawing_data.h"
+#include "linetype_table.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
+{
+    DxfDimStyleEntry entry;
+    entry.name = style.entry.name;
+    entry.dimLineColor = style.dimclrd;
+    entry.dimLineExtension = style.dimdle;
+    entry.extLineColor = style.dimclre;
+    entry.extLineExtension = style.dimexe;
+    entry.extLineOffset = style.dimexo;
+    entry.arrowSize = style.dimasz;
+    entry.textColor = style.dimclrt;
+    entry.textHeight = style.dimtxt;
+    entry.textVerticalPosition = style.dimtad;
+    entry.textGap = style.dimgap;
+    return entry;
+}
+
+void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode mode)
+{
+    for (const DwgHandle handle : dwg.dimStyleControl.entries) {
+        const DwgObject* object = dwg.find(handle);
+        if (!object || object->kind != DwgObjectKind::Object)
+            continue;
+        if (const DwgDimStyle* style = object->as<DwgDimStyle>())
+            mergeDimStyleEntry(drawing, dimStyleEntry(*style), mode);
+    }
+    if (drawing.dimStyles.empty()) {
+        const int32_t id = drawing.nextDimStyleId++;
+        drawing.dimStyles.emplace(id, DimStyle::makeStandard(id));
+    }
+}
+
+// Every layer of the file draws Continuous, one pixel wide.
+void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
+{
+    const std::vector<LineType> noLineTypes;
+    for (const DwgHandle handle : dwg.layerControl.entries) {
+        const DwgObject* object = dwg.find(handle);
+        if (!object || object->kind != DwgObjectKind::Object)
+            continue;
+        const DwgLayer* layer = object->as<DwgLayer>();
+        if (!layer)
+            continue;
+        DxfLayerEntry entry;
+        entry.name = layer->entry.name;
+        entry.colorNumber = layer->colorIndex;
+        entry.plotFlag = layer->plot ? 1 : 0;
+        const int32_t added = drawing.nextLayerId;
+        mergeLayerEntry(drawing, entry, noLineTypes);
+        const auto made = drawing.layers.find(added);
+        if (made == drawing.layers.end() || drawing.nextLayerId == added)
+            continue;
+        // A layer is off by its flag of value 2 as well as by a negative
+        // colour; R13 and R14 layers may also be locked.
+        if (layer->flags & 2)
+            made->second.shown = false;
+        if (dwg.version < DwgVersion::R2000)
+            made->second.selectable = (layer->flags & 8) == 0;
+    }
+}
+
+bool anonymousName(const std::wstring& name)
+{
+    return name.empty() || name.front() == L'*' || name.front() == L'$';
+}
+
+// The named block definitions of the file, in table order; a block that
+// converts nothing is not added.
+void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names)
+{
+    const DwgDrawing& dwg = c.dwg;
+    for (const DwgHandle handle : dwg.blockControl.entries) {
+        if (handle == dwg.blockControl.modelSpace || handle == dwg.blockControl.paperSpace)
+            continue;
+        const DwgObject* object = dwg.find(handle);
+        if (!object || object->kind != DwgObjectKind::Object)
+            continue;
+        const DwgBlockHeader* header = object->as<DwgBlockHeader>();
+        if (!header || anonymousName(header->entry.name))
+            continue;
+        const std::vector<const DwgObject*> entities =
+            dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities);
+        if (entities.empty())
+            continue;
+
+        const DwgPoint3& base = header->basePoint;
+        auto block = std::make_shared<mmBlock>(header->entry.name, c.drawing.nextBlockId++, base.x, base.y, base.z);
+        for (const DwgObject* entity : entities) {
+            // A block cannot hold a reference to itself.
+            const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
+            if (insert && insert->blockHeader == handle)
+                continue;
+            importDwgEntity(*entity, c, block.get());
+        }
+        if (block->entities.empty())
+            continue;
+        block->name = uniqueBlockName(c.drawing, header->entry.name);
+        addBlock(c.drawing.model, block);
+        c.blockNames[handle] = block->name;
+        if (names)
+            names->push_back(block->name);
+    }
+}
+
+bool readable(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const std::ifstream file(path, std::ios::binary);
+    return file.is_open();
+}
+
+DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
+                            const DwgImportRequest& request)
+{
+    if (!readable(path))
+        return {DwgReadStatus::CannotOpen};
+    DwgDrawing dwg;
+    const bool decoded = ReadDwgFile(path, dwg) == 0;
+    const DwgReadStatus status = dwgVersionStatus(dwg.version, decoded);
+    if (status != DwgReadStatus::Ok)
+        return {status};
+    importDecodedDwg(dwg, drawing, host, request);
+    return {DwgReadStatus::Ok};
+}
+
+} // namespace
+
+std::wstring dwgReadMessage(DwgReadStatus status)
+{
+    switch (status) {
+    case DwgReadStatus::Ok:
+        return {};
+    case DwgReadStatus::CannotOpen:
+        return L"Can't open DWG file: it is missing or cannot be read!";
+    case DwgReadStatus::UnsupportedVersion:
+        return L"DWG file versions < R13 or >= R2007 are not supported at this moment!";
+    case DwgReadStatus::VersionR2007:
+        return L"DWG file version R2007 is not supported at this moment!";
+    case DwgReadStatus::VersionR2010:
+        return L"DWG file version R2010 is not supported at this moment!";
+    case DwgReadStatus::Corrupt:
+        return L"Error reading DWG file!";
+    }
+    return {};
+}
+
+std::wstring DwgReadResult::message() const
+{
+    return dwgReadMessage(status);
+}
+
+DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
+{
+    switch (version) {
+    case DwgVersion::R13:
+    case DwgVersion::R14:
+    case DwgVersion::R2000:
+    case DwgVersion::R2004:
+        return decoded ? DwgReadStatus::Ok : DwgReadStatus::Corrupt;
+    case DwgVersion::R2007:
+        return DwgReadStatus::VersionR2007;
+    case DwgVersion::R2010:
+        return DwgReadStatus::VersionR2010;
+    default:
+        return DwgReadStatus::UnsupportedVersion;
+    }
+}
+
+void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request)
+{
+    DwgConvertContext c(dwg, drawing);
+    c.glyphs = &host.glyphs();
+    c.greyLevel = host.greyLevel();
+    c.offsetX = host.offsetX();
+    c.offsetY = host.offsetY();
+
+    std::shared_ptr<mmBlock> target;
+    if (request.mode == DwgImportMode::Block)
+        target = std::make_shared<mmBlock>(request.blockName, drawing.nextBlockId++, 0.0, 0.0, 0.0);
+
+    mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
+    mergeLayers(dwg, drawing);
+    importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr);
+
+    if (request.mode == DwgImportMode::BlocksOnly) {
+        if (request.names && !request.names->empty())
+            host.blocksReloaded();
+        return;
+    }
+
+    for (const DwgObject& object : dwg.objects) {
+        if (object.isEntity() && object.entity.entityMode == 2 && object.entity.invisibility == 0)
+            importDwgEntity(object, c, target.get());
+    }
+    if (target) {
+        // Named after the file's own blocks went in, so that none takes its name.
+        target->name = uniqueBlockName(drawing, request.blockName);
+        addBlock(drawing.model, target);
+        host.blockAdded(target);
+    }
+}
+
+DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host)
+{
+    return readAndImport(path, drawing, host, DwgImportRequest{});
+}
+
+DwgReadResult importDwgAsBlock(const std::filesystem::path& path, const std::wstring& blockName,
+                               DrawingData& drawing, DxfHost& host)
+{
+    DwgImportRequest request;
+    request.mode = DwgImportMode::Block;
+    request.blockName = blockName;
+    return readAndImport(path, drawing, host, request);
+}
+
+DwgReadResult importDwgBlocks(const std::filesystem::path& path, std::vector<std::wstring>& names,
+                              DrawingData& drawing, DxfHost& host)
+{
+    DwgImportRequest request;
+    request.mode = DwgImportMode::BlocksOnly;
+    request.names = &names;
+    return readAndImport(path, drawing, host, request);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class DrawingData;
+class DxfHost;
+
+// Why a DWG file was not taken, or Ok.
+enum class DwgReadStatus {
+    Ok,
+    CannotOpen,         // missing, not a regular file, or unreadable
+    UnsupportedVersion, // older than R13, or R2013 and newer
+    VersionR2007,
+    VersionR2010,
+    Corrupt,            // an R13 to R2004 file that does not decode
+};
+
+// How a DWG import went. On any failure the drawing is left as it was.
+struct DwgReadResult {
+    DwgReadStatus status = DwgReadStatus::Ok;
+
+    bool opened() const { return status == DwgReadStatus::Ok; }
+    // The text to show the user; empty when all is well.
+    std::wstring message() const;
+};
+
+// The text shown for a status; empty for Ok.
+std::wstring dwgReadMessage(DwgReadStatus status);
+
+// Reads a DWG drawing of release R13 to R2004 into the drawing: its
+// dimension styles and layers are merged (a style of a name the drawing has
+// takes the file's values; a layer of such a name stays as it is; layers
+// draw Continuous), its named block definitions added
+// (names beginning with "*" or "$" and blocks with nothing convertible are
+// passed over; a name the drawing has already gets a unique one), and its
+// visible model-space entities added to model space (model-space splines are
+// held relative to the host's coordinate offset).
+DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host);
+
+// The model space of the file becomes one new block definition, base point
+// (0, 0, 0), named blockName (made unique); it is added also when it stays
+// empty and the host hears of it. The file's layers, new dimension styles
+// and named blocks are added as opening adds them; styles the drawing has
+// keep their values.
+DwgReadResult importDwgAsBlock(const std::filesystem::path& path, const std::wstring& blockName,
+                               DrawingData& drawing, DxfHost& host);
+
+// Only the named block definitions of the file are added (with its layers
+// and new styles, as importDwgAsBlock adds them); the names they were added
+// under are appended to names, and when any was added the host reloads its
+// block list.
+DwgReadResult importDwgBlocks(const std::filesystem::path& path, std::vector<std::wstring>& names,
+                              DrawingData& drawing, DxfHost& host);

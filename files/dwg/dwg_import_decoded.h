@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dwg_import.h"
+#include "dwg_objects.h"
+
+#include <string>
+#include <vector>
+
+class DrawingData;
+class DxfHost;
+
+// The three ways a DWG file comes into a drawing.
+enum class DwgImportMode {
+    Drawing,    // opening the file as the document
+    Block,      // its model space becomes one new block definition
+    BlocksOnly, // only its named block definitions
+};
+
+struct DwgImportRequest {
+    DwgImportMode mode = DwgImportMode::Drawing;
+    std::wstring blockName;                   // Block mode
+    std::vector<std::wstring>* names = nullptr; // BlocksOnly mode: names added are appended
+};
+
+// Whether a file of the version is taken, from its version and whether it
+// decoded: Ok, or the status whose message refuses it.
+DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded);
+
+// The import steps over a file decoded in full: dimension styles and layers
+// merged, named block definitions added, then (but in BlocksOnly mode) the
+// visible model-space entities converted into model space or the new block.
+void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request);

@@ -1,0 +1,413 @@
+#pragma once
+
+// The decoded contents of one DWG file (releases R13 to R2004): the table
+// control objects, the object array in file order with the records of the
+// types the import converts, and the class table. Plain data; strings are
+// already decoded from the file's code page.
+
+#include "dwg_bit_reader.h"
+#include "dwg_file.h"
+#include "dwg_version.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+// An absolute handle value; 0 stands for "no reference".
+using DwgHandle = std::uint64_t;
+
+// The type codes are DwgObjectType (dwg_file.h); points are DwgPoint2 and
+// DwgPoint3 (dwg_bit_reader.h).
+
+enum class DwgObjectKind : std::uint8_t {
+    Entity,    // a graphical object with common entity data
+    Object,    // a non-graphical object
+    Undecoded  // an object of another type that failed its check or could not be framed
+};
+
+// The data every entity carries before its own.
+struct DwgEntityCommon {
+    std::uint8_t entityMode = 0;  // 0 owned by a block, 1 paper space, 2 model space
+    std::int16_t invisibility = 0; // non-zero: invisible
+    // 0 by block, 1..255 palette, 256 by layer. R2004 true colours keep the
+    // palette index the writer chose for them here and the colour in rgb.
+    std::int16_t colorIndex = 256;
+    bool hasRgb = false;
+    std::uint32_t rgb = 0;         // 0xRRGGBB when hasRgb
+    std::int16_t lineweight = -1;  // DXF 370: -1 by layer, -2 by block, -3 default,
+                                   // else hundredths of a millimetre (R13/R14: -1)
+    double linetypeScale = 1.0;
+    // 0 by layer, 1 by block, 2 continuous, 3 the linetype handle below.
+    std::uint8_t linetypeFlags = 0;
+    DwgHandle owner = 0;    // entity mode 0: the block header, polyline or insert that owns it
+    DwgHandle layer = 0;    // the LAYER entry
+    DwgHandle linetype = 0; // the LTYPE entry when linetypeFlags is 3
+    // R13 to R2000: the neighbours in the owner's entity chain. When noLinks
+    // is set the file gives none and the neighbours are the adjacent objects.
+    bool noLinks = true;
+    DwgHandle previousEntity = 0;
+    DwgHandle nextEntity = 0;
+    // Copied from the type's own data where it has one; (0, 0, 1) otherwise.
+    DwgPoint3 extrusion{0.0, 0.0, 1.0};
+};
+
+// TEXT (1). Angles in radians.
+struct DwgText {
+    DwgPoint2 insertion;   // 10, 20
+    double elevation = 0.0;
+    DwgPoint2 alignment;   // 11, 21
+    double thickness = 0.0;
+    double obliqueAngle = 0.0;
+    double rotation = 0.0; // 50
+    double height = 0.0;   // 40
+    double widthFactor = 1.0;
+    std::wstring value;    // 1
+    std::int16_t generation = 0;
+    std::int16_t horizontalAlignment = 0; // 72
+    std::int16_t verticalAlignment = 0;   // 73
+    DwgHandle style = 0;
+};
+
+// INSERT (7).
+struct DwgInsert {
+    DwgPoint3 insertion;      // 10, 20, 30
+    DwgPoint3 scale{1.0, 1.0, 1.0}; // 41, 42, 43
+    double rotation = 0.0;    // 50, radians
+    bool hasAttributes = false;
+    DwgHandle blockHeader = 0; // the BLOCK_HEADER of the inserted block
+    // The ATTRIB chain: first/last (R13 to R2000) or the owned list (R2004).
+    DwgHandle firstAttribute = 0;
+    DwgHandle lastAttribute = 0;
+    std::vector<DwgHandle> ownedAttributes;
+    DwgHandle seqEnd = 0;
+};
+
+// POLYLINE (2D) (15).
+struct DwgPolyline2D {
+    std::int16_t flags = 0;      // DXF 70
+    std::int16_t curveType = 0;  // DXF 75
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    double thickness = 0.0;
+    double elevation = 0.0;
+    // R13 to R2000: first and last vertex; R2004: the owned vertices in order.
+    DwgHandle firstVertex = 0;
+    DwgHandle lastVertex = 0;
+    std::vector<DwgHandle> ownedVertices;
+    DwgHandle seqEnd = 0;
+};
+
+// VERTEX (2D) (10).
+struct DwgVertex2D {
+    std::uint8_t flags = 0;
+    DwgPoint3 point;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    double bulge = 0.0;
+    double tangentDirection = 0.0;
+};
+
+// ARC (17). Angles in radians.
+struct DwgArc {
+    DwgPoint3 centre;
+    double radius = 0.0;
+    double thickness = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+};
+
+// CIRCLE (18).
+struct DwgCircle {
+    DwgPoint3 centre;
+    double radius = 0.0;
+    double thickness = 0.0;
+};
+
+// LINE (19).
+struct DwgLine {
+    DwgPoint3 start;
+    DwgPoint3 end;
+    double thickness = 0.0;
+};
+
+// POINT (27).
+struct DwgPointEntity {
+    DwgPoint3 point;
+    double thickness = 0.0;
+    double xAxisAngle = 0.0;
+};
+
+// DIMENSION: ordinate (20), linear (21), aligned (22). Points named by their
+// DXF group codes; angles in radians.
+struct DwgDimension {
+    DwgPoint2 textMidpoint;     // 11
+    double elevation = 0.0;
+    std::uint8_t flags = 0;     // 70
+    std::wstring userText;      // 1
+    double textRotation = 0.0;  // 53
+    double horizontalDirection = 0.0; // 51
+    DwgPoint3 insertionScale{1.0, 1.0, 1.0}; // 41, 42, 43
+    double insertionRotation = 0.0;   // 54
+    std::int16_t attachment = 0;      // 71 (R2000 and later)
+    std::int16_t lineSpacingStyle = 0;
+    double lineSpacingFactor = 0.0;
+    double actualMeasurement = 0.0;   // 42 (R2000 and later)
+    DwgPoint2 point12;          // 12
+    DwgPoint3 point10;          // 10: dimension line (ordinate: the definition point)
+    DwgPoint3 point13;          // 13
+    DwgPoint3 point14;          // 14
+    double extensionLineRotation = 0.0; // 52 (linear, aligned)
+    double dimensionRotation = 0.0;     // 50 (linear)
+    std::uint8_t ordinateFlags = 0;     // ordinate: bit 1 set for an X-type ordinate
+    DwgHandle dimStyle = 0;
+    DwgHandle block = 0;        // the anonymous block of its graphics
+};
+
+// SPLINE (36).
+struct DwgSpline {
+    std::int32_t scenario = 0; // 1 control points and knots, 2 fit points
+    std::int32_t degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    double knotTolerance = 0.0;
+    double controlTolerance = 0.0;
+    double fitTolerance = 0.0;
+    DwgPoint3 beginTangent;
+    DwgPoint3 endTangent;
+    std::vector<double> knots;
+    std::vector<DwgPoint3> controlPoints;
+    std::vector<double> weights; // one per control point when rational, else empty
+    std::vector<DwgPoint3> fitPoints;
+};
+
+// MTEXT (44).
+struct DwgMText {
+    DwgPoint3 insertion;        // 10, 20, 30
+    DwgPoint3 xAxisDirection{1.0, 0.0, 0.0}; // 11, 21, 31
+    double rectangleWidth = 0.0;  // 41
+    double textHeight = 0.0;      // 40
+    std::int16_t attachment = 1;  // 71
+    std::int16_t drawingDirection = 1; // 72
+    double extentsHeight = 0.0;
+    double extentsWidth = 0.0;
+    std::wstring text;            // 1 and 3 together
+    std::int16_t lineSpacingStyle = 0;  // R2000 and later
+    double lineSpacingFactor = 1.0;
+    DwgHandle style = 0;
+};
+
+// LWPOLYLINE (77).
+struct DwgLwPolyline {
+    std::int16_t flags = 0;   // DWG flags: 512 closed, 256 plinegen ...
+    double constantWidth = 0.0;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    std::vector<DwgPoint2> points;
+    std::vector<double> bulges;           // empty or one per point
+    std::vector<DwgPoint2> widths;        // empty or (start, end) per point
+};
+
+// One edge of a hatch boundary path that is not a polyline.
+struct DwgHatchEdge {
+    std::uint8_t type = 0;   // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
+    // line: start, end
+    DwgPoint2 start, end;
+    // circular arc: centre, radius; elliptic arc: centre, major-axis end
+    // (relative to the centre), minor/major ratio. Angles in radians.
+    DwgPoint2 centre;
+    double radius = 0.0;
+    DwgPoint2 majorAxis;
+    double axisRatio = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+    bool counterClockwise = false;
+    // spline
+    std::int32_t degree = 0;
+    bool rational = false, periodic = false;
+    std::vector<double> knots;
+    std::vector<DwgPoint2> controlPoints;
+    std::vector<double> weights;
+};
+
+struct DwgHatchPathPoint {
+    DwgPoint2 point;
+    double bulge = 0.0;
+};
+
+struct DwgHatchPath {
+    std::uint32_t flags = 0;    // DXF 92: bit 2 (value 2) a polyline path
+    // polyline path
+    bool hasBulges = false;
+    bool closed = false;
+    std::vector<DwgHatchPathPoint> polyline;
+    // edge path
+    std::vector<DwgHatchEdge> edges;
+    std::vector<DwgHandle> boundaryObjects;
+};
+
+struct DwgHatchPatternLine {
+    double angle = 0.0;  // radians
+    DwgPoint2 base;
+    DwgPoint2 offset;
+    std::vector<double> dashes;
+};
+
+// HATCH (78).
+struct DwgHatch {
+    double elevation = 0.0;
+    std::wstring patternName;   // 2
+    bool solidFill = false;     // 70
+    bool associative = false;   // 71
+    std::vector<DwgHatchPath> paths;
+    std::int16_t style = 0;        // 75
+    std::int16_t patternType = 0;  // 76
+    double patternAngle = 0.0;     // 52, radians
+    double patternScaleOrSpacing = 1.0; // 41
+    bool patternDouble = false;    // 77
+    std::vector<DwgHatchPatternLine> patternLines;
+    double pixelSize = 0.0;
+    std::vector<DwgPoint2> seedPoints;
+};
+
+// BLOCK (4). ENDBLK (5) has no data of its own and no record.
+struct DwgBlockEntity {
+    std::wstring name;
+};
+
+// SEQEND (6) has no data of its own.
+struct DwgSeqEnd {};
+
+// The name and flags every table entry begins with.
+struct DwgTableEntry {
+    std::wstring name;
+    bool flag64 = false;  // referenced by some entity in the drawing
+    std::int16_t xrefIndex = 0;
+    bool xrefDependent = false;
+};
+
+// BLOCK_HEADER (49): the BLOCK_RECORD table entry of one block.
+struct DwgBlockHeader {
+    DwgTableEntry entry;
+    bool anonymous = false;
+    bool hasAttributes = false;
+    bool isXref = false;
+    bool xrefOverlaid = false;
+    DwgPoint3 basePoint;
+    // R13 to R2000: the first and last entity of the block's chain (both 0
+    // for an empty block).
+    DwgHandle firstEntity = 0;
+    DwgHandle lastEntity = 0;
+    // The owned entities in order. R2004: as stored. R13 to R2000: the chain
+    // from the first to the last entity, each entity's next link followed
+    // (the object after it in the file where it has none), so objects
+    // between them such as vertices, attributes and sequence ends may be in
+    // it too.
+    std::vector<DwgHandle> ownedEntities;
+    DwgHandle blockEntity = 0; // its BLOCK
+    DwgHandle endBlock = 0;    // its ENDBLK
+};
+
+// LAYER (51).
+struct DwgLayer {
+    DwgTableEntry entry;
+    // 1 frozen, 2 off, 4 frozen in new viewports, 8 locked. R13 and R14
+    // store four single bits in this order, gathered here into these values.
+    std::int16_t flags = 0;
+    // As stored; an R2004 true colour gets the nearest index of the palette
+    // and keeps its colour in rgb.
+    std::int16_t colorIndex = 7;
+    bool hasRgb = false;
+    std::uint32_t rgb = 0;       // 0xRRGGBB when hasRgb
+    std::int16_t lineweight = -3; // DXF 370, R2000 and later
+    bool plot = true;             // R2000 and later
+    DwgHandle plotStyle = 0;      // R2000 and later
+    DwgHandle linetype = 0;
+
+    bool frozen() const { return flags & 1; }
+    bool off() const { return flags & 2; }
+    bool locked() const { return flags & 8; }
+};
+
+// DIMSTYLE (69): the values the import takes. Colours are index values.
+struct DwgDimStyle {
+    DwgTableEntry entry;
+    std::int16_t dimclrd = 0; // dimension-line colour
+    double dimdle = 0.0;      // dimension-line extension
+    std::int16_t dimclre = 0; // extension-line colour
+    double dimexe = 0.0;      // extension-line extension
+    double dimexo = 0.0;      // extension-line offset
+    double dimasz = 0.0;      // arrow size
+    std::int16_t dimclrt = 0; // text colour
+    double dimtxt = 0.0;      // text height
+    std::int16_t dimtad = 0;  // text vertical placement
+    double dimgap = 0.0;      // text gap
+    double dimscale = 1.0;
+};
+
+// BLOCK_CONTROL (48), LAYER_CONTROL (50), DIMSTYLE_CONTROL (68).
+struct DwgTableControl {
+    std::vector<DwgHandle> entries; // in table order, null references left out
+    DwgHandle modelSpace = 0;       // BLOCK_CONTROL: the *MODEL_SPACE header
+    DwgHandle paperSpace = 0;       // BLOCK_CONTROL: the *PAPER_SPACE header
+};
+
+using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyline2D, DwgVertex2D,
+                                   DwgArc, DwgCircle, DwgLine, DwgPointEntity, DwgDimension,
+                                   DwgSpline, DwgMText, DwgLwPolyline, DwgHatch, DwgBlockEntity,
+                                   DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl>;
+
+// One object of the file. type is the fixed DWG type code (DwgObjectType;
+// class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
+// names); fileType is the code as stored (500 and above: a class number).
+// data holds the record of the types listed above and std::monostate for
+// every other type.
+struct DwgObject {
+    DwgHandle handle = 0;
+    int type = 0;
+    int fileType = 0;
+    DwgObjectKind kind = DwgObjectKind::Undecoded;
+    std::size_t index = 0;    // position in DwgDrawing::objects
+    DwgHandle owner = 0;      // non-graphical objects: the owner; entities: entity.owner
+    DwgEntityCommon entity;   // valid when kind is Entity
+    DwgObjectData data;
+
+    bool isEntity() const { return kind == DwgObjectKind::Entity; }
+    template <class T> const T* as() const { return std::get_if<T>(&data); }
+};
+
+// The decoded drawing.
+struct DwgDrawing {
+    DwgVersion version = DwgVersion::Unknown;
+    int versionCode = 0;            // dwgVersionCode(version)
+    int codePage = 0;               // the file header's code page number
+    std::vector<DwgClass> classes;  // the file's class table
+    std::vector<DwgObject> objects; // in file order (the object map's)
+    std::unordered_map<DwgHandle, std::size_t> indexByHandle;
+    DwgTableControl blockControl;
+    DwgTableControl layerControl;
+    DwgTableControl dimStyleControl;
+
+    // The object of a handle; nullptr when the file has none.
+    const DwgObject* find(DwgHandle handle) const
+    {
+        if (handle == 0)
+            return nullptr;
+        auto it = indexByHandle.find(handle);
+        return it == indexByHandle.end() ? nullptr : &objects[it->second];
+    }
+    // The class of a type code of 500 or more; nullptr when there is none.
+    const DwgClass* classOfType(int type) const
+    {
+        for (const DwgClass& c : classes)
+            if (c.number == type)
+                return &c;
+        return nullptr;
+    }
+    template <class T> const T* findAs(DwgHandle handle) const
+    {
+        const DwgObject* object = find(handle);
+        return object ? object->as<T>() : nullptr;
+    }
+};

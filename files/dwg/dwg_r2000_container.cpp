@@ -1,0 +1,68 @@
+#include "dwg_r2000_container.h"
+
+#include "dwg_bit_reader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kLocatorStart = 0x19;
+constexpr std::size_t kLocatorRecordSize = 9;
+
+// Record numbers of the locator.
+constexpr int kHeaderRecord = 0;
+constexpr int kClassesRecord = 1;
+constexpr int kObjectMapRecord = 2;
+
+const uint8_t kFileHeaderSentinel[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
+    0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
+
+uint32_t littleEndian32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sections)
+{
+    if (file.size() < kLocatorStart)
+        return false;
+    const uint8_t* bytes = file.data();
+    sections.codePage = bytes[0x13] | (bytes[0x14] << 8);
+    const uint32_t recordCount = littleEndian32(bytes + 0x15);
+    // The locator, its CRC and the sentinel after it must be in the file.
+    if (recordCount > (file.size() - kLocatorStart) / kLocatorRecordSize)
+        return false;
+    const std::size_t crcAt = kLocatorStart + recordCount * kLocatorRecordSize;
+    if (file.size() - crcAt < 2 + sizeof kFileHeaderSentinel
+        || std::memcmp(bytes + crcAt + 2, kFileHeaderSentinel, sizeof kFileHeaderSentinel) != 0)
+        return false;
+    // The header's CRC is XORed with a constant chosen by the number of records.
+    static const uint16_t kCrcMasks[] = {0xA598, 0x8101, 0x3CC4, 0x8461};
+    if (recordCount < 3 || recordCount > 6)
+        return false;
+    const uint16_t stored = static_cast<uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
+    if ((dwgCrc16(0, bytes, crcAt) ^ kCrcMasks[recordCount - 3]) != stored)
+        return false;
+
+    std::vector<uint8_t>* targets[3] = {&sections.header, &sections.classes, &sections.objectMap};
+    bool found[3] = {false, false, false};
+    for (uint32_t i = 0; i < recordCount; ++i) {
+        const uint8_t* record = bytes + kLocatorStart + i * kLocatorRecordSize;
+        const int number = record[0];
+        if (number != kHeaderRecord && number != kClassesRecord && number != kObjectMapRecord)
+            continue;
+        const uint32_t seeker = littleEndian32(record + 1);
+        const uint32_t size = littleEndian32(record + 5);
+        if (seeker > file.size() || size > file.size() - seeker)
+            return false;
+        targets[number]->assign(bytes + seeker, bytes + seeker + size);
+        found[number] = true;
+    }
+    if (!found[0] || !found[1] || !found[2])
+        return false;
+    sections.objectData = std::move(file);
+    return true;
+}

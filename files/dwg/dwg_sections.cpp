@@ -1,0 +1,156 @@
+#include "dwg_sections.h"
+
+#include "dwg_bit_reader.h"
+
+#include <cstring>
+
+const uint8_t kDwgHeaderSentinelStart[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
+    0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
+const uint8_t kDwgClassesSentinelStart[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+    0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+
+namespace {
+
+constexpr int64_t kMaxOffset = int64_t{1} << 48;
+
+// The class numbers a file may use lie between 500 and the largest BS.
+constexpr int kMaxClasses = 32768 - 500;
+
+uint32_t littleEndian32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+bool dwgSectionData(const std::vector<uint8_t>& section, const uint8_t (&sentinel)[16], std::size_t& begin,
+    std::size_t& size)
+{
+    // Sentinel, RL size, data, RS CRC over size and data.
+    if (section.size() < 16 + 4 || std::memcmp(section.data(), sentinel, 16) != 0)
+        return false;
+    const uint32_t declared = littleEndian32(section.data() + 16);
+    if (declared > section.size() - 20 || section.size() - 20 - declared < 2)
+        return false;
+    const std::size_t crcAt = 20 + declared;
+    const uint16_t stored = static_cast<uint16_t>(section[crcAt] | (section[crcAt + 1] << 8));
+    if (dwgCrc16(0xC0C1, section.data() + 16, 4 + declared) != stored)
+        return false;
+    begin = 20;
+    size = declared;
+    return true;
+}
+
+bool readDwgClasses(const std::vector<uint8_t>& section, const DwgSectionContext& context,
+    std::vector<DwgClass>& classes)
+{
+    classes.clear();
+    std::size_t begin = 0;
+    std::size_t size = 0;
+    if (!dwgSectionData(section, kDwgClassesSentinelStart, begin, size))
+        return false;
+    DwgBitReader reader(section.data() + begin, size, context.version);
+    reader.setTextDecoder(context.decoder);
+
+    const bool r2004 = context.version == DwgVersion::R2004;
+    int count = -1; // R13 to R2000: as many as the data holds
+    if (r2004) {
+        const int maxNumber = reader.readBS();
+        reader.readRC();
+        reader.readRC();
+        reader.readBit();
+        if (reader.error() || maxNumber < 499 || maxNumber - 499 > kMaxClasses)
+            return false;
+        count = maxNumber - 499;
+    }
+
+    // The smallest class record: seven fields of two bits or one.
+    constexpr std::size_t kMinClassBits = 13;
+    while (count < 0 ? reader.bitsLeft() >= kMinClassBits : static_cast<int>(classes.size()) < count) {
+        if (static_cast<int>(classes.size()) >= kMaxClasses)
+            return false;
+        DwgClass cls;
+        cls.number = static_cast<uint16_t>(reader.readBS());
+        cls.proxyFlags = static_cast<uint16_t>(reader.readBS());
+        cls.appName = reader.readTVBytes();
+        cls.cppName = reader.readTVBytes();
+        cls.dxfName = reader.readTVBytes();
+        cls.wasZombie = reader.readBit() != 0;
+        cls.itemClassId = static_cast<uint16_t>(reader.readBS());
+        if (r2004) {
+            cls.instanceCount = reader.readBL();
+            cls.dwgVersion = reader.readBL();
+            cls.maintenanceVersion = reader.readBL();
+            reader.readBL();
+            reader.readBL();
+        }
+        if (reader.error())
+            return false;
+        classes.push_back(std::move(cls));
+    }
+    return true;
+}
+
+bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations)
+{
+    locations.clear();
+    std::size_t page = 0;
+    while (true) {
+        if (section.size() - page < 2)
+            return false; // no empty page at the end
+        const std::size_t pageSize = (static_cast<std::size_t>(section[page]) << 8) | section[page + 1];
+        if (pageSize < 2 || pageSize > section.size() - page || section.size() - page - pageSize < 2)
+            return false;
+        const uint16_t stored = static_cast<uint16_t>((section[page + pageSize] << 8) | section[page + pageSize + 1]);
+        if (dwgCrc16(0xC0C1, section.data() + page, pageSize) != stored)
+            return false;
+        if (pageSize == 2)
+            return true;
+
+        // Handles and offsets restart from zero on every page.
+        DwgBitReader reader(section.data() + page + 2, pageSize - 2);
+        uint64_t handle = 0;
+        int64_t offset = 0;
+        while (reader.bitsLeft() > 0) {
+            const uint64_t handleDelta = reader.readUMC();
+            const int64_t offsetDelta = reader.readMC();
+            if (reader.error())
+                return false;
+            // Offsets of objects in a file are far from the ends of the range.
+            if ((offsetDelta > 0 && offset > kMaxOffset - offsetDelta)
+                || (offsetDelta < 0 && offset < -kMaxOffset - offsetDelta))
+                return false;
+            handle += handleDelta;
+            offset += offsetDelta;
+            locations.push_back({handle, offset});
+        }
+        page += pageSize + 2;
+    }
+}
+
+bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& location, DwgVersion version,
+    DwgObjectEntry& entry)
+{
+    if (location.offset < 0 || static_cast<uint64_t>(location.offset) >= data.size())
+        return false;
+    const std::size_t start = static_cast<std::size_t>(location.offset);
+    DwgBitReader reader(data.data() + start, data.size() - start, version);
+    const uint32_t size = reader.readMS();
+    if (reader.error())
+        return false;
+    const std::size_t offset = start + reader.bitPosition() / 8;
+    // The object and the CRC after it must lie inside the data.
+    if (size > data.size() - offset || data.size() - offset - size < 2)
+        return false;
+    DwgBitReader typeReader(data.data() + offset, size, version);
+    const int type = static_cast<uint16_t>(typeReader.readBS());
+    if (typeReader.error())
+        return false;
+    entry.handle = location.handle;
+    entry.type = type;
+    entry.start = start;
+    entry.offset = offset;
+    entry.size = size;
+    return true;
+}

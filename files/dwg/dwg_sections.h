@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dwg_file.h"
+#include "dwg_version.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DxfTextDecoder;
+
+// The readers of the sections that R13 to R2004 files share once their
+// container has handed them over. Each is bounds-checked and fails on any
+// read past its data.
+
+struct DwgSectionContext {
+    DwgVersion version = DwgVersion::Unknown;
+    const DxfTextDecoder* decoder = nullptr;
+};
+
+struct DwgObjectLocation {
+    uint64_t handle = 0;
+    int64_t offset = 0;
+};
+
+// The data of a section framed by a start sentinel, an RL size, the data
+// and a CRC: its offset and size; false when the frame does not check out.
+bool dwgSectionData(const std::vector<uint8_t>& section, const uint8_t (&sentinel)[16], std::size_t& begin,
+    std::size_t& size);
+
+// The CLASSES section, sentinels included.
+bool readDwgClasses(const std::vector<uint8_t>& section, const DwgSectionContext& context,
+    std::vector<DwgClass>& classes);
+
+// The object map: pages of delta-encoded handle and offset pairs, each page
+// with its big-endian size and CRC. Ends at the empty page.
+bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations);
+
+// The header variables section, read as far as the handles of the tables
+// and of the model and paper space blocks.
+bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionContext& context,
+    DwgHeaderHandles& handles);
+
+// Reads an object's size and type at a location; false when it lies outside
+// the data. Fills handle, type, start, offset and size.
+bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& location, DwgVersion version,
+    DwgObjectEntry& entry);
+
+// The 16-byte sentinels that open the sections.
+extern const uint8_t kDwgHeaderSentinelStart[16];
+extern const uint8_t kDwgClassesSentinelStart[16];

@@ -1,0 +1,367 @@
+#include "dwg/dwg_import_decoded.h"
+
+#include "block.h"
+#include "block_ref.h"
+#include "color_palette.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingHost : public DxfHost {
+public:
+    std::vector<std::wstring> added;
+    int reloads = 0;
+    void blockAdded(const std::shared_ptr<mmBlock>& block) override { added.push_back(block->name); }
+    void blocksReloaded() override { ++reloads; }
+};
+
+// A decoded file built by hand: table controls, layers, styles, block
+// headers and entities.
+class DwgImportDecoded : public ::testing::Test {
+protected:
+    DwgDrawing dwg;
+    DrawingData drawing;
+    RecordingHost host;
+    DwgHandle nextHandle = 0x40;
+    DwgHandle layerZero = 0;
+
+    void SetUp() override
+    {
+        dwg.version = DwgVersion::R2000;
+        drawing.reset();
+        dwg.blockControl.modelSpace = 0x1F;
+        dwg.blockControl.paperSpace = 0x1E;
+        layerZero = addLayer(L"0", 7);
+    }
+
+    DwgHandle add(int type, DwgObjectKind kind, DwgObjectData data)
+    {
+        DwgObject object;
+        object.handle = nextHandle++;
+        object.type = type;
+        object.fileType = type;
+        object.kind = kind;
+        object.index = dwg.objects.size();
+        object.data = std::move(data);
+        dwg.indexByHandle[object.handle] = object.index;
+        dwg.objects.push_back(std::move(object));
+        return dwg.objects.back().handle;
+    }
+
+    DwgObject& object(DwgHandle handle) { return dwg.objects[dwg.indexByHandle.at(handle)]; }
+
+    DwgHandle addLayer(const std::wstring& name, int16_t color, int16_t flags = 0)
+    {
+        DwgLayer layer;
+        layer.entry.name = name;
+        layer.colorIndex = color;
+        layer.flags = flags;
+        const DwgHandle handle = add(DwgTypeLayer, DwgObjectKind::Object, layer);
+        dwg.layerControl.entries.push_back(handle);
+        return handle;
+    }
+
+    // A LINE of model space (mode 2), of a block (mode 0) or of paper space.
+    DwgHandle addLine(uint8_t mode, double x = 0.0)
+    {
+        DwgLine line;
+        line.start = {x, 0, 0};
+        line.end = {x + 1, 1, 0};
+        const DwgHandle handle = add(DwgTypeLine, DwgObjectKind::Entity, line);
+        DwgEntityCommon& common = object(handle).entity;
+        common.entityMode = mode;
+        common.layer = layerZero;
+        common.noLinks = false;
+        return handle;
+    }
+
+    DwgHandle addEntity(int type, DwgObjectData data)
+    {
+        const DwgHandle handle = add(type, DwgObjectKind::Entity, std::move(data));
+        object(handle).entity.layer = layerZero;
+        object(handle).entity.noLinks = false;
+        return handle;
+    }
+
+    // A block header whose entities are chained in the given order.
+    DwgHandle addBlock(const std::wstring& name, const std::vector<DwgHandle>& entities, DwgPoint3 base = {})
+    {
+        for (std::size_t i = 0; i + 1 < entities.size(); ++i)
+            object(entities[i]).entity.nextEntity = entities[i + 1];
+        DwgBlockHeader header;
+        header.entry.name = name;
+        header.basePoint = base;
+        if (!entities.empty()) {
+            header.firstEntity = entities.front();
+            header.lastEntity = entities.back();
+        }
+        const DwgHandle handle = add(DwgTypeBlockHeader, DwgObjectKind::Object, header);
+        dwg.blockControl.entries.push_back(handle);
+        return handle;
+    }
+
+    void import(DwgImportMode mode, std::vector<std::wstring>* names = nullptr, const std::wstring& blockName = L"")
+    {
+        DwgImportRequest request;
+        request.mode = mode;
+        request.names = names;
+        request.blockName = blockName;
+        importDecodedDwg(dwg, drawing, host, request);
+    }
+
+    const Layer* layerNamed(const std::wstring& name) const
+    {
+        for (const auto& [id, layer] : drawing.layers)
+            if (layer.name == name)
+                return &layer;
+        return nullptr;
+    }
+};
+
+TEST(DwgVersionStatus, ChoosesTheRefusalByVersion)
+{
+    struct Case {
+        DwgVersion version;
+        bool decoded;
+        DwgReadStatus status;
+    };
+    const Case cases[] = {
+        {DwgVersion::Unknown, false, DwgReadStatus::UnsupportedVersion},
+        {DwgVersion::PreR13, false, DwgReadStatus::UnsupportedVersion},
+        {DwgVersion::R13, true, DwgReadStatus::Ok},
+        {DwgVersion::R14, false, DwgReadStatus::Corrupt},
+        {DwgVersion::R2000, false, DwgReadStatus::Corrupt},
+        {DwgVersion::R2004, true, DwgReadStatus::Ok},
+        {DwgVersion::R2007, true, DwgReadStatus::VersionR2007},
+        {DwgVersion::R2007, false, DwgReadStatus::VersionR2007},
+        {DwgVersion::R2010, false, DwgReadStatus::VersionR2010},
+        {DwgVersion::R2013, false, DwgReadStatus::UnsupportedVersion},
+        {DwgVersion::R2018, false, DwgReadStatus::UnsupportedVersion},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dwgVersionStatus(c.version, c.decoded), c.status) << static_cast<int>(c.version);
+}
+
+TEST_F(DwgImportDecoded, LayersMergeByNameIgnoringCase)
+{
+    Layer& zero = drawing.layers.begin()->second;
+    zero.colorIndex = 3;
+    Layer walls = Layer::makeDefault(drawing.nextLayerId++, L"WALLS");
+    drawing.layers[walls.id] = walls;
+    const std::size_t layers = drawing.layers.size();
+    addLayer(L"Walls", 5);
+    addLayer(L"Doors", 1);
+    // Off by a negative colour, and (R2000 and later) by the flag of value 2.
+    addLayer(L"Dark", -5);
+    addLayer(L"Off", 4, 2);
+    addLayer(L"Locked", 2, 8);
+
+    import(DwgImportMode::Drawing);
+    EXPECT_EQ(drawing.layers.size(), layers + 4);
+    EXPECT_EQ(drawing.layers.begin()->second.colorIndex, 3); // "0" stays as it was
+
+    const Layer* doors = layerNamed(L"Doors");
+    ASSERT_NE(doors, nullptr);
+    EXPECT_EQ(doors->colorIndex, 1);
+    EXPECT_EQ(doors->color, static_cast<int32_t>(colorIndexToRgb(1)));
+    EXPECT_EQ(doors->colorName, L"255,0,0");
+    EXPECT_EQ(doors->lineType, LineTypeContinuous);
+    EXPECT_EQ(doors->lineWidth, 1);
+    EXPECT_TRUE(doors->shown);
+    EXPECT_TRUE(doors->selectable);
+
+    const Layer* dark = layerNamed(L"Dark");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->colorIndex, 5);
+    EXPECT_EQ(dark->color, static_cast<int32_t>(colorIndexToRgb(5)));
+    EXPECT_FALSE(dark->shown);
+    EXPECT_FALSE(layerNamed(L"Off")->shown);
+    EXPECT_TRUE(layerNamed(L"Locked")->selectable);
+}
+
+TEST_F(DwgImportDecoded, R14LayersCanBeLocked)
+{
+    dwg.version = DwgVersion::R14;
+    addLayer(L"Locked", 2, 8);
+    addLayer(L"Off", 2, 2);
+    import(DwgImportMode::Drawing);
+    EXPECT_FALSE(layerNamed(L"Locked")->selectable);
+    EXPECT_TRUE(layerNamed(L"Locked")->shown);
+    EXPECT_FALSE(layerNamed(L"Off")->shown);
+    EXPECT_TRUE(layerNamed(L"Off")->selectable);
+}
+
+class DwgImportDimStyles : public DwgImportDecoded {
+protected:
+    int32_t standardId = 0;
+
+    void SetUp() override
+    {
+        DwgImportDecoded::SetUp();
+        ASSERT_EQ(drawing.dimStyles.size(), 1u);
+        standardId = drawing.dimStyles.begin()->first;
+        DwgDimStyle style;
+        style.entry.name = L"STANDARD";
+        style.dimasz = 7;
+        style.dimtxt = 5;
+        style.dimclrt = 3;
+        dwg.dimStyleControl.entries.push_back(add(DwgTypeDimStyle, DwgObjectKind::Object, style));
+        DwgDimStyle other;
+        other.entry.name = L"Metric";
+        other.dimtxt = 3.5;
+        dwg.dimStyleControl.entries.push_back(add(DwgTypeDimStyle, DwgObjectKind::Object, other));
+    }
+};
+
+TEST_F(DwgImportDimStyles, OpeningTakesTheFilesValuesForAStyleOfTheSameName)
+{
+    import(DwgImportMode::Drawing);
+    ASSERT_EQ(drawing.dimStyles.size(), 2u);
+    const DimStyle& standard = drawing.dimStyles.at(standardId);
+    EXPECT_EQ(standard.name, L"Standard");
+    EXPECT_EQ(standard.arrowSize, 7.0);
+    EXPECT_EQ(standard.textHeight, 5.0);
+    EXPECT_EQ(standard.textColor, 3);
+    EXPECT_EQ(drawing.dimStyles.rbegin()->second.name, L"Metric");
+    EXPECT_EQ(drawing.dimStyles.rbegin()->second.textHeight, 3.5);
+}
+
+TEST_F(DwgImportDimStyles, ImportingKeepsTheDrawingsOwnStyles)
+{
+    const DimStyle before = drawing.dimStyles.at(standardId);
+    import(DwgImportMode::BlocksOnly);
+    EXPECT_EQ(drawing.dimStyles.at(standardId).arrowSize, before.arrowSize);
+    EXPECT_EQ(drawing.dimStyles.size(), 2u);
+}
+
+TEST_F(DwgImportDecoded, AFileWithoutStylesLeavesAStandardStyle)
+{
+    drawing.dimStyles.clear();
+    import(DwgImportMode::Drawing);
+    ASSERT_EQ(drawing.dimStyles.size(), 1u);
+    EXPECT_EQ(drawing.dimStyles.begin()->second.name, L"Standard");
+    EXPECT_EQ(drawing.dimStyles.begin()->second.textHeight, 2.5);
+}
+
+// Block entities follow their chain, not the order of the file's objects:
+// the object between them belongs to model space.
+TEST_F(DwgImportDecoded, NamedBlocksAreWalkedByTheirChain)
+{
+    const DwgHandle first = addLine(0, 10);
+    addLine(2, 500);
+    const DwgHandle second = addLine(0, 20);
+    addBlock(L"Chair", {first, second}, {10, 0, 0});
+
+    import(DwgImportMode::Drawing);
+    mmBlock* chair = drawing.findBlockByName(L"Chair");
+    ASSERT_NE(chair, nullptr);
+    ASSERT_EQ(chair->entities.size(), 2u);
+    EXPECT_EQ(chair->entities[0]->vertices[0].x, 0.0); // relative to the base point
+    EXPECT_EQ(chair->entities[1]->vertices[0].x, 10.0);
+    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    EXPECT_EQ(drawing.model.entities[0]->vertices[0].x, 500.0);
+}
+
+TEST_F(DwgImportDecoded, AnonymousUnsupportedAndSpaceBlocksAreNotAdded)
+{
+    addBlock(L"*U12", {addLine(0)});
+    addBlock(L"$X", {addLine(0)});
+    addBlock(L"", {addLine(0)});
+    addBlock(L"Empty", {});
+    addBlock(L"Curves", {addEntity(DwgTypeEllipse, std::monostate{}), addEntity(DwgTypeSeqend, DwgSeqEnd{})});
+    // The model space's header is known by its handle, whatever its name.
+    dwg.blockControl.modelSpace = addBlock(L"Model", {addLine(0)});
+    const int32_t nextBlockId = drawing.nextBlockId;
+
+    std::vector<std::wstring> names;
+    import(DwgImportMode::BlocksOnly, &names);
+    EXPECT_TRUE(drawing.model.blocks.empty());
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(host.reloads, 0);
+    // The block that converted nothing still took its id.
+    EXPECT_EQ(drawing.nextBlockId, nextBlockId + 1);
+}
+
+TEST_F(DwgImportDecoded, ABlockNeverHoldsAReferenceToItself)
+{
+    const DwgHandle line = addLine(0);
+    const DwgHandle insert = addEntity(DwgTypeInsert, DwgInsert{});
+    const DwgHandle self = addBlock(L"Loop", {line, insert});
+    std::get<DwgInsert>(object(insert).data).blockHeader = self;
+    // A second block that refers to the first, named in the drawing by now.
+    const DwgHandle ref = addEntity(DwgTypeInsert, DwgInsert{});
+    std::get<DwgInsert>(object(ref).data).blockHeader = self;
+    addBlock(L"Outer", {ref});
+
+    std::vector<std::wstring> names;
+    import(DwgImportMode::BlocksOnly, &names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Loop", L"Outer"}));
+    EXPECT_EQ(drawing.findBlockByName(L"Loop")->entities.size(), 1u);
+    EXPECT_EQ(drawing.findBlockByName(L"Outer")->entities.size(), 1u);
+    EXPECT_EQ(host.reloads, 1);
+    EXPECT_TRUE(drawing.model.entities.empty());
+}
+
+TEST_F(DwgImportDecoded, NamesTheDrawingHasAlreadyAreMadeUnique)
+{
+    auto existing = std::make_shared<mmBlock>(L"DOOR", drawing.nextBlockId++, 0, 0, 0);
+    ::addBlock(drawing.model, existing);
+    const DwgHandle door = addBlock(L"Door", {addLine(0)});
+    const DwgHandle insert = addEntity(DwgTypeInsert, DwgInsert{});
+    std::get<DwgInsert>(object(insert).data).blockHeader = door;
+    object(insert).entity.entityMode = 2;
+
+    import(DwgImportMode::Drawing);
+    ASSERT_NE(drawing.findBlockByName(L"Door_1"), nullptr);
+    // The file's reference binds to the block it names, not the drawing's.
+    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    EXPECT_EQ(static_cast<const mmBlockRef&>(*drawing.model.entities[0]).blockName, L"Door_1");
+}
+
+TEST_F(DwgImportDecoded, OnlyVisibleModelSpaceEntitiesAreImported)
+{
+    addLine(2, 1);
+    addLine(1, 2); // paper space
+    const DwgHandle invisible = addLine(2, 3);
+    object(invisible).entity.invisibility = 1;
+    addLine(0, 4); // owned by a block
+    import(DwgImportMode::Drawing);
+    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    EXPECT_EQ(drawing.model.entities[0]->vertices[0].x, 1.0);
+    EXPECT_TRUE(host.added.empty());
+}
+
+TEST_F(DwgImportDecoded, BlockModeAddsTheBlockEvenWhenEmpty)
+{
+    const int32_t id = drawing.nextBlockId;
+    import(DwgImportMode::Block, nullptr, L"Plan");
+    mmBlock* plan = drawing.findBlockByName(L"Plan");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->blockId, id);
+    EXPECT_TRUE(plan->entities.empty());
+    EXPECT_EQ(host.added, std::vector<std::wstring>{L"Plan"});
+    EXPECT_TRUE(drawing.model.entities.empty());
+}
+
+TEST_F(DwgImportDecoded, BlockModeGathersModelSpaceAndAvoidsTheFilesBlockNames)
+{
+    addLine(2, 1);
+    addLine(2, 2);
+    addBlock(L"Plan", {addLine(0)});
+    import(DwgImportMode::Block, nullptr, L"Plan");
+    ASSERT_EQ(host.added.size(), 1u);
+    EXPECT_EQ(host.added[0], L"Plan_1");
+    EXPECT_EQ(drawing.findBlockByName(L"Plan_1")->entities.size(), 2u);
+    EXPECT_EQ(drawing.findBlockByName(L"Plan")->entities.size(), 1u);
+    EXPECT_TRUE(drawing.model.entities.empty());
+}
+
+} // namespace
