@@ -30,10 +30,10 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status)
     return {status};
 }
 
-} // namespace
-
-DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wstring& blockName,
-                               DrawingData& drawing, DxfHost& host)
+// Opens the file, reads its tables for import and hands every other section
+// to readOther (false: not read), then closes it.
+template <class ReadOther>
+DxfReadResult importSections(const std::filesystem::path& path, DrawingData& drawing, ReadOther&& readOther)
 {
     DxfReadStatus status = DxfReadStatus::Ok;
     DxfHandle handle = openForImport(path, status);
@@ -41,10 +41,22 @@ DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wst
         return {status};
     DxfFileContext& c = *handle;
     status = dxfReadSections(c, [&](int32_t kind) {
-        switch (kind) {
-        case DxfSectionTables:
+        if (kind == DxfSectionTables) {
             readDxfTables(c, drawing, DxfTablesMode::Import);
             return true;
+        }
+        return readOther(c, kind);
+    });
+    return closeImport(handle, status);
+}
+
+} // namespace
+
+DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wstring& blockName,
+                               DrawingData& drawing, DxfHost& host)
+{
+    return importSections(path, drawing, [&](DxfFileContext& c, int32_t kind) {
+        switch (kind) {
         case DxfSectionBlocks:
             readDxfBlocks(c, drawing, host, nullptr);
             return true;
@@ -62,30 +74,16 @@ DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wst
             return false;
         }
     });
-    return closeImport(handle, status);
 }
 
 DxfReadResult importDxfBlocks(const std::filesystem::path& path, std::vector<std::wstring>& names,
                               DrawingData& drawing, DxfHost& host)
 {
-    DxfReadStatus status = DxfReadStatus::Ok;
-    DxfHandle handle = openForImport(path, status);
-    if (!handle)
-        return {status};
-    DxfFileContext& c = *handle;
-    status = dxfReadSections(c, [&](int32_t kind) {
-        switch (kind) {
-        case DxfSectionTables:
-            readDxfTables(c, drawing, DxfTablesMode::Import);
-            return true;
-        case DxfSectionBlocks:
-            readDxfBlocks(c, drawing, host,
-                          [&](const std::shared_ptr<mmBlock>& block) { names.push_back(block->name); });
-            host.blocksReloaded();
-            return true;
-        default:
+    return importSections(path, drawing, [&](DxfFileContext& c, int32_t kind) {
+        if (kind != DxfSectionBlocks)
             return false;
-        }
+        readDxfBlocks(c, drawing, host, [&](const std::shared_ptr<mmBlock>& block) { names.push_back(block->name); });
+        host.blocksReloaded();
+        return true;
     });
-    return closeImport(handle, status);
 }

@@ -1,6 +1,7 @@
 #include "dxf_write_blocks.h"
 
 #include "block.h"
+#include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
 #include "object.h"
@@ -9,29 +10,7 @@
 
 namespace {
 
-// Pairs of the block writers; handles in upper case.
-class Pairs {
-public:
-    explicit Pairs(DxfFileContext& file) : file_(&file) {}
-    Pairs& text(int32_t code, const char* value) { ok_ &= dxfWriteText(file_, code, value); return *this; }
-    Pairs& text(int32_t code, const std::wstring& value)
-    {
-        ok_ &= dxfWriteText(file_, code, std::wstring_view(value));
-        return *this;
-    }
-    Pairs& integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); return *this; }
-    Pairs& real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); return *this; }
-    Pairs& handle(int32_t code, std::uint32_t value)
-    {
-        ok_ &= dxfWriteText(file_, code, formatHandleUpper(value).view());
-        return *this;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    DxfFileContext* file_;
-    bool ok_ = true;
-};
+using Pairs = DxfPairChain<DxfHandleCase::Upper>;
 
 std::wstring withoutQuestionMarks(std::wstring name)
 {

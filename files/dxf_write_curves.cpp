@@ -23,6 +23,15 @@ mmPoint vertexOrOrigin(const mmObject& entity, int i)
     return i < entity.vertices.count ? entity.vertices[i] : mmPoint(0.0, 0.0, 0.0);
 }
 
+// The centre and radius that an ARC carries as a CIRCLE does.
+void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
+{
+    const mmPoint c = vertexOrOrigin(entity, 0);
+    pairs.text(100, "AcDbCircle");
+    pairs.point(10, c.x, c.y, 0.0);
+    pairs.real(40, radius);
+}
+
 } // namespace
 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
@@ -121,10 +130,7 @@ bool writeDxfCircle(DxfWriteContext& context, const mmCircle& circle)
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "CIRCLE", DxfHeadKind::Plain))
         return false;
-    const mmPoint c = vertexOrOrigin(circle, 0);
-    pairs.text(100, "AcDbCircle");
-    pairs.point(10, c.x, c.y, 0.0);
-    pairs.real(40, circle.radius);
+    writeCircleBody(pairs, circle, circle.radius);
     return pairs.ok();
 }
 
@@ -133,10 +139,7 @@ bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "ARC", DxfHeadKind::Plain))
         return false;
-    const mmPoint c = vertexOrOrigin(arc, 0);
-    pairs.text(100, "AcDbCircle");
-    pairs.point(10, c.x, c.y, 0.0);
-    pairs.real(40, arc.radius);
+    writeCircleBody(pairs, arc, arc.radius);
     pairs.text(100, "AcDbArc");
     pairs.real(50, arc.startAngle);
     pairs.real(51, arc.endAngle);

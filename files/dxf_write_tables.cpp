@@ -3,6 +3,7 @@
 #include "block.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
+#include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
 #include "linetype_table.h"
@@ -32,29 +33,7 @@ const char* tableName(int32_t code)
     }
 }
 
-// Collects the results of many pair writes: one failure makes the whole false.
-class Pairs {
-public:
-    explicit Pairs(DxfFileContext& file) : file_(&file) {}
-    Pairs& text(int32_t code, const char* value) { ok_ &= dxfWriteText(file_, code, value); return *this; }
-    Pairs& text(int32_t code, const std::wstring& value)
-    {
-        ok_ &= dxfWriteText(file_, code, std::wstring_view(value));
-        return *this;
-    }
-    Pairs& integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); return *this; }
-    Pairs& real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); return *this; }
-    Pairs& handle(int32_t code, std::uint32_t value)
-    {
-        ok_ &= dxfWriteText(file_, code, formatHandleLower(value).view());
-        return *this;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    DxfFileContext* file_;
-    bool ok_ = true;
-};
+using Pairs = DxfPairChain<DxfHandleCase::Lower>;
 
 // The head every table carries after 0 / TABLE and 2 / name.
 bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count)

@@ -1,5 +1,6 @@
 #include "bezier.h"
 
+#include "bezier_cubic.h"
 #include "distance.h"
 
 #include <cmath>
@@ -14,20 +15,6 @@ constexpr double kParameterMargin = 0.05;
 constexpr double kDivergenceStep = 0.001;
 constexpr double kConvergenceStep = 1e-7;
 constexpr double kOnCurveTolerance = 0.05;
-
-// x or y of the cubic in power form: ((a·t + b)·t + c)·t + d.
-struct Cubic {
-    double a, b, c, d;
-
-    Cubic(double p0, double p1, double p2, double p3)
-        : a(-p0 + 3.0 * p1 - 3.0 * p2 + p3), b(3.0 * p0 - 6.0 * p1 + 3.0 * p2), c(-3.0 * p0 + 3.0 * p1), d(p0)
-    {
-    }
-
-    double value(double t) const { return ((a * t + b) * t + c) * t + d; }
-    double first(double t) const { return (3.0 * a * t + 2.0 * b) * t + c; }
-    double second(double t) const { return 6.0 * a * t + 2.0 * b; }
-};
 
 Vector3D toVector(const mmPoint& p) { return Vector3D(p.x, p.y, p.z); }
 
@@ -94,8 +81,8 @@ bool closestParameterOnBezier(const BezierSegment& seg, const mmPoint& p, double
 
     // Newton on B(t) - s·n(t) = p: the foot at t with p at offset s along the
     // normal n = (-y', x').
-    const Cubic cx(seg.P0.x, seg.P1.x, seg.P2.x, seg.P3.x);
-    const Cubic cy(seg.P0.y, seg.P1.y, seg.P2.y, seg.P3.y);
+    const BezierCubic cx(seg.P0.x, seg.P1.x, seg.P2.x, seg.P3.x);
+    const BezierCubic cy(seg.P0.y, seg.P1.y, seg.P2.y, seg.P3.y);
     double s = 0.0;
     t = t0;
     for (int step = 0; step < kMaxNewtonSteps; ++step) {

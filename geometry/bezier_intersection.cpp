@@ -1,6 +1,7 @@
 #include "bezier_intersection.h"
 
 #include "arc_measure.h"
+#include "bezier_cubic.h"
 #include "intersection.h"
 
 #include <algorithm>
@@ -13,30 +14,6 @@ constexpr int kMaxNewtonSteps = 100;
 constexpr double kSmallStep = 0.001;
 constexpr double kConvergedStep = 1e-7;
 constexpr double kPi = 3.141592653589793;
-
-// One coordinate of the span in power form, so each Newton step costs a few
-// products: ((a·t + b)·t + c)·t + d.
-struct Cubic {
-    double a, b, c, d;
-
-    Cubic(double p0, double p1, double p2, double p3)
-        : a(-p0 + 3.0 * p1 - 3.0 * p2 + p3), b(3.0 * p0 - 6.0 * p1 + 3.0 * p2), c(-3.0 * p0 + 3.0 * p1), d(p0)
-    {
-    }
-
-    double value(double t) const { return ((a * t + b) * t + c) * t + d; }
-    double first(double t) const { return (3.0 * a * t + 2.0 * b) * t + c; }
-};
-
-struct PlanarCubic {
-    Cubic x;
-    Cubic y;
-
-    explicit PlanarCubic(const BezierSegment& s)
-        : x(s.P0.x, s.P1.x, s.P2.x, s.P3.x), y(s.P0.y, s.P1.y, s.P2.y, s.P3.y)
-    {
-    }
-};
 
 // The chord ends B(i/10), i = 0 .. 10, at the single-precision parameter.
 void chordEnds(const BezierSegment& seg, mmPoint ends[kChords + 1])
@@ -144,8 +121,8 @@ bool intersectBezierBezier(const BezierSegment& a, const BezierSegment& b, std::
     if (candidates.empty())
         return false;
 
-    const PlanarCubic ca(a);
-    const PlanarCubic cb(b);
+    const PlanarBezierCubic ca(a);
+    const PlanarBezierCubic cb(b);
     const auto evaluate = [&](double t, double u) {
         return Residual{ca.x.value(t) - cb.x.value(u), ca.y.value(t) - cb.y.value(u),
                         ca.x.first(t),                 ca.y.first(t),
@@ -193,7 +170,7 @@ bool intersectBezierPolyline(const BezierSegment& seg, const mmPointList& points
     if (candidates.empty())
         return false;
 
-    const PlanarCubic curve(seg);
+    const PlanarBezierCubic curve(seg);
     for (Candidate c : candidates) {
         const mmPoint& p0 = points[c.index];
         const mmPoint& p1 = points[c.index + 1];
@@ -253,7 +230,7 @@ bool intersectBezierArc(const BezierSegment& seg, const mmPoint& c, double r, do
     if (candidates.empty())
         return false;
 
-    const PlanarCubic curve(seg);
+    const PlanarBezierCubic curve(seg);
     const auto evaluate = [&](double t, double theta) {
         const double cosTheta = std::cos(theta);
         const double sinTheta = std::sin(theta);

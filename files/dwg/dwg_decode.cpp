@@ -1,6 +1,7 @@
 #include "dwg_decode.h"
 
 #include "dwg_common_entity.h"
+#include "dwg_convert.h"
 #include "dwg_decode_entities.h"
 #include "dwg_decode_tables.h"
 #include "dwg_file.h"
@@ -9,29 +10,18 @@
 
 namespace {
 
-// The types whose records the import reads: these must decode, every other
-// object may be passed over.
+// The types whose records the import reads: every entity it converts and the
+// records that frame blocks, polylines and tables. These must decode, every
+// other object may be passed over.
 bool isDecodedType(int type)
 {
+    if (isSupportedDwgEntity(type))
+        return true;
     switch (type) {
-    case DwgTypeText:
     case DwgTypeBlock:
     case DwgTypeEndblk:
     case DwgTypeSeqend:
-    case DwgTypeInsert:
     case DwgTypeVertex2d:
-    case DwgTypePolyline2d:
-    case DwgTypeArc:
-    case DwgTypeCircle:
-    case DwgTypeLine:
-    case DwgTypeDimensionOrdinate:
-    case DwgTypeDimensionLinear:
-    case DwgTypeDimensionAligned:
-    case DwgTypePoint:
-    case DwgTypeSpline:
-    case DwgTypeMText:
-    case DwgTypeLwPolyline:
-    case DwgTypeHatch:
     case DwgTypeBlockControl:
     case DwgTypeBlockHeader:
     case DwgTypeLayerControl:

@@ -32,6 +32,28 @@ void skipXrefBlock(DwgObjectStreams& streams)
     streams.readHandle();
 }
 
+// DIMSCALE ... DIMTM, in the same order in every version.
+void readScaleToTolerance(DwgBitReader& d, DwgDimStyle& style)
+{
+    style.dimscale = d.readBD();
+    style.dimasz = d.readBD();
+    style.dimexo = d.readBD();
+    d.readBD(); // DIMDLI
+    style.dimexe = d.readBD();
+    d.readBD(); // DIMRND
+    style.dimdle = d.readBD();
+    d.readBD(); // DIMTP
+    d.readBD(); // DIMTM
+}
+
+// DIMCEN ... DIMGAP, in the same order in every version.
+void readCentreToGap(DwgBitReader& d, DwgDimStyle& style)
+{
+    for (int i = 0; i < 6; ++i)
+        d.readBD(); // DIMCEN, DIMTSZ, DIMALTF, DIMLFAC, DIMTVP, DIMTFAC
+    style.dimgap = d.readBD();
+}
+
 } // namespace
 
 bool decodeDwgTableControl(DwgObjectStreams& streams, int type, DwgTableControl& control)
@@ -149,19 +171,9 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
         style.dimtad = d.readRC();
         for (int i = 0; i < 6; ++i)
             d.readBS(); // DIMUNIT, DIMAUNIT, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD
-        style.dimscale = d.readBD();
-        style.dimasz = d.readBD();
-        style.dimexo = d.readBD();
-        d.readBD(); // DIMDLI
-        style.dimexe = d.readBD();
-        d.readBD(); // DIMRND
-        style.dimdle = d.readBD();
-        d.readBD(); // DIMTP
-        d.readBD(); // DIMTM
+        readScaleToTolerance(d, style);
         style.dimtxt = d.readBD();
-        for (int i = 0; i < 6; ++i)
-            d.readBD(); // DIMCEN, DIMTSZ, DIMALTF, DIMLFAC, DIMTVP, DIMTFAC
-        style.dimgap = d.readBD();
+        readCentreToGap(d, style);
         for (int i = 0; i < 5; ++i)
             d.readTVBytes(); // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
         style.dimclrd = d.readBS();
@@ -170,24 +182,14 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
     } else {
         d.readTVBytes(); // DIMPOST
         d.readTVBytes(); // DIMAPOST
-        style.dimscale = d.readBD();
-        style.dimasz = d.readBD();
-        style.dimexo = d.readBD();
-        d.readBD(); // DIMDLI
-        style.dimexe = d.readBD();
-        d.readBD(); // DIMRND
-        style.dimdle = d.readBD();
-        d.readBD(); // DIMTP
-        d.readBD(); // DIMTM
+        readScaleToTolerance(d, style);
         for (int i = 0; i < 6; ++i)
             d.readBit(); // DIMTOL, DIMLIM, DIMTIH, DIMTOH, DIMSE1, DIMSE2
         style.dimtad = d.readBS();
         d.readBS(); // DIMZIN
         d.readBS(); // DIMAZIN
         style.dimtxt = d.readBD();
-        for (int i = 0; i < 6; ++i)
-            d.readBD(); // DIMCEN, DIMTSZ, DIMALTF, DIMLFAC, DIMTVP, DIMTFAC
-        style.dimgap = d.readBD();
+        readCentreToGap(d, style);
         d.readBD();  // DIMALTRND
         d.readBit(); // DIMALT
         d.readBS();  // DIMALTD

@@ -406,6 +406,21 @@ protected:
         if (!std::filesystem::exists(root))
             GTEST_SKIP() << "no outside test data";
     }
+
+    // Reads each of the files that the test data holds and hands it to check;
+    // stops at one that does not open.
+    template <std::size_t N, class Check>
+    void forEachPresentFile(const char* const (&names)[N], Check&& check)
+    {
+        for (const char* name : names) {
+            const std::string path = (root / name).string();
+            if (!std::filesystem::exists(path))
+                continue;
+            const ReadDrawing read(path);
+            ASSERT_TRUE(read.opened) << name;
+            check(name, path, read);
+        }
+    }
 };
 
 // Files of other programs and libraries, of every release, that ezdxf reads
@@ -451,14 +466,9 @@ TEST_F(DxfEzdxfRealFiles, AgreeEntityByEntity)
         "netdxf/sample.dxf",
         "debian/freecad-common/A4_Landscape_ISO7200.dxf",
     };
-    for (const char* name : files) {
-        const std::string path = (root / name).string();
-        if (!std::filesystem::exists(path))
-            continue;
-        ReadDrawing read(path);
-        ASSERT_TRUE(read.opened) << name;
+    forEachPresentFile(files, [&](const char* name, const std::string& path, const ReadDrawing& read) {
         expectSameEntities(describeAll(read), runScript("describe " + quoted(path)), name);
-    }
+    });
 }
 
 // Files whose values ezdxf takes elsewhere (viewports of R12 files, whose
@@ -471,14 +481,9 @@ TEST_F(DxfEzdxfRealFiles, GiveTheMappedCounts)
         "csharp-dwg-lib/sample_AC1009_ascii.dxf",
         "skymakerolof-dxf/issue27a.dxf",
     };
-    for (const char* name : files) {
-        const std::string path = (root / name).string();
-        if (!std::filesystem::exists(path))
-            continue;
-        ReadDrawing read(path);
-        ASSERT_TRUE(read.opened) << name;
+    forEachPresentFile(files, [&](const char* name, const std::string& path, const ReadDrawing& read) {
         EXPECT_EQ(mappedCounts(read), runScript("counts " + quoted(path))) << name;
-    }
+    });
 }
 
 } // namespace

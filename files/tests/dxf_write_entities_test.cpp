@@ -31,9 +31,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,13 @@ protected:
     static constexpr const wchar_t* LongLayer = L"Walls of the second floor, east wing 123";
     DrawingData drawing;
 };
+
+// Each code's first value in the record, as a table of code and text.
+void expectValues(const std::vector<WrittenPair>& record, std::initializer_list<std::pair<int, const char*>> expected)
+{
+    for (const auto& [code, value] : expected)
+        EXPECT_EQ(valueOf(record, code), value) << "group " << code;
+}
 
 std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1)
 {
@@ -378,10 +387,12 @@ TEST_F(EntityRecords, SplineOffsetAppliesOutsideBlocksOnly)
     spline->offsetX = 1000.0;
     spline->offsetY = -500.0;
     auto record = writeOne(*spline, "SPLINE");
-    EXPECT_EQ(valueOf(record, 71), "3");
-    EXPECT_EQ(valueOf(record, 72), "8");
-    EXPECT_EQ(valueOf(record, 73), "4");
-    EXPECT_EQ(valueOf(record, 74), "2");
+    expectValues(record, {
+        {71, "3"},
+        {72, "8"},
+        {73, "4"},
+        {74, "2"},
+    });
     EXPECT_EQ(values(record, 10).front(), "1000.000000");
     EXPECT_EQ(values(record, 20)[1], "-495.000000");
     EXPECT_EQ(values(record, 11).back(), "30.000000"); // fit points as stored
@@ -401,9 +412,11 @@ TEST_F(EntityRecords, ArcAndCircle)
     auto arc = makeArc(1, 2, 3, 30, 120);
     auto record = writeOne(*arc, "ARC");
     EXPECT_EQ(values(record, 100), (std::vector<std::string>{"AcDbEntity", "AcDbCircle", "AcDbArc"}));
-    EXPECT_EQ(valueOf(record, 40), "3.000000");
-    EXPECT_EQ(valueOf(record, 50), "30.000000");
-    EXPECT_EQ(valueOf(record, 51), "120.000000");
+    expectValues(record, {
+        {40, "3.000000"},
+        {50, "30.000000"},
+        {51, "120.000000"},
+    });
     record = writeOne(*makeCircle(4, 5, 6), "CIRCLE");
     EXPECT_EQ(valueOf(record, 10), "4.000000");
     EXPECT_EQ(valueOf(record, 40), "6.000000");
@@ -466,10 +479,12 @@ TEST_F(EntityRecords, TextRecords)
     text.colorSetting = 3;
     auto record = writeOne(text, "TEXT");
     EXPECT_EQ(valueOf(record, 1), "Z\xFCrich \xC8" "a\xE8" "ak \\U+4E2D\\U+000Aend");
-    EXPECT_EQ(valueOf(record, 40), "2.500000");
-    EXPECT_EQ(valueOf(record, 50), "30.000000");
-    EXPECT_EQ(valueOf(record, 41), "1.000000");
-    EXPECT_EQ(valueOf(record, 62), "3");
+    expectValues(record, {
+        {40, "2.500000"},
+        {50, "30.000000"},
+        {41, "1.000000"},
+        {62, "3"},
+    });
     EXPECT_EQ(positionOf(record, 370), -1);
     EXPECT_EQ(positionOf(record, 6), -1);
 }
@@ -480,9 +495,11 @@ TEST_F(EntityRecords, MTextWidthAndAttachment)
     text.setPosition(1, 2);
     text.attachment = 5;
     auto record = writeOne(text, "MTEXT");
-    EXPECT_EQ(valueOf(record, 71), "5");
-    EXPECT_EQ(valueOf(record, 41), "0.000000");
-    EXPECT_EQ(valueOf(record, 1), "First\\PSecond");
+    expectValues(record, {
+        {71, "5"},
+        {41, "0.000000"},
+        {1, "First\\PSecond"},
+    });
     EXPECT_TRUE(values(record, 3).empty());
     text.attachment = 0; // first baseline at the insertion point
     EXPECT_EQ(valueOf(writeOne(text, "MTEXT"), 71), "7");
@@ -541,10 +558,12 @@ TEST_F(EntityRecords, InsertNamesTheBlockAsTheFileHoldsIt)
     const auto pairs = writer.pairs();
     EXPECT_EQ(countPairs(pairs, 0, "INSERT"), 1);
     const auto record = recordAt(pairs, findPair(pairs, 0, "INSERT"));
-    EXPECT_EQ(valueOf(record, 2), "a_b");
-    EXPECT_EQ(valueOf(record, 41), "2.000000");
-    EXPECT_EQ(valueOf(record, 42), "3.000000");
-    EXPECT_EQ(valueOf(record, 50), "45.000000");
+    expectValues(record, {
+        {2, "a_b"},
+        {41, "2.000000"},
+        {42, "3.000000"},
+        {50, "45.000000"},
+    });
 }
 
 // ---- dimensions, hatches, viewports, images
@@ -673,10 +692,12 @@ TEST_F(EntityRecords, SolidHatchWithPolylinePath)
     hatch.pattern.name = L"SOLID";
     hatch.recenter();
     const auto record = writeOne(hatch, "HATCH");
-    EXPECT_EQ(valueOf(record, 70), "1");
-    EXPECT_EQ(valueOf(record, 92), "2");
-    EXPECT_EQ(valueOf(record, 72), "1");
-    EXPECT_EQ(valueOf(record, 73), "1");
+    expectValues(record, {
+        {70, "1"},
+        {92, "2"},
+        {72, "1"},
+        {73, "1"},
+    });
     EXPECT_EQ(values(record, 42).size(), 4u);
     EXPECT_EQ(values(record, 10)[2], "4.000000"); // the second vertex, back in drawing coordinates
     for (int code : {52, 41, 77, 78})
@@ -690,14 +711,16 @@ TEST_F(EntityRecords, ViewportCarriesItsViewInBothPlaces)
     const auto record = writeOne(*makeViewport(0), "VIEWPORT", true);
     EXPECT_EQ(record[4], (WrittenPair{67, "1"}));
     EXPECT_EQ(record[5], (WrittenPair{8, "0"}));
-    EXPECT_EQ(valueOf(record, 10), "70.000000");
-    EXPECT_EQ(valueOf(record, 40), "100.000000");
-    EXPECT_EQ(valueOf(record, 41), "60.000000");
-    EXPECT_EQ(valueOf(record, 68), "2");
-    EXPECT_EQ(valueOf(record, 69), "2");
-    EXPECT_EQ(valueOf(record, 12), "300.000000");
-    EXPECT_EQ(valueOf(record, 22), "320.000000");
-    EXPECT_EQ(valueOf(record, 45), "240.000000");
+    expectValues(record, {
+        {10, "70.000000"},
+        {40, "100.000000"},
+        {41, "60.000000"},
+        {68, "2"},
+        {69, "2"},
+        {12, "300.000000"},
+        {22, "320.000000"},
+        {45, "240.000000"},
+    });
     const auto xdata = values(record, 1040);
     ASSERT_GE(xdata.size(), 4u);
     EXPECT_EQ(xdata[1], "240.000000");
@@ -728,10 +751,12 @@ TEST_F(EntityRecords, ImagesOfOneFileShareTheirDefinition)
     EXPECT_EQ(valueOf(a, 360), "37d");
     EXPECT_EQ(valueOf(b, 340), "37c");
     EXPECT_EQ(valueOf(b, 360), "37d");
-    EXPECT_EQ(valueOf(a, 10), "10.000000");
-    EXPECT_EQ(valueOf(a, 11), "0.500000");
-    EXPECT_EQ(valueOf(a, 22), "0.250000");
-    EXPECT_EQ(valueOf(a, 13), "640.000000");
+    expectValues(a, {
+        {10, "10.000000"},
+        {11, "0.500000"},
+        {22, "0.250000"},
+        {13, "640.000000"},
+    });
     const RasterImageDef& def = images[L"site.jpg"];
     EXPECT_TRUE(def.referenced);
     EXPECT_EQ(def.ownerHandleText, L"37e");

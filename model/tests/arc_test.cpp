@@ -4,9 +4,12 @@
 #include "frame_services.h"
 #include "gl_feedback.h"
 #include "gl_view.h"
+#include "hit_cases.h"
 #include "line.h"
+#include "line_builder.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "scoped_settings.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +24,6 @@
 
 namespace {
 
-void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-}
-
 // An arc around (cx, cy) as the ARC command leaves it: four vertices at the
 // centre, then radius and angles, grips and extents.
 mmArc makeArc(double cx, double cy, double r, double start, double end)
@@ -39,16 +36,6 @@ mmArc makeArc(double cx, double cy, double r, double start, double end)
     arc.updateGrips();
     arc.updateExtent();
     return arc;
-}
-
-mmLine makeLine(double x0, double y0, double x1, double y1)
-{
-    mmLine line;
-    line.addPoint(mmPoint(x0, y0, 0));
-    line.addPoint(mmPoint(x1, y1, 0));
-    line.updateExtent();
-    line.shown = true;
-    return line;
 }
 
 } // namespace
@@ -68,8 +55,8 @@ TEST(Arc, ConstructorState)
     ASSERT_EQ(at.vertices.count, 4);
     ASSERT_EQ(at.grips.count, 4);
     for (int i = 0; i < 4; ++i) {
-        expectPoint(at.vertices[i], 3, 4);
-        expectPoint(at.grips[i], 3, 4);
+        expectXY(at.vertices[i], 3, 4);
+        expectXY(at.grips[i], 3, 4);
     }
 }
 
@@ -94,7 +81,7 @@ TEST(Arc, SetFrom3Points)
         arc.direction = !c.direction;
         ASSERT_TRUE(arc.setFrom3Points(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.off[0], c.off[1]))
             << c.name;
-        expectPoint(arc.vertices[0], c.cx, c.cy, 1e-9);
+        expectXY(arc.vertices[0], c.cx, c.cy, 1e-9);
         EXPECT_NEAR(arc.radius, c.r, 1e-9) << c.name;
         EXPECT_EQ(arc.direction, c.direction) << c.name;
         // updateGrips stores the pair with start below end.
@@ -113,7 +100,7 @@ TEST(Arc, FullCircleFromThreePointsHasTheBoundingSquare)
     ASSERT_TRUE(arc.setFrom3Points(5, 0, -5, 0, 5, 0, 0, 0));
     EXPECT_EQ(arc.startAngle, 0.0);
     EXPECT_EQ(arc.endAngle, 360.0);
-    expectPoint(arc.grips[2], -5, 0, 1e-9); // the middle grip at 180 degrees
+    expectXY(arc.grips[2], -5, 0, 1e-9); // the middle grip at 180 degrees
     EXPECT_NEAR(arc.extent.minX, -5, 1e-9);
     EXPECT_NEAR(arc.extent.minY, -5, 1e-9);
     EXPECT_NEAR(arc.extent.maxX, 5, 1e-9);
@@ -136,9 +123,9 @@ TEST(Arc, SetFrom3PointsRefusesCollinearPoints)
         EXPECT_EQ(arc.startAngle, before.startAngle);
         EXPECT_EQ(arc.endAngle, before.endAngle);
         EXPECT_FALSE(arc.direction);
-        expectPoint(arc.vertices[0], 7, 8);
+        expectXY(arc.vertices[0], 7, 8);
         for (int i = 0; i < 4; ++i)
-            expectPoint(arc.grips[i], before.grips[i].x, before.grips[i].y);
+            expectXY(arc.grips[i], before.grips[i].x, before.grips[i].y);
         EXPECT_EQ(arc.extent.minX, before.extent.minX);
         EXPECT_TRUE(std::isfinite(arc.extent.maxY));
     }
@@ -162,9 +149,9 @@ TEST(Arc, GripsCorrectTheAngles)
         EXPECT_EQ(arc.endAngle, c.storedEnd) << c.name;
         const double a0 = c.storedStart * M_PI / 180.0;
         const double a1 = c.storedEnd * M_PI / 180.0;
-        expectPoint(arc.grips[1], std::cos(a0), std::sin(a0), 1e-12);
-        expectPoint(arc.grips[2], std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2), 1e-12);
-        expectPoint(arc.grips[3], std::cos(a1), std::sin(a1), 1e-12);
+        expectXY(arc.grips[1], std::cos(a0), std::sin(a0), 1e-12);
+        expectXY(arc.grips[2], std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2), 1e-12);
+        expectXY(arc.grips[3], std::cos(a1), std::sin(a1), 1e-12);
     }
 
     // Marks are cleared when the four grips are rewritten in place.
@@ -231,13 +218,13 @@ TEST(Arc, FromBulge)
         EXPECT_EQ(arc.direction, c.direction) << c.name;
         EXPECT_EQ(arc.lineWeight, 1) << c.name;
         ASSERT_EQ(arc.vertices.count, 4) << c.name;
-        expectPoint(arc.vertices[0], c.cx, c.cy, 1e-9);
+        expectXY(arc.vertices[0], c.cx, c.cy, 1e-9);
         // The ends stay as passed, whatever the bulge's sign.
-        expectPoint(arc.vertices[1], c.x1, c.y1);
-        expectPoint(arc.vertices[2], c.midX, c.midY, 1e-9);
-        expectPoint(arc.vertices[3], c.x2, c.y2);
+        expectXY(arc.vertices[1], c.x1, c.y1);
+        expectXY(arc.vertices[2], c.midX, c.midY, 1e-9);
+        expectXY(arc.vertices[3], c.x2, c.y2);
         EXPECT_EQ(arc.vertices[2].z, 0.0);
-        expectPoint(arc.grips[2], c.midX, c.midY, 1e-9);
+        expectXY(arc.grips[2], c.midX, c.midY, 1e-9);
     }
 
     // A default-constructed arc gets its four vertices.
@@ -264,11 +251,11 @@ TEST(Arc, MoveTransformsEveryVertex)
     setArcFromBulge(1, 1, 0, -1, 0, arc);
     arc.vertices[1].z = 4;
     arc.move(10, 20, ViewContext{});
-    expectPoint(arc.vertices[0], 10, 20);
-    expectPoint(arc.vertices[1], 11, 20);
-    expectPoint(arc.vertices[3], 9, 20);
+    expectXY(arc.vertices[0], 10, 20);
+    expectXY(arc.vertices[1], 11, 20);
+    expectXY(arc.vertices[3], 9, 20);
     EXPECT_EQ(arc.vertices[1].z, 0.0);
-    expectPoint(arc.grips[2], 10, 21, 1e-12);
+    expectXY(arc.grips[2], 10, 21, 1e-12);
     EXPECT_NEAR(arc.extent.maxY, 21, 1e-12);
 }
 
@@ -282,7 +269,7 @@ TEST(Arc, RotateAndScaleKeepTheDirection)
         rotated.direction = direction;
         rotated.rotate(mmPoint(0, 0, 0), 90, view); // about the drawing point (1000, 2000)
         EXPECT_EQ(rotated.direction, direction);
-        expectPoint(rotated.vertices[0], 1000, 2010, 1e-9);
+        expectXY(rotated.vertices[0], 1000, 2010, 1e-9);
         EXPECT_NEAR(rotated.radius, 1, 1e-9);
         EXPECT_NEAR(rotated.startAngle, 90, 1e-9);
         EXPECT_NEAR(rotated.endAngle, 180, 1e-9);
@@ -291,7 +278,7 @@ TEST(Arc, RotateAndScaleKeepTheDirection)
         scaled.direction = direction;
         scaled.scale(mmPoint(0, 0, 0), 2, 2, view);
         EXPECT_EQ(scaled.direction, direction);
-        expectPoint(scaled.vertices[0], 1020, 2000, 1e-9);
+        expectXY(scaled.vertices[0], 1020, 2000, 1e-9);
         EXPECT_NEAR(scaled.radius, 2, 1e-9);
         EXPECT_NEAR(scaled.startAngle, 0, 1e-9);
         EXPECT_NEAR(scaled.endAngle, 90, 1e-9);
@@ -301,14 +288,14 @@ TEST(Arc, RotateAndScaleKeepTheDirection)
     mmArc arc = makeArc(0, 0, 1, 0, 180);
     arc.scale(mmPoint(0, 0, 0), 2, 1, ViewContext{});
     // (2, 0), (0, 1), (-2, 0): centre (0, -1.5), radius 2.5.
-    expectPoint(arc.vertices[0], 0, -1.5, 1e-9);
+    expectXY(arc.vertices[0], 0, -1.5, 1e-9);
     EXPECT_NEAR(arc.radius, 2.5, 1e-9);
 
     // Vertices 1 to 3 stay where setArcFromBulge put them.
     mmArc bulge;
     setArcFromBulge(1, 1, 0, -1, 0, bulge);
     bulge.rotate(mmPoint(0, 0, 0), 90, ViewContext{});
-    expectPoint(bulge.vertices[1], 1, 0);
+    expectXY(bulge.vertices[1], 1, 0);
 }
 
 TEST(Arc, ScaleToALineLeavesTheArc)
@@ -334,7 +321,7 @@ TEST(Arc, MirrorSwapsTheAnglesAndSetsDirection)
     arc.mirror(mmPoint(500, -1, 0), mmPoint(500, 1, 0), view); // the vertical line x = 500
     // The foot's line parameter is single precision.
     EXPECT_TRUE(arc.direction);
-    expectPoint(arc.vertices[0], 500, 0, 1e-5);
+    expectXY(arc.vertices[0], 500, 0, 1e-5);
     EXPECT_NEAR(arc.startAngle, 90, 1e-4);
     EXPECT_NEAR(arc.endAngle, 180, 1e-4);
     EXPECT_NEAR(arc.extent.minX, 499, 1e-5);
@@ -343,8 +330,8 @@ TEST(Arc, MirrorSwapsTheAnglesAndSetsDirection)
     mmArc bulge;
     setArcFromBulge(1, 2, 1, 0, 1, bulge);
     bulge.mirror(mmPoint(0, 0, 0), mmPoint(1, 0, 0), ViewContext{}); // the x axis
-    expectPoint(bulge.vertices[1], 2, -1, 1e-5);
-    expectPoint(bulge.vertices[0], 1, -1, 1e-5);
+    expectXY(bulge.vertices[1], 2, -1, 1e-5);
+    expectXY(bulge.vertices[0], 1, -1, 1e-5);
     EXPECT_NEAR(bulge.startAngle, -180, 1e-4); // 180 to 0, corrected by the grips
     EXPECT_NEAR(bulge.endAngle, 0, 1e-4);
 }
@@ -383,7 +370,7 @@ TEST(Arc, AssignAndClone)
     ASSERT_EQ(empty.extData.size(), 1u);
     ASSERT_EQ(empty.vertices.count, 4);
     ASSERT_EQ(empty.grips.count, 4);
-    expectPoint(empty.vertices[0], 1, 2);
+    expectXY(empty.vertices[0], 1, 2);
     EXPECT_EQ(empty.extent.maxX, source.extent.maxX);
 
     // A target with more vertices than the source keeps its points, but the
@@ -393,9 +380,9 @@ TEST(Arc, AssignAndClone)
     shortSource.radius = 1;
     mmArc kept = makeArc(0, 0, 2, 0, 90);
     kept.assign(shortSource);
-    expectPoint(kept.vertices[0], 0, 0);
+    expectXY(kept.vertices[0], 0, 0);
     EXPECT_EQ(kept.radius, 1.0);
-    expectPoint(kept.grips[1], 1, 0, 1e-12);
+    expectXY(kept.grips[1], 1, 0, 1e-12);
 
     const std::unique_ptr<mmObject> copy = source.clone(nullptr, 0.0f);
     ASSERT_NE(copy, nullptr);
@@ -430,11 +417,7 @@ TEST(ArcPick, HitTestHonoursTheAngles)
 {
     const ViewContext view = planView(); // (0, 0) at pixel (128, 128)
     const mmArc arc = makeArc(0, 0, 50, 0, 180);
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(arc, view, {
         {"on the top", 128, 78, true},
         {"4 px inside", 128, 82, true},
         {"5 px inside", 128, 83, false},
@@ -443,9 +426,7 @@ TEST(ArcPick, HitTestHonoursTheAngles)
         {"4 px from the circle in the gap", 128, 174, false},
         {"just below the east end", 180, 130, false},
         {"at the east end", 178, 128, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(arc.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 
     ViewContext away = view;
     away.viewRect = {200, 200, 300, 300};
@@ -505,12 +486,12 @@ TEST(ArcSnap, EndPointOffersAllFourGripsWithTangentTracking)
         EXPECT_EQ(snap.segmentIndex, c.index / 2) << c.name;
         EXPECT_EQ(snap.entityId, 8) << c.name;
         EXPECT_TRUE(snap.pointValid && snap.isVertex) << c.name;
-        expectPoint(mmPoint(snap.x, snap.y, 0), arc.grips[c.index].x, arc.grips[c.index].y, 1e-9);
+        expectXY(mmPoint(snap.x, snap.y, 0), arc.grips[c.index].x, arc.grips[c.index].y, 1e-9);
         EXPECT_EQ(snap.prevVertexValid, c.tracking) << c.name;
         EXPECT_EQ(snap.nextVertexValid, c.tracking) << c.name;
         if (c.tracking) {
-            expectPoint(snap.prevVertex, c.prevX, c.prevY, 1e-9);
-            expectPoint(snap.nextVertex, c.nextX, c.nextY, 1e-9);
+            expectXY(snap.prevVertex, c.prevX, c.prevY, 1e-9);
+            expectXY(snap.nextVertex, c.nextX, c.nextY, 1e-9);
         }
     }
 }
@@ -575,7 +556,7 @@ TEST(ArcSnap, PerpendicularTakesTheCirclePointNearerTheCursor)
         snap.beginPass(SnapModePerpendicular, 0, baseY);
         ASSERT_TRUE(arc.snapPoint(0, false, 131, 80, snap, view, true)) << baseY;
         EXPECT_EQ(snap.kind, SnapKindPerpendicular);
-        expectPoint(mmPoint(snap.x, snap.y, 0), 0, 50, 1e-6);
+        expectXY(mmPoint(snap.x, snap.y, 0), 0, 50, 1e-6);
         EXPECT_EQ(snap.pixelX, 128);
         EXPECT_EQ(snap.pixelY, 78);
         EXPECT_TRUE(snap.pointValid);
@@ -612,7 +593,7 @@ TEST(ArcSnap, IntersectionWithALine)
         if (!c.found)
             continue;
         EXPECT_EQ(snap.kind, SnapKindIntersection);
-        expectPoint(mmPoint(snap.x, snap.y, 0), 40, 30, 1e-6);
+        expectXY(mmPoint(snap.x, snap.y, 0), 40, 30, 1e-6);
         EXPECT_EQ(snap.entityId, 2);
     }
 }

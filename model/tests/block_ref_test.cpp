@@ -11,6 +11,7 @@
 #include "hatch.h"
 #include "line.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
@@ -134,12 +135,6 @@ std::unique_ptr<mmBlockRef> makeRef(const BlockMap& blocks, const std::wstring& 
     return ref;
 }
 
-void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-}
-
 template <class T>
 T& child(const mmBlockRef& ref, std::size_t i)
 {
@@ -235,7 +230,7 @@ TEST(BlockRefBinding, CloneAndFactoryGiveFreshChildren)
     EXPECT_EQ(c.extData.size(), 1u);
     ASSERT_EQ(c.vertices.count, 1);
     ASSERT_EQ(c.grips.count, 1);
-    expectPoint(c.vertices[0], 5, 6);
+    expectXY(c.vertices[0], 5, 6);
     ASSERT_EQ(c.children.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NE(c.children[i], ref.children[i]);
@@ -285,7 +280,7 @@ TEST(BlockRef, ExtentsAreTheChildrensMovedByTheInsertionPoint)
     EXPECT_EQ(ref.extent.maxX, 14.0);
     EXPECT_EQ(ref.extent.maxY, 23.0);
     ASSERT_EQ(ref.grips.count, 1);
-    expectPoint(ref.grips[0], 10, 20);
+    expectXY(ref.grips[0], 10, 20);
 }
 
 TEST(BlockRef, SelectingCountsEveryChild)
@@ -379,9 +374,9 @@ TEST(BlockRefTransform, MoveMovesOnlyTheInsertionPoint)
     mmBlockRef ref;
     bindRef(ref, blocks.map, L"B", 1, 2);
     ref.move(5, -1, planView());
-    expectPoint(ref.vertices[0], 6, 1);
-    expectPoint(ref.grips[0], 6, 1);
-    expectPoint(child<mmLine>(ref, 0).vertices[1], 10, 0);
+    expectXY(ref.vertices[0], 6, 1);
+    expectXY(ref.grips[0], 6, 1);
+    expectXY(child<mmLine>(ref, 0).vertices[1], 10, 0);
     EXPECT_EQ(ref.extent.maxX, 16.0);
 }
 
@@ -397,8 +392,8 @@ TEST(BlockRefTransform, MirrorKeepsRotationAndScale)
     ref.mirror(mmPoint(1, 0, 0), mmPoint(1, 10, 0), planView());
     EXPECT_EQ(ref.rotation, 15.0);
     EXPECT_EQ(ref.scaleX, 2.0);
-    expectPoint(ref.vertices[0], -2, 2, 1e-6);
-    expectPoint(child<mmLine>(ref, 0).vertices[1], -10, 5, 1e-6);
+    expectXY(ref.vertices[0], -2, 2, 1e-6);
+    expectXY(child<mmLine>(ref, 0).vertices[1], -10, 5, 1e-6);
     EXPECT_NEAR(ref.extent.minX, -12.0, 1e-6);
 }
 
@@ -422,24 +417,24 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsEveryChild)
 
     const auto& text = child<mmText>(ref, 0);
     EXPECT_NEAR(text.rotation, 90.0, 1e-9);
-    expectPoint(text.vertices[0], 0, 10, 1e-9);
+    expectXY(text.vertices[0], 0, 10, 1e-9);
 
     const auto& ellipse = child<mmEllipse>(ref, 1);
-    expectPoint(ellipse.vertices[0], 0, 10, 1e-9);
+    expectXY(ellipse.vertices[0], 0, 10, 1e-9);
     EXPECT_NEAR(ellipse.majorAxis.x, 0.0, 1e-9);
     EXPECT_GT(ellipse.majorAxis.y, 0.0);
 
     const auto& arc = child<mmArc>(ref, 2);
-    expectPoint(arc.vertices[0], 0, 10, 1e-9);
+    expectXY(arc.vertices[0], 0, 10, 1e-9);
     EXPECT_NEAR(arc.startAngle, 90.0, 1e-6);
     EXPECT_NEAR(arc.endAngle, 180.0, 1e-6);
 
-    expectPoint(child<mmLine>(ref, 3).vertices[1], 0, 10, 1e-9);
+    expectXY(child<mmLine>(ref, 3).vertices[1], 0, 10, 1e-9);
 
     const auto& nested = child<mmBlockRef>(ref, 4);
     EXPECT_EQ(nested.rotation, 90.0);
-    expectPoint(nested.vertices[0], 0, 5, 1e-9);
-    expectPoint(child<mmLine>(nested, 0).vertices[1], 0, 4, 1e-9);
+    expectXY(nested.vertices[0], 0, 5, 1e-9);
+    expectXY(child<mmLine>(nested, 0).vertices[1], 0, 4, 1e-9);
 }
 
 TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
@@ -484,20 +479,20 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
     const auto& arc = static_cast<const mmArc&>(*h.loops[0].edges->at(0));
     EXPECT_NEAR(arc.startAngle, 90.0, 1e-9);
     EXPECT_NEAR(arc.endAngle, 270.0, 1e-9);
-    expectPoint(mmPoint(h.origin().x + arc.vertices[0].x, h.origin().y + arc.vertices[0].y, 0), 0, 10, 1e-9);
+    expectXY(mmPoint(h.origin().x + arc.vertices[0].x, h.origin().y + arc.vertices[0].y, 0), 0, 10, 1e-9);
 
     mmBlockRef mixed;
     bindRef(mixed, blocks.map, L"Mixed", 100, 100);
     const auto& d = child<mmDimension>(mixed, 0);
-    expectPoint(d.P0, 5, 0);
-    expectPoint(d.P4, 25, 10);
+    expectXY(d.P0, 5, 0);
+    expectXY(d.P4, 25, 10);
     EXPECT_EQ(d.dimText.text, L"20");
     EXPECT_NEAR(mixed.extent.minX, 105.0, 1.0);
 
     mixed.setScale(1, 1, &glyphTable(), 0.0f);
     mixed.setRotation(90, true, &glyphTable(), 0.0f);
-    expectPoint(d.P0, 0, 5, 1e-9);
-    expectPoint(d.P1, 0, 25, 1e-9);
+    expectXY(d.P0, 0, 5, 1e-9);
+    expectXY(d.P1, 0, 25, 1e-9);
     EXPECT_EQ(d.dimText.text, L"20");
     EXPECT_NEAR(d.dimText.rotation, 90.0, 1e-9);
 
@@ -554,14 +549,14 @@ TEST(BlockRefTransform, InsertingMatchesReadingFromAFile)
         EXPECT_NEAR(inserted.rotation, read.rotation, 1e-9);
         EXPECT_NEAR(inserted.scaleX, read.scaleX, 1e-9);
         EXPECT_NEAR(inserted.scaleY, read.scaleY, 1e-9);
-        expectPoint(read.vertices[0], 50, -20, 1e-9);
+        expectXY(read.vertices[0], 50, -20, 1e-9);
         ASSERT_EQ(inserted.children.size(), read.children.size());
         for (std::size_t i = 0; i < read.children.size(); ++i) {
             const mmObject& a = *inserted.children[i];
             const mmObject& b = *read.children[i];
             ASSERT_EQ(a.vertices.count, b.vertices.count) << i;
             for (int v = 0; v < a.vertices.count; ++v)
-                expectPoint(a.vertices[v], b.vertices[v].x, b.vertices[v].y, 1e-6);
+                expectXY(a.vertices[v], b.vertices[v].x, b.vertices[v].y, 1e-6);
             EXPECT_NEAR(a.extent.minX, b.extent.minX, 1e-6) << i;
             EXPECT_NEAR(a.extent.maxY, b.extent.maxY, 1e-6) << i;
         }
@@ -584,8 +579,8 @@ TEST(BlockRefTransform, ScaleOfATurnedReferenceFollowsTheBlocksAxes)
     EXPECT_EQ(ref.scaleX, 2.0);
     EXPECT_EQ(ref.rotation, 90.0);
     // The block's x axis now points up: the line doubles along it.
-    expectPoint(child<mmLine>(ref, 0).vertices[1], 0, 20, 1e-9);
-    expectPoint(child<mmCircle>(ref, 1).vertices[0], -5, 0, 1e-9);
+    expectXY(child<mmLine>(ref, 0).vertices[1], 0, 20, 1e-9);
+    expectXY(child<mmCircle>(ref, 1).vertices[0], -5, 0, 1e-9);
     EXPECT_NEAR(child<mmCircle>(ref, 1).radius, 2.0, 1e-9);
 }
 

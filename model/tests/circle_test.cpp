@@ -5,9 +5,12 @@
 #include "frame_services.h"
 #include "gl_feedback.h"
 #include "gl_view.h"
+#include "hit_cases.h"
 #include "line.h"
+#include "line_builder.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "point_entity.h"
 #include "scoped_settings.h"
 
@@ -22,12 +25,6 @@
 
 namespace {
 
-void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-}
-
 // A circle as the CIRCLE command leaves it: the centre added, then the radius.
 mmCircle makeCircle(double cx, double cy, double r)
 {
@@ -36,16 +33,6 @@ mmCircle makeCircle(double cx, double cy, double r)
     circle.setRadius(r);
     circle.shown = true;
     return circle;
-}
-
-mmLine makeLine(double x0, double y0, double x1, double y1)
-{
-    mmLine line;
-    line.addPoint(mmPoint(x0, y0, 0));
-    line.addPoint(mmPoint(x1, y1, 0));
-    line.updateExtent();
-    line.shown = true;
-    return line;
 }
 
 } // namespace
@@ -66,7 +53,7 @@ TEST(Circle, GripsAndExtents)
     ASSERT_EQ(circle.grips.count, 5);
     const double expected[5][2] = {{10, 20}, {15, 20}, {10, 25}, {5, 20}, {10, 15}};
     for (int i = 0; i < 5; ++i) {
-        expectPoint(circle.grips[i], expected[i][0], expected[i][1]);
+        expectXY(circle.grips[i], expected[i][0], expected[i][1]);
         EXPECT_EQ(circle.grips[i].z, 0.0);
     }
     EXPECT_EQ(circle.extent.minX, 5.0);
@@ -80,7 +67,7 @@ TEST(Circle, GripsAndExtents)
     circle.setRadius(1);
     EXPECT_FALSE(circle.grips[2].hover);
     EXPECT_FALSE(circle.grips[3].selected);
-    expectPoint(circle.grips[2], 10, 21);
+    expectXY(circle.grips[2], 10, 21);
 
     mmCircle empty;
     empty.updateGrips();
@@ -95,7 +82,7 @@ TEST(Circle, RadiusToAPointInViewCoordinates)
     mmCircle circle = makeCircle(1000, 500, 1);
     circle.setRadiusToPoint(3, 4, 1000, 500);
     EXPECT_DOUBLE_EQ(circle.radius, 5.0);
-    expectPoint(circle.grips[1], 1005, 500);
+    expectXY(circle.grips[1], 1005, 500);
     EXPECT_EQ(circle.extent.maxY, 505.0);
 
     circle.setRadiusToPoint(0, 0, 1000, 500); // on the centre
@@ -119,11 +106,11 @@ TEST(Circle, ScaleTakesTheRadiusFromTheXFactor)
         mmCircle circle = makeCircle(110, 10, 5); // base (0, 0) is the drawing point (100, 0)
         circle.vertices[0].z = 7;
         circle.scale(mmPoint(0, 0, 0), c.sx, c.sy, view);
-        expectPoint(circle.vertices[0], c.cx, c.cy);
+        expectXY(circle.vertices[0], c.cx, c.cy);
         EXPECT_EQ(circle.vertices[0].z, 0.0) << c.name;
         EXPECT_EQ(circle.radius, c.r) << c.name;
         EXPECT_EQ(circle.extent.maxX, c.cx + c.r) << c.name;
-        expectPoint(circle.grips[2], c.cx, c.cy + c.r);
+        expectXY(circle.grips[2], c.cx, c.cy + c.r);
     }
 }
 
@@ -131,20 +118,20 @@ TEST(Circle, MoveRotateMirrorKeepTheRadius)
 {
     mmCircle moved = makeCircle(1, 2, 3);
     moved.move(10, 20, ViewContext{});
-    expectPoint(moved.vertices[0], 11, 22);
-    expectPoint(moved.grips[1], 14, 22);
+    expectXY(moved.vertices[0], 11, 22);
+    expectXY(moved.grips[1], 14, 22);
 
     mmCircle rotated = makeCircle(10, 0, 3);
     rotated.vertices[0].z = 4;
     rotated.rotate(mmPoint(0, 0, 0), 90, ViewContext{});
-    expectPoint(rotated.vertices[0], 0, 10);
+    expectXY(rotated.vertices[0], 0, 10);
     EXPECT_EQ(rotated.vertices[0].z, 0.0);
     EXPECT_EQ(rotated.radius, 3.0);
     EXPECT_NEAR(rotated.extent.maxY, 13, 1e-9);
 
     mmCircle mirrored = makeCircle(10, 5, 3);
     mirrored.mirror(mmPoint(0, -1, 0), mmPoint(0, 1, 0), ViewContext{});
-    expectPoint(mirrored.vertices[0], -10, 5, 1e-5);
+    expectXY(mirrored.vertices[0], -10, 5, 1e-5);
     EXPECT_EQ(mirrored.radius, 3.0);
     EXPECT_NEAR(mirrored.extent.minX, -13, 1e-5);
 }
@@ -213,11 +200,7 @@ TEST(CirclePick, HitTestOnTheOutline)
 {
     const ViewContext view = planView();
     const mmCircle circle = makeCircle(0, 0, 50);
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(circle, view, {
         {"top", 128, 78, true},
         {"bottom", 128, 178, true},
         {"4 px inside", 128, 82, true},
@@ -225,9 +208,7 @@ TEST(CirclePick, HitTestOnTheOutline)
         {"4 px outside", 182, 128, true},
         {"5 px outside", 183, 128, false},
         {"next to the centre", 129, 128, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(circle.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 
     ViewContext away = view;
     away.viewRect = {200, 200, 300, 300};
@@ -279,10 +260,10 @@ TEST(CircleSnap, EndPointsLeaveTheTrackingPointsAlone)
         EXPECT_EQ(snap.vertexIndex, c.index) << c.name;
         EXPECT_EQ(snap.segmentIndex, c.index / 2) << c.name;
         EXPECT_EQ(snap.entityId, 6) << c.name;
-        expectPoint(mmPoint(snap.x, snap.y, 0), circle.grips[c.index].x, circle.grips[c.index].y);
+        expectXY(mmPoint(snap.x, snap.y, 0), circle.grips[c.index].x, circle.grips[c.index].y);
         EXPECT_TRUE(snap.prevVertexValid) << c.name;
         EXPECT_FALSE(snap.nextVertexValid) << c.name;
-        expectPoint(snap.prevVertex, 1, 2);
+        expectXY(snap.prevVertex, 1, 2);
     }
 }
 
@@ -294,7 +275,7 @@ TEST(CircleSnap, PerpendicularLiesOnTheRayThroughTheBase)
     snap.beginPass(SnapModePerpendicular, 0, 200);
     ASSERT_TRUE(circle.snapPoint(0, false, 131, 80, snap, view, true));
     EXPECT_EQ(snap.kind, SnapKindPerpendicular);
-    expectPoint(mmPoint(snap.x, snap.y, 0), 0, 50, 1e-6);
+    expectXY(mmPoint(snap.x, snap.y, 0), 0, 50, 1e-6);
     EXPECT_TRUE(snap.pointValid);
 
     // With the base below, the candidate is the bottom point: nothing near
@@ -337,7 +318,7 @@ TEST(CircleSnap, IntersectionWithALine)
     EXPECT_EQ(snap.piece1.radius, 50.0);
     ASSERT_TRUE(line.snapPoint(0, false, 128 + 40, 128 + 30, snap, view, true));
     EXPECT_EQ(snap.kind, SnapKindIntersection);
-    expectPoint(mmPoint(snap.x, snap.y, 0), 40, -30, 1e-6);
+    expectXY(mmPoint(snap.x, snap.y, 0), 40, -30, 1e-6);
 }
 
 TEST(CircleSnap, ClippedCircleOffersNothing)

@@ -136,11 +136,15 @@ inline int litOnRow(const Frame& frame, int row, int x0 = 0, int x1 = 255)
     if (!gl.valid())                                                                                                   \
     GTEST_SKIP() << gl.error()
 
-// Drawing tests with the headless context current and a 256 x 256 plan view.
-class GLDrawTest : public ::testing::Test {
+// Drawing tests with the headless context current and a 256 x 256 plan view,
+// on top of a fixture that sets up what the drawing needs (linetypes ...).
+template <class Base>
+class GLDrawOn : public Base {
 protected:
     void SetUp() override { SKIP_WITHOUT_GL(gl_); }
 
     HeadlessGLContext gl_;
     ViewContext view_ = planView();
 };
+
+using GLDrawTest = GLDrawOn<::testing::Test>;

@@ -2,8 +2,11 @@
 
 #include "frame_services.h"
 #include "gl_view.h"
+#include "hit_cases.h"
+#include "line_builder.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "scoped_settings.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +16,6 @@
 #include <vector>
 
 namespace {
-
-mmLine makeLine(double x0, double y0, double z0, double x1, double y1, double z1)
-{
-    mmLine line;
-    line.addPoint(mmPoint(x0, y0, z0));
-    line.addPoint(mmPoint(x1, y1, z1));
-    line.updateExtent();
-    line.shown = true;
-    return line;
-}
-
-void expectPoint(const mmPoint& p, double x, double y, double z)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-    EXPECT_NEAR(p.z, z, 1e-9);
-}
 
 // Fixture with a linetype table of the fixed records and a few patterns.
 class LineTypes : public ::testing::Test {
@@ -168,19 +154,13 @@ TEST(Line, HitTestWithinFivePixels)
 {
     const ViewContext view = planView(2.0f); // 2 pixels per unit
     const mmLine line = makeLine(0, 0, 0, 50, 0, 0); // screen (128,128)-(228,128)
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(line, view, {
         {"on the line", 170, 128, true},
         {"4 px above", 170, 124, true},
         {"5 px below", 170, 133, false},
         {"4 px beyond the end", 232, 128, true},
         {"5 px beyond the end", 233, 128, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(line.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 }
 
 TEST(Line, HitAndCrossingPresentVerticesWithOffsets)
@@ -515,13 +495,7 @@ constexpr int Row = 127; // screen row of drawing y = 0.5
 
 } // namespace
 
-class LineDraw : public LineTypes {
-protected:
-    void SetUp() override { SKIP_WITHOUT_GL(gl_); }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-
+class LineDraw : public GLDrawOn<LineTypes> {
 private:
     ScopedLineWeightDisplay display_{false};
 };

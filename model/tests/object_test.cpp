@@ -3,6 +3,7 @@
 #include "gl_view.h"
 #include "line.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "render_flags.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@ public:
 
     int gripRebuilds = 0;
 };
-
-void expectPoint(const mmPoint& p, double x, double y, double z)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-    EXPECT_NEAR(p.z, z, 1e-9);
-}
 
 mmPoint marked(double x, double y, double z)
 {

@@ -5,6 +5,7 @@
 #include "frame_services.h"
 #include "gl_view.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "render_flags.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ mmPointObj makePoint(double x, double y, double z = 0.0)
     point.updateExtent();
     point.shown = true;
     return point;
-}
-
-void expectPoint(const mmPoint& p, double x, double y, double z, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_NEAR(p.z, z, tolerance);
 }
 
 // Sets the point size for one test and restores it.

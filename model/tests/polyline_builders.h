@@ -1,5 +1,6 @@
 #pragma once
 
+#include "point_checks.h"
 #include "polyline.h"
 #include "polyline3d.h"
 #include "scoped_settings.h"
@@ -36,13 +37,6 @@ inline mm3DPolyline make3DPolyline(std::initializer_list<mmPoint> points, std::v
                                    bool closed = false)
 {
     return makePolylineOf<mm3DPolyline>(points, std::move(bulges), closed);
-}
-
-inline void expectPoint(const mmPoint& p, double x, double y, double z, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_NEAR(p.z, z, tolerance);
 }
 
 // A view from the front: drawing x to the right, drawing z up the screen,

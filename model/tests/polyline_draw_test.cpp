@@ -20,13 +20,7 @@ mmPolyline bowl(bool closed = false)
 
 } // namespace
 
-class PolylineDraw : public PolylineLineTypes {
-protected:
-    void SetUp() override { SKIP_WITHOUT_GL(gl_); }
-
-    HeadlessGLContext gl_;
-    ViewContext view_ = planView();
-
+class PolylineDraw : public GLDrawOn<PolylineLineTypes> {
 private:
     ScopedLineWeightDisplay display_{false};
 };

@@ -2,6 +2,7 @@
 
 #include "drawing_data.h"
 #include "entity_factory.h"
+#include "hit_cases.h"
 #include "plan_view.h"
 #include "raster_readers.h"
 #include "raster_tiles.h"
@@ -256,18 +257,12 @@ TEST(RasterImage, HitOnTheOutlineOnly)
 {
     const ViewContext view = planView(); // 1 pixel per unit, origin at (128, 128)
     const GLTexture image = placedImage(); // screen x 138..238, y 58..108
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(image, view, {
         {"on the bottom edge", 180, 108, true},
         {"4 px outside the left edge", 134, 80, true},
         {"5 px outside the left edge", 133, 80, false},
         {"inside the picture", 180, 80, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(image.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 }
 
 TEST(RasterImage, CrossingTestsTheClosedOutline)

@@ -3,6 +3,7 @@
 #include "entity_factory.h"
 #include "frame_services.h"
 #include "gl_view.h"
+#include "hit_cases.h"
 #include "linetype_table.h"
 #include "plan_view.h"
 #include "scoped_settings.h"
@@ -533,19 +534,13 @@ TEST(SplinePick, HitWithinFivePixels)
     // x = 50.5, falls on column 178.
     const auto s = makeSpline({{-50, 0, 0}, {50.5, 0, 0}});
     const ViewContext view = planView();
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(*s, view, {
         {"4 px above the middle", 100, 124, true},
         {"5 px above the middle", 100, 123, false},
         {"4 px below", 140, 132, true},
         {"4 px past the end: the last segment", 182, 128, true},
         {"5 px past the end", 183, 128, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(s->hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 
     ViewContext away = view;
     away.viewRect = {200, 200, 300, 300};

@@ -4,6 +4,7 @@
 #include "entity_factory.h"
 #include "gl_feedback.h"
 #include "gl_view.h"
+#include "hit_cases.h"
 #include "plan_view.h"
 
 #include <gtest/gtest.h>
@@ -117,20 +118,14 @@ TEST(ViewportPick, HitTestOnEveryEdgeIncludingTheClosingOne)
 {
     const ViewContext view = planView();
     const mmViewport viewport = makeFrame();
-    struct Case {
-        const char* name;
-        int x, y;
-        bool hit;
-    } cases[] = {
+    expectHits(viewport, view, {
         {"bottom edge", 128, 170, true},
         {"right edge", 180, 128, true},
         {"closing edge, 4 px outside", 74, 128, true},
         {"closing edge, 5 px outside", 73, 128, false},
         {"closing edge, 4 px inside", 82, 128, true},
         {"inside the frame", 128, 128, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(viewport.hitTest(c.x, c.y, view, true), c.hit) << c.name;
+    });
 
     // Without corners nothing is hit, with or without the clip test.
     const mmViewport empty;

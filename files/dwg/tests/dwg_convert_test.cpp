@@ -7,6 +7,7 @@
 #include "color_palette.h"
 #include "dimension.h"
 #include "drawing_data.h"
+#include "dwg_test_support.h"
 #include "glyph_table.h"
 #include "hatch.h"
 #include "line.h"
@@ -67,16 +68,7 @@ protected:
 
     DwgHandle add(int type, DwgObjectKind kind, DwgObjectData data, DwgHandle handle = 0)
     {
-        DwgObject object;
-        object.handle = handle ? handle : nextHandle++;
-        object.type = type;
-        object.fileType = type;
-        object.kind = kind;
-        object.index = dwg.objects.size();
-        object.data = std::move(data);
-        dwg.indexByHandle[object.handle] = object.index;
-        dwg.objects.push_back(std::move(object));
-        return dwg.objects.back().handle;
+        return addDwgObject(dwg, handle ? handle : nextHandle++, type, kind, std::move(data));
     }
 
     DwgHandle addLayerEntry(const std::wstring& name)

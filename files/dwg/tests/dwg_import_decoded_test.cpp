@@ -4,6 +4,7 @@
 #include "block_ref.h"
 #include "color_palette.h"
 #include "drawing_data.h"
+#include "dwg_test_support.h"
 #include "dxf_context.h"
 #include "object.h"
 
@@ -44,16 +45,7 @@ protected:
 
     DwgHandle add(int type, DwgObjectKind kind, DwgObjectData data)
     {
-        DwgObject object;
-        object.handle = nextHandle++;
-        object.type = type;
-        object.fileType = type;
-        object.kind = kind;
-        object.index = dwg.objects.size();
-        object.data = std::move(data);
-        dwg.indexByHandle[object.handle] = object.index;
-        dwg.objects.push_back(std::move(object));
-        return dwg.objects.back().handle;
+        return addDwgObject(dwg, nextHandle++, type, kind, std::move(data));
     }
 
     DwgObject& object(DwgHandle handle) { return dwg.objects[dwg.indexByHandle.at(handle)]; }

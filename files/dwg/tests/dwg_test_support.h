@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the DWG decoding tests: paths of the shared test data and
-// printable forms of handles and names.
+// Helpers of the DWG decoding tests: paths of the shared test data,
+// printable forms of handles and names, and hand-made decoded objects.
 
 #include "dwg/dwg_objects.h"
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::filesystem::path testdata(const std::string& relative)
@@ -55,4 +56,19 @@ inline std::wstring layerName(const DwgDrawing& drawing, const DwgObject& object
 {
     const DwgLayer* layer = drawing.findAs<DwgLayer>(object.entity.layer);
     return layer ? layer->entry.name : L"?";
+}
+
+// Appends an object to a decoded drawing and indexes it under its handle.
+inline DwgHandle addDwgObject(DwgDrawing& dwg, DwgHandle handle, int type, DwgObjectKind kind, DwgObjectData data)
+{
+    DwgObject object;
+    object.handle = handle;
+    object.type = type;
+    object.fileType = type;
+    object.kind = kind;
+    object.index = dwg.objects.size();
+    object.data = std::move(data);
+    dwg.indexByHandle[object.handle] = object.index;
+    dwg.objects.push_back(std::move(object));
+    return dwg.objects.back().handle;
 }
