@@ -17,7 +17,6 @@
 #include "spline.h"
 #include "stored_transform.h"
 #include "text.h"
-#include "used_line_types.h"
 #include "viewport.h"
 
 #include <GL/gl.h>
@@ -190,7 +189,6 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         mmObject* entity = pointer.get();
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
             continue;
-        usedLineTypes().emplace(entity->lineType, entity->lineType);
         // The running command shows its own copy of an entity it edits.
         if (pass.skipTemporaryTwin && pass.temporary && !entity->selected && entity->id == pass.temporary->id)
             continue;

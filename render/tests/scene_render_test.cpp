@@ -2,7 +2,6 @@
 #include "graphics_interlock.h"
 #include "probe_entity.h"
 #include "render_fixture.h"
-#include "used_line_types.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +223,6 @@ TEST_F(SceneRenderTest, TheRunningCommandsTwinIsLeftUntouchedUnlessSelected)
 
     renderDirect(view);
     EXPECT_TRUE(entity->draws.empty());
-    EXPECT_TRUE(usedLineTypes().count(entity->lineType)); // recorded before the skip
 
     entity->selected = true;
     renderDirect(view);
@@ -252,21 +250,6 @@ TEST_F(SceneRenderTest, HatchWarningIsPrintedOncePerPassThatStopped)
         hatch->stopsHatch = false;
     renderDirect(view_);
     EXPECT_EQ(output_.lines.size(), 1u);
-}
-
-TEST_F(SceneRenderTest, DrawnLinetypesAreRecordedForSaving)
-{
-    auto a = addProbe(drawing_.model);
-    auto b = addProbe(drawing_.model);
-    auto hidden = addProbe(drawing_.model);
-    a->lineType = 41;
-    b->lineType = 43;
-    hidden->lineType = 45;
-    hidden->shown = false;
-    renderDirect(view_);
-    EXPECT_EQ(usedLineTypes().count(41), 1u);
-    EXPECT_EQ(usedLineTypes().at(43), 43);
-    EXPECT_EQ(usedLineTypes().count(45), 0u);
 }
 
 TEST_F(SceneRenderTest, NoEntityIsDrawnWhileAFileIsRead)
