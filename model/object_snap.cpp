@@ -369,12 +369,19 @@ bool snapAtGrips(mmObject& entity, int commandState, bool wantGrips, int cursorX
         if (e.minX > r.maxX || r.minX > e.maxX || e.minY > r.maxY || r.minY > e.maxY)
             return false;
     }
+    // The aperture is kept in single precision here.
+    return snapAtGripsWithin(entity, commandState, wantGrips, cursorX, cursorY, snap, view,
+                             static_cast<float>(ObjectSnap::PixelLimit / view.zoom));
+}
+
+bool snapAtGripsWithin(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY,
+                       SnapInfo& snap, const ViewContext& view, double aperture)
+{
+    if (entity.grips.count == 0)
+        return false;
     double worldX = 0.0;
     double worldY = 0.0;
     screenToWorld(cursorX, cursorY, worldX, worldY, view.transform);
-    if (entity.grips.count == 0)
-        return false;
-    const float aperture = static_cast<float>(ObjectSnap::PixelLimit / view.zoom);
     const bool endPoints = wantGrips || (snap.modeMask & SnapModeEndPoint);
 
     int best = -1;

@@ -109,3 +109,8 @@ private:
 // at the grips alone, no tracking neighbours.
 bool snapAtGrips(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
                  const ViewContext& view, bool clip);
+
+// The same End-Point pass at the grips with the aperture given in drawing
+// units, and without the clip test.
+bool snapAtGripsWithin(mmObject& entity, int commandState, bool wantGrips, int cursorX, int cursorY,
+                       SnapInfo& snap, const ViewContext& view, double aperture);

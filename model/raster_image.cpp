@@ -3,6 +3,7 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "frame_services.h"
+#include "object_snap.h"
 #include "outline_pick.h"
 #include "raster_readers.h"
 #include "raster_tiles.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double SnapPixels = 15.0;
 
 void appendPoints(mmPointList& target, const mmPointList& source)
 {
@@ -41,56 +41,10 @@ bool GLTexture::snapPoint(int commandState, bool wantGrips, int cursorX, int cur
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    double worldX = 0.0;
-    double worldY = 0.0;
-    screenToWorld(cursorX, cursorY, worldX, worldY, view.transform);
-    const double aperture = SnapPixels / view.zoom;
-    const bool endPoints = wantGrips || (snap.modeMask & SnapModeEndPoint);
-
     // Strictly nearer only: the closing vertex repeats corner 0, which keeps
-    // the candidate.
-    int best = -1;
-    mmPoint bestPoint;
-    int bestPixelX = 0;
-    int bestPixelY = 0;
-    for (int i = 0; i < grips.count; ++i) {
-        mmPoint& grip = grips[i];
-        grip.hover = false;
-        if (commandState != CommandStateGripEdit)
-            grip.selected = false;
-        if (!endPoints)
-            continue;
-        const mmPoint g = presentedPoint(grip, view);
-        if (std::fabs(g.x - worldX) > aperture || std::fabs(g.y - worldY) > aperture)
-            continue;
-        if (!pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), asArray(view.viewRect).data(), aperture))
-            continue;
-        int px = 0;
-        int py = 0;
-        worldToScreen(g.x, g.y, px, py, view.transform);
-        const double d = distanceBetween(Vector3D(px, py, 0.0), Vector3D(cursorX, cursorY, 0.0));
-        if (!(d < SnapPixels) || !(d < snap.distEndPoint))
-            continue;
-        snap.kind = SnapKindEndPoint;
-        snap.distEndPoint = d;
-        best = i;
-        bestPoint = g;
-        bestPixelX = px;
-        bestPixelY = py;
-    }
-    if (best < 0)
-        return false;
-    snap.x = bestPoint.x;
-    snap.y = bestPoint.y;
-    snap.z = bestPoint.z;
-    snap.pixelX = bestPixelX;
-    snap.pixelY = bestPixelY;
-    snap.vertexIndex = best;
-    snap.segmentIndex = best / 2;
-    snap.pointValid = true;
-    snap.isVertex = true;
-    snap.entityId = id;
-    return true;
+    // the candidate. The aperture stays in double precision.
+    return snapAtGripsWithin(*this, commandState, wantGrips, cursorX, cursorY, snap, view,
+                             ObjectSnap::PixelLimit / view.zoom);
 }
 
 bool GLTexture::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
