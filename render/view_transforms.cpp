@@ -162,3 +162,22 @@ ViewTransforms computeViewTransforms(COpenGLView& view, const RenderTarget& targ
     }
     return out;
 }
+
+bool projectToWindow(double x, double y, double& winX, double& winY, const ViewTransform& view)
+{
+    const double* m = view.modelView;
+    const double* p = view.projection;
+    double eye[4];
+    for (int i = 0; i < 4; ++i)
+        eye[i] = x * m[i] + y * m[4 + i] + m[12 + i];
+    double clip[4];
+    for (int i = 0; i < 4; ++i)
+        clip[i] = eye[0] * p[i] + eye[1] * p[4 + i] + eye[2] * p[8 + i] + eye[3] * p[12 + i];
+    if (clip[3] == 0.0)
+        return false;
+    const double nx = clip[0] / clip[3] * 0.5 + 0.5;
+    const double ny = clip[1] / clip[3] * 0.5 + 0.5;
+    winX = nx * view.viewport[2] + view.viewport[0];
+    winY = view.viewport[3] - (ny * view.viewport[3] + view.viewport[1]);
+    return std::isfinite(winX) && std::isfinite(winY);
+}

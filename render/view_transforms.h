@@ -43,3 +43,8 @@ void matrixTranslate(double m[16], double x, double y, double z);
 void matrixScale(double m[16], double x, double y, double z);
 // Degrees about the axis (x, y, z), which need not be unit length.
 void matrixRotate(double m[16], double degrees, double x, double y, double z);
+
+// Projects (x, y, 0) to a window position without rounding it to a pixel
+// (x to the right, y down from the top, as worldToScreen counts). False when
+// the point cannot be projected.
+bool projectToWindow(double x, double y, double& winX, double& winY, const ViewTransform& view);

@@ -66,6 +66,7 @@ void CMyView::activate()
 
     if (frame)
         frame->startHoverTimer();
+    updatePaperMetrics();
 }
 
 bool CMyView::timerFired(int id)
