@@ -95,6 +95,18 @@ QPoint pixelThrough(const ViewTransform& transform, double x, double y)
     return {px, py};
 }
 
+// Moves the real pointer over the widget until the view has seen it there.
+// Other programs' windows on the same display may cover ours for a moment:
+// ours is raised before every try.
+bool movePointer(DrawingViewWidget& widget, const CMyView& view, QPoint to)
+{
+    return waitFor([&] {
+        widget.window()->raise();
+        QTest::mouseMove(&widget, to);
+        return view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y();
+    });
+}
+
 // The model or layout widget of a drawing window and the view it shows.
 struct Shown {
     CChildFrame* frame = nullptr;
@@ -233,6 +245,8 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
     Shown shown = shownTab(*run.app, 0);
     ASSERT_NE(shown.widget, nullptr);
     CMyView& view = *shown.view;
+    // Activation puts the cursor where the system pointer is: let it pass.
+    ASSERT_TRUE(waitFor([&] { return shown.widget->link().timers().interval(CMyView::ActivationTimer) < 0; }));
     std::wstring message;
     ASSERT_TRUE(view.zoomExtents(message));
     ASSERT_TRUE(view.coordOffsetActive);
@@ -242,8 +256,7 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
     EXPECT_EQ(shown.widget->cursor().shape(), Qt::ArrowCursor);
 
     const QPoint onLine = pixelThrough(view.modelTransform, 100.0, 50.0);
-    QTest::mouseMove(shown.widget, onLine);
-    ASSERT_TRUE(waitFor([&] { return view.cursorPixel.x == onLine.x() && view.cursorPixel.y == onLine.y(); }));
+    ASSERT_TRUE(movePointer(*shown.widget, view, onLine));
     double x = 0.0, y = 0.0;
     screenToWorld(onLine.x(), onLine.y(), x, y, view.modelTransform);
     char expected[128];
@@ -260,7 +273,7 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
 
     // Off the line the highlight goes at the next tick.
     const QPoint offLine(onLine.x(), onLine.y() + 40);
-    QTest::mouseMove(shown.widget, offLine);
+    ASSERT_TRUE(movePointer(*shown.widget, view, offLine));
     ASSERT_TRUE(waitFor([&] { return view.hoverId < 0; }, 3000));
     picture = freshPicture(shown);
     EXPECT_FALSE(foundNear(picture, onLine, 1, isWhite));
