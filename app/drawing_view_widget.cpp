@@ -126,6 +126,8 @@ void DrawingViewLink::resized(int width, int height)
     view_->clientWidth = width;
     view_->clientHeight = height;
     view_->aspectRatio = static_cast<double>(width) / static_cast<double>(height);
+    // Picking follows the new size before the next scene pass.
+    view_->updateTransforms();
 }
 
 bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
