@@ -77,6 +77,18 @@ bool CMyView::zoomExtents(std::wstring& message)
         return false;
     }
 
+    // A drawing of one horizontal line, or of points at one place, still
+    // fits: a flat side is widened so the other side sets the zoom, a single
+    // place gets a box of one unit about it.
+    if (width == 0.0 && height == 0.0) {
+        u.minX -= 0.5; u.maxX += 0.5;
+        u.minY -= 0.5; u.maxY += 0.5;
+    } else if (width == 0.0) {
+        u.minX -= height * 1e-6; u.maxX += height * 1e-6;
+    } else if (height == 0.0) {
+        u.minY -= width * 1e-6; u.maxY += width * 1e-6;
+    }
+
     const bool wasActive = coordOffsetActive;
     const Offset before = coordOffset;
     const bool largeX = std::fabs(u.minX) > LargeCoordinate && std::fabs(u.maxX) > LargeCoordinate;

@@ -95,6 +95,40 @@ TEST_F(NavigationTest, ZoomExtentsFitsTheDrawingWithItsMarginAndCentresIt)
     EXPECT_FALSE(view_.coordOffsetActive);
 }
 
+TEST_F(NavigationTest, ZoomExtentsOfAFlatOrPointDrawingStillFitsIt)
+{
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"horizontal line", 10.0, 5.0, 210.0, 5.0},
+        {"vertical line", -3.0, 0.0, -3.0, 40.0},
+        {"one place", 7.0, 7.0, 7.0, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const EntityPtr& e : drawing_.model.entities)
+            e->erased = true;
+        addLine(drawing_.model, c.x0, c.y0, c.x1, c.y1);
+        std::wstring message;
+        ASSERT_TRUE(view_.zoomExtents(message));
+        int ax = 0, ay = 0, bx = 0, by = 0;
+        pixelOf(c.x0, c.y0, ax, ay);
+        pixelOf(c.x1, c.y1, bx, by);
+        for (int v : {ax, bx}) {
+            EXPECT_TRUE(v >= 0 && v < 1000) << v;
+        }
+        for (int v : {ay, by}) {
+            EXPECT_TRUE(v >= 0 && v < 800) << v;
+        }
+        EXPECT_NEAR((ax + bx) / 2.0, 500.0, 1.5);
+        EXPECT_NEAR((ay + by) / 2.0, 400.0, 1.5);
+        const int span = std::max(std::abs(bx - ax), std::abs(by - ay));
+        EXPECT_TRUE(c.x0 == c.x1 && c.y0 == c.y1 ? span == 0 : span > 600) << span;
+    }
+}
+
 TEST_F(NavigationTest, ZoomExtentsOfNothingAnswersWithTheMessageAndChangesNothing)
 {
     // Erased and hidden entities are not measured.
