@@ -51,8 +51,6 @@ void settle(int ms)
 
 std::filesystem::path testData()
 {
-    if (const char* root = std::getenv("TARVEX_TESTDATA_DIR"))
-        return root;
     return TARVEX_TESTDATA_DIR;
 }
 
