@@ -1,0 +1,170 @@
+#pragma once
+
+// Lisp values. A cell is a value: copies are independent. Texts and lists
+// are immutable shared blocks that are copied on write, so copying a cell
+// costs a few reference counts however large its list is.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LispCellType : std::int32_t {
+    Symbol = 0,
+    Integer = 1,
+    Real = 2,
+    String = 3,
+    List = 4,
+    Proc = 5,
+    Lambda = 6,
+    EntityName = 7,
+    SelectionSet = 8,
+};
+
+struct LispCell;
+class LispEnvironment;
+
+// A built-in function: the evaluated arguments in, a new cell out, nil for
+// every failure.
+using LispBuiltin = LispCell (*)(std::span<const LispCell> arguments);
+
+// A reference-counted block. A block whose count drops to zero is queued and
+// freed by a loop, never by recursion, so a list nested a million deep or a
+// long chain of closures is freed without exhausting the stack.
+struct LispNode {
+    std::atomic<std::uint32_t> references{1};
+    LispNode* nextDead = nullptr;
+    virtual ~LispNode() = default;
+};
+void lispRetain(LispNode* node) noexcept;
+void lispRelease(LispNode* node) noexcept;
+
+// Immutable wide text, shared between copies; the empty text holds no block.
+class LispText {
+public:
+    LispText() = default;
+    LispText(std::wstring_view text);
+    LispText(const wchar_t* text) : LispText(std::wstring_view(text)) {}
+    LispText(const std::wstring& text) : LispText(std::wstring_view(text)) {}
+    LispText(const LispText& other) noexcept;
+    LispText(LispText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    LispText& operator=(const LispText& other) noexcept;
+    LispText& operator=(LispText&& other) noexcept;
+    ~LispText();
+
+    std::wstring_view view() const noexcept;
+    operator std::wstring_view() const noexcept { return view(); }
+    std::wstring str() const { return std::wstring(view()); }
+    const wchar_t* c_str() const noexcept;
+    bool empty() const noexcept { return block_ == nullptr; }
+    std::size_t size() const noexcept;
+    std::size_t hash() const noexcept;
+
+    friend bool operator==(const LispText& a, const LispText& b) noexcept;
+    friend bool operator==(const LispText& a, std::wstring_view b) noexcept { return a.view() == b; }
+
+private:
+    struct Block;
+    Block* block_ = nullptr;
+};
+
+struct LispTextHash {
+    std::size_t operator()(const LispText& text) const noexcept { return text.hash(); }
+};
+
+// An ordered list of cells, shared between copies until one of them changes.
+class LispList {
+public:
+    LispList() = default;
+    LispList(std::vector<LispCell> items);
+    LispList(std::initializer_list<LispCell> items);
+    LispList(const LispList& other) noexcept;
+    LispList(LispList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    LispList& operator=(const LispList& other) noexcept;
+    LispList& operator=(LispList&& other) noexcept;
+    ~LispList();
+
+    std::size_t size() const noexcept;
+    bool empty() const noexcept { return size() == 0; }
+    const LispCell& operator[](std::size_t index) const noexcept;
+    const LispCell* begin() const noexcept;
+    const LispCell* end() const noexcept;
+    const LispCell& front() const noexcept { return (*this)[0]; }
+    const LispCell& back() const noexcept { return (*this)[size() - 1]; }
+    std::span<const LispCell> items() const noexcept;
+    // The elements for changing; copies them first when another list shares them.
+    std::vector<LispCell>& edit();
+    void push_back(LispCell cell);
+
+private:
+    struct Block;
+    Block* block_ = nullptr;
+};
+
+// Owning pointer to an environment: a closure keeps the environment it was
+// made in alive.
+class LispEnvironmentRef {
+public:
+    LispEnvironmentRef() = default;
+    explicit LispEnvironmentRef(LispEnvironment* environment) noexcept; // takes a new reference
+    static LispEnvironmentRef adopt(LispEnvironment* environment) noexcept; // takes over the creator's reference
+    LispEnvironmentRef(const LispEnvironmentRef& other) noexcept;
+    LispEnvironmentRef(LispEnvironmentRef&& other) noexcept : environment_(other.environment_) { other.environment_ = nullptr; }
+    LispEnvironmentRef& operator=(const LispEnvironmentRef& other) noexcept;
+    LispEnvironmentRef& operator=(LispEnvironmentRef&& other) noexcept;
+    ~LispEnvironmentRef();
+
+    LispEnvironment* get() const noexcept { return environment_; }
+    LispEnvironment* operator->() const noexcept { return environment_; }
+    explicit operator bool() const noexcept { return environment_ != nullptr; }
+
+private:
+    LispEnvironment* environment_ = nullptr;
+};
+
+struct LispCell {
+    LispCellType kind = LispCellType::Symbol;
+    LispText text;
+    double real = 0.0;
+    std::int32_t integer = 0;
+    LispList list;
+    LispBuiltin proc = nullptr;
+    LispEnvironmentRef env;
+
+    LispCell() = default;
+    LispCell(LispCellType kind, LispText text) : kind(kind), text(std::move(text)) {}
+
+    static LispCell symbol(LispText name) { return LispCell(LispCellType::Symbol, std::move(name)); }
+    static LispCell string(LispText contents) { return LispCell(LispCellType::String, std::move(contents)); }
+    static LispCell integerValue(std::int32_t value);
+    static LispCell realValue(double value);
+    static LispCell listValue(LispList elements);
+    static LispCell procValue(LispBuiltin function);
+    static LispCell entityName(std::int32_t objectId);
+    static LispCell selectionSet(std::int32_t number);
+};
+
+struct LispList::Block : LispNode {
+    std::vector<LispCell> items;
+};
+
+inline std::size_t LispList::size() const noexcept { return block_ ? block_->items.size() : 0; }
+inline const LispCell& LispList::operator[](std::size_t index) const noexcept { return block_->items[index]; }
+inline const LispCell* LispList::begin() const noexcept { return block_ ? block_->items.data() : nullptr; }
+inline const LispCell* LispList::end() const noexcept { return block_ ? block_->items.data() + block_->items.size() : nullptr; }
+inline std::span<const LispCell> LispList::items() const noexcept { return {begin(), size()}; }
+
+// The constant cells: nil answers no and reports failure, T answers yes.
+extern const LispCell lispNil;
+extern const LispCell lispTrue;
+extern const LispCell lispDot;
+
+// False exactly when the text is "nil", whatever the kind.
+bool lispIsNil(const LispCell& cell) noexcept;
+inline LispCell lispAnswer(bool yes) { return yes ? lispTrue : lispNil; }
+// A pair is a three-element list whose middle element is the text ".".
+bool lispIsPair(const LispCell& cell) noexcept;

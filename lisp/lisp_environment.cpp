@@ -1,0 +1,85 @@
+#include "lisp_environment.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
+
+void LispErrorText::clear() noexcept
+{
+    length_ = 0;
+    buffer_[0] = L'\0';
+}
+
+void LispErrorText::set(std::wstring_view text) noexcept
+{
+    length_ = std::min(text.size(), capacity - 1);
+    std::wmemcpy(buffer_, text.data(), length_);
+    buffer_[length_] = L'\0';
+}
+
+LispEnvironment::LispEnvironment(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
+                                 LispEnvironment* outer)
+    : outer_(outer)
+{
+    bindings_.reserve(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindings_.insert_or_assign(parameters[i].text, i < arguments.size() ? arguments[i] : lispNil);
+}
+
+LispEnvironmentRef LispEnvironment::make(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
+                                         LispEnvironment* outer)
+{
+    return LispEnvironmentRef::adopt(new LispEnvironment(parameters, arguments, outer));
+}
+
+LispCell& LispEnvironment::operator[](const LispText& name)
+{
+    auto found = bindings_.find(name);
+    if (found != bindings_.end())
+        return found->second;
+    return bindings_.emplace(name, LispCell(LispCellType::Symbol, LispText())).first->second;
+}
+
+LispCell* LispEnvironment::binding(const LispText& name) noexcept
+{
+    auto found = bindings_.find(name);
+    return found == bindings_.end() ? nullptr : &found->second;
+}
+
+LispEnvironment* LispEnvironment::find(const LispText& name, LispErrorText& errorText)
+{
+    LispEnvironment* environment = this;
+    for (;;) {
+        if (environment->binding(name))
+            return environment;
+        if (!environment->outer())
+            break;
+        environment = environment->outer();
+    }
+    // Long names are cut so that the closing quote and line feed survive.
+    constexpr std::size_t room = LispErrorText::capacity - 1 - std::char_traits<wchar_t>::length(L";error; undefined symbol '") - 2;
+    std::wstring message = L";error; undefined symbol '";
+    message += name.view().substr(0, room);
+    message += L"'\n";
+    errorText.set(message);
+    return environment;
+}
+
+void LispEnvironment::releaseSelfCycle() noexcept
+{
+    // Only closures bound directly here count: a list holding one may be
+    // shared with a value that outlives the call.
+    std::uint32_t inner = 0;
+    for (const auto& [name, cell] : bindings_)
+        if (cell.kind == LispCellType::Lambda && cell.env.get() == this)
+            ++inner;
+    // One reference is the caller's, who ends the call.
+    if (inner == 0 || references.load(std::memory_order_acquire) != inner + 1)
+        return;
+    auto doomed = std::move(bindings_);
+    bindings_.clear();
+}
+
+LispEnvironment globalEnvironment;
