@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 #include <new>
 
 // ---- reference counting with queued destruction ----
@@ -39,13 +41,6 @@ void lispRelease(LispNode* node) noexcept
 
 // ---- LispText ----
 
-struct LispText::Block {
-    std::atomic<std::uint32_t> references{1};
-    std::size_t size = 0;
-    std::size_t hash = 0;
-    wchar_t chars[1];
-};
-
 LispText::LispText(std::wstring_view text)
 {
     if (text.empty())
@@ -53,7 +48,8 @@ LispText::LispText(std::wstring_view text)
     void* memory = ::operator new(sizeof(Block) + text.size() * sizeof(wchar_t));
     block_ = new (memory) Block;
     block_->size = text.size();
-    block_->hash = std::hash<std::wstring_view>()(text);
+    // Zero is the empty text's hash.
+    block_->hash = std::hash<std::wstring_view>()(text) | 1u;
     std::wmemcpy(block_->chars, text.data(), text.size());
     block_->chars[text.size()] = L'\0';
 }
@@ -85,34 +81,18 @@ LispText::~LispText()
     }
 }
 
-std::wstring_view LispText::view() const noexcept
-{
-    return block_ ? std::wstring_view(block_->chars, block_->size) : std::wstring_view();
-}
-
 const wchar_t* LispText::c_str() const noexcept
 {
     return block_ ? block_->chars : L"";
 }
 
-std::size_t LispText::size() const noexcept
+LispText lispName(std::wstring_view name)
 {
-    return block_ ? block_->size : 0;
-}
-
-std::size_t LispText::hash() const noexcept
-{
-    static const std::size_t emptyHash = std::hash<std::wstring_view>()(std::wstring_view());
-    return block_ ? block_->hash : emptyHash;
-}
-
-bool operator==(const LispText& a, const LispText& b) noexcept
-{
-    if (a.block_ == b.block_)
-        return true;
-    if (a.hash() != b.hash())
-        return false;
-    return a.view() == b.view();
+    static std::mutex guard;
+    static std::unordered_set<LispText, LispTextHash>* names = new std::unordered_set<LispText, LispTextHash>;
+    const LispText text(name);
+    std::lock_guard lock(guard);
+    return *names->insert(text).first;
 }
 
 // ---- LispList ----

@@ -68,9 +68,41 @@ public:
     friend bool operator==(const LispText& a, std::wstring_view b) noexcept { return a.view() == b; }
 
 private:
-    struct Block;
+    struct Block {
+        std::atomic<std::uint32_t> references{1};
+        std::size_t size = 0;
+        std::size_t hash = 0;
+        wchar_t chars[1];
+    };
     Block* block_ = nullptr;
 };
+
+inline std::wstring_view LispText::view() const noexcept
+{
+    return block_ ? std::wstring_view(block_->chars, block_->size) : std::wstring_view();
+}
+
+inline std::size_t LispText::size() const noexcept
+{
+    return block_ ? block_->size : 0;
+}
+
+inline std::size_t LispText::hash() const noexcept
+{
+    return block_ ? block_->hash : 0;
+}
+
+inline bool operator==(const LispText& a, const LispText& b) noexcept
+{
+    if (a.block_ == b.block_)
+        return true;
+    if (a.hash() != b.hash())
+        return false;
+    return a.view() == b.view();
+}
+
+// The one shared text of a name, so that names compare by address.
+LispText lispName(std::wstring_view name);
 
 struct LispTextHash {
     std::size_t operator()(const LispText& text) const noexcept { return text.hash(); }
@@ -138,7 +170,7 @@ struct LispCell {
     LispCell() = default;
     LispCell(LispCellType kind, LispText text) : kind(kind), text(std::move(text)) {}
 
-    static LispCell symbol(LispText name) { return LispCell(LispCellType::Symbol, std::move(name)); }
+    static LispCell symbol(std::wstring_view name) { return LispCell(LispCellType::Symbol, lispName(name)); }
     static LispCell string(LispText contents) { return LispCell(LispCellType::String, std::move(contents)); }
     static LispCell integerValue(std::int32_t value);
     static LispCell realValue(double value);

@@ -48,6 +48,14 @@ LispCell* LispEnvironment::binding(const LispText& name) noexcept
     return found == bindings_.end() ? nullptr : &found->second;
 }
 
+LispCell* LispEnvironment::findBinding(const LispText& name) noexcept
+{
+    for (LispEnvironment* environment = this; environment; environment = environment->outer())
+        if (LispCell* cell = environment->binding(name))
+            return cell;
+    return nullptr;
+}
+
 LispEnvironment* LispEnvironment::find(const LispText& name, LispErrorText& errorText)
 {
     LispEnvironment* environment = this;

@@ -45,6 +45,8 @@ public:
     LispCell& operator[](const LispText& name);
     // The cell bound to the name here, or null.
     LispCell* binding(const LispText& name) noexcept;
+    // The innermost binding of the name along the chain, or null.
+    LispCell* findBinding(const LispText& name) noexcept;
     // The innermost environment of the chain that binds the name; for an
     // unbound name the undefined-symbol message and the outermost one.
     LispEnvironment* find(const LispText& name, LispErrorText& errorText);

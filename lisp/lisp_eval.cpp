@@ -51,10 +51,12 @@ struct NestingGuard {
 
 LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& error)
 {
-    LispEnvironment* found = env->find(x.text, error);
-    if (!error.empty())
-        return lispNil;
-    return *found->binding(x.text);
+    // While an error stands every symbol is nil; an unbound one still
+    // replaces the message.
+    if (const LispCell* bound = env->findBinding(x.text))
+        return error.empty() ? *bound : lispNil;
+    env->find(x.text, error);
+    return lispNil;
 }
 
 // ---- special forms ----
@@ -191,9 +193,9 @@ std::vector<std::wstring> namesOf(const std::wstring& piece)
     LispCell source = LispCell::listValue(LispList{LispCell::symbol(L"LAMBDA"),
                                                    LispCell::listValue(LispList(std::move(parameters))),
                                                    LispCell::listValue(LispList(std::move(body)))});
-    LispCell& bound = (*env)[LispText(name)];
+    LispCell& bound = (*env)[lispName(name)];
     bound = makeLambda(std::move(source), env);
-    bound.text = LispText(name);
+    bound.text = lispName(name);
     return bound;
 }
 

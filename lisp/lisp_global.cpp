@@ -32,12 +32,12 @@ std::span<const LispBuiltinBinding> lispCoreBuiltins()
 
 void buildGlobalEnvironment(std::span<const LispBuiltinBinding> hostBuiltins)
 {
-    globalEnvironment[L"nil"] = lispNil;
-    globalEnvironment[L"T"] = lispTrue;
-    globalEnvironment[L"."] = lispDot;
+    globalEnvironment[lispName(L"nil")] = lispNil;
+    globalEnvironment[lispName(L"T")] = lispTrue;
+    globalEnvironment[lispName(L".")] = lispDot;
     for (const LispBuiltinBinding& builtin : coreBuiltins)
-        globalEnvironment[LispText(builtin.name)] = LispCell::procValue(builtin.function);
+        globalEnvironment[lispName(builtin.name)] = LispCell::procValue(builtin.function);
     for (const LispBuiltinBinding& builtin : hostBuiltins)
-        globalEnvironment[LispText(builtin.name)] = LispCell::procValue(builtin.function);
-    globalEnvironment[L"PI"] = LispCell::realValue(std::numbers::pi);
+        globalEnvironment[lispName(builtin.name)] = LispCell::procValue(builtin.function);
+    globalEnvironment[lispName(L"PI")] = LispCell::realValue(std::numbers::pi);
 }

@@ -218,6 +218,7 @@ const Row rows[] = {
     {L"('A 1)", L"nil", L";error; not a function!"},
     {L"(BEGIN (FOO) (SETQ X 1))", L"1"},
     {L"(BEGIN (FOO) 2)", L"2", L";error; undefined symbol 'FOO'\n"},
+    {L"(BEGIN (FOO) BAR A)", L"nil", L";error; undefined symbol 'BAR'\n"},
     {L"(BEGIN)", L"nil", L";error; undefined symbol 'BEGIN'\n"},
     {L"(DEFINE Q 4)", L"4"},
     {L"(QUOTE)", L"nil"},
