@@ -25,7 +25,7 @@ LispCell lispCdr(LispArguments arguments)
     if (lispIsPair(list))
         return list.list[2];
     LispCell rest = list;
-    rest.list = LispList(std::vector<LispCell>(list.list.begin() + 1, list.list.end()));
+    rest.list = list.list.tail(1);
     return rest;
 }
 
@@ -55,13 +55,7 @@ LispCell lispAppend(LispArguments arguments)
 {
     if (arguments.size() < 2)
         return lispNil;
-    const LispList& first = arguments[0].list;
-    const LispList& second = arguments[1].list;
-    std::vector<LispCell> elements;
-    elements.reserve(first.size() + second.size());
-    elements.insert(elements.end(), first.begin(), first.end());
-    elements.insert(elements.end(), second.begin(), second.end());
-    return LispCell::listValue(LispList(std::move(elements)));
+    return LispCell::listValue(arguments[0].list.appended(arguments[1].list.items()));
 }
 
 LispCell lispLength(LispArguments arguments)

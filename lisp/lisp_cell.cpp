@@ -4,7 +4,11 @@
 
 #include <cstring>
 #include <cwchar>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <mutex>
 #include <unordered_set>
 #include <new>
@@ -97,32 +101,76 @@ LispText lispName(std::wstring_view name)
 
 // ---- LispList ----
 
+LispList::Block* LispList::Block::create(std::size_t capacity)
+{
+    static_assert(alignof(LispCell) <= alignof(std::max_align_t) && sizeof(Block) % alignof(LispCell) == 0);
+    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(LispCell));
+    Block* block = new (memory) Block;
+    block->capacity = capacity;
+    return block;
+}
+
+LispList::Block::~Block()
+{
+    LispCell* cell = cells();
+    for (std::size_t i = 0, n = used.load(std::memory_order_acquire); i < n; ++i)
+        cell[i].~LispCell();
+}
+
+namespace {
+
+std::uint32_t checkedLength(std::size_t length)
+{
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("list too long");
+    return static_cast<std::uint32_t>(length);
+}
+
+} // namespace
+
+LispList::LispList(Block* block, std::uint32_t offset, std::uint32_t length) noexcept
+    : block_(block), offset_(offset), length_(length)
+{
+}
+
 LispList::LispList(std::vector<LispCell> items)
 {
     if (items.empty())
         return;
-    block_ = new Block;
-    block_->items = std::move(items);
+    length_ = checkedLength(items.size());
+    block_ = Block::create(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        new (block_->cells() + i) LispCell(std::move(items[i]));
+    block_->used.store(items.size(), std::memory_order_release);
 }
 
 LispList::LispList(std::initializer_list<LispCell> items) : LispList(std::vector<LispCell>(items)) {}
 
-LispList::LispList(const LispList& other) noexcept : block_(other.block_)
+LispList::LispList(const LispList& other) noexcept
+    : block_(other.block_), offset_(other.offset_), length_(other.length_)
 {
     if (block_)
         lispRetain(block_);
 }
 
+LispList::LispList(LispList&& other) noexcept
+    : block_(other.block_), offset_(other.offset_), length_(other.length_)
+{
+    other.block_ = nullptr;
+    other.offset_ = other.length_ = 0;
+}
+
 LispList& LispList::operator=(const LispList& other) noexcept
 {
     LispList copy(other);
-    std::swap(block_, copy.block_);
-    return *this;
+    return *this = std::move(copy);
 }
 
 LispList& LispList::operator=(LispList&& other) noexcept
 {
     std::swap(block_, other.block_);
+    std::swap(offset_, other.offset_);
+    std::swap(length_, other.length_);
     return *this;
 }
 
@@ -132,22 +180,40 @@ LispList::~LispList()
         lispRelease(block_);
 }
 
-std::vector<LispCell>& LispList::edit()
+LispList LispList::tail(std::size_t from) const noexcept
 {
-    if (!block_) {
-        block_ = new Block;
-    } else if (block_->references.load(std::memory_order_acquire) != 1) {
-        Block* copy = new Block;
-        copy->items = block_->items;
-        lispRelease(block_);
-        block_ = copy;
-    }
-    return block_->items;
+    if (from >= length_)
+        return LispList();
+    lispRetain(block_);
+    return LispList(block_, offset_ + static_cast<std::uint32_t>(from), length_ - static_cast<std::uint32_t>(from));
 }
 
-void LispList::push_back(LispCell cell)
+LispList LispList::appended(std::span<const LispCell> more) const
 {
-    edit().push_back(std::move(cell));
+    if (more.empty())
+        return *this;
+    const std::uint32_t total = checkedLength(std::size_t(length_) + more.size());
+    if (block_) {
+        // Claim the spare room after this list when nothing else was stored there.
+        const std::size_t end = std::size_t(offset_) + length_;
+        std::size_t expected = end;
+        if (end + more.size() <= block_->capacity
+            && block_->used.compare_exchange_strong(expected, end + more.size(), std::memory_order_acq_rel)) {
+            for (std::size_t i = 0; i < more.size(); ++i)
+                new (block_->cells() + end + i) LispCell(more[i]);
+            lispRetain(block_);
+            return LispList(block_, offset_, total);
+        }
+    }
+    // New storage with as much room again for the lists that grow from it.
+    Block* block = Block::create(std::max<std::size_t>(std::size_t(total) * 2, 4));
+    LispCell* cell = block->cells();
+    for (const LispCell& element : items())
+        new (cell++) LispCell(element);
+    for (const LispCell& element : more)
+        new (cell++) LispCell(element);
+    block->used.store(total, std::memory_order_release);
+    return LispList(block, 0, total);
 }
 
 // ---- LispEnvironmentRef ----

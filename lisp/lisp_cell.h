@@ -108,33 +108,43 @@ struct LispTextHash {
     std::size_t operator()(const LispText& text) const noexcept { return text.hash(); }
 };
 
-// An ordered list of cells, shared between copies until one of them changes.
+// An ordered list of cells: a view of a stretch of shared, immutable
+// storage. The rest of a list shares its storage, and appending to a list
+// that ends where its storage ends fills the storage's spare room in place,
+// so a list grown one element at a time is not copied each time. Elements
+// once stored never move while any list refers to them.
 class LispList {
 public:
     LispList() = default;
     LispList(std::vector<LispCell> items);
     LispList(std::initializer_list<LispCell> items);
     LispList(const LispList& other) noexcept;
-    LispList(LispList&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    LispList(LispList&& other) noexcept;
     LispList& operator=(const LispList& other) noexcept;
     LispList& operator=(LispList&& other) noexcept;
     ~LispList();
 
-    std::size_t size() const noexcept;
-    bool empty() const noexcept { return size() == 0; }
+    std::size_t size() const noexcept { return length_; }
+    bool empty() const noexcept { return length_ == 0; }
     const LispCell& operator[](std::size_t index) const noexcept;
     const LispCell* begin() const noexcept;
     const LispCell* end() const noexcept;
     const LispCell& front() const noexcept { return (*this)[0]; }
     const LispCell& back() const noexcept { return (*this)[size() - 1]; }
     std::span<const LispCell> items() const noexcept;
-    // The elements for changing; copies them first when another list shares them.
-    std::vector<LispCell>& edit();
-    void push_back(LispCell cell);
+
+    // The elements from the index on.
+    LispList tail(std::size_t from) const noexcept;
+    // This list followed by the given elements.
+    LispList appended(std::span<const LispCell> more) const;
+    void push_back(const LispCell& cell);
 
 private:
     struct Block;
+    LispList(Block* block, std::uint32_t offset, std::uint32_t length) noexcept;
     Block* block_ = nullptr;
+    std::uint32_t offset_ = 0;
+    std::uint32_t length_ = 0;
 };
 
 // Owning pointer to an environment: a closure keeps the environment it was
@@ -160,9 +170,9 @@ private:
 
 struct LispCell {
     LispCellType kind = LispCellType::Symbol;
+    std::int32_t integer = 0;
     LispText text;
     double real = 0.0;
-    std::int32_t integer = 0;
     LispList list;
     LispBuiltin proc = nullptr;
     LispEnvironmentRef env;
@@ -181,14 +191,20 @@ struct LispCell {
 };
 
 struct LispList::Block : LispNode {
-    std::vector<LispCell> items;
+    std::size_t capacity = 0;
+    std::atomic<std::size_t> used{0};
+
+    LispCell* cells() noexcept { return reinterpret_cast<LispCell*>(this + 1); }
+    static Block* create(std::size_t capacity);
+    static void operator delete(void* memory) { ::operator delete(memory); }
+    ~Block() override;
 };
 
-inline std::size_t LispList::size() const noexcept { return block_ ? block_->items.size() : 0; }
-inline const LispCell& LispList::operator[](std::size_t index) const noexcept { return block_->items[index]; }
-inline const LispCell* LispList::begin() const noexcept { return block_ ? block_->items.data() : nullptr; }
-inline const LispCell* LispList::end() const noexcept { return block_ ? block_->items.data() + block_->items.size() : nullptr; }
-inline std::span<const LispCell> LispList::items() const noexcept { return {begin(), size()}; }
+inline const LispCell& LispList::operator[](std::size_t index) const noexcept { return block_->cells()[offset_ + index]; }
+inline const LispCell* LispList::begin() const noexcept { return block_ ? block_->cells() + offset_ : nullptr; }
+inline const LispCell* LispList::end() const noexcept { return block_ ? block_->cells() + offset_ + length_ : nullptr; }
+inline std::span<const LispCell> LispList::items() const noexcept { return std::span<const LispCell>(begin(), size()); }
+inline void LispList::push_back(const LispCell& cell) { *this = appended(std::span<const LispCell>(&cell, 1)); }
 
 // The constant cells: nil answers no and reports failure, T answers yes.
 extern const LispCell lispNil;

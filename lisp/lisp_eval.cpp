@@ -5,7 +5,9 @@
 #include "lisp_reader.h"
 #include "lisp_stack.h"
 
+#include <cstddef>
 #include <exception>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
@@ -227,7 +229,10 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
     const LispCell head = evaluate(form[0], env, error);
     if (!error.empty())
         return lispNil;
-    std::vector<LispCell> arguments;
+    // Up to four arguments stay on the stack.
+    alignas(LispCell) std::byte buffer[4 * sizeof(LispCell)];
+    std::pmr::monotonic_buffer_resource memory(buffer, sizeof buffer);
+    std::pmr::vector<LispCell> arguments(&memory);
     arguments.reserve(form.size() - 1);
     for (std::size_t i = 1; i < form.size(); ++i)
         arguments.push_back(evaluate(form[i], env, error));
