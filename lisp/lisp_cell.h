@@ -138,6 +138,8 @@ public:
     // This list followed by the given elements.
     LispList appended(std::span<const LispCell> more) const;
     void push_back(const LispCell& cell);
+    // True when no other list shares this one's storage.
+    bool ownsStorageAlone() const noexcept;
 
 private:
     struct Block;
@@ -204,6 +206,10 @@ inline const LispCell& LispList::operator[](std::size_t index) const noexcept { 
 inline const LispCell* LispList::begin() const noexcept { return block_ ? block_->cells() + offset_ : nullptr; }
 inline const LispCell* LispList::end() const noexcept { return block_ ? block_->cells() + offset_ + length_ : nullptr; }
 inline std::span<const LispCell> LispList::items() const noexcept { return std::span<const LispCell>(begin(), size()); }
+inline bool LispList::ownsStorageAlone() const noexcept
+{
+    return block_ && block_->references.load(std::memory_order_acquire) == 1;
+}
 inline void LispList::push_back(const LispCell& cell) { *this = appended(std::span<const LispCell>(&cell, 1)); }
 
 // The constant cells: nil answers no and reports failure, T answers yes.

@@ -77,12 +77,27 @@ LispEnvironment* LispEnvironment::find(const LispText& name, LispErrorText& erro
 
 void LispEnvironment::releaseSelfCycle() noexcept
 {
-    // Only closures bound directly here count: a list holding one may be
-    // shared with a value that outlives the call.
+    // Closures bound here, directly or in lists that nothing else shares.
     std::uint32_t inner = 0;
-    for (const auto& [name, cell] : bindings_)
+    std::vector<const LispList*> lists;
+    auto count = [&](const LispCell& cell) {
         if (cell.kind == LispCellType::Lambda && cell.env.get() == this)
             ++inner;
+        if (cell.list.ownsStorageAlone())
+            lists.push_back(&cell.list);
+    };
+    try {
+        for (const auto& [name, cell] : bindings_)
+            count(cell);
+        while (!lists.empty()) {
+            const LispList* list = lists.back();
+            lists.pop_back();
+            for (const LispCell& cell : *list)
+                count(cell);
+        }
+    } catch (...) {
+        return; // no memory to look: the environment stays
+    }
     // One reference is the caller's, who ends the call.
     if (inner == 0 || references.load(std::memory_order_acquire) != inner + 1)
         return;
