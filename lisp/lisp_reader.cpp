@@ -108,8 +108,11 @@ bool decodeUtf8(const std::string& bytes, std::wstring& text)
 std::wstring decodeSource(const std::string& bytes)
 {
     std::wstring text;
-    if (decodeUtf8(bytes, text))
+    if (decodeUtf8(bytes, text)) {
+        if (text.starts_with(L'\xFEFF'))
+            text.erase(0, 1); // a byte-order mark is no part of the source
         return text;
+    }
     text.assign(bytes.size(), L'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));

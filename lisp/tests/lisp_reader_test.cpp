@@ -133,6 +133,10 @@ TEST_F(LispSourceFile, ReadsUtf8AndFallsBackToBytes)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find(L"\"\x00e9\x4e2d\""), std::wstring::npos);
 
+    const auto marked = readLispExpressions(write("\xEF\xBB\xBF(setq a 1)\n"));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(lispToText(lispRead(marked[0])), L"(SETQ A 1)");
+
     const auto latin = readLispExpressions(write("(princ \"\xE9t\xE9\")"));
     ASSERT_EQ(latin.size(), 1u);
     EXPECT_NE(latin[0].find(L"\"\x00e9t\x00e9\""), std::wstring::npos);
