@@ -5,9 +5,7 @@
 #include "lisp_reader.h"
 #include "lisp_stack.h"
 
-#include <cstddef>
 #include <exception>
-#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
@@ -42,7 +40,7 @@ Form specialForm(const LispCell& head) noexcept
 
 LispCell evaluate(const LispCell& x, LispEnvironment* env, LispErrorText& error);
 
-// Counts the nesting of list evaluations and stops it above the stack floor.
+// Stops the nesting of list evaluations at the stack floor.
 struct NestingGuard {
     NestingGuard()
     {
@@ -213,6 +211,32 @@ std::vector<std::wstring> namesOf(const std::wstring& piece)
 
 // ---- application ----
 
+// The argument vectors of calls are kept per thread and used again, so that
+// a call allocates nothing and keeps its arguments off the stack.
+struct ArgumentVector {
+    ArgumentVector()
+    {
+        if (!spare.empty()) {
+            cells = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ArgumentVector()
+    {
+        cells.clear();
+        if (cells.capacity() > 64)
+            return;
+        try {
+            spare.push_back(std::move(cells));
+        } catch (...) {
+        }
+    }
+    std::vector<LispCell> cells;
+    static thread_local std::vector<std::vector<LispCell>> spare;
+};
+
+thread_local std::vector<std::vector<LispCell>> ArgumentVector::spare;
+
 LispCell callLambda(const LispCell& function, std::span<const LispCell> arguments, LispErrorText& error)
 {
     if (function.list.size() < 3)
@@ -229,11 +253,8 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
     const LispCell head = evaluate(form[0], env, error);
     if (!error.empty())
         return lispNil;
-    // Up to four arguments stay on the stack.
-    alignas(LispCell) std::byte buffer[4 * sizeof(LispCell)];
-    std::pmr::monotonic_buffer_resource memory(buffer, sizeof buffer);
-    std::pmr::vector<LispCell> arguments(&memory);
-    arguments.reserve(form.size() - 1);
+    ArgumentVector argumentVector;
+    std::vector<LispCell>& arguments = argumentVector.cells;
     for (std::size_t i = 1; i < form.size(); ++i)
         arguments.push_back(evaluate(form[i], env, error));
     switch (head.kind) {
