@@ -85,11 +85,6 @@ LispText::~LispText()
     }
 }
 
-const wchar_t* LispText::c_str() const noexcept
-{
-    return block_ ? block_->chars : L"";
-}
-
 LispText lispName(std::wstring_view name)
 {
     static std::mutex guard;

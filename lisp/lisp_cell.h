@@ -1,8 +1,8 @@
 #pragma once
 
 // Lisp values. A cell is a value: copies are independent. Texts and lists
-// are immutable shared blocks that are copied on write, so copying a cell
-// costs a few reference counts however large its list is.
+// live in immutable shared blocks, so copying a cell costs a few reference
+// counts however large its list is.
 
 #include <atomic>
 #include <cstddef>
@@ -59,7 +59,6 @@ public:
     std::wstring_view view() const noexcept;
     operator std::wstring_view() const noexcept { return view(); }
     std::wstring str() const { return std::wstring(view()); }
-    const wchar_t* c_str() const noexcept;
     bool empty() const noexcept { return block_ == nullptr; }
     std::size_t size() const noexcept;
     std::size_t hash() const noexcept;
@@ -129,7 +128,6 @@ public:
     const LispCell& operator[](std::size_t index) const noexcept;
     const LispCell* begin() const noexcept;
     const LispCell* end() const noexcept;
-    const LispCell& front() const noexcept { return (*this)[0]; }
     const LispCell& back() const noexcept { return (*this)[size() - 1]; }
     std::span<const LispCell> items() const noexcept;
 
@@ -137,7 +135,6 @@ public:
     LispList tail(std::size_t from) const noexcept;
     // This list followed by the given elements.
     LispList appended(std::span<const LispCell> more) const;
-    void push_back(const LispCell& cell);
     // True when no other list shares this one's storage.
     bool ownsStorageAlone() const noexcept;
 
@@ -210,7 +207,6 @@ inline bool LispList::ownsStorageAlone() const noexcept
 {
     return block_ && block_->references.load(std::memory_order_acquire) == 1;
 }
-inline void LispList::push_back(const LispCell& cell) { *this = appended(std::span<const LispCell>(&cell, 1)); }
 
 // The constant cells: nil answers no and reports failure, T answers yes.
 extern const LispCell lispNil;
