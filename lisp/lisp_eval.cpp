@@ -349,6 +349,8 @@ struct ActiveEvaluation {
 
 LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorText& errorText)
 {
+    if (!environment)
+        environment = &globalEnvironment;
     if (activeEvaluations > 0) {
         // Inside a built-in: what fails here ends the outermost evaluation.
         ActiveEvaluation active;

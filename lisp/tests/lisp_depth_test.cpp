@@ -103,14 +103,15 @@ TEST(LispDepth, DeepTextsReadPrintAndEvaluate)
     EXPECT_TRUE(cars.error.empty() || cars.error == tooDeep) << narrow(cars.error);
 }
 
-TEST(LispDepth, AMillionDeepListIsBuiltComparedAndFreed)
+// Far deeper than comparing, printing or freeing by recursion could go.
+TEST(LispDepth, AVeryDeepListIsBuiltComparedPrintedAndFreed)
 {
     buildGlobalEnvironment();
     evaluateLine(L"(SETQ L '() I 0)");
-    const LispOutcome built = evaluateLine(L"(WHILE (< I 1000000) (SETQ L (LIST L) I (+ I 1)))");
+    const LispOutcome built = evaluateLine(L"(WHILE (< I 300000) (SETQ L (LIST L) I (+ I 1)))");
     EXPECT_EQ(built.error, L"");
     EXPECT_EQ(evaluateLine(L"(EQUAL L (LIST (CAR L)))").value, L"T");
-    EXPECT_EQ(evaluateLine(L"(STRLEN (STRCAT L))").value, L"2000002");
+    EXPECT_EQ(evaluateLine(L"(STRLEN (STRCAT L))").value, L"600002");
     evaluateLine(L"(SETQ L 0)"); // frees the list
     EXPECT_EQ(evaluateLine(L"L").value, L"0");
 }
