@@ -121,6 +121,25 @@ TEST(LispValues, DefunOfACommandRegistersIt)
     EXPECT_EQ(globalEnvironment.binding(lispName(L"C:HELLO")), nullptr);
 }
 
+TEST(LispValues, DefunSplitsParametersFromLocals)
+{
+    buildGlobalEnvironment();
+    // The module's own start-up definition.
+    const LispOutcome defined = evaluateLine(
+        L"(defun ssfilter (filt / chk ind cnt ss lst lout en ent r rc cs maxc) (setq ind 0) (setq cnt 0) "
+        L"(setq lst ()) (setq ss (ssget \"X\")) (setq maxc (sslength ss)) (while (< ind maxc) (setq en (ssname ss ind)) "
+        L"(setq ent (entget en)) (setq chk T) (setq r filt) (while (setq rc (car r)) (setq cs (assoc (car rc) ent)) "
+        L"(if (not (eq rc cs)) (setq chk nil) ) (setq r (cdr r)) ) (if (eq chk T) (setq lst (append lst (list ent))) ) "
+        L"(setq ind (+ ind 1)) ) (setq lout lst) )");
+    EXPECT_EQ(defined.value, L"SSFILTER");
+    EXPECT_EQ(defined.error, L"");
+    expectValues({
+        {L"(CADR SSFILTER)", L"(FILT)"},
+        {L"(LENGTH (NTH 2 SSFILTER))", L"20"},
+        {L"(NTH 12 (NTH 2 SSFILTER))", L"(DEFINE MAXC 0)"},
+    });
+}
+
 TEST(LispValues, ErrorTextsFitTheirBuffer)
 {
     buildGlobalEnvironment();
