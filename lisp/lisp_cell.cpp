@@ -243,8 +243,11 @@ LispEnvironmentRef& LispEnvironmentRef::operator=(LispEnvironmentRef&& other) no
 
 LispEnvironmentRef::~LispEnvironmentRef()
 {
-    if (environment_)
-        lispRelease(environment_);
+    if (!environment_)
+        return;
+    if (environment_->outlivedCall())
+        environment_->dropIfOnlySelfReferenced(1);
+    lispRelease(environment_);
 }
 
 // ---- LispCell ----

@@ -21,8 +21,9 @@ void LispErrorText::set(std::wstring_view text) noexcept
 
 LispEnvironment::LispEnvironment(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
                                  LispEnvironment* outer)
-    : outer_(outer)
+    : LispEnvironment()
 {
+    outer_ = LispEnvironmentRef(outer);
     bindings_.reserve(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i)
         bindings_.insert_or_assign(parameters[i].text, i < arguments.size() ? arguments[i] : lispNil);
@@ -75,12 +76,25 @@ LispEnvironment* LispEnvironment::find(const LispText& name, LispErrorText& erro
     return environment;
 }
 
-void LispEnvironment::releaseSelfCycle() noexcept
+void LispEnvironment::endCall() noexcept
 {
-    // Closures bound here, directly or in lists that nothing else shares.
+    if (references.load(std::memory_order_acquire) == 1)
+        return; // the caller's reference is the last: freed as it goes
+    dropIfOnlySelfReferenced(1);
+    if (!bindings_.empty())
+        outlivedCall_.store(true, std::memory_order_relaxed);
+}
+
+void LispEnvironment::dropIfOnlySelfReferenced(std::uint32_t held) noexcept
+{
+    // Closures bound here, directly or in lists that nothing else shares;
+    // a large environment is left alone rather than searched each time.
+    constexpr std::size_t searchLimit = 1024;
+    std::size_t searched = 0;
     std::uint32_t inner = 0;
     std::vector<const LispList*> lists;
     auto count = [&](const LispCell& cell) {
+        ++searched;
         if (cell.kind == LispCellType::Lambda && cell.env.get() == this)
             ++inner;
         if (cell.list.ownsStorageAlone())
@@ -89,7 +103,7 @@ void LispEnvironment::releaseSelfCycle() noexcept
     try {
         for (const auto& [name, cell] : bindings_)
             count(cell);
-        while (!lists.empty()) {
+        while (!lists.empty() && searched <= searchLimit) {
             const LispList* list = lists.back();
             lists.pop_back();
             for (const LispCell& cell : *list)
@@ -98,9 +112,9 @@ void LispEnvironment::releaseSelfCycle() noexcept
     } catch (...) {
         return; // no memory to look: the environment stays
     }
-    // One reference is the caller's, who ends the call.
-    if (inner == 0 || references.load(std::memory_order_acquire) != inner + 1)
+    if (searched > searchLimit || inner == 0 || references.load(std::memory_order_acquire) != inner + held)
         return;
+    outlivedCall_.store(false, std::memory_order_relaxed);
     auto doomed = std::move(bindings_);
     bindings_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include "lisp_cell.h"
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -29,7 +30,8 @@ private:
 
 class LispEnvironment : public LispNode {
 public:
-    LispEnvironment() = default;
+    LispEnvironment() { live_.fetch_add(1, std::memory_order_relaxed); }
+    ~LispEnvironment() override { live_.fetch_sub(1, std::memory_order_relaxed); }
     // Binds each parameter's name to the argument at its position; a
     // parameter without an argument is bound to nil.
     LispEnvironment(std::span<const LispCell> parameters, std::span<const LispCell> arguments, LispEnvironment* outer);
@@ -53,14 +55,22 @@ public:
     LispEnvironment* outer() const noexcept { return outer_.get(); }
     std::size_t size() const noexcept { return bindings_.size(); }
 
-    // At the end of a call: frees the bindings when nothing but closures
-    // stored in them still refers to this environment (a cycle that counting
-    // alone would never free).
-    void releaseSelfCycle() noexcept;
+    // Closures stored in an environment's own bindings make a cycle that
+    // counting alone never frees. At the end of its call, and whenever a
+    // reference to an environment that outlived its call goes, the bindings
+    // are dropped once nothing but such closures and that last reference
+    // (held) refer to it.
+    void endCall() noexcept;
+    void dropIfOnlySelfReferenced(std::uint32_t held) noexcept;
+    bool outlivedCall() const noexcept { return outlivedCall_.load(std::memory_order_relaxed); }
+    // How many environments exist: what a leak of call environments shows in.
+    static long liveCount() noexcept { return live_.load(std::memory_order_relaxed); }
 
 private:
     std::unordered_map<LispText, LispCell, LispTextHash> bindings_;
     LispEnvironmentRef outer_;
+    std::atomic<bool> outlivedCall_{false};
+    static inline std::atomic<long> live_{0};
 };
 
 // The module-wide environment in which every evaluation starts.

@@ -244,7 +244,7 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
     LispEnvironment* outer = function.env ? function.env.get() : &globalEnvironment;
     LispEnvironmentRef call = LispEnvironment::make(function.list[1].list.items(), arguments, outer);
     LispCell value = evaluate(function.list[2], call.get(), error);
-    call->releaseSelfCycle();
+    call->endCall();
     return value;
 }
 

@@ -73,6 +73,31 @@ TEST(LispValues, ClosuresKeepTheirEnvironmentAlive)
     });
 }
 
+TEST(LispValues, CallEnvironmentsGoWithTheirLastClosure)
+{
+    buildGlobalEnvironment();
+    expectValues({
+        // Closures bound in locals of their own call: cycles through the call's environment.
+        {L"(DEFUN KEEP (V / F) (SETQ F (LAMBDA () V)) (F))", L"KEEP"},
+        {L"(DEFUN MAKE (V / F G) (SETQ F (LAMBDA () V) G (LIST F 1)) F)", L"MAKE"},
+        {L"(DEFUN NEST (V / F) (SETQ F (LAMBDA (W / H) (SETQ H (LAMBDA () (LIST V W))) H)) (F 2))", L"NEST"},
+    });
+    const long before = LispEnvironment::liveCount();
+    expectValues({
+        {L"(KEEP 4)", L"4"},
+        {L"((MAKE 5))", L"5"},
+        {L"((NEST 1))", L"(1 2)"},
+    });
+    EXPECT_EQ(LispEnvironment::liveCount(), before);
+    expectValues({
+        {L"(SETQ HELD (MAKE 6) NESTED (NEST 3))", L""},
+        {L"(LIST (HELD) (NESTED))", L"(6 (3 2))"},
+    });
+    EXPECT_GT(LispEnvironment::liveCount(), before);
+    expectValues({{L"(SETQ HELD 0 NESTED 0)", L"0"}});
+    EXPECT_EQ(LispEnvironment::liveCount(), before);
+}
+
 TEST(LispValues, VlRemoveIfRunsItsPredicateInTheGlobalEnvironment)
 {
     buildGlobalEnvironment();
