@@ -53,7 +53,6 @@ public:
     // unbound name the undefined-symbol message and the outermost one.
     LispEnvironment* find(const LispText& name, LispErrorText& errorText);
     LispEnvironment* outer() const noexcept { return outer_.get(); }
-    std::size_t size() const noexcept { return bindings_.size(); }
 
     // Closures stored in an environment's own bindings make a cycle that
     // counting alone never frees. At the end of its call, and whenever a
