@@ -243,9 +243,11 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
         return lispNil;
     LispEnvironment* outer = function.env ? function.env.get() : &globalEnvironment;
     LispEnvironmentRef call = LispEnvironment::make(function.list[1].list.items(), arguments, outer);
-    LispCell value = evaluate(function.list[2], call.get(), error);
-    call->endCall();
-    return value;
+    struct CallEnd {
+        LispEnvironment* environment;
+        ~CallEnd() { environment->endCall(); } // also when the evaluation is abandoned
+    } end{call.get()};
+    return evaluate(function.list[2], call.get(), error);
 }
 
 [[gnu::noinline]] LispCell apply(const LispList& form, LispEnvironment* env, LispErrorText& error)
