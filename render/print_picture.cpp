@@ -117,9 +117,20 @@ bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool prev
         error = bitmap.error();
         return false;
     }
+    // The scene pass clips entities to the rectangle of the client size;
+    // for the page picture the picture is the client, else whatever lies
+    // outside the window-sized corner of the page would be left out.
+    const int clientWidth = view.clientWidth;
+    const int clientHeight = view.clientHeight;
+    GLint picture[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, picture);
+    view.clientWidth = picture[2];
+    view.clientHeight = picture[3];
     view.outputMode = true;
     renderOnce(view);
     view.outputMode = false;
+    view.clientWidth = clientWidth;
+    view.clientHeight = clientHeight;
     page.picture = bitmap.endDIB(view, page.target);
     // The window's matrices and stored transforms come from this pass.
     renderOnce(view);
