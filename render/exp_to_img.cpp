@@ -158,8 +158,11 @@ QImage ExpToImg::imageFromBlock(EntityList& entities, std::string& options)
                 continue;
             std::shared_ptr<mmObject> copy;
             cloneEntity(*entity, copy, glyphTable_, 1.0f);
-            if (copy)
-                drawing_.model.entities.push_back(copy);
+            if (!copy)
+                continue;
+            // A copy takes no extents; the fit needs them.
+            copy->updateExtent();
+            drawing_.model.entities.push_back(copy);
         }
         image = fitAndRender(fboWidth, fboHeight, o);
     }
