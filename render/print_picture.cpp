@@ -1,5 +1,6 @@
 #include "print_picture.h"
 
+#include "frame_services.h"
 #include "opengl_view.h"
 
 #include <GL/gl.h>
@@ -126,9 +127,15 @@ bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool prev
     glGetIntegerv(GL_VIEWPORT, picture);
     view.clientWidth = picture[2];
     view.clientHeight = picture[3];
+    // Paper shows no screen line weights; the window gets them back before
+    // it is drawn again below.
+    DisplaySettings& display = displaySettings();
+    const bool lineWeights = display.lineWeightDisplay;
+    display.lineWeightDisplay = false;
     view.outputMode = true;
     renderOnce(view);
     view.outputMode = false;
+    display.lineWeightDisplay = lineWeights;
     view.clientWidth = clientWidth;
     view.clientHeight = clientHeight;
     page.picture = bitmap.endDIB(view, page.target);

@@ -58,7 +58,7 @@ struct PrintedPage {
 };
 
 // GL, with the view's context current. Renders the view's scene in output
-// mode into a page picture for a page of pageWidth x pageHeight device
+// mode, without line weights, into a page picture for a page of pageWidth x pageHeight device
 // pixels, then renders the window's scene again. False with an "Error: "
 // text when no picture could be made; nothing is to be printed then.
 bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool preview, PrintedPage& page,
