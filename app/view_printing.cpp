@@ -24,6 +24,21 @@ void setupPdfPrinter(QPrinter& printer)
                                       QMarginsF(14.0, 12.0, 14.0, 12.0), QPageLayout::Point));
 }
 
+bool printPagePicture(QPrinter& printer, const PrintedPage& page, QString& error)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("Error: can't print to \"%1\"!").arg(printer.outputFileName());
+        return false;
+    }
+    // Without this hint the PDF engine stores the picture as JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const PageRect& t = page.target;
+    painter.drawImage(QRect(t.left, t.top, t.width, t.height), page.picture);
+    return painter.end();
+}
+
 void OnPreparePrinting(QPrinter& printer)
 {
     printer.setFromTo(1, 1);
@@ -52,17 +67,7 @@ bool OnPrint(COpenGLView& view, QPrinter& printer, bool preview, QString& error)
         return false;
     }
     // The printer is opened only for a picture, so a failure leaves no file.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        error = QStringLiteral("Error: can't print to \"%1\"!").arg(printer.outputFileName());
-        return false;
-    }
-    // Without this hint the PDF engine stores the picture as JPEG.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const PageRect& t = page.target;
-    painter.drawImage(QRect(t.left, t.top, t.width, t.height), page.picture);
-    return painter.end();
+    return printPagePicture(printer, page, error);
 }
 
 void OnEndPrinting(COpenGLView& view)

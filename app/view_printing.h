@@ -3,6 +3,7 @@
 #include <QString>
 
 class COpenGLView;
+struct PrintedPage;
 class QPrinter;
 
 // Turns the printer into the built-in PDF printer: Letter, portrait, 600
@@ -10,6 +11,11 @@ class QPrinter;
 // area of 4864 x 6408 pixels assumed when no printer is installed (4866 x
 // 6400).
 void setupPdfPrinter(QPrinter& printer);
+
+// Puts the page picture on the printer's page at its place, without lossy
+// compression. False with an "Error: " text when the printer can't be
+// opened.
+bool printPagePicture(QPrinter& printer, const PrintedPage& page, QString& error);
 
 // The printing steps of a drawing view, in the order a print runs them.
 // Only the built picture is printed: one page, no print dialog.

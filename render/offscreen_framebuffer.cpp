@@ -72,15 +72,16 @@ QImage OffscreenFramebuffer::read()
 {
     if (!framebuffer_)
         return {};
-    QImage image(width_, height_, QImage::Format_RGB888);
+    // Blue-green-red-alpha words are what the driver reads fastest; the
+    // colour buffer has no alpha, so every pixel reads as opaque.
+    QImage image(width_, height_, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    // QImage rows are padded to 4 bytes, as GL packs by default.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, image.bits());
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.bits());
     image.mirror(); // GL rows run bottom-up
     return image;
 }
