@@ -101,25 +101,28 @@ protected:
 
 TEST_F(ExpToImgTest, BlockTileFillsTheWidthAndIsCentredVertically)
 {
-    {
-        ExpToImg renderer;
-        ASSERT_TRUE(renderer.initFBO(70, 70));
-        EntityList block = rectangleBlock(10, 5);
-        std::string options = "w=70;h=70;prop=0;blackbg=0;margini=0.1;";
-        const QImage image = renderer.imageFromBlock(block, options);
-        ASSERT_EQ(image.size(), QSize(70, 70));
-        EXPECT_TRUE(options.empty());
-        EXPECT_TRUE(block.empty());
-        // Margin 1 makes the box 12 x 7: about 5.83 pixels per unit.
-        EXPECT_NEAR(renderer.imageScale, 70.0 / 12.0, 0.05);
-        const QRect box = darkBox(image);
-        EXPECT_NEAR(box.left(), 5.83, 1.5);
-        EXPECT_NEAR(box.right(), 64.2, 1.5);
-        EXPECT_NEAR(box.top(), 35 - 2.5 * 5.83, 1.5);
-        EXPECT_NEAR(box.bottom(), 35 + 2.5 * 5.83, 1.5);
-        EXPECT_NEAR(box.top() + box.bottom(), 69, 2); // centred vertically
+    for (const bool multisample : {false, true}) {
+        {
+            ExpToImg renderer;
+            renderer.multisample = multisample;
+            ASSERT_TRUE(renderer.initFBO(70, 70));
+            EntityList block = rectangleBlock(10, 5);
+            std::string options = "w=70;h=70;prop=0;blackbg=0;margini=0.1;";
+            const QImage image = renderer.imageFromBlock(block, options);
+            ASSERT_EQ(image.size(), QSize(70, 70));
+            EXPECT_TRUE(options.empty());
+            EXPECT_TRUE(block.empty());
+            // Margin 1 makes the box 12 x 7: about 5.83 pixels per unit.
+            EXPECT_NEAR(renderer.imageScale, 70.0 / 12.0, 0.05);
+            const QRect box = darkBox(image);
+            EXPECT_NEAR(box.left(), 5.83, 1.5) << multisample;
+            EXPECT_NEAR(box.right(), 64.2, 1.5) << multisample;
+            EXPECT_NEAR(box.top(), 35 - 2.5 * 5.83, 1.5) << multisample;
+            EXPECT_NEAR(box.bottom(), 35 + 2.5 * 5.83, 1.5) << multisample;
+            EXPECT_NEAR(box.top() + box.bottom(), 69, 2) << multisample; // centred vertically
+        }
+        expectOuterUntouched();
     }
-    expectOuterUntouched();
 }
 
 struct SizeCase {
