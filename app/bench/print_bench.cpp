@@ -2,7 +2,8 @@
 // put on a PDF page. The drawing comes from TARVEX_BENCH_DXF, e.g.
 // lines_1M.dxf made by the test data's gen_large.py into a temporary
 // folder; without it an empty drawing shows what a print costs by itself.
-// Peak memory is the process's maximum resident size after the runs.
+// Peak memory is the process's maximum resident size; print_MB is what the
+// print added to it, so run one benchmark per process (--benchmark_filter).
 
 #include "drawing_data.h"
 #include "dxf_context.h"
@@ -34,6 +35,13 @@ public:
     unsigned int defaultFramebufferObject() const override { return framebuffer; }
 };
 
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // One model view of an 800 x 700 window over the drawing, with the paper
 // metrics assumed without a printer.
 struct PrintSetup {
@@ -42,6 +50,7 @@ struct PrintSetup {
     DrawingData drawing;
     COpenGLView view;
     std::size_t entities = 0;
+    double peakBeforePrint = 0.0;
 
     bool prepare(benchmark::State& state)
     {
@@ -75,16 +84,22 @@ struct PrintSetup {
         view.paperFrameWidth = 455;
         view.paperFrameHeight = 600;
         view.pixelsPerMm = 600 / 271.272;
+        view.clearBackground();
+        glPushMatrix();
+        view.renderScene(); // the window's own pass, before any print
+        glPopMatrix();
+        glFinish();
+        peakBeforePrint = peakMegabytes();
         return true;
     }
 };
 
-void reportMemory(benchmark::State& state, std::size_t entities)
+// The peak, and what printing added to the peak the drawing had reached.
+void reportMemory(benchmark::State& state, const PrintSetup& setup)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["entities"] = static_cast<double>(entities);
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["print_MB"] = peakMegabytes() - setup.peakBeforePrint;
+    state.counters["entities"] = static_cast<double>(setup.entities);
 }
 
 void BM_PagePicture(benchmark::State& state)
@@ -101,7 +116,7 @@ void BM_PagePicture(benchmark::State& state)
         }
         benchmark::DoNotOptimize(page.picture.constBits());
     }
-    reportMemory(state, setup.entities);
+    reportMemory(state, setup);
 }
 
 void BM_PrintToPdf(benchmark::State& state)
@@ -124,7 +139,7 @@ void BM_PrintToPdf(benchmark::State& state)
         }
     }
     QFile::remove(file);
-    reportMemory(state, setup.entities);
+    reportMemory(state, setup);
 }
 
 } // namespace
