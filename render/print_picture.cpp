@@ -64,6 +64,15 @@ bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, boo
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
 
+    // The scene pass loads the target's viewport and projection itself.
+    target_.width = w;
+    target_.height = h;
+    target_.halfWidth = view.paperFrameWidth / 2.0;
+    target_.halfHeight = view.paperFrameHeight / 2.0;
+    target_.zNear = 0.0;
+    target_.zFar = 1.0;
+    view.outputTarget = &target_;
+
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glViewport(0, 0, w, h);
@@ -86,6 +95,7 @@ QImage PrintBitmap::endDIB(COpenGLView& view, PageRect& target)
     if (picture.isNull())
         error_ = L"Error: not enough memory for the page picture; nothing is printed!";
     framebuffer_.release();
+    view.outputTarget = nullptr;
     view.bindHostFramebuffer();
     glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
     glMatrixMode(GL_PROJECTION);
@@ -118,15 +128,6 @@ bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool prev
         error = bitmap.error();
         return false;
     }
-    // The scene pass clips entities to the rectangle of the client size;
-    // for the page picture the picture is the client, else whatever lies
-    // outside the window-sized corner of the page would be left out.
-    const int clientWidth = view.clientWidth;
-    const int clientHeight = view.clientHeight;
-    GLint picture[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, picture);
-    view.clientWidth = picture[2];
-    view.clientHeight = picture[3];
     // Paper shows no screen line weights; the window gets them back before
     // it is drawn again below.
     DisplaySettings& display = displaySettings();
@@ -136,8 +137,6 @@ bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool prev
     renderOnce(view);
     view.outputMode = false;
     display.lineWeightDisplay = lineWeights;
-    view.clientWidth = clientWidth;
-    view.clientHeight = clientHeight;
     page.picture = bitmap.endDIB(view, page.target);
     // The window's matrices and stored transforms come from this pass.
     renderOnce(view);

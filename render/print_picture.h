@@ -1,6 +1,7 @@
 #pragma once
 
 #include "offscreen_framebuffer.h"
+#include "view_transforms.h"
 
 #include <QImage>
 
@@ -47,6 +48,7 @@ public:
 
 private:
     OffscreenFramebuffer framebuffer_;
+    RenderTarget target_;
     int savedViewport_[4] = {0, 0, 0, 0};
     std::wstring error_;
 };
