@@ -8,9 +8,11 @@
 #include "my_view.h"
 #include "view_printing.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -114,4 +116,36 @@ bool pageSetupDialog(CMyView& view, QWidget* parent)
     if (accepted)
         view.pageSetup = app.setup();
     return accepted;
+}
+
+void OnFilePageSetup(CMainFrame& frame)
+{
+    CMyView* view = frame.currentView;
+    if (!view)
+        return;
+    pageSetupDialog(*view, &frame);
+    view->updatePaperMetrics();
+    view->requestRegen();
+}
+
+void installPrintActions(CMainFrame& frame)
+{
+    struct Entry {
+        const char* text;
+        QKeySequence keys;
+        void (*run)(CMainFrame&);
+    };
+    const Entry entries[] = {
+        {"&Print", QKeySequence::Print, OnFilePrint},
+        {"&Quick Print", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OnFilePrintDirect},
+        {"Print Pre&view", QKeySequence(Qt::CTRL | Qt::Key_F2), OnFilePrintPreview},
+        {"Page Set&up...", QKeySequence(), OnFilePageSetup},
+    };
+    for (const Entry& entry : entries) {
+        auto* action = new QAction(QObject::tr(entry.text), &frame);
+        action->setShortcut(entry.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &frame, [&frame, run = entry.run] { run(frame); });
+        frame.addAction(action);
+    }
 }

@@ -27,3 +27,12 @@ bool pageSetupDialog(CMyView& view, QWidget* parent);
 // default is a save-file dialog; tests install their own.
 using PdfFileChooser = std::function<QString(const QString& proposed)>;
 PdfFileChooser setPdfFileChooser(PdfFileChooser chooser);
+
+// The page set-up command of the main frame for its current view: the
+// set-up dialog, then the view's paper metrics again (also after Cancel).
+void OnFilePageSetup(CMainFrame& frame);
+
+// Window shortcuts of the main frame for the print commands: Print
+// (Ctrl+P), Quick Print (Ctrl+Shift+P), Print Preview (Ctrl+F2) and Page
+// Setup.
+void installPrintActions(CMainFrame& frame);
