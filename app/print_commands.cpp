@@ -139,7 +139,7 @@ void installPrintActions(CMainFrame& frame)
         {"&Print", QKeySequence::Print, OnFilePrint},
         {"&Quick Print", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OnFilePrintDirect},
         {"Print Pre&view", QKeySequence(Qt::CTRL | Qt::Key_F2), OnFilePrintPreview},
-        {"Page Set&up...", QKeySequence(), OnFilePageSetup},
+        {"Page Set&up...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), OnFilePageSetup},
     };
     for (const Entry& entry : entries) {
         auto* action = new QAction(QObject::tr(entry.text), &frame);

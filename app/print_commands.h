@@ -34,5 +34,5 @@ void OnFilePageSetup(CMainFrame& frame);
 
 // Window shortcuts of the main frame for the print commands: Print
 // (Ctrl+P), Quick Print (Ctrl+Shift+P), Print Preview (Ctrl+F2) and Page
-// Setup.
+// Setup (Ctrl+Shift+F2).
 void installPrintActions(CMainFrame& frame);

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTest>
@@ -140,6 +141,29 @@ TEST_F(PrintOnScreen, PreviewRunsInPreviewModeAndEndsIt)
     EXPECT_TRUE(seenInPreview);
     EXPECT_FALSE(layoutView_->printPreview);
     EXPECT_FALSE(QFile::exists(pdf_));
+    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
+}
+
+// A cancelled page set-up keeps the view's set-up but still computes the
+// paper metrics again.
+TEST_F(PrintOnScreen, CancelledPageSetupStillRecomputesThePaperMetrics)
+{
+    const int frameWidth = layoutView_->paperFrameWidth;
+    const int frameHeight = layoutView_->paperFrameHeight;
+    ASSERT_GT(frameWidth, 1);
+    layoutView_->paperFrameWidth = 1;
+    layoutView_->paperFrameHeight = 1;
+    bool dialogShown = false;
+    QTimer::singleShot(500, [&] {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        dialogShown = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    OnFilePageSetup(*frame_);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(layoutView_->paperFrameWidth, frameWidth);
+    EXPECT_EQ(layoutView_->paperFrameHeight, frameHeight);
     EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 }
 
