@@ -6,6 +6,7 @@
 #include "drawing_view_widget.h"
 #include "graphics_interlock.h"
 #include "main_frame.h"
+#include "panes_command_window.h"
 #include "my_view.h"
 #include "object.h"
 #include "system_variables.h"
@@ -28,6 +29,19 @@ public:
 
     DrawingData* drawing() override { return &frame_.drawing; }
 
+    CommandLineLink* commandWindow() override
+    {
+        CMainFrame* main = frame_.mainFrame;
+        return main && main->commandDialog ? &main->commandDialog->model() : nullptr;
+    }
+
+    bool documentModified() const override { return frame_.document() && frame_.document()->isModified(); }
+    void setDocumentModified() override
+    {
+        if (frame_.document())
+            frame_.document()->setModified(true);
+    }
+
     bool isRememberedFrame() const override
     {
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;
@@ -39,6 +53,7 @@ public:
         if (CMainFrame* main = frame_.mainFrame) {
             main->currentView = &view;
             main->activeChildFrame = &frame_;
+            main->attachCommandLine(&view);
         }
     }
 
