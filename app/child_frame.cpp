@@ -4,7 +4,6 @@
 #include "autosave.h"
 #include "document.h"
 #include "drawing_view_widget.h"
-#include "graphics_interlock.h"
 #include "main_frame.h"
 #include "panes_command_window.h"
 #include "my_view.h"
@@ -16,7 +15,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <mutex>
 
 namespace {
 
@@ -96,26 +94,10 @@ private:
     CChildFrame& frame_;
 };
 
-// The topmost entity of the active space under the cursor, tested from the
-// last drawn to the first; stored as the view's hovered entity (-1 none).
+// The view's hover pick; the entity found, -1 none.
 int pickHoveredEntity(CMyView& view)
 {
-    view.hoverId = -1;
-    EntitySpace* space = view.activeSpace();
-    if (!space)
-        return -1;
-    const ViewContext context = view.entityContext(view.paperSpaceActive);
-    // A module's graphics flush must not change the list under the pick.
-    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
-    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
-        const mmObject* entity = it->get();
-        if (!entity || entity->erased || !entity->shown)
-            continue;
-        if (entity->hitTest(view.cursorPixel.x, view.cursorPixel.y, context, false)) {
-            view.hoverId = entity->id;
-            break;
-        }
-    }
+    view.findEntityUnderCursor();
     return view.hoverId;
 }
 

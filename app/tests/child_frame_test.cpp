@@ -200,9 +200,12 @@ protected:
         std::copy(std::begin(ortho), std::end(ortho), std::begin(t.projection));
         t.viewport[2] = 200;
         t.viewport[3] = 200;
+        view->clientWidth = 200;
+        view->clientHeight = 200;
         auto line = std::make_shared<mmLine>();
         line->addPoint(mmPoint(20, 100, 0));
         line->addPoint(mmPoint(180, 100, 0));
+        line->updateExtent();
         line->shown = true;
         line->id = frame->drawing.model.nextEntityId();
         lineId = line->id;
