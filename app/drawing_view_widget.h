@@ -10,6 +10,8 @@
 #include <map>
 
 class CMyView;
+class CommandBoxWidget;
+class QKeyEvent;
 class QTimer;
 
 // True when drawing views show through GL widgets. On the offscreen and
@@ -65,6 +67,12 @@ public:
     bool mouseDoubleClicked(Qt::MouseButton button);
     void mouseEntered();
     void mouseLeft();
+    // Keys go to the view; false when the key means nothing to it.
+    bool keyPressed(const QKeyEvent& event);
+    void keyReleased();
+    // The floating command box follows the view's model.
+    void syncCommandBox();
+    CommandBoxWidget* commandBox() const { return commandBox_; }
 
     // ViewWindow.
     bool makeCurrent() override;
@@ -80,6 +88,7 @@ private:
     QOpenGLWidget* gl_;
     CMyView* view_;
     ViewTimers timers_;
+    CommandBoxWidget* commandBox_ = nullptr; // a child of the widget
 };
 
 // The GL view of one tab. Qt makes the widget's context current around
@@ -106,6 +115,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;
@@ -134,6 +145,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;

@@ -167,8 +167,11 @@ void CTarvexApp::finishStartWithDrawing()
 void CTarvexApp::loadMenus()
 {
     // The Lisp module serves MNULOAD; without it the word is reported.
-    if (mainFrame_ && mainFrame_->commandDialog)
-        mainFrame_->commandDialog->model().executeLine(L"MNULOAD");
+    if (!mainFrame_ || !mainFrame_->commandDialog)
+        return;
+    if (CChildFrame* child = mainFrame_->activeMdiChild())
+        mainFrame_->attachCommandLine(child->activeView);
+    mainFrame_->commandDialog->model().executeLine(L"MNULOAD");
 }
 
 int CTarvexApp::ExitInstance()
