@@ -184,6 +184,7 @@ int CChildFrame::addView(const QString& name)
     QWidget* widget = createDrawingViewWidget(view.get(), tabs_);
     if (!widget)
         return -1;
+    widget->installEventFilter(this);
     views.push_back(view.get());
     ownedViews_.push_back(std::move(view));
     return tabs_->addTab(widget, name);
@@ -314,6 +315,7 @@ void CChildFrame::setUpLayoutView()
     layoutView->paperSpaceActive = true;
     layoutView->frame = viewFrame_.get();
     layoutView->initWorkspace();
+    layoutView->updatePaperMetrics();
     layoutView->createDefaultViewport();
     layoutView->setBackgroundLevel(1.0f);
     layoutView->requestRegen();
@@ -348,6 +350,19 @@ void CChildFrame::hoverTick()
     view->sceneDirty = true;
     if (view->host)
         view->host->requestRepaint();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && tabs_ && watched == tabs_->currentWidget()) {
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        for (int i = 0; i < tabs_->count(); ++i) {
+            QWidget* page = tabs_->widget(i);
+            if (page != watched && !page->isVisible())
+                resizeDrawingView(page, size);
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

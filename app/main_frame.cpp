@@ -170,6 +170,8 @@ CMainFrame::~CMainFrame()
         setCommandOutput(nullptr);
     if (&::statusBar() == &statusLink_)
         ::setStatusBar(nullptr);
+    if (&printerMetricsSource() == &printerMetrics_)
+        setPrinterMetricsSource(nullptr);
 }
 
 bool CMainFrame::LoadFrame()
@@ -229,6 +231,7 @@ int CMainFrame::OnCreate()
     setCommandOutput(commandOutput_.get());
     setFrameServices(&services_);
     ::setStatusBar(&statusLink_);
+    setPrinterMetricsSource(&printerMetrics_);
 
     // The deferred regeneration runs once the event loop has nothing else
     // to do.

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "frame_services_impl.h"
+#include "printer_metrics_qt.h"
 #include "linetype_table.h"
 
 #include <QMainWindow>
@@ -165,6 +166,7 @@ private:
     QTimer idleTimer_;
     MainFrameServices services_;
     MainFrameStatusLink statusLink_;
+    QtPrinterMetrics printerMetrics_;
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
 };

@@ -25,6 +25,7 @@ void CommandLineLink::appendChar(wchar_t, bool) {}
 void CommandLineLink::caretToPromptEnd() {}
 
 void StatusBarLink::setSpaceText(bool) {}
+void StatusBarLink::setCoordText(const std::wstring&) {}
 
 void RasterInsertion::insertRasterFile(CMyView&, const std::wstring&) {}
 
