@@ -146,6 +146,9 @@ void DrawingViewLink::mouseMoved(QPointF position)
     const qreal ratio = widget_.devicePixelRatioF();
     view_->onMouseMove(static_cast<int>(std::lround(position.x() * ratio)),
                        static_cast<int>(std::lround(position.y() * ratio)));
+    // A move over the view takes the focus back and hides the command box.
+    if (commandBox_)
+        syncCommandBox();
 }
 
 void DrawingViewLink::mouseEntered()

@@ -112,6 +112,9 @@ CommandSession::CommandSession()
     lists.viewportPanY.push_back(0.0);
     lists.viewportZoom.push_back(1.0f);
     lists.viewportScale.push_back(1.0);
+    // The session's view is drawn and takes the mouse.
+    renderState().viewsActivated = true;
+    view.glReady = true;
     refreshTransforms();
 
     line.host = lineHost_.get();
@@ -132,34 +135,7 @@ CommandSession::~CommandSession()
 
 void CommandSession::refreshTransforms()
 {
-    // Plan view: the drawing point at the window's centre shifted by the
-    // pan, zoom pixels per unit, an orthographic window of one unit a pixel.
-    const double zoom = view.currentZoom();
-    ViewTransform t;
-    for (double& v : t.modelView)
-        v = 0.0;
-    t.modelView[0] = zoom;
-    t.modelView[5] = zoom;
-    t.modelView[10] = 1.0;
-    t.modelView[12] = view.modelViewports.viewportPanX.empty() ? 0.0 : view.modelViewports.viewportPanX[0];
-    t.modelView[13] = view.modelViewports.viewportPanY.empty() ? 0.0 : -view.modelViewports.viewportPanY[0];
-    t.modelView[15] = 1.0;
-    const double r = Width / 2.0, top = Height / 2.0, n = -100000.0, f = 100000.0;
-    for (double& v : t.projection)
-        v = 0.0;
-    t.projection[0] = 1.0 / r;
-    t.projection[5] = 1.0 / top;
-    t.projection[10] = -2.0 / (f - n);
-    t.projection[14] = -(f + n) / (f - n);
-    t.projection[15] = 1.0;
-    t.viewport[0] = 0;
-    t.viewport[1] = 0;
-    t.viewport[2] = Width;
-    t.viewport[3] = Height;
-    view.modelTransform = t;
-    view.paperTransform = t;
-    for (int i = 0; i < 16; ++i)
-        view.modelMatrix[i] = t.modelView[i];
+    view.updateTransforms();
 }
 
 int keyCodeOf(wchar_t ch)
@@ -234,10 +210,12 @@ PixelPoint CommandSession::pixelOf(double x, double y) const
 
 void CommandSession::pointAt(double x, double y)
 {
-    view.cursorPixel = pixelOf(x, y);
+    const PixelPoint pixel = pixelOf(x, y);
+    view.viewHasFocus = false;
+    view.onMouseMove(pixel.x, pixel.y);
+    // The pixel grid rounds the point; the test meant this one.
     view.cursorPoint = mmPoint(x - view.coordOffset.x, y - view.coordOffset.y, 0.0);
     view.pickPoint = view.cursorPoint;
-    focus = SessionFocus::View;
 }
 
 std::wstring CommandSession::historyTail(std::size_t chars) const

@@ -92,10 +92,11 @@ public:
     // The window pixel of a drawing point and back, through the view's
     // model-space transform.
     PixelPoint pixelOf(double x, double y) const;
-    // Puts the mouse over a drawing point: the cursor pixel and the cursor
-    // and pick points (view coordinates) follow; the keyboard goes to the view.
+    // Moves the mouse over a drawing point through the view's mouse-move
+    // handler: the cursor pixel, the cursor and pick points (view
+    // coordinates) follow and the view takes the keyboard.
     void pointAt(double x, double y);
-    // Recomputes the view's transforms after its zoom or pan changed.
+    // Recomputes the view's transforms after its zoom, pan or size changed.
     void refreshTransforms();
 
     // Adds a finished entity to model space with the next id; returns it.
