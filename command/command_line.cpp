@@ -234,6 +234,15 @@ void CCustomEdit2::caretToPromptEnd()
     caretColumn = static_cast<int>(prompt.size());
 }
 
+void CCustomEdit2::viewClosed(const CMyView* closed)
+{
+    if (closed != view)
+        return;
+    view = nullptr;
+    drawing = nullptr;
+    frame = nullptr;
+}
+
 void CCustomEdit2::echoMessage(const std::wstring& text)
 {
     if (!commandEchoOn())

@@ -111,6 +111,7 @@ public:
     void forwardKey(int key, wchar_t ch) override;
     void appendChar(wchar_t ch, bool suppress) override;
     void caretToPromptEnd() override;
+    void viewClosed(const CMyView* closed) override;
 
     // ---- CommandOutput ------------------------------------------------------------
 

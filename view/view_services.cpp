@@ -23,6 +23,7 @@ void CommandLineLink::setPendingMessage(const std::wstring&) {}
 void CommandLineLink::forwardKey(int, wchar_t) {}
 void CommandLineLink::appendChar(wchar_t, bool) {}
 void CommandLineLink::caretToPromptEnd() {}
+void CommandLineLink::viewClosed(const CMyView*) {}
 
 void StatusBarLink::setSpaceText(bool) {}
 void StatusBarLink::setCoordText(const std::wstring&) {}

@@ -75,6 +75,8 @@ public:
     virtual void appendChar(wchar_t ch, bool suppress);
     // The caret goes back to the end of the prompt.
     virtual void caretToPromptEnd();
+    // The view is being destroyed: a line bound to it lets it go.
+    virtual void viewClosed(const CMyView* view);
 };
 
 // The main frame's status bar as the views use it.

@@ -108,3 +108,19 @@ TEST(CommandLine, TypingIntoTheHistoryTypesIntoTheLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, AClosedViewIsLetGo)
+{
+    CCustomEdit2 line;
+    auto view = std::make_unique<CMyView>();
+    line.attach(view.get());
+    ASSERT_EQ(line.view, view.get());
+    view.reset();
+    EXPECT_EQ(line.view, nullptr);
+    line.executeLine(L"LINE");
+    EXPECT_EQ(line.history, L"\r\n> LINE");
+}
+
+} // namespace
