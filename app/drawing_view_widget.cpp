@@ -144,8 +144,13 @@ void DrawingViewLink::mouseMoved(QPointF position)
     if (!view_)
         return;
     const qreal ratio = widget_.devicePixelRatioF();
-    view_->onMouseMove(static_cast<int>(std::lround(position.x() * ratio)),
-                       static_cast<int>(std::lround(position.y() * ratio)));
+    const int x = static_cast<int>(std::lround(position.x() * ratio));
+    const int y = static_cast<int>(std::lround(position.y() * ratio));
+    // Showing the command box makes the window system repeat the pointer's
+    // position; only a real move closes the box.
+    if (view_->commandBoxShown && x == view_->cursorPixel.x && y == view_->cursorPixel.y)
+        return;
+    view_->onMouseMove(x, y);
     // A move over the view takes the focus back and hides the command box.
     if (commandBox_)
         syncCommandBox();

@@ -1,4 +1,5 @@
 #include "../app_fixture.h"
+#include "app_state.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,41 @@ TEST(CommandKeysOnScreen, KeysTypedIntoTheWindowReachTheCommandLine)
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     EXPECT_EQ(circlesByEzdxf(path), 1) << "the cancelled circle is not saved";
+}
+
+TEST(CommandKeysOnScreen, TheFloatingBoxCompletesAndRunsACommand)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame* frame = run.app->mainFrame();
+    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    CMyView* view = child->views[0];
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    QWidget* viewWidget = child->widgetOfView(view);
+    viewWidget->activateWindow();
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == viewWidget; }));
+
+    typeKeys(QStringLiteral("l"));
+    ASSERT_TRUE(view->commandBoxShown) << appState().dynInputOn << " line "
+                                       << QString::fromStdWString(frame->commandDialog->model().line).toStdString()
+                                       << " box " << QString::fromStdWString(view->commandBox.text).toStdString();
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(box->parentWidget(), viewWidget);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("LAYER"));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("AYER"));
+    typeKeys(QStringLiteral("i"));
+    EXPECT_EQ(box->text(), QStringLiteral("LINE"));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(view->commandId, 4541);
+    EXPECT_EQ(frame->commandDialog->model().line, L"Specify first point (pick point or type coordinates): ");
 }
 
 } // namespace
