@@ -495,6 +495,10 @@ void CCustomEdit2::onChar(wchar_t ch)
     }
     if (!passKey)
         return;
+    // Other control characters (Ctrl+C, Tab ...) are the edit's own
+    // commands, never text.
+    if (ch < 0x20 && ch != 8)
+        return;
     const int at = std::clamp(caretColumn, 0, static_cast<int>(line.size()));
     caretColumn += caretStep;
 

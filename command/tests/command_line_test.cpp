@@ -124,3 +124,17 @@ TEST(CommandLine, AClosedViewIsLetGo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, ControlCharactersAreNotText)
+{
+    CommandSession s;
+    s.typeChars(L"ab");
+    s.key(keys::A + 2, 3, true); // Ctrl+C
+    s.key(keys::Tab, L'\t');
+    EXPECT_EQ(s.line.line, L"> ab");
+    EXPECT_EQ(s.line.caretColumn, 4);
+}
+
+} // namespace
