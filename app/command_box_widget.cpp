@@ -33,7 +33,7 @@ CommandBoxWidget::~CommandBoxWidget()
 void CommandBoxWidget::sync()
 {
     if (!view_ || !view_->commandBoxShown) {
-        if (isVisible() && hasFocus() && parentWidget())
+        if (isVisible() && window()->focusWidget() == this && parentWidget())
             parentWidget()->setFocus(Qt::OtherFocusReason);
         hide();
         if (list_)
@@ -60,7 +60,7 @@ void CommandBoxWidget::sync()
     }
     show();
     raise();
-    if (!hasFocus())
+    if (window()->focusWidget() != this)
         setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,4 @@
 #include "../app_fixture.h"
-#include "app_state.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -39,20 +38,22 @@ bool waitFor(Condition condition, int ms = 5000)
     return condition();
 }
 
-// Types into whichever widget has the keyboard, as a user does.
-void typeKeys(const QString& text)
+// Types into whichever widget of the window has the keyboard, as a user
+// does. The window's own focus widget is asked, so other windows on the same
+// display (tests running beside this one) cannot take the keys.
+void typeKeys(QWidget* window, const QString& text)
 {
     for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = window->focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, c.toLatin1());
         QCoreApplication::processEvents();
     }
 }
 
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = window->focusWidget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, key, modifiers);
     QCoreApplication::processEvents();
@@ -97,24 +98,28 @@ TEST(CommandKeysOnScreen, KeysTypedIntoTheWindowReachTheCommandLine)
     ASSERT_NE(viewWidget, nullptr);
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == viewWidget; }));
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
-    typeKeys(QStringLiteral("foo"));
-    pressKey(Qt::Key_Return);
+    typeKeys(frame, QStringLiteral("foo"));
+    pressKey(frame, Qt::Key_Return);
     EXPECT_NE(line.history.find(L"\r\n> foo\r\nWrong command \"FOO\""), std::wstring::npos)
         << QString::fromStdWString(line.history).toStdString();
 
     viewWidget->setFocus(Qt::OtherFocusReason);
-    typeKeys(QStringLiteral("circle"));
-    pressKey(Qt::Key_Return);
+    typeKeys(frame, QStringLiteral("circle"));
+    pressKey(frame, Qt::Key_Return);
     EXPECT_EQ(view->commandId, 4561);
     EXPECT_EQ(line.line, L"Specify center point: ");
     viewWidget->setFocus(Qt::OtherFocusReason);
-    pressKey(Qt::Key_Escape);
+    pressKey(frame, Qt::Key_Escape);
     EXPECT_EQ(view->commandId, 0);
     EXPECT_NE(line.history.find(L"Specify center point: \r\n> *Cancel*"), std::wstring::npos);
 
-    pressKey(Qt::Key_S, Qt::ControlModifier);
+    // The save shortcut belongs to the active window.
+    frame->raise();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 5000));
+    pressKey(frame, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return !child->document()->isModified(); }));
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
@@ -136,21 +141,19 @@ TEST(CommandKeysOnScreen, TheFloatingBoxCompletesAndRunsACommand)
     QWidget* viewWidget = child->widgetOfView(view);
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == viewWidget; }));
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
-    typeKeys(QStringLiteral("l"));
-    ASSERT_TRUE(view->commandBoxShown) << appState().dynInputOn << " line "
-                                       << QString::fromStdWString(frame->commandDialog->model().line).toStdString()
-                                       << " box " << QString::fromStdWString(view->commandBox.text).toStdString();
-    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(box, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    typeKeys(frame, QStringLiteral("l"));
+    ASSERT_TRUE(view->commandBoxShown);
+    auto* box = qobject_cast<QLineEdit*>(frame->focusWidget());
+    ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->parentWidget(), viewWidget);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), QStringLiteral("LAYER"));
     EXPECT_EQ(box->selectedText(), QStringLiteral("AYER"));
-    typeKeys(QStringLiteral("i"));
+    typeKeys(frame, QStringLiteral("i"));
     EXPECT_EQ(box->text(), QStringLiteral("LINE"));
-    pressKey(Qt::Key_Return);
+    pressKey(frame, Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(view->commandId, 4541);
     EXPECT_EQ(frame->commandDialog->model().line, L"Specify first point (pick point or type coordinates): ");
