@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+void ModuleEventSink::onObjectModified(int32_t) {}
+void ModuleEventSink::onObjectDeleted(int32_t) {}
+void ModuleEventSink::onCommandBegin(const std::wstring&) {}
+void ModuleEventSink::onCommandEnd(const std::wstring&) {}
+
 namespace {
 
 class SilentSink final : public ModuleEventSink {
@@ -23,4 +28,24 @@ ModuleEventSink* installModuleEventSink(ModuleEventSink* sink)
 void fireObjectCreated(int32_t id)
 {
     installedSink.load()->onObjectCreated(id);
+}
+
+void fireObjectModified(int32_t id)
+{
+    installedSink.load()->onObjectModified(id);
+}
+
+void fireObjectDeleted(int32_t id)
+{
+    installedSink.load()->onObjectDeleted(id);
+}
+
+void fireCommandBegin(const std::wstring& text)
+{
+    installedSink.load()->onCommandBegin(text);
+}
+
+void fireCommandEnd(const std::wstring& name)
+{
+    installedSink.load()->onCommandEnd(name);
 }
