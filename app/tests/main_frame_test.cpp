@@ -431,6 +431,8 @@ TEST_P(IdleRegenerationTest, TheActiveViewIsRegeneratedUnlessACommandRuns)
     auto* widget = qobject_cast<DrawingViewStandIn*>(child->widgetOfView(view));
     ASSERT_NE(widget, nullptr);
     renderState().viewsActivated = true;
+    // The view's deferred activation regenerates on its own: let it run first.
+    waitMs(CMyView::ActivationIntervalMs * 2);
     view->commandId = c.commandId;
     view->sceneDirty = false;
     const int repaintsBefore = widget->repaintRequests();
