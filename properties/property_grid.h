@@ -1,5 +1,6 @@
 #pragma once
 
+#include "property_grid_editors.h"
 #include "property_grid_model.h"
 
 #include <QColor>
@@ -8,9 +9,6 @@
 #include <QWidget>
 
 class GridDialogs;
-class GridInPlaceEdit;
-class GridComboCompletion;
-class GridColorPopup;
 class QScrollBar;
 
 // The property grid window: paints the model's sections and rows in two
