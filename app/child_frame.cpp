@@ -28,6 +28,11 @@ public:
 
     DrawingData* drawing() override { return &frame_.drawing; }
 
+    SelectionPalette* propertiesPalette() override
+    {
+        return frame_.mainFrame ? frame_.mainFrame->selectionPalette : nullptr;
+    }
+
     bool isRememberedFrame() const override
     {
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;

@@ -10,7 +10,9 @@
 #include "my_view.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "properties_palette_hook.h"
 #include "render_state.h"
+#include "selection_set.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
 
@@ -262,7 +264,9 @@ void CMainFrame::createShortcuts()
 
 void CMainFrame::createDockingPanes()
 {
-    propertiesPalette = new PaneShell;
+    const PropertiesPaletteParts palette = createPropertiesPalette(*this);
+    propertiesPalette = palette.widget;
+    selectionPalette = palette.palette;
     propertiesPane = new CCustomPane(QStringLiteral("Properties"), PropertiesPaneId, this);
     propertiesPane->setObjectName(QStringLiteral("propertiesPane"));
     propertiesPane->create(propertiesPalette, PropertiesTemplate, QRect(0, 0, 200, 400));
@@ -429,6 +433,8 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
     if (auto* child = qobject_cast<CChildFrame*>(window)) {
         activeChildFrame = child;
         currentView = child->activeView;
+        if (selectionPalette)
+            selectionPalette->refreshValues();
     }
     updateFrameTitle();
 }

@@ -58,4 +58,10 @@ void PropertiesPane::resizeEvent(QResizeEvent*)
     if (grid_->GetContentHeight() < height())
         grid_->RecalcLayout();
     grid_->setGeometry(10, 40, width() - 20, height() - 50);
+    palette_.refreshValues();
+}
+
+void PropertiesPane::moveEvent(QMoveEvent*)
+{
+    palette_.refreshValues();
 }
