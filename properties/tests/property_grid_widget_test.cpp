@@ -309,3 +309,28 @@ TEST(PropertyGridWidget, EmptyGridIsShadedBelowItsFirstLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertyGridWidget, FocusMovedPartlyOutOfViewScrollsItToTheTop)
+{
+    GridFixture f;
+    for (int i = 0; i < 120; ++i)
+        f.grid->model().AddIntegerItem(f.section, L"Row " + std::to_wstring(i), i, L"", true);
+    f.show();
+    ASSERT_TRUE(f.grid->scrollBarShown());
+    f.grid->scrollBar()->setValue(400);
+    f.grid->repaint();
+    const int h = f.grid->rowHeight();
+    // The last display row that is whole in the view; the next one is cut.
+    int r = 0;
+    while ((r + 2) * h - 400 <= 400)
+        ++r;
+    const int top = r * h - 400;
+    f.click(QPoint(60, top + h / 2));
+    ASSERT_NE(f.grid->selectedItem(), -1);
+    QTest::keyClick(f.grid.get(), Qt::Key_Down);
+    EXPECT_EQ(f.grid->scrollPosition(), 400 + top + h);
+}
+
+} // namespace
