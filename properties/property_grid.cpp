@@ -55,8 +55,6 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QWidget(parent)
     boldFont_.setWeight(QFont::Bold);
     setFont(normalFont_);
     rowHeight_ = QFontMetrics(normalFont_).boundingRect(QStringLiteral("Gg")).height() + 4;
-    nameColumnWidth_ = width() / 2;
-
     model_.changed = [this](bool layout) {
         if (layout)
             RecalcLayout();
@@ -112,8 +110,11 @@ void PropertyGrid::RecalcLayout()
 
 void PropertyGrid::resizeEvent(QResizeEvent*)
 {
-    if (nameColumnWidth_ <= 0)
+    // The divider starts halfway once the window has its first size.
+    if (!dividerPlaced_) {
         nameColumnWidth_ = width() / 2;
+        dividerPlaced_ = true;
+    }
     if (scrollBar_)
         RecalcLayout();
 }

@@ -30,7 +30,12 @@ public:
     void SetEditableColor(QColor color) { editableColor_ = color; update(); }
     void SetDisabledColor(QColor color) { disabledColor_ = color; update(); }
     void SetShadeColor(QColor color) { shadeColor_ = color; update(); }
-    void SetNameColumnWidth(int x) { nameColumnWidth_ = x; update(); }
+    void SetNameColumnWidth(int x)
+    {
+        nameColumnWidth_ = x;
+        dividerPlaced_ = true;
+        update();
+    }
 
     int nameColumnWidth() const { return nameColumnWidth_; }
     int rowHeight() const { return rowHeight_; }
@@ -87,6 +92,7 @@ private:
     int focusedSection_ = -1;
     int selectedItem_ = -1;
     int nameColumnWidth_ = 0;
+    bool dividerPlaced_ = false;
     int rowHeight_ = 0;
     QFont normalFont_;
     QFont boldFont_;
