@@ -10,6 +10,7 @@
 #include "my_view.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "print_commands.h"
 #include "properties_palette_hook.h"
 #include "render_state.h"
 #include "selection_set.h"
@@ -260,6 +261,7 @@ void CMainFrame::createShortcuts()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
+    installPrintActions(*this);
 }
 
 void CMainFrame::createDockingPanes()
