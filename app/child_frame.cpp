@@ -41,6 +41,11 @@ public:
             frame_.document()->setModified(true);
     }
 
+    SelectionPalette* propertiesPalette() override
+    {
+        return frame_.mainFrame ? frame_.mainFrame->selectionPalette : nullptr;
+    }
+
     bool isRememberedFrame() const override
     {
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;

@@ -12,7 +12,9 @@
 #include "panes.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
+#include "properties_palette_hook.h"
 #include "render_state.h"
+#include "selection_set.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
 
@@ -277,7 +279,9 @@ void CMainFrame::createShortcuts()
 
 void CMainFrame::createDockingPanes()
 {
-    propertiesPalette = new PaneShell;
+    const PropertiesPaletteParts palette = createPropertiesPalette(*this);
+    propertiesPalette = palette.widget;
+    selectionPalette = palette.palette;
     propertiesPane = new CCustomPane(QStringLiteral("Properties"), PropertiesPaneId, this);
     propertiesPane->setObjectName(QStringLiteral("propertiesPane"));
     propertiesPane->create(propertiesPalette, PropertiesTemplate, QRect(0, 0, 200, 400));
@@ -446,6 +450,8 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
         activeChildFrame = child;
         currentView = child->activeView;
         attachCommandLine(child->activeView);
+        if (selectionPalette)
+            selectionPalette->refreshValues();
     }
     updateFrameTitle();
 }

@@ -23,6 +23,7 @@ class CommandWindowShell;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class SelectionPalette;
 class TarvexStatusBar;
 
 // The application's main window: the MDI area with one tabbed child frame
@@ -113,6 +114,8 @@ public:
     CCustomPane* commandPane = nullptr;
     QWidget* propertiesPalette = nullptr;
     CCustomPane* propertiesPane = nullptr;
+    // The palette the selection sets refresh; null without one.
+    SelectionPalette* selectionPalette = nullptr;
     QWidget* blockExplorer = nullptr;
     CCustomPane* blockExplorerPane = nullptr;
     // The child frame and view that commands, dialogs and modules address;

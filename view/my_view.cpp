@@ -44,8 +44,12 @@ void CMyView::requestRegen()
         return;
     sceneDirty = true;
     if (!textureCaching) {
+        SelectionSet* active = activeSelection();
+        // Without the cache the palette follows every regeneration.
+        if (active && active->palette())
+            active->palette()->refreshValues();
         deselectedSet.clear();
-        if (SelectionSet* active = activeSelection())
+        if (active)
             active->copyTo(highlightSnapshot);
     }
     repaint();

@@ -266,6 +266,11 @@ TEST_F(ViewActivationTest, NoRegenerationBeforeTheFirstActivation)
     EXPECT_EQ(host_.repaints, 0);
 }
 
+struct CountingPalette : SelectionPalette {
+    int refreshes = 0;
+    void refreshValues() override { ++refreshes; }
+};
+
 TEST_F(ViewActivationTest, RegenerationWithoutCacheSnapshotsTheSelection)
 {
     renderState().viewsActivated = true;
@@ -273,9 +278,13 @@ TEST_F(ViewActivationTest, RegenerationWithoutCacheSnapshotsTheSelection)
     drawing_.model.selection.add(3);
     drawing_.model.selection.add(9);
     view_.deselectedSet.add(4);
+    CountingPalette palette;
+    drawing_.model.selection.setPalette(&palette);
 
     view_.requestRegen();
+    drawing_.model.selection.setPalette(nullptr);
 
+    EXPECT_EQ(palette.refreshes, 1); // the palette follows the regeneration
     EXPECT_TRUE(view_.sceneDirty);
     EXPECT_EQ(host_.repaints, 1);
     EXPECT_TRUE(view_.deselectedSet.empty());
@@ -288,9 +297,13 @@ TEST_F(ViewActivationTest, RegenerationWithCacheLeavesTheOverlaySetsAlone)
     view_.textureCaching = true;
     drawing_.model.selection.add(3);
     view_.deselectedSet.add(4);
+    CountingPalette palette;
+    drawing_.model.selection.setPalette(&palette);
 
     view_.requestRegen();
+    drawing_.model.selection.setPalette(nullptr);
 
+    EXPECT_EQ(palette.refreshes, 0);
     EXPECT_TRUE(view_.sceneDirty);
     EXPECT_EQ(view_.deselectedSet.count(), 1);
     EXPECT_TRUE(view_.highlightSnapshot.empty());

@@ -1,0 +1,111 @@
+// Puts the properties palette into the program's "Properties" pane. Built
+// into the program itself (not the library), so its registration runs at
+// start-up.
+#include "child_frame.h"
+#include "document.h"
+#include "grid_dialogs.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "module_events.h"
+#include "my_view.h"
+#include "properties_palette_hook.h"
+#include "properties_pane.h"
+
+#include <QFileDialog>
+
+namespace {
+
+// The palette's view of the main frame: the active child frame's drawing and
+// the space its active view works on.
+class MainFramePaletteHost final : public PaletteHost, public GridDialogs {
+public:
+    explicit MainFramePaletteHost(CMainFrame& frame) : frame_(frame) {}
+
+    DrawingData* drawing() override
+    {
+        CChildFrame* child = boundFrame();
+        return child ? &child->drawing : nullptr;
+    }
+
+    EntitySpace* activeSpace() override
+    {
+        CChildFrame* child = boundFrame();
+        if (!child)
+            return nullptr;
+        if (child->activeView)
+            return child->activeView->activeSpace();
+        return &child->drawing.model;
+    }
+
+    ViewContext viewContext() override
+    {
+        CMyView* view = activeView();
+        return view ? view->entityContext(view->paperSpaceActive) : ViewContext{};
+    }
+
+    void markModified() override
+    {
+        if (CChildFrame* child = boundFrame(); child && child->document())
+            child->document()->setModified(true);
+    }
+
+    void requestRegen() override
+    {
+        if (CMyView* view = activeView())
+            view->requestRegen();
+    }
+
+    void objectModified(int32_t id) override { fireObjectModified(id); }
+
+    void reloadRasters() override
+    {
+        if (CMyView* view = activeView())
+            view->reloadRasters = true;
+    }
+
+    void showMessage(const std::wstring& text) override { showMessageBox(QString::fromStdWString(text), &frame_); }
+
+    bool chooseColor(QWidget*, std::uint32_t&) override { return false; }
+
+    bool chooseFile(QWidget* parent, const std::wstring& path, const std::wstring& filter,
+                    std::wstring& chosen) override
+    {
+        // "Images (*.jpg;*.tif;*.bmp)|*.jpg; *.tif; *.bmp||" -> "Images (*.jpg *.tif *.bmp)"
+        QString description = QString::fromStdWString(filter).section(QLatin1Char('|'), 0, 0);
+        description.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString file = QFileDialog::getOpenFileName(parent, QString(), QString::fromStdWString(path), description);
+        if (file.isEmpty())
+            return false;
+        chosen = file.toStdWString();
+        return true;
+    }
+
+    void showMessage(QWidget* parent, const std::wstring& text) override
+    {
+        showMessageBox(QString::fromStdWString(text), parent);
+    }
+
+private:
+    // The palette works only while a child frame is active.
+    CChildFrame* boundFrame() const { return frame_.activeMdiChild() ? frame_.activeChildFrame : nullptr; }
+    CMyView* activeView() const
+    {
+        CChildFrame* child = boundFrame();
+        return child ? child->activeView : nullptr;
+    }
+
+    CMainFrame& frame_;
+};
+
+const bool registered = [] {
+    installPropertiesPaletteFactory([](CMainFrame& frame) {
+        auto* host = new MainFramePaletteHost(frame);
+        auto* pane = new PropertiesPane(*host);
+        pane->grid().setDialogs(host);
+        QObject::connect(pane, &QObject::destroyed, [host] { delete host; });
+        return PropertiesPaletteParts{pane, pane};
+    });
+    return true;
+}();
+
+} // namespace

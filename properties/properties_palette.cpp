@@ -1,0 +1,554 @@
+#include "properties_palette.h"
+
+#include "arc.h"
+#include "arc_measure.h"
+#include "block_ref.h"
+#include "circle.h"
+#include "color_palette.h"
+#include "dimension.h"
+#include "drawing_data.h"
+#include "ellipse.h"
+#include "hatch.h"
+#include "linetype_table.h"
+#include "mtext.h"
+#include "object.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "raster_image.h"
+#include "spline.h"
+#include "text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const std::wstring VariesText = L"***VARIES***";
+
+enum RowKind { Double4, Double2, Integer, IntegerD, Text, NoYes, File, Custom };
+
+struct RowSpec {
+    PaletteRow row;
+    const wchar_t* label;
+    RowKind kind;
+    bool editable;
+};
+
+struct SectionSpec {
+    const wchar_t* name;
+    std::vector<RowSpec> rows;
+};
+
+const RowSpec Description{RowDescription, L"Description", Text, true};
+const SectionSpec MiscDescription{L"Misc", {Description}};
+
+const std::vector<SectionSpec>& sectionsOf(int typeCode)
+{
+    static const std::vector<SectionSpec> none;
+    static const std::vector<SectionSpec> point{
+        {L"Geometry",
+         {{RowVertexX, L"Vertex X", Double4, true}, {RowVertexY, L"Vertex Y", Double4, true},
+          {RowVertexZ, L"Vertex Z", Double4, true}}},
+        MiscDescription};
+    static const std::vector<SectionSpec> circle{
+        {L"Geometry",
+         {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
+          {RowRadius, L"Radius", Double4, true}}},
+        MiscDescription};
+    static const std::vector<SectionSpec> arc{
+        {L"Geometry",
+         {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
+          {RowRadius, L"Radius", Double4, true}, {RowStartAngle, L"Start angle", Double4, true},
+          {RowEndAngle, L"End angle", Double4, true}}},
+        MiscDescription};
+    static const std::vector<SectionSpec> ellipse{
+        {L"Geometry",
+         {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
+          {RowRadiusMajor, L"Radius Major", Double4, true}, {RowRadiusMinor, L"Radius Minor", Double4, true},
+          {RowStartAngle, L"Start angle", Double4, true}, {RowEndAngle, L"End angle", Double4, true}}},
+        MiscDescription};
+    static const std::vector<SectionSpec> line{
+        {L"Geometry",
+         {{RowStartX, L"Start point X", Double4, true}, {RowStartY, L"Start point Y", Double4, true},
+          {RowStartZ, L"Start point Z", Double4, true}, {RowEndX, L"End point X", Double4, true},
+          {RowEndY, L"End point Y", Double4, true}, {RowEndZ, L"End point Z", Double4, true},
+          {RowLength, L"Length", Double4, false}}},
+        MiscDescription};
+    static const SectionSpec closedMisc{L"Misc", {{RowIsClosed, L"IsClosed", NoYes, true}, Description}};
+    static const std::vector<SectionSpec> polyline{
+        {L"Geometry",
+         {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
+          {RowVertexY, L"Vertex Y", Double4, true}, {RowLength, L"Length", Double4, false},
+          {RowArea, L"Area", Double4, false}}},
+        closedMisc};
+    static const std::vector<SectionSpec> polyline3d{
+        {L"Geometry",
+         {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
+          {RowVertexY, L"Vertex Y", Double4, true}, {RowVertexZ, L"Vertex Z", Double4, true},
+          {RowLength, L"Length", Double4, false}, {RowArea, L"Area", Double4, false}}},
+        closedMisc};
+    static const std::vector<SectionSpec> spline{
+        {L"Geometry",
+         {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
+          {RowVertexY, L"Vertex Y", Double4, true}, {RowVertexZ, L"Vertex Z", Double4, true},
+          {RowPolynomialOrder, L"Polynomial order", Integer, true}, {RowLength, L"Length", Double4, false},
+          {RowArea, L"Area", Double4, false}}},
+        closedMisc};
+    static const std::vector<SectionSpec> raster{
+        {L"Geometry",
+         {{RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
+          {RowWidth, L"Width", IntegerD, true}, {RowHeight, L"Height", IntegerD, true},
+          {RowScale, L"Scale", Double4, true}}},
+        {L"Misc", {{RowName, L"Name", Text, false}, {RowFilePath, L"File path", File, true}}}};
+    static const std::vector<SectionSpec> blockRef{
+        {L"Geometry",
+         {{RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
+          {RowPositionZ, L"Position Z", Double4, true}, {RowScaleX, L"Scale X", Double4, true},
+          {RowScaleY, L"Scale Y", Double4, true}}},
+        {L"Misc",
+         {{RowName, L"Name", Text, false}, {RowRotation, L"Rotation", Double4, true},
+          {RowAnnotative, L"Annotative", Text, false}}}};
+    static const std::vector<SectionSpec> hatch{
+        {L"Pattern",
+         {{RowPattern, L"Name", Custom, true}, {RowPatternDescription, L"Description", Text, false},
+          {RowAngle, L"Angle", Double2, true}, {RowScale, L"Scale", Double2, true}}}};
+    static const std::vector<RowSpec> textRows{
+        {RowContents, L"Contents", Text, true}, {RowHeight, L"Height", Double4, true},
+        {RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
+        {RowRotation, L"Rotation", Double4, true}};
+    static const std::vector<SectionSpec> text{{L"Text", textRows}};
+    static const std::vector<SectionSpec> mtext{{L"MText", textRows}};
+    static const std::vector<SectionSpec> dimension{
+        {L"Dimension",
+         {{RowDimStyle, L"Dim Style", Text, false}, {RowDef1X, L"Def.point1 X", Double4, true},
+          {RowDef1Y, L"Def.point1 Y", Double4, true}, {RowDef2X, L"Def.point2 X", Double4, true},
+          {RowDef2Y, L"Def.point2 Y", Double4, true}, {RowMeasurement, L"Measurment", Text, false}}}};
+
+    switch (typeCode) {
+    case EntityTypePoint: return point;
+    case EntityTypeCircle: return circle;
+    case EntityTypeArc: return arc;
+    case EntityTypeEllipse: return ellipse;
+    case EntityTypeLine: return line;
+    case EntityTypePolyline: return polyline;
+    case EntityType3DPolyline: return polyline3d;
+    case EntityTypeSpline: return spline;
+    case EntityTypeRasterImage: return raster;
+    case EntityTypeBlockRef: return blockRef;
+    case EntityTypeHatch: return hatch;
+    case EntityTypeText: return text;
+    case EntityTypeMText: return mtext;
+    case EntityTypeDimension: return dimension;
+    default: return none;
+    }
+}
+
+std::wstring typeName(int typeCode, bool group)
+{
+    switch (typeCode) {
+    case EntityTypePoint: return L"Point";
+    case EntityTypeCircle: return L"Circle";
+    case EntityTypeArc: return L"Arc";
+    case EntityTypeEllipse: return L"Ellipse";
+    case EntityTypeLine: return L"Line";
+    case EntityTypePolyline: return L"Polyline";
+    case EntityType3DPolyline: return L"3D Polyline";
+    case EntityTypeSpline: return L"Spline";
+    case EntityTypeRasterImage: return group ? L"Image" : L"Raster Image";
+    case EntityTypeBlockRef: return L"Block Reference";
+    case EntityTypeHatch: return L"Hatch";
+    case EntityTypeText: return L"Text";
+    case EntityTypeMText: return L"MText";
+    case EntityTypeViewport: return L"Viewport";
+    case EntityTypeDimension: return L"Dimension";
+    default: return L"Object";
+    }
+}
+
+std::wstring selectionGroupKey(const mmObject& entity)
+{
+    if (!entity.extData.empty() && entity.extData.front().name == L"#APPNAME")
+        return entity.extData.front().stringValue;
+    return {};
+}
+
+std::wstring rgbName(std::uint32_t rgb)
+{
+    const std::string text = formatRgb(rgb);
+    return std::wstring(text.begin(), text.end());
+}
+
+bool hasBulge(const mmPolyline& polyline)
+{
+    for (double bulge : polyline.bulges)
+        if (bulge != 0.0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int paletteColorSetting(std::uint32_t rgb)
+{
+    for (int i = 0; i < 256; ++i)
+        if (colorIndexToRgb(i) == (rgb & 0xFFFFFF))
+            return i;
+    return static_cast<int>(rgb);
+}
+
+PropertiesPalette::PropertiesPalette(PropertyGridModel& grid, PaletteHost& host) : grid_(grid), host_(host)
+{
+    rowIds.fill(-1);
+    patternItem.choosePattern = [this] { return choosePatternForSelection(); };
+}
+
+std::vector<mmObject*> PropertiesPalette::selectedEntities() const
+{
+    std::vector<mmObject*> entities;
+    EntitySpace* space = host_.activeSpace();
+    if (!space)
+        return entities;
+    entities.reserve(space->selection.ids().size());
+    for (int32_t id : space->selection.ids())
+        if (mmObject* entity = FindEntity(*space, id))
+            entities.push_back(entity);
+    return entities;
+}
+
+void PropertiesPalette::refreshValues()
+{
+    if (!host_.drawing() || !host_.activeSpace())
+        return;
+    int colorIndex = 0;
+    int layerIndex = 0;
+    buildGrid(colorIndex, layerIndex);
+    if (shownEntity)
+        fillValues(*shownEntity, colorIndex, layerIndex);
+    if (typeTextChanged)
+        typeTextChanged(typeText);
+}
+
+void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
+{
+    rowIds.fill(-1);
+    colorEntryValues[0] = 256;
+    colorEntryValues[1] = 0;
+    DrawingData* drawing = host_.drawing();
+    const std::vector<mmObject*> entities = selectedEntities();
+
+    shownEntity = entities.size() == 1 ? entities.front() : nullptr;
+    colorIndex = 0;
+    layerIndex = 0;
+    if (shownEntity) {
+        const auto layer = drawing->layers.find(shownEntity->layerId);
+        const std::uint32_t layerColor = layer != drawing->layers.end() ? layer->second.color : 0;
+        if (shownEntity->colorSetting == 256) {
+            colorEntryValues[0] = layerColor;
+        } else if (shownEntity->colorSetting == 0) {
+            colorIndex = 1;
+            colorEntryValues[0] = 0xFFFFFF;
+        } else {
+            static const std::uint32_t order[6] = {256, 0, 0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF};
+            colorIndex = -1;
+            for (int i = 0; i < 6; ++i)
+                if (static_cast<std::uint32_t>(shownEntity->color) == order[i]) {
+                    colorIndex = i;
+                    break;
+                }
+            colorEntryValues[0] = layerColor;
+        }
+    }
+
+    grid_.ResetContents();
+    const int general = grid_.AddSection(L"General");
+    std::vector<ColorListEntry> colors{{colorEntryValues[0], L"ByLayer"}, {colorEntryValues[1], L"ByBlock"},
+                                       {colorEntryValues[2], L"Red"},     {colorEntryValues[3], L"Blue"},
+                                       {colorEntryValues[4], L"Green"},   {colorEntryValues[5], L"Yellow"}};
+    if (shownEntity && colorIndex == -1) {
+        const auto rgb = static_cast<std::uint32_t>(shownEntity->color);
+        colors.push_back({rgb, rgbName(rgb)});
+        colorIndex = 6;
+    }
+    colors.push_back({0, L"Select..."});
+    rowIds[RowColor] = grid_.AddColorListItem(general, L"Color", colors);
+
+    std::vector<std::wstring> layerNames;
+    layerNames.reserve(drawing->layers.size());
+    int position = 0;
+    for (const auto& [id, layer] : drawing->layers) {
+        if (shownEntity && id == shownEntity->layerId)
+            layerIndex = position;
+        layerNames.push_back(layer.name);
+        ++position;
+    }
+    rowIds[RowLayer] = grid_.AddComboItem(general, L"Layer", layerNames, 0, true);
+
+    std::vector<std::wstring> lineTypes;
+    for (const LineType& type : lineTypeTable())
+        lineTypes.push_back(type.name);
+    rowIds[RowLineType] =
+        grid_.AddComboItem(general, L"LineType", lineTypes, shownEntity ? shownEntity->lineTypeSetting : 0, true);
+    rowIds[RowLineWidth] = grid_.AddIntegerItem(general, L"LineWidth", 1, L"", true);
+
+    typeText = L"No selection";
+    if (entities.empty()) {
+        grid_.SetItemInt(rowIds[RowColor], -1);
+        return;
+    }
+
+    mmObject* group = shownEntity;
+    if (!group) {
+        group = entities.front();
+        const std::wstring key = selectionGroupKey(*group);
+        for (const mmObject* entity : entities)
+            if (entity->typeCode != group->typeCode || selectionGroupKey(*entity) != key) {
+                group = nullptr;
+                break;
+            }
+        if (group) {
+            wchar_t text[300];
+            std::swprintf(text, 300, L"%ls (%d)", typeName(group->typeCode, true).c_str(),
+                          static_cast<int>(entities.size()));
+            typeText = text;
+        } else {
+            typeText = VariesText;
+        }
+        grid_.SetItemInt(rowIds[RowColor], -1);
+        grid_.SetItemInt(rowIds[RowLayer], -1);
+        grid_.SetComboText(rowIds[RowLayer], VariesText);
+        grid_.SetItemInt(rowIds[RowLineWidth], 1);
+    }
+    if (group) {
+        addTypeSections(*group);
+        addExtensionData(*group);
+    }
+}
+
+void PropertiesPalette::addTypeSections(const mmObject& group)
+{
+    for (const SectionSpec& section : sectionsOf(group.typeCode)) {
+        const int sectionId = grid_.AddSection(section.name);
+        for (const RowSpec& spec : section.rows) {
+            int id = -1;
+            switch (spec.kind) {
+            case Double4:
+                id = grid_.AddDoubleItem(sectionId, spec.label, 0.0, L"%.4f", spec.editable);
+                break;
+            case Double2:
+                id = grid_.AddDoubleItem(sectionId, spec.label, 0.0, L"%.2f", spec.editable);
+                break;
+            case Integer:
+                id = grid_.AddIntegerItem(sectionId, spec.label, spec.row == RowPolynomialOrder ? 4 : 1, L"",
+                                          spec.editable);
+                break;
+            case IntegerD:
+                id = grid_.AddIntegerItem(sectionId, spec.label, 0, L"%d", spec.editable);
+                break;
+            case Text:
+                id = grid_.AddStringItem(sectionId, spec.label, spec.row == RowAnnotative ? L"No" : L"",
+                                         spec.editable);
+                break;
+            case NoYes:
+                id = grid_.AddComboItem(sectionId, spec.label, {L"No", L"Yes"}, 0, spec.editable);
+                break;
+            case File:
+                id = grid_.AddFileItem(sectionId, spec.label, L"", L"Images (*.jpg;*.tif;*.bmp)|*.jpg; *.tif; *.bmp||");
+                break;
+            case Custom:
+                id = grid_.AddCustomItem(sectionId, spec.label, &patternItem);
+                break;
+            }
+            rowIds[spec.row] = id;
+        }
+    }
+}
+
+void PropertiesPalette::addExtensionData(mmObject& group)
+{
+    if (group.extData.empty())
+        return;
+    const int section = grid_.AddSection(L"Extension Data");
+    for (ObjectExtData& item : group.extData) {
+        if (!item.name.empty() && item.name[0] == L'#')
+            continue;
+        int id = -1;
+        switch (item.kind) {
+        case ObjectExtData::Int:
+            id = grid_.AddIntegerItem(section, item.name, item.intValue, L"%d", item.flag);
+            break;
+        case ObjectExtData::Long:
+            id = grid_.AddInt64Item(section, item.name, item.longValue, L"%lld", item.flag);
+            break;
+        case ObjectExtData::Double:
+            id = grid_.AddDoubleItem(section, item.name, item.doubleValue, L"%.2f", item.flag);
+            break;
+        case ObjectExtData::String:
+            id = grid_.AddStringItem(section, item.name, item.stringValue, item.flag);
+            break;
+        case ObjectExtData::StringList: {
+            int chosen = 0;
+            for (std::size_t i = 0; i < item.stringList.size(); ++i)
+                if (item.stringList[i] == item.stringValue)
+                    chosen = static_cast<int>(i);
+            id = grid_.AddComboItem(section, item.name, item.stringList, chosen, item.flag);
+            break;
+        }
+        default:
+            break;
+        }
+        item.itemId = id;
+    }
+}
+
+void PropertiesPalette::fillVertexRows(const mmObject& entity, int index)
+{
+    if (entity.vertices.count <= 0)
+        return;
+    // A vertex index left over from another entity shows that entity's last vertex.
+    if (index >= entity.vertices.count)
+        index = entity.vertices.count - 1;
+    if (index < 0)
+        index = 0;
+    const mmPoint& v = entity.vertices[index];
+    grid_.SetItemDouble(rowIds[RowVertexX], v.x);
+    grid_.SetItemDouble(rowIds[RowVertexY], v.y);
+    grid_.SetItemDouble(rowIds[RowVertexZ], v.z);
+}
+
+void PropertiesPalette::fillValues(mmObject& entity, int colorIndex, int layerIndex)
+{
+    grid_.SetItemInt(rowIds[RowColor], colorIndex);
+    grid_.SetItemInt(rowIds[RowLayer], layerIndex);
+    grid_.SetItemInt(rowIds[RowLineWidth], entity.lineWeight);
+    typeText = typeName(entity.typeCode, false);
+
+    const mmPointList& v = entity.vertices;
+    auto setVertex = [&](PaletteRow x, PaletteRow y, PaletteRow z, int i) {
+        if (i >= v.count)
+            return;
+        grid_.SetItemDouble(rowIds[x], v[i].x);
+        grid_.SetItemDouble(rowIds[y], v[i].y);
+        if (z != PaletteRowCount)
+            grid_.SetItemDouble(rowIds[z], v[i].z);
+    };
+    switch (entity.typeCode) {
+    case EntityTypePoint:
+        setVertex(RowVertexX, RowVertexY, RowVertexZ, 0);
+        break;
+    case EntityTypeCircle:
+        setVertex(RowCenterX, RowCenterY, PaletteRowCount, 0);
+        grid_.SetItemDouble(rowIds[RowRadius], static_cast<mmCircle&>(entity).radius);
+        break;
+    case EntityTypeArc: {
+        const auto& arc = static_cast<mmArc&>(entity);
+        setVertex(RowCenterX, RowCenterY, PaletteRowCount, 0);
+        grid_.SetItemDouble(rowIds[RowRadius], arc.radius);
+        grid_.SetItemDouble(rowIds[RowStartAngle], arc.startAngle);
+        grid_.SetItemDouble(rowIds[RowEndAngle], arc.endAngle);
+        break;
+    }
+    case EntityTypeEllipse: {
+        const auto& ellipse = static_cast<mmEllipse&>(entity);
+        setVertex(RowCenterX, RowCenterY, PaletteRowCount, 0);
+        grid_.SetItemDouble(rowIds[RowRadiusMajor], ellipse.majorRadius);
+        grid_.SetItemDouble(rowIds[RowRadiusMinor], ellipse.minorRadius);
+        grid_.SetItemDouble(rowIds[RowStartAngle], ellipse.startAngle);
+        grid_.SetItemDouble(rowIds[RowEndAngle], ellipse.endAngle);
+        break;
+    }
+    case EntityTypeLine:
+        setVertex(RowStartX, RowStartY, RowStartZ, 0);
+        setVertex(RowEndX, RowEndY, RowEndZ, 1);
+        if (v.count >= 2) {
+            const double dx = v[1].x - v[0].x, dy = v[1].y - v[0].y, dz = v[1].z - v[0].z;
+            grid_.SetItemDouble(rowIds[RowLength], std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+        break;
+    case EntityTypePolyline:
+    case EntityType3DPolyline: {
+        const auto& polyline = static_cast<mmPolyline&>(entity);
+        grid_.SetItemInt(rowIds[RowVertex], currentVertex + 1);
+        fillVertexRows(entity, currentVertex);
+        const bool bulged = hasBulge(polyline);
+        const mmPoint* points = v.points.data();
+        grid_.SetItemDouble(rowIds[RowLength], bulged ? 0.0 : polylineLength(points, v.count, polyline.closed));
+        grid_.SetItemDouble(rowIds[RowArea],
+                            bulged || v.count < 3 ? 0.0 : polygonArea(points, v.count, polyline.closed));
+        grid_.SetItemInt(rowIds[RowIsClosed], polyline.closed ? 1 : 0);
+        break;
+    }
+    case EntityTypeSpline: {
+        const auto& spline = static_cast<mmSpline&>(entity);
+        grid_.SetItemInt(rowIds[RowVertex], currentVertex + 1);
+        fillVertexRows(entity, currentVertex);
+        grid_.SetItemDouble(rowIds[RowLength], splineTessellationLength(spline.curvePoints, spline.closed));
+        grid_.SetItemDouble(rowIds[RowArea], v.count > 1 ? polygonAreaFloat(spline.curvePoints,
+                                                                            mmSpline::TessellationPoints,
+                                                                            spline.closed)
+                                                         : 0.0);
+        grid_.SetItemInt(rowIds[RowIsClosed], spline.closed ? 1 : 0);
+        break;
+    }
+    case EntityTypeRasterImage: {
+        auto& image = static_cast<GLTexture&>(entity);
+        setVertex(RowPositionX, RowPositionY, PaletteRowCount, 0);
+        grid_.SetItemInt(rowIds[RowWidth], image.width);
+        grid_.SetItemInt(rowIds[RowHeight], image.height);
+        grid_.SetItemDouble(rowIds[RowScale], image.pixelSizeX * 72.0 / 25.4);
+        grid_.SetItemText(rowIds[RowName], image.fileName);
+        grid_.SetItemText(rowIds[RowFilePath], host_.drawing()->imageDefs[image.fileName].path);
+        break;
+    }
+    case EntityTypeBlockRef: {
+        const auto& ref = static_cast<mmBlockRef&>(entity);
+        setVertex(RowPositionX, RowPositionY, RowPositionZ, 0);
+        grid_.SetItemDouble(rowIds[RowScaleX], ref.scaleX);
+        grid_.SetItemDouble(rowIds[RowScaleY], ref.scaleY);
+        grid_.SetItemText(rowIds[RowName], ref.blockName);
+        grid_.SetItemDouble(rowIds[RowRotation], ref.rotation);
+        break;
+    }
+    case EntityTypeHatch: {
+        const auto& hatch = static_cast<mmHatch&>(entity);
+        patternItem.setPattern(hatch.pattern.name, hatch.pattern.angle, hatch.pattern.scale);
+        patternItem.hatchId = hatch.id;
+        grid_.SetItemText(rowIds[RowPatternDescription], hatch.pattern.description);
+        if (!hatch.solid) {
+            grid_.SetItemDouble(rowIds[RowAngle], hatch.pattern.angle);
+            grid_.SetItemDouble(rowIds[RowScale], hatch.pattern.scale);
+        }
+        break;
+    }
+    case EntityTypeText:
+    case EntityTypeMText: {
+        const auto& text = static_cast<mmTextBase&>(entity);
+        grid_.SetItemText(rowIds[RowContents], text.text);
+        grid_.SetItemDouble(rowIds[RowHeight], text.height);
+        setVertex(RowPositionX, RowPositionY, PaletteRowCount, 0);
+        grid_.SetItemDouble(rowIds[RowRotation], text.rotation);
+        break;
+    }
+    case EntityTypeDimension: {
+        const auto& dimension = static_cast<mmDimension&>(entity);
+        const auto style = host_.drawing()->dimStyles.find(dimension.styleId);
+        if (style != host_.drawing()->dimStyles.end())
+            grid_.SetItemText(rowIds[RowDimStyle], style->second.name);
+        setVertex(RowDef1X, RowDef1Y, PaletteRowCount, 0);
+        setVertex(RowDef2X, RowDef2Y, PaletteRowCount, 1);
+        grid_.SetItemText(rowIds[RowMeasurement], dimension.dimText.text);
+        break;
+    }
+    default:
+        break;
+    }
+
+    for (const ObjectExtData& item : entity.extData) {
+        switch (item.kind) {
+        case ObjectExtData::Int: grid_.SetItemInt(item.itemId, item.intValue); break;
+        case ObjectExtData::Long: grid_.SetItemInt64(item.itemId, item.longValue); break;
+        case ObjectExtData::Double: grid_.SetItemDouble(item.itemId, item.doubleValue); break;
+        case ObjectExtData::String: grid_.SetItemText(item.itemId, item.stringValue); break;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "properties_palette.h"
+#include "property_grid.h"
+#include "selection_set.h"
+
+#include <QWidget>
+
+class QComboBox;
+
+// The content of the "Properties" pane: the combo naming the selection over
+// the property grid. Enter and Esc move the focus on like Tab, so the pane
+// never closes on them.
+class PropertiesPane : public QWidget, public SelectionPalette {
+    Q_OBJECT
+public:
+    PropertiesPane(PaletteHost& host, QWidget* parent = nullptr);
+
+    PropertiesPalette& propertiesPalette() { return palette_; }
+    PropertyGrid& grid() { return *grid_; }
+    QComboBox& typeCombo() { return *typeCombo_; }
+
+    // Rebuilds the rows from the active selection.
+    void refreshValues() override { palette_.refreshValues(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Moving or resizing the pane rebuilds the rows.
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    PropertyGrid* grid_;
+    QComboBox* typeCombo_;
+    PropertiesPalette palette_;
+};
