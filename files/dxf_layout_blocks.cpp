@@ -79,12 +79,7 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
 {
     if (layouts.blocks.empty())
         return;
-    const std::size_t position = c.position;
-    const std::size_t mark = c.markPosition;
-    const int32_t section = c.sectionKind;
-    const bool inBlock = c.inBlock;
-    const int32_t pairCode = c.pairCode;
-    const std::string_view pairValue = c.pairValue;
+    const DxfReadMark resume = DxfReadMark::of(c);
 
     int32_t index = indexOfLayout(drawing, first);
     for (const DxfLayoutBlock* block : inTabOrder(layouts)) {
@@ -103,10 +98,5 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         buildEntityFromDxf(c, drawing, host, target);
     }
 
-    c.position = position;
-    c.markPosition = mark;
-    c.sectionKind = section;
-    c.inBlock = inBlock;
-    c.pairCode = pairCode;
-    c.pairValue = pairValue;
+    resume.restore(c);
 }

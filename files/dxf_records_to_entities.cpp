@@ -84,12 +84,19 @@ int DxfEntityBuilder::resolveLayer(const std::wstring& name)
     if (haveLayer_ && name == lastLayerName_)
         return lastLayerId_;
     int id = drawing_.currentLayer;
+    bool found = false;
     for (const auto& [key, layer] : drawing_.layers) {
         if (namesEqual(layer.name, name)) {
             if (layer.id != -1)
                 id = layer.id;
+            found = true;
             break;
         }
+    }
+    // A layer the LAYER table lacks is made, so the entity keeps its layer.
+    if (!found && !name.empty()) {
+        id = drawing_.nextLayerId++;
+        drawing_.layers.emplace(id, Layer::makeDefault(id, name));
     }
     lastLayerName_ = name;
     lastLayerId_ = id;
@@ -140,13 +147,20 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
     const Layer& layer = found->second;
 
     const int color = record.color;
-    if (color == 256)
+    if (record.trueColor >= 0 && color != 0 && color != 256) {
+        // Red comes first in the file and lowest in the packed colour.
+        const auto t = static_cast<std::uint32_t>(record.trueColor);
+        const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
+        attributes.color = static_cast<int>(rgb);
+        attributes.colorSetting = nearestColorIndex(rgb);
+    } else if (color == 256)
         attributes.color = layer.color;
     else if (color >= 1 && color <= 255)
         attributes.color = static_cast<int>(colorIndexToRgb(color));
     else
         attributes.color = color; // 0 is black, anything else a packed colour
-    attributes.colorSetting = color;
+    if (record.trueColor < 0 || color == 0 || color == 256)
+        attributes.colorSetting = color;
     attributes.shown = layer.shown;
     if (record.lineWeight == -1) {
         attributes.lineWeight = layer.lineWidth;
@@ -217,7 +231,8 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     ref->addPoint(mmPoint(data.x, data.y, 0.0));
     const GlyphTable* glyphs = &host_.glyphs();
     const float grey = host_.greyLevel();
-    // Blocks are defined in file order: only those read before it bind.
+    if (target_.prepareBlock)
+        target_.prepareBlock(data.blockName);
     if (!ref->setBlockByName(data.blockName, drawing_.model.blocks, glyphs, grey))
         return false;
 

@@ -15,6 +15,7 @@ inline constexpr const wchar_t* BlockNameUnknownMessage = L"Error: Block definit
 enum BlockTypeFlags : std::int16_t {
     BlockTypeOrdinary = 0,
     BlockTypeAnonymousDimension = 1, // the block explorer does not list these
+    BlockTypeAnonymous = 1,          // any "*" block a file brings
 };
 
 // A named, reusable group of entities stored relative to a base point. Not

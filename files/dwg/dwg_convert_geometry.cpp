@@ -105,8 +105,10 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
     for (const DwgObject* object : dwgOwnedEntities(dwg, polyline.firstVertex, polyline.lastVertex,
                                                     polyline.ownedVertices)) {
         const DwgVertex2D* vertex = object->type == DwgTypeVertex2d ? object->as<DwgVertex2D>() : nullptr;
-        if (vertex)
-            entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
+        if (!vertex)
+            continue;
+        entity->bulges.push_back(flip && vertex->bulge != 0.0 ? -vertex->bulge : vertex->bulge);
+        entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
     }
     entity->closed = (polyline.flags & 1) != 0;
     return finish(entity, attributes);

@@ -319,7 +319,7 @@ TEST_F(DxfRecordsToEntities, CurvesAndPoints)
     EXPECT_EQ(entity(4).vertices[1].z, 6.0);
 }
 
-TEST(DxfMTextCodes, FormattingCodesAreRemoved)
+TEST(DxfMTextCodes, FormattingCodesAreRemovedTextIsKept)
 {
     struct Case {
         const wchar_t* in;
@@ -327,12 +327,19 @@ TEST(DxfMTextCodes, FormattingCodesAreRemoved)
     };
     const Case cases[] = {
         {L"{\\fArial|b0|i0;Hello\\P;World}", L"Hello\\PWorld"},
-        {L"\\LUnderlined;text", L"text"},
-        {L"\\Labcdef", L"cdef"},         // no ";": the code and two more characters
+        {L"\\LUnderlined;text", L"Underlined;text"}, // a switch takes no value
+        {L"\\Labc\\ldef", L"abcdef"},
         {L"Line\\Pnext", L"Line\\Pnext"}, // paragraph breaks stay
-        {L"end\\", L"end"},               // a code at the very end
+        {L"\\H2.5x;\\C1;Big", L"Big"},
+        {L"1\\S1/2; and 1\\S1#2; or \\S3^4;", L"11/2 and 11/2 or 3/4"},
+        {L"\\S1/2", L"1/2"},              // a fraction cut short keeps its text
+        {L"\\: abc^\\def", L"\\: abc^\\def"}, // escapes not drawn stay whole
+        {L"a\\\\b \\{x\\} c\\~d", L"a\\b {x} c d"},
+        {L"{a}{b}", L"ab"},
+        {L"end\\", L"end\\"},
         {L"end\\L", L"end"},
-        {L"end\\Lx", L"end"},
+        {L"end\\Lx", L"endx"},
+        {L"end\\H", L"end"},
         {L"plain", L"plain"},
     };
     for (const Case& k : cases)
