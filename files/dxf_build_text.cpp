@@ -136,6 +136,9 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->P6 = mmPoint(data.textX, data.textY, 0.0);
     dim->fileAngle = data.textRotation;
     dim->ordinateType = data.ordinate;
+    // "<>" alone is the measurement itself.
+    if (data.text != L"<>")
+        dim->textOverride = cleanMTextCodes(data.text);
 
     mmText& text = dim->dimText;
     text.setText(data.text.empty() ? std::wstring(L"0.0") : data.text, settings.glyphs, 1.0f);

@@ -62,16 +62,21 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
     bool layoutGroups = false;
     std::uint32_t record = 0;
     std::int32_t tab = 0;
+    std::wstring name;
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (c.pairCode == 100)
             layoutGroups = c.pairValue == "AcDbLayout";
         else if (layoutGroups && c.pairCode == 71)
             tab = dxfValueInt(c);
+        else if (layoutGroups && c.pairCode == 1)
+            dxfValueText(c, name);
         else if (layoutGroups && c.pairCode == 330)
             record = dxfValueHex(c);
     }
-    if (record != 0)
+    if (record != 0) {
         layouts.tabs.emplace(record, tab);
+        layouts.names.emplace(record, name);
+    }
 }
 
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
@@ -86,6 +91,9 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         ++index;
         while (drawing.layoutCount() <= index)
             drawing.addLayout();
+        if (const auto named = layouts.names.find(block->recordHandle);
+            block->recordHandle != 0 && named != layouts.names.end())
+            drawing.layout(index)->name = named->second;
         if (!block->hasEntities)
             continue;
         c.position = block->firstEntity;

@@ -170,19 +170,21 @@ struct PendingBlock {
 
 void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   std::vector<DxfLayoutBlock>* layoutBlocks)
+                   DxfLayouts* layouts)
 {
     // Every block is noted first and its entities read afterwards, so that an
     // INSERT binds to a block defined further on as well.
     std::vector<PendingBlock> pending;
     DxfBlockHeader header;
     while (c.sectionKind == DxfSectionBlocks && dxfNextBlock(&c, header)) {
-        if (layoutBlocks && isDxfLayoutBlockName(header.name)) {
+        if (layouts && isDxfLayoutBlockName(header.name)) {
             // Read once the whole file is known; the search for the next
             // block steps over its entities.
-            layoutBlocks->push_back({header.recordHandle, c.position, c.inBlock});
+            layouts->blocks.push_back({header.recordHandle, c.position, c.inBlock});
             continue;
         }
+        if (layouts && blockNamesEqualIgnoringCase(header.name, L"*Paper_Space"))
+            layouts->activeRecord = header.recordHandle;
         if (rebuiltBlockName(header.name))
             continue;
         const bool anonymous = header.name.front() == L'*';
@@ -281,6 +283,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         return {format};
 
     dxfBeginProgress(c, L"Reading " + path.filename().wstring());
+    drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
+    c.headerVariables = &drawing.fileVariables;
     // Noted only when there is a layout to put paper space in.
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;
@@ -290,7 +294,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             readDxfTables(c, drawing, DxfTablesMode::Open);
             return true;
         case DxfSectionBlocks:
-            readDxfBlocks(c, drawing, host, nullptr, otherLayouts ? &otherLayouts->blocks : nullptr);
+            readDxfBlocks(c, drawing, host, nullptr, otherLayouts);
             return true;
         case DxfSectionEntities: {
             DxfEntityTarget target;
@@ -305,8 +309,12 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             return false;
         }
     });
-    if (layout)
+    if (layout) {
+        if (const auto named = layouts.names.find(layouts.activeRecord);
+            layouts.activeRecord != 0 && named != layouts.names.end())
+            layout->name = named->second;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
+    }
     dxfEndProgress(c);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};

@@ -83,12 +83,13 @@ std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& nam
 // again from the dimensions) and names empty or beginning with "$".
 // Anonymous "*" blocks keep their name and the anonymous type. Entities are
 // read once every block is known, so INSERTs bind whatever the order of
-// definition. added hears of each named one (may be empty). When layoutBlocks is
+// definition. added hears of each named one (may be empty). When layouts is
 // given, the blocks of layouts other than the active one
-// (isDxfLayoutBlockName) are noted there for readDxfLayoutBlocks.
+// (isDxfLayoutBlockName) are noted there for readDxfLayoutBlocks, and the
+// active one's block record.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   std::vector<DxfLayoutBlock>* layoutBlocks = nullptr);
+                   DxfLayouts* layouts = nullptr);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

@@ -45,6 +45,8 @@ enum DxfTableCode : int32_t {
 // The state of one DXF file being read or written. Reading works on the
 // whole file mapped into memory: values are string_views into it, valid
 // while the context is open, so reading a pair allocates nothing.
+struct DrawingFileVariables;
+
 struct DxfFileContext {
     DxfFileContext();
     ~DxfFileContext();
@@ -54,6 +56,8 @@ struct DxfFileContext {
     bool forWriting = false;
 
     // ---- reading
+    // Where the HEADER's kept variables go; null: not kept.
+    DrawingFileVariables* headerVariables = nullptr;
     const char* data = nullptr;     // the file's bytes
     std::size_t fileSize = 0;
     std::size_t position = 0;       // offset of the next byte to read

@@ -40,7 +40,7 @@ public:
     DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target);
 
     // Builds the record's entity and adds it; false when the record builds
-    // nothing (SOLID, a viewport with id below 2 or without a layout, an
+    // nothing (SOLID, the sheet's own viewport or one without a layout, an
     // INSERT of a missing block, a dimension that cannot be built, a hatch
     // whose edges do not chain).
     bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
@@ -55,6 +55,7 @@ private:
     std::wstring lastLineTypeName_;
     int lastLineType_ = -1;
     bool haveLineType_ = false;
+    bool sheetViewportSeen_ = false;
 
     // The attribute template of a record: id, layer, shown flag, colour, line
     // weight and linetype resolved as every entity of the record takes them.
@@ -147,7 +148,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
     const Layer& layer = found->second;
 
     const int color = record.color;
-    if (record.trueColor >= 0 && color != 0 && color != 256) {
+    if (record.trueColor >= 0) {
         // Red comes first in the file and lowest in the packed colour.
         const auto t = static_cast<std::uint32_t>(record.trueColor);
         const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
@@ -159,7 +160,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         attributes.color = static_cast<int>(colorIndexToRgb(color));
     else
         attributes.color = color; // 0 is black, anything else a packed colour
-    if (record.trueColor < 0 || color == 0 || color == 256)
+    if (record.trueColor < 0)
         attributes.colorSetting = color;
     attributes.shown = layer.shown;
     if (record.lineWeight == -1) {
@@ -251,11 +252,18 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
 bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& attributes,
                                    const DxfEntityRecord& record)
 {
-    // Id 1 is the layout sheet's own viewport.
-    if (data.id < 2)
-        return false;
     if (!target_.block && !toLayout(record))
         return false; // viewports live on a sheet, never in model space
+    // The sheet's own viewport is id 1 in the active layout and the first,
+    // id 0, in another layout's block; any other id is a viewport.
+    if (data.id == 1 || (target_.block && data.id < 2)) {
+        sheetViewportSeen_ = true;
+        return false;
+    }
+    if (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0) {
+        sheetViewportSeen_ = true;
+        return false;
+    }
     std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
     if (target_.block)
         return target_.block->addObject(viewport);

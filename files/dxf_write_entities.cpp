@@ -3,6 +3,7 @@
 #include "arc.h"
 #include "block_ref.h"
 #include "circle.h"
+#include "color_palette.h"
 #include "dimension.h"
 #include "dxf_lineweight.h"
 #include "ellipse.h"

@@ -164,6 +164,8 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     const DwgReadStatus status = dwgVersionStatus(dwg.version, decoded);
     if (status != DwgReadStatus::Ok)
         return {status};
+    if (request.mode == DwgImportMode::Drawing)
+        drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
     importDecodedDwg(dwg, drawing, host, request);
     return {DwgReadStatus::Ok};
 }

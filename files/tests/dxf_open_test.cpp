@@ -197,7 +197,9 @@ TEST_F(DxfOpen, BlockNamesAndEmptyBlocks)
     writeBytes(dir.file("blocks.dxf"), text);
     DrawingData drawing;
     ASSERT_EQ(readDxfDrawing(dir.file("blocks.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok);
-    EXPECT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"Door$", L"Door", L"DOOR_1", L"Empty"}));
+    EXPECT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"*U5", L"Door$", L"Door", L"DOOR_1", L"Empty"}));
+    EXPECT_EQ(blockNamed(drawing, L"*U5")->blockType, BlockTypeAnonymous);
+    EXPECT_EQ(blockNamed(drawing, L"Door")->blockType, BlockTypeOrdinary);
     EXPECT_EQ(blockNamed(drawing, L"Door$")->entities.size(), 1u);
     EXPECT_EQ(blockNamed(drawing, L"Door")->entities.size(), 1u);
     EXPECT_TRUE(blockNamed(drawing, L"Empty")->entities.empty());

@@ -42,7 +42,9 @@ std::set<std::string> folderEntries(const fs::path& folder)
 std::vector<WrittenPair> headerPairs(uint32_t seed, const std::wstring& dimStyle = L"Standard")
 {
     DxfMemoryOutput out;
-    EXPECT_TRUE(dxfWriteHeaderSection(&out.context, seed, dimStyle));
+    DxfHeaderValues values;
+    values.dimStyleName = dimStyle;
+    EXPECT_TRUE(dxfWriteHeaderSection(&out.context, seed, values));
     out.finish();
     return splitWrittenPairs(out.bytes());
 }
@@ -199,8 +201,8 @@ TEST(DxfWriteSections, SectionStateRefusesWhatTheFileCannotHold)
     EXPECT_FALSE(dxfEndSection(file)) << "none open";
     EXPECT_FALSE(dxfBeginSection(file, DxfSectionHeader)) << "HEADER only with its content";
     EXPECT_FALSE(dxfBeginSection(file, 2)) << "no such section";
-    ASSERT_TRUE(dxfWriteHeaderSection(file, 891, L"Standard"));
-    EXPECT_FALSE(dxfWriteHeaderSection(file, 891, L"Standard")) << "HEADER twice";
+    ASSERT_TRUE(dxfWriteHeaderSection(file, 891, DxfHeaderValues()));
+    EXPECT_FALSE(dxfWriteHeaderSection(file, 891, DxfHeaderValues())) << "HEADER twice";
     EXPECT_FALSE(dxfEndSection(file)) << "HEADER closes itself";
     ASSERT_TRUE(dxfBeginSection(file, DxfSectionTables));
     EXPECT_FALSE(dxfBeginSection(file, DxfSectionBlocks)) << "TABLES still open";
