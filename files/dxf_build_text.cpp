@@ -8,6 +8,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 std::wstring cleanMTextCodes(std::wstring text)
@@ -76,7 +77,29 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
 {
     auto text = std::make_shared<mmText>(data.text, settings.glyphs, 1.0f);
     text->copyFrom(attributes);
-    text->setPosition(data.x, data.y);
+    // An aligned text is placed by its alignment point: the first point,
+    // by which the text is drawn, lies back from it by the laid-out box.
+    double x = data.x;
+    double y = data.y;
+    const bool byAlignmentPoint = (data.horizontal != 0 || data.vertical != 0) && data.horizontal != 3 &&
+                                  data.horizontal != 5 && data.horizontal >= 0 && data.horizontal <= 5 &&
+                                  data.vertical >= 0 && data.vertical <= 3;
+    if (byAlignmentPoint) {
+        double dx = 0.0;
+        double dy = 0.0;
+        mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy);
+        const double angle = data.rotation * 3.14159265358979323846 / 180.0;
+        // Without an alignment point the first point stands for it.
+        const double ax = data.hasAlignPoint ? data.alignX : data.x;
+        const double ay = data.hasAlignPoint ? data.alignY : data.y;
+        x = ax - (dx * std::cos(angle) - dy * std::sin(angle));
+        y = ay - (dx * std::sin(angle) + dy * std::cos(angle));
+    }
+    if (data.horizontal >= 0 && data.horizontal <= 5 && data.vertical >= 0 && data.vertical <= 3) {
+        text->horizontalAlignment = data.horizontal;
+        text->verticalAlignment = data.vertical;
+    }
+    text->setPosition(x, y);
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);

@@ -309,6 +309,19 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             return false;
         }
     });
+    // The header named the current layer and style before the tables came.
+    for (const auto& [id, layer] : drawing.layers) {
+        if (!c.headerLayerName.empty() && blockNamesEqualIgnoringCase(layer.name, c.headerLayerName)) {
+            drawing.currentLayer = id;
+            break;
+        }
+    }
+    for (const auto& [id, style] : drawing.dimStyles) {
+        if (!c.headerDimStyleName.empty() && blockNamesEqualIgnoringCase(style.name, c.headerDimStyleName)) {
+            drawing.currentDimStyle = id;
+            break;
+        }
+    }
     if (layout) {
         if (const auto named = layouts.names.find(layouts.activeRecord);
             layouts.activeRecord != 0 && named != layouts.names.end())

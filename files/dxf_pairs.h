@@ -58,6 +58,9 @@ struct DxfFileContext {
     // ---- reading
     // Where the HEADER's kept variables go; null: not kept.
     DrawingFileVariables* headerVariables = nullptr;
+    // $CLAYER and $DIMSTYLE as the HEADER names them (read with the above).
+    std::wstring headerLayerName;
+    std::wstring headerDimStyleName;
     const char* data = nullptr;     // the file's bytes
     std::size_t fileSize = 0;
     std::size_t position = 0;       // offset of the next byte to read

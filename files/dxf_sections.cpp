@@ -106,6 +106,15 @@ void readDxfHeader(DxfFileContext& c)
                 (name == "$INSUNITS" ? v.insUnits : name == "$MEASUREMENT" ? v.measurement : v.pdMode) = value;
                 continue;
             }
+            if (name == "$CLAYER" || name == "$DIMSTYLE") {
+                dxfReadPair(c);
+                if (c.pairCode == 0) {
+                    dxfRestorePosition(c);
+                    continue;
+                }
+                dxfValueText(c, name == "$CLAYER" ? c.headerLayerName : c.headerDimStyleName);
+                continue;
+            }
             if (name == "$LTSCALE") {
                 dxfReadPair(c);
                 if (c.pairCode == 0) {

@@ -184,8 +184,15 @@ std::string values(const mmObject& e, double bx, double by, double bz)
         break;
     }
     case EntityTypeText: {
+        // An aligned text by the alignment point its first point gives.
         const auto& t = static_cast<const mmText&>(e);
-        point(t.vertices[0], false);
+        double dx = 0.0;
+        double dy = 0.0;
+        mmText::alignmentOffset(t.text, t.height, t.horizontalAlignment, t.verticalAlignment, nullptr, dx, dy);
+        const double angle = t.rotation * 3.14159265358979323846 / 180.0;
+        point(mmPoint(t.vertices[0].x + dx * std::cos(angle) - dy * std::sin(angle),
+                      t.vertices[0].y + dx * std::sin(angle) + dy * std::cos(angle), 0.0),
+              false);
         v << t.height << t.rotation;
         v.text(utf8(t.text));
         break;

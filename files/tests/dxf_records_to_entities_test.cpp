@@ -378,7 +378,7 @@ TEST_F(DxfRecordsToEntities, Texts)
     EXPECT_EQ(text.text, L"Hello");
     EXPECT_EQ(text.height, 2.5);
     EXPECT_EQ(text.rotation, 30.0);
-    EXPECT_EQ(text.vertices[0].x, 3.0);
+    EXPECT_EQ(text.horizontalAlignment, 1);
     EXPECT_LT(text.extent.minX, text.extent.maxX);
 
     auto& mtext = entity<mmMText>(1);
@@ -387,6 +387,41 @@ TEST_F(DxfRecordsToEntities, Texts)
     EXPECT_EQ(mtext.rotation, 45.0);
     EXPECT_EQ(mtext.attachment, 7);
     EXPECT_EQ(mtext.vertices[0].y, 6.0);
+}
+
+// An aligned TEXT is drawn from the first point its alignment point, box and
+// height give; aligned and fit texts keep their start point.
+TEST_F(DxfRecordsToEntities, AlignedTextsStandWhereTheirAlignmentPutsThem)
+{
+    struct Case {
+        const char* h;
+        const char* v;
+        double boxX; // 0 left edge, 0.5 middle, 1 right edge of the box at the alignment point
+        double aboveBaseline; // alignment point above the baseline, in heights
+    };
+    const Case cases[] = {{"1", "0", 0.5, 0.0}, {"2", "0", 1.0, 0.0}, {"4", "0", 0.5, 0.5}, {"0", "2", 0.0, 0.5},
+                          {"1", "3", 0.5, 1.0}, {"2", "2", 1.0, 0.5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.h) + "/" + k.v);
+        drawing.model.clear();
+        read(DxfPairText()
+                 .pairs({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "50"}, {21, "20"}, {40, "2"},
+                         {1, "CENTRE"}, {72, k.h}, {73, k.v}})
+                 .str());
+        const auto& text = entity<mmText>(0);
+        const double width = text.extent.maxX - text.extent.minX;
+        EXPECT_NEAR(text.extent.minX + k.boxX * width, 50.0, 0.02 * 2.0);
+        EXPECT_NEAR(text.vertices[0].y + k.aboveBaseline * 2.0, 20.0, 1e-9);
+    }
+    for (const char* h : {"3", "5"}) {
+        drawing.model.clear();
+        read(DxfPairText()
+                 .pairs({{0, "TEXT"}, {8, "0"}, {10, "7"}, {20, "8"}, {11, "50"}, {21, "20"}, {40, "2"},
+                         {1, "FIT"}, {72, h}})
+                 .str());
+        EXPECT_EQ(entity<mmText>(0).vertices[0].x, 7.0) << h;
+        EXPECT_EQ(entity<mmText>(0).vertices[0].y, 8.0) << h;
+    }
 }
 
 TEST_F(DxfRecordsToEntities, InsertBindsByNameIgnoringCase)

@@ -380,7 +380,9 @@ def values(e, cls):
     if t == "SPLINE":
         return spline_values(e)
     if t == "TEXT":
-        return nums(d.insert.x, d.insert.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
+        h, v = d.get("halign", 0), d.get("valign", 0)
+        at = d.align_point if (h or v) and h not in (3, 5) and d.hasattr("align_point") else d.insert
+        return nums(at.x, at.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
     if t == "MTEXT":
         return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), d.get("rotation", 0)) +
                 " %d " % d.get("attachment_point", 0) + clean_mtext(e.text).replace("\\P", "|"))
