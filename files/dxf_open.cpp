@@ -278,13 +278,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     if (!handle)
         return {DxfReadStatus::CannotOpen};
     DxfFileContext& c = *handle;
+    c.headerVariables = &drawing.fileVariables;
     const DxfReadStatus format = dxfCheckFormat(c);
     if (format != DxfReadStatus::Ok)
         return {format};
 
     dxfBeginProgress(c, L"Reading " + path.filename().wstring());
     drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
-    c.headerVariables = &drawing.fileVariables;
     // Noted only when there is a layout to put paper space in.
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;

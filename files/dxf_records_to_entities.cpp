@@ -99,6 +99,8 @@ int DxfEntityBuilder::resolveLayer(const std::wstring& name)
         id = drawing_.nextLayerId++;
         drawing_.layers.emplace(id, Layer::makeDefault(id, name));
     }
+    if (!found && name.empty())
+        return resolveLayer(L"0"); // no layer named: layer "0"
     lastLayerName_ = name;
     lastLayerId_ = id;
     haveLayer_ = true;

@@ -59,12 +59,12 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
         pairs.integer(370, dxfLineweight(file.lineWeight));
     if (file.paperSpace)
         pairs.integer(67, 1);
-    if (kind == DxfHeadKind::Dimension)
-        return handle;
     if (file.color >= 0 && file.color <= 255)
         pairs.integer(62, file.color);
     if (file.trueColor >= 0)
         pairs.integer(420, file.trueColor);
+    if (kind == DxfHeadKind::Dimension)
+        return handle;
     if (kind != DxfHeadKind::Text && !file.lineTypeName.empty())
         pairs.text(6, file.lineTypeName);
     return handle;

@@ -540,7 +540,11 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
             const std::string folded = fold(toUtf8(layer.name));
             layers.insert(folded);
             const auto it = expected.layers.find(folded);
-            ASSERT_NE(it, expected.layers.end()) << path << " layer " << folded;
+            if (it == expected.layers.end()) {
+                // Made for entities on a layer the table lacks: white.
+                EXPECT_EQ(layer.colorIndex, 7) << path << " layer " << folded;
+                continue;
+            }
             EXPECT_EQ(layer.colorIndex, it->second.first) << path << " layer " << folded;
             EXPECT_EQ(layer.shown, !it->second.second) << path << " layer " << folded;
         }
@@ -571,11 +575,15 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
         std::set<std::string> blocks;
         for (const auto& [id, block] : drawing.model.blocks)
             blocks.insert(toUtf8(block->name));
-        std::set<std::string> named;
+        // Every block but the spaces' and the dimension blocks, which are
+        // made again; anonymous ones too.
+        std::set<std::string> kept;
         for (const std::string& name : expected.blocks) {
-            if (!name.empty() && name[0] != '*' && name[0] != '$')
-                named.insert(name);
+            const std::string lower = fold(name);
+            if (!name.empty() && name[0] != '$' && lower.rfind(fold("*model_space"), 0) != 0 &&
+                lower.rfind(fold("*paper_space"), 0) != 0 && lower.rfind(fold("*d"), 0) != 0)
+                kept.insert(name);
         }
-        EXPECT_EQ(blocks, named) << path;
+        EXPECT_EQ(blocks, kept) << path;
     }
 }

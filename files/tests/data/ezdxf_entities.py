@@ -16,7 +16,7 @@ viewports outside a sheet, references to blocks that are not read and
 dimensions of unknown kinds are dropped; the spaces' blocks, dimension blocks
 ("*D...") and names beginning with "$" are not read. A layer the table lacks
 is made under the entity's name; a true colour gives the nearest palette
-index. The active layout is "paper"; the other layouts follow as "layout 1",
+index (compared here as the colour itself). The active layout is "paper"; the other layouts follow as "layout 1",
 "layout 2" ... in tab order (ties in the file order of their blocks).
 """
 import collections
@@ -161,9 +161,7 @@ class Layers:
             self.by_key.setdefault(n.lower(), n)
 
     def resolve(self, name):
-        if not name:
-            return self.names[0] if self.names else "0"
-        return self.by_key.setdefault(name.lower(), name)
+        return self.by_key.setdefault((name or "0").lower(), name or "0")
 
 
 def rebuilt(name):
@@ -251,8 +249,7 @@ def layer_and_colour(e, cls, layers):
         return "0", 7
     layer = layers.resolve(e.dxf.get("layer", "0"))
     if e.dxf.hasattr("true_color"):
-        t = e.dxf.true_color
-        return layer, nearest_index(((t >> 16) & 255, (t >> 8) & 255, t & 255))
+        return layer, "#%06X" % e.dxf.true_color
     return layer, e.dxf.get("color", 256)
 
 
@@ -428,7 +425,7 @@ def describe(path):
             cls = kept(e, kind, known, state)
             if cls:
                 layer, colour = layer_and_colour(e, cls, layers)
-                print("%s\t%s\t%s\t%d\t%s" % (name, cls, layer, colour, values(e, cls)))
+                print("%s\t%s\t%s\t%s\t%s" % (name, cls, layer, colour, values(e, cls)))
 
 
 def counts(path):
