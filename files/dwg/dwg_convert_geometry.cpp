@@ -159,9 +159,7 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
             fitted = true;
         }
     }
-    if (fitted) {
-        // The fit points are its vertices already.
-    } else if (entity->knots.empty()) {
+    if (!fitted && entity->knots.empty()) {
         // Only fit points: the curve is the one through them.
         const int n = entity->vertices.count;
         std::vector<float> knots;
@@ -170,7 +168,7 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
             entity->knots = std::move(knots);
             entity->controlPoints = std::move(controls);
         }
-    } else {
+    } else if (!fitted) {
         // Vertices at the distinct knots of the curve's range; pointAt
         // answers less the offset.
         const int end = static_cast<int>(entity->knots.size()) - degree;

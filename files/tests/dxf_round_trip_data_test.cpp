@@ -281,7 +281,6 @@ TEST_F(DxfRoundTripData, WhatTheModelHoldsComesBackInEzdxf)
     const std::string saved = env.file("saved.dxf");
     ASSERT_TRUE(opened.save(saved));
     std::vector<std::string> after = runPython("'" + script + "' show '" + saved + "'");
-    // The dimension's text comes back; the rest line by line.
     EXPECT_EQ(after, before);
 }
 
