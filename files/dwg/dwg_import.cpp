@@ -215,6 +215,12 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
 
 void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request)
 {
+    if (request.mode == DwgImportMode::Drawing) {
+        drawing.fileVariables.pdMode = dwg.pdMode;
+        drawing.fileVariables.ltScale = dwg.ltScale;
+        if (dwg.insUnits >= 0)
+            drawing.fileVariables.insUnits = dwg.insUnits;
+    }
     DwgConvertContext c(dwg, drawing);
     c.glyphs = &host.glyphs();
     c.greyLevel = host.greyLevel();

@@ -13,7 +13,8 @@ errors. Anonymous blocks of a DWG file are unnumbered there: in the "model"
 scope they are compared by their letter. Entity counts are compared per space and per block through the
 mapping of ezdxf_entities.py (the kinds Tarvex holds); then the properties
 that the model holds: ByBlock and true colours, closed polylines, off
-layers, layout names, dimension texts and header variables.
+layers, layout names, dimension texts and header variables ($MEASUREMENT
+only for DXF files: a DWG file keeps it elsewhere).
 """
 import collections
 import os
@@ -77,10 +78,12 @@ def facts(path, scope):
     header = doc.header
     with open(path, "rb") as f:
         raw = f.read()
-    for var, default in (("$INSUNITS", 0), ("$MEASUREMENT", 0), ("$LTSCALE", 1.0), ("$PDMODE", 0)):
+    kept = ("$INSUNITS", "$MEASUREMENT", "$LTSCALE", "$PDMODE") if scope == "all" else \
+        ("$INSUNITS", "$LTSCALE", "$PDMODE")
+    for var in kept:
         # ezdxf fills in variables a file lacks: only those written count.
-        if scope == "all" and var.encode() in raw:
-            props[("header", var + " " + str(header.get(var, default)))] = 1
+        if var.encode() in raw:
+            props[("header", var + " " + str(header.get(var)))] = 1
     return counts, props
 
 
