@@ -205,6 +205,8 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     drawing.layerControl = *layers;
     drawing.dimStyleControl = *styles;
     drawing.pdMode = header.pdMode;
+    drawing.currentLayer = header.currentLayer;
+    drawing.currentDimStyle = header.currentDimStyle;
     drawing.ltScale = header.ltScale;
     drawing.insUnits = header.insUnits;
     if (drawing.blockControl.modelSpace == 0)

@@ -245,6 +245,23 @@ void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host
         if (object.isEntity() && object.entity.entityMode == 2 && object.entity.invisibility == 0)
             importDwgEntity(object, c, target.get());
     }
+    if (request.mode == DwgImportMode::Drawing) {
+        // The file's current layer and dimension style become the drawing's.
+        if (const DwgLayer* layer = dwg.findAs<DwgLayer>(dwg.currentLayer)) {
+            for (const auto& [id, entry] : drawing.layers)
+                if (blockNamesEqualIgnoringCase(entry.name, layer->entry.name)) {
+                    drawing.currentLayer = id;
+                    break;
+                }
+        }
+        if (const DwgDimStyle* style = dwg.findAs<DwgDimStyle>(dwg.currentDimStyle)) {
+            for (const auto& [id, entry] : drawing.dimStyles)
+                if (blockNamesEqualIgnoringCase(entry.name, style->entry.name)) {
+                    drawing.currentDimStyle = id;
+                    break;
+                }
+        }
+    }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.
         target->name = uniqueBlockName(drawing, request.blockName);

@@ -389,6 +389,8 @@ struct DwgDrawing {
     DwgTableControl layerControl;
     DwgTableControl dimStyleControl;
     // Header values a drawing keeps; insUnits -1 when the file has none.
+    DwgHandle currentLayer = 0;
+    DwgHandle currentDimStyle = 0;
     int32_t pdMode = 0;
     double ltScale = 1.0;
     int32_t insUnits = -1;

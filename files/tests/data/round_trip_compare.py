@@ -78,12 +78,18 @@ def facts(path, scope):
     header = doc.header
     with open(path, "rb") as f:
         raw = f.read()
-    kept = ("$INSUNITS", "$MEASUREMENT", "$LTSCALE", "$PDMODE") if scope == "all" else \
-        ("$INSUNITS", "$LTSCALE", "$PDMODE")
+    kept = ("$INSUNITS", "$MEASUREMENT", "$LTSCALE", "$PDMODE", "$CLAYER", "$DIMSTYLE") if scope == "all" else \
+        ("$INSUNITS", "$LTSCALE", "$PDMODE", "$CLAYER", "$DIMSTYLE")
     for var in kept:
         # ezdxf fills in variables a file lacks: only those written count.
         if var.encode() in raw:
-            props[("header", var + " " + str(header.get(var)))] = 1
+            value = header.get(var)
+            if var in ("$CLAYER", "$DIMSTYLE"):
+                table = doc.layers if var == "$CLAYER" else doc.dimstyles
+                if not table.has_entry(str(value)):
+                    continue  # a name its table lacks cannot be kept
+                value = str(value).upper()  # names match ignoring case
+            props[("header", var + " " + str(value))] = 1
     return counts, props
 
 
