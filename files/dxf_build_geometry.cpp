@@ -68,6 +68,17 @@ std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& 
 
 std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 {
+    // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
+    // all: it becomes a 2D polyline.
+    if ((d.flags & (8 | 16 | 64)) == 0) {
+        auto polyline = std::make_shared<mmPolyline>();
+        for (const DxfVertex& v : d.vertices) {
+            polyline->bulges.push_back(v.bulge);
+            polyline->addPoint(mmPoint(v.x, v.y, 0.0));
+        }
+        polyline->closed = (d.flags & 1) != 0;
+        return polyline;
+    }
     auto polyline = std::make_shared<mm3DPolyline>();
     for (const DxfVertex& v : d.vertices) {
         polyline->bulges.push_back(v.bulge);
@@ -77,7 +88,6 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
     return polyline;
 }
 
-// The closing segment of a closed LWPOLYLINE becomes an explicit last vertex.
 std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
 {
     auto polyline = std::make_shared<mmPolyline>();
@@ -85,11 +95,7 @@ std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
         polyline->bulges.push_back(v.bulge);
         polyline->addPoint(mmPoint(v.x, v.y, 0.0));
     }
-    if ((d.flags & 1) && !d.vertices.empty()) {
-        const DxfVertex& first = d.vertices.front();
-        polyline->bulges.push_back(first.bulge);
-        polyline->addPoint(mmPoint(first.x, first.y, 0.0));
-    }
+    polyline->closed = (d.flags & 1) != 0;
     return polyline;
 }
 

@@ -8,42 +8,68 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cmath>
 
-namespace {
-
-void replaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to)
-{
-    for (std::size_t p = text.find(from); p != std::wstring::npos; p = text.find(from, p + to.size()))
-        text.replace(p, from.size(), to);
-}
-
-// Erases up to count characters at p, never past the end.
-void eraseAt(std::wstring& text, std::size_t p, std::size_t count)
-{
-    text.erase(p, std::min(count, text.size() - p));
-}
-
-} // namespace
 
 std::wstring cleanMTextCodes(std::wstring text)
 {
-    // Paragraph breaks are parked where the code removal cannot reach them.
-    replaceAll(text, L"\\P;", L"/#/");
-    replaceAll(text, L"\\P", L"/#/");
-    for (std::size_t p = text.find(L'\\'); p != std::wstring::npos; p = text.find(L'\\')) {
-        eraseAt(text, p, 2);
-        const std::size_t end = text.find(L';', p);
-        if (end != std::wstring::npos)
-            text.erase(p, end - p + 1);
-        else
-            eraseAt(text, p, 2);
+    std::wstring out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const wchar_t ch = text[i];
+        if (ch == L'{' || ch == L'}')
+            continue; // grouping only
+        if (ch != L'\\' || i + 1 >= n) {
+            out += ch;
+            continue;
+        }
+        const wchar_t code = text[i + 1];
+        switch (code) {
+        case L'P':
+            out += L"\\P";
+            ++i;
+            if (i + 1 < n && text[i + 1] == L';')
+                ++i;
+            break;
+        case L'\\':
+        case L'{':
+        case L'}':
+            out += code;
+            ++i;
+            break;
+        case L'~':
+            out += L' ';
+            ++i;
+            break;
+        case L'S': {
+            // A stacked fraction keeps its parts as "numerator/denominator".
+            const std::size_t end = text.find(L';', i + 2);
+            const std::size_t stop = end == std::wstring::npos ? n : end;
+            for (std::size_t k = i + 2; k < stop; ++k) {
+                const wchar_t part = text[k];
+                out += (part == L'^' || part == L'#') ? L'/' : part;
+            }
+            i = end == std::wstring::npos ? n : end;
+            break;
+        }
+        case L'A': case L'C': case L'c': case L'F': case L'f': case L'H': case L'h':
+        case L'Q': case L'q': case L'T': case L't': case L'W': case L'w': case L'p': {
+            // Formatting with a value up to ";": not drawn.
+            const std::size_t end = text.find(L';', i + 2);
+            i = end == std::wstring::npos ? n : end;
+            break;
+        }
+        case L'L': case L'l': case L'O': case L'o': case L'K': case L'k': case L'N': case L'X':
+            ++i; // on/off switches without a value
+            break;
+        default:
+            // An escape not drawn stays as it is; nothing around it goes.
+            out += ch;
+            break;
+        }
     }
-    if (const std::size_t open = text.find(L'{'); open != std::wstring::npos)
-        text.erase(open, 1);
-    if (const std::size_t close = text.find(L'}'); close != std::wstring::npos)
-        text.erase(close, 1);
-    replaceAll(text, L"/#/", L"\\P");
-    return text;
+    return out;
 }
 
 std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& attributes,
@@ -51,7 +77,29 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
 {
     auto text = std::make_shared<mmText>(data.text, settings.glyphs, 1.0f);
     text->copyFrom(attributes);
-    text->setPosition(data.x, data.y);
+    // An aligned text is placed by its alignment point: the first point,
+    // by which the text is drawn, lies back from it by the laid-out box.
+    double x = data.x;
+    double y = data.y;
+    const bool byAlignmentPoint = (data.horizontal != 0 || data.vertical != 0) && data.horizontal != 3 &&
+                                  data.horizontal != 5 && data.horizontal >= 0 && data.horizontal <= 5 &&
+                                  data.vertical >= 0 && data.vertical <= 3;
+    if (byAlignmentPoint) {
+        double dx = 0.0;
+        double dy = 0.0;
+        mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy);
+        const double angle = data.rotation * 3.14159265358979323846 / 180.0;
+        // Without an alignment point the first point stands for it.
+        const double ax = data.hasAlignPoint ? data.alignX : data.x;
+        const double ay = data.hasAlignPoint ? data.alignY : data.y;
+        x = ax - (dx * std::cos(angle) - dy * std::sin(angle));
+        y = ay - (dx * std::sin(angle) + dy * std::cos(angle));
+    }
+    if (data.horizontal >= 0 && data.horizontal <= 5 && data.vertical >= 0 && data.vertical <= 3) {
+        text->horizontalAlignment = data.horizontal;
+        text->verticalAlignment = data.vertical;
+    }
+    text->setPosition(x, y);
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
@@ -111,6 +159,9 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->P6 = mmPoint(data.textX, data.textY, 0.0);
     dim->fileAngle = data.textRotation;
     dim->ordinateType = data.ordinate;
+    // "<>" alone is the measurement itself.
+    if (data.text != L"<>")
+        dim->textOverride = cleanMTextCodes(data.text);
 
     mmText& text = dim->dimText;
     text.setText(data.text.empty() ? std::wstring(L"0.0") : data.text, settings.glyphs, 1.0f);

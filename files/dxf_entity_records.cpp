@@ -207,11 +207,21 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     DxfTextData& d = geometry.text;
     d.x = d.y = d.height = d.rotation = 0.0;
     d.attachment = 0;
+    d.alignX = d.alignY = 0.0;
+    d.hasAlignPoint = false;
+    d.horizontal = d.vertical = 0;
     d.text.clear();
     readPairs(context, record, DxfKindText, DxfCommonWithoutWeight, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 11:
+            d.alignX = dxfValueReal(context);
+            d.hasAlignPoint = true;
+            break;
+        case 21: d.alignY = dxfValueReal(context); break;
+        case 72: d.horizontal = dxfValueInt16(context); break;
+        case 73: d.vertical = dxfValueInt16(context); break;
         case 40: d.height = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 1: dxfValueText(context, d.text); break;

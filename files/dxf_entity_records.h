@@ -53,6 +53,10 @@ struct DxfTextData {
     double height = 0.0;      // 40
     double rotation = 0.0;    // 50, degrees for both
     std::int16_t attachment = 0; // 71 (MTEXT): the low byte as a signed value
+    double alignX = 0.0, alignY = 0.0; // 11, 21 (TEXT): the alignment point
+    bool hasAlignPoint = false;
+    std::int16_t horizontal = 0; // 72 (TEXT)
+    std::int16_t vertical = 0;   // 73 (TEXT)
     std::wstring text;        // MTEXT: the groups 3 in order, then group 1
 };
 

@@ -62,16 +62,21 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
     bool layoutGroups = false;
     std::uint32_t record = 0;
     std::int32_t tab = 0;
+    std::wstring name;
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (c.pairCode == 100)
             layoutGroups = c.pairValue == "AcDbLayout";
         else if (layoutGroups && c.pairCode == 71)
             tab = dxfValueInt(c);
+        else if (layoutGroups && c.pairCode == 1)
+            dxfValueText(c, name);
         else if (layoutGroups && c.pairCode == 330)
             record = dxfValueHex(c);
     }
-    if (record != 0)
+    if (record != 0) {
         layouts.tabs.emplace(record, tab);
+        layouts.names.emplace(record, name);
+    }
 }
 
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
@@ -79,18 +84,16 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
 {
     if (layouts.blocks.empty())
         return;
-    const std::size_t position = c.position;
-    const std::size_t mark = c.markPosition;
-    const int32_t section = c.sectionKind;
-    const bool inBlock = c.inBlock;
-    const int32_t pairCode = c.pairCode;
-    const std::string_view pairValue = c.pairValue;
+    const DxfReadMark resume = DxfReadMark::of(c);
 
     int32_t index = indexOfLayout(drawing, first);
     for (const DxfLayoutBlock* block : inTabOrder(layouts)) {
         ++index;
         while (drawing.layoutCount() <= index)
             drawing.addLayout();
+        if (const auto named = layouts.names.find(block->recordHandle);
+            block->recordHandle != 0 && named != layouts.names.end())
+            drawing.layout(index)->name = named->second;
         if (!block->hasEntities)
             continue;
         c.position = block->firstEntity;
@@ -103,10 +106,5 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         buildEntityFromDxf(c, drawing, host, target);
     }
 
-    c.position = position;
-    c.markPosition = mark;
-    c.sectionKind = section;
-    c.inBlock = inBlock;
-    c.pairCode = pairCode;
-    c.pairValue = pairValue;
+    resume.restore(c);
 }

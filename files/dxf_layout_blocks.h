@@ -31,6 +31,10 @@ struct DxfLayouts {
     std::vector<DxfLayoutBlock> blocks; // in file order
     // LAYOUT tab order (71) by the handle of the layout's BLOCK_RECORD.
     std::map<std::uint32_t, std::int32_t> tabs;
+    // LAYOUT name (1) by the handle of the layout's BLOCK_RECORD.
+    std::map<std::uint32_t, std::wstring> names;
+    // The BLOCK_RECORD of "*Paper_Space", the active layout (0 when unknown).
+    std::uint32_t activeRecord = 0;
 };
 
 // True for the block of a layout that is not the active one: "*Paper_Space"
@@ -38,9 +42,9 @@ struct DxfLayouts {
 bool isDxfLayoutBlockName(const std::wstring& name);
 
 // In the OBJECTS section, just after a LAYOUT record: reads its pairs up to
-// the next group-0 pair and notes its tab order under its block record (the
-// 71 and 330 that follow the AcDbLayout marker). The first LAYOUT of a block
-// record wins.
+// the next group-0 pair and notes its tab order and name under its block
+// record (the 71, 1 and 330 that follow the AcDbLayout marker). The first
+// LAYOUT of a block record wins.
 void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
 
 // Reads the noted layout blocks, in tab order (blocks that no LAYOUT names
@@ -48,7 +52,7 @@ void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
 // (from 1) into the layout at index i + n, where i is first's index in the
 // drawing (-1 when first is not one of its layouts); layouts are added as
 // needed. Every block takes its place, an empty one too, so the layouts
-// after it keep theirs. All of a block's entities go to its layout. The
+// after it keep theirs; each layout takes its LAYOUT's name. All of a block's entities go to its layout. The
 // context's read position and section state are put back afterwards.
 void readDxfLayoutBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
                          const DxfLayouts& layouts);

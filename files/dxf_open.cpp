@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -133,33 +134,98 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
         dxfRestorePosition(c);
 }
 
+namespace {
+
+bool startsWithIgnoringCase(const std::wstring& name, std::wstring_view prefix)
+{
+    if (name.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        wchar_t ch = name[i];
+        if (ch >= L'A' && ch <= L'Z')
+            ch = static_cast<wchar_t>(ch - L'A' + L'a');
+        if (ch != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Blocks a drawing makes again itself: the spaces and the dimension blocks,
+// which are rebuilt from the dimensions on saving.
+bool rebuiltBlockName(const std::wstring& name)
+{
+    return name.empty() || name.front() == L'$' || startsWithIgnoringCase(name, L"*model_space") ||
+           startsWithIgnoringCase(name, L"*paper_space") || startsWithIgnoringCase(name, L"*d");
+}
+
+struct PendingBlock {
+    std::shared_ptr<mmBlock> block;
+    std::wstring fileName;
+    std::size_t firstEntity = 0;
+    bool hasEntities = false;
+    bool started = false;
+};
+
+} // namespace
+
 void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   std::vector<DxfLayoutBlock>* layoutBlocks)
+                   DxfLayouts* layouts)
 {
+    // Every block is noted first and its entities read afterwards, so that an
+    // INSERT binds to a block defined further on as well.
+    std::vector<PendingBlock> pending;
     DxfBlockHeader header;
     while (c.sectionKind == DxfSectionBlocks && dxfNextBlock(&c, header)) {
-        if (layoutBlocks && isDxfLayoutBlockName(header.name)) {
+        if (layouts && isDxfLayoutBlockName(header.name)) {
             // Read once the whole file is known; the search for the next
             // block steps over its entities.
-            layoutBlocks->push_back({header.recordHandle, c.position, c.inBlock});
+            layouts->blocks.push_back({header.recordHandle, c.position, c.inBlock});
             continue;
         }
-        // Layout blocks, anonymous blocks and blocks without a name are not
-        // kept; the next block search steps over their entities.
-        if (header.name.empty() || header.name.front() == L'*' || header.name.front() == L'$')
+        if (layouts && blockNamesEqualIgnoringCase(header.name, L"*Paper_Space"))
+            layouts->activeRecord = header.recordHandle;
+        if (rebuiltBlockName(header.name))
             continue;
+        const bool anonymous = header.name.front() == L'*';
         auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name), drawing.nextBlockId++,
-                                               header.x, header.y, header.z);
-        if (c.inBlock) {
-            DxfEntityTarget target;
-            target.block = block.get();
-            buildEntityFromDxf(c, drawing, host, target);
-        }
+                                               header.x, header.y, header.z,
+                                               anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
         addBlock(drawing.model, block);
-        if (added)
-            added(block);
+        pending.push_back({block, header.name, c.position, c.inBlock, false});
     }
+
+    const DxfReadMark resume = DxfReadMark::of(c);
+    std::function<void(PendingBlock&)> fill = [&](PendingBlock& entry) {
+        if (entry.started)
+            return;
+        entry.started = true; // a block naming itself binds to what it has so far
+        if (!entry.hasEntities)
+            return;
+        c.position = entry.firstEntity;
+        c.markPosition = entry.firstEntity;
+        c.sectionKind = DxfSectionBlocks;
+        c.inBlock = true;
+        DxfEntityTarget target;
+        target.block = entry.block.get();
+        target.prepareBlock = [&](const std::wstring& name) {
+            for (PendingBlock& other : pending) {
+                if (!other.started && blockNamesEqualIgnoringCase(other.fileName, name)) {
+                    const DxfReadMark here = DxfReadMark::of(c);
+                    fill(other);
+                    here.restore(c);
+                    return;
+                }
+            }
+        };
+        buildEntityFromDxf(c, drawing, host, target);
+    };
+    for (PendingBlock& entry : pending) {
+        fill(entry);
+        if (added && entry.block->blockType != BlockTypeAnonymous)
+            added(entry.block);
+    }
+    resume.restore(c);
 }
 
 void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
@@ -212,11 +278,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     if (!handle)
         return {DxfReadStatus::CannotOpen};
     DxfFileContext& c = *handle;
+    c.headerVariables = &drawing.fileVariables;
     const DxfReadStatus format = dxfCheckFormat(c);
     if (format != DxfReadStatus::Ok)
         return {format};
 
     dxfBeginProgress(c, L"Reading " + path.filename().wstring());
+    drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
     // Noted only when there is a layout to put paper space in.
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;
@@ -226,7 +294,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             readDxfTables(c, drawing, DxfTablesMode::Open);
             return true;
         case DxfSectionBlocks:
-            readDxfBlocks(c, drawing, host, nullptr, otherLayouts ? &otherLayouts->blocks : nullptr);
+            readDxfBlocks(c, drawing, host, nullptr, otherLayouts);
             return true;
         case DxfSectionEntities: {
             DxfEntityTarget target;
@@ -241,8 +309,25 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             return false;
         }
     });
-    if (layout)
+    // The header named the current layer and style before the tables came.
+    for (const auto& [id, layer] : drawing.layers) {
+        if (!c.headerLayerName.empty() && blockNamesEqualIgnoringCase(layer.name, c.headerLayerName)) {
+            drawing.currentLayer = id;
+            break;
+        }
+    }
+    for (const auto& [id, style] : drawing.dimStyles) {
+        if (!c.headerDimStyleName.empty() && blockNamesEqualIgnoringCase(style.name, c.headerDimStyleName)) {
+            drawing.currentDimStyle = id;
+            break;
+        }
+    }
+    if (layout) {
+        if (const auto named = layouts.names.find(layouts.activeRecord);
+            layouts.activeRecord != 0 && named != layouts.names.end())
+            layout->name = named->second;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
+    }
     dxfEndProgress(c);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};

@@ -77,15 +77,19 @@ void dxfReadBlockHeader(DxfFileContext& context, DxfBlockHeader& header);
 // "_2" ... appended.
 std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name);
 
-// The block loop of the BLOCKS section: every block whose name does not begin
-// with "*" or "$" (and is not empty) becomes a block definition of the
-// drawing's model space under the next block id, with its entities; added
-// hears of each (may be empty). When layoutBlocks is given, the blocks of
-// layouts other than the active one (isDxfLayoutBlockName) are noted there
-// for readDxfLayoutBlocks.
+// The block loop of the BLOCKS section: every block becomes a block
+// definition of the drawing's model space under the next block id, with its
+// entities, except the spaces' blocks, the dimension blocks ("*D...", made
+// again from the dimensions) and names empty or beginning with "$".
+// Anonymous "*" blocks keep their name and the anonymous type. Entities are
+// read once every block is known, so INSERTs bind whatever the order of
+// definition. added hears of each named one (may be empty). When layouts is
+// given, the blocks of layouts other than the active one
+// (isDxfLayoutBlockName) are noted there for readDxfLayoutBlocks, and the
+// active one's block record.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   std::vector<DxfLayoutBlock>* layoutBlocks = nullptr);
+                   DxfLayouts* layouts = nullptr);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

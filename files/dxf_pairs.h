@@ -45,6 +45,8 @@ enum DxfTableCode : int32_t {
 // The state of one DXF file being read or written. Reading works on the
 // whole file mapped into memory: values are string_views into it, valid
 // while the context is open, so reading a pair allocates nothing.
+struct DrawingFileVariables;
+
 struct DxfFileContext {
     DxfFileContext();
     ~DxfFileContext();
@@ -54,6 +56,11 @@ struct DxfFileContext {
     bool forWriting = false;
 
     // ---- reading
+    // Where the HEADER's kept variables go; null: not kept.
+    DrawingFileVariables* headerVariables = nullptr;
+    // $CLAYER and $DIMSTYLE as the HEADER names them (read with the above).
+    std::wstring headerLayerName;
+    std::wstring headerDimStyleName;
     const char* data = nullptr;     // the file's bytes
     std::size_t fileSize = 0;
     std::size_t position = 0;       // offset of the next byte to read
@@ -76,6 +83,7 @@ struct DxfFileContext {
     std::wstring layerName = L"0";
     std::wstring lineTypeName;
     int32_t color = 256;     // by layer
+    int32_t trueColor = -1;  // 420 (0xRRGGBB) beside 62; -1 for none
     int16_t lineWeight = 0;
     // Section and table bookkeeping of the writers.
     uint32_t sectionsWritten = 0;
@@ -92,6 +100,32 @@ struct DxfFileContext {
     bool writeFailed = false;
     int writeError = 0;          // errno of the write that failed
 };
+
+// A read position of a context with its section state; reading elsewhere in
+// the file and restoring it goes on where the read left off.
+struct DxfReadMark {
+    std::size_t position = 0;
+    std::size_t markPosition = 0;
+    int32_t sectionKind = 0;
+    bool inBlock = false;
+    int32_t pairCode = 0;
+    std::string_view pairValue;
+
+    static DxfReadMark of(const DxfFileContext& c)
+    {
+        return {c.position, c.markPosition, c.sectionKind, c.inBlock, c.pairCode, c.pairValue};
+    }
+    void restore(DxfFileContext& c) const
+    {
+        c.position = position;
+        c.markPosition = markPosition;
+        c.sectionKind = sectionKind;
+        c.inBlock = inBlock;
+        c.pairCode = pairCode;
+        c.pairValue = pairValue;
+    }
+};
+
 
 // A null handle stands for no context.
 using DxfHandle = std::unique_ptr<DxfFileContext>;

@@ -11,6 +11,7 @@ void DxfEntityRecord::clear()
     layerName.clear();
     lineTypeName.clear();
     color = 256;
+    trueColor = -1;
     lineWeight = -1;
     paperSpace = false;
 }
@@ -54,6 +55,11 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
         if (!(groups & DxfTakesColor))
             return false;
         record.color = dxfValueInt16(context);
+        return true;
+    case 420:
+        if (!(groups & DxfTakesColor))
+            return false;
+        record.trueColor = dxfValueInt(context) & 0xFFFFFF;
         return true;
     case 67:
         if (!(groups & DxfTakesPaperSpace))

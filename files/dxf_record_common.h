@@ -37,6 +37,7 @@ struct DxfEntityRecord {
     std::wstring layerName;    // 8
     std::wstring lineTypeName; // 6
     std::int16_t color = 256;  // 62
+    std::int32_t trueColor = -1; // 420 as 0xRRGGBB; -1 when absent
     std::int16_t lineWeight = -1; // 370, hundredths of a millimetre
     bool paperSpace = false;   // 67
 

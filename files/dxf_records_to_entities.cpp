@@ -40,7 +40,7 @@ public:
     DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target);
 
     // Builds the record's entity and adds it; false when the record builds
-    // nothing (SOLID, a viewport with id below 2 or without a layout, an
+    // nothing (SOLID, the sheet's own viewport or one without a layout, an
     // INSERT of a missing block, a dimension that cannot be built, a hatch
     // whose edges do not chain).
     bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
@@ -55,6 +55,7 @@ private:
     std::wstring lastLineTypeName_;
     int lastLineType_ = -1;
     bool haveLineType_ = false;
+    bool sheetViewportSeen_ = false;
 
     // The attribute template of a record: id, layer, shown flag, colour, line
     // weight and linetype resolved as every entity of the record takes them.
@@ -84,13 +85,22 @@ int DxfEntityBuilder::resolveLayer(const std::wstring& name)
     if (haveLayer_ && name == lastLayerName_)
         return lastLayerId_;
     int id = drawing_.currentLayer;
+    bool found = false;
     for (const auto& [key, layer] : drawing_.layers) {
         if (namesEqual(layer.name, name)) {
             if (layer.id != -1)
                 id = layer.id;
+            found = true;
             break;
         }
     }
+    // A layer the LAYER table lacks is made, so the entity keeps its layer.
+    if (!found && !name.empty()) {
+        id = drawing_.nextLayerId++;
+        drawing_.layers.emplace(id, Layer::makeDefault(id, name));
+    }
+    if (!found && name.empty())
+        return resolveLayer(L"0"); // no layer named: layer "0"
     lastLayerName_ = name;
     lastLayerId_ = id;
     haveLayer_ = true;
@@ -140,13 +150,20 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
     const Layer& layer = found->second;
 
     const int color = record.color;
-    if (color == 256)
+    if (record.trueColor >= 0) {
+        // Red comes first in the file and lowest in the packed colour.
+        const auto t = static_cast<std::uint32_t>(record.trueColor);
+        const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
+        attributes.color = static_cast<int>(rgb);
+        attributes.colorSetting = nearestColorIndex(rgb);
+    } else if (color == 256)
         attributes.color = layer.color;
     else if (color >= 1 && color <= 255)
         attributes.color = static_cast<int>(colorIndexToRgb(color));
     else
         attributes.color = color; // 0 is black, anything else a packed colour
-    attributes.colorSetting = color;
+    if (record.trueColor < 0)
+        attributes.colorSetting = color;
     attributes.shown = layer.shown;
     if (record.lineWeight == -1) {
         attributes.lineWeight = layer.lineWidth;
@@ -217,7 +234,8 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     ref->addPoint(mmPoint(data.x, data.y, 0.0));
     const GlyphTable* glyphs = &host_.glyphs();
     const float grey = host_.greyLevel();
-    // Blocks are defined in file order: only those read before it bind.
+    if (target_.prepareBlock)
+        target_.prepareBlock(data.blockName);
     if (!ref->setBlockByName(data.blockName, drawing_.model.blocks, glyphs, grey))
         return false;
 
@@ -236,11 +254,18 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
 bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& attributes,
                                    const DxfEntityRecord& record)
 {
-    // Id 1 is the layout sheet's own viewport.
-    if (data.id < 2)
-        return false;
     if (!target_.block && !toLayout(record))
         return false; // viewports live on a sheet, never in model space
+    // The sheet's own viewport is id 1 in the active layout and the first,
+    // id 0, in another layout's block; any other id is a viewport.
+    if (data.id == 1 || (target_.block && data.id < 2)) {
+        sheetViewportSeen_ = true;
+        return false;
+    }
+    if (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0) {
+        sheetViewportSeen_ = true;
+        return false;
+    }
     std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
     if (target_.block)
         return target_.block->addObject(viewport);

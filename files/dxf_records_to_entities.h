@@ -2,6 +2,7 @@
 
 #include "dxf_entity_records.h"
 
+#include <functional>
 #include <string>
 
 class DrawingData;
@@ -21,6 +22,9 @@ struct DxfEntityTarget {
     mmBlock* block = nullptr;
     LayoutSpace* layout = nullptr;
     bool layoutBlock = false;
+    // Called with an INSERT's block name before it binds: a block defined
+    // further on is read first.
+    std::function<void(const std::wstring&)> prepareBlock;
 };
 
 // Reads the entities at the context's position (inside the ENTITIES section,
@@ -35,5 +39,7 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
                         const DxfEntityTarget& target);
 
 // The text of an MTEXT record without its formatting codes; paragraph breaks
-// stay as "\P". A code at the very end of the string takes only what is there.
+// stay as "\P", a stacked fraction becomes "numerator/denominator", escaped
+// "\", "{" and "}" become the character, and an escape it does not know stays
+// as written.
 std::wstring cleanMTextCodes(std::wstring text);

@@ -1,5 +1,7 @@
 #include "dxf_sections.h"
 
+#include "drawing_data.h"
+
 #include <string_view>
 
 namespace {
@@ -91,6 +93,38 @@ void readDxfHeader(DxfFileContext& c)
         }
         if (c.pairCode != 9)
             continue;
+        if (c.headerVariables) {
+            DrawingFileVariables& v = *c.headerVariables;
+            const std::string_view name = c.pairValue;
+            if (name == "$INSUNITS" || name == "$MEASUREMENT" || name == "$PDMODE") {
+                dxfReadPair(c);
+                if (c.pairCode == 0) {
+                    dxfRestorePosition(c);
+                    continue;
+                }
+                const int32_t value = dxfValueInt(c);
+                (name == "$INSUNITS" ? v.insUnits : name == "$MEASUREMENT" ? v.measurement : v.pdMode) = value;
+                continue;
+            }
+            if (name == "$CLAYER" || name == "$DIMSTYLE") {
+                dxfReadPair(c);
+                if (c.pairCode == 0) {
+                    dxfRestorePosition(c);
+                    continue;
+                }
+                dxfValueText(c, name == "$CLAYER" ? c.headerLayerName : c.headerDimStyleName);
+                continue;
+            }
+            if (name == "$LTSCALE") {
+                dxfReadPair(c);
+                if (c.pairCode == 0) {
+                    dxfRestorePosition(c);
+                    continue;
+                }
+                v.ltScale = dxfValueReal(c);
+                continue;
+            }
+        }
         if (c.pairValue == "$ACADVER") {
             dxfReadPair(c);
             version = c.pairValue;

@@ -61,7 +61,8 @@ void dxfPrepareLayouts(DxfWriteContext& ctx)
     for (int32_t i = 0; i < count; ++i) {
         DxfLayoutEntry entry;
         entry.space = drawing.layout(i);
-        entry.layoutName = L"Layout" + std::to_wstring(i + 1);
+        entry.layoutName = entry.space && !entry.space->name.empty() ? entry.space->name
+                                                                     : L"Layout" + std::to_wstring(i + 1);
         entry.tabOrder = i + 1;
         if (i == 0) {
             entry.blockName = L"*Paper_Space";

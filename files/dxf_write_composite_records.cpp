@@ -139,6 +139,8 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
     writeDefinitionPoint(pairs, 11, dimension.P6);
     pairs.integer(70, type);
     pairs.integer(71, 2);
+    if (!dimension.textOverride.empty())
+        pairs.text(1, std::wstring_view(dimension.textOverride));
     const std::wstring* style = context.dimStyleName(dimension.styleId);
     if (style && !style->empty())
         pairs.text(3, std::wstring_view(*style));
@@ -313,7 +315,15 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     std::wstring defHandle;
     std::wstring reactorHandle;
     if (context.imageDefs) {
-        const auto def = context.imageDefs->find(image.fileName);
+        // An image not yet drawn has no file name: its definition handle
+        // from the file names it.
+        std::wstring key = image.fileName;
+        if (key.empty()) {
+            const auto named = context.drawing.imageHandles.find(image.defHandle);
+            if (named != context.drawing.imageHandles.end())
+                key = named->second;
+        }
+        const auto def = context.imageDefs->find(key);
         if (def != context.imageDefs->end()) {
             RasterImageDef& record = def->second;
             record.referenced = true;

@@ -3,6 +3,7 @@
 #include "arc.h"
 #include "block_ref.h"
 #include "circle.h"
+#include "color_palette.h"
 #include "dimension.h"
 #include "dxf_lineweight.h"
 #include "ellipse.h"
@@ -58,10 +59,12 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
         pairs.integer(370, dxfLineweight(file.lineWeight));
     if (file.paperSpace)
         pairs.integer(67, 1);
+    if (file.color >= 0 && file.color <= 255)
+        pairs.integer(62, file.color);
+    if (file.trueColor >= 0)
+        pairs.integer(420, file.trueColor);
     if (kind == DxfHeadKind::Dimension)
         return handle;
-    if (file.color >= 1 && file.color <= 255)
-        pairs.integer(62, file.color);
     if (kind != DxfHeadKind::Text && !file.lineTypeName.empty())
         pairs.text(6, file.lineTypeName);
     return handle;
@@ -77,6 +80,13 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
     file.layerName = context.layerName(entity.layerId);
     file.lineTypeName = context.lineTypeName(entity.lineTypeSetting);
     file.color = entity.colorSetting;
+    file.trueColor = -1;
+    // A colour the palette entry does not give is a true colour.
+    if (entity.colorSetting >= 1 && entity.colorSetting <= 255 &&
+        static_cast<std::uint32_t>(entity.color) != colorIndexToRgb(entity.colorSetting)) {
+        const auto rgb = static_cast<std::uint32_t>(entity.color);
+        file.trueColor = static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    }
     file.lineWeight = clampToInt16(entity.lineWeightSetting);
     file.paperSpace = context.paperSpace ? 1 : 0;
 

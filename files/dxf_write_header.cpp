@@ -1,5 +1,8 @@
 #include "dxf_write_header.h"
 
+#include "object.h"
+
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -66,26 +69,27 @@ private:
     bool ok_ = true;
 };
 
-void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const std::wstring& dimStyleName)
+void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderValues& values)
 {
     w.vars({"$ACADVER"}, {{1, "AC1015"}});
     w.vars({"$ACADMAINTVER"}, {{70, 20}});
     // Must name the code page that the text encoder writes.
     w.vars({"$DWGCODEPAGE"}, {{3, "ANSI_1250"}});
     w.point({"$INSBASE"}, 0.0, 0.0, 0.0);
-    w.point({"$EXTMIN"}, 748.876710, 697.560448, 0.0);
-    w.point({"$EXTMAX"}, 2579.015219, 2639.276915, 0.0);
+    w.point({"$EXTMIN"}, values.extMin[0], values.extMin[1], values.extMin[2]);
+    w.point({"$EXTMAX"}, values.extMax[0], values.extMax[1], values.extMax[2]);
     w.point2({"$LIMMIN"}, 0.0, 0.0);
     w.point2({"$LIMMAX"}, 420.0, 297.0);
     w.vars({"$ORTHOMODE"}, {{70, 0}});
     w.vars({"$REGENMODE", "$FILLMODE"}, {{70, 1}});
     w.vars({"$QTEXTMODE", "$MIRRTEXT"}, {{70, 0}});
-    w.vars({"$LTSCALE"}, {{40, 1.0}});
+    w.vars({"$LTSCALE"}, {{40, values.variables.ltScale}});
     w.vars({"$ATTMODE"}, {{70, 1}});
     w.vars({"$TEXTSIZE"}, {{40, 2.5}});
     w.vars({"$TRACEWID"}, {{40, 1.0}});
     w.vars({"$TEXTSTYLE"}, {{7, "Standard"}});
-    w.vars({"$CLAYER"}, {{8, "0"}});
+    w.pair(9, "$CLAYER");
+    w.pair(8, values.layerName);
     w.vars({"$CELTYPE"}, {{6, "ByLayer"}});
     w.vars({"$CECOLOR"}, {{62, 256}});
     w.vars({"$CELTSCALE"}, {{40, 1.0}});
@@ -115,7 +119,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const std::wstri
     w.vars({"$DIMBLK1", "$DIMBLK2"}, {{1, ""}});
     // A style the DIMSTYLE table holds, so readers can resolve it.
     w.pair(9, "$DIMSTYLE");
-    w.pair(2, dimStyleName);
+    w.pair(2, values.dimStyleName);
     w.vars({"$DIMCLRD", "$DIMCLRE", "$DIMCLRT"}, {{70, 0}});
     w.vars({"$DIMTFAC"}, {{40, 1.0}});
     w.vars({"$DIMGAP"}, {{40, 0.625}});
@@ -152,7 +156,8 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const std::wstri
     w.vars({"$TDINDWG", "$TDUSRTIMER"}, {{40, 0.002012}});
     w.vars({"$USRTIMER"}, {{70, 1}});
     w.vars({"$ANGBASE"}, {{50, 0.0}});
-    w.vars({"$ANGDIR", "$PDMODE"}, {{70, 0}});
+    w.vars({"$ANGDIR"}, {{70, 0}});
+    w.vars({"$PDMODE"}, {{70, values.variables.pdMode}});
     w.vars({"$PDSIZE", "$PLINEWID"}, {{40, 0.0}});
     w.vars({"$SPLFRAME"}, {{70, 0}});
     w.vars({"$SPLINETYPE"}, {{70, 6}});
@@ -198,11 +203,12 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const std::wstri
     w.vars({"$CMLSTYLE"}, {{2, "Standard"}});
     w.vars({"$CMLJUST"}, {{70, 0}});
     w.vars({"$CMLSCALE"}, {{40, 20.0}});
-    w.vars({"$PROXYGRAPHICS", "$MEASUREMENT"}, {{70, 1}});
+    w.vars({"$PROXYGRAPHICS"}, {{70, 1}});
+    w.vars({"$MEASUREMENT"}, {{70, values.variables.measurement}});
     w.vars({"$CELWEIGHT"}, {{370, -1}});
     w.vars({"$ENDCAPS", "$JOINSTYLE"}, {{280, 0}});
     w.vars({"$LWDISPLAY"}, {{290, 0}});
-    w.vars({"$INSUNITS"}, {{70, 4}});
+    w.vars({"$INSUNITS"}, {{70, values.variables.insUnits}});
     w.vars({"$HYPERLINKBASE", "$STYLESHEET"}, {{1, ""}});
     w.vars({"$XEDIT"}, {{290, 1}});
     w.vars({"$CEPSNTYPE"}, {{380, 0}});
@@ -290,7 +296,39 @@ bool dxfEndSection(DxfFileContext* file)
     return true;
 }
 
-bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const std::wstring& dimStyleName)
+DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing)
+{
+    DxfHeaderValues values;
+    values.variables = drawing.fileVariables;
+    double low[3] = {ExtentMinSentinel, ExtentMinSentinel, ExtentMinSentinel};
+    double high[3] = {ExtentMaxSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+    bool any = false;
+    for (const EntityPtr& entity : drawing.model.entities) {
+        if (!entity || entity->erased)
+            continue;
+        const DrawingRect& e = entity->extent;
+        if (!(e.minX <= e.maxX && e.minY <= e.maxY))
+            continue; // nothing to measure
+        low[0] = std::min(low[0], e.minX);
+        low[1] = std::min(low[1], e.minY);
+        high[0] = std::max(high[0], e.maxX);
+        high[1] = std::max(high[1], e.maxY);
+        for (int i = 0; i < entity->vertices.count; ++i) {
+            low[2] = std::min(low[2], entity->vertices[i].z);
+            high[2] = std::max(high[2], entity->vertices[i].z);
+        }
+        any = true;
+    }
+    if (any) {
+        for (int i = 0; i < 3; ++i) {
+            values.extMin[i] = low[i] <= high[i] ? low[i] : 0.0;
+            values.extMax[i] = low[i] <= high[i] ? high[i] : 0.0;
+        }
+    }
+    return values;
+}
+
+bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const DxfHeaderValues& values)
 {
     if (!file || !file->forWriting || file->openSection != DxfSectionNone ||
         (file->sectionsWritten & DxfSectionHeader) != 0)
@@ -298,7 +336,7 @@ bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const std:
     HeaderWriter w(file);
     w.pair(0, "SECTION");
     w.pair(2, "HEADER");
-    writeHeaderVariables(w, handleSeed, dimStyleName);
+    writeHeaderVariables(w, handleSeed, values);
     writeClasses(w);
     file->sectionsWritten |= DxfSectionHeader;
     return w.ok();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing_data.h"
 #include "dxf_pairs.h"
 
 #include <cstdint>
@@ -17,9 +18,24 @@ bool dxfBeginSection(DxfFileContext* file, int32_t code);
 // is open; false with the state unchanged when the write failed.
 bool dxfEndSection(DxfFileContext* file);
 
+// The header variables that come from the drawing; the defaults are the
+// template's, as a new empty drawing writes them.
+struct DxfHeaderValues {
+    std::wstring dimStyleName = L"Standard"; // $DIMSTYLE
+    std::wstring layerName = L"0";           // $CLAYER
+    double extMin[3] = {748.876710, 697.560448, 0.0}; // $EXTMIN
+    double extMax[3] = {2579.015219, 2639.276915, 0.0}; // $EXTMAX
+    DrawingFileVariables variables;          // $INSUNITS, $MEASUREMENT, $LTSCALE, $PDMODE
+};
+
+// The values for a drawing: the extents of its model space (the template's
+// when nothing there has extents) and its kept variables; the names are left
+// to the caller.
+DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing);
+
 // The whole HEADER section (the header variables and its ENDSEC), then the
-// whole CLASSES section. handleSeed is written in hexadecimal as $HANDSEED;
-// dimStyleName as $DIMSTYLE. False, with nothing written, for a null
-// context, while a section is open or once HEADER was written; otherwise
-// HEADER counts as written and the result tells whether every pair was.
-bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const std::wstring& dimStyleName);
+// whole CLASSES section. handleSeed is written in hexadecimal as $HANDSEED.
+// False, with nothing written, for a null context, while a section is open
+// or once HEADER was written; otherwise HEADER counts as written and the
+// result tells whether every pair was.
+bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const DxfHeaderValues& values);

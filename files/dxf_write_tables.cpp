@@ -202,6 +202,7 @@ bool writeLayerTable(DxfWriteContext& ctx)
             values.lineTypeName = L"Continuous";
         values.lineWeight = layerLineweight(layer.lineWidth);
         values.plot = layer.flag && !isDefpoints(layer.name);
+        values.off = !layer.shown;
         ctx.layerNames[id] = values.name;
         ok &= writeDxfLayer(ctx, values);
     }
@@ -318,7 +319,8 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
     p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
     p.text(2, layer.name).integer(70, 0);
-    p.integer(62, layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex);
+    const int32_t color = layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex;
+    p.integer(62, layer.off ? -color : color);
     p.text(6, layer.lineTypeName).integer(290, layer.plot ? 1 : 0).integer(370, layer.lineWeight);
     p.text(390, "F");
     return p.ok();

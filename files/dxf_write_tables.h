@@ -25,6 +25,7 @@ struct DxfLayerValues {
     std::wstring lineTypeName; // a name the LTYPE table holds
     int32_t lineWeight = DxfLineweightDefault; // group 370, already a valid lineweight
     bool plot = true;
+    bool off = false;          // written as a negative colour
 };
 
 // One LAYER record: handle 10 for the layer named exactly "0", the next

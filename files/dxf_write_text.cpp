@@ -6,6 +6,7 @@
 #include "mtext.h"
 #include "text.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -59,7 +60,26 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     pairs.real(50, text.rotation);
     pairs.real(41, 1.0);
     pairs.text(7, "Standard");
+    // The alignment point lies where the first point puts the laid-out box,
+    // so every reader places the text where it is drawn here. Aligned and
+    // fit texts are written from their start point alone (their second
+    // point is not kept).
+    const bool byStart = text.horizontalAlignment == 3 || text.horizontalAlignment == 5;
+    const int horizontal = byStart ? 0 : text.horizontalAlignment;
+    const int vertical = byStart ? 0 : text.verticalAlignment;
+    if (horizontal != 0 || vertical != 0) {
+        double dx = 0.0;
+        double dy = 0.0;
+        mmText::alignmentOffset(text.text, text.height, horizontal, vertical, nullptr, dx, dy);
+        const double angle = text.rotation * 3.14159265358979323846 / 180.0;
+        const double ax = p.x + dx * std::cos(angle) - dy * std::sin(angle);
+        const double ay = p.y + dx * std::sin(angle) + dy * std::cos(angle);
+        pairs.integer(72, horizontal);
+        pairs.point(11, ax, ay, 0.0);
+    }
     pairs.text(100, "AcDbText");
+    if (vertical != 0)
+        pairs.integer(73, vertical);
     return pairs.ok();
 }
 

@@ -75,7 +75,10 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
 
     // Every handle is given out now: the seed is the next free one.
     DxfMemoryOutput head;
-    dxfWriteHeaderSection(&head.context, ctx.handleCounter, ctx.currentDimStyleName);
+    DxfHeaderValues values = dxfHeaderValuesOf(drawing);
+    values.dimStyleName = ctx.currentDimStyleName;
+    values.layerName = ctx.layerName(drawing.currentLayer);
+    dxfWriteHeaderSection(&head.context, ctx.handleCounter, values);
     if (!head.finish()) {
         error = L"Not enough memory to save the drawing.";
         return false;

@@ -39,6 +39,26 @@ const std::uint8_t colorPalette[256][3] = {
     {79, 0, 19}, {79, 53, 59}, {51, 51, 51}, {80, 80, 80}, {105, 105, 105}, {130, 130, 130}, {190, 190, 190}, {179, 179, 179}, // 248-255
 };
 
+int nearestColorIndex(std::uint32_t rgb)
+{
+    const int r = static_cast<int>(rgb & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>((rgb >> 16) & 0xFF);
+    int best = 1;
+    int bestDistance = -1;
+    for (int i = 1; i < 256; ++i) {
+        const int dr = colorPalette[i][0] - r;
+        const int dg = colorPalette[i][1] - g;
+        const int db = colorPalette[i][2] - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 std::uint32_t colorIndexToRgb(int index)
 {
     if (index < 0 || index >= 256)

@@ -12,5 +12,9 @@ extern const std::uint8_t colorPalette[256][3];
 // outside 0..255.
 std::uint32_t colorIndexToRgb(int index);
 
+// The palette index 1..255 nearest to the packed colour (least squared
+// distance; the lowest index of equals).
+int nearestColorIndex(std::uint32_t rgb);
+
 // "R,G,B" in decimal, red taken from the low byte.
 std::string formatRgb(std::uint32_t rgb);

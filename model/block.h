@@ -15,6 +15,9 @@ inline constexpr const wchar_t* BlockNameUnknownMessage = L"Error: Block definit
 enum BlockTypeFlags : std::int16_t {
     BlockTypeOrdinary = 0,
     BlockTypeAnonymousDimension = 1, // the block explorer does not list these
+    // Any other "*" block a file brings: written with the anonymous flag
+    // (the low byte), kept when dimension blocks are made again.
+    BlockTypeAnonymous = 0x101,
 };
 
 // A named, reusable group of entities stored relative to a base point. Not

@@ -120,6 +120,7 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
     target.textHeight = source.textHeight;
     target.arrowType = source.arrowType;
     target.blockName = source.blockName;
+    target.textOverride = source.textOverride;
 
     target.vertices = source.vertices;
     target.grips = source.grips;

@@ -56,6 +56,9 @@ public:
     std::int16_t ordinateType = 0; // 0 measures along Y, any other value along X
     bool userTextPosition = false; // the text was placed by the user
     std::int32_t styleId = 0;
+    // The user's text instead of the measurement; "<>" in it stands for the
+    // measurement. Empty: the measurement alone.
+    std::wstring textOverride;
 
     mmText dimText;
     mmPolyline arrow1;     // barb, tip, barb
@@ -139,7 +142,8 @@ private:
     void buildOrdinate(const GlyphTable* glyphs, float greyLevel);
     // Shows the listed parts and hides the others.
     void showOnly(std::initializer_list<mmObject*> shownParts);
-    // Sets the text and its baseline direction, compiles, and returns the
+    // Sets the text (the override with the measured text for "<>", when
+    // there is one) and its baseline direction, compiles, and returns the
     // text's length.
     double setMeasurement(const std::wstring& text, double rotation, const GlyphTable* glyphs, float greyLevel);
     void placeText(double x, double y);

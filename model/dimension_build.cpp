@@ -180,7 +180,14 @@ double mmDimension::setMeasurement(const std::wstring& text, double rotation, co
     // The direction goes in before the one compilation; the length does not
     // depend on it.
     dimText.rotation = rotation;
-    dimText.setText(text, glyphs, greyLevel);
+    if (textOverride.empty()) {
+        dimText.setText(text, glyphs, greyLevel);
+    } else {
+        std::wstring shown = textOverride;
+        if (const std::size_t at = shown.find(L"<>"); at != std::wstring::npos)
+            shown.replace(at, 2, text);
+        dimText.setText(shown, glyphs, greyLevel);
+    }
     return dimText.textLength;
 }
 

@@ -138,6 +138,8 @@ void DrawingData::reset()
     currentLineType = 0;
     imageDefs.clear();
     imageHandles.clear();
+    fileVariables = DrawingFileVariables();
+    fileFolder.clear();
     // The old steps can no longer be reached; let their snapshots go.
     undo.clear();
 

@@ -77,6 +77,8 @@ mmBlock* findBlock(const EntitySpace& space, int32_t id);
 // viewports. The seven viewport lists are indexed alike by the viewport
 // index that each viewport entity keeps.
 struct LayoutSpace : EntitySpace {
+    // The tab's name; empty gives "Layout" and the layout's number from 1.
+    std::wstring name;
     std::vector<int32_t> viewportIds;
     std::vector<float> viewportShiftX;  // anchor, pixels
     std::vector<float> viewportShiftY;
@@ -91,6 +93,15 @@ struct LayoutSpace : EntitySpace {
     // Drops the entries at the index; the later ones move down. False when
     // the index is outside the lists.
     bool removeViewport(int32_t index);
+};
+
+// Header variables that a drawing file carries and saving writes back as
+// read; a new drawing has the template's values.
+struct DrawingFileVariables {
+    int32_t insUnits = 4;    // $INSUNITS: 4 millimetres
+    int32_t measurement = 1; // $MEASUREMENT: 1 metric
+    double ltScale = 1.0;    // $LTSCALE
+    int32_t pdMode = 0;      // $PDMODE
 };
 
 // The database of one open drawing: model space, one record per layout,
@@ -126,6 +137,10 @@ public:
     // definition handle read from a file.
     ImageDefMap imageDefs;
     ImageHandleMap imageHandles;
+    DrawingFileVariables fileVariables;
+    // The folder of the file the drawing was read from; relative image
+    // paths are found beside it.
+    std::wstring fileFolder;
 
     // Edge of the square raster tiles in texels and whether the GL offers
     // automatic mipmaps; set by the drawing view when its context starts.

@@ -81,6 +81,7 @@ void readRasterSettings(RasterSettings& settings, const RasterViewFlags* view, c
     settings.outputRender = view->outputRender;
     settings.paperSpace = view->paperSpace;
     settings.imageDefs = imageDefs;
+    settings.drawingFolder = drawing.fileFolder;
     settings.autoMipmaps = drawing.autoMipmaps;
     settings.tileSize = drawing.rasterTileSize;
     settings.numComponents = GetSysVar(L"RASTERNUMC").intValue;

@@ -90,6 +90,9 @@ struct RasterSettings {
     int numComponents = 3; // RASTERNUMC: 0, 1 or 3
     int quality = 2;       // RASTERRQ: 0, 1 or 2
     ImageDefMap imageDefs;
+    // The folder of the drawing's file; a relative image path is looked up
+    // there first. Empty for a drawing never saved or opened.
+    std::wstring drawingFolder;
     bool valid = false; // false when there was no matching view: nothing loads
 };
 

@@ -5,8 +5,11 @@
 #include "raster_tiles.h"
 #include "text_convert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -68,11 +71,26 @@ std::wstring imageFileKey(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+std::wstring resolveImagePath(const std::wstring& path, const std::wstring& drawingFolder)
+{
+    std::wstring slashed = path;
+    std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+    const bool absolute = !slashed.empty() && (slashed.front() == L'/' || (slashed.size() > 1 && slashed[1] == L':'));
+    if (absolute || drawingFolder.empty())
+        return slashed;
+    std::error_code error;
+    const std::filesystem::path beside = std::filesystem::path(drawingFolder) / std::filesystem::path(slashed);
+    if (std::filesystem::is_regular_file(beside, error))
+        return beside.lexically_normal().wstring();
+    return slashed;
+}
+
 int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& settings, bool force)
 {
     const std::wstring key = imageFileKey(path);
     image.fileName = key;
-    const std::string narrowPath = toUtf8(path);
+    // The definition keeps the path as given; only the read looks elsewhere.
+    const std::string narrowPath = toUtf8(resolveImagePath(path, settings.drawingFolder));
 
     const auto it = settings.imageDefs.find(key);
     if (it == settings.imageDefs.end()) {

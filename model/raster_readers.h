@@ -38,6 +38,11 @@ int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& sett
 // .jpg. A kind-3 image with another suffix refills its one-bit tiles; any
 // other suffix writes the unsupported-format lines to standard output. Clears
 // the settings' georeferenced flag first. Answers whether the image loaded.
+// The file an image path names: a relative path (either slash) is taken
+// beside the drawing's folder when a file is there, else as it stands;
+// backslashes become slashes.
+std::wstring resolveImagePath(const std::wstring& path, const std::wstring& drawingFolder);
+
 bool loadImageFile(GLTexture& image, const std::string& path, RasterSettings& settings, bool force);
 
 // The readers. With force set they read no world file and refill the

@@ -247,3 +247,71 @@ bool mmSpline::interpolate(int n, int degree, int baseKnotCount, mmPointList fit
     outKnots = newKnots;
     return true;
 }
+
+bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vector3D& startTangent,
+                                const Vector3D& endTangent, std::vector<float>& knots,
+                                std::vector<float>& controlPoints)
+{
+    const int n = static_cast<int>(points.size());
+    if (n < 2)
+        return false;
+    const auto length = [](const Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    const double startLength = length(startTangent);
+    const double endLength = length(endTangent);
+    if (!(startLength > 0.0) || !(endLength > 0.0))
+        return false;
+    std::vector<double> params(idx(n), 0.0);
+    double total = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double d = length(points[idx(i)] - points[idx(i - 1)]);
+        if (!(d > 0.0))
+            return false;
+        total += d;
+        params[idx(i)] = total;
+    }
+    for (double& t : params)
+        t /= total;
+    params[idx(n - 1)] = 1.0;
+
+    constexpr int degree = 3;
+    const int count = n + 2;
+    knots.assign(degree + 1, 0.0f);
+    for (int i = 1; i + 1 < n; ++i)
+        knots.push_back(static_cast<float>(params[idx(i)]));
+    knots.insert(knots.end(), degree + 1, 1.0f);
+
+    // Rows: the curve at each parameter, with the two end derivatives
+    // (P1 - P0 and Pn+1 - Pn scaled by the knot spans) after the first and
+    // before the last.
+    std::vector<double> matrix;
+    std::vector<double> rhs;
+    matrix.reserve(idx(count) * idx(count));
+    rhs.reserve(idx(count) * 3);
+    const auto addRow = [&](const std::vector<double>& row, const Vector3D& value) {
+        matrix.insert(matrix.end(), row.begin(), row.end());
+        rhs.insert(rhs.end(), {value.x, value.y, value.z});
+    };
+    const double startScale = total / startLength * knots[degree + 1] / degree;
+    const double endScale = total / endLength * (1.0 - knots[knots.size() - degree - 2]) / degree;
+    for (int i = 0; i < n; ++i) {
+        if (i == n - 1) {
+            std::vector<double> row(idx(count), 0.0);
+            row[idx(count - 2)] = -1.0;
+            row[idx(count - 1)] = 1.0;
+            addRow(row, Vector3D(endTangent.x * endScale, endTangent.y * endScale, endTangent.z * endScale));
+        }
+        addRow(basisRow(degree + 1, params[idx(i)], count, knots), points[idx(i)]);
+        if (i == 0) {
+            std::vector<double> row(idx(count), 0.0);
+            row[0] = -1.0;
+            row[1] = 1.0;
+            addRow(row, Vector3D(startTangent.x * startScale, startTangent.y * startScale,
+                                 startTangent.z * startScale));
+        }
+    }
+    std::vector<double> solution;
+    if (!solveInterpolation(matrix, rhs, count, solution))
+        return false;
+    controlPoints.assign(solution.begin(), solution.end());
+    return true;
+}

@@ -30,6 +30,17 @@ void basisRowDerivatives(int order, float u, int count, const std::vector<float>
 std::vector<double> interpolationMatrix(const std::vector<float>& params, int degree, int extra, int count,
                                         const std::vector<float>& knots);
 
+// The cubic curve through the fit points whose first derivatives at the ends
+// point along the given tangents, scaled to the total chord length, as
+// curves defined by fit points and end tangents are stored elsewhere:
+// chord-length parameters, the knots [0 0 0 0, inner parameters, 1 1 1 1]
+// and two more control points than fit points (x, y, z each). False for
+// fewer than two points, a zero tangent, coincident neighbours or a singular
+// system.
+bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vector3D& startTangent,
+                                const Vector3D& endTangent, std::vector<float>& knots,
+                                std::vector<float>& controlPoints);
+
 // Solves a x = b for the three columns of b (count rows each) by full-pivoting
 // LU on copies. False when a is singular or the solution is not finite.
 bool solveInterpolation(const std::vector<double>& a, const std::vector<double>& b, int count,

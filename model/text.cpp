@@ -2,6 +2,8 @@
 
 #include "entity_factory.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float OutlineShade = 0.7f;
@@ -70,8 +72,35 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
 {
     target.copyTextState(source);
     target.textLength = source.textLength;
+    target.horizontalAlignment = source.horizontalAlignment;
+    target.verticalAlignment = source.verticalAlignment;
     target.compile(glyphs, greyLevel);
     target.updateExtent();
+}
+
+void mmText::alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
+                             const GlyphTable* glyphs, double& dx, double& dy)
+{
+    dx = 0.0;
+    dy = 0.0;
+    if (horizontal == 3 || horizontal == 5 || (horizontal == 0 && vertical == 0))
+        return;
+    mmText layout;
+    layout.height = height;
+    layout.setText(text, glyphs, 1.0f);
+    const DrawingRect& box = layout.glyphBox;
+    if (!(box.minX <= box.maxX))
+        return; // nothing drawn
+    if (horizontal == 1 || horizontal == 4)
+        dx = (box.minX + box.maxX) / 2.0;
+    else if (horizontal == 2)
+        dx = box.maxX;
+    if (horizontal == 4 || vertical == 2)
+        dy = height / 2.0;
+    else if (vertical == 3)
+        dy = height;
+    else if (vertical == 1)
+        dy = std::min(0.0, box.minY);
 }
 
 void mmText::updateExtent()

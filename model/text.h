@@ -26,6 +26,10 @@
 class mmText : public mmTextBase {
 public:
     double textLength = 0.0; // sum of the scaled advances of all characters
+    // The alignment a drawing file gave (72 and 73): kept for saving; the
+    // text is drawn from its insertion point, the first point, whatever it is.
+    std::int16_t horizontalAlignment = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
+    std::int16_t verticalAlignment = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
 
     // An empty text without an insertion point or lists.
     mmText();
@@ -47,6 +51,13 @@ public:
     // Copies the source's whole state but the open mode (the insertion point
     // is appended when the target has none), compiles and updates the extents.
     static void assign(mmText& target, const mmText& source, const GlyphTable* glyphs, float greyLevel);
+
+    // Where the alignment point lies from the first point, in the text's own
+    // axes (before the rotation), for this string and height laid out by the
+    // glyph table: from the box of the glyphs horizontally, from the height
+    // vertically. (0, 0) for left-baseline, aligned and fit texts.
+    static void alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
+                                const GlyphTable* glyphs, double& dx, double& dy);
 
     // Virtual operations, in the base's order; the others are the shared
     // text ones. setColor alone leaves the compiled colour; move does not

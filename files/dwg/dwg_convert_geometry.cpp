@@ -9,6 +9,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "spline.h"
+#include "spline_interpolation.h"
 
 #include <cmath>
 
@@ -105,8 +106,10 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
     for (const DwgObject* object : dwgOwnedEntities(dwg, polyline.firstVertex, polyline.lastVertex,
                                                     polyline.ownedVertices)) {
         const DwgVertex2D* vertex = object->type == DwgTypeVertex2d ? object->as<DwgVertex2D>() : nullptr;
-        if (vertex)
-            entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
+        if (!vertex)
+            continue;
+        entity->bulges.push_back(flip && vertex->bulge != 0.0 ? -vertex->bulge : vertex->bulge);
+        entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
     }
     entity->closed = (polyline.flags & 1) != 0;
     return finish(entity, attributes);
@@ -137,7 +140,26 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
         entity->addPoint(mmPoint(p.x, p.y, p.z));
     entity->order = degree + 1;
 
-    if (entity->knots.empty()) {
+    const auto isZero = [](const DwgPoint3& v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
+    bool fitted = false;
+    if (entity->knots.empty() && !isZero(spline.beginTangent) && !isZero(spline.endTangent)) {
+        // Fit points with both end tangents: the cubic curve other programs
+        // store for them.
+        std::vector<Vector3D> points;
+        for (const DwgPoint3& p : spline.fitPoints)
+            points.emplace_back(p.x - offsetX, p.y - offsetY, p.z);
+        std::vector<float> knots;
+        std::vector<float> controls;
+        const Vector3D start(spline.beginTangent.x, spline.beginTangent.y, spline.beginTangent.z);
+        const Vector3D end(spline.endTangent.x, spline.endTangent.y, spline.endTangent.z);
+        if (interpolateWithEndTangents(points, start, end, knots, controls)) {
+            entity->knots = std::move(knots);
+            entity->controlPoints = std::move(controls);
+            entity->order = 4;
+            fitted = true;
+        }
+    }
+    if (!fitted && entity->knots.empty()) {
         // Only fit points: the curve is the one through them.
         const int n = entity->vertices.count;
         std::vector<float> knots;
@@ -146,7 +168,7 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
             entity->knots = std::move(knots);
             entity->controlPoints = std::move(controls);
         }
-    } else {
+    } else if (!fitted) {
         // Vertices at the distinct knots of the curve's range; pointAt
         // answers less the offset.
         const int end = static_cast<int>(entity->knots.size()) - degree;

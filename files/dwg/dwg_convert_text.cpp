@@ -38,6 +38,11 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attr
     data.height = text.height;
     data.rotation = degrees(text.rotation);
     data.text = text.value;
+    data.alignX = text.alignment.x;
+    data.alignY = text.alignment.y;
+    data.hasAlignPoint = true;
+    data.horizontal = text.horizontalAlignment;
+    data.vertical = text.verticalAlignment;
     return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
 }
 

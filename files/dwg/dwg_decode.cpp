@@ -204,6 +204,11 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     drawing.blockControl = *blocks;
     drawing.layerControl = *layers;
     drawing.dimStyleControl = *styles;
+    drawing.pdMode = header.pdMode;
+    drawing.currentLayer = header.currentLayer;
+    drawing.currentDimStyle = header.currentDimStyle;
+    drawing.ltScale = header.ltScale;
+    drawing.insUnits = header.insUnits;
     if (drawing.blockControl.modelSpace == 0)
         drawing.blockControl.modelSpace = header.modelSpaceBlock;
     if (drawing.blockControl.paperSpace == 0)

@@ -107,6 +107,10 @@ struct DwgHeaderHandles {
     uint64_t namedObjectsDictionary = 0;
     uint64_t paperSpaceBlock = 0;
     uint64_t modelSpaceBlock = 0;
+    // The header values a drawing keeps; -1 for INSUNITS before R2000.
+    int32_t pdMode = 0;
+    double ltScale = 1.0;
+    int32_t insUnits = -1;
 };
 
 // The container of a DWG file of release R13 to R2004: its version, code

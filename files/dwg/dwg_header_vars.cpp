@@ -2,8 +2,9 @@
 
 #include "dwg_bit_reader.h"
 
-// The header variables come in a fixed order that differs by release. Only
-// the handles are kept; every other value is read to get past it.
+// The header variables come in a fixed order that differs by release. The
+// handles and the few values a drawing keeps are taken; every other value is
+// read to get past it.
 
 namespace {
 
@@ -23,7 +24,7 @@ struct HeaderWalk {
     void rawChars(int count) { for (int i = 0; i < count; ++i) r.readRC(); }
     uint64_t handle() { return r.readHandle().value; }
 
-    void flagsAndModes()
+    void flagsAndModes(DwgHeaderHandles& out)
     {
         bits(2);                 // DIMASO, DIMSHO
         if (r13r14)
@@ -52,13 +53,14 @@ struct HeaderWalk {
         shorts(1);               // ATTMODE
         if (r13r14)
             shorts(1);           // COORDS
-        shorts(1);               // PDMODE
+        out.pdMode = r.readBS(); // PDMODE
         if (r13r14)
             shorts(1);           // PICKSTYLE
         if (r2004Plus)
             longs(3);
         shorts(19);              // USERI1-5 to TEXTQLTY
-        doubles(21);             // LTSCALE to CELTSCALE
+        out.ltScale = r.readBD(); // LTSCALE
+        doubles(20);             // TEXTSIZE to CELTSCALE
         texts(1);                // MENUNAME
         longs(4);                // TDCREATE, TDUPDATE
         if (r2004Plus)
@@ -152,9 +154,9 @@ bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionC
         walk.shorts(1);
     if (!walk.r2004Plus)
         walk.handles(1);         // current viewport entity header
-    walk.flagsAndModes();
-
     DwgHeaderHandles handles;
+    walk.flagsAndModes(handles);
+
     walk.handles(1);             // HANDSEED
     handles.currentLayer = walk.handle();
     handles.currentTextStyle = walk.handle();
@@ -185,7 +187,7 @@ bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionC
         if (walk.r2004Plus)
             walk.handles(2);     // materials, colours dictionaries
         walk.longs(1);           // CELWEIGHT and other flags
-        walk.shorts(1);          // INSUNITS
+        handles.insUnits = reader.readBS(); // INSUNITS
         if (reader.readBS() == 3)
             walk.handles(1);     // CPSNID
         walk.texts(2);           // FINGERPRINTGUID, VERSIONGUID

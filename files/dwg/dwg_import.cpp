@@ -12,7 +12,10 @@
 #include "drawing_data.h"
 #include "linetype_table.h"
 
+#include <cwctype>
 #include <fstream>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -78,47 +81,68 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
     }
 }
 
-bool anonymousName(const std::wstring& name)
+// Blocks a drawing makes again itself: the spaces' and the dimension
+// blocks, rebuilt from the dimensions on saving.
+bool rebuiltBlockName(const std::wstring& name)
 {
-    return name.empty() || name.front() == L'*' || name.front() == L'$';
+    auto startsWith = [&](std::wstring_view prefix) {
+        if (name.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::towlower(name[i]) != prefix[i])
+                return false;
+        return true;
+    };
+    return name.empty() || name.front() == L'$' || startsWith(L"*model_space") || startsWith(L"*paper_space") ||
+           startsWith(L"*d");
 }
 
-// The named block definitions of the file, in table order; a block that
-// converts nothing is not added.
+// The block definitions of the file in table order; a block that converts
+// nothing is not added. A block is converted before the first block that
+// references it, whatever their order in the table.
 void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names)
 {
     const DwgDrawing& dwg = c.dwg;
-    for (const DwgHandle handle : dwg.blockControl.entries) {
+    std::unordered_map<DwgHandle, bool> started;
+    std::function<void(DwgHandle)> convert = [&](DwgHandle handle) {
         if (handle == dwg.blockControl.modelSpace || handle == dwg.blockControl.paperSpace)
-            continue;
+            return;
+        if (!started.emplace(handle, true).second)
+            return;
         const DwgObject* object = dwg.find(handle);
         if (!object || object->kind != DwgObjectKind::Object)
-            continue;
+            return;
         const DwgBlockHeader* header = object->as<DwgBlockHeader>();
-        if (!header || anonymousName(header->entry.name))
-            continue;
+        if (!header || rebuiltBlockName(header->entry.name))
+            return;
         const std::vector<const DwgObject*> entities =
             dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities);
         if (entities.empty())
-            continue;
+            return;
 
         const DwgPoint3& base = header->basePoint;
-        auto block = std::make_shared<mmBlock>(header->entry.name, c.drawing.nextBlockId++, base.x, base.y, base.z);
+        const bool anonymous = header->entry.name.front() == L'*';
+        auto block = std::make_shared<mmBlock>(header->entry.name, c.drawing.nextBlockId++, base.x, base.y, base.z,
+                                               anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
         for (const DwgObject* entity : entities) {
             // A block cannot hold a reference to itself.
             const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
             if (insert && insert->blockHeader == handle)
                 continue;
+            if (insert)
+                convert(insert->blockHeader);
             importDwgEntity(*entity, c, block.get());
         }
         if (block->entities.empty())
-            continue;
+            return;
         block->name = uniqueBlockName(c.drawing, header->entry.name);
         addBlock(c.drawing.model, block);
         c.blockNames[handle] = block->name;
-        if (names)
+        if (names && !anonymous)
             names->push_back(block->name);
-    }
+    };
+    for (const DwgHandle handle : dwg.blockControl.entries)
+        convert(handle);
 }
 
 bool readable(const std::filesystem::path& path)
@@ -140,6 +164,8 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     const DwgReadStatus status = dwgVersionStatus(dwg.version, decoded);
     if (status != DwgReadStatus::Ok)
         return {status};
+    if (request.mode == DwgImportMode::Drawing)
+        drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
     importDecodedDwg(dwg, drawing, host, request);
     return {DwgReadStatus::Ok};
 }
@@ -189,6 +215,12 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
 
 void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request)
 {
+    if (request.mode == DwgImportMode::Drawing) {
+        drawing.fileVariables.pdMode = dwg.pdMode;
+        drawing.fileVariables.ltScale = dwg.ltScale;
+        if (dwg.insUnits >= 0)
+            drawing.fileVariables.insUnits = dwg.insUnits;
+    }
     DwgConvertContext c(dwg, drawing);
     c.glyphs = &host.glyphs();
     c.greyLevel = host.greyLevel();
@@ -212,6 +244,23 @@ void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host
     for (const DwgObject& object : dwg.objects) {
         if (object.isEntity() && object.entity.entityMode == 2 && object.entity.invisibility == 0)
             importDwgEntity(object, c, target.get());
+    }
+    if (request.mode == DwgImportMode::Drawing) {
+        // The file's current layer and dimension style become the drawing's.
+        if (const DwgLayer* layer = dwg.findAs<DwgLayer>(dwg.currentLayer)) {
+            for (const auto& [id, entry] : drawing.layers)
+                if (blockNamesEqualIgnoringCase(entry.name, layer->entry.name)) {
+                    drawing.currentLayer = id;
+                    break;
+                }
+        }
+        if (const DwgDimStyle* style = dwg.findAs<DwgDimStyle>(dwg.currentDimStyle)) {
+            for (const auto& [id, entry] : drawing.dimStyles)
+                if (blockNamesEqualIgnoringCase(entry.name, style->entry.name)) {
+                    drawing.currentDimStyle = id;
+                    break;
+                }
+        }
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.

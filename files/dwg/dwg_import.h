@@ -32,9 +32,10 @@ std::wstring dwgReadMessage(DwgReadStatus status);
 // Reads a DWG drawing of release R13 to R2004 into the drawing: its
 // dimension styles and layers are merged (a style of a name the drawing has
 // takes the file's values; a layer of such a name stays as it is; layers
-// draw Continuous), its named block definitions added
-// (names beginning with "*" or "$" and blocks with nothing convertible are
-// passed over; a name the drawing has already gets a unique one), and its
+// draw Continuous), its block definitions added (anonymous ones keep their
+// "*" name; the spaces' and dimension blocks, names beginning with "$" and
+// blocks with nothing convertible are passed over; a name the drawing has
+// already gets a unique one; references bind whatever the order), and its
 // visible model-space entities added to model space (model-space splines are
 // held relative to the host's coordinate offset).
 DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host);

@@ -388,6 +388,12 @@ struct DwgDrawing {
     DwgTableControl blockControl;
     DwgTableControl layerControl;
     DwgTableControl dimStyleControl;
+    // Header values a drawing keeps; insUnits -1 when the file has none.
+    DwgHandle currentLayer = 0;
+    DwgHandle currentDimStyle = 0;
+    int32_t pdMode = 0;
+    double ltScale = 1.0;
+    int32_t insUnits = -1;
 
     // The object of a handle; nullptr when the file has none.
     const DwgObject* find(DwgHandle handle) const

@@ -1,6 +1,7 @@
 #include "dxf_open.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_import_blocks.h"
@@ -197,7 +198,9 @@ TEST_F(DxfOpen, BlockNamesAndEmptyBlocks)
     writeBytes(dir.file("blocks.dxf"), text);
     DrawingData drawing;
     ASSERT_EQ(readDxfDrawing(dir.file("blocks.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok);
-    EXPECT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"Door$", L"Door", L"DOOR_1", L"Empty"}));
+    EXPECT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"*U5", L"Door$", L"Door", L"DOOR_1", L"Empty"}));
+    EXPECT_EQ(blockNamed(drawing, L"*U5")->blockType, BlockTypeAnonymous);
+    EXPECT_EQ(blockNamed(drawing, L"Door")->blockType, BlockTypeOrdinary);
     EXPECT_EQ(blockNamed(drawing, L"Door$")->entities.size(), 1u);
     EXPECT_EQ(blockNamed(drawing, L"Door")->entities.size(), 1u);
     EXPECT_TRUE(blockNamed(drawing, L"Empty")->entities.empty());
@@ -538,7 +541,11 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
             const std::string folded = fold(toUtf8(layer.name));
             layers.insert(folded);
             const auto it = expected.layers.find(folded);
-            ASSERT_NE(it, expected.layers.end()) << path << " layer " << folded;
+            if (it == expected.layers.end()) {
+                // Made for entities on a layer the table lacks: white.
+                EXPECT_EQ(layer.colorIndex, 7) << path << " layer " << folded;
+                continue;
+            }
             EXPECT_EQ(layer.colorIndex, it->second.first) << path << " layer " << folded;
             EXPECT_EQ(layer.shown, !it->second.second) << path << " layer " << folded;
         }
@@ -569,11 +576,45 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
         std::set<std::string> blocks;
         for (const auto& [id, block] : drawing.model.blocks)
             blocks.insert(toUtf8(block->name));
-        std::set<std::string> named;
+        // Every block but the spaces' and the dimension blocks, which are
+        // made again; anonymous ones too.
+        std::set<std::string> kept;
         for (const std::string& name : expected.blocks) {
-            if (!name.empty() && name[0] != '*' && name[0] != '$')
-                named.insert(name);
+            const std::string lower = fold(name);
+            if (!name.empty() && name[0] != '$' && lower.rfind(fold("*model_space"), 0) != 0 &&
+                lower.rfind(fold("*paper_space"), 0) != 0 && lower.rfind(fold("*d"), 0) != 0)
+                kept.insert(name);
         }
-        EXPECT_EQ(blocks, named) << path;
+        EXPECT_EQ(blocks, kept) << path;
     }
+}
+
+// An INSERT binds to a block defined further on, an anonymous one too; a
+// block naming itself or its referrer ends the chain instead of looping.
+TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
+{
+    const std::string text = "0\nSECTION\n2\nBLOCKS\n"
+                             "0\nBLOCK\n2\nOuter\n70\n0\n0\nINSERT\n8\n0\n2\n*U7\n10\n1\n20\n0\n0\nENDBLK\n"
+                             "0\nBLOCK\n2\n*U7\n70\n1\n0\nLINE\n8\n0\n11\n1\n0\nINSERT\n8\n0\n2\nLoop\n0\nENDBLK\n"
+                             "0\nBLOCK\n2\nLoop\n70\n0\n0\nCIRCLE\n8\n0\n40\n1\n0\nINSERT\n8\n0\n2\n*u7\n0\nENDBLK\n"
+                             "0\nENDSEC\n"
+                             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nOuter\n0\nENDSEC\n0\nEOF\n";
+    writeBytes(dir.file("order.dxf"), text);
+    DrawingData drawing;
+    ASSERT_EQ(readDxfDrawing(dir.file("order.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok);
+    ASSERT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"Outer", L"*U7", L"Loop"}));
+    EXPECT_EQ(blockNamed(drawing, L"*U7")->blockType, BlockTypeAnonymous);
+    // Outer -> *U7 (line, Loop (circle, *U7 as far as it was read)).
+    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    const auto* outer = dynamic_cast<const mmBlockRef*>(drawing.model.entities[0].get());
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->children.size(), 1u);
+    const auto* anonymous = dynamic_cast<const mmBlockRef*>(outer->children[0].get());
+    ASSERT_NE(anonymous, nullptr);
+    EXPECT_EQ(anonymous->blockName, L"*U7");
+    ASSERT_EQ(anonymous->children.size(), 2u);
+    const auto* loop = dynamic_cast<const mmBlockRef*>(anonymous->children[1].get());
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->blockName, L"Loop");
+    EXPECT_EQ(loop->children.size(), 2u);
 }

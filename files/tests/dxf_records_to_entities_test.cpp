@@ -141,20 +141,31 @@ TEST_F(DxfRecordsToEntities, LineWeights)
     }
 }
 
-TEST_F(DxfRecordsToEntities, LayersMatchIgnoringCaseElseTheCurrentLayer)
+TEST_F(DxfRecordsToEntities, LayersMatchIgnoringCaseElseAreMade)
 {
     drawing.currentLayer = 2;
+    const int32_t made = drawing.nextLayerId;
     read(DxfPairText()
              .pairs({{0, "LINE"}, {8, "walls"}})
              .pairs({{0, "LINE"}, {8, "Nowhere"}})
              .pairs({{0, "LINE"}, {8, "WALLS"}})
+             .pairs({{0, "LINE"}, {8, "NOWHERE"}})
              .str());
     EXPECT_EQ(entity(0).layerId, 1);
     EXPECT_TRUE(entity(0).shown);
-    EXPECT_EQ(entity(1).layerId, 2);
-    EXPECT_FALSE(entity(1).shown); // the current layer is hidden
-    EXPECT_EQ(entity(1).color, 0x00FF00);
+    // A layer missing from the table is made, white and Continuous, not
+    // the current layer.
+    EXPECT_EQ(entity(1).layerId, made);
+    ASSERT_EQ(drawing.layers.count(made), 1u);
+    const Layer& layer = drawing.layers.at(made);
+    EXPECT_EQ(layer.name, L"Nowhere");
+    EXPECT_EQ(layer.colorIndex, 7);
+    EXPECT_EQ(layer.lineType, LineTypeContinuous);
+    EXPECT_TRUE(entity(1).shown);
+    EXPECT_EQ(entity(1).color, layer.color);
     EXPECT_EQ(entity(2).layerId, 1);
+    EXPECT_EQ(entity(3).layerId, made);
+    EXPECT_EQ(drawing.nextLayerId, made + 1);
 }
 
 TEST_F(DxfRecordsToEntities, LineTypes)
@@ -179,10 +190,12 @@ TEST(DxfRecordsWithoutLayerTable, EntitiesGoOnALayerZeroThatIsShown)
     DrawingData drawing; // as a file without a LAYER table leaves it
     DxfHandle c = openEntityText(DxfPairText().pairs({{0, "LINE"}, {8, "Walls"}, {0, "ENDSEC"}}).str());
     buildEntityFromDxf(*c, drawing, defaultDxfHost(), {});
-    ASSERT_EQ(drawing.layers.size(), 1u);
-    const Layer& layer = drawing.layers.begin()->second;
-    EXPECT_EQ(layer.name, L"0");
-    EXPECT_EQ(drawing.currentLayer, layer.id);
+    ASSERT_EQ(drawing.layers.size(), 2u);
+    const Layer& zero = drawing.layers.begin()->second;
+    EXPECT_EQ(zero.name, L"0");
+    EXPECT_EQ(drawing.currentLayer, zero.id);
+    const Layer& layer = std::next(drawing.layers.begin())->second;
+    EXPECT_EQ(layer.name, L"Walls");
     ASSERT_EQ(drawing.model.entities.size(), 1u);
     const mmObject& line = *drawing.model.entities[0];
     EXPECT_EQ(line.layerId, layer.id);
@@ -253,22 +266,30 @@ TEST_F(DxfRecordsToEntities, PolylinesAndFaces)
     read(DxfPairText()
              .pairs({{0, "LWPOLYLINE"}, {8, "0"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.5"}, {10, "4"},
                      {20, "0"}, {10, "4"}, {20, "3"}, {10, "0"}, {20, "3"}})
-             .pairs({{0, "POLYLINE"}, {8, "0"}, {70, "1"}})
+             .pairs({{0, "POLYLINE"}, {8, "0"}, {70, "9"}})
              .pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "1"}, {0, "VERTEX"}, {10, "4"}, {30, "2"}})
              .pairs({{0, "VERTEX"}, {20, "3"}, {0, "VERTEX"}, {10, "0"}, {0, "SEQEND"}})
+             .pairs({{0, "POLYLINE"}, {8, "0"}, {70, "1"}})
+             .pairs({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {42, "1"}, {0, "VERTEX"}, {10, "4"}, {0, "SEQEND"}})
              .pairs({{0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "5"}, {11, "1"}, {21, "0"}, {12, "1"},
                      {22, "1"}, {13, "1"}, {23, "1"}})
              .str());
-    ASSERT_EQ(drawing.model.entities.size(), 3u);
+    ASSERT_EQ(drawing.model.entities.size(), 4u);
 
+    // A closed LWPOLYLINE stays closed, its first vertex not repeated.
     auto& lw = entity<mmPolyline>(0);
     EXPECT_EQ(lw.typeCode, EntityTypePolyline);
-    ASSERT_EQ(lw.vertices.count, 5);
-    EXPECT_FALSE(lw.closed);
-    EXPECT_EQ(lw.vertices[4].x, lw.vertices[0].x);
-    EXPECT_EQ(lw.vertices[4].y, lw.vertices[0].y);
-    EXPECT_EQ(lw.bulges.size(), 5u);
-    EXPECT_EQ(lw.bulges[4], 0.5);
+    ASSERT_EQ(lw.vertices.count, 4);
+    EXPECT_TRUE(lw.closed);
+    EXPECT_EQ(lw.vertices[3].y, 3.0);
+    EXPECT_EQ(lw.bulges, (std::vector<double>{0.5, 0.0, 0.0, 0.0}));
+
+    // A 2D POLYLINE keeps its arcs as a 2D polyline.
+    auto& planar = entity<mmPolyline>(2);
+    EXPECT_EQ(planar.typeCode, EntityTypePolyline);
+    ASSERT_EQ(planar.vertices.count, 2);
+    EXPECT_TRUE(planar.closed);
+    EXPECT_EQ(planar.bulges, (std::vector<double>{1.0, 0.0}));
 
     auto& poly = entity<mm3DPolyline>(1);
     EXPECT_EQ(poly.typeCode, EntityType3DPolyline);
@@ -277,7 +298,7 @@ TEST_F(DxfRecordsToEntities, PolylinesAndFaces)
     EXPECT_EQ(poly.vertices[1].z, 2.0);
     EXPECT_EQ(poly.vertices[3].z, 2.0);
 
-    auto& face = entity<mmPolyline>(2);
+    auto& face = entity<mmPolyline>(3);
     EXPECT_EQ(face.typeCode, EntityTypePolyline);
     ASSERT_EQ(face.vertices.count, 5);
     EXPECT_FALSE(face.closed);
@@ -319,7 +340,7 @@ TEST_F(DxfRecordsToEntities, CurvesAndPoints)
     EXPECT_EQ(entity(4).vertices[1].z, 6.0);
 }
 
-TEST(DxfMTextCodes, FormattingCodesAreRemoved)
+TEST(DxfMTextCodes, FormattingCodesAreRemovedTextIsKept)
 {
     struct Case {
         const wchar_t* in;
@@ -327,12 +348,19 @@ TEST(DxfMTextCodes, FormattingCodesAreRemoved)
     };
     const Case cases[] = {
         {L"{\\fArial|b0|i0;Hello\\P;World}", L"Hello\\PWorld"},
-        {L"\\LUnderlined;text", L"text"},
-        {L"\\Labcdef", L"cdef"},         // no ";": the code and two more characters
+        {L"\\LUnderlined;text", L"Underlined;text"}, // a switch takes no value
+        {L"\\Labc\\ldef", L"abcdef"},
         {L"Line\\Pnext", L"Line\\Pnext"}, // paragraph breaks stay
-        {L"end\\", L"end"},               // a code at the very end
+        {L"\\H2.5x;\\C1;Big", L"Big"},
+        {L"1\\S1/2; and 1\\S1#2; or \\S3^4;", L"11/2 and 11/2 or 3/4"},
+        {L"\\S1/2", L"1/2"},              // a fraction cut short keeps its text
+        {L"\\: abc^\\def", L"\\: abc^\\def"}, // escapes not drawn stay whole
+        {L"a\\\\b \\{x\\} c\\~d", L"a\\b {x} c d"},
+        {L"{a}{b}", L"ab"},
+        {L"end\\", L"end\\"},
         {L"end\\L", L"end"},
-        {L"end\\Lx", L"end"},
+        {L"end\\Lx", L"endx"},
+        {L"end\\H", L"end"},
         {L"plain", L"plain"},
     };
     for (const Case& k : cases)
@@ -350,7 +378,7 @@ TEST_F(DxfRecordsToEntities, Texts)
     EXPECT_EQ(text.text, L"Hello");
     EXPECT_EQ(text.height, 2.5);
     EXPECT_EQ(text.rotation, 30.0);
-    EXPECT_EQ(text.vertices[0].x, 3.0);
+    EXPECT_EQ(text.horizontalAlignment, 1);
     EXPECT_LT(text.extent.minX, text.extent.maxX);
 
     auto& mtext = entity<mmMText>(1);
@@ -359,6 +387,41 @@ TEST_F(DxfRecordsToEntities, Texts)
     EXPECT_EQ(mtext.rotation, 45.0);
     EXPECT_EQ(mtext.attachment, 7);
     EXPECT_EQ(mtext.vertices[0].y, 6.0);
+}
+
+// An aligned TEXT is drawn from the first point its alignment point, box and
+// height give; aligned and fit texts keep their start point.
+TEST_F(DxfRecordsToEntities, AlignedTextsStandWhereTheirAlignmentPutsThem)
+{
+    struct Case {
+        const char* h;
+        const char* v;
+        double boxX; // 0 left edge, 0.5 middle, 1 right edge of the box at the alignment point
+        double aboveBaseline; // alignment point above the baseline, in heights
+    };
+    const Case cases[] = {{"1", "0", 0.5, 0.0}, {"2", "0", 1.0, 0.0}, {"4", "0", 0.5, 0.5}, {"0", "2", 0.0, 0.5},
+                          {"1", "3", 0.5, 1.0}, {"2", "2", 1.0, 0.5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.h) + "/" + k.v);
+        drawing.model.clear();
+        read(DxfPairText()
+                 .pairs({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "50"}, {21, "20"}, {40, "2"},
+                         {1, "CENTRE"}, {72, k.h}, {73, k.v}})
+                 .str());
+        const auto& text = entity<mmText>(0);
+        const double width = text.extent.maxX - text.extent.minX;
+        EXPECT_NEAR(text.extent.minX + k.boxX * width, 50.0, 0.02 * 2.0);
+        EXPECT_NEAR(text.vertices[0].y + k.aboveBaseline * 2.0, 20.0, 1e-9);
+    }
+    for (const char* h : {"3", "5"}) {
+        drawing.model.clear();
+        read(DxfPairText()
+                 .pairs({{0, "TEXT"}, {8, "0"}, {10, "7"}, {20, "8"}, {11, "50"}, {21, "20"}, {40, "2"},
+                         {1, "FIT"}, {72, h}})
+                 .str());
+        EXPECT_EQ(entity<mmText>(0).vertices[0].x, 7.0) << h;
+        EXPECT_EQ(entity<mmText>(0).vertices[0].y, 8.0) << h;
+    }
 }
 
 TEST_F(DxfRecordsToEntities, InsertBindsByNameIgnoringCase)

@@ -4,6 +4,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "circle.h"
+#include "color_palette.h"
 #include "dimension.h"
 #include "dxf_dimension_blocks.h"
 #include "dxf_context.h"
@@ -239,16 +240,18 @@ TEST_F(EntityRecords, LineIsWrittenPairForPair)
     EXPECT_EQ(writer.pairs(), expected);
 }
 
-TEST_F(EntityRecords, ColourPairOnlyForPaletteIndexes)
+TEST_F(EntityRecords, ColourPairForByBlockAndPaletteIndexes)
 {
     const struct {
         int setting;
         const char* written; // empty: no 62 pair
-    } cases[] = {{256, ""}, {0, ""}, {5, "5"}, {255, "255"}, {0x00FF00, ""}, {-3, ""}};
+    } cases[] = {{256, ""}, {0, "0"}, {5, "5"}, {255, "255"}, {0x00FF00, ""}, {-3, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         auto line = makeLine(0, 0, 1, 1);
         line->colorSetting = c.setting;
+        if (c.setting >= 1 && c.setting <= 255)
+            line->color = static_cast<int>(colorIndexToRgb(c.setting));
         const auto record = writeOne(*line, "LINE");
         EXPECT_EQ(valueOf(record, 62), c.written);
         EXPECT_EQ(values(record, 62).size(), c.written[0] ? 1u : 0u);
@@ -791,6 +794,7 @@ TEST(EntityRecordsRoundTrip, TheProgramReadsBackWhatItSaved)
     auto text = std::make_shared<mmText>(shortText, &glyphTable(), 1.0f);
     text->layerId = 1;
     text->colorSetting = 5;
+    text->color = static_cast<int>(colorIndexToRgb(5));
     auto mtext = std::make_shared<mmMText>(longText, &glyphTable(), 1.0f);
     mtext->attachment = 3;
     auto ellipse = makeEllipse(10, 20, 1, 1, 2, 5, 10, 200);
@@ -968,20 +972,20 @@ TEST(EntityRecordsInEzdxf, EveryRecordReadsBackWithItsValues)
         "model LINE layer=Walls of the second floor, east wing 123 color=3 1.0000,2.0000,0.0000 3.0000,4.0000,0.0000 "
         "ByLayer 50",
         "model CIRCLE layer=0 color=256 5.0000,6.0000,0.0000 7.0000",
-        "model ARC layer=0 color=256 1.0000,1.0000,0.0000 2.0000 10.0000 100.0000",
-        "model ELLIPSE layer=0 color=256 0.0000,0.0000,0.0000 0.0000,4.0000,0.0000 0.5000 5.2360 6.8068",
-        "model POINT layer=0 color=256 9.0000,8.0000,7.0000",
-        "model LWPOLYLINE layer=0 color=256 True 0.0000,0.0000,0.0000;10.0000,0.0000,0.2500;10.0000,10.0000,0.0000",
-        "model POLYLINE layer=0 color=256 False 0.0000,1.0000,1.0000;5.0000,1.0000,2.0000",
-        "model SPLINE layer=0 color=256 2 0.0000,0.0000,0.0000,1.0000,1.0000,1.0000 "
+        "model ARC layer=0 color=0 1.0000,1.0000,0.0000 2.0000 10.0000 100.0000",
+        "model ELLIPSE layer=0 color=0 0.0000,0.0000,0.0000 0.0000,4.0000,0.0000 0.5000 5.2360 6.8068",
+        "model POINT layer=0 color=0 9.0000,8.0000,7.0000",
+        "model LWPOLYLINE layer=0 color=0 True 0.0000,0.0000,0.0000;10.0000,0.0000,0.2500;10.0000,10.0000,0.0000",
+        "model POLYLINE layer=0 color=0 False 0.0000,1.0000,1.0000;5.0000,1.0000,2.0000",
+        "model SPLINE layer=0 color=0 2 0.0000,0.0000,0.0000,1.0000,1.0000,1.0000 "
         "0.0000,0.0000,0.0000;10.0000,5.0000,0.0000;20.0000,0.0000,0.0000 0.0000,0.0000,0.0000;20.0000,0.0000,0.0000",
-        "model TEXT layer=0 color=256 2.0000,3.0000,0.0000 2.5000 15.0000 Zürich \u4E2D",
-        "model MTEXT layer=0 color=256 4.0000,5.0000,0.0000 3.5000 2 0.0000 " + std::string(300, 'x') + "\\Pend",
-        "model INSERT layer=0 color=256 Door 20.0000,30.0000,0.0000 2.0000 1.0000 90.0000",
+        "model TEXT layer=0 color=0 2.0000,3.0000,0.0000 2.5000 15.0000 Zürich \u4E2D",
+        "model MTEXT layer=0 color=0 4.0000,5.0000,0.0000 3.5000 2 0.0000 " + std::string(300, 'x') + "\\Pend",
+        "model INSERT layer=0 color=0 Door 20.0000,30.0000,0.0000 2.0000 1.0000 90.0000",
         "model DIMENSION layer=0 color=256 0 *D1 Standard 10.0000,5.0000,0.0000 " + fixed4(linear->P6.x) + "," +
             fixed4(linear->P6.y) + ",0.0000",
         "model DIMENSION layer=0 color=256 4 *D2 Standard 0.0000,0.0000,0.0000 " + std::string("?"),
-        "model HATCH layer=0 color=256 SOLID 1 0 2 0.0000 1.0000",
+        "model HATCH layer=0 color=0 SOLID 1 0 2 0.0000 1.0000",
         "model IMAGE layer=0 color=256 10.0000,20.0000,0.0000 0.5000,0.0000,0.0000 0.0000,0.2500,0.0000 "
         "640.0000,480.0000,0.0000 /data/site.jpg",
         "paper VIEWPORT layer=0 color=256 70.0000,60.0000,0.0000 100.0000 60.0000 300.0000,320.0000,0.0000 240.0000",

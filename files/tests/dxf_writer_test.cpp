@@ -42,7 +42,9 @@ std::set<std::string> folderEntries(const fs::path& folder)
 std::vector<WrittenPair> headerPairs(uint32_t seed, const std::wstring& dimStyle = L"Standard")
 {
     DxfMemoryOutput out;
-    EXPECT_TRUE(dxfWriteHeaderSection(&out.context, seed, dimStyle));
+    DxfHeaderValues values;
+    values.dimStyleName = dimStyle;
+    EXPECT_TRUE(dxfWriteHeaderSection(&out.context, seed, values));
     out.finish();
     return splitWrittenPairs(out.bytes());
 }
@@ -199,8 +201,8 @@ TEST(DxfWriteSections, SectionStateRefusesWhatTheFileCannotHold)
     EXPECT_FALSE(dxfEndSection(file)) << "none open";
     EXPECT_FALSE(dxfBeginSection(file, DxfSectionHeader)) << "HEADER only with its content";
     EXPECT_FALSE(dxfBeginSection(file, 2)) << "no such section";
-    ASSERT_TRUE(dxfWriteHeaderSection(file, 891, L"Standard"));
-    EXPECT_FALSE(dxfWriteHeaderSection(file, 891, L"Standard")) << "HEADER twice";
+    ASSERT_TRUE(dxfWriteHeaderSection(file, 891, DxfHeaderValues()));
+    EXPECT_FALSE(dxfWriteHeaderSection(file, 891, DxfHeaderValues())) << "HEADER twice";
     EXPECT_FALSE(dxfEndSection(file)) << "HEADER closes itself";
     ASSERT_TRUE(dxfBeginSection(file, DxfSectionTables));
     EXPECT_FALSE(dxfBeginSection(file, DxfSectionBlocks)) << "TABLES still open";
@@ -401,3 +403,39 @@ TEST_F(DxfSaveTest, ReplacedFileKeepsItsPermissions)
 }
 
 } // namespace
+
+// The header carries the drawing's own extents, kept variables, current
+// layer and style; an empty drawing the template's extents.
+TEST_F(DxfSaveTest, HeaderTellsTheDrawingsExtentsVariablesAndCurrentNames)
+{
+    auto valuesOf = [](const std::vector<WrittenPair>& pairs, const char* name, int count) {
+        std::vector<std::string> values;
+        const long at = findPair(pairs, 9, name);
+        for (long i = at + 1; at >= 0 && i <= at + count; ++i)
+            values.push_back(pairs[static_cast<std::size_t>(i)].value);
+        return values;
+    };
+    auto empty = save();
+    EXPECT_EQ(valuesOf(empty, "$EXTMIN", 3), (std::vector<std::string>{"748.876710", "697.560448", "0.000000"}));
+    EXPECT_EQ(valuesOf(empty, "$INSUNITS", 1), std::vector<std::string>{"4"});
+
+    addLine(drawing.model, -5.0); // (-5, 0) to (5, 5)
+    addLine(drawing.model, 20.0); // (20, 0) to (30, 5)
+    drawing.fileVariables.insUnits = 1;
+    drawing.fileVariables.measurement = 0;
+    drawing.fileVariables.ltScale = 2.5;
+    drawing.fileVariables.pdMode = 3;
+    for (const EntityPtr& line : drawing.model.entities)
+        line->updateExtent();
+    const int32_t walls = drawing.nextLayerId++;
+    drawing.layers.emplace(walls, Layer::makeDefault(walls, L"Walls"));
+    drawing.currentLayer = walls;
+    const auto pairs = save();
+    EXPECT_EQ(valuesOf(pairs, "$EXTMIN", 3), (std::vector<std::string>{"-5.000000", "0.000000", "0.000000"}));
+    EXPECT_EQ(valuesOf(pairs, "$EXTMAX", 3), (std::vector<std::string>{"30.000000", "5.000000", "0.000000"}));
+    EXPECT_EQ(valuesOf(pairs, "$INSUNITS", 1), std::vector<std::string>{"1"});
+    EXPECT_EQ(valuesOf(pairs, "$MEASUREMENT", 1), std::vector<std::string>{"0"});
+    EXPECT_EQ(valuesOf(pairs, "$LTSCALE", 1), std::vector<std::string>{"2.500000"});
+    EXPECT_EQ(valuesOf(pairs, "$PDMODE", 1), std::vector<std::string>{"3"});
+    EXPECT_EQ(valuesOf(pairs, "$CLAYER", 1), std::vector<std::string>{"Walls"});
+}

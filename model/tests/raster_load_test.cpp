@@ -660,3 +660,47 @@ TEST_F(RasterLoad, RealGeoTiffWithWorldFile)
     const auto tile = texels(image, 0, GL_RGB);
     EXPECT_EQ(tile.size(), 128u * 128u * 3u);
 }
+
+// A relative path (as another program stores ".\plan.bmp") is found beside
+// the drawing whatever the working folder; the definition keeps the path as
+// it was given, so saving writes it back unchanged.
+TEST_F(RasterLoad, ARelativePathIsFoundBesideTheDrawing)
+{
+    std::filesystem::create_directories(dir_.file("drawing/img"));
+    std::filesystem::create_directories(dir_.file("elsewhere"));
+    writeBytes(dir_.file("drawing/img/plan.bmp"), bmpBytes(3, 2, ramp(3, 2)));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.file("elsewhere"));
+    settings_.drawingFolder = wide(dir_.file("drawing"));
+
+    GLTexture image;
+    const int answer = loadTexture(image, L".\\img\\plan.bmp", settings_, false);
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(answer, LoadAnswerLoaded);
+    EXPECT_TRUE(image.loaded);
+    EXPECT_EQ(image.fileName, L"plan.bmp");
+    EXPECT_EQ(settings_.imageDefs.at(L"plan.bmp").path, L".\\img\\plan.bmp");
+}
+
+TEST(ImagePath, RelativePathsAreTakenBesideTheDrawingWhenThere)
+{
+    ScopedTempDir dir;
+    std::filesystem::create_directories(dir.file("d"));
+    std::ofstream(dir.file("d/a.jpg")) << "x";
+    const std::wstring folder = wide(dir.file("d"));
+    struct Case {
+        std::wstring path;
+        std::wstring folder;
+        std::wstring found;
+    };
+    const Case cases[] = {
+        {L".\\a.jpg", folder, folder + L"/a.jpg"},
+        {L"a.jpg", folder, folder + L"/a.jpg"},
+        {L".\\b.jpg", folder, L"./b.jpg"},         // not beside it: as it stands
+        {L".\\a.jpg", L"", L"./a.jpg"},            // no drawing folder
+        {L"/abs/a.jpg", folder, L"/abs/a.jpg"},
+        {L"C:\\maps\\a.jpg", folder, L"C:/maps/a.jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveImagePath(c.path, c.folder), c.found) << std::string(c.path.begin(), c.path.end());
+}

@@ -341,9 +341,8 @@ TEST_F(DwgPolyline2DVertices, AreWalkedByTheirLinks)
     EXPECT_AT(made.vertices[0], 0, 0);
     EXPECT_AT(made.vertices[1], -1, 0);
     EXPECT_AT(made.vertices[2], -1, 1);
-    // Bulges are not taken.
-    for (double bulge : made.bulges)
-        EXPECT_EQ(bulge, 0.0);
+    // The arcs bend the other way under the mirroring extrusion.
+    EXPECT_EQ(made.bulges, (std::vector<double>{-0.5, -0.5, -0.5}));
 }
 
 TEST_F(DwgPolyline2DVertices, WithoutLinksTheNextHandleFollows)

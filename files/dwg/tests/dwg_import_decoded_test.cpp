@@ -262,9 +262,9 @@ TEST_F(DwgImportDecoded, NamedBlocksAreWalkedByTheirChain)
     EXPECT_EQ(drawing.model.entities[0]->vertices[0].x, 500.0);
 }
 
-TEST_F(DwgImportDecoded, AnonymousUnsupportedAndSpaceBlocksAreNotAdded)
+TEST_F(DwgImportDecoded, RebuiltUnsupportedAndSpaceBlocksAreNotAdded)
 {
-    addBlock(L"*U12", {addLine(0)});
+    addBlock(L"*D12", {addLine(0)});
     addBlock(L"$X", {addLine(0)});
     addBlock(L"", {addLine(0)});
     addBlock(L"Empty", {});
@@ -300,6 +300,30 @@ TEST_F(DwgImportDecoded, ABlockNeverHoldsAReferenceToItself)
     EXPECT_EQ(drawing.findBlockByName(L"Outer")->entities.size(), 1u);
     EXPECT_EQ(host.reloads, 1);
     EXPECT_TRUE(drawing.model.entities.empty());
+}
+
+// An anonymous block defined after the block that references it is read
+// first; it keeps its name and the anonymous type, and its reference its
+// entities.
+TEST_F(DwgImportDecoded, ReferencesBindToBlocksDefinedLaterAnonymousOnesIncluded)
+{
+    const DwgHandle ref = addEntity(DwgTypeInsert, DwgInsert{});
+    addBlock(L"Outer", {ref});
+    const DwgHandle anonymous = addBlock(L"*U3", {addLine(0), addLine(5)});
+    std::get<DwgInsert>(object(ref).data).blockHeader = anonymous;
+
+    std::vector<std::wstring> names;
+    import(DwgImportMode::BlocksOnly, &names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Outer"}));
+    const mmBlock* inner = drawing.findBlockByName(L"*U3");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->blockType, BlockTypeAnonymous);
+    const mmBlock* outer = drawing.findBlockByName(L"Outer");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->entities.size(), 1u);
+    const auto* reference = dynamic_cast<const mmBlockRef*>(outer->entities[0].get());
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->children.size(), 2u);
 }
 
 TEST_F(DwgImportDecoded, NamesTheDrawingHasAlreadyAreMadeUnique)

@@ -609,17 +609,22 @@ TEST(DwgImportTwins, ModelSpaceLayersAndBlocksMatchTheDxfTwin)
         }
 
         // Named blocks: the DWG road drops those with nothing it converts,
-        // so its names are the DXF twin's less those.
+        // so its names are the DXF twin's less those. Anonymous blocks are
+        // unnumbered in a DWG file: their names differ.
         std::set<std::wstring> dwgBlocks;
         std::set<std::wstring> dxfBlocks;
         for (const auto& [id, block] : fromDwg.model.blocks)
-            dwgBlocks.insert(block->name);
+            if (block->blockType != BlockTypeAnonymous)
+                dwgBlocks.insert(block->name);
         for (const auto& [id, block] : fromDxf.model.blocks)
-            dxfBlocks.insert(block->name);
+            if (block->blockType != BlockTypeAnonymous)
+                dxfBlocks.insert(block->name);
         if (c.sameNames) {
             for (const std::wstring& name : dwgBlocks)
                 EXPECT_TRUE(dxfBlocks.count(name)) << "block not in the DXF twin";
             for (const auto& [id, block] : fromDxf.model.blocks) {
+                if (block->blockType == BlockTypeAnonymous)
+                    continue;
                 const bool convertible =
                     std::any_of(block->entities.begin(), block->entities.end(), [](const EntityPtr& e) {
                         return e->typeCode == EntityTypeLine || e->typeCode == EntityTypeCircle ||

@@ -9,13 +9,15 @@ usage:
                                   space <TAB> class <TAB> layer <TAB> colour <TAB> values
   ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
 
-The mapping is Tarvex's: SOLID is dropped, 3DFACE and LWPOLYLINE become 2D
-polylines (a closed LWPOLYLINE gains its closing vertex), POLYLINE a 3D
-polyline; viewports with id below 2 or outside a sheet, references to blocks
-not read before them and dimensions of unknown kinds are dropped; blocks whose
-names begin with "*" or "$" are not read. The active layout is "paper"; the
-other layouts follow as "layout 1", "layout 2" ... in tab order (ties in the
-file order of their blocks), and their references bind to every block.
+The mapping is Tarvex's: SOLID is dropped, 3DFACE, LWPOLYLINE and a 2D
+POLYLINE become 2D polylines, any other POLYLINE a 3D polyline; the sheet's
+own viewport (id 1, or the first with id 0 in another layout's block) and
+viewports outside a sheet, references to blocks that are not read and
+dimensions of unknown kinds are dropped; the spaces' blocks, dimension blocks
+("*D...") and names beginning with "$" are not read. A layer the table lacks
+is made under the entity's name; a true colour gives the nearest palette
+index (compared here as the colour itself). The active layout is "paper"; the other layouts follow as "layout 1",
+"layout 2" ... in tab order (ties in the file order of their blocks).
 """
 import collections
 import math
@@ -159,21 +161,52 @@ class Layers:
             self.by_key.setdefault(n.lower(), n)
 
     def resolve(self, name):
-        return self.by_key.get(name.lower(), self.names[0] if self.names else "0")
+        return self.by_key.setdefault((name or "0").lower(), name or "0")
+
+
+def rebuilt(name):
+    low = name.lower()
+    return (not name or name[0] == "$" or low.startswith("*model_space") or low.startswith("*paper_space")
+            or low.startswith("*d"))
 
 
 def read_blocks(names):
-    return [n for n in names if n and n[0] not in "*$"]
+    return [n for n in names if not rebuilt(n)]
 
 
-def kept(e, space_kind, known):
+def nearest_index(rgb):
+    from ezdxf.colors import aci2rgb
+    best, best_distance = 1, None
+    for i in range(1, 256):
+        c = aci2rgb(i)
+        distance = (c[0] - rgb[0]) ** 2 + (c[1] - rgb[1]) ** 2 + (c[2] - rgb[2]) ** 2
+        if best_distance is None or distance < best_distance:
+            best, best_distance = i, distance
+    return best
+
+
+def planar(e):
+    return e.dxftype() == "POLYLINE" and (e.dxf.get("flags", 0) & (8 | 16 | 64)) == 0
+
+
+def kept(e, space_kind, known, state=None):
     """The class Tarvex builds for the entity, or None when it builds nothing."""
     t = e.dxftype()
     cls = KINDS.get(t)
     if cls is None:
         return None
+    if planar(e):
+        cls = "mmPolyline"
     if t == "VIEWPORT":
-        if space_kind == "model" or e.dxf.get("id", 0) < 2:
+        vid = e.dxf.get("id", 0)
+        if space_kind == "model":
+            return None
+        sheet = vid == 1 or (space_kind == "block" and vid < 2)
+        if not sheet and space_kind == "layout" and vid == 0 and state is not None and not state.get("sheet"):
+            sheet = True
+        if sheet:
+            if state is not None:
+                state["sheet"] = True
             return None
     elif t == "INSERT":
         if e.dxf.name.lower() not in known:
@@ -192,24 +225,32 @@ def spaces(doc, path):
     active = doc.layouts.active_layout()
     out = [("model", "model", doc.modelspace(), everything),
            ("paper", "paper", active, everything)]
+    # Every block binds to every block read, whatever the order.
     blocks = [n.lower() for n in in_file]
     others = [doc.layouts.get(n) for n in doc.layouts.names()]
     others = [l for l in others if l.is_any_paperspace and l.layout_key != active.layout_key]
     others.sort(key=lambda l: (l.dxf.taborder, blocks.index(l.block_record.dxf.name.lower())))
     for n, layout in enumerate(others, 1):
-        out.append(("layout %d" % n, "paper", layout, everything))
-    before = set()
+        out.append(("layout %d" % n, "layout", layout, everything))
+    seen = set()
     for name in order:
-        if name in doc.blocks:
-            out.append(("block " + name, "block", doc.blocks.get(name), set(before)))
-        before.add(name.lower())
+        if name in doc.blocks and name.lower() not in seen:
+            out.append(("block " + name, "block", doc.blocks.get(name), everything))
+        seen.add(name.lower())
     return out
+
+
+def space_label(kind):
+    return "paper" if kind == "layout" else kind
 
 
 def layer_and_colour(e, cls, layers):
     if cls in ("mmViewport", "GLTexture"):
         return "0", 7
-    return layers.resolve(e.dxf.get("layer", "0")), e.dxf.get("color", 256)
+    layer = layers.resolve(e.dxf.get("layer", "0"))
+    if e.dxf.hasattr("true_color"):
+        return layer, "#%06X" % e.dxf.true_color
+    return layer, e.dxf.get("color", 256)
 
 
 def angle(a):
@@ -218,14 +259,43 @@ def angle(a):
 
 def clean_mtext(text):
     """The formatting codes removed as Tarvex removes them."""
-    text = text.replace("\\P;", "/#/").replace("\\P", "/#/")
-    while "\\" in text:
-        p = text.index("\\")
-        text = text[:p] + text[p + 2:]
-        end = text.find(";", p)
-        text = text[:p] + (text[end + 1:] if end >= 0 else text[p + 2:])
-    text = text.replace("{", "", 1).replace("}", "", 1)
-    return text.replace("/#/", "\\P")
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        ch = text[i]
+        if ch in "{}":
+            i += 1
+            continue
+        if ch != "\\" or i + 1 >= n:
+            out.append(ch)
+            i += 1
+            continue
+        code = text[i + 1]
+        if code == "P":
+            out.append("\\P")
+            i += 2
+            if i < n and text[i] == ";":
+                i += 1
+        elif code in "\\{}":
+            out.append(code)
+            i += 2
+        elif code == "~":
+            out.append(" ")
+            i += 2
+        elif code == "S":
+            end = text.find(";", i + 2)
+            stop = n if end < 0 else end
+            out.append(text[i + 2:stop].replace("^", "/").replace("#", "/"))
+            i = n if end < 0 else end + 1
+        elif code in "ACcFfHhQqTtWwp":
+            end = text.find(";", i + 2)
+            i = n if end < 0 else end + 1
+        elif code in "LlOoKkNX":
+            i += 2
+        else:
+            out.append(ch)
+            i += 1
+    return "".join(out)
 
 
 def viewport_view(e):
@@ -307,7 +377,9 @@ def values(e, cls):
     if t == "SPLINE":
         return spline_values(e)
     if t == "TEXT":
-        return nums(d.insert.x, d.insert.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
+        h, v = d.get("halign", 0), d.get("valign", 0)
+        at = d.align_point if (h or v) and h not in (3, 5) and d.hasattr("align_point") else d.insert
+        return nums(at.x, at.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
     if t == "MTEXT":
         return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), d.get("rotation", 0)) +
                 " %d " % d.get("attachment_point", 0) + clean_mtext(e.text).replace("\\P", "|"))
@@ -316,12 +388,12 @@ def values(e, cls):
                                    d.get("rotation", 0))
     if t == "LWPOLYLINE":
         points = list(e.get_points("xyb"))
-        closed = e.closed and points
-        count = len(points) + (1 if closed else 0)
-        last = points[0] if closed else points[-1]
-        return "%d %s" % (count, nums(points[0][0], points[0][1], last[0], last[1]))
+        return "%d %s" % (len(points), nums(points[0][0], points[0][1], points[-1][0], points[-1][1]))
     if t == "3DFACE":
         return "5 " + nums(d.vtx0.x, d.vtx0.y, d.vtx0.x, d.vtx0.y)
+    if t == "POLYLINE" and planar(e):
+        points = [v.dxf.location for v in e.vertices]
+        return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))
     if t == "POLYLINE":
         points = [v.dxf.location for v in e.vertices]
         return "%d %d %s" % (len(points), 1 if e.is_closed else 0,
@@ -348,11 +420,12 @@ def describe(path):
     doc = ezdxf.readfile(path)
     layers = Layers(path)
     for name, kind, space, known in spaces(doc, path):
+        state = {}
         for e in space:
-            cls = kept(e, kind, known)
+            cls = kept(e, kind, known, state)
             if cls:
                 layer, colour = layer_and_colour(e, cls, layers)
-                print("%s\t%s\t%s\t%d\t%s" % (name, cls, layer, colour, values(e, cls)))
+                print("%s\t%s\t%s\t%s\t%s" % (name, cls, layer, colour, values(e, cls)))
 
 
 def counts(path):
@@ -362,10 +435,11 @@ def counts(path):
         doc, _ = ezdxf.recover.readfile(path)
     totals = collections.Counter()
     for name, kind, space, known in spaces(doc, path):
+        state = {}
         for e in space:
-            cls = kept(e, kind, known)
+            cls = kept(e, kind, known, state)
             if cls:
-                totals[("blocks" if kind == "block" else kind, cls)] += 1
+                totals[("blocks" if kind == "block" else space_label(kind), cls)] += 1
     for (space, cls), n in sorted(totals.items()):
         print("%s\t%s\t%d" % (space, cls, n))
 
