@@ -96,7 +96,9 @@ protected:
 // printable area in from its edges.
 TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
 {
+    // Window shortcuts only fire in the active window.
     frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_, 30000));
     QTest::keyClick(frame_, Qt::Key_P, Qt::ControlModifier);
     // The page picture is drawn on the software renderer: allow a loaded machine.
     ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf_); }, 120000));
