@@ -92,7 +92,9 @@ public:
         const bool closingMitre = closed_ && !endsMeet;
         const Vec2 closing = chord(p_[n - 1], p_[0]);
         for (int i = 0; i < n; ++i) {
-            const Vec2 in = i == 0 ? (closingMitre ? closing : startTangent(0)) : endTangent(i - 1);
+            Vec2 in = i == 0 ? (closingMitre ? closing : startTangent(0)) : endTangent(i - 1);
+            if (in.x == 0.0 && in.y == 0.0)
+                in = nearestDirection(i);
             const Vec2 nrm = normal(in);
             if (i == 0) {
                 nv[0] = closingMitre ? mitredVertex(p_[0], in, startTangent(0), nrm, d_) : shifted(p_[0], nrm);
@@ -116,6 +118,24 @@ public:
     }
 
 private:
+    // For a vertex after a segment without length: the direction of the
+    // nearest segment that has one, before it, else after it.
+    Vec2 nearestDirection(int i) const
+    {
+        const int n = static_cast<int>(p_.size());
+        for (int j = i - 1; j >= 0; --j) {
+            const Vec2 t = endTangent(j);
+            if (t.x != 0.0 || t.y != 0.0)
+                return t;
+        }
+        for (int j = i; j + 1 < n; ++j) {
+            const Vec2 t = startTangent(j);
+            if (t.x != 0.0 || t.y != 0.0)
+                return t;
+        }
+        return {};
+    }
+
     Vec2 startTangent(int j) const
     {
         const Vec2 h = chord(p_[j], p_[j + 1]);
