@@ -22,9 +22,8 @@ void forEachEdge(CMyView& view, int32_t pickedId, Search&& search)
     EntitySpace* space = view.activeSpace();
     if (!space)
         return;
-    // Pieces join the set while it is walked; walk a copy.
-    const std::set<int32_t> ids = view.commandParams.idSet;
-    for (int32_t id : ids) {
+    // The pieces join the set only after the walk.
+    for (int32_t id : view.commandParams.idSet) {
         if (id == pickedId)
             continue;
         if (mmObject* edge = FindEntity(*space, id))
