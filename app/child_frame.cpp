@@ -1,11 +1,12 @@
 #include "child_frame.h"
 
 #include "app_settings.h"
+#include "application_printer.h"
 #include "autosave.h"
 #include "document.h"
 #include "drawing_view_widget.h"
-#include "graphics_interlock.h"
 #include "main_frame.h"
+#include "panes_command_window.h"
 #include "my_view.h"
 #include "object.h"
 #include "system_variables.h"
@@ -15,7 +16,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <mutex>
 
 namespace {
 
@@ -28,6 +28,19 @@ public:
 
     DrawingData* drawing() override { return &frame_.drawing; }
 
+    CommandLineLink* commandWindow() override
+    {
+        CMainFrame* main = frame_.mainFrame;
+        return main && main->commandDialog ? &main->commandDialog->model() : nullptr;
+    }
+
+    bool documentModified() const override { return frame_.document() && frame_.document()->isModified(); }
+    void setDocumentModified() override
+    {
+        if (frame_.document())
+            frame_.document()->setModified(true);
+    }
+
     bool isRememberedFrame() const override
     {
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;
@@ -39,6 +52,7 @@ public:
         if (CMainFrame* main = frame_.mainFrame) {
             main->currentView = &view;
             main->activeChildFrame = &frame_;
+            main->attachCommandLine(&view);
         }
     }
 
@@ -62,6 +76,8 @@ public:
         return isRememberedFrame() && frame_.activeView == &view;
     }
 
+    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
+
     bool showPropertiesPane() override
     {
         if (!frame_.mainFrame || !frame_.mainFrame->propertiesPane)
@@ -81,26 +97,10 @@ private:
     CChildFrame& frame_;
 };
 
-// The topmost entity of the active space under the cursor, tested from the
-// last drawn to the first; stored as the view's hovered entity (-1 none).
+// The view's hover pick; the entity found, -1 none.
 int pickHoveredEntity(CMyView& view)
 {
-    view.hoverId = -1;
-    EntitySpace* space = view.activeSpace();
-    if (!space)
-        return -1;
-    const ViewContext context = view.entityContext(view.paperSpaceActive);
-    // A module's graphics flush must not change the list under the pick.
-    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
-    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
-        const mmObject* entity = it->get();
-        if (!entity || entity->erased || !entity->shown)
-            continue;
-        if (entity->hitTest(view.cursorPixel.x, view.cursorPixel.y, context, false)) {
-            view.hoverId = entity->id;
-            break;
-        }
-    }
+    view.findEntityUnderCursor();
     return view.hoverId;
 }
 
@@ -187,6 +187,7 @@ int CChildFrame::addView(const QString& name)
     QWidget* widget = createDrawingViewWidget(view.get(), tabs_);
     if (!widget)
         return -1;
+    widget->installEventFilter(this);
     views.push_back(view.get());
     ownedViews_.push_back(std::move(view));
     return tabs_->addTab(widget, name);
@@ -317,6 +318,7 @@ void CChildFrame::setUpLayoutView()
     layoutView->paperSpaceActive = true;
     layoutView->frame = viewFrame_.get();
     layoutView->initWorkspace();
+    layoutView->updatePaperMetrics();
     layoutView->createDefaultViewport();
     layoutView->setBackgroundLevel(1.0f);
     layoutView->requestRegen();
@@ -351,6 +353,19 @@ void CChildFrame::hoverTick()
     view->sceneDirty = true;
     if (view->host)
         view->host->requestRepaint();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && tabs_ && watched == tabs_->currentWidget()) {
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        for (int i = 0; i < tabs_->count(); ++i) {
+            QWidget* page = tabs_->widget(i);
+            if (page != watched && !page->isVisible())
+                resizeDrawingView(page, size);
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

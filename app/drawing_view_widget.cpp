@@ -1,5 +1,7 @@
 #include "drawing_view_widget.h"
 
+#include "command_box_widget.h"
+#include "key_codes.h"
 #include "my_view.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,18 @@ void detachDrawingView(QWidget* widget)
         gl->detachView();
     else if (auto* standIn = qobject_cast<DrawingViewStandIn*>(widget))
         standIn->detachView();
+}
+
+void resizeDrawingView(QWidget* widget, const QSize& size)
+{
+    widget->resize(size);
+    const qreal ratio = widget->devicePixelRatioF();
+    const int w = static_cast<int>(std::lround(size.width() * ratio));
+    const int h = static_cast<int>(std::lround(size.height() * ratio));
+    if (auto* gl = qobject_cast<DrawingViewWidget*>(widget))
+        gl->link().resized(w, h);
+    else if (auto* standIn = qobject_cast<DrawingViewStandIn*>(widget))
+        standIn->link().resized(w, h);
 }
 
 // ---- ViewTimers ------------------------------------------------------------
@@ -114,6 +128,8 @@ void DrawingViewLink::resized(int width, int height)
     view_->clientWidth = width;
     view_->clientHeight = height;
     view_->aspectRatio = static_cast<double>(width) / static_cast<double>(height);
+    // Picking follows the new size before the next scene pass.
+    view_->updateTransforms();
 }
 
 bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
@@ -121,6 +137,23 @@ bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
     if (!view_ || button != Qt::LeftButton)
         return false;
     return view_->onLButtonDblClk();
+}
+
+void DrawingViewLink::mouseMoved(QPointF position)
+{
+    if (!view_)
+        return;
+    const qreal ratio = widget_.devicePixelRatioF();
+    const int x = static_cast<int>(std::lround(position.x() * ratio));
+    const int y = static_cast<int>(std::lround(position.y() * ratio));
+    // Showing the command box makes the window system repeat the pointer's
+    // position; only a real move closes the box.
+    if (view_->commandBoxShown && x == view_->cursorPixel.x && y == view_->cursorPixel.y)
+        return;
+    view_->onMouseMove(x, y);
+    // A move over the view takes the focus back and hides the command box.
+    if (commandBox_)
+        syncCommandBox();
 }
 
 void DrawingViewLink::mouseEntered()
@@ -133,6 +166,34 @@ void DrawingViewLink::mouseLeft()
 {
     if (view_)
         view_->onMouseLeave();
+}
+
+bool DrawingViewLink::keyPressed(const QKeyEvent& event)
+{
+    const int code = keyCodeOf(event);
+    const wchar_t ch = typedCharOf(event);
+    if (!view_ || (code == 0 && ch == 0))
+        return false;
+    view_->OnKeyDown(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
+    if (ch && view_->keyUnhandled)
+        view_->OnChar(ch);
+    syncCommandBox();
+    return true;
+}
+
+void DrawingViewLink::keyReleased()
+{
+    if (view_)
+        view_->OnKeyUp(0);
+}
+
+void DrawingViewLink::syncCommandBox()
+{
+    if (!commandBox_) {
+        commandBox_ = new CommandBoxWidget(view_, &widget_);
+    }
+    commandBox_->setView(view_);
+    commandBox_->sync();
 }
 
 bool DrawingViewLink::makeCurrent()
@@ -256,9 +317,18 @@ void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
         QOpenGLWidget::mouseDoubleClickEvent(event);
 }
 
+void DrawingViewWidget::resizeEvent(QResizeEvent* event)
+{
+    // The view knows its size before its context exists (a tab not shown
+    // yet); resizeGL follows once GL runs.
+    link_.resized(devicePixels(*this, width()), devicePixels(*this, height()));
+    QOpenGLWidget::resizeEvent(event);
+}
+
 void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     link_.mouseEntered();
+    link_.mouseMoved(event->position());
     QOpenGLWidget::mouseMoveEvent(event);
 }
 
@@ -272,6 +342,18 @@ void DrawingViewWidget::leaveEvent(QEvent* event)
 {
     link_.mouseLeft();
     QOpenGLWidget::leaveEvent(event);
+}
+
+void DrawingViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!link_.keyPressed(*event))
+        QOpenGLWidget::keyPressEvent(event);
+}
+
+void DrawingViewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    link_.keyReleased();
+    QOpenGLWidget::keyReleaseEvent(event);
 }
 
 // ---- DrawingViewStandIn ----------------------------------------------------
@@ -312,6 +394,7 @@ void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
 void DrawingViewStandIn::mouseMoveEvent(QMouseEvent* event)
 {
     link_.mouseEntered();
+    link_.mouseMoved(event->position());
     QWidget::mouseMoveEvent(event);
 }
 
@@ -325,4 +408,16 @@ void DrawingViewStandIn::leaveEvent(QEvent* event)
 {
     link_.mouseLeft();
     QWidget::leaveEvent(event);
+}
+
+void DrawingViewStandIn::keyPressEvent(QKeyEvent* event)
+{
+    if (!link_.keyPressed(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void DrawingViewStandIn::keyReleaseEvent(QKeyEvent* event)
+{
+    link_.keyReleased();
+    QWidget::keyReleaseEvent(event);
 }

@@ -10,6 +10,8 @@
 #include <map>
 
 class CMyView;
+class CommandBoxWidget;
+class QKeyEvent;
 class QTimer;
 
 // True when drawing views show through GL widgets. On the offscreen and
@@ -29,6 +31,10 @@ CMyView* drawingViewOf(const QWidget* widget);
 // has one), unhooks the view from the widget and the widget from the view.
 // The owner calls it before destroying the view.
 void detachDrawingView(QWidget* widget);
+
+// Gives a widget made by createDrawingViewWidget the size (logical pixels)
+// and tells its view at once, also while the widget is hidden.
+void resizeDrawingView(QWidget* widget, const QSize& size);
 
 // The view's timers by id, on Qt timers that belong to the widget.
 class ViewTimers : public ViewTimerService {
@@ -63,8 +69,16 @@ public:
     void resized(int width, int height);
     // Event forwarding; each returns true when the view took the event.
     bool mouseDoubleClicked(Qt::MouseButton button);
+    // The mouse moved to the widget position (logical pixels).
+    void mouseMoved(QPointF position);
     void mouseEntered();
     void mouseLeft();
+    // Keys go to the view; false when the key means nothing to it.
+    bool keyPressed(const QKeyEvent& event);
+    void keyReleased();
+    // The floating command box follows the view's model.
+    void syncCommandBox();
+    CommandBoxWidget* commandBox() const { return commandBox_; }
 
     // ViewWindow.
     bool makeCurrent() override;
@@ -80,6 +94,7 @@ private:
     QOpenGLWidget* gl_;
     CMyView* view_;
     ViewTimers timers_;
+    CommandBoxWidget* commandBox_ = nullptr; // a child of the widget
 };
 
 // The GL view of one tab. Qt makes the widget's context current around
@@ -102,10 +117,13 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;
@@ -134,6 +152,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;

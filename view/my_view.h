@@ -17,6 +17,7 @@
 #include <vector>
 
 class mmBlockRef;
+class mmObject;
 class mmDimension;
 class mmPolyline;
 class mmViewport;
@@ -202,6 +203,12 @@ public:
     void requestRegen();
     // GL. Renders the scene once with the output flag given.
     void renderForOutput(bool output);
+    // GL. Renders the view again as 4 x 4 zoomed tiles of the window (its
+    // size cut to multiples of 4) into an image file of the MIME type, four
+    // times the size; the viewport's shift, pan and zoom end as before.
+    // False, with an "Error: " message box naming the file and no file
+    // left, when the type has no encoder or the picture can't be made.
+    bool plotView(int width, int height, const std::wstring& path, const std::wstring& mimeType);
 
     // The next object id of the space worked on (the layout's in paper
     // space, else the drawing's), advancing that counter; -1 without a
@@ -209,6 +216,38 @@ public:
     int32_t nextEntityId();
     // The selection set of the space worked on; null without a drawing.
     SelectionSet* activeSelection();
+
+    // ---- Navigation ---------------------------------------------------------
+
+    // Fits the visible model-space entities into the window with a margin
+    // of 10 pixels (in paper space: the current viewport, margin 50). Very
+    // large coordinates set the coordinate offset. False, with the message
+    // in message and nothing changed, when the range is too big or empty.
+    bool zoomExtents(std::wstring& message);
+    // Zooms to the rectangle of view coordinates (x1, y1)-(x2, y2) with a
+    // pixel margin, through zoomToPixelRect or its layout form. False, with
+    // nothing changed, for a window of zero width or height.
+    bool zoomWindow(double x1, double y1, double x2, double y2, int margin);
+    // Zooms so that the window pixels (a, b)-(c, d), y from the top, fill
+    // the window less the margin; the model tab's form, and the layout's
+    // (paper space, or the current viewport's model space). False, with
+    // nothing changed, when the rectangle or the resulting zoom is degenerate.
+    bool zoomToPixelRect(double a, double b, double c, double d, int margin);
+    bool zoomToPixelRectLayout(double a, double b, double c, double d, int margin);
+    // Sets the zoom of the current viewport about the window centre. False,
+    // with nothing changed, for a zoom that is not a finite number above 0.
+    bool zoomToScale(double zoom);
+    // Writes the coordinates under cursorPixel to the status bar.
+    void showCursorCoordinates();
+    // The mouse moved to the client pixel (x, y): the cursor pixel and
+    // point, the status-bar coordinates, the hover flag and the focus.
+    void onMouseMove(int x, int y);
+
+    // Reads the default printer's page (the defaults without a printer) and
+    // fits the paper frame into the client area less 100 pixels each way;
+    // sets pixelsPerMm. False when the printer's page cannot be read
+    // (metrics unchanged) or the client area is empty (metrics computed).
+    bool updatePaperMetrics();
 
     // A layout view's first viewport, 10 % to 90 % of the sheet, made
     // current. Null outside a layout view or without paper metrics.
@@ -221,7 +260,7 @@ public:
     // viewport under the cursor or returns to paper space. True when the
     // click was used for that.
     bool onLButtonDblClk();
-    // Hides the system cursor unless showSystemCursor is set; always true.
+    // Shows the system arrow over the view; always true.
     bool onSetCursor();
     void onMouseLeave();
     // Clears the orbit anchor and matrix; pending asks the next scene to
@@ -233,6 +272,60 @@ public:
     void clearSelectionAndInput(bool clearTemporary);
     // Clears the active selection and the selected flags of its entities.
     void deselectAll();
+
+    // ---- Command state machine (view_commands.cpp) -------------------------
+
+    // A temporary entity the running command owns outside the drawing (a
+    // dimension or hatch under construction); appState().tempEntity points
+    // at it while it is the temporary entity.
+    std::shared_ptr<mmObject> commandEntity;
+
+    // Enters the command state stateId: input mode, step, single pick and the
+    // temporary entity. text is the image file of RASTER. Always true; an id
+    // without a row changes nothing.
+    bool startCommand(int stateId, const std::wstring& text = {});
+    // Ends the running command: OnCommandEnd, the resets, the selection
+    // rule, tracking, the input boxes and a pending regeneration.
+    void endCommand();
+    // Ends a running module entry; a built-in command keeps running.
+    void endExtensionCommand();
+    // Appends a point to the temporary entity and makes it lastPoint.
+    void addCommandPoint(double x, double y, double z);
+    // The current settings of the drawing stamped on a new entity, with the
+    // next object id of the space worked on (the counter is not advanced).
+    void applyCurrentSettings(mmObject& entity);
+    // Rubber rectangle: all five vertices at (x, y), made the temporary
+    // entity (start) or not (reset); stretch moves the opposite corner.
+    void startRubberRect(double x, double y);
+    void resetRubberRect(double x, double y);
+    void stretchRubberRect(double x, double y);
+
+    // ---- Selection of the space worked on (selection_pick.cpp) ------------
+
+    int32_t getSelectedId(int32_t index);
+    void addToSelection(int32_t id, bool refresh);
+    void removeFromSelection(int32_t id, bool refresh);
+    int32_t getSelectedCount();
+    void clearSelectionFlag();
+    // Selects every visible entity of the space (Ctrl+A) and leaves the
+    // count as the command line's pending message.
+    void selectAll();
+    // A click of a selection window: the first opens it at the cursor, the
+    // second selects through it.
+    void selectionWindowClick();
+    // The hover pick: the topmost visible entity under the cursor becomes
+    // hoverId (-1 for none).
+    void findEntityUnderCursor();
+
+    // ---- Keyboard (view_keys.cpp) ------------------------------------------
+
+    // key is the key code of view_keys.h, ch the character it types (0 for
+    // none), ctrlHeld whether Ctrl is down at this moment.
+    void OnKeyDown(int key, wchar_t ch, bool ctrlHeld);
+    void OnKeyUp(int key);
+    void OnChar(wchar_t ch);
+    // Enter in the floating command box: runs its text as typed.
+    void onCommandBoxChoice();
 
     // GL. Deletes the pick box and the overlay buffer, then the base's GL objects.
     void releaseGL() override;
@@ -250,3 +343,8 @@ private:
     mmViewport* layoutViewport(int32_t id) const;
     void repaint();
 };
+
+// Selects (or with remove deselects) the visible entities of the space worked
+// on that lie inside the view's rubber rectangle, or with crossing also those
+// it crosses. True when any entity was hit.
+bool SelectByWindow(CMyView& view, bool remove, bool crossing);

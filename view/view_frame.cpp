@@ -55,3 +55,10 @@ const std::vector<std::wstring>& ViewFrame::pendingRasterFiles() const
     static const std::vector<std::wstring> none;
     return none;
 }
+
+bool ViewFrame::documentModified() const
+{
+    return false;
+}
+
+void ViewFrame::setDocumentModified() {}

@@ -50,4 +50,8 @@ public:
     virtual bool showPropertiesPane();
     // The main frame's queue of raster files waiting for insertion.
     virtual const std::vector<std::wstring>& pendingRasterFiles() const;
+
+    // The modified flag of the frame's active document.
+    virtual bool documentModified() const;
+    virtual void setDocumentModified();
 };
