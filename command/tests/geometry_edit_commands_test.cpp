@@ -310,6 +310,22 @@ TEST_F(GeometryEditCommandsTest, AreaSplitSquareInTwo)
     EXPECT_EQ(cuts[0]->color, 0x3344ff);
 }
 
+TEST_F(GeometryEditCommandsTest, AreaSplitDirectionFromAPickAndATypedSecondPoint)
+{
+    mmPolyline& square = addPolyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0),
+                                      mmPoint(0, 0, 0)});
+    s.type(L"AREASPLIT");
+    s.type(L"2");
+    s.type(L"");
+    pickObject(square, 5, 0);
+    pickPoint(20, 20);
+    EXPECT_EQ(s.line.line, L"Specify second point: ");
+    s.type(L"20,30"); // read, not an older point: straight up
+    const auto cuts = liveAfter(square.id + 1);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(xy(*cuts[0]), (Points{{5.008, 0}, {5.008, 10}}));
+}
+
 TEST_F(GeometryEditCommandsTest, AreaSplitRefusals)
 {
     mmPolyline& square = addPolyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0),
