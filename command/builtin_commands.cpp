@@ -5,10 +5,12 @@
 void registerSystemVariableStep(CommandRegistry& registry);
 void registerTableStarts(CommandRegistry& registry);
 void registerViewImmediateCommands(CommandRegistry& registry);
+void registerGeometryEditCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
     registerSystemVariableStep(registry);
     registerTableStarts(registry);
     registerViewImmediateCommands(registry);
+    registerGeometryEditCommands(registry);
 }

@@ -1,0 +1,37 @@
+#include "edit_command_support.h"
+
+#include "command_registry.h"
+#include "drawing_data.h"
+#include "my_view.h"
+#include "point_input.h"
+
+mmObject* firstSelectedEntity(CMyView& view)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space || view.getSelectedCount() < 1)
+        return nullptr;
+    return FindEntity(*space, view.getSelectedId(0));
+}
+
+void endEditCommand(CommandContext& ctx, std::wstring& text)
+{
+    text.clear();
+    ctx.view.endCommand();
+    ctx.view.requestRegen();
+}
+
+bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const mmPoint& pick, mmPoint& point)
+{
+    if (picked) {
+        point = pick;
+        return true;
+    }
+    double x = 0.0, y = 0.0, z = 0.0;
+    int count = 0;
+    parsePointText(text, ctx.view.lastPoint, x, y, z, count);
+    if (count != 2 && count != 3)
+        return false;
+    point = mmPoint(x, y, 0.0);
+    ctx.view.lastPoint = point;
+    return true;
+}

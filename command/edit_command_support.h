@@ -1,0 +1,25 @@
+#pragma once
+
+#include "point.h"
+
+#include <string>
+
+class CMyView;
+class mmObject;
+struct CommandContext;
+
+// What the geometry-edit commands share: the first selected object, the
+// command end, and points typed at a point step.
+
+// The entity of the selected object with the lowest id in the space worked
+// on; null when nothing is selected or the entity is missing.
+mmObject* firstSelectedEntity(CMyView& view);
+
+// Ends the running command: the input is emptied, the command ends and the
+// view is regenerated.
+void endEditCommand(CommandContext& ctx, std::wstring& text);
+
+// The point a point step takes: the stored pick when the input was picked,
+// else the typed text read in the full form (z 0), which becomes lastPoint.
+// False for a typed text that is not a point: the step ignores it.
+bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const mmPoint& pick, mmPoint& point);

@@ -1,0 +1,127 @@
+// TRIM (7111) and EXTEND (7121): the edges, then one object per pick until
+// Enter.
+#include "command_registry.h"
+#include "edit_command_support.h"
+#include "extend.h"
+#include "my_view.h"
+#include "object.h"
+#include "replacement_undo.h"
+#include "trim.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool usableEdge(const mmObject* entity)
+{
+    return entity && !entity->erased && entity->shown;
+}
+
+// The ids of the edges: the selected objects, or with nothing selected
+// every visible entity of the space, in ascending id order.
+std::vector<int32_t> edgeIds(CMyView& view, bool everything)
+{
+    std::vector<int32_t> ids;
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return ids;
+    if (everything) {
+        for (const auto& entity : space->entities)
+            if (usableEdge(entity.get()))
+                ids.push_back(entity->id);
+        std::sort(ids.begin(), ids.end());
+    } else {
+        const int32_t n = view.getSelectedCount();
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t id = view.getSelectedId(i);
+            if (usableEdge(FindEntity(*space, id)))
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void askForObject(CommandContext& ctx, std::size_t edges, const wchar_t* prompt)
+{
+    CMyView& view = ctx.view;
+    ctx.message(std::to_wstring(edges) + L" objects selected.");
+    view.commandStep = 2;
+    view.singlePick = true;
+    view.inputMode = 2;
+    ctx.setPrompt(prompt);
+}
+
+void trimStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    CommandParams& params = view.commandParams;
+    if (view.commandStep == 1) {
+        const bool everything = view.getSelectedCount() < 1;
+        const std::vector<int32_t> ids = edgeIds(view, everything);
+        params.idSet = std::set<int32_t>(ids.begin(), ids.end());
+        if (!everything)
+            view.clearSelectionAndInput(true);
+        askForObject(ctx, params.idSet.size(), L"Select object to trim: ");
+        text.clear();
+        return;
+    }
+    if (view.commandStep != 2)
+        return;
+    if (!picked && text.empty()) {
+        endEditCommand(ctx, text);
+        return;
+    }
+    mmObject* entity = firstSelectedEntity(view);
+    if (view.getSelectedCount() < 1) {
+        endEditCommand(ctx, text);
+        return;
+    }
+    if (entity) {
+        EditOutcome outcome;
+        // An entity without a cut stays as it was.
+        if (trimEntity(view, *entity, view.inputPoint, &outcome)) {
+            params.idSet.erase(entity->id);
+            eraseReplacedEntity(view, *entity, outcome.createdIds);
+        }
+        if (!outcome.message.empty())
+            ctx.message(outcome.message);
+    }
+    view.requestRegen();
+    view.clearSelectionAndInput(true);
+    ctx.setPrompt(L"Select object to trim: ");
+    text.clear();
+}
+
+void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    CommandParams& params = view.commandParams;
+    if (view.commandStep == 1) {
+        params.ids = edgeIds(view, picked || view.getSelectedCount() < 1);
+        view.clearSelectionAndInput(true);
+        askForObject(ctx, params.ids.size(), L"Select object to extend: ");
+        text.clear();
+        return;
+    }
+    if (view.commandStep != 2)
+        return;
+    if ((!picked && text.empty()) || view.getSelectedCount() < 1) {
+        endEditCommand(ctx, text);
+        return;
+    }
+    if (mmObject* entity = firstSelectedEntity(view))
+        extendEntity(view, *entity, view.inputPoint);
+    view.requestRegen();
+    view.clearSelectionAndInput(true);
+    ctx.setPrompt(L"Select object to extend: ");
+    text.clear();
+}
+
+} // namespace
+
+void registerTrimExtendCommands(CommandRegistry& registry)
+{
+    registry.setSteps(7111, trimStep);
+    registry.setSteps(7121, extendStep);
+}

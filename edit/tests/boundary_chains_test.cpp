@@ -1,0 +1,111 @@
+#include "geometry_edit_fixture.h"
+
+#include "boundary_chains.h"
+#include "hatch.h"
+
+namespace {
+
+class BoundaryChainsTest : public GeometryEditTest {
+protected:
+    void selectAll()
+    {
+        for (const auto& e : space().entities)
+            space().selection.add(e->id);
+    }
+
+    static std::vector<std::vector<int32_t>> loopIds(const mmHatch& hatch)
+    {
+        std::vector<std::vector<int32_t>> out;
+        for (const HatchLoop& loop : hatch.loops) {
+            out.emplace_back();
+            for (const auto& edge : *loop.edges)
+                out.back().push_back(edge->id);
+        }
+        return out;
+    }
+};
+
+TEST_F(BoundaryChainsTest, FourSeparateLinesMakeOneLoopWithTheReversedLineTurned)
+{
+    line(0, 0, 10, 0);
+    line(10, 0, 10, 10);
+    line(0, 10, 10, 10); // met at its end: comes reversed
+    line(0, 10, 0, 0);
+    selectAll();
+    mmHatch hatch;
+    ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+    ASSERT_EQ(loopIds(hatch), (std::vector<std::vector<int32_t>>{{0, 1, 2, 3}}));
+    const auto& edges = *hatch.loops[0].edges;
+    expectPoints(*edges[2], {{10, 10}, {0, 10}});
+    // The drawing's line is untouched.
+    expectPoints(*FindEntity(space(), 2), {{0, 10}, {10, 10}});
+}
+
+struct GapCase {
+    double gap;
+    std::size_t loops;
+};
+
+TEST_F(BoundaryChainsTest, NearbyEndsJoinWithinTheNearestEndLimit)
+{
+    for (const GapCase& c : {GapCase{0.0005, 1}, GapCase{0.005, 1}, GapCase{0.02, 2}}) {
+        SCOPED_TRACE(c.gap);
+        drawing.reset();
+        line(0, 0, 10, 0);
+        line(10 + c.gap, 0, 10, 10);
+        selectAll();
+        mmHatch hatch;
+        ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+        EXPECT_EQ(hatch.loops.size(), c.loops);
+    }
+}
+
+TEST_F(BoundaryChainsTest, CircleIsALoopOfOneFullArcAndEndsTheLoopBeforeIt)
+{
+    line(0, 0, 10, 0);
+    mmCircle& c = circle(30, 30, 4);
+    line(10, 0, 10, 10);
+    selectAll();
+    mmHatch hatch;
+    ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+    ASSERT_EQ(loopIds(hatch), (std::vector<std::vector<int32_t>>{{0}, {1}, {2}}));
+    const auto& full = static_cast<const mmArc&>(*(*hatch.loops[1].edges)[0]);
+    EXPECT_EQ(full.typeCode, EntityTypeArc);
+    EXPECT_EQ(full.startAngle, 0.0);
+    EXPECT_EQ(full.endAngle, 360.0);
+    EXPECT_EQ(full.radius, 4.0);
+    EXPECT_EQ(full.vertices[0].x, 30.0);
+    EXPECT_EQ(full.id, c.id);
+}
+
+TEST_F(BoundaryChainsTest, PolylineAttachedByItsEndKeepsItsArcsBulgingTheSameSide)
+{
+    line(20, 0, 10, 0);
+    // Reaches the chain point (10, 0) with its last vertex.
+    polyline({mmPoint(0, 0, 0), mmPoint(5, 0, 0), mmPoint(10, 0, 0)}, false, {0.0, 1.0, 0.0});
+    selectAll();
+    mmHatch hatch;
+    ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+    ASSERT_EQ(hatch.loops.size(), 1u);
+    const auto& edges = *hatch.loops[0].edges;
+    ASSERT_EQ(edges.size(), 3u);
+    ASSERT_EQ(edges[1]->typeCode, EntityTypeArc);
+    const auto& a = static_cast<const mmArc&>(*edges[1]);
+    // The arc of bulge 1 from (5,0) to (10,0) lies below the chord.
+    EXPECT_NEAR(a.vertices[0].x, 7.5, 1e-9);
+    EXPECT_NEAR(a.vertices[2].y, -2.5, 1e-9);
+    expectPoints(*edges[2], {{5, 0}, {0, 0}});
+}
+
+TEST_F(BoundaryChainsTest, NothingUsableIsFalse)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(1, 0, 0)});
+    p.extensionCreated = true;
+    mmHatch hatch;
+    EXPECT_FALSE(buildHatchBoundaries(view, hatch));
+    selectAll();
+    EXPECT_FALSE(buildHatchBoundaries(view, hatch));
+    EXPECT_TRUE(hatch.loops.empty());
+}
+
+} // namespace

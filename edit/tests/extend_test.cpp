@@ -1,0 +1,148 @@
+#include "geometry_edit_fixture.h"
+
+#include "extend.h"
+
+namespace {
+
+class ExtendTest : public GeometryEditTest {
+protected:
+    void allAreBoundaries()
+    {
+        view.commandParams.ids.clear();
+        for (const auto& e : space().entities)
+            view.commandParams.ids.push_back(e->id);
+    }
+};
+
+TEST_F(ExtendTest, PolylineEndMovesOntoTheLineInPlaceWithUndoAndEvent)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(5, 0, 0)});
+    line(10, -5, 10, 5);
+    allAreBoundaries();
+    sink.events.clear();
+    const std::size_t count = space().entities.size();
+    ASSERT_TRUE(extendEntity(view, p, mmPoint(4, 0, 0)));
+    expectPoints(p, {{0, 0}, {10, 0}});
+    EXPECT_EQ(p.vertices[1].z, 0.0);
+    EXPECT_EQ(space().entities.size(), count);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"~0"}));
+    EXPECT_NEAR(p.extent.maxX, 10.0, 1e-12);
+
+    ASSERT_TRUE(drawing.undo.undo(space(), nullptr, 0.0f));
+    expectPoints(*FindEntity(space(), p.id), {{0, 0}, {5, 0}});
+}
+
+struct ExtendCase {
+    const char* name;
+    std::vector<mmPoint> polyline;
+    std::vector<std::pair<mmPoint, mmPoint>> boundaries;
+    mmPoint pick;
+    std::vector<std::pair<double, double>> result; // empty: unchanged
+};
+
+TEST_F(ExtendTest, CasesTable)
+{
+    const std::vector<mmPoint> four = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(20, 0, 0), mmPoint(30, 0, 0)};
+    const std::vector<std::pair<mmPoint, mmPoint>> bothSides = {{mmPoint(-5, -1, 0), mmPoint(-5, 1, 0)},
+                                                                 {mmPoint(35, -1, 0), mmPoint(35, 1, 0)}};
+    const std::vector<ExtendCase> cases = {
+        {"first half of a two-vertex polyline moves the start",
+         {mmPoint(0, 0, 0), mmPoint(5, 0, 0)},
+         {{mmPoint(-3, -1, 0), mmPoint(-3, 1, 0)}},
+         mmPoint(1, 0, 0),
+         {{-3, 0}, {5, 0}}},
+        {"middle segment at 0.4 moves the start", four, bothSides, mmPoint(14, 0, 0), {{-5, 0}, {10, 0}, {20, 0}, {30, 0}}},
+        {"middle segment at 0.6 moves the end", four, bothSides, mmPoint(16, 0, 0), {{0, 0}, {10, 0}, {20, 0}, {35, 0}}},
+        {"the nearer of two boundaries wins",
+         {mmPoint(0, 0, 0), mmPoint(5, 0, 0)},
+         {{mmPoint(20, -1, 0), mmPoint(20, 1, 0)}, {mmPoint(8, -1, 0), mmPoint(8, 1, 0)}},
+         mmPoint(4, 0, 0),
+         {{0, 0}, {8, 0}}},
+        {"a boundary beyond 99 end-segment lengths is out of reach",
+         {mmPoint(0, 0, 0), mmPoint(1, 0, 0)},
+         {{mmPoint(102, -1, 0), mmPoint(102, 1, 0)}},
+         mmPoint(0.9, 0, 0),
+         {}},
+        // The end never moves back along its own segment.
+        {"a crossing on the end segment itself is not used",
+         {mmPoint(0, 0, 0), mmPoint(10, 0, 0)},
+         {{mmPoint(9.95, -1, 0), mmPoint(9.95, 1, 0)}, {mmPoint(30, -1, 0), mmPoint(30, 1, 0)}},
+         mmPoint(9, 0, 0),
+         {{0, 0}, {30, 0}}},
+        {"a boundary stopping just short still counts",
+         {mmPoint(0, 0, 0), mmPoint(5, 0, 0)},
+         {{mmPoint(10, 0.015, 0), mmPoint(10, 2.015, 0)}},
+         mmPoint(4, 0, 0),
+         {{0, 0}, {10, 0}}},
+        {"a parallel boundary never stops it",
+         {mmPoint(0, 0, 0), mmPoint(5, 0, 0)},
+         {{mmPoint(6, 1, 0), mmPoint(20, 1, 0)}},
+         mmPoint(4, 0, 0),
+         {}},
+    };
+    for (const ExtendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmPolyline& p = polyline(c.polyline);
+        for (const auto& [a, b] : c.boundaries)
+            line(a.x, a.y, b.x, b.y);
+        allAreBoundaries();
+        const auto before = xy(p);
+        EXPECT_EQ(extendEntity(view, p, c.pick), !c.result.empty());
+        if (c.result.empty())
+            EXPECT_EQ(xy(p), before);
+        else
+            expectPoints(p, c.result, 1e-9);
+    }
+}
+
+TEST_F(ExtendTest, CirclesArcsAndSplinesAreNoBoundaries)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(5, 0, 0)});
+    circle(10, 0, 2);
+    arc(10, 0, 3, -90, 90);
+    spline({mmPoint(12, -5, 0), mmPoint(13, 0, 0), mmPoint(12, 5, 0)});
+    allAreBoundaries();
+    EXPECT_FALSE(extendEntity(view, p, mmPoint(4, 0, 0)));
+    expectPoints(p, {{0, 0}, {5, 0}});
+}
+
+TEST_F(ExtendTest, LineAndThreeDPolylineAreExtendedInPlace)
+{
+    mmLine& l = line(0, 0, 5, 0);
+    mm3DPolyline& p = polyline3D({mmPoint(0, 2, 1), mmPoint(5, 2, 7)});
+    line(10, -5, 10, 5);
+    allAreBoundaries();
+    ASSERT_TRUE(extendEntity(view, l, mmPoint(4, 0, 0)));
+    expectPoints(l, {{0, 0}, {10, 0}});
+    ASSERT_TRUE(extendEntity(view, p, mmPoint(4, 2, 0)));
+    expectPoints(p, {{0, 2}, {10, 2}});
+    EXPECT_EQ(p.vertices[1].z, 7.0);
+    EXPECT_EQ(p.id, 1);
+}
+
+TEST_F(ExtendTest, ClosedPolylineIsExtendedAtItsFirstVertexOnly)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0)}, true);
+    line(-5, -5, -5, 20);
+    line(20, 20, -20, -20);
+    allAreBoundaries();
+    // Near the end of the closing segment: the appended copy of vertex 0.
+    EXPECT_FALSE(extendEntity(view, p, mmPoint(1, 1, 0)));
+    expectPoints(p, {{0, 0}, {10, 0}, {10, 10}});
+    // Near the start: vertex 0 moves back along segment 0's prolongation.
+    ASSERT_TRUE(extendEntity(view, p, mmPoint(1, 0, 0)));
+    expectPoints(p, {{-5, 0}, {10, 0}, {10, 10}});
+}
+
+TEST_F(ExtendTest, RefusedEntityStaysAndNothingIsRecorded)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(5, 0, 0)});
+    p.extensionCreated = true;
+    line(10, -5, 10, 5);
+    allAreBoundaries();
+    EXPECT_FALSE(extendEntity(view, p, mmPoint(4, 0, 0)));
+    EXPECT_FALSE(drawing.undo.canUndo());
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "geometry_edit_fixture.h"
+
+#include "replacement_undo.h"
+#include "trim.h"
+#include "trim_cuts.h"
+
+#include <cmath>
+
+namespace {
+
+// An angle in degrees brought into [0, 360).
+double turn(double degrees)
+{
+    return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+}
+
+class TrimTest : public GeometryEditTest {
+protected:
+    // Every live entity becomes a cutting edge, as TRIM's "select all".
+    void allAreEdges()
+    {
+        view.commandParams.idSet.clear();
+        for (const auto& e : space().entities)
+            if (!e->erased)
+                view.commandParams.idSet.insert(e->id);
+    }
+};
+
+TEST_F(TrimTest, LineBetweenTwoEdgesLeavesBothOuterPieces)
+{
+    mmLine& h = line(0, 0, 10, 0);
+    line(3, -5, 3, 5);
+    line(7, -5, 7, 5);
+    allAreEdges();
+    sink.events.clear();
+    const std::size_t before = space().entities.size();
+    EditOutcome outcome;
+    ASSERT_TRUE(trimEntity(view, h, mmPoint(5, 0, 0), &outcome));
+
+    const auto pieces = addedSince(before);
+    ASSERT_EQ(pieces.size(), 2u);
+    expectPoints(*pieces[0], {{0, 0}, {3, 0}});
+    expectPoints(*pieces[1], {{7, 0}, {10, 0}});
+    EXPECT_EQ(outcome.createdIds, (std::vector<int32_t>{pieces[0]->id, pieces[1]->id}));
+    // The pieces cut the objects trimmed after them.
+    EXPECT_TRUE(view.commandParams.idSet.count(pieces[0]->id));
+    EXPECT_TRUE(view.commandParams.idSet.count(pieces[1]->id));
+    EXPECT_FALSE(h.erased);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"+3", "+4"}));
+
+    // The erase that follows holds the pieces in its undo step.
+    eraseReplacedEntity(view, h, outcome.createdIds);
+    EXPECT_TRUE(h.erased);
+    ASSERT_TRUE(drawing.undo.undo(space(), nullptr, 0.0f));
+    EXPECT_FALSE(FindEntity(space(), h.id)->erased);
+    EXPECT_TRUE(FindEntity(space(), pieces[0]->id)->erased);
+    EXPECT_TRUE(FindEntity(space(), pieces[1]->id)->erased);
+    ASSERT_TRUE(drawing.undo.redo(space(), nullptr, 0.0f));
+    EXPECT_TRUE(FindEntity(space(), h.id)->erased);
+    EXPECT_FALSE(FindEntity(space(), pieces[0]->id)->erased);
+}
+
+struct LineTrimCase {
+    const char* name;
+    std::vector<std::pair<mmPoint, mmPoint>> edges;
+    mmPoint pick;
+    std::vector<std::vector<std::pair<double, double>>> pieces;
+};
+
+TEST_F(TrimTest, LineCasesTable)
+{
+    const std::vector<LineTrimCase> cases = {
+        {"one crossing, picked beyond it", {{mmPoint(4, -1, 0), mmPoint(4, 1, 0)}}, mmPoint(8, 0, 0),
+         {{{0, 0}, {4, 0}}}},
+        {"one crossing, picked before it", {{mmPoint(4, -1, 0), mmPoint(4, 1, 0)}}, mmPoint(1, 0, 0),
+         {{{4, 0}, {10, 0}}}},
+        // 0.015 short of the line, under 1 % of the edge's length of 2.
+        {"edge stopping just short still cuts", {{mmPoint(6, 0.015, 0), mmPoint(6, 2.015, 0)}}, mmPoint(9, 0, 0),
+         {{{0, 0}, {6, 0}}}},
+        {"edge stopping short by more than 1 % does not", {{mmPoint(6, 0.05, 0), mmPoint(6, 2.05, 0)}},
+         mmPoint(9, 0, 0), {}},
+        // Up to 1 % of the trimmed segment beyond its end still counts: the
+        // piece after it runs back to the end.
+        {"crossing just beyond the trimmed end", {{mmPoint(10.05, -1, 0), mmPoint(10.05, 1, 0)}},
+         mmPoint(5, 0, 0), {{{10.05, 0}, {10, 0}}}},
+        {"crossing beyond the 1 % reach", {{mmPoint(10.2, -1, 0), mmPoint(10.2, 1, 0)}}, mmPoint(5, 0, 0), {}},
+        {"nearest crossing on each side wins",
+         {{mmPoint(2, -1, 0), mmPoint(2, 1, 0)},
+          {mmPoint(4, -1, 0), mmPoint(4, 1, 0)},
+          {mmPoint(8, -1, 0), mmPoint(8, 1, 0)},
+          {mmPoint(6, -1, 0), mmPoint(6, 1, 0)}},
+         mmPoint(5, 0, 0), {{{0, 0}, {4, 0}}, {{6, 0}, {10, 0}}}},
+        {"crossing at the pick counts on neither side", {{mmPoint(5, -1, 0), mmPoint(5, 1, 0)}}, mmPoint(5, 0, 0),
+         {}},
+        {"parallel edge never cuts", {{mmPoint(0, 0, 0), mmPoint(10, 0, 0)}}, mmPoint(5, 0, 0), {}},
+    };
+    for (const LineTrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmLine& trimmed = line(0, 0, 10, 0);
+        for (const auto& [a, b] : c.edges)
+            line(a.x, a.y, b.x, b.y);
+        allAreEdges();
+        const std::size_t before = space().entities.size();
+        EXPECT_EQ(trimEntity(view, trimmed, c.pick), !c.pieces.empty());
+        const auto added = addedSince(before);
+        ASSERT_EQ(added.size(), c.pieces.size());
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            EXPECT_EQ(added[i]->typeCode, EntityTypeLine);
+            expectPoints(*added[i], c.pieces[i], 1e-9);
+        }
+    }
+}
+
+TEST_F(TrimTest, CircleBecomesTheArcAwayFromThePick)
+{
+    mmCircle& c = circle(0, 0, 5);
+    c.color = 0x0000ff;
+    line(-10, 0, 10, 0);
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, c, mmPoint(0, 5, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(added[0]->typeCode, EntityTypeArc);
+    const auto& a = static_cast<const mmArc&>(*added[0]);
+    EXPECT_NEAR(a.vertices[0].x, 0.0, 1e-12);
+    EXPECT_NEAR(a.radius, 5.0, 1e-12);
+    EXPECT_NEAR(a.startAngle, 180.0, 1e-9);
+    EXPECT_NEAR(a.endAngle, 360.0, 1e-9);
+    EXPECT_EQ(a.color, 0x0000ff);
+}
+
+TEST_F(TrimTest, CircleCutByTwoLinesKeepsTheArcOutsideThePickedGap)
+{
+    mmCircle& c = circle(0, 0, 5);
+    line(3, -10, 3, 10); // crossings at about +-53.13 degrees
+    line(-10, 3, 10, 3); // crossings at about 36.87 and 143.13 degrees
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, c, mmPoint(5 * std::cos(0.78), 5 * std::sin(0.78), 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    const auto& a = static_cast<const mmArc&>(*added[0]);
+    // From the after cut (53.13) counter-clockwise round to the before cut (36.87).
+    EXPECT_NEAR(turn(a.startAngle), std::atan2(4.0, 3.0) * 180.0 / M_PI, 1e-6);
+    EXPECT_NEAR(turn(a.endAngle), std::atan2(3.0, 4.0) * 180.0 / M_PI, 1e-6);
+}
+
+TEST_F(TrimTest, EntitiesWithoutCutOrNotTrimmedStayAsTheyWere)
+{
+    mmCircle& lone = circle(50, 50, 1);
+    mmEllipse& e = ellipse(0, 0, 6, 3);
+    line(-10, 0, 10, 0);
+    mmLine& far = line(100, 100, 110, 100);
+    mmPolyline& refused = polyline({mmPoint(-10, -1, 0), mmPoint(10, 1, 0)});
+    refused.extensionCreated = true;
+    allAreEdges();
+    sink.events.clear();
+    const std::size_t before = space().entities.size();
+    EXPECT_FALSE(trimEntity(view, lone, mmPoint(51, 50, 0)));
+    EXPECT_FALSE(trimEntity(view, e, mmPoint(6, 0, 0)));
+    EXPECT_FALSE(trimEntity(view, far, mmPoint(105, 100, 0)));
+    EXPECT_FALSE(trimEntity(view, refused, mmPoint(5, 0.5, 0)));
+    EXPECT_EQ(space().entities.size(), before);
+    EXPECT_TRUE(sink.events.empty());
+}
+
+TEST_F(TrimTest, ArcPiecesTakeTheCutAnglesFromAtan2)
+{
+    mmArc& a = arc(0, 0, 5, 90, 270);
+    // Crossing the arc at 200 degrees, read back as -160.
+    const double t = 200.0 * M_PI / 180.0;
+    line(0, 0, 10 * std::cos(t), 10 * std::sin(t));
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    // The pick lies at about 174 degrees; the crossing reads -160, which
+    // counts as before the pick: the first piece ends there.
+    ASSERT_TRUE(trimEntity(view, a, mmPoint(-5, 0.5, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    const auto& piece = static_cast<const mmArc&>(*added[0]);
+    EXPECT_NEAR(piece.radius, 5.0, 1e-12);
+    EXPECT_NEAR(turn(piece.startAngle), 90.0, 1e-9);
+    EXPECT_NEAR(turn(piece.endAngle), 200.0, 1e-6);
+}
+
+TEST_F(TrimTest, ClosedPolylineCutOnlyAfterThePickKeepsTheRestToItsFirstVertex)
+{
+    mmPolyline& square = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0)}, true);
+    line(5, 5, 5, 15); // crosses the top side only
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, square, mmPoint(2, 0, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    expectPoints(*added[0], {{5, 10}, {0, 10}, {0, 0}});
+    EXPECT_FALSE(static_cast<const mmPolyline&>(*added[0]).closed);
+    EXPECT_TRUE(square.closed);
+    EXPECT_EQ(square.vertices.count, 4);
+}
+
+TEST_F(TrimTest, PolylinePiecesKeepTheBulgeOfTheCutSegment)
+{
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(20, 0, 0)}, false, {0.5, 0.0, 0.0});
+    line(4, -10, 4, 10);
+    line(15, -1, 15, 1);
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, p, mmPoint(12, 0, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 2u);
+    const auto& first = static_cast<const mmPolyline&>(*added[0]);
+    const auto& second = static_cast<const mmPolyline&>(*added[1]);
+    // Chords cut: the arc segment is cut at its chord crossing x = 4.
+    expectPoints(first, {{0, 0}, {4, 0}});
+    EXPECT_EQ(first.bulges, (std::vector<double>{0.5, 0.0}));
+    expectPoints(second, {{15, 0}, {20, 0}});
+    EXPECT_EQ(second.bulges, (std::vector<double>{0.0, 0.0}));
+}
+
+TEST_F(TrimTest, ThreeDPolylinePiecesStayThreeDAndKeepZ)
+{
+    mm3DPolyline& p = polyline3D({mmPoint(0, 0, 0), mmPoint(10, 0, 10), mmPoint(10, 10, 20)});
+    line(4, -1, 4, 1);
+    line(9, 5, 11, 5);
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, p, mmPoint(10, 2, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 2u);
+    for (mmObject* piece : added)
+        EXPECT_EQ(piece->typeCode, EntityType3DPolyline);
+    expectPoints(*added[0], {{0, 0}, {4, 0}});
+    EXPECT_NEAR(added[0]->vertices[1].z, 4.0, 1e-9);
+    expectPoints(*added[1], {{10, 5}, {10, 10}});
+    EXPECT_NEAR(added[1]->vertices[0].z, 15.0, 1e-9);
+    EXPECT_NEAR(added[1]->vertices[1].z, 20.0, 1e-9);
+}
+
+TEST_F(TrimTest, TrimmedEntityNeverCutsItselfAndPiecesCutLaterTrims)
+{
+    mmLine& a = line(0, 0, 10, 0);
+    mmLine& b = line(5, -5, 5, 5);
+    allAreEdges();
+    ASSERT_TRUE(trimEntity(view, a, mmPoint(8, 0, 0)));
+    view.commandParams.idSet.erase(a.id);
+    a.erased = true;
+    // The piece of a, (0,0)-(5,0), still cuts b.
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, b, mmPoint(5, 3, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    expectPoints(*added[0], {{5, -5}, {5, 0}});
+}
+
+TEST_F(TrimTest, SplineIsCutWhereALineCrossesIt)
+{
+    mmSpline& s = spline({mmPoint(0, 0, 0), mmPoint(3, 2, 0), mmPoint(6, 0, 0), mmPoint(10, 1, 0)});
+    line(5, -5, 5, 5);
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, s, mmPoint(8, 0.5, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(added[0]->typeCode, EntityTypeSpline);
+    const auto& piece = static_cast<const mmSpline&>(*added[0]);
+    // The remaining piece runs from the start to the line.
+    EXPECT_NEAR(piece.curvePoints[0][0], 0.0, 1e-3);
+    EXPECT_NEAR(piece.curvePoints[mmSpline::TessellationPoints - 1][0], 5.0, 1e-3);
+}
+
+TEST_F(TrimTest, CircleEdgeCutsALineAtBothCrossings)
+{
+    mmLine& h = line(-10, 0, 10, 0);
+    circle(0, 0, 5);
+    allAreEdges();
+    const std::size_t before = space().entities.size();
+    ASSERT_TRUE(trimEntity(view, h, mmPoint(1, 0, 0)));
+    const auto added = addedSince(before);
+    ASSERT_EQ(added.size(), 2u);
+    expectPoints(*added[0], {{-10, 0}, {-5, 0}});
+    expectPoints(*added[1], {{5, 0}, {10, 0}});
+}
+
+TEST_F(TrimTest, IrregularSplineEdgeWarnsAndOtherEdgesStand)
+{
+    mmLine& h = line(0, 0, 10, 0);
+    mmSpline& bad = spline({mmPoint(2, -5, 0), mmPoint(3, 0, 0), mmPoint(2, 5, 0), mmPoint(3, 8, 0)});
+    bad.knots.pop_back();
+    line(6, -1, 6, 1);
+    allAreEdges();
+    EditOutcome outcome;
+    ASSERT_TRUE(trimEntity(view, h, mmPoint(8, 0, 0), &outcome));
+    EXPECT_EQ(outcome.message, L"Warning: SPLINE object is not regular!");
+    ASSERT_EQ(outcome.createdIds.size(), 1u);
+    expectPoints(*FindEntity(space(), outcome.createdIds[0]), {{0, 0}, {6, 0}});
+}
+
+} // namespace
