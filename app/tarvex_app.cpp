@@ -9,6 +9,7 @@
 #include "panes.h"
 #include "render_state.h"
 #include "start_mode.h"
+#include "visual_style.h"
 #include "system_variables.h"
 
 #include <QDialog>
@@ -108,6 +109,7 @@ bool CTarvexApp::InitInstance()
     g_eraseBackgroundOnce = true;
     g_helpFilePath = (applicationDirPath() + QStringLiteral("/Help/Tarvex.chm")).toStdWString();
 
+    CMyVisualStyle::apply(*this, static_cast<int>(renderState().backgroundGrey));
     mainFrame_ = std::make_unique<CMainFrame>();
     if (!mainFrame_->LoadFrame()) {
         mainFrame_.reset();
