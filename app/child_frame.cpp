@@ -1,6 +1,7 @@
 #include "child_frame.h"
 
 #include "app_settings.h"
+#include "application_printer.h"
 #include "autosave.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -61,6 +62,8 @@ public:
     {
         return isRememberedFrame() && frame_.activeView == &view;
     }
+
+    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
 
     bool showPropertiesPane() override
     {

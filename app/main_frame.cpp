@@ -10,6 +10,7 @@
 #include "my_view.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "print_commands.h"
 #include "render_state.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
@@ -258,6 +259,7 @@ void CMainFrame::createShortcuts()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
+    installPrintActions(*this);
 }
 
 void CMainFrame::createDockingPanes()

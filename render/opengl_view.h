@@ -188,8 +188,10 @@ public:
     void bindHostFramebuffer();
     unsigned int hostFramebuffer() const { return host ? host->defaultFramebufferObject() : 0u; }
 
-    // The target the scene is drawn into: the client area.
-    RenderTarget renderTarget() const { return windowTarget(clientWidth, clientHeight); }
+    // The target the scene is drawn into: the client area, or while a page
+    // picture is made the picture (outputTarget).
+    RenderTarget renderTarget() const { return outputTarget ? *outputTarget : windowTarget(clientWidth, clientHeight); }
+    const RenderTarget* outputTarget = nullptr;
     // Folds a pending orbit into orbitMatrix, computes every transform from
     // the view's numbers (computeViewTransforms) and stores them with the
     // matching matrices; in a layout also each viewport's window rectangle.

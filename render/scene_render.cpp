@@ -336,8 +336,8 @@ void COpenGLView::renderScene()
             model.context.viewRect = window;
         } else {
             DrawingRect& r = model.context.viewRect;
-            screenToWorld(0, clientHeight, r.minX, r.minY, modelTransform);
-            screenToWorld(clientWidth, 0, r.maxX, r.maxY, modelTransform);
+            screenToWorld(0, target.height, r.minX, r.minY, modelTransform);
+            screenToWorld(target.width, 0, r.maxX, r.maxY, modelTransform);
         }
 
         if (suspendDrawing) {
@@ -391,8 +391,8 @@ void COpenGLView::renderScene()
             paper.context.greyLevel = greyLevel;
             paper.context.transform = paperTransform;
             double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-            pixelToWorld(0, clientHeight, x0, y0, true);
-            pixelToWorld(clientWidth, 0, x1, y1, true);
+            pixelToWorld(0, target.height, x0, y0, true);
+            pixelToWorld(target.width, 0, x1, y1, true);
             paper.context.viewRect = {x0, y0, x1, y1};
             if (!outputMode)
                 drawPaperMask();

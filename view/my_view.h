@@ -202,6 +202,12 @@ public:
     void requestRegen();
     // GL. Renders the scene once with the output flag given.
     void renderForOutput(bool output);
+    // GL. Renders the view again as 4 x 4 zoomed tiles of the window (its
+    // size cut to multiples of 4) into an image file of the MIME type, four
+    // times the size; the viewport's shift, pan and zoom end as before.
+    // False, with an "Error: " message box naming the file and no file
+    // left, when the type has no encoder or the picture can't be made.
+    bool plotView(int width, int height, const std::wstring& path, const std::wstring& mimeType);
 
     // The next object id of the space worked on (the layout's in paper
     // space, else the drawing's), advancing that counter; -1 without a
