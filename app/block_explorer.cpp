@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "dialog_look.h"
+#include "drawing_view_widget.h"
 #include "message_box.h"
 #include "system_variables.h"
 
@@ -33,6 +34,12 @@ CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, Expl
 void CBlockExplorerDlg::clear()
 {
     grid_->clear();
+}
+
+void CBlockExplorerDlg::refill(const DrawingData* drawing)
+{
+    clear();
+    fillFromDrawing(drawing);
 }
 
 void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
@@ -79,4 +86,15 @@ void CBlockExplorerDlg::onTileDoubleClicked(int index)
     if (GetSysVar(L"BLKEXPLOUT").intValue == 0)
         commandLine_->executeLine(QStringLiteral("INSERT"));
     commandLine_->sendLiteralText(name);
+}
+
+void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing)
+{
+    auto* explorer = qobject_cast<CBlockExplorerDlg*>(paneContent);
+    if (!explorer)
+        return;
+    if (drawingViewsUseGL())
+        explorer->refill(drawing);
+    else
+        explorer->clear();
 }

@@ -49,6 +49,8 @@ public:
     // Appends one block after the last place.
     void addBlock(const mmBlock* block);
     void clear();
+    // Empties the explorer and fills it from the drawing.
+    void refill(const DrawingData* drawing);
 
     PictureGrid* grid() const { return grid_; }
 
@@ -63,3 +65,8 @@ private:
 // Whether the explorer lists the block: it has entities and is no anonymous
 // dimension block.
 bool explorerListsBlock(const mmBlock& block);
+
+// Refills the explorer in a pane (nothing when the pane holds none) from the
+// drawing. Without GL windows (the offscreen platform) nothing can draw the
+// pictures, so the explorer is only emptied.
+void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing);

@@ -1,6 +1,7 @@
 #include "tarvex_app.h"
 
 #include "app_settings.h"
+#include "block_explorer.h"
 #include "child_frame.h"
 #include "document.h"
 #include "file_associations.h"
@@ -157,6 +158,9 @@ bool CTarvexApp::InitInstance()
                 return false;
         }
     }
+
+    CChildFrame* first = mainFrame_->activeMdiChild();
+    refillBlockExplorer(mainFrame_->blockExplorer, first ? &first->drawing : nullptr);
 
     if (opensDrawingAtStart_)
         finishStartWithDrawing();
