@@ -9,6 +9,7 @@
 #include "main_frame.h"
 #include "offscreen_context_impl.h"
 #include "panes.h"
+#include "pattern_preview_timer.h"
 #include "render_state.h"
 #include "start_mode.h"
 #include "visual_style.h"
@@ -161,6 +162,7 @@ bool CTarvexApp::InitInstance()
 
     CChildFrame* first = mainFrame_->activeMdiChild();
     refillBlockExplorer(mainFrame_->blockExplorer, first ? &first->drawing : nullptr);
+    startPatternPreviews(*mainFrame_, applicationDirPath() + QStringLiteral("/support"));
 
     if (opensDrawingAtStart_)
         finishStartWithDrawing();
