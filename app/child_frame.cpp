@@ -3,6 +3,7 @@
 #include "app_settings.h"
 #include "application_printer.h"
 #include "autosave.h"
+#include "block_explorer.h"
 #include "document.h"
 #include "drawing_view_widget.h"
 #include "main_frame.h"
@@ -65,6 +66,12 @@ public:
     {
         if (frame_.mainFrame)
             frame_.mainFrame->loadOverlayTextures(dark);
+    }
+
+    void refillDrawingLists() override
+    {
+        if (frame_.mainFrame)
+            refillBlockExplorer(frame_.mainFrame->blockExplorer, &frame_.drawing);
     }
 
     int activeTabIndex() const override { return frame_.currentTab; }

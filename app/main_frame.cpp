@@ -9,6 +9,7 @@
 #include "frame_services.h"
 #include "gl_extension.h"
 #include "my_view.h"
+#include "offscreen_pictures.h"
 #include "panes.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
@@ -286,7 +287,7 @@ void CMainFrame::createDockingPanes()
     propertiesPane->setObjectName(QStringLiteral("propertiesPane"));
     propertiesPane->create(propertiesPalette, PropertiesTemplate, QRect(0, 0, 200, 400));
 
-    blockExplorer = new PaneShell;
+    blockExplorer = new CBlockExplorerDlg(offscreenBlockRenderers(), nullptr);
     blockExplorerPane = new CCustomPane(QStringLiteral("Block Explorer"), BlockExplorerPaneId, this);
     blockExplorerPane->setObjectName(QStringLiteral("blockExplorerPane"));
     blockExplorerPane->create(blockExplorer, BlockExplorerTemplate, QRect(0, 0, 200, 200));

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "app_state.h"
+#include "block_explorer.h"
 #include "child_frame.h"
 #include "document.h"
 #include "file_associations.h"
@@ -10,8 +11,10 @@
 #include "offscreen_context_impl.h"
 #include "panes_command_window.h"
 #include "panes.h"
+#include "pattern_preview_timer.h"
 #include "render_state.h"
 #include "start_mode.h"
+#include "visual_style.h"
 #include "system_variables.h"
 
 #include <QDialog>
@@ -100,6 +103,7 @@ bool CTarvexApp::InitInstance()
     g_eraseBackgroundOnce = true;
     g_helpFilePath = (applicationDirPath() + QStringLiteral("/Help/Tarvex.chm")).toStdWString();
 
+    CMyVisualStyle::apply(*this, static_cast<int>(renderState().backgroundGrey));
     mainFrame_ = std::make_unique<CMainFrame>();
     if (!mainFrame_->LoadFrame()) {
         mainFrame_.reset();
@@ -145,6 +149,10 @@ bool CTarvexApp::InitInstance()
                 return false;
         }
     }
+
+    CChildFrame* first = mainFrame_->activeMdiChild();
+    refillBlockExplorer(mainFrame_->blockExplorer, first ? &first->drawing : nullptr);
+    startPatternPreviews(*mainFrame_, applicationDirPath() + QStringLiteral("/support"));
 
     if (opensDrawingAtStart_)
         finishStartWithDrawing();

@@ -1,0 +1,100 @@
+#include "block_explorer.h"
+
+#include "block.h"
+#include "dialog_look.h"
+#include "drawing_view_widget.h"
+#include "message_box.h"
+#include "system_variables.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RendererFailed = QStringLiteral("Error: ExpToImg failed initFBO!");
+
+} // namespace
+
+bool explorerListsBlock(const mmBlock& block)
+{
+    return !block.entities.empty() && block.blockType != BlockTypeAnonymousDimension;
+}
+
+CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
+                                     QWidget* parent)
+    : QWidget(parent), renderers_(std::move(renderers)), commandLine_(commandLine),
+      grid_(new PictureGrid({3, DragTimer, ThrowTimer, 2002, QStringLiteral("BlockContainer")}, this))
+{
+    setDialogBackground(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid_);
+    connect(grid_, &PictureGrid::tileDoubleClicked, this, &CBlockExplorerDlg::onTileDoubleClicked);
+}
+
+void CBlockExplorerDlg::clear()
+{
+    grid_->clear();
+}
+
+void CBlockExplorerDlg::refill(const DrawingData* drawing)
+{
+    clear();
+    fillFromDrawing(drawing);
+}
+
+void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
+{
+    std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
+    if (!renderer || !renderer->init(TileSize, TileSize)) {
+        showMessageBox(RendererFailed, this);
+        return;
+    }
+    if (!drawing)
+        return;
+    for (const auto& [id, block] : drawing->model.blocks) {
+        if (!block || !explorerListsBlock(*block))
+            continue;
+        EntityList copy = block->entities;
+        if (std::optional<QImage> picture = renderer->renderBlock(copy))
+            grid_->addTile(QString::fromStdWString(block->name), *picture);
+        else
+            grid_->addEmptyPlace(); // the place keeps its (empty) name
+    }
+}
+
+void CBlockExplorerDlg::addBlock(const mmBlock* block)
+{
+    if (!block || !explorerListsBlock(*block))
+        return;
+    std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
+    if (!renderer || !renderer->init(TileSize, TileSize)) {
+        showMessageBox(RendererFailed, this);
+        return;
+    }
+    EntityList copy = block->entities;
+    const std::optional<QImage> picture = renderer->renderBlock(copy);
+    QImage blank(TileSize, TileSize, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    grid_->addTile(QString::fromStdWString(block->name), picture ? *picture : blank);
+}
+
+void CBlockExplorerDlg::onTileDoubleClicked(int index)
+{
+    const QString name = grid_->names()[index];
+    if (!commandLine_ || name.isEmpty())
+        return;
+    if (GetSysVar(L"BLKEXPLOUT").intValue == 0)
+        commandLine_->executeLine(QStringLiteral("INSERT"));
+    commandLine_->sendLiteralText(name);
+}
+
+void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing)
+{
+    auto* explorer = qobject_cast<CBlockExplorerDlg*>(paneContent);
+    if (!explorer)
+        return;
+    if (drawingViewsUseGL())
+        explorer->refill(drawing);
+    else
+        explorer->clear();
+}

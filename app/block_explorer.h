@@ -1,0 +1,72 @@
+#pragma once
+
+#include "drawing_data.h"
+#include "picture_grid.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+// Makes the explorer's 70 x 70 pictures off screen. init must succeed before
+// any picture is asked for; a picture that cannot be made gives nothing.
+class BlockPictureRenderer {
+public:
+    virtual ~BlockPictureRenderer() = default;
+    virtual bool init(int width, int height) = 0;
+    virtual std::optional<QImage> renderBlock(const EntityList& entities) = 0;
+};
+
+// Makes one renderer per fill or added block; may give null.
+using BlockPictureRendererFactory = std::function<std::unique_ptr<BlockPictureRenderer>()>;
+
+// Where the explorer's double click goes: a command word run as a typed
+// line, and a block name handed over as plain text, which is never taken
+// for a module's prefix command or expression.
+class ExplorerCommandLine {
+public:
+    virtual ~ExplorerCommandLine() = default;
+    virtual void executeLine(const QString& text) = 0;
+    virtual void sendLiteralText(const QString& text) = 0;
+};
+
+// The "Block Explorer" pane's content: every block definition of the active
+// drawing as a picture, three a row; a double click inserts the block.
+class CBlockExplorerDlg : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DragTimer = 501;
+    static constexpr int ThrowTimer = 502;
+    static constexpr int TileSize = 70;
+
+    CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
+                      QWidget* parent = nullptr);
+
+    // Builds a tile for each block of the drawing (null: none) from place 0;
+    // the caller clears first.
+    void fillFromDrawing(const DrawingData* drawing);
+    // Appends one block after the last place.
+    void addBlock(const mmBlock* block);
+    void clear();
+    // Empties the explorer and fills it from the drawing.
+    void refill(const DrawingData* drawing);
+
+    PictureGrid* grid() const { return grid_; }
+
+private:
+    void onTileDoubleClicked(int index);
+
+    BlockPictureRendererFactory renderers_;
+    ExplorerCommandLine* commandLine_;
+    PictureGrid* grid_;
+};
+
+// Whether the explorer lists the block: it has entities and is no anonymous
+// dimension block.
+bool explorerListsBlock(const mmBlock& block);
+
+// Refills the explorer in a pane (nothing when the pane holds none) from the
+// drawing. Without GL windows (the offscreen platform) nothing can draw the
+// pictures, so the explorer is only emptied.
+void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing);

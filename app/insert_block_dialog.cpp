@@ -1,0 +1,146 @@
+#include "insert_block_dialog.h"
+
+#include "dialog_look.h"
+#include "dxf_import_blocks.h"
+#include "message_box.h"
+#include "number_field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const AxisLabels[] = {"X", "Y", "Z"};
+
+} // namespace
+
+BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host)
+{
+    return [&drawing, &host](const std::filesystem::path& file) -> std::optional<std::vector<std::wstring>> {
+        const QString extension = QFileInfo(QString::fromStdString(file.string())).suffix();
+        if (extension.compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        std::vector<std::wstring> names;
+        if (!importDxfBlocks(file, names, drawing, host).opened())
+            return std::nullopt;
+        return names;
+    };
+}
+
+CInsertBlkDlg::CInsertBlkDlg(BlockFileImporter importer, QWidget* parent)
+    : QDialog(parent), importer_(std::move(importer)), list_(new QComboBox(this)),
+      onScreenBox_(new QCheckBox(QStringLiteral("Specify on screen"), this))
+{
+    setWindowTitle(QStringLiteral("Insert Block"));
+    setDialogBackground(this);
+    chooseFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Browse blocks from another drawing..."), QString(),
+                                            QStringLiteral("Drawing files (*.dxf *.dwg)"));
+    };
+    auto* browseButton = new QPushButton(QStringLiteral("Browse..."), this);
+    browseButton->setAutoDefault(false);
+    connect(browseButton, &QPushButton::clicked, this, &CInsertBlkDlg::browse);
+    connect(list_, &QComboBox::activated, this, [this](int row) {
+        if (row >= 0 && row < names_.size())
+            chosenName_ = names_[row];
+    });
+    auto* group = new QGroupBox(QStringLiteral("Insertion Point"), this);
+    auto* form = new QFormLayout(group);
+    for (int axis = 0; axis < 3; ++axis) {
+        edits_[axis] = new QLineEdit(QStringLiteral("0.0"), group);
+        form->addRow(QStringLiteral("%1:").arg(QString::fromLatin1(AxisLabels[axis])), edits_[axis]);
+    }
+    form->addRow(onScreenBox_);
+    connect(onScreenBox_, &QCheckBox::toggled, this, [this](bool on) {
+        onScreen_ = on;
+        for (QLineEdit* edit : edits_)
+            edit->setEnabled(!on);
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Block name:"), this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(list_, 1);
+    row->addWidget(browseButton);
+    layout->addLayout(row);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+void CInsertBlkDlg::addBlockName(const QString& name)
+{
+    names_.append(name);
+    if (filled_)
+        list_->addItem(name);
+}
+
+void CInsertBlkDlg::showEvent(QShowEvent* event)
+{
+    if (!filled_)
+        fillList();
+    QDialog::showEvent(event);
+}
+
+void CInsertBlkDlg::fillList()
+{
+    filled_ = true;
+    list_->clear();
+    list_->addItems(names_);
+    list_->setCurrentIndex(names_.isEmpty() ? -1 : 0);
+    chosenName_ = names_.isEmpty() ? QString() : names_.front();
+}
+
+void CInsertBlkDlg::browse()
+{
+    if (!importer_)
+        return;
+    if (!filled_)
+        fillList();
+    const QString file = chooseFile ? chooseFile() : QString();
+    if (file.isEmpty())
+        return;
+    const std::optional<std::vector<std::wstring>> added = importer_(file.toStdString());
+    if (!added) {
+        showMessageBox(QStringLiteral("Can't make block from selected drawing file!"), this);
+        return;
+    }
+    for (const std::wstring& name : *added) {
+        names_.append(QString::fromStdWString(name));
+        list_->addItem(names_.back());
+    }
+    list_->setCurrentIndex(names_.isEmpty() ? -1 : 0);
+    if (names_.isEmpty())
+        showMessageBox(QStringLiteral("No blocks found in selected drawing!"), this);
+    else
+        chosenName_ = names_.front();
+}
+
+void CInsertBlkDlg::accept()
+{
+    double values[3] = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::optional<double> value = leadingReal(edits_[axis]->text());
+        if (!value) {
+            showMessageBox(notANumberMessage(QString::fromLatin1(AxisLabels[axis])), this);
+            return;
+        }
+        values[axis] = *value;
+    }
+    x_ = values[0];
+    y_ = values[1];
+    z_ = values[2];
+    QDialog::accept();
+}

@@ -1,0 +1,392 @@
+#include "layers_dialog.h"
+
+#include "color_dialog.h"
+#include "color_palette.h"
+#include "dialog_look.h"
+#include "drawing_data.h"
+#include "linetype_combo.h"
+#include "linetype_sample.h"
+#include "message_box.h"
+#include "number_field.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString CannotRenameLayer0 = QStringLiteral("Layer \"0\" cannot be renamed. Please add a new layer.");
+const QString CannotDeleteLayer0 = QStringLiteral("Layer \"0\" cannot be deleted!");
+const QString CannotDeleteCurrent = QStringLiteral("Cannot delete current layer!");
+
+// Paints the lamp, the colour swatch and the linetype sample; edits end in
+// the dialog, which checks them.
+class LayerCellDelegate : public QStyledItemDelegate {
+public:
+    explicit LayerCellDelegate(CLayersDlg& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int row = index.row();
+        const auto& rows = dialog_.rows();
+        if (row < 0 || row >= static_cast<int>(rows.size()))
+            return;
+        const Layer& layer = rows[row];
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor background = selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base);
+        const QColor text = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+        const QColor outline = selected ? Qt::white : Qt::black;
+        const QRect cell = option.rect;
+        painter->save();
+        painter->fillRect(cell, background);
+        int textX = 0;
+        switch (index.column()) {
+        case CExtListCtrl::ColShow: {
+            const QRect lamp(cell.left() + cell.width() / 2 - 6, cell.top() + cell.height() / 2 - 6, 12, 12);
+            painter->setPen(Qt::black);
+            painter->setBrush(layer.shown ? QColor(255, 220, 0) : QColor(128, 128, 128));
+            painter->drawEllipse(lamp);
+            break;
+        }
+        case CExtListCtrl::ColColor: {
+            const QRect swatch(cell.left() + 6, cell.top() + 2, 12, cell.height() - 5);
+            painter->setPen(outline);
+            painter->setBrush(QColor(layer.color & 0xFF, (layer.color >> 8) & 0xFF, (layer.color >> 16) & 0xFF));
+            painter->drawRect(swatch);
+            textX = 22;
+            break;
+        }
+        case CExtListCtrl::ColLineType: {
+            const auto& table = dialog_.lineTypes();
+            if (layer.lineType >= 0 && layer.lineType < static_cast<int>(table.size()))
+                drawLineTypeSample(*painter, cell, table[layer.lineType].dashes, LayerCellSampleSpan, outline);
+            textX = SampleNameX;
+            break;
+        }
+        default:
+            break;
+        }
+        const QString value = index.data().toString();
+        if (!value.isEmpty() && index.column() != CExtListCtrl::ColShow) {
+            painter->setPen(text);
+            const QRect textRect = cell.adjusted(textX, 0, 0, 0);
+            painter->drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine,
+                              option.fontMetrics.elidedText(QStringLiteral(" %1 ").arg(value), Qt::ElideRight, textRect.width()));
+        }
+        painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new QLineEdit(parent);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (index.column() == CExtListCtrl::ColName)
+            dialog_.commitName(index.row(), text);
+        else if (index.column() == CExtListCtrl::ColLineWidth)
+            dialog_.commitLineWidth(index.row(), text);
+    }
+
+private:
+    CLayersDlg& dialog_;
+};
+
+QString rgbName(std::uint32_t rgb)
+{
+    return QStringLiteral("%1,%2,%3").arg(rgb & 0xFF).arg((rgb >> 8) & 0xFF).arg((rgb >> 16) & 0xFF);
+}
+
+} // namespace
+
+int32_t colorIndexOfRgb(std::uint32_t rgb)
+{
+    for (int i = 0; i < 256; ++i) {
+        if (colorIndexToRgb(i) == rgb)
+            return i;
+    }
+    return static_cast<int32_t>(rgb);
+}
+
+CExtListCtrl::CExtListCtrl(CLayersDlg& dialog, QWidget* parent) : QTableWidget(0, ColumnCount, parent), dialog_(dialog)
+{
+    setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Show"), QStringLiteral("Selectable"),
+                               QStringLiteral("Color"), QStringLiteral("LineType"), QStringLiteral("LineWidth")});
+    const int widths[ColumnCount] = {0, 180, 38, 60, 60, 180, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        setColumnWidth(c, widths[c]);
+    setColumnHidden(ColItem, true);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(18);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+}
+
+void CExtListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int column = columnAt(at.x());
+    if (row >= 0 && column == ColShow && event->button() == Qt::LeftButton) {
+        // A lamp click never changes the selection.
+        dialog_.toggleShown(row);
+        return;
+    }
+    if (row >= 0 && column == ColLineType && event->button() == Qt::LeftButton) {
+        closePicker();
+        openPicker(row);
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void CExtListCtrl::openPicker(int row)
+{
+    picker_ = new CLTypeComboBox(row, ColLineType, dialog_.lineTypes(), viewport());
+    const QString current = item(row, ColLineType) ? item(row, ColLineType)->text() : QString();
+    const int entry = picker_->findText(current);
+    picker_->setCurrentIndex(entry >= 0 ? entry : 0);
+    connect(picker_, &CLTypeComboBox::lineTypeChosen, &dialog_, &CLayersDlg::setRowLineType);
+    connect(picker_, &CLTypeComboBox::closed, this, [this] { closePicker(); });
+    const QRect cell = visualRect(model()->index(row, ColLineType));
+    picker_->setGeometry(cell.adjusted(0, -3, 0, 0));
+    picker_->setFont(font());
+    picker_->show();
+    picker_->setFocus();
+}
+
+void CExtListCtrl::closePicker()
+{
+    if (!picker_)
+        return;
+    CLTypeComboBox* picker = picker_;
+    picker_ = nullptr;
+    dialog_.showRowLineType(picker->row());
+    picker->hide();
+    picker->deleteLater();
+}
+
+CLayersDlg::CLayersDlg(DrawingData* drawing, const std::vector<LineType>& lineTypes, QWidget* parent)
+    : QDialog(parent), drawing_(drawing), lineTypes_(lineTypes), toolBar_(new QToolBar(this)),
+      list_(new CExtListCtrl(*this, this))
+{
+    setWindowTitle(QStringLiteral("Layers"));
+    setDialogBackground(this);
+    resize(640, 460);
+    chooseColor = [this]() -> std::optional<std::uint32_t> {
+        CColorDlg dialog(this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.chosenColor();
+    };
+
+    QAction* add = toolBar_->addAction(QStringLiteral("New layer"), this, &CLayersDlg::newLayer);
+    add->setData(NewLayerCommand);
+    QAction* remove = toolBar_->addAction(QStringLiteral("Delete layer"), this, &CLayersDlg::deleteLayer);
+    remove->setData(DeleteLayerCommand);
+
+    list_->setItemDelegate(new LayerCellDelegate(*this));
+    connect(list_, &QTableWidget::cellDoubleClicked, this, &CLayersDlg::onDoubleClick);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolBar_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(buttons);
+
+    if (!drawing_)
+        return;
+    rows_.reserve(drawing_->layers.size());
+    list_->setRowCount(0);
+    list_->setUpdatesEnabled(false);
+    for (const auto& [id, layer] : drawing_->layers)
+        addRow(layer);
+    list_->setUpdatesEnabled(true);
+}
+
+void CLayersDlg::addRow(const Layer& layer)
+{
+    const int row = static_cast<int>(rows_.size());
+    rows_.push_back(layer);
+    list_->insertRow(row);
+    auto cell = [&](int column, const QString& text, bool editable) {
+        auto* item = new QTableWidgetItem(text);
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (editable)
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+        list_->setItem(row, column, item);
+    };
+    cell(CExtListCtrl::ColItem, QString(), false);
+    cell(CExtListCtrl::ColName, QString::fromStdWString(layer.name), true);
+    cell(CExtListCtrl::ColShow, QString(), false);
+    cell(CExtListCtrl::ColSelectable, QString(), false);
+    cell(CExtListCtrl::ColColor, QString::fromStdWString(layer.colorName), false);
+    cell(CExtListCtrl::ColLineType, QString(), false);
+    cell(CExtListCtrl::ColLineWidth, QString::number(layer.lineWidth), true);
+    showRowLineType(row);
+}
+
+void CLayersDlg::showRowLineType(int row)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const int index = rows_[row].lineType;
+    const QString name = (index >= 0 && index < static_cast<int>(lineTypes_.size()))
+        ? QString::fromStdWString(lineTypes_[index].name) : QString();
+    if (QTableWidgetItem* item = list_->item(row, CExtListCtrl::ColLineType))
+        item->setText(name);
+}
+
+void CLayersDlg::setRowLineType(int row, int lineTypeIndex)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    rows_[row].lineType = lineTypeIndex;
+    list_->viewport()->update();
+}
+
+int CLayersDlg::rowNamed(const QString& name, int exceptRow) const
+{
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        if (i != exceptRow && QString::fromStdWString(rows_[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool CLayersDlg::commitName(int row, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return false;
+    if (row == 0) {
+        showMessageBox(CannotRenameLayer0, this);
+        return false;
+    }
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        showMessageBox(QStringLiteral("A layer name cannot be empty!"), this);
+        return false;
+    }
+    if (rowNamed(name, row) >= 0) {
+        showMessageBox(QStringLiteral("A layer named \"%1\" exists already!").arg(name), this);
+        return false;
+    }
+    rows_[row].name = name.toStdWString();
+    list_->item(row, CExtListCtrl::ColName)->setText(name);
+    return true;
+}
+
+bool CLayersDlg::commitLineWidth(int row, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return false;
+    const std::optional<int> width = leadingInteger(text);
+    if (!width) {
+        showMessageBox(notANumberMessage(QStringLiteral("LineWidth")), this);
+        return false;
+    }
+    rows_[row].lineWidth = *width;
+    list_->item(row, CExtListCtrl::ColLineWidth)->setText(text);
+    return true;
+}
+
+void CLayersDlg::setRowColor(int row, std::uint32_t rgb)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    Layer& layer = rows_[row];
+    layer.color = static_cast<int32_t>(rgb);
+    const QString name = rgbName(rgb);
+    layer.colorName = name.toStdWString();
+    layer.colorIndex = colorIndexOfRgb(rgb);
+    list_->item(row, CExtListCtrl::ColColor)->setText(name);
+}
+
+void CLayersDlg::toggleShown(int row)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const bool shown = !rows_[row].shown;
+    for (const QModelIndex& index : list_->selectionModel()->selectedRows())
+        rows_[index.row()].shown = shown;
+    list_->viewport()->update();
+}
+
+void CLayersDlg::onDoubleClick(int row, int column)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    if (column == CExtListCtrl::ColName || column == CExtListCtrl::ColLineWidth) {
+        list_->editItem(list_->item(row, column));
+    } else if (column == CExtListCtrl::ColColor) {
+        if (const std::optional<std::uint32_t> rgb = chooseColor())
+            setRowColor(row, *rgb);
+    }
+}
+
+void CLayersDlg::newLayer()
+{
+    if (!drawing_)
+        return;
+    Layer layer = Layer::makeDefault(drawing_->nextLayerId++, L"New layer");
+    layer.colorName = L"White";
+    addRow(layer);
+    const int row = static_cast<int>(rows_.size()) - 1;
+    list_->setFocus();
+    list_->clearSelection();
+    list_->editItem(list_->item(row, CExtListCtrl::ColName));
+}
+
+void CLayersDlg::deleteLayer()
+{
+    for (;;) {
+        const QModelIndexList selected = list_->selectionModel()->selectedRows();
+        if (selected.isEmpty() || rows_.empty())
+            return;
+        int row = selected.front().row();
+        for (const QModelIndex& index : selected)
+            row = std::min(row, index.row());
+        if (rows_.size() == 1) {
+            showMessageBox(CannotDeleteCurrent, this);
+            return;
+        }
+        const int32_t id = rows_[row].id;
+        if (id == 0) {
+            showMessageBox(CannotDeleteLayer0, this);
+            return;
+        }
+        if (drawing_ && id == drawing_->currentLayer) {
+            showMessageBox(CannotDeleteCurrent, this);
+            return;
+        }
+        list_->closePicker();
+        list_->removeRow(row);
+        deletedIds_.push_back(id);
+        rows_.erase(rows_.begin() + row);
+    }
+}
+
+void CLayersDlg::accept()
+{
+    list_->closePicker();
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const QString name = QString::fromStdWString(rows_[i].name);
+        if (rowNamed(name, i) >= 0) {
+            showMessageBox(QStringLiteral("Two layers are named \"%1\": give each layer its own name.").arg(name), this);
+            return;
+        }
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,219 @@
+#include "picture_grid.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimerEvent>
+
+#include <cstdlib>
+#include <map>
+
+// The Qt timers behind the ids.
+class PictureGrid::QtTimers : public QObject, public GridTimers {
+public:
+    explicit QtTimers(PictureGrid& grid) : grid_(grid) {}
+
+    void startTimer(int id, int periodMs) override
+    {
+        killTimer(id);
+        timers_[id] = QObject::startTimer(periodMs);
+    }
+    void killTimer(int id) override
+    {
+        const auto found = timers_.find(id);
+        if (found == timers_.end())
+            return;
+        QObject::killTimer(found->second);
+        timers_.erase(found);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        for (const auto& [id, qtId] : timers_) {
+            if (qtId == event->timerId()) {
+                grid_.timerFired(id);
+                return;
+            }
+        }
+    }
+
+private:
+    PictureGrid& grid_;
+    std::map<int, int> timers_; // our id -> Qt's id
+};
+
+PictureGrid::PictureGrid(const Setup& setup, QWidget* parent)
+    : QWidget(parent), setup_(setup), qtTimers_(std::make_unique<QtTimers>(*this)), timers_(qtTimers_.get())
+{
+}
+
+PictureGrid::~PictureGrid() = default;
+
+void PictureGrid::setTimers(GridTimers* timers)
+{
+    timers_ = timers ? timers : qtTimers_.get();
+}
+
+QRect PictureGrid::placeRect(int index) const
+{
+    return QRect(Margin + Pitch * (index % setup_.columns), Margin + Pitch * (index / setup_.columns) + scrollY_,
+                 TileSize, TileSize);
+}
+
+QLabel* PictureGrid::tile(int index) const
+{
+    return (index >= 0 && index < placeCount()) ? tiles_[index] : nullptr;
+}
+
+void PictureGrid::place(int index)
+{
+    if (QLabel* label = tiles_[index])
+        label->setGeometry(placeRect(index));
+}
+
+int PictureGrid::addTile(const QString& name, const QImage& picture)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(setup_.tileText);
+    label->setAccessibleName(setup_.tileText);
+    label->setProperty("controlId", setup_.firstControlId + placeCount());
+    label->setFrameShape(QFrame::Box);
+    label->setPixmap(QPixmap::fromImage(picture));
+    // The grid handles the mouse; a tile only shows its picture.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    names_.push_back(name);
+    tiles_.push_back(label);
+    place(placeCount() - 1);
+    label->show();
+    return placeCount() - 1;
+}
+
+int PictureGrid::addEmptyPlace()
+{
+    names_.emplace_back();
+    tiles_.push_back(nullptr);
+    return placeCount() - 1;
+}
+
+void PictureGrid::clear()
+{
+    for (QLabel* label : tiles_)
+        delete label;
+    tiles_.clear();
+    names_.clear();
+    scrollY_ = 0;
+    update();
+}
+
+void PictureGrid::mousePressEvent(QMouseEvent* event)
+{
+    setCursor(Qt::OpenHandCursor);
+    if (event->button() == Qt::LeftButton && placeCount() > 0) {
+        dragging_ = true;
+        measuredY_ = currentY_ = event->position().toPoint().y();
+        timers_->startTimer(setup_.dragTimerId, MeasurePeriodMs);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PictureGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_)
+        currentY_ = event->position().toPoint().y();
+    QWidget::mouseMoveEvent(event);
+}
+
+void PictureGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    unsetCursor();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PictureGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (placeCount() == 0)
+        return;
+    const QRect first = placeRect(0);
+    const QPoint at = event->position().toPoint();
+    const int dy = at.y() - first.top();
+    const int dx = at.x() - first.left();
+    const int index = (dy / Pitch) * setup_.columns + dx / Pitch;
+    if (dy >= 0 && dx < Pitch * setup_.columns && index < placeCount() && tiles_[index])
+        emit tileDoubleClicked(index);
+    else
+        emit emptyDoubleClicked();
+}
+
+void PictureGrid::timerFired(int id)
+{
+    if (id == setup_.dragTimerId)
+        measureSpeed();
+    else if (id == setup_.throwTimerId)
+        moveTiles();
+}
+
+void PictureGrid::measureSpeed()
+{
+    const int delta = currentY_ - measuredY_;
+    // After the release the last quarter second's speed stays in force.
+    if (dragging_)
+        measuredY_ = currentY_;
+    if (delta == 0) {
+        timers_->killTimer(setup_.throwTimerId);
+        return;
+    }
+    const int q = std::abs(300 / delta);
+    if (q == 0) {
+        timers_->killTimer(setup_.throwTimerId);
+        return;
+    }
+    const int d = 70 / q;
+    timers_->startTimer(setup_.throwTimerId, q * (d + 1));
+    step_ = delta > 0 ? d + 1 : -(d + 1);
+}
+
+void PictureGrid::moveTiles()
+{
+    if (placeCount() == 0)
+        return;
+    const QRect area = rect();
+    const int top = area.top();
+    const int bottom = area.top() + area.height();
+    const QRect first = placeRect(0);
+    const QRect last = placeRect(placeCount() - 1);
+    const int firstTop = first.top();
+    const int lastBottom = last.top() + last.height();
+    int step = step_;
+    bool crossed = false;
+    if (step < 0) {
+        if (lastBottom + Margin < bottom) {
+            crossed = firstTop + step < top + Margin;
+            if (crossed)
+                step = top + Margin - firstTop;
+        } else {
+            crossed = lastBottom + step < bottom - Margin;
+            if (crossed)
+                step = bottom - Margin - lastBottom;
+        }
+    } else if (step > 0) {
+        if (firstTop - Margin > top) {
+            crossed = lastBottom + step > bottom - Margin;
+            if (crossed)
+                step = bottom - Margin - lastBottom;
+        } else {
+            crossed = firstTop + step > top + Margin;
+            if (crossed)
+                step = top + Margin - firstTop;
+        }
+    }
+    if (crossed) {
+        timers_->killTimer(setup_.throwTimerId);
+        timers_->killTimer(setup_.dragTimerId);
+    }
+    scrollY_ += step;
+    for (int i = 0; i < placeCount(); ++i)
+        place(i);
+    update();
+}

@@ -1,0 +1,203 @@
+#include "block.h"
+#include "block_explorer.h"
+#include "dialog_fixture.h"
+#include "fake_timers.h"
+#include "line.h"
+#include "system_variables.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+// Pictures that fail for the calls listed in failing (0 = first call).
+class FakeRenderer : public BlockPictureRenderer {
+public:
+    FakeRenderer(bool initOk, const std::set<int>& failing, int& calls) : initOk_(initOk), failing_(failing), calls_(calls) {}
+    bool init(int width, int height) override { return initOk_ && width == 70 && height == 70; }
+    std::optional<QImage> renderBlock(const EntityList&) override
+    {
+        if (failing_.count(calls_++))
+            return std::nullopt;
+        QImage image(70, 70, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
+    }
+
+private:
+    bool initOk_;
+    std::set<int> failing_;
+    int& calls_;
+};
+
+class Lines : public ExplorerCommandLine {
+public:
+    void executeLine(const QString& text) override { sent.append("run:" + text); }
+    void sendLiteralText(const QString& text) override { sent.append("text:" + text); }
+    QStringList sent;
+};
+
+class BlockExplorer : public DialogTest {
+protected:
+    BlockExplorer()
+    {
+        drawing.reset();
+        InitSystemVariables();
+        SetSysVarInt(L"BLKEXPLOUT", 0);
+        explorer = std::make_unique<CBlockExplorerDlg>(
+            [this] { return std::make_unique<FakeRenderer>(initOk, failing, calls); }, &lines);
+        explorer->resize(240, 400);
+        explorer->show();
+    }
+
+    std::shared_ptr<mmBlock> addBlock(const QString& name, bool withEntity = true)
+    {
+        auto block = std::make_shared<mmBlock>(name.toStdWString(), drawing.nextBlockId++, 0, 0, 0);
+        if (withEntity)
+            block->addObject(std::make_shared<mmLine>());
+        ::addBlock(drawing.model, block);
+        return block;
+    }
+
+    void doubleClick(const QPoint& at)
+    {
+        QTest::mouseDClick(explorer->grid(), Qt::LeftButton, {}, at);
+    }
+
+    DrawingData drawing;
+    bool initOk = true;
+    std::set<int> failing;
+    int calls = 0;
+    Lines lines;
+    std::unique_ptr<CBlockExplorerDlg> explorer;
+};
+
+} // namespace
+
+TEST_F(BlockExplorer, SevenBlocksFillRowsOfThreeAndTheSeventhStartsTheThirdRow)
+{
+    for (int i = 0; i < 7; ++i)
+        addBlock(QStringLiteral("B%1").arg(i));
+    addBlock("Empty", false);
+    explorer->fillFromDrawing(&drawing);
+    PictureGrid* grid = explorer->grid();
+    ASSERT_EQ(grid->placeCount(), 7);
+    EXPECT_EQ(grid->tile(6)->geometry(), QRect(5, 155, 70, 70));
+    EXPECT_EQ(grid->tile(2)->geometry(), QRect(155, 5, 70, 70));
+    EXPECT_EQ(grid->tile(3)->geometry().topLeft(), QPoint(5, 80));
+    EXPECT_EQ(grid->tile(0)->property("controlId").toInt(), 2002);
+}
+
+TEST_F(BlockExplorer, DoubleClickSendsInsertAndTheNameAsText)
+{
+    addBlock("Door");
+    addBlock("(command \"ERASE\")");
+    explorer->fillFromDrawing(&drawing);
+    // 3 pixels right of the second tile: still the second block.
+    doubleClick(QPoint(80 + 70 + 3, 40));
+    EXPECT_EQ(lines.sent, (QStringList{"run:INSERT", "text:(command \"ERASE\")"}));
+    lines.sent.clear();
+    doubleClick(QPoint(40, 90)); // below the last row
+    EXPECT_TRUE(lines.sent.isEmpty());
+    SetSysVarInt(L"BLKEXPLOUT", 1);
+    doubleClick(QPoint(40, 40));
+    EXPECT_EQ(lines.sent, QStringList{"text:Door"});
+}
+
+TEST_F(BlockExplorer, NamesStayWithTheirPlacesWhenAPictureFails)
+{
+    addBlock("A");
+    addBlock("B");
+    addBlock("C");
+    failing = {1};
+    explorer->fillFromDrawing(&drawing);
+    PictureGrid* grid = explorer->grid();
+    ASSERT_EQ(grid->placeCount(), 3);
+    EXPECT_EQ(grid->tile(1), nullptr);
+    EXPECT_EQ(grid->names(), (std::vector<QString>{"A", "", "C"}));
+    doubleClick(QPoint(160, 40));
+    EXPECT_EQ(lines.sent, (QStringList{"run:INSERT", "text:C"}));
+    lines.sent.clear();
+    doubleClick(QPoint(90, 40)); // the empty place inserts nothing
+    EXPECT_TRUE(lines.sent.isEmpty());
+
+    // An added block goes after the last place, not into the gap.
+    failing = {};
+    calls = 0;
+    auto d = addBlock("D");
+    explorer->addBlock(d.get());
+    ASSERT_EQ(grid->placeCount(), 4);
+    EXPECT_EQ(grid->tile(3)->geometry().topLeft(), QPoint(5, 80));
+    doubleClick(QPoint(10, 90));
+    EXPECT_EQ(lines.sent, (QStringList{"run:INSERT", "text:D"}));
+}
+
+TEST_F(BlockExplorer, RendererThatCannotStartIsReported)
+{
+    addBlock("A");
+    initOk = false;
+    explorer->fillFromDrawing(&drawing);
+    EXPECT_EQ(messages, QStringList{"Error: ExpToImg failed initFBO!"});
+    EXPECT_EQ(explorer->grid()->placeCount(), 0);
+}
+
+TEST_F(BlockExplorer, DragAndThrowStepAtTheSpeedOfTheLastQuarterSecond)
+{
+    for (int i = 0; i < 30; ++i)
+        addBlock(QStringLiteral("B%1").arg(i));
+    explorer->fillFromDrawing(&drawing);
+    PictureGrid* grid = explorer->grid();
+    FakeTimers timers(*grid);
+    struct Case {
+        int pixelsPerQuarter;
+        int period;
+        int step;
+    };
+    for (const Case c : {Case{-10, 90, -3}, Case{-100, 72, -24}, Case{10, 90, 3}}) {
+        // Start in the middle of the grid so that no end is reached.
+        const int y0 = 200;
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, y0));
+        ASSERT_EQ(timers.periods[501], 250);
+        QTest::mouseMove(grid, QPoint(100, y0 + c.pixelsPerQuarter));
+        timers.advance(250);
+        EXPECT_EQ(timers.periods[502], c.period) << c.pixelsPerQuarter;
+        EXPECT_EQ(grid->scrollStep(), c.step);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, y0 + c.pixelsPerQuarter));
+        timers.fired.clear();
+        const int before = grid->placeRect(0).top();
+        timers.advance(c.period * 2);
+        // The thrown grid glides on: two steps in two periods.
+        EXPECT_EQ(grid->placeRect(0).top() - before, 2 * c.step) << c.pixelsPerQuarter;
+        timers.killTimer(501);
+        timers.killTimer(502);
+    }
+}
+
+TEST_F(BlockExplorer, ThrownGridStopsWithAFivePixelMargin)
+{
+    for (int i = 0; i < 30; ++i)
+        addBlock(QStringLiteral("B%1").arg(i));
+    explorer->fillFromDrawing(&drawing);
+    PictureGrid* grid = explorer->grid();
+    FakeTimers timers(*grid);
+    // Pull down at the top: the grid may not leave its top margin.
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(grid, QPoint(100, 150));
+    timers.advance(250);
+    timers.advance(1000);
+    EXPECT_EQ(grid->placeRect(0).top(), 5);
+    EXPECT_EQ(timers.periods.count(502), 0u);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 150));
+
+    // Flick up hard and let go within the quarter second: it glides until the last row sits 5 pixels above the
+    // bottom.
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(grid, QPoint(100, 200));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 200));
+    timers.advance(20000);
+    const QRect last = grid->placeRect(29);
+    EXPECT_EQ(last.top() + last.height(), grid->height() - 5);
+    EXPECT_TRUE(timers.periods.empty());
+}

@@ -1,0 +1,299 @@
+#include "color_dialog.h"
+#include "dialog_fixture.h"
+#include "drawing_data.h"
+#include "layer_combo.h"
+#include "layer_command.h"
+#include "layer_write_back.h"
+#include "layers_dialog.h"
+#include "line.h"
+#include "linetype_combo.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+class LayersDialog : public DialogTest {
+protected:
+    LayersDialog()
+    {
+        drawing.reset();
+        lineTypes = sampleLineTypes();
+    }
+
+    void addLayer(int32_t id, const wchar_t* name)
+    {
+        drawing.layers[id] = Layer::makeDefault(id, name);
+        drawing.nextLayerId = std::max(drawing.nextLayerId, id + 1);
+    }
+
+    static void selectRows(CLayersDlg& dialog, std::initializer_list<int> rows)
+    {
+        dialog.list()->clearSelection();
+        for (int row : rows)
+            dialog.list()->selectionModel()->select(dialog.list()->model()->index(row, 1),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    static void triggerToolButton(CLayersDlg& dialog, int command)
+    {
+        for (QAction* action : dialog.toolBar()->actions()) {
+            if (action->data().toInt() == command)
+                action->trigger();
+        }
+    }
+
+    // Double-clicks a cell and types text into the editor that opens.
+    static void typeIntoCell(CLayersDlg& dialog, int row, int column, const QString& text)
+    {
+        CExtListCtrl* list = dialog.list();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QPoint at = list->visualRect(list->model()->index(row, column)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        auto* editor = list->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The item view commits a finished edit through a queued call.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    DrawingData drawing;
+    std::vector<LineType> lineTypes;
+};
+
+} // namespace
+
+TEST_F(LayersDialog, DeletingTheOnlyLayerIsRefused)
+{
+    CLayersDlg dialog(&drawing, lineTypes);
+    ASSERT_EQ(dialog.rows().size(), 1u);
+    selectRows(dialog, {0});
+    triggerToolButton(dialog, CLayersDlg::DeleteLayerCommand);
+    EXPECT_EQ(messages, QStringList{"Cannot delete current layer!"});
+    EXPECT_EQ(dialog.rows().size(), 1u);
+    EXPECT_TRUE(dialog.deletedIds().empty());
+}
+
+TEST_F(LayersDialog, DeleteStopsAtTheCurrentLayerKeepingWhatWentBefore)
+{
+    addLayer(1, L"A");
+    addLayer(2, L"B");
+    addLayer(3, L"C");
+    drawing.currentLayer = 2;
+    CLayersDlg dialog(&drawing, lineTypes);
+    selectRows(dialog, {1, 2, 3});
+    triggerToolButton(dialog, CLayersDlg::DeleteLayerCommand);
+    EXPECT_EQ(messages, QStringList{"Cannot delete current layer!"});
+    EXPECT_EQ(dialog.deletedIds(), (std::vector<int32_t>{1}));
+    ASSERT_EQ(dialog.rows().size(), 3u);
+    EXPECT_EQ(dialog.rows()[1].name, L"B");
+    EXPECT_EQ(dialog.list()->rowCount(), 3);
+
+    messages.clear();
+    selectRows(dialog, {0});
+    triggerToolButton(dialog, CLayersDlg::DeleteLayerCommand);
+    EXPECT_EQ(messages, QStringList{"Layer \"0\" cannot be deleted!"});
+}
+
+TEST_F(LayersDialog, PaletteColourStoresItsIndexOtherColoursTheirValue)
+{
+    addLayer(1, L"A");
+    CLayersDlg dialog(&drawing, lineTypes);
+    CExtListCtrl* list = dialog.list();
+    dialog.show();
+    // The real colour dialog: the second swatch of the first row is red.
+    whenModal([](QWidget* modal) {
+        auto* colors = qobject_cast<CColorDlg*>(modal);
+        ASSERT_NE(colors, nullptr);
+        QTest::mouseClick(colors->grid(), Qt::LeftButton, {}, colors->grid()->swatchRect(1).center());
+        colors->accept();
+    });
+    const QPoint colorCell = list->visualRect(list->model()->index(1, CExtListCtrl::ColColor)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, colorCell);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, colorCell);
+    EXPECT_EQ(dialog.rows()[1].colorIndex, 1);
+    EXPECT_EQ(dialog.rows()[1].color, 0x0000FF);
+    EXPECT_EQ(dialog.rows()[1].colorName, L"255,0,0");
+    EXPECT_EQ(list->item(1, CExtListCtrl::ColColor)->text(), "255,0,0");
+
+    dialog.setRowColor(1, 0x030201);
+    EXPECT_EQ(dialog.rows()[1].colorIndex, 0x030201);
+    EXPECT_EQ(dialog.rows()[1].colorName, L"1,2,3");
+}
+
+TEST_F(LayersDialog, LineWidthNeedsALeadingNumber)
+{
+    addLayer(1, L"A");
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    typeIntoCell(dialog, 1, CExtListCtrl::ColLineWidth, "abc");
+    EXPECT_EQ(messages, QStringList{"LineWidth needs a number."});
+    EXPECT_EQ(dialog.rows()[1].lineWidth, 1);
+    EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "1");
+
+    typeIntoCell(dialog, 1, CExtListCtrl::ColLineWidth, "3x");
+    EXPECT_EQ(dialog.rows()[1].lineWidth, 3);
+    EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "3x");
+}
+
+TEST_F(LayersDialog, NamesMustBeNonEmptyAndDistinctIgnoringCase)
+{
+    addLayer(1, L"Walls");
+    addLayer(2, L"Doors");
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "WALLS");
+    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "  ");
+    typeIntoCell(dialog, 0, CExtListCtrl::ColName, "Zero");
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages.last(), "Layer \"0\" cannot be renamed. Please add a new layer.");
+    EXPECT_EQ(dialog.rows()[2].name, L"Doors");
+    EXPECT_EQ(dialog.rows()[0].name, L"0");
+    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "Windows");
+    EXPECT_EQ(dialog.rows()[2].name, L"Windows");
+
+    // Two new layers share their first name: OK waits until one is renamed.
+    messages.clear();
+    for (int i = 0; i < 2; ++i) {
+        triggerToolButton(dialog, CLayersDlg::NewLayerCommand);
+        QTest::keyClick(dialog.list()->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    dialog.accept();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    typeIntoCell(dialog, 4, CExtListCtrl::ColName, "Roof");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(LayersDialog, NewLayerThenCancelLeavesTheLayersButUsesAnId)
+{
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    triggerToolButton(dialog, CLayersDlg::NewLayerCommand);
+    auto* editor = dialog.list()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Site");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.rows().size(), 2u);
+    EXPECT_EQ(dialog.rows()[1].name, L"Site");
+    EXPECT_EQ(dialog.rows()[1].id, 1);
+    EXPECT_EQ(dialog.rows()[1].lineType, 2);
+    dialog.reject();
+    EXPECT_EQ(drawing.layers.size(), 1u);
+    EXPECT_EQ(drawing.nextLayerId, 2);
+}
+
+TEST_F(LayersDialog, LampClickSwitchesTheSelectedRowsAndKeepsTheSelection)
+{
+    addLayer(1, L"A");
+    addLayer(2, L"B");
+    addLayer(3, L"C");
+    drawing.layers[3].shown = false;
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    selectRows(dialog, {1, 2});
+    CExtListCtrl* list = dialog.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(3, CExtListCtrl::ColShow)).center());
+    EXPECT_TRUE(dialog.rows()[1].shown);
+    EXPECT_TRUE(dialog.rows()[2].shown);
+    EXPECT_FALSE(dialog.rows()[3].shown);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, CExtListCtrl::ColShow)).center());
+    EXPECT_FALSE(dialog.rows()[1].shown);
+    EXPECT_FALSE(dialog.rows()[2].shown);
+}
+
+TEST_F(LayersDialog, LineTypePickerSetsTheRowAndClosesIntoTheCell)
+{
+    addLayer(1, L"A");
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    CExtListCtrl* list = dialog.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, CExtListCtrl::ColLineType)).center());
+    CLTypeComboBox* picker = list->lineTypePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->count(), 3);
+    EXPECT_EQ(picker->currentText(), "Continuous");
+    picker->setCurrentIndex(1);
+    EXPECT_EQ(dialog.rows()[1].lineType, 3);
+    list->closePicker();
+    EXPECT_EQ(list->item(1, CExtListCtrl::ColLineType)->text(), "DASHED");
+}
+
+TEST_F(LayersDialog, ManyLayersAreAllListed)
+{
+    for (int i = 1; i < 600; ++i)
+        addLayer(i, QStringLiteral("L%1").arg(i).toStdWString().c_str());
+    CLayersDlg dialog(&drawing, lineTypes);
+    EXPECT_EQ(dialog.list()->rowCount(), 600);
+    EXPECT_EQ(dialog.rows().back().name, L"L599");
+}
+
+TEST_F(LayersDialog, OkWritesBackAndTheEntitiesFollowTheirLayer)
+{
+    addLayer(1, L"A");
+    addLayer(2, L"B");
+    auto line = std::make_shared<mmLine>();
+    line->id = drawing.model.nextEntityId();
+    line->layerId = 1;
+    line->colorSetting = 256;
+    line->lineWeightSetting = -1;
+    line->lineTypeSetting = 0;
+    AddEntity(drawing.model, line);
+
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.setRowColor(1, 0x0000FF);
+    dialog.setRowLineType(1, 3);
+    selectRows(dialog, {2});
+    triggerToolButton(dialog, CLayersDlg::DeleteLayerCommand);
+    applyLayerRows(dialog.rows(), dialog.deletedIds(), drawing, nullptr, nullptr, 1.0f);
+    EXPECT_EQ(drawing.layers.size(), 2u);
+    EXPECT_EQ(drawing.layers.count(2), 0u);
+    EXPECT_EQ(drawing.layers[1].colorIndex, 1);
+    EXPECT_EQ(line->color, 0x0000FF);
+    EXPECT_EQ(line->lineType, 3);
+    EXPECT_EQ(line->lineWeight, 1);
+}
+
+TEST_F(LayersDialog, OkRefillsTheLayerBox)
+{
+    CLTypeRibbonComboBox lineTypeBox(lineTypes);
+    CExtRibbonComboBox layerBox(lineTypes);
+    layerBox.bind([this] { return &drawing; }, &lineTypeBox);
+    fillLayerCombo(layerBox, &drawing);
+    ASSERT_EQ(layerBox.count(), 1);
+    whenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<CLayersDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->newLayer();
+        auto* editor = dialog->list()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "Site");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        dialog->accept();
+    });
+    LayerCommandContext context;
+    context.drawing = &drawing;
+    context.lineTypes = &lineTypes;
+    context.layerCombo = &layerBox;
+    EXPECT_TRUE(runLayerDialog(context));
+    ASSERT_EQ(layerBox.count(), 2);
+    EXPECT_EQ(layerBox.rows()[1].name, "Site");
+    EXPECT_EQ(drawing.layers[1].name, L"Site");
+}
