@@ -24,3 +24,13 @@ void fireObjectCreated(int32_t id)
 {
     installedSink.load()->onObjectCreated(id);
 }
+
+void fireObjectModified(int32_t id)
+{
+    installedSink.load()->onObjectModified(id);
+}
+
+void fireObjectDeleted(int32_t id)
+{
+    installedSink.load()->onObjectDeleted(id);
+}

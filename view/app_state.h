@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity_clipboard.h"
 #include "point.h"
 
 class mmBlock;
@@ -23,6 +24,10 @@ struct AppState {
     bool regenPending = false;
     // The view's third axis: (0, 0, 1) in plan.
     Vector3D viewPlaneNormal{0.0, 0.0, 1.0};
+    // COPY, CUT and PASTE: the clipboard's content and the base point given
+    // at the last COPY or CUT ((0, 0, 0) before the first).
+    EntityClipboard entityClipboard;
+    mmPoint clipboardBasePoint{0.0, 0.0, 0.0};
 };
 
 AppState& appState();

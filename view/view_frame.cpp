@@ -55,3 +55,5 @@ const std::vector<std::wstring>& ViewFrame::pendingRasterFiles() const
     static const std::vector<std::wstring> none;
     return none;
 }
+
+void ViewFrame::addBlockToExplorer(const std::shared_ptr<mmBlock>&) {}

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CMyView;
 class CommandLineLink;
 class DrawingData;
+class mmBlock;
 class SelectionPalette;
 
 // The child frame that owns a view, together with what the view asks of the
@@ -50,4 +52,6 @@ public:
     virtual bool showPropertiesPane();
     // The main frame's queue of raster files waiting for insertion.
     virtual const std::vector<std::wstring>& pendingRasterFiles() const;
+    // The block explorer shows a block definition just added to the drawing.
+    virtual void addBlockToExplorer(const std::shared_ptr<mmBlock>& block);
 };
