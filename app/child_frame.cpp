@@ -1,6 +1,7 @@
 #include "child_frame.h"
 
 #include "app_settings.h"
+#include "application_printer.h"
 #include "autosave.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -61,6 +62,8 @@ public:
     {
         return isRememberedFrame() && frame_.activeView == &view;
     }
+
+    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
 
     bool showPropertiesPane() override
     {
@@ -187,6 +190,7 @@ int CChildFrame::addView(const QString& name)
     QWidget* widget = createDrawingViewWidget(view.get(), tabs_);
     if (!widget)
         return -1;
+    widget->installEventFilter(this);
     views.push_back(view.get());
     ownedViews_.push_back(std::move(view));
     return tabs_->addTab(widget, name);
@@ -317,6 +321,7 @@ void CChildFrame::setUpLayoutView()
     layoutView->paperSpaceActive = true;
     layoutView->frame = viewFrame_.get();
     layoutView->initWorkspace();
+    layoutView->updatePaperMetrics();
     layoutView->createDefaultViewport();
     layoutView->setBackgroundLevel(1.0f);
     layoutView->requestRegen();
@@ -351,6 +356,19 @@ void CChildFrame::hoverTick()
     view->sceneDirty = true;
     if (view->host)
         view->host->requestRepaint();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && tabs_ && watched == tabs_->currentWidget()) {
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        for (int i = 0; i < tabs_->count(); ++i) {
+            QWidget* page = tabs_->widget(i);
+            if (page != watched && !page->isVisible())
+                resizeDrawingView(page, size);
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

@@ -87,6 +87,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Every tab's view takes the size of the tab shown, so a layout knows
+    // its client area (and its paper frame) before it is first shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void autosave();

@@ -199,6 +199,7 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
         layoutView->isLayout = true;
         layoutView->paperSpaceActive = true;
         layoutView->initWorkspace();
+        layoutView->updatePaperMetrics();
         layoutView->glReady = true;
         fillCommandBox(*layoutView, childFrame->mainFrame);
     }
@@ -227,11 +228,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     modelView->suspendDrawing = false;
     modelView->gridAllowed = true;
     fillCommandBox(*modelView, childFrame->mainFrame);
-    {
-        ContextGuard gl(*modelView->window);
-        if (gl.current())
-            modelView->updateModelMatrix();
-    }
+    modelView->updateModelMatrix();
+    std::wstring unused;
+    modelView->zoomExtents(unused);
     modelView->regenDisplayLists = true;
     modelView->requestRegen();
 

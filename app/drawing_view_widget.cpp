@@ -40,6 +40,18 @@ void detachDrawingView(QWidget* widget)
         standIn->detachView();
 }
 
+void resizeDrawingView(QWidget* widget, const QSize& size)
+{
+    widget->resize(size);
+    const qreal ratio = widget->devicePixelRatioF();
+    const int w = static_cast<int>(std::lround(size.width() * ratio));
+    const int h = static_cast<int>(std::lround(size.height() * ratio));
+    if (auto* gl = qobject_cast<DrawingViewWidget*>(widget))
+        gl->link().resized(w, h);
+    else if (auto* standIn = qobject_cast<DrawingViewStandIn*>(widget))
+        standIn->link().resized(w, h);
+}
+
 // ---- ViewTimers ------------------------------------------------------------
 
 void ViewTimers::startTimer(int id, int intervalMs)
@@ -114,6 +126,8 @@ void DrawingViewLink::resized(int width, int height)
     view_->clientWidth = width;
     view_->clientHeight = height;
     view_->aspectRatio = static_cast<double>(width) / static_cast<double>(height);
+    // Picking follows the new size before the next scene pass.
+    view_->updateTransforms();
 }
 
 bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
@@ -121,6 +135,15 @@ bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
     if (!view_ || button != Qt::LeftButton)
         return false;
     return view_->onLButtonDblClk();
+}
+
+void DrawingViewLink::mouseMoved(QPointF position)
+{
+    if (!view_)
+        return;
+    const qreal ratio = widget_.devicePixelRatioF();
+    view_->onMouseMove(static_cast<int>(std::lround(position.x() * ratio)),
+                       static_cast<int>(std::lround(position.y() * ratio)));
 }
 
 void DrawingViewLink::mouseEntered()
@@ -256,9 +279,18 @@ void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
         QOpenGLWidget::mouseDoubleClickEvent(event);
 }
 
+void DrawingViewWidget::resizeEvent(QResizeEvent* event)
+{
+    // The view knows its size before its context exists (a tab not shown
+    // yet); resizeGL follows once GL runs.
+    link_.resized(devicePixels(*this, width()), devicePixels(*this, height()));
+    QOpenGLWidget::resizeEvent(event);
+}
+
 void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     link_.mouseEntered();
+    link_.mouseMoved(event->position());
     QOpenGLWidget::mouseMoveEvent(event);
 }
 
@@ -312,6 +344,7 @@ void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
 void DrawingViewStandIn::mouseMoveEvent(QMouseEvent* event)
 {
     link_.mouseEntered();
+    link_.mouseMoved(event->position());
     QWidget::mouseMoveEvent(event);
 }
 

@@ -30,6 +30,10 @@ CMyView* drawingViewOf(const QWidget* widget);
 // The owner calls it before destroying the view.
 void detachDrawingView(QWidget* widget);
 
+// Gives a widget made by createDrawingViewWidget the size (logical pixels)
+// and tells its view at once, also while the widget is hidden.
+void resizeDrawingView(QWidget* widget, const QSize& size);
+
 // The view's timers by id, on Qt timers that belong to the widget.
 class ViewTimers : public ViewTimerService {
 public:
@@ -63,6 +67,8 @@ public:
     void resized(int width, int height);
     // Event forwarding; each returns true when the view took the event.
     bool mouseDoubleClicked(Qt::MouseButton button);
+    // The mouse moved to the widget position (logical pixels).
+    void mouseMoved(QPointF position);
     void mouseEntered();
     void mouseLeft();
 
@@ -102,6 +108,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -66,3 +66,8 @@ void MainFrameStatusLink::setSpaceText(bool paper)
 {
     frame_.setSpaceText(paper);
 }
+
+void MainFrameStatusLink::setCoordText(const std::wstring& text)
+{
+    frame_.setCoordText(QString::fromStdWString(text));
+}

@@ -33,6 +33,7 @@ public:
     explicit MainFrameStatusLink(CMainFrame& frame) : frame_(frame) {}
 
     void setSpaceText(bool paper) override;
+    void setCoordText(const std::wstring& text) override;
 
 private:
     CMainFrame& frame_;

@@ -10,6 +10,7 @@
 #include "my_view.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "print_commands.h"
 #include "render_state.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
@@ -157,6 +158,8 @@ CMainFrame::~CMainFrame()
         setCommandOutput(nullptr);
     if (&::statusBar() == &statusLink_)
         ::setStatusBar(nullptr);
+    if (&printerMetricsSource() == &printerMetrics_)
+        setPrinterMetricsSource(nullptr);
 }
 
 bool CMainFrame::LoadFrame()
@@ -216,6 +219,7 @@ int CMainFrame::OnCreate()
     setCommandOutput(commandOutput_.get());
     setFrameServices(&services_);
     ::setStatusBar(&statusLink_);
+    setPrinterMetricsSource(&printerMetrics_);
 
     // The deferred regeneration runs once the event loop has nothing else
     // to do.
@@ -255,6 +259,7 @@ void CMainFrame::createShortcuts()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
+    installPrintActions(*this);
 }
 
 void CMainFrame::createDockingPanes()

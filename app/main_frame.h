@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame_services_impl.h"
+#include "printer_metrics_qt.h"
 #include "linetype_table.h"
 
 #include <QMainWindow>
@@ -160,6 +161,7 @@ private:
     QTimer idleTimer_;
     MainFrameServices services_;
     MainFrameStatusLink statusLink_;
+    QtPrinterMetrics printerMetrics_;
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
 };

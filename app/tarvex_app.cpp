@@ -6,6 +6,7 @@
 #include "file_associations.h"
 #include "frame_services.h"
 #include "main_frame.h"
+#include "offscreen_context_impl.h"
 #include "panes.h"
 #include "render_state.h"
 #include "start_mode.h"
@@ -83,6 +84,7 @@ CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceForm
     setApplicationName(QStringLiteral("Tarvex"));
     setDesktopFileName(QStringLiteral("tarvex"));
     arguments_ = arguments().mid(1);
+    installOffscreenContexts();
 }
 
 CTarvexApp::~CTarvexApp()

@@ -5,6 +5,7 @@
 #include "view_context.h"
 #include "view_host.h"
 #include "view_transform.h"
+#include "view_transforms.h"
 #include "viewport_lists.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class GlyphTable;
 class mmObject;
@@ -108,10 +110,14 @@ public:
     bool bakeOrbit = false;
     double modelMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double paperMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    // Model space and paper space as the last scene pass loaded them into GL
-    // (matrix, projection and viewport), for picking without a context.
+    // Model space and paper space as updateTransforms computed them and the
+    // scene pass loads them into GL (matrix, projection and viewport), for
+    // picking without a context; planTransform is model space without the
+    // orbit, viewportTransforms the model space of each viewport index.
     ViewTransform modelTransform;
     ViewTransform paperTransform;
+    ViewTransform planTransform;
+    std::vector<ViewTransform> viewportTransforms;
     // One-shot requests that the next scene pass consumes.
     bool reloadRasters = false;
     bool regenDisplayLists = false;
@@ -182,14 +188,23 @@ public:
     void bindHostFramebuffer();
     unsigned int hostFramebuffer() const { return host ? host->defaultFramebufferObject() : 0u; }
 
-    // Scene pieces (scene_render.cpp, grid.cpp, ucs_icon.cpp, paper_sheet.cpp).
-    // GL. Recomputes modelMatrix (and modelTransform) from viewport 0 alone.
+    // The target the scene is drawn into: the client area, or while a page
+    // picture is made the picture (outputTarget).
+    RenderTarget renderTarget() const { return outputTarget ? *outputTarget : windowTarget(clientWidth, clientHeight); }
+    const RenderTarget* outputTarget = nullptr;
+    // Folds a pending orbit into orbitMatrix, computes every transform from
+    // the view's numbers (computeViewTransforms) and stores them with the
+    // matching matrices; in a layout also each viewport's window rectangle.
+    // No GL: the scene pass loads what this stores.
+    void updateTransforms();
+    // Recomputes modelMatrix (and modelTransform) from viewport 0 alone.
     void updateModelMatrix();
-    // GL. The window rectangle (window pixels, y up) of the layout viewport
-    // with the id, and its model window; false when no such viewport exists.
-    bool computeViewportRect(int viewportId, double rect[4], const double matrix[16]);
+    // The window rectangle (window pixels, y up) of the layout viewport with
+    // the id, and its model window seen through the transform given; false
+    // when no such viewport exists.
+    bool computeViewportRect(int viewportId, double rect[4], const ViewTransform& through);
     // The visible rectangle of model space (drawing coordinates less the
-    // offsets) through planMatrix and the current projection and viewport.
+    // offsets) through the plan transform.
     int getVisibleWorldRect(double rect[4]);
     // Window pixel (y from the top) to drawing point through paperMatrix or
     // modelMatrix and the stored projection and viewport.

@@ -14,8 +14,8 @@
 #include "raster_readers.h"
 #include "render_flags.h"
 #include "render_state.h"
+#include "screen_conversion.h"
 #include "spline.h"
-#include "stored_transform.h"
 #include "text.h"
 #include "viewport.h"
 
@@ -41,11 +41,9 @@ struct PassState {
     RasterSettings raster;      // the pass's settings (model space)
 };
 
-void readCurrentTransform(ViewTransform& transform)
+void loadTransform(const ViewTransform& transform)
 {
-    double modelView[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    storeTransform(transform, modelView);
+    glLoadMatrixd(transform.modelView);
 }
 
 // Line width from the entity's weight; with line weights shown, weights of 1
@@ -284,80 +282,38 @@ void COpenGLView::renderScene()
     bool hatchStopped = false;
     bool rasterAttempted = false;
 
-    if (isLayout) {
-        glPushMatrix();
-        glTranslated(-(paperFrameWidth / 2), -(paperFrameHeight / 2), 0.0);
-        if (outputMode)
-            glScaled(pixelsPerMm, pixelsPerMm, 1.0);
-    }
+    // The pass draws with what updateTransforms computed from the view's
+    // numbers; nothing is read back from GL.
+    updateTransforms();
+    const RenderTarget target = renderTarget();
+    glViewport(0, 0, target.width, target.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(paperTransform.projection);
+    glMatrixMode(GL_MODELVIEW);
+
     glPushMatrix(); // the outer level
     if (isLayout) {
-        if (!outputMode) {
-            glTranslatef(-paperShiftX, -paperShiftY, 0.0f);
-            glTranslated(paperPanX, -paperPanY, 0.0);
-            glScaled(pixelsPerMm * paperZoom, pixelsPerMm * paperZoom, 1.0);
-        }
-        glGetDoublev(GL_MODELVIEW_MATRIX, paperMatrix);
-        storeTransform(paperTransform, paperMatrix);
+        loadTransform(paperTransform);
         glPushMatrix(); // the paper level
     }
 
     ViewportListsRef vp = viewports();
-    const size_t viewportCount = vp.viewportIds.size();
+    const size_t viewportCount = std::min(vp.viewportIds.size(), viewportTransforms.size());
     for (size_t i = 0; i < viewportCount; ++i) {
-        if (!vp.has(static_cast<int>(i)))
-            break;
         const int id = vp.viewportIds[i];
+        const ViewTransform& through = viewportTransforms[i];
         glPushMatrix();
-        glTranslatef(-vp.viewportShiftX[i], -vp.viewportShiftY[i], 0.0f);
-        glTranslated(vp.viewportPanX[i], -vp.viewportPanY[i], 0.0);
-        glScalef(vp.viewportZoom[i], vp.viewportZoom[i], 1.0f);
-
-        if (!isLayout) {
-            glGetDoublev(GL_MODELVIEW_MATRIX, planMatrix);
-            if (bakeOrbit) {
-                glPushMatrix();
-                glLoadIdentity();
-                glMultMatrixf(orbitMatrix);
-                glTranslated(orbitCentre[0], orbitCentre[1], orbitCentre[2]);
-                glRotatef(orbitAngles[0], 1.0f, 0.0f, 0.0f);
-                glRotatef(orbitAngles[1], 0.0f, 1.0f, 0.0f);
-                glRotatef(orbitAngles[2], 0.0f, 0.0f, 1.0f);
-                glTranslated(-orbitCentre[0], -orbitCentre[1], -orbitCentre[2]);
-                glGetFloatv(GL_MODELVIEW_MATRIX, orbitMatrix);
-                glPopMatrix();
-                orbitCentre[0] = orbitCentre[1] = orbitCentre[2] = 0.0;
-                orbitAngles[0] = orbitAngles[1] = orbitAngles[2] = 0.0f;
-                bakeOrbit = false;
-            }
-            glMultMatrixf(orbitMatrix);
-            glTranslated(orbitCentre[0], orbitCentre[1], orbitCentre[2]);
-            glRotatef(orbitAngles[0], 1.0f, 0.0f, 0.0f);
-            glRotatef(orbitAngles[1], 0.0f, 1.0f, 0.0f);
-            glRotatef(orbitAngles[2], 0.0f, 0.0f, 1.0f);
-            glTranslated(-orbitCentre[0], -orbitCentre[1], -orbitCentre[2]);
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelMatrix);
-            glGetDoublev(GL_MODELVIEW_MATRIX, orbitViewMatrix);
-            glGetDoublev(GL_PROJECTION_MATRIX, projectionMatrix);
-            storeTransform(modelTransform, modelMatrix);
-            if (renderState().gridDisplay && !paperSpaceActive)
-                drawGrid();
-        }
+        loadTransform(through);
+        if (!isLayout && renderState().gridDisplay && !paperSpaceActive)
+            drawGrid();
         if (lineWeights)
             glEnable(GL_MULTISAMPLE);
         else
             glDisable(GL_MULTISAMPLE);
-        if (id == currentViewportId) {
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelMatrix);
-            storeTransform(modelTransform, modelMatrix);
-        }
-
         double viewportRect[4] = {0.0, 0.0, 0.0, 0.0};
         mmViewport* viewport = nullptr;
         if (isLayout) {
-            double matrix[16];
-            glGetDoublev(GL_MODELVIEW_MATRIX, matrix);
-            if (!computeViewportRect(id, viewportRect, matrix)) {
+            if (!computeViewportRect(id, viewportRect, through)) {
                 // No such viewport: no box, no entities, no frame.
                 glPopMatrix();
                 continue;
@@ -379,14 +335,9 @@ void COpenGLView::renderScene()
             const DrawingRect& window = viewport->viewWindow;
             model.context.viewRect = window;
         } else {
-            glGetDoublev(GL_PROJECTION_MATRIX, projectionMatrix);
-            GLint port[4];
-            glGetIntegerv(GL_VIEWPORT, port);
-            const double vh = port[3];
-            double z = 0.0;
             DrawingRect& r = model.context.viewRect;
-            gluUnProject(0.0, vh - clientHeight, 1.0, modelMatrix, projectionMatrix, port, &r.minX, &r.minY, &z);
-            gluUnProject(clientWidth, vh, 1.0, modelMatrix, projectionMatrix, port, &r.maxX, &r.maxY, &z);
+            screenToWorld(0, target.height, r.minX, r.minY, modelTransform);
+            screenToWorld(target.width, 0, r.maxX, r.maxY, modelTransform);
         }
 
         if (suspendDrawing) {
@@ -396,7 +347,7 @@ void COpenGLView::renderScene()
             continue;
         }
 
-        readCurrentTransform(model.context.transform);
+        model.context.transform = through;
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
@@ -420,7 +371,7 @@ void COpenGLView::renderScene()
                 frame.zoom = static_cast<float>(paperZoom);
                 frame.glyphs = glyphTable;
                 frame.greyLevel = greyLevel;
-                readCurrentTransform(frame.transform);
+                frame.transform = paperTransform;
                 viewport->draw(frame, DrawModeNormal, GL_LINE_STRIP, false);
             }
         }
@@ -440,8 +391,8 @@ void COpenGLView::renderScene()
             paper.context.greyLevel = greyLevel;
             paper.context.transform = paperTransform;
             double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-            pixelToWorld(0, clientHeight, x0, y0, true);
-            pixelToWorld(clientWidth, 0, x1, y1, true);
+            pixelToWorld(0, target.height, x0, y0, true);
+            pixelToWorld(target.width, 0, x1, y1, true);
             paper.context.viewRect = {x0, y0, x1, y1};
             if (!outputMode)
                 drawPaperMask();
@@ -457,8 +408,6 @@ void COpenGLView::renderScene()
     }
 
     glPopMatrix(); // the outer level
-    if (isLayout)
-        glPopMatrix();
     regenDisplayLists = false;
     refitSplines = false;
     if (rasterAttempted)

@@ -4,31 +4,63 @@
 #include "opengl_view.h"
 
 #include "screen_conversion.h"
-#include "stored_transform.h"
 #include "viewport.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 #include <cstring>
 
-void COpenGLView::updateModelMatrix()
+void COpenGLView::updateTransforms()
 {
-    ViewportListsRef vp = viewports();
-    if (!vp.has(0))
-        return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslatef(-vp.viewportShiftX[0], -vp.viewportShiftY[0], 0.0f);
-    glTranslated(vp.viewportPanX[0], -vp.viewportPanY[0], 0.0);
-    glScalef(vp.viewportZoom[0], vp.viewportZoom[0], 1.0f);
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelMatrix);
-    storeTransform(modelTransform, modelMatrix);
-    glPopMatrix();
+    if (bakeOrbit) {
+        double m[16];
+        matrixIdentity(m);
+        double orbit[16];
+        for (int k = 0; k < 16; ++k)
+            orbit[k] = orbitMatrix[k];
+        matrixMultiply(m, orbit);
+        matrixTranslate(m, orbitCentre[0], orbitCentre[1], orbitCentre[2]);
+        matrixRotate(m, orbitAngles[0], 1.0, 0.0, 0.0);
+        matrixRotate(m, orbitAngles[1], 0.0, 1.0, 0.0);
+        matrixRotate(m, orbitAngles[2], 0.0, 0.0, 1.0);
+        matrixTranslate(m, -orbitCentre[0], -orbitCentre[1], -orbitCentre[2]);
+        for (int k = 0; k < 16; ++k)
+            orbitMatrix[k] = static_cast<float>(m[k]);
+        orbitCentre[0] = orbitCentre[1] = orbitCentre[2] = 0.0;
+        orbitAngles[0] = orbitAngles[1] = orbitAngles[2] = 0.0f;
+        bakeOrbit = false;
+    }
+    ViewTransforms t = computeViewTransforms(*this, renderTarget());
+    paperTransform = t.paper;
+    std::memcpy(paperMatrix, t.paper.modelView, sizeof paperMatrix);
+    modelTransform = t.model;
+    std::memcpy(modelMatrix, t.model.modelView, sizeof modelMatrix);
+    std::memcpy(projectionMatrix, t.model.projection, sizeof projectionMatrix);
+    if (!isLayout) {
+        planTransform = t.plan;
+        std::memcpy(planMatrix, t.plan.modelView, sizeof planMatrix);
+        std::memcpy(orbitViewMatrix, t.model.modelView, sizeof orbitViewMatrix);
+    }
+    viewportTransforms = std::move(t.viewports);
+    if (isLayout) {
+        ViewportListsRef vp = viewports();
+        for (std::size_t i = 0; i < viewportTransforms.size(); ++i) {
+            double rect[4];
+            computeViewportRect(vp.viewportIds[i], rect, viewportTransforms[i]);
+        }
+    }
 }
 
-bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const double matrix[16])
+void COpenGLView::updateModelMatrix()
+{
+    const ViewTransforms all = computeViewTransforms(*this, renderTarget());
+    if (all.viewports.empty())
+        return;
+    // Viewport 0 alone, without the orbit.
+    modelTransform = isLayout ? all.viewports.front() : all.plan;
+    std::memcpy(modelMatrix, modelTransform.modelView, sizeof modelMatrix);
+}
+
+bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const ViewTransform& through)
 {
     if (!layout)
         return false;
@@ -42,8 +74,7 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const doub
     if (outputMode)
         targetHeight = printPreview ? paperFrameHeight : printableHeight;
 
-    ViewTransform paper;
-    storeTransform(paper, paperMatrix);
+    const ViewTransform& paper = paperTransform;
     int px0 = 0, py0 = 0, px1 = 0, py1 = 0;
     worldToScreen(ext.minX, ext.minY, px0, py0, paper);
     worldToScreen(ext.maxX, ext.maxY, px1, py1, paper);
@@ -52,8 +83,6 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const doub
     rect[2] = px1;
     rect[3] = targetHeight - py1;
 
-    ViewTransform through;
-    storeTransform(through, matrix);
     double wx0 = 0.0, wy0 = 0.0, wx1 = 0.0, wy1 = 0.0;
     screenToWorld(static_cast<int>(std::trunc(rect[0])), static_cast<int>(std::trunc(targetHeight - rect[1])), wx0,
                   wy0, through);
@@ -77,14 +106,8 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const doub
 
 int COpenGLView::getVisibleWorldRect(double rect[4])
 {
-    double projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const double vh = viewport[3];
-    double z = 0.0;
-    gluUnProject(0.0, vh - clientHeight, 1.0, planMatrix, projection, viewport, &rect[0], &rect[1], &z);
-    return gluUnProject(clientWidth, vh, 1.0, planMatrix, projection, viewport, &rect[2], &rect[3], &z);
+    screenToWorld(0, clientHeight, rect[0], rect[1], planTransform);
+    return screenToWorld(clientWidth, 0, rect[2], rect[3], planTransform);
 }
 
 int COpenGLView::pixelToWorld(int px, int py, double& x, double& y, bool paper)

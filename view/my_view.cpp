@@ -72,7 +72,9 @@ SelectionSet* CMyView::activeSelection()
 
 bool CMyView::onSetCursor()
 {
-    window->setCursorHidden(!showSystemCursor);
+    // The system pointer may only go while the view draws a crosshair of its
+    // own, and it draws none yet: the arrow stays.
+    window->setCursorHidden(false);
     return true;
 }
 

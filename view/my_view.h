@@ -202,6 +202,12 @@ public:
     void requestRegen();
     // GL. Renders the scene once with the output flag given.
     void renderForOutput(bool output);
+    // GL. Renders the view again as 4 x 4 zoomed tiles of the window (its
+    // size cut to multiples of 4) into an image file of the MIME type, four
+    // times the size; the viewport's shift, pan and zoom end as before.
+    // False, with an "Error: " message box naming the file and no file
+    // left, when the type has no encoder or the picture can't be made.
+    bool plotView(int width, int height, const std::wstring& path, const std::wstring& mimeType);
 
     // The next object id of the space worked on (the layout's in paper
     // space, else the drawing's), advancing that counter; -1 without a
@@ -209,6 +215,38 @@ public:
     int32_t nextEntityId();
     // The selection set of the space worked on; null without a drawing.
     SelectionSet* activeSelection();
+
+    // ---- Navigation ---------------------------------------------------------
+
+    // Fits the visible model-space entities into the window with a margin
+    // of 10 pixels (in paper space: the current viewport, margin 50). Very
+    // large coordinates set the coordinate offset. False, with the message
+    // in message and nothing changed, when the range is too big or empty.
+    bool zoomExtents(std::wstring& message);
+    // Zooms to the rectangle of view coordinates (x1, y1)-(x2, y2) with a
+    // pixel margin, through zoomToPixelRect or its layout form. False, with
+    // nothing changed, for a window of zero width or height.
+    bool zoomWindow(double x1, double y1, double x2, double y2, int margin);
+    // Zooms so that the window pixels (a, b)-(c, d), y from the top, fill
+    // the window less the margin; the model tab's form, and the layout's
+    // (paper space, or the current viewport's model space). False, with
+    // nothing changed, when the rectangle or the resulting zoom is degenerate.
+    bool zoomToPixelRect(double a, double b, double c, double d, int margin);
+    bool zoomToPixelRectLayout(double a, double b, double c, double d, int margin);
+    // Sets the zoom of the current viewport about the window centre. False,
+    // with nothing changed, for a zoom that is not a finite number above 0.
+    bool zoomToScale(double zoom);
+    // Writes the coordinates under cursorPixel to the status bar.
+    void showCursorCoordinates();
+    // The mouse moved to the client pixel (x, y): the cursor pixel and
+    // point, the status-bar coordinates, the hover flag and the focus.
+    void onMouseMove(int x, int y);
+
+    // Reads the default printer's page (the defaults without a printer) and
+    // fits the paper frame into the client area less 100 pixels each way;
+    // sets pixelsPerMm. False when the printer's page cannot be read
+    // (metrics unchanged) or the client area is empty (metrics computed).
+    bool updatePaperMetrics();
 
     // A layout view's first viewport, 10 % to 90 % of the sheet, made
     // current. Null outside a layout view or without paper metrics.
@@ -221,7 +259,7 @@ public:
     // viewport under the cursor or returns to paper space. True when the
     // click was used for that.
     bool onLButtonDblClk();
-    // Hides the system cursor unless showSystemCursor is set; always true.
+    // Shows the system arrow over the view; always true.
     bool onSetCursor();
     void onMouseLeave();
     // Clears the orbit anchor and matrix; pending asks the next scene to

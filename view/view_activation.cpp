@@ -66,6 +66,10 @@ void CMyView::activate()
 
     if (frame)
         frame->startHoverTimer();
+    // A layout drawn above may have had the frame of another client size.
+    updatePaperMetrics();
+    if (isLayout)
+        requestRegen();
 }
 
 bool CMyView::timerFired(int id)

@@ -33,6 +33,7 @@ void CMyView::prepareView(const ViewPreparation& constants, bool initWorkspaceFi
     lists.viewportScale.assign(1, 1.0);
     currentViewportId = 0;
     currentViewportIndex = 0;
+    updateTransforms();
 
     reloadRasters = true;
 }

@@ -21,6 +21,7 @@ void CommandLineLink::runLine(const std::wstring&, bool) {}
 void CommandLineLink::showPrompt(const std::wstring&) {}
 
 void StatusBarLink::setSpaceText(bool) {}
+void StatusBarLink::setCoordText(const std::wstring&) {}
 
 void RasterInsertion::insertRasterFile(CMyView&, const std::wstring&) {}
 

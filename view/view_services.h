@@ -73,6 +73,8 @@ public:
     virtual ~StatusBarLink() = default;
     // The MODEL/PAPER indicator: "PAPER" when paper is set, else "MODEL".
     virtual void setSpaceText(bool paper);
+    // The COORDS pane: the coordinates under the cursor.
+    virtual void setCoordText(const std::wstring& text);
 };
 
 // The installed status bar; a silent default when none is installed.

@@ -195,14 +195,20 @@ protected:
         ChildFrame::SetUp();
         view = frame->views[0];
         frame->activeView = view;
-        ViewTransform& t = view->modelTransform;
-        const double ortho[16] = {2.0 / 200, 0, 0, 0, 0, 2.0 / 200, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-        std::copy(std::begin(ortho), std::end(ortho), std::begin(t.projection));
-        t.viewport[2] = 200;
-        t.viewport[3] = 200;
+        // A 200 x 200 pixel view at one pixel per unit, the origin at its
+        // centre: window pixel (x, y) shows about (x - 100, 100 - y).
+        view->clientWidth = 200;
+        view->clientHeight = 200;
+        ViewportListsRef vp = view->viewports();
+        vp.viewportZoom[0] = 1.0f;
+        vp.viewportPanX[0] = 0.0;
+        vp.viewportPanY[0] = 0.0;
+        vp.viewportShiftX[0] = 0.0f;
+        vp.viewportShiftY[0] = 0.0f;
+        view->updateTransforms();
         auto line = std::make_shared<mmLine>();
-        line->addPoint(mmPoint(20, 100, 0));
-        line->addPoint(mmPoint(180, 100, 0));
+        line->addPoint(mmPoint(-80, 0, 0));
+        line->addPoint(mmPoint(80, 0, 0));
         line->shown = true;
         line->id = frame->drawing.model.nextEntityId();
         lineId = line->id;

@@ -5,12 +5,15 @@
 #include "dxf_writer.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "screen_conversion.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -173,6 +176,36 @@ TEST_F(Document, OpeningReadsTheFileAndTellsTheModules)
     // The same file again brings its window to the front.
     EXPECT_EQ(app->OpenDocumentFile(path("walls.dxf")), opened);
     EXPECT_EQ(windowCount(), 2);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Document, AnOpenedDrawingIsFittedToTheWindowAndItsLayoutHasAPaperFrame)
+{
+    // Two lines far from the origin, in x only.
+    std::ofstream(files.file("far.dxf")) << "  0\nSECTION\n  2\nENTITIES\n"
+                                            "  0\nLINE\n  8\n0\n 10\n20000.0\n 20\n0.0\n 11\n20100.0\n 21\n50.0\n"
+                                            "  0\nLINE\n  8\n0\n 10\n20000.0\n 20\n50.0\n 11\n20100.0\n 21\n0.0\n"
+                                            "  0\nENDSEC\n  0\nEOF\n";
+    CTarvexDoc* opened = app->OpenDocumentFile(path("far.dxf"));
+    ASSERT_NE(opened, nullptr);
+    CMyView* model = opened->childFrame->views[0];
+    CMyView* layout = opened->childFrame->views[1];
+    ASSERT_GT(model->clientWidth, 100);
+    EXPECT_TRUE(model->coordOffsetActive);
+    EXPECT_EQ(model->coordOffset.x, 20000.0);
+    EXPECT_EQ(model->coordOffset.y, 0.0);
+    // The crossing point of the two lines sits at the window's centre.
+    int px = 0, py = 0;
+    worldToScreen(50.0, 25.0, px, py, model->modelTransform);
+    EXPECT_NEAR(px, model->clientWidth / 2, 1);
+    EXPECT_NEAR(py, model->clientHeight / 2, 1);
+
+    // The layout knows the tab's size before it is shown: a paper frame
+    // with the default page's proportions and a default viewport inside it.
+    EXPECT_EQ(layout->clientWidth, model->clientWidth);
+    EXPECT_GT(layout->paperFrameHeight, 0);
+    EXPECT_NEAR(double(layout->paperFrameWidth) / layout->paperFrameHeight, 4864.0 / 6408.0, 0.01);
+    ASSERT_EQ(layout->viewports().viewportIds.size(), 1u);
     EXPECT_TRUE(messages.isEmpty());
 }
 

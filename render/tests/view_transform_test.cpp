@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -120,6 +121,80 @@ TEST_F(StoredTransformTest, UpdateModelMatrixMatchesAPlanPass)
     renderDirect(view_);
     for (int i = 0; i < 16; ++i)
         EXPECT_DOUBLE_EQ(before[i], view_.modelMatrix[i]) << i;
+}
+
+// The scene pass draws with what updateTransforms computes, so a view
+// without a context projects exactly as the drawn one.
+TEST_F(StoredTransformTest, AViewWithoutAContextHasTheTransformsThePassDrewWith)
+{
+    const auto sameTransform = [](const ViewTransform& a, const ViewTransform& b) {
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(a.modelView[i], b.modelView[i]) << i;
+            EXPECT_EQ(a.projection[i], b.projection[i]) << i;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(a.viewport[i], b.viewport[i]) << i;
+    };
+    const auto setNumbers = [](COpenGLView& v) {
+        ViewportListsRef vp = v.viewports();
+        vp.viewportZoom[0] = 1.75f;
+        vp.viewportPanX[0] = -12.0;
+        vp.viewportPanY[0] = 9.0;
+        vp.viewportShiftX[0] = 2.5f;
+        v.orbitAngles[0] = 30.0f;
+        v.orbitAngles[2] = -15.0f;
+        v.orbitCentre[0] = 4.0;
+    };
+    auto probe = addProbe(drawing_.model);
+    double loaded[16];
+    probe->onDraw = [&] { glGetDoublev(GL_MODELVIEW_MATRIX, loaded); };
+    setNumbers(view_);
+    renderDirect(view_);
+
+    COpenGLView twin;
+    twin.drawing = &drawing_;
+    twin.clientWidth = view_.clientWidth;
+    twin.clientHeight = view_.clientHeight;
+    setNumbers(twin);
+    twin.updateTransforms();
+    sameTransform(twin.modelTransform, view_.modelTransform);
+    sameTransform(twin.planTransform, view_.planTransform);
+    // GL holds the loaded matrix in single precision.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(loaded[i], view_.modelTransform.modelView[i], 1e-5 * (1.0 + std::fabs(loaded[i]))) << i;
+
+    // A layout: the sheet and the model space seen through each viewport.
+    LayoutSpace& layout = drawing_.addLayout();
+    const auto makeLayout = [&](COpenGLView& v) {
+        v.isLayout = true;
+        v.layout = &layout;
+        v.paperSpaceActive = false;
+        v.paperFrameWidth = 160;
+        v.paperFrameHeight = 120;
+        v.pixelsPerMm = 1.5;
+        v.paperZoom = 1.25;
+        v.paperPanX = 7;
+    };
+    auto first = createDefaultViewport(layout, 100.0, 80.0);
+    auto second = createDefaultViewport(layout, 40.0, 30.0);
+    layout.viewportZoom[1] = 3.0f;
+    layout.viewportPanX[1] = 5.0;
+    makeLayout(view_);
+    makeLayout(twin);
+    view_.currentViewportId = twin.currentViewportId = second->id;
+    view_.currentViewportIndex = twin.currentViewportIndex = second->viewportIndex;
+    renderDirect(view_);
+    twin.updateTransforms();
+    sameTransform(twin.paperTransform, view_.paperTransform);
+    sameTransform(twin.modelTransform, view_.modelTransform);
+    ASSERT_EQ(twin.viewportTransforms.size(), 2u);
+    ASSERT_EQ(view_.viewportTransforms.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        sameTransform(twin.viewportTransforms[i], view_.viewportTransforms[i]);
+    sameTransform(view_.modelTransform, view_.viewportTransforms[1]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(twin.currentViewportRect[i], view_.currentViewportRect[i]);
+    EXPECT_NE(first->viewWindow.maxX, 0.0);
 }
 
 TEST_F(StoredTransformTest, PaperTransformFindsPaperSpaceEntities)

@@ -153,7 +153,9 @@ public:
 class RecordingStatusBar : public StatusBarLink {
 public:
     std::vector<bool> spaceTexts; // true "PAPER", false "MODEL"
+    std::vector<std::wstring> coordTexts;
     void setSpaceText(bool paper) override { spaceTexts.push_back(paper); }
+    void setCoordText(const std::wstring& text) override { coordTexts.push_back(text); }
 };
 
 class RecordingFrameServices : public FrameServices {

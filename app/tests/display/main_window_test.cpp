@@ -259,11 +259,18 @@ TEST_F(MainWindowTest, TheViewShowsTheDrawingsEntities)
 TEST_F(MainWindowTest, TheCoordinateIconStandsAtTheDrawingOrigin)
 {
     QImage picture;
-    const CMyView* view = drawnModelView(picture);
+    CMyView* view = drawnModelView(picture);
     ASSERT_NE(view, nullptr);
-    // An opened drawing starts with its origin near the lower-left corner.
+    // The opened drawing fills the window, the origin beyond its lower-left
+    // corner: bring the origin to the window's centre.
+    ASSERT_TRUE(view->zoomWindow(-100.0, -100.0, 100.0, 100.0, 0));
+    view->requestRegen();
+    auto* widget = qobject_cast<DrawingViewWidget*>(app_->mainFrame()->activeMdiChild()->widgetOfView(view));
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !view->sceneDirty; }));
+    picture = widget->grabFramebuffer();
     const QPoint origin = pixelOf(*view, 0.0, 0.0);
-    ASSERT_TRUE(picture.rect().adjusted(10, 100, -100, -10).contains(origin))
+    ASSERT_TRUE(picture.rect().adjusted(100, 100, -100, -100).contains(origin))
         << origin.x() << "," << origin.y() << " in " << picture.width() << "x" << picture.height();
     // Both axes run 7 to 50 pixels from the origin, the arrow tips to 70; a
     // little beyond them there is no icon.

@@ -1,0 +1,151 @@
+#include "print_commands.h"
+
+#include "application_printer.h"
+#include "child_frame.h"
+#include "document.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "my_view.h"
+#include "view_printing.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+QString askPdfFile(const QString& proposed)
+{
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF file"), proposed,
+                                        QStringLiteral("PDF files (*.pdf)"));
+}
+
+PdfFileChooser g_chooser = askPdfFile;
+
+// The drawing's name with ".pdf", beside the drawing when it has a file.
+QString proposedPdfPath(const CMainFrame& frame)
+{
+    const CChildFrame* child = frame.activeChildFrame;
+    const CTarvexDoc* doc = child ? child->document() : nullptr;
+    if (!doc)
+        return QStringLiteral("Drawing.pdf");
+    if (!doc->pathName().isEmpty()) {
+        const QFileInfo file(doc->pathName());
+        return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    return QFileInfo(doc->title()).completeBaseName() + QStringLiteral(".pdf");
+}
+
+// Prints with the view's context current; false with the error shown.
+bool printWithContext(CMyView& view, QPrinter& printer, bool preview)
+{
+    QString error;
+    bool printed = false;
+    {
+        ContextGuard gl(*view.window);
+        if (!gl.current())
+            error = QStringLiteral("Error: the view has no OpenGL context to print from!");
+        else
+            printed = printViewToPrinter(view, printer, preview, error);
+    }
+    view.sceneDirty = true;
+    if (view.host)
+        view.host->requestRepaint();
+    if (!error.isEmpty())
+        showMessageBox(error);
+    return printed;
+}
+
+void printCurrentView(CMainFrame& frame)
+{
+    CMyView* view = frame.currentView;
+    if (!view)
+        return;
+    ApplicationPrinter& app = applicationPrinter();
+    if (app.pdfOnly()) {
+        const QString file = g_chooser(proposedPdfPath(frame));
+        if (file.isEmpty())
+            return;
+        app.printer().setOutputFileName(file);
+    }
+    printWithContext(*view, app.printer(), view->printPreview);
+}
+
+} // namespace
+
+PdfFileChooser setPdfFileChooser(PdfFileChooser chooser)
+{
+    PdfFileChooser previous = g_chooser;
+    g_chooser = chooser ? std::move(chooser) : PdfFileChooser(askPdfFile);
+    return previous;
+}
+
+void OnFilePrint(CMainFrame& frame)
+{
+    printCurrentView(frame);
+}
+
+void OnFilePrintDirect(CMainFrame& frame)
+{
+    printCurrentView(frame);
+}
+
+void OnFilePrintPreview(CMainFrame& frame)
+{
+    CMyView* view = frame.currentView;
+    if (!view)
+        return;
+    QPrintPreviewDialog dialog(&applicationPrinter().printer(), &frame);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [view](QPrinter* printer) { printWithContext(*view, *printer, true); });
+    view->printPreview = true;
+    dialog.exec();
+    view->printPreview = false;
+}
+
+bool pageSetupDialog(CMyView& view, QWidget* parent)
+{
+    ApplicationPrinter& app = applicationPrinter();
+    QPageSetupDialog dialog(&app.printer(), parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        view.pageSetup = app.setup();
+    return accepted;
+}
+
+void OnFilePageSetup(CMainFrame& frame)
+{
+    CMyView* view = frame.currentView;
+    if (!view)
+        return;
+    pageSetupDialog(*view, &frame);
+    view->updatePaperMetrics();
+    view->requestRegen();
+}
+
+void installPrintActions(CMainFrame& frame)
+{
+    struct Entry {
+        const char* text;
+        QKeySequence keys;
+        void (*run)(CMainFrame&);
+    };
+    const Entry entries[] = {
+        {"&Print", QKeySequence::Print, OnFilePrint},
+        {"&Quick Print", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), OnFilePrintDirect},
+        {"Print Pre&view", QKeySequence(Qt::CTRL | Qt::Key_F2), OnFilePrintPreview},
+        {"Page Set&up...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), OnFilePageSetup},
+    };
+    for (const Entry& entry : entries) {
+        auto* action = new QAction(QObject::tr(entry.text), &frame);
+        action->setShortcut(entry.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &frame, [&frame, run = entry.run] { run(frame); });
+        frame.addAction(action);
+    }
+}

@@ -1,0 +1,170 @@
+#include "../app_fixture.h"
+#include "child_frame.h"
+#include "drawing_view_widget.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "print_commands.h"
+#include "viewport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool havePoppler()
+{
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v pdftoppm")}) == 0;
+}
+
+// A binary PGM (P5, 8 bits): width, height, grey bytes.
+bool readPgm(const QString& path, int& width, int& height, std::vector<unsigned char>& pixels)
+{
+    std::ifstream in(QFile::encodeName(path).constData(), std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    if (magic != "P5" || maxValue != 255 || width < 1 || height < 1)
+        return false;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(in);
+}
+
+class PrintOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!havePoppler())
+            GTEST_SKIP() << "poppler-utils are missing";
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no display with GL";
+        ASSERT_TRUE(run_.start());
+        frame_ = run_.app->mainFrame();
+        frame_->showNormal();
+        frame_->resize(900, 700);
+        child_ = frame_->activeMdiChild();
+        ASSERT_NE(child_, nullptr);
+        layoutView_ = child_->getViewOfTab(1);
+        ASSERT_NE(layoutView_, nullptr);
+        ASSERT_TRUE(waitFor([&] { return layoutView_->isLayout && !layoutView_->viewports().viewportIds.empty(); }));
+        child_->tabView()->setCurrentIndex(1);
+        ASSERT_TRUE(waitFor([&] { return frame_->currentView == layoutView_ && layoutView_->glReady; }));
+        pdf_ = QString::fromStdString(run_.files.file("layout.pdf"));
+        previous_ = setPdfFileChooser([this](const QString& proposed) {
+            proposed_ = proposed;
+            return pdf_;
+        });
+    }
+    void TearDown() override { setPdfFileChooser(previous_); }
+
+    AppFixture run_;
+    CMainFrame* frame_ = nullptr;
+    CChildFrame* child_ = nullptr;
+    CMyView* layoutView_ = nullptr;
+    QString pdf_;
+    QString proposed_;
+    PdfFileChooser previous_;
+};
+
+// Ctrl+P in the window prints the layout at once: with only the PDF printer
+// the file is asked for, and the default viewport's frame lands 10 % of the
+// printable area in from its edges.
+TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
+{
+    frame_->activateWindow();
+    QTest::keyClick(frame_, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf_); }));
+    EXPECT_TRUE(proposed_.endsWith(QStringLiteral(".pdf"))) << proposed_.toStdString();
+    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf_});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Pages:           1"))) << text.toStdString();
+
+    const QString base = QString::fromStdString(run_.files.file("page"));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
+                                                    QStringLiteral("-singlefile"), pdf_, base});
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(readPgm(base + QStringLiteral(".pgm"), width, height, pixels));
+    // The viewport frame's left side: the first dark pixel of the middle
+    // row, at the printer's resolution, where the frame is one pixel wide.
+    const double perMm = 600 / 25.4;
+    const double left = 14.0 / 72 * 600;
+    const double printableMm = 584.0 / 72 * 25.4;
+    int frameColumn = -1;
+    for (int x = 0; x < width / 2 && frameColumn < 0; ++x)
+        if (pixels[static_cast<std::size_t>(height / 2) * width + x] < 128)
+            frameColumn = x;
+    ASSERT_GE(frameColumn, 0);
+    EXPECT_NEAR((frameColumn - left) / perMm, 0.1 * printableMm, 1.5);
+}
+
+// The preview dialog shows the page while the view renders in preview mode.
+TEST_F(PrintOnScreen, PreviewRunsInPreviewModeAndEndsIt)
+{
+    bool seenInPreview = false;
+    QTimer::singleShot(500, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        seenInPreview = dialog && layoutView_->printPreview;
+        if (dialog)
+            dialog->reject();
+    });
+    OnFilePrintPreview(*frame_);
+    EXPECT_TRUE(seenInPreview);
+    EXPECT_FALSE(layoutView_->printPreview);
+    EXPECT_FALSE(QFile::exists(pdf_));
+    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
+}
+
+// A cancelled page set-up keeps the view's set-up but still computes the
+// paper metrics again.
+TEST_F(PrintOnScreen, CancelledPageSetupStillRecomputesThePaperMetrics)
+{
+    const int frameWidth = layoutView_->paperFrameWidth;
+    const int frameHeight = layoutView_->paperFrameHeight;
+    ASSERT_GT(frameWidth, 1);
+    layoutView_->paperFrameWidth = 1;
+    layoutView_->paperFrameHeight = 1;
+    bool dialogShown = false;
+    QTimer::singleShot(500, [&] {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        dialogShown = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    OnFilePageSetup(*frame_);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(layoutView_->paperFrameWidth, frameWidth);
+    EXPECT_EQ(layoutView_->paperFrameHeight, frameHeight);
+    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
+}
+
+} // namespace

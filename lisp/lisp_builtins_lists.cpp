@@ -1,0 +1,126 @@
+// The list built-ins and the integer-text conversions.
+
+#include "lisp_builtins.h"
+#include "lisp_printer.h"
+
+#include <vector>
+
+LispCell lispListBuiltin(LispArguments arguments)
+{
+    return LispCell::listValue(LispList(std::vector<LispCell>(arguments.begin(), arguments.end())));
+}
+
+LispCell lispCar(LispArguments arguments)
+{
+    if (arguments.empty() || arguments[0].list.empty())
+        return lispNil;
+    return arguments[0].list[0];
+}
+
+LispCell lispCdr(LispArguments arguments)
+{
+    if (arguments.empty() || arguments[0].list.size() < 2)
+        return lispNil;
+    const LispCell& list = arguments[0];
+    if (lispIsPair(list))
+        return list.list[2];
+    LispCell rest = list;
+    rest.list = list.list.tail(1);
+    return rest;
+}
+
+LispCell lispCadr(LispArguments arguments)
+{
+    if (arguments.empty() || arguments[0].list.size() < 2)
+        return lispNil;
+    return arguments[0].list[1];
+}
+
+LispCell lispCons(LispArguments arguments)
+{
+    if (arguments.size() < 2)
+        return lispNil;
+    std::vector<LispCell> elements;
+    if (arguments[1].kind == LispCellType::List) {
+        elements.reserve(arguments[1].list.size() + 1);
+        elements.push_back(arguments[0]);
+        elements.insert(elements.end(), arguments[1].list.begin(), arguments[1].list.end());
+    } else {
+        elements = {arguments[0], lispDot, arguments[1]};
+    }
+    return LispCell::listValue(LispList(std::move(elements)));
+}
+
+LispCell lispAppend(LispArguments arguments)
+{
+    if (arguments.size() < 2)
+        return lispNil;
+    return LispCell::listValue(arguments[0].list.appended(arguments[1].list.items()));
+}
+
+LispCell lispLength(LispArguments arguments)
+{
+    if (arguments.empty())
+        return lispNil;
+    return LispCell::integerValue(lispSaturate(static_cast<double>(arguments[0].list.size())));
+}
+
+LispCell lispNullp(LispArguments arguments)
+{
+    return arguments.empty() ? lispNil : lispAnswer(arguments[0].list.empty());
+}
+
+LispCell lispListp(LispArguments arguments)
+{
+    return arguments.empty() ? lispNil : lispAnswer(arguments[0].kind == LispCellType::List);
+}
+
+// Keyed by integers, as entity data lists are: other keys never match.
+LispCell lispAssoc(LispArguments arguments)
+{
+    if (arguments.size() < 2 || arguments[0].kind != LispCellType::Integer)
+        return lispNil;
+    for (const LispCell& entry : arguments[1].list) {
+        if (entry.list.empty())
+            continue;
+        const LispCell& key = entry.list[0];
+        if (key.kind == LispCellType::Integer && key.integer == arguments[0].integer)
+            return entry;
+    }
+    return lispNil;
+}
+
+LispCell lispNth(LispArguments arguments)
+{
+    if (arguments.size() < 2 || arguments[0].kind != LispCellType::Integer)
+        return lispNil;
+    const std::int32_t index = arguments[0].integer;
+    if (index < 0 || static_cast<std::size_t>(index) >= arguments[1].list.size())
+        return lispNil;
+    return arguments[1].list[static_cast<std::size_t>(index)];
+}
+
+LispCell lispSubst(LispArguments arguments)
+{
+    if (arguments.size() < 3 || arguments[2].list.empty())
+        return lispNil;
+    std::vector<LispCell> elements;
+    elements.reserve(arguments[2].list.size());
+    for (const LispCell& element : arguments[2].list)
+        elements.push_back(lispEqual(element, arguments[1]) ? arguments[0] : element);
+    return LispCell::listValue(LispList(std::move(elements)));
+}
+
+LispCell lispItoa(LispArguments arguments)
+{
+    if (arguments.size() != 1 || arguments[0].kind != LispCellType::Integer)
+        return lispNil;
+    return LispCell::string(lispIntegerText(arguments[0].integer));
+}
+
+LispCell lispAtoi(LispArguments arguments)
+{
+    if (arguments.size() != 1 || arguments[0].kind != LispCellType::String)
+        return lispNil;
+    return LispCell::integerValue(lispLeadingInteger(arguments[0].text.view()));
+}

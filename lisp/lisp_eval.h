@@ -1,0 +1,13 @@
+#pragma once
+
+// The evaluator: the value of one expression in an environment.
+
+#include "lisp_cell.h"
+#include "lisp_environment.h"
+
+// Evaluates the expression. errorText is emptied by the caller before an
+// evaluation and read afterwards: empty means no error. Evaluation nests no
+// deeper than the calling thread's stack allows ("nesting too deep!"), and an
+// exception inside it becomes an error text with the value nil. A null
+// environment stands for the global one.
+LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorText& errorText);

@@ -1,0 +1,159 @@
+// Tokens, atoms, expressions and the expression texts of source files.
+
+#include "lisp_test_support.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+TEST(LispReader, Tokens)
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> tokens;
+    };
+    const Case cases[] = {
+        {L"(setq a 'b)", {L"(", L"setq", L"a", L"'", L"b", L")"}},
+        {L"\"a b\"c d", {L"\"a b\"c", L"d"}},
+        {L"\"abc", {L"\"abc"}},
+        {L"a\tb\nc", {L"a\tb\nc"}},
+        {L"a'b", {L"a'b"}},
+        {L"x  ", {L"x", L""}},
+        {L"x '  ", {L"x", L"'", L""}},
+        {L"\"a\\\"b", {L"\"a\\\"b"}},
+        {L"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lispTokenize(c.text), c.tokens) << narrow(c.text);
+}
+
+TEST(LispReader, Atoms)
+{
+    struct Case {
+        const wchar_t* token;
+        LispCellType kind;
+        const wchar_t* printed;
+    };
+    const Case cases[] = {
+        {L"-5", LispCellType::Integer, L"-5"},
+        {L"-5a", LispCellType::Symbol, L"-5A"},
+        {L"3.25", LispCellType::Real, L"3.250"},
+        {L"1.2.3", LispCellType::Real, L"1.200"},
+        {L"5.", LispCellType::Real, L"5.000"},
+        {L"123456789012", LispCellType::Integer, L"2147483647"},
+        {L"-123456789012", LispCellType::Integer, L"-2147483648"},
+        {L"1e5", LispCellType::Symbol, L"1E5"},
+        {L"+5", LispCellType::Symbol, L"+5"},
+        {L".5", LispCellType::Symbol, L".5"},
+        {L"-", LispCellType::Symbol, L"-"},
+        {L"\"abc\"", LispCellType::String, L"\"abc\""},
+        {L"\"abc", LispCellType::String, L"\"ab\""},
+        {L"\"", LispCellType::String, L"\"\""},
+        {L"caf\x00e9", LispCellType::Symbol, L"CAF\x00e9"},
+        {L"", LispCellType::Symbol, L""},
+    };
+    for (const Case& c : cases) {
+        const LispCell cell = lispAtom(c.token);
+        EXPECT_EQ(cell.kind, c.kind) << narrow(c.token);
+        EXPECT_EQ(lispToText(cell), c.printed) << narrow(c.token);
+    }
+}
+
+TEST(LispReader, ExpressionsKeepTheirShape)
+{
+    const LispCell setq = lispRead(L"(setq a 'b)");
+    ASSERT_EQ(setq.kind, LispCellType::List);
+    ASSERT_EQ(setq.list.size(), 3u);
+    EXPECT_EQ(setq.list[0].text.view(), L"SETQ");
+    EXPECT_EQ(lispToText(setq.list[2]), L"(QUOTE B)");
+
+    const LispCell pair = lispRead(L"'(1 . 2)");
+    ASSERT_EQ(pair.list.size(), 2u);
+    EXPECT_EQ(pair.list[1].list.size(), 3u);
+    EXPECT_TRUE(lispIsPair(pair.list[1]));
+
+    EXPECT_EQ(lispToText(lispRead(L"(princ 1) (princ 2)")), L"(PRINC 1)");
+    EXPECT_EQ(lispToText(lispRead(L")")), L")");
+    EXPECT_EQ(lispToText(lispRead(L"'")), L"(QUOTE )");
+    EXPECT_EQ(lispToText(lispRead(L"(a (b")), L"(A (B))");
+
+    std::vector<std::wstring> tokens = lispTokenize(L"(a) b");
+    std::span<const std::wstring> rest(tokens);
+    EXPECT_EQ(lispToText(lispReadFrom(rest)), L"(A)");
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0], L"b");
+}
+
+class LispSourceFile : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::string& bytes)
+    {
+        const std::filesystem::path path = std::filesystem::path(folder.path()) / "source.lsp";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::vector<std::wstring> readBack(const std::string& bytes)
+    {
+        std::vector<std::wstring> printed;
+        for (const std::wstring& text : readLispExpressions(write(bytes)))
+            printed.push_back(lispToText(lispRead(text)));
+        return printed;
+    }
+    ScopedTempDir folder;
+};
+
+TEST_F(LispSourceFile, SplitsIntoTopLevelExpressions)
+{
+    struct Case {
+        std::string file;
+        std::vector<std::wstring> expressions;
+    };
+    const Case cases[] = {
+        {"(setq a\n5\n)\n", {L"(SETQ A 5)"}},
+        {"(setq x (list 1\n2))", {L"(SETQ X (LIST 1 2))"}},
+        {"(setq a 1) (setq b 2)\r\n(setq c 3)\r\n", {L"(SETQ A 1)", L"(SETQ B 2)", L"(SETQ C 3)"}},
+        {"; only a comment\n(princ 1)\n", {L"(PRINC 1)"}},
+        {"(princ \"a;b\")\n)\n", {L"(PRINC \"a )\")"}},
+        {"X\n(princ)\n", {L"X"}},
+        {"(defun f ()\n  ; body\n  1)\n(f", {L"(DEFUN F () 1)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readBack(c.file), c.expressions) << c.file;
+}
+
+TEST_F(LispSourceFile, ReadsUtf8AndFallsBackToBytes)
+{
+    const auto texts = readLispExpressions(write("(princ \"\xC3\xA9\xE4\xB8\xAD\")"));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(L"\"\x00e9\x4e2d\""), std::wstring::npos);
+
+    const auto marked = readLispExpressions(write("\xEF\xBB\xBF(setq a 1)\n"));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(lispToText(lispRead(marked[0])), L"(SETQ A 1)");
+
+    const auto latin = readLispExpressions(write("(princ \"\xE9t\xE9\")"));
+    ASSERT_EQ(latin.size(), 1u);
+    EXPECT_NE(latin[0].find(L"\"\x00e9t\x00e9\""), std::wstring::npos);
+
+    EXPECT_TRUE(readLispExpressions(std::filesystem::path(folder.path()) / "missing.lsp").empty());
+}
+
+TEST(LispText, TrimAndSplit)
+{
+    EXPECT_EQ(lispTrim(L" \t a b \t"), L"a b");
+    EXPECT_EQ(lispTrim(L" \t "), L"");
+    using Pieces = std::vector<std::wstring>;
+    EXPECT_EQ(lispSplit(L"2.0.5", L"."), (Pieces{L"2", L"0", L"5"}));
+    EXPECT_EQ(lispSplit(L"abc", L"."), (Pieces{L"abc"}));
+    EXPECT_EQ(lispSplit(L"a,,b", L","), (Pieces{L"a", L"", L"b"}));
+    EXPECT_EQ(lispSplit(L"", L","), (Pieces{L""}));
+    EXPECT_EQ(lispSplit(L"a,b", L""), (Pieces{L"a,b"}));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "plot_tiles.h"
+
+#include "frame_services.h"
+#include "framebuffer_readback.h"
+#include "image_writer.h"
+#include "opengl_view.h"
+
+#include <GL/gl.h>
+
+#include <QPainter>
+
+namespace {
+
+void renderOnce(COpenGLView& view)
+{
+    view.bindHostFramebuffer();
+    view.clearBackground();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    view.renderScene();
+    glPopMatrix();
+    glFlush();
+    glFinish();
+}
+
+} // namespace
+
+QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height, int n)
+{
+    if (n < 1)
+        return {};
+    width -= width % n;
+    height -= height % n;
+    if (width < n || height < n)
+        return {};
+    const int tileW = width / n;
+    const int tileH = height / n;
+    QImage picture(width * n, height * n, QImage::Format_RGB888);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::white);
+
+    const int index = view.currentViewportIndex;
+    ViewportListsRef lists = view.viewports();
+    if (!lists.has(index))
+        return {};
+    const auto i = static_cast<std::size_t>(index);
+    const float shiftX = lists.viewportShiftX[i];
+    const float shiftY = lists.viewportShiftY[i];
+    const double panX = lists.viewportPanX[i];
+    const double panY = lists.viewportPanY[i];
+    const float zoom = lists.viewportZoom[i];
+
+    QPainter painter(&picture);
+    bool complete = true;
+    for (int k = 0; k < n * n && complete; ++k) {
+        const int c = k % n;
+        const int r = k / n;
+        control.zoomToPixelRect(c * tileW, r * tileH, (c + 1) * tileW, (r + 1) * tileH, 0);
+        renderOnce(view);
+        const QImage tile = readFramebufferImage(view.hostFramebuffer(), width, height);
+        complete = !tile.isNull();
+        if (complete)
+            painter.drawImage(c * width, r * height, tile);
+
+        ViewportListsRef back = view.viewports();
+        back.viewportShiftX[i] = shiftX;
+        back.viewportShiftY[i] = shiftY;
+        back.viewportPanX[i] = panX;
+        back.viewportPanY[i] = panY;
+        back.viewportZoom[i] = zoom;
+        renderOnce(view);
+    }
+    painter.end();
+    view.bindHostFramebuffer();
+    return complete ? picture : QImage();
+}
+
+bool plotViewToFile(COpenGLView& view, PlotControl& control, int width, int height, const std::wstring& path,
+                    const std::wstring& mimeType)
+{
+    if (getEncoderClsid(mimeType) < 0) {
+        frameServices().messageBox(imageFileError(path));
+        return false;
+    }
+    const QImage picture = plotTiles(view, control, width, height, PlotTilesPerSide);
+    control.requestRegen();
+    std::wstring error;
+    if (picture.isNull()) {
+        frameServices().messageBox(imageFileError(path));
+        return false;
+    }
+    if (!writeImageFile(picture, path, mimeType, error)) {
+        frameServices().messageBox(error);
+        return false;
+    }
+    return true;
+}

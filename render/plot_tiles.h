@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+class COpenGLView;
+
+// What a plot needs of the drawing view beyond its OpenGL side.
+class PlotControl {
+public:
+    virtual ~PlotControl() = default;
+    // Zooms the current viewport so that the window rectangle (pixels, y
+    // down from the top) fills the window.
+    virtual void zoomToPixelRect(int x0, int y0, int x1, int y1, int margin) = 0;
+    // Marks the scene for regeneration and repaints.
+    virtual void requestRegen() = 0;
+};
+
+// The number of tiles across and down of a plot to a file.
+inline constexpr int PlotTilesPerSide = 4;
+
+// GL, with the view's context current. Renders the view again as n x n
+// zoomed tiles of the window (width and height first cut to multiples of
+// n) and joins them into one picture of n times the cut size; the
+// viewport's shift, pan and zoom end exactly as before. The picture is
+// null when its memory can't be had.
+QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height, int n);
+
+// GL. Plots the view into an image file of the MIME type with 4 x 4 tiles.
+// False, with an "Error: " message box naming the file and no file left,
+// when there is no encoder for the type or the picture can't be made or
+// written.
+bool plotViewToFile(COpenGLView& view, PlotControl& control, int width, int height, const std::wstring& path,
+                    const std::wstring& mimeType);
