@@ -5,8 +5,8 @@
 #include "autosave.h"
 #include "document.h"
 #include "drawing_view_widget.h"
-#include "graphics_interlock.h"
 #include "main_frame.h"
+#include "panes_command_window.h"
 #include "my_view.h"
 #include "object.h"
 #include "system_variables.h"
@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <mutex>
 
 namespace {
 
@@ -29,6 +28,19 @@ public:
 
     DrawingData* drawing() override { return &frame_.drawing; }
 
+    CommandLineLink* commandWindow() override
+    {
+        CMainFrame* main = frame_.mainFrame;
+        return main && main->commandDialog ? &main->commandDialog->model() : nullptr;
+    }
+
+    bool documentModified() const override { return frame_.document() && frame_.document()->isModified(); }
+    void setDocumentModified() override
+    {
+        if (frame_.document())
+            frame_.document()->setModified(true);
+    }
+
     bool isRememberedFrame() const override
     {
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;
@@ -40,6 +52,7 @@ public:
         if (CMainFrame* main = frame_.mainFrame) {
             main->currentView = &view;
             main->activeChildFrame = &frame_;
+            main->attachCommandLine(&view);
         }
     }
 
@@ -84,26 +97,10 @@ private:
     CChildFrame& frame_;
 };
 
-// The topmost entity of the active space under the cursor, tested from the
-// last drawn to the first; stored as the view's hovered entity (-1 none).
+// The view's hover pick; the entity found, -1 none.
 int pickHoveredEntity(CMyView& view)
 {
-    view.hoverId = -1;
-    EntitySpace* space = view.activeSpace();
-    if (!space)
-        return -1;
-    const ViewContext context = view.entityContext(view.paperSpaceActive);
-    // A module's graphics flush must not change the list under the pick.
-    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
-    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
-        const mmObject* entity = it->get();
-        if (!entity || entity->erased || !entity->shown)
-            continue;
-        if (entity->hitTest(view.cursorPixel.x, view.cursorPixel.y, context, false)) {
-            view.hoverId = entity->id;
-            break;
-        }
-    }
+    view.findEntityUnderCursor();
     return view.hoverId;
 }
 

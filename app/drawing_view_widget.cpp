@@ -1,5 +1,7 @@
 #include "drawing_view_widget.h"
 
+#include "command_box_widget.h"
+#include "key_codes.h"
 #include "my_view.h"
 
 #include <QCoreApplication>
@@ -142,8 +144,16 @@ void DrawingViewLink::mouseMoved(QPointF position)
     if (!view_)
         return;
     const qreal ratio = widget_.devicePixelRatioF();
-    view_->onMouseMove(static_cast<int>(std::lround(position.x() * ratio)),
-                       static_cast<int>(std::lround(position.y() * ratio)));
+    const int x = static_cast<int>(std::lround(position.x() * ratio));
+    const int y = static_cast<int>(std::lround(position.y() * ratio));
+    // Showing the command box makes the window system repeat the pointer's
+    // position; only a real move closes the box.
+    if (view_->commandBoxShown && x == view_->cursorPixel.x && y == view_->cursorPixel.y)
+        return;
+    view_->onMouseMove(x, y);
+    // A move over the view takes the focus back and hides the command box.
+    if (commandBox_)
+        syncCommandBox();
 }
 
 void DrawingViewLink::mouseEntered()
@@ -156,6 +166,34 @@ void DrawingViewLink::mouseLeft()
 {
     if (view_)
         view_->onMouseLeave();
+}
+
+bool DrawingViewLink::keyPressed(const QKeyEvent& event)
+{
+    const int code = keyCodeOf(event);
+    const wchar_t ch = typedCharOf(event);
+    if (!view_ || (code == 0 && ch == 0))
+        return false;
+    view_->OnKeyDown(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
+    if (ch && view_->keyUnhandled)
+        view_->OnChar(ch);
+    syncCommandBox();
+    return true;
+}
+
+void DrawingViewLink::keyReleased()
+{
+    if (view_)
+        view_->OnKeyUp(0);
+}
+
+void DrawingViewLink::syncCommandBox()
+{
+    if (!commandBox_) {
+        commandBox_ = new CommandBoxWidget(view_, &widget_);
+    }
+    commandBox_->setView(view_);
+    commandBox_->sync();
 }
 
 bool DrawingViewLink::makeCurrent()
@@ -306,6 +344,18 @@ void DrawingViewWidget::leaveEvent(QEvent* event)
     QOpenGLWidget::leaveEvent(event);
 }
 
+void DrawingViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!link_.keyPressed(*event))
+        QOpenGLWidget::keyPressEvent(event);
+}
+
+void DrawingViewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    link_.keyReleased();
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
 // ---- DrawingViewStandIn ----------------------------------------------------
 
 DrawingViewStandIn::DrawingViewStandIn(CMyView* view, QWidget* parent)
@@ -358,4 +408,16 @@ void DrawingViewStandIn::leaveEvent(QEvent* event)
 {
     link_.mouseLeft();
     QWidget::leaveEvent(event);
+}
+
+void DrawingViewStandIn::keyPressEvent(QKeyEvent* event)
+{
+    if (!link_.keyPressed(*event))
+        QWidget::keyPressEvent(event);
+}
+
+void DrawingViewStandIn::keyReleaseEvent(QKeyEvent* event)
+{
+    link_.keyReleased();
+    QWidget::keyReleaseEvent(event);
 }

@@ -10,6 +10,8 @@
 #include <map>
 
 class CMyView;
+class CommandBoxWidget;
+class QKeyEvent;
 class QTimer;
 
 // True when drawing views show through GL widgets. On the offscreen and
@@ -71,6 +73,12 @@ public:
     void mouseMoved(QPointF position);
     void mouseEntered();
     void mouseLeft();
+    // Keys go to the view; false when the key means nothing to it.
+    bool keyPressed(const QKeyEvent& event);
+    void keyReleased();
+    // The floating command box follows the view's model.
+    void syncCommandBox();
+    CommandBoxWidget* commandBox() const { return commandBox_; }
 
     // ViewWindow.
     bool makeCurrent() override;
@@ -86,6 +94,7 @@ private:
     QOpenGLWidget* gl_;
     CMyView* view_;
     ViewTimers timers_;
+    CommandBoxWidget* commandBox_ = nullptr; // a child of the widget
 };
 
 // The GL view of one tab. Qt makes the widget's context current around
@@ -113,6 +122,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;
@@ -141,6 +152,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     DrawingViewLink link_;

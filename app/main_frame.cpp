@@ -3,6 +3,7 @@
 #include "app_settings.h"
 #include "app_state.h"
 #include "child_frame.h"
+#include "command_table.h"
 #include "command_output_impl.h"
 #include "document.h"
 #include "frame_services.h"
@@ -133,13 +134,25 @@ bool isDrawingFile(const QUrl& url)
 } // namespace
 
 CMainFrame::CMainFrame()
-    : lineTypes(masterLineTypes()),
+    : recentCommands(appState().recentCommands),
+      commandNames(appState().commandNames),
+      lineTypes(masterLineTypes()),
+      snapModes(appState().snapModes),
+      osnapOn(appState().osnapOn),
+      otrackOn(appState().otrackOn),
+      dynInputOn(appState().dynInputOn),
       lineWeightOn(displaySettings().lineWeightDisplay),
       gridOn(renderState().gridDisplay),
       services_(*this),
       statusLink_(*this)
 {
     gridOn = true;
+    recentCommands.clear();
+    commandNames.clear();
+    snapModes = 0;
+    osnapOn = false;
+    otrackOn = false;
+    dynInputOn = false;
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(0);
     connect(&idleTimer_, &QTimer::timeout, this, &CMainFrame::idleRegeneration);
@@ -182,7 +195,7 @@ int CMainFrame::OnCreate()
         return -1;
     created_ = true;
 
-    commandNames.assign(g_builtinCommandNames.begin(), g_builtinCommandNames.end());
+    commandNames.assign(commandBoxNames().begin(), commandBoxNames().end());
     setAcceptDrops(true);
     createMdiArea();
     createShortcuts();
@@ -278,6 +291,7 @@ void CMainFrame::createDockingPanes()
     commandPane = new CCustomPane(QStringLiteral("Command Window"), CommandPaneId, this);
     commandPane->setObjectName(QStringLiteral("commandPane"));
     commandPane->create(commandDialog, CommandTemplate, QRect(0, 0, 200, 100));
+    connect(commandDialog, &CommandWindowShell::drawingAidsToggled, this, &CMainFrame::showToggleStates);
 
     propertiesPaneVisible = true;
     commandPaneVisible = true;
@@ -431,8 +445,15 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
     if (auto* child = qobject_cast<CChildFrame*>(window)) {
         activeChildFrame = child;
         currentView = child->activeView;
+        attachCommandLine(child->activeView);
     }
     updateFrameTitle();
+}
+
+void CMainFrame::attachCommandLine(CMyView* view)
+{
+    if (view && commandDialog)
+        commandDialog->model().attach(view);
 }
 
 void CMainFrame::idleRegeneration()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_state.h"
 #include "frame_services_impl.h"
 #include "printer_metrics_qt.h"
 #include "linetype_table.h"
@@ -43,10 +44,10 @@ public:
     static constexpr unsigned int CommandTemplate = 138;
 
     // Object-snap mode bits of snapModes.
-    static constexpr int SnapNearest = 0x02;
-    static constexpr int SnapEndPoint = 0x04;
-    static constexpr int SnapIntersection = 0x08;
-    static constexpr int SnapPerpendicular = 0x20;
+    static constexpr int SnapNearest = AppState::SnapNearest;
+    static constexpr int SnapEndPoint = AppState::SnapEndPoint;
+    static constexpr int SnapIntersection = AppState::SnapIntersection;
+    static constexpr int SnapPerpendicular = AppState::SnapPerpendicular;
 
     // Constructs the members; the grid is on. Nothing else is set before
     // OnCreate.
@@ -93,6 +94,9 @@ public:
     // frame title alone.
     void updateFrameTitle();
 
+    // Binds the command line to a view (null: nothing changes).
+    void attachCommandLine(CMyView* view);
+
     // Opens each dropped file as a drawing, as File Open does.
     void openDroppedFiles(const QStringList& paths);
 
@@ -117,20 +121,21 @@ public:
     CChildFrame* activeChildFrame = nullptr;
     CMyView* currentView = nullptr;
     bool statusBarReady = false;
-    // Oldest first; the command interpreter keeps at most 20.
-    std::vector<std::wstring> recentCommands;
-    // A copy of g_builtinCommandNames taken at creation; each new view's
-    // command box gets it.
-    std::vector<std::wstring> commandNames;
+    // The process-wide command and drawing-aid state lives in appState();
+    // these name it. Oldest first; the command interpreter keeps at most 20.
+    std::vector<std::wstring>& recentCommands;
+    // The command box's names, filled at creation; each new view's command
+    // box gets them.
+    std::vector<std::wstring>& commandNames;
     // Raster files waiting to be inserted one by one by the active view.
     std::vector<std::wstring> queuedRasterFiles;
     // The frame's linetype table, which the linetype loader fills.
     std::vector<LineType>& lineTypes;
     TarvexStatusBar* statusBar = nullptr;
-    int snapModes = 0;
-    bool osnapOn = false;
-    bool otrackOn = false;
-    bool dynInputOn = false;
+    int& snapModes;
+    bool& osnapOn;
+    bool& otrackOn;
+    bool& dynInputOn;
     // The LWT and GRID toggles are the values entity drawing and the scene
     // pass read.
     bool& lineWeightOn;

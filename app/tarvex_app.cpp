@@ -1,12 +1,14 @@
 #include "tarvex_app.h"
 
 #include "app_settings.h"
+#include "app_state.h"
 #include "child_frame.h"
 #include "document.h"
 #include "file_associations.h"
 #include "frame_services.h"
 #include "main_frame.h"
 #include "offscreen_context_impl.h"
+#include "panes_command_window.h"
 #include "panes.h"
 #include "render_state.h"
 #include "start_mode.h"
@@ -26,20 +28,8 @@
 
 bool g_eraseBackgroundOnce = false;
 std::wstring g_helpFilePath;
-float g_cursorYCorrection = 0.0f;
 bool g_startedWithFile = false;
 
-const std::array<const wchar_t*, 60> g_builtinCommandNames = {
-    L"3DORBIT",   L"3DPOLY",     L"ARC",          L"AREASPLIT",   L"ARRAY",     L"BLOCK",      L"BREAK",
-    L"BRINGFRONT", L"CIRCLE",    L"CONVTO3DPOLY", L"COPY",        L"CURSYCORR", L"CUT",        L"DIMALIGNED",
-    L"DIMANGULAR", L"DIMDIAMETER", L"DIMLINEAR",  L"DIMRADIUS",   L"ELLIPSE",   L"ERASE",      L"EXPLODE",
-    L"EXPTOIMG",  L"EXTEND",     L"HATCH",        L"HELIX",       L"IMPTXT",    L"INSERT",     L"LAYER",
-    L"LINE",      L"LIST",       L"MIRROR",       L"MOVE",        L"OFFSET",    L"PAN",        L"PASTE",
-    L"PLINE",     L"PLINEJOIN",  L"PLOTCONF",     L"PLOTSCALE",   L"PLOTVIEW",  L"POINT",      L"POINTSIZE",
-    L"PURGE",     L"PVERTEXADD", L"PVERTEXDEL",   L"RASTER",      L"RECTANGLE", L"REDO",       L"REGEN",
-    L"ROTATE",    L"SCALE",      L"SENDBACK",     L"SETVAR",      L"SPLINE",    L"TEXT",       L"TRIM",
-    L"UNDO",      L"VIEW",       L"VIEWPORT",     L"ZOOM",
-};
 
 namespace {
 
@@ -135,7 +125,7 @@ bool CTarvexApp::InitInstance()
         opensDrawingAtStart_ = true;
 
     displaySettings().pointSize = readPointSize();
-    g_cursorYCorrection = readCursorYCorrection(g_cursorYCorrection);
+    appState().cursorYCorrection = readCursorYCorrection(appState().cursorYCorrection);
     mainFrame_->loadOverlayTextures(renderState().backgroundGrey == 0.0f);
 
     if (start.mode == StartMode::Recover) {
@@ -166,12 +156,24 @@ bool CTarvexApp::InitInstance()
 void CTarvexApp::finishPlainStart()
 {
     registerFileTypes(applicationFilePath());
+    loadMenus();
     fireApplicationStarted();
 }
 
 void CTarvexApp::finishStartWithDrawing()
 {
+    loadMenus();
     fireApplicationStarted();
+}
+
+void CTarvexApp::loadMenus()
+{
+    // The Lisp module serves MNULOAD; without it the word is reported.
+    if (!mainFrame_ || !mainFrame_->commandDialog)
+        return;
+    if (CChildFrame* child = mainFrame_->activeMdiChild())
+        mainFrame_->attachCommandLine(child->activeView);
+    mainFrame_->commandDialog->model().executeLine(L"MNULOAD");
 }
 
 int CTarvexApp::ExitInstance()

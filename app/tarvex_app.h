@@ -13,15 +13,12 @@ class CMainFrame;
 class CTarvexDoc;
 
 // Process-wide values set at start-up (the background level is
-// renderState().backgroundGrey, the point size displaySettings().pointSize).
+// renderState().backgroundGrey, the point size displaySettings().pointSize,
+// the cursor Y correction appState().cursorYCorrection).
 extern bool g_eraseBackgroundOnce;  // the first background erase of a view fills once
 extern std::wstring g_helpFilePath; // the help file beside the executable
-extern float g_cursorYCorrection;   // CursYCorr
 // The program was started to open a file (its command line, or a recovery).
 extern bool g_startedWithFile;
-
-// The command words offered for completion in every view's command box.
-extern const std::array<const wchar_t*, 60> g_builtinCommandNames;
 
 // What start-up tells the extension modules; the module host installs its
 // sink, until then nobody hears.
@@ -71,6 +68,8 @@ public:
 private:
     void finishPlainStart();
     void finishStartWithDrawing();
+    // Sends MNULOAD to the command line.
+    void loadMenus();
 
     std::unique_ptr<CMainFrame> mainFrame_;
     QStringList arguments_;

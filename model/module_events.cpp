@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+void ModuleEventSink::onObjectModified(int32_t) {}
+void ModuleEventSink::onObjectDeleted(int32_t) {}
+void ModuleEventSink::onCommandBegin(const std::wstring&) {}
+void ModuleEventSink::onCommandEnd(const std::wstring&) {}
+
 namespace {
 
 class SilentSink final : public ModuleEventSink {
@@ -33,4 +38,14 @@ void fireObjectModified(int32_t id)
 void fireObjectDeleted(int32_t id)
 {
     installedSink.load()->onObjectDeleted(id);
+}
+
+void fireCommandBegin(const std::wstring& text)
+{
+    installedSink.load()->onCommandBegin(text);
+}
+
+void fireCommandEnd(const std::wstring& name)
+{
+    installedSink.load()->onCommandEnd(name);
 }

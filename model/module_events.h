@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the drawing model announces to extension modules. The module host
 // installs its own sink; until then a sink that does nothing is in place.
@@ -11,10 +12,15 @@ public:
     virtual ~ModuleEventSink() = default;
     // An entity with this object id has just been added to its space.
     virtual void onObjectCreated(int32_t id) = 0;
-    // The entity has just been changed in place (moved, turned, scaled).
-    virtual void onObjectModified(int32_t) {}
-    // The entity is about to be erased (its erased flag set).
-    virtual void onObjectDeleted(int32_t) {}
+    // The entity's geometry or attributes changed in place.
+    virtual void onObjectModified(int32_t id);
+    // The entity was erased.
+    virtual void onObjectDeleted(int32_t id);
+    // A new command line is about to be routed: the text as typed, its
+    // prefixes stripped.
+    virtual void onCommandBegin(const std::wstring& text);
+    // A command ended: the newest entry of the recent-command list.
+    virtual void onCommandEnd(const std::wstring& name);
 };
 
 // Installs the sink that receives the model's notifications; nullptr puts the
@@ -24,6 +30,7 @@ ModuleEventSink* installModuleEventSink(ModuleEventSink* sink);
 
 // Calls the installed sink's onObjectCreated with the id.
 void fireObjectCreated(int32_t id);
-// Calls the installed sink's onObjectModified or onObjectDeleted with the id.
 void fireObjectModified(int32_t id);
 void fireObjectDeleted(int32_t id);
+void fireCommandBegin(const std::wstring& text);
+void fireCommandEnd(const std::wstring& name);

@@ -3,6 +3,10 @@
 #include "entity_clipboard.h"
 #include "point.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 class mmBlock;
 class mmObject;
 
@@ -24,6 +28,25 @@ struct AppState {
     bool regenPending = false;
     // The view's third axis: (0, 0, 1) in plan.
     Vector3D viewPlaneNormal{0.0, 0.0, 1.0};
+
+    // Command texts as the interpreter recorded them, oldest first, at most
+    // maxRecentCommands.
+    static constexpr std::size_t maxRecentCommands = 20;
+    std::vector<std::wstring> recentCommands;
+    // The built-in names the floating command box offers.
+    std::vector<std::wstring> commandNames;
+    // Drawing aids of the status bar; the view and the command line read them.
+    bool osnapOn = false;
+    bool otrackOn = false;
+    bool dynInputOn = false;
+    // Object-snap kinds in force (SnapNearest | ...).
+    static constexpr int SnapNearest = 0x02;
+    static constexpr int SnapEndPoint = 0x04;
+    static constexpr int SnapIntersection = 0x08;
+    static constexpr int SnapPerpendicular = 0x20;
+    int snapModes = SnapNearest | SnapEndPoint | SnapIntersection | SnapPerpendicular;
+    // Moves the drawn crosshair up by this share of the pick box (CursYCorr).
+    float cursorYCorrection = 0.0f;
     // COPY, CUT and PASTE: the clipboard's content and the base point given
     // at the last COPY or CUT ((0, 0, 0) before the first).
     EntityClipboard entityClipboard;

@@ -37,9 +37,39 @@ struct CDynEdit {
 
 // The floating command box: a drop-down of command names the user can type
 // into. Whether it is shown is the view's commandBoxShown.
+// The drop list narrows to the names that begin with the typed text and the
+// edit completes it with the first of them, the completed part selected.
 struct CAutoCombo {
     int controlId = 0;
     PixelRect rect; // client pixels
     std::vector<std::wstring> items; // every name added, in the order added
     std::wstring text;
+    std::vector<int> rowToItem; // item index of each row of the drop list
+    int selectedRow = -1;       // -1 none
+    int typedLength = 0;        // length of the typed text at the last change
+    int chosenItem = 0;
+    int selectionStart = 0;     // the edit's selection, [start, end)
+    int selectionEnd = 0;
+    bool dropped = false;
+
+    void addItem(const std::wstring& name);
+    // Name and typed text equal ignoring case up to the typed text's length.
+    static bool startsWithNoCase(const std::wstring& name, const std::wstring& typed);
+    // The box takes the focus: every item listed, the chosen one selected
+    // with the whole edit text.
+    void onSetFocus();
+    // A character typed into the edit replaces its selection; Backspace
+    // (character 8) deletes the selection or the character before the caret.
+    void typeChar(wchar_t ch);
+    // The edit text changed: rebuild or narrow the list, then complete.
+    void onEditChange();
+    void onKillFocus();
+    void onCloseUp();
+    // The name of a row of the drop list.
+    const std::wstring& rowText(int row) const { return items[static_cast<std::size_t>(rowToItem[static_cast<std::size_t>(row)])]; }
+    int rowCount() const { return static_cast<int>(rowToItem.size()); }
+
+private:
+    void listAllItems();
+    void selectRow(int row);
 };

@@ -25,8 +25,11 @@ CMyView::~CMyView()
     // The temporary entity may be one the view owns.
     AppState& state = appState();
     if (state.tempEntity && (state.tempEntity == rubberRect.get() || state.tempEntity == insertPreview.get() ||
-                             state.tempEntity == dimensionEdit.get()))
+                             state.tempEntity == dimensionEdit.get() || state.tempEntity == commandEntity.get()))
         state.tempEntity = nullptr;
+    // The command line must not keep working on a closed view.
+    if (commandWindow)
+        commandWindow->viewClosed(this);
 }
 
 void CMyView::repaint()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class mmBlockRef;
+class mmObject;
 class mmDimension;
 class mmPolyline;
 class mmViewport;
@@ -272,6 +273,60 @@ public:
     // Clears the active selection and the selected flags of its entities.
     void deselectAll();
 
+    // ---- Command state machine (view_commands.cpp) -------------------------
+
+    // A temporary entity the running command owns outside the drawing (a
+    // dimension or hatch under construction); appState().tempEntity points
+    // at it while it is the temporary entity.
+    std::shared_ptr<mmObject> commandEntity;
+
+    // Enters the command state stateId: input mode, step, single pick and the
+    // temporary entity. text is the image file of RASTER. Always true; an id
+    // without a row changes nothing.
+    bool startCommand(int stateId, const std::wstring& text = {});
+    // Ends the running command: OnCommandEnd, the resets, the selection
+    // rule, tracking, the input boxes and a pending regeneration.
+    void endCommand();
+    // Ends a running module entry; a built-in command keeps running.
+    void endExtensionCommand();
+    // Appends a point to the temporary entity and makes it lastPoint.
+    void addCommandPoint(double x, double y, double z);
+    // The current settings of the drawing stamped on a new entity, with the
+    // next object id of the space worked on (the counter is not advanced).
+    void applyCurrentSettings(mmObject& entity);
+    // Rubber rectangle: all five vertices at (x, y), made the temporary
+    // entity (start) or not (reset); stretch moves the opposite corner.
+    void startRubberRect(double x, double y);
+    void resetRubberRect(double x, double y);
+    void stretchRubberRect(double x, double y);
+
+    // ---- Selection of the space worked on (selection_pick.cpp) ------------
+
+    int32_t getSelectedId(int32_t index);
+    void addToSelection(int32_t id, bool refresh);
+    void removeFromSelection(int32_t id, bool refresh);
+    int32_t getSelectedCount();
+    void clearSelectionFlag();
+    // Selects every visible entity of the space (Ctrl+A) and leaves the
+    // count as the command line's pending message.
+    void selectAll();
+    // A click of a selection window: the first opens it at the cursor, the
+    // second selects through it.
+    void selectionWindowClick();
+    // The hover pick: the topmost visible entity under the cursor becomes
+    // hoverId (-1 for none).
+    void findEntityUnderCursor();
+
+    // ---- Keyboard (view_keys.cpp) ------------------------------------------
+
+    // key is the key code of view_keys.h, ch the character it types (0 for
+    // none), ctrlHeld whether Ctrl is down at this moment.
+    void OnKeyDown(int key, wchar_t ch, bool ctrlHeld);
+    void OnKeyUp(int key);
+    void OnChar(wchar_t ch);
+    // Enter in the floating command box: runs its text as typed.
+    void onCommandBoxChoice();
+
     // GL. Deletes the pick box and the overlay buffer, then the base's GL objects.
     void releaseGL() override;
     const mmObject* temporaryEntity() const override;
@@ -288,3 +343,8 @@ private:
     mmViewport* layoutViewport(int32_t id) const;
     void repaint();
 };
+
+// Selects (or with remove deselects) the visible entities of the space worked
+// on that lie inside the view's rubber rectangle, or with crossing also those
+// it crosses. True when any entity was hit.
+bool SelectByWindow(CMyView& view, bool remove, bool crossing);

@@ -56,4 +56,11 @@ const std::vector<std::wstring>& ViewFrame::pendingRasterFiles() const
     return none;
 }
 
+bool ViewFrame::documentModified() const
+{
+    return false;
+}
+
+void ViewFrame::setDocumentModified() {}
+
 void ViewFrame::addBlockToExplorer(const std::shared_ptr<mmBlock>&) {}

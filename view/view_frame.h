@@ -52,6 +52,10 @@ public:
     virtual bool showPropertiesPane();
     // The main frame's queue of raster files waiting for insertion.
     virtual const std::vector<std::wstring>& pendingRasterFiles() const;
+
+    // The modified flag of the frame's active document.
+    virtual bool documentModified() const;
+    virtual void setDocumentModified();
     // The block explorer shows a block definition just added to the drawing.
     virtual void addBlockToExplorer(const std::shared_ptr<mmBlock>& block);
 };

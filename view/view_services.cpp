@@ -19,6 +19,11 @@ void ViewWindow::repaintNow() {}
 
 void CommandLineLink::runLine(const std::wstring&, bool) {}
 void CommandLineLink::showPrompt(const std::wstring&) {}
+void CommandLineLink::setPendingMessage(const std::wstring&) {}
+void CommandLineLink::forwardKey(int, wchar_t) {}
+void CommandLineLink::appendChar(wchar_t, bool) {}
+void CommandLineLink::caretToPromptEnd() {}
+void CommandLineLink::viewClosed(const CMyView*) {}
 
 void StatusBarLink::setSpaceText(bool) {}
 void StatusBarLink::setCoordText(const std::wstring&) {}

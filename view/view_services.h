@@ -65,6 +65,18 @@ public:
     virtual ~CommandLineLink() = default;
     virtual void runLine(const std::wstring& text, bool picked);
     virtual void showPrompt(const std::wstring& prompt);
+    // The message the history shows at the next echo (replacing one waiting).
+    virtual void setPendingMessage(const std::wstring& text);
+    // A key the view does not keep: the input line takes the focus and
+    // handles the key-down, then the character it produces (0 for none).
+    virtual void forwardKey(int key, wchar_t ch);
+    // A character the view left unhandled: appended to the end of the line
+    // (dropped when suppressed); the input line takes the focus either way.
+    virtual void appendChar(wchar_t ch, bool suppress);
+    // The caret goes back to the end of the prompt.
+    virtual void caretToPromptEnd();
+    // The view is being destroyed: a line bound to it lets it go.
+    virtual void viewClosed(const CMyView* view);
 };
 
 // The main frame's status bar as the views use it.

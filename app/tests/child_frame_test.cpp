@@ -209,6 +209,7 @@ protected:
         auto line = std::make_shared<mmLine>();
         line->addPoint(mmPoint(-80, 0, 0));
         line->addPoint(mmPoint(80, 0, 0));
+        line->updateExtent();
         line->shown = true;
         line->id = frame->drawing.model.nextEntityId();
         lineId = line->id;

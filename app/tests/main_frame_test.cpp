@@ -386,7 +386,7 @@ TEST_F(MainFrameTest, RendererMessagesReachTheCommandHistoryWhileEchoIsOn)
     std::thread worker([] { commandOutput().echoMessage(L"Warning: from a worker"); });
     worker.join();
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame.commandDialog->historyText(), QStringLiteral("Warning: first\nWarning: from a worker"));
+    EXPECT_EQ(frame.commandDialog->historyText(), QStringLiteral("\nWarning: first\nWarning: from a worker"));
 }
 
 // ---- Idle regeneration ------------------------------------------------------

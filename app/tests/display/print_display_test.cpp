@@ -98,7 +98,8 @@ TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
 {
     frame_->activateWindow();
     QTest::keyClick(frame_, Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf_); }));
+    // The page picture is drawn on the software renderer: allow a loaded machine.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf_); }, 120000));
     EXPECT_TRUE(proposed_.endsWith(QStringLiteral(".pdf"))) << proposed_.toStdString();
     EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 

@@ -1,0 +1,247 @@
+// The command interpreter: every line of input is routed here, to the
+// running command, a system variable, a module or a built-in command name.
+#include "command_line.h"
+
+#include "app_state.h"
+#include "command_registry.h"
+#include "command_table.h"
+#include "drawing_data.h"
+#include "module_events.h"
+#include "module_host.h"
+#include "my_view.h"
+#include "number_reader.h"
+#include "object.h"
+#include "system_variables.h"
+#include "view_frame.h"
+
+#include <cwctype>
+#include <sstream>
+
+namespace {
+
+// "_." or "._" goes, then one "_" or ".". A "." before a digit is the
+// number's own decimal point and stays.
+void stripPrefixes(std::wstring& text)
+{
+    if (text.rfind(L"_.", 0) == 0 || text.rfind(L"._", 0) == 0)
+        text.erase(0, 2);
+    if (!text.empty() && (text[0] == L'_' || text[0] == L'.')) {
+        const bool decimalPoint = text[0] == L'.' && text.size() > 1 && std::iswdigit(static_cast<wint_t>(text[1]));
+        if (!decimalPoint)
+            text.erase(0, 1);
+    }
+}
+
+std::wstring upperCase(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return text;
+}
+
+void selectIfPresent(CMyView& view, int32_t id)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return;
+    const mmObject* entity = FindEntity(*space, id);
+    if (entity && !entity->erased)
+        space->selection.add(id, true);
+}
+
+// A module's value in place of the text (the value prefix of a running
+// command's input).
+void applyModuleValue(CMyView& view, std::wstring& text, bool& picked)
+{
+    ModuleHost& modules = moduleHost();
+    const wchar_t first = text.empty() ? L'\0' : text[0];
+    std::wstring result;
+    if (modules.callExtensionGetVar(view, first, std::wstring(), result, true) != 2)
+        return;
+    if (modules.callExtensionGetVar(view, first, text.substr(1), result, false) != 1)
+        result.clear(); // the module has shown its warning
+    if (result.size() > 999)
+        result.resize(999);
+    switch (view.valueRequestKind) {
+    case 4: {
+        std::wistringstream fields(result);
+        long long id = -1;
+        double x = 0.0, y = 0.0, z = 0.0;
+        fields >> id >> x >> y >> z;
+        text.clear();
+        picked = true;
+        view.inputText.clear();
+        view.inputPoint = mmPoint(x, y, z);
+        if (id >= 0 && id <= INT32_MAX)
+            selectIfPresent(view, static_cast<int32_t>(id));
+        break;
+    }
+    case 3: {
+        text.clear();
+        picked = true;
+        view.inputText.clear();
+        const IntegerRead index = readInteger(result);
+        const std::vector<int32_t>* ids =
+            index.ok && index.value >= 0 && index.value <= INT32_MAX ? modules.selectionSet(static_cast<int>(index.value)) : nullptr;
+        if (ids) {
+            for (int32_t id : *ids)
+                selectIfPresent(view, id);
+        }
+        break;
+    }
+    default:
+        text = result;
+        view.inputText = text;
+        break;
+    }
+}
+
+bool startBuiltin(CommandContext& ctx, const BuiltinCommand& command);
+
+} // namespace
+
+void CCustomEdit2::processInput(std::wstring text, bool picked)
+{
+    if (!view)
+        return;
+    CMyView& v = *view;
+    CommandContext ctx{*this, v, drawing};
+    ModuleHost& modules = moduleHost();
+
+    stripPrefixes(text);
+    v.inputText = text;
+    if (v.inputMode != 2)
+        v.inputType = 0;
+
+    if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
+        applyModuleValue(v, text, picked);
+        if (!v.moduleSubCommand && v.moduleInputPending) {
+            modules.sendExtensionInput(v, v.extensionCommandId);
+            prompt.clear();
+            caretColumn = 0;
+            v.moduleInputPending = false;
+        }
+        const int result = modules.continueExtensionCommand(v, v.commandId);
+        if (result == 0) {
+            if (v.commandId != 0) {
+                if (CommandStep step = CommandRegistry::instance().steps(v.commandId))
+                    step(ctx, text, picked);
+            }
+        } else if (result == 1) {
+            text.clear();
+            v.endCommand();
+            if (commandEchoOn())
+                v.requestRegen();
+        }
+    } else {
+        std::wstring recent = text;
+        fireCommandBegin(text);
+        text = upperCase(text);
+        bool recognised = false;
+        std::wstring value;
+        if (FormatSysVar(text, value)) {
+            const SysVar variable = GetSysVar(text);
+            v.commandParams.text = text;
+            v.commandParams.count = static_cast<int>(variable.kind);
+            v.commandParams.flag = variable.settingsBacked;
+            v.clearSelectionAndInput(true);
+            v.startCommand(7801);
+            setPrompt(L"Enter new value <" + value + L">: ");
+            text.clear();
+            recognised = true;
+        } else if (std::wstring ignored; modules.callExtensionGetVar(v, text[0], std::wstring(), ignored, true) == 2) {
+            std::wstring unused;
+            modules.callExtensionGetVar(v, text[0], text.substr(1), unused, false);
+            text.clear();
+            v.endCommand();
+            recognised = true;
+        } else {
+            const int result = modules.executeExtensionCommand(v, text);
+            recent = text;
+            if (result != 0) {
+                v.startCommand(100000);
+                if (result == 1) {
+                    text.clear();
+                    v.endCommand();
+                    v.requestRegen();
+                }
+                text.clear();
+                recognised = true;
+            } else if (const BuiltinCommand* command = findBuiltinCommand(text)) {
+                if (command->recordFullName)
+                    recent = command->name;
+                if (!startBuiltin(ctx, *command))
+                    return;
+                text.clear();
+                recognised = true;
+            }
+        }
+        if (recognised) {
+            if (frame && !frame->documentModified())
+                frame->setDocumentModified();
+            std::vector<std::wstring>& list = appState().recentCommands;
+            recent = upperCase(recent);
+            if (list.empty() || list.back() != recent)
+                list.push_back(recent);
+            if (list.size() > AppState::maxRecentCommands)
+                list.erase(list.begin());
+        }
+    }
+
+    if (v.commandId == 0 && v.extensionCommandId == 0) {
+        if (!text.empty())
+            pendingMessage = L"Wrong command \"" + upperCase(text) + L"\"";
+        prompt = L"> ";
+        caretColumn = 2;
+    }
+}
+
+namespace {
+
+// The start the table gives: the selection dropped where the command
+// clears, the view's state entered, the first prompt; a selection made
+// before a selection command gives its step-2 prompt, or its action.
+bool plainStart(CommandContext& ctx, const BuiltinCommand& command)
+{
+    CommandRegistry& registry = CommandRegistry::instance();
+    CommandAction action = registry.action(command.name);
+    CMyView& view = ctx.view;
+    if (command.stateId == 0) {
+        if (action)
+            action(ctx);
+        return true;
+    }
+    if (command.clears)
+        view.clearSelectionAndInput(true);
+    view.startCommand(command.stateId);
+    if (view.commandId != command.stateId) {
+        // Acted at once on the selection, or not started.
+        if (action)
+            action(ctx);
+        return true;
+    }
+    if (view.commandStep == 2 && command.selectedPrompt) {
+        view.inputMode = 1;
+        ctx.setPrompt(command.selectedPrompt);
+    } else if (view.commandStep == 2 && action) {
+        action(ctx);
+        view.endCommand();
+    } else if (command.prompt) {
+        ctx.setPrompt(command.prompt);
+    }
+    return true;
+}
+
+bool startBuiltin(CommandContext& ctx, const BuiltinCommand& command)
+{
+    if (CommandStart start = CommandRegistry::instance().start(command.name))
+        return start(ctx, command);
+    return plainStart(ctx, command);
+}
+
+} // namespace
+
+bool startBuiltinPlain(CommandContext& ctx, const BuiltinCommand& command)
+{
+    return plainStart(ctx, command);
+}

@@ -1,0 +1,552 @@
+// The input line's entry operations, echo helpers and keys.
+#include "command_line.h"
+
+#include "app_state.h"
+#include "drawing_data.h"
+#include "module_host.h"
+#include "object.h"
+#include "my_view.h"
+#include "render_state.h"
+#include "settings_store.h"
+#include "system_variables.h"
+#include "view_frame.h"
+#include "view_keys.h"
+
+#include <algorithm>
+
+void CommandLineHost::focusInputLine() {}
+void CommandLineHost::openHelp() {}
+bool CommandLineHost::clipboardText(std::wstring&)
+{
+    return false;
+}
+void CommandLineHost::drawingAidsChanged() {}
+void CommandLineHost::linesChanged() {}
+
+bool commandEchoOn()
+{
+    return GetSysVar(L"CMDECHO").intValue != 0;
+}
+
+CCustomEdit2::CCustomEdit2() = default;
+
+CCustomEdit2::~CCustomEdit2()
+{
+    if (view && view->commandWindow == this)
+        view->commandWindow = nullptr;
+}
+
+void CCustomEdit2::attach(CMyView* activeView)
+{
+    if (!activeView)
+        return;
+    view = activeView;
+    drawing = activeView->drawing;
+    frame = activeView->frame;
+    activeView->commandWindow = this;
+}
+
+std::wstring CCustomEdit2::typedText() const
+{
+    return line.size() > prompt.size() ? line.substr(prompt.size()) : std::wstring();
+}
+
+void CCustomEdit2::changed()
+{
+    if (host)
+        host->linesChanged();
+}
+
+void CCustomEdit2::focusView()
+{
+    if (view && view->window) {
+        view->window->takeFocus();
+        view->viewHasFocus = true;
+    }
+}
+
+// ---- Echo and prompt ----------------------------------------------------------
+
+void CCustomEdit2::echoToHistory(const std::wstring& text, bool withMessage)
+{
+    history += echoPrefix;
+    history += text;
+    if (withMessage)
+        history += pendingMessage;
+    changed();
+}
+
+void CCustomEdit2::showPrompt()
+{
+    line = prompt;
+    changed();
+}
+
+void CCustomEdit2::flushMessage()
+{
+    if (pendingMessage.empty())
+        return;
+    if (commandEchoOn()) {
+        history += echoPrefix;
+        history += pendingMessage;
+    }
+    lastMessage = pendingMessage;
+    pendingMessage.clear();
+    changed();
+}
+
+void CCustomEdit2::newLine()
+{
+    echoPrefix = L"\r\n";
+    echoToHistory(line, false);
+    flushMessage();
+    showPrompt();
+}
+
+void CCustomEdit2::showNewPrompt()
+{
+    if (!prompt.empty() && prompt.rfind(L"\r\n", 0) != 0)
+        history += echoPrefix;
+    if (line != L"> ")
+        history += line;
+    history += pendingMessage;
+    line = prompt;
+    caretColumn = static_cast<int>(prompt.size());
+    echoPrefix.clear();
+    changed();
+}
+
+void CCustomEdit2::setPrompt(const std::wstring& text)
+{
+    prompt = text;
+    caretColumn = static_cast<int>(prompt.size());
+}
+
+// ---- Entry operations ----------------------------------------------------------
+
+void CCustomEdit2::executeLine(const std::wstring& text)
+{
+    echoPrefix = L"\r\n";
+    echoToHistory(L"> " + text, true);
+    processInput(text, false);
+    flushMessage();
+    showPrompt();
+}
+
+void CCustomEdit2::runCommandText(const std::wstring& text, bool picked)
+{
+    echoPrefix = L"\r\n";
+    std::wstring shown = line;
+    if (text != L"#EXT#")
+        shown += text;
+    echoToHistory(shown, false);
+    processInput(text, picked);
+    flushMessage();
+    showPrompt();
+    echoPrefix.clear();
+}
+
+void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
+{
+    const bool echo = commandEchoOn();
+    if (echo) {
+        echoPrefix = L"\r\n";
+        prompt = L"> ";
+        caretColumn = 2;
+        echoToHistory(kind == 4 || kind == 5 ? line : line + text, true);
+    }
+    if (kind == 5) {
+        if (view && drawing) {
+            EntitySpace* space = view->activeSpace();
+            const long long index = std::wcstoll(text.c_str(), nullptr, 10);
+            const std::vector<int32_t>* ids =
+                index >= 0 && index <= INT32_MAX ? moduleHost().selectionSet(static_cast<int>(index)) : nullptr;
+            if (space && ids) {
+                for (int32_t id : *ids) {
+                    const mmObject* entity = FindEntity(*space, id);
+                    if (entity && !entity->erased)
+                        space->selection.add(id, true);
+                }
+            }
+        }
+        processInput(std::wstring(), true);
+    } else {
+        processInput(text, false);
+    }
+    if (echo) {
+        flushMessage();
+        showPrompt();
+    }
+}
+
+void CCustomEdit2::cancelCommand()
+{
+    echoPrefix = L"\r\n";
+    std::wstring shown = line;
+    shown += shown.size() > 2 ? L"\r\n> *Cancel*" : L"*Cancel*";
+    echoToHistory(shown, false);
+    prompt = L"> ";
+    caretColumn = 2;
+    showPrompt();
+    echoPrefix.clear();
+}
+
+// ---- The view's way in ---------------------------------------------------------
+
+void CCustomEdit2::runLine(const std::wstring& text, bool picked)
+{
+    runCommandText(text, picked);
+}
+
+void CCustomEdit2::showPrompt(const std::wstring& text)
+{
+    setPrompt(text);
+    showPrompt();
+}
+
+void CCustomEdit2::setPendingMessage(const std::wstring& text)
+{
+    pendingMessage = text;
+}
+
+void CCustomEdit2::forwardKey(int key, wchar_t ch)
+{
+    if (host)
+        host->focusInputLine();
+    onKeyDown(key, false);
+    if (ch)
+        onChar(ch);
+}
+
+void CCustomEdit2::appendChar(wchar_t ch, bool suppress)
+{
+    if (!suppress) {
+        line.push_back(ch);
+        ++caretColumn;
+    }
+    if (host)
+        host->focusInputLine();
+    changed();
+}
+
+void CCustomEdit2::caretToPromptEnd()
+{
+    caretColumn = static_cast<int>(prompt.size());
+}
+
+void CCustomEdit2::viewClosed(const CMyView* closed)
+{
+    if (closed != view)
+        return;
+    view = nullptr;
+    drawing = nullptr;
+    frame = nullptr;
+}
+
+void CCustomEdit2::echoMessage(const std::wstring& text)
+{
+    if (!commandEchoOn())
+        return;
+    history += L"\r\n";
+    history += text;
+    changed();
+}
+
+// ---- Keys ------------------------------------------------------------------------
+
+void CCustomEdit2::onKeyDown(int key, bool ctrlHeld)
+{
+    passKey = true;
+    pendingMessage.clear();
+    caretStep = 1;
+    if (key == keys::Ctrl)
+        return;
+
+    const bool continuation = !prompt.empty() && prompt[0] == L'(';
+    switch (key) {
+    case keys::Backspace:
+        if (!line.empty()) {
+            if (line.back() == L')')
+                ++parenDepth;
+            else if (line.back() == L'(')
+                --parenDepth;
+        }
+        parenDepth = std::max(parenDepth, 0);
+        if (caretColumn < static_cast<int>(prompt.size()) + 1)
+            passKey = false;
+        else
+            caretStep = -1;
+        break;
+    case keys::Enter:
+        enterLine();
+        break;
+    case keys::Esc:
+        passKey = false;
+        escape();
+        break;
+    case keys::Space:
+        spaceKey();
+        break;
+    case keys::Up: {
+        passKey = false;
+        if (continuation)
+            break;
+        const int n = static_cast<int>(appState().recentCommands.size());
+        if (historyIndex + 1 <= n)
+            recall(historyIndex + 1);
+        break;
+    }
+    case keys::Down: {
+        passKey = false;
+        if (continuation)
+            break;
+        const int i = historyIndex - 1;
+        if (i == 0) {
+            line = L"> ";
+            historyIndex = 0;
+            caretColumn = static_cast<int>(line.size());
+            changed();
+        } else if (i > 0) {
+            recall(i);
+        }
+        break;
+    }
+    case keys::A:
+        if (ctrlHeld) {
+            if (view)
+                view->selectAll();
+            passKey = false;
+        }
+        break;
+    case keys::F1:
+        passKey = false;
+        if (host)
+            host->openHelp();
+        break;
+    case keys::F3:
+        toggleAid(appState().osnapOn);
+        break;
+    case keys::F11:
+        toggleAid(appState().otrackOn);
+        break;
+    case keys::F7: {
+        bool& grid = renderState().gridDisplay;
+        grid = !grid;
+        if (host)
+            host->drawingAidsChanged();
+        settings::writeInt("dispGridLines", grid ? 1 : 0);
+        focusView();
+        if (view) {
+            view->requestRegen();
+            if (view->window)
+                view->window->postMouseMove(view->cursorPixel);
+        }
+        break;
+    }
+    case keys::F12: {
+        AppState& state = appState();
+        state.dynInputOn = !state.dynInputOn;
+        if (host)
+            host->drawingAidsChanged();
+        if (!state.dynInputOn && view) {
+            view->distanceBox.shown = false;
+            view->angleBox.shown = false;
+        }
+        settings::writeInt("dynInput", state.dynInputOn ? 1 : 0);
+        focusView();
+        if (view && view->window)
+            view->window->postMouseMove(view->cursorPixel);
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (key != keys::Up && key != keys::Down)
+        historyIndex = 0;
+    else if (continuation)
+        historyIndex = 0;
+}
+
+void CCustomEdit2::recall(int index)
+{
+    const std::vector<std::wstring>& recent = appState().recentCommands;
+    historyIndex = index;
+    line = L"> " + recent[recent.size() - static_cast<std::size_t>(index)];
+    caretColumn = static_cast<int>(line.size());
+    if (line.size() > 2 && line[2] == L'(') {
+        expressionMode = true;
+        parenDepth = static_cast<int>(std::count(line.begin(), line.end(), L'(') -
+                                      std::count(line.begin(), line.end(), L')'));
+    }
+    changed();
+}
+
+void CCustomEdit2::toggleAid(bool& flag)
+{
+    flag = !flag;
+    if (host)
+        host->drawingAidsChanged();
+    focusView();
+    if (view && view->window)
+        view->window->postMouseMove(view->cursorPixel);
+}
+
+void CCustomEdit2::enterLine()
+{
+    passKey = false;
+    if (expressionMode && parenDepth > 0) {
+        expressionBuffer += typedText();
+        echoPrefix = L"\r\n";
+        const std::wstring whole = line;
+        prompt = std::wstring(static_cast<std::size_t>(parenDepth), L'(') + L"_> ";
+        caretColumn = static_cast<int>(prompt.size());
+        echoToHistory(whole, true);
+        showPrompt();
+        return;
+    }
+    std::wstring text = typedText();
+    if (expressionMode) {
+        text = expressionBuffer + text;
+        prompt.clear();
+    }
+    parenDepth = 0;
+    textMode = false;
+    expressionMode = false;
+    echoPrefix = L"\r\n";
+    echoToHistory(line, true);
+    processInput(text, false);
+    flushMessage();
+    showPrompt();
+    if (appState().dynInputOn) {
+        focusView();
+        if (view && view->window)
+            view->window->postMouseMove(view->cursorPixel);
+    } else if (host) {
+        host->focusInputLine();
+    }
+}
+
+void CCustomEdit2::spaceKey()
+{
+    const std::wstring typed = typedText();
+    if ((expressionMode && parenDepth > 0) || (!expressionMode && textMode))
+        return; // an ordinary character
+    passKey = false;
+    if (typed.empty() && view && view->commandId == 0) {
+        const std::vector<std::wstring>& recent = appState().recentCommands;
+        if (!recent.empty())
+            runCommandText(recent.back(), false);
+    } else {
+        parenDepth = 0;
+        echoPrefix = L"\r\n";
+        echoToHistory(line, true);
+        processInput(typed, false);
+        flushMessage();
+        showPrompt();
+        if (host)
+            host->focusInputLine();
+    }
+    textMode = false;
+    expressionMode = false;
+}
+
+void CCustomEdit2::escape()
+{
+    if (!view)
+        return;
+    CMyView& v = *view;
+    const int id = v.commandId;
+    if (id == 4541 || id == 4531 || id == 4551 || id == 5171) {
+        // Ends the figure as drawn so far.
+        runCommandText(std::wstring(), true);
+        return;
+    }
+    if (id == 0 && v.extensionCommandId == 0) {
+        v.clearSelectionAndInput(true);
+        v.selectionWindowOpen = false;
+        if (v.host)
+            v.host->requestRepaint();
+    } else {
+        cancelCommand();
+        if (id == 5131)
+            v.insertPreview.reset();
+        AppState& state = appState();
+        if (state.tempEntity && v.commandStep < v.keepTempFromStep)
+            state.tempEntity->erased = true;
+        v.endCommand();
+        v.requestRegen();
+    }
+    focusView();
+    if (v.window)
+        v.window->postMouseMove(v.cursorPixel);
+}
+
+void CCustomEdit2::onChar(wchar_t ch)
+{
+    if (ch == 22) { // Ctrl+V
+        std::wstring pasted;
+        if (!host || !host->clipboardText(pasted))
+            return;
+        caretColumn += static_cast<int>(pasted.size());
+        line += pasted;
+        changed();
+        return;
+    }
+    if (!passKey)
+        return;
+    // Other control characters (Ctrl+C, Tab ...) are the edit's own
+    // commands, never text.
+    if (ch < 0x20 && ch != 8)
+        return;
+    const int at = std::clamp(caretColumn, 0, static_cast<int>(line.size()));
+    caretColumn += caretStep;
+
+    if (parenDepth == 0 && moduleHost().isCommandPrefix(ch)) {
+        expressionMode = true;
+        expressionBuffer.clear();
+        if (ch == L'(')
+            parenDepth = 1;
+    } else if (parenDepth > 0 && expressionMode) {
+        if (ch == L'(')
+            ++parenDepth;
+        else if (ch == L')')
+            --parenDepth;
+    }
+
+    if (ch == 8) {
+        if (at > 0)
+            line.erase(static_cast<std::size_t>(at - 1), 1);
+    } else {
+        line.insert(static_cast<std::size_t>(at), 1, ch);
+    }
+    if (!expressionMode)
+        passKey = false;
+    changed();
+}
+
+void CCustomEdit2::historyKeyDown(int key)
+{
+    historyTyping_ = true;
+    if (key == keys::Backspace) {
+        historyTyping_ = false;
+        return;
+    }
+    if (key == keys::Space) {
+        historyTyping_ = false;
+        const std::vector<std::wstring>& recent = appState().recentCommands;
+        if (!recent.empty())
+            runCommandText(recent.back(), false);
+    }
+}
+
+void CCustomEdit2::historyChar(wchar_t ch)
+{
+    if (ch == 3 || ch == 22 || !historyTyping_)
+        return;
+    line.push_back(ch);
+    ++caretColumn;
+    if (host)
+        host->focusInputLine();
+    changed();
+}

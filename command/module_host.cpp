@@ -1,0 +1,45 @@
+#include "module_host.h"
+
+int ModuleHost::callExtensionGetVar(CMyView&, wchar_t, const std::wstring&, std::wstring&, bool)
+{
+    return 0;
+}
+
+int ModuleHost::executeExtensionCommand(CMyView&, std::wstring&)
+{
+    return 0;
+}
+
+int ModuleHost::continueExtensionCommand(CMyView&, int)
+{
+    return 0;
+}
+
+void ModuleHost::sendExtensionInput(CMyView&, int) {}
+
+bool ModuleHost::isCommandPrefix(wchar_t)
+{
+    return false;
+}
+
+const std::vector<int32_t>* ModuleHost::selectionSet(int)
+{
+    return nullptr;
+}
+
+namespace {
+
+ModuleHost g_noModules;
+ModuleHost* g_host = &g_noModules;
+
+} // namespace
+
+ModuleHost& moduleHost()
+{
+    return *g_host;
+}
+
+void setModuleHost(ModuleHost* host)
+{
+    g_host = host ? host : &g_noModules;
+}

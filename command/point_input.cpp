@@ -1,0 +1,115 @@
+#include "point_input.h"
+
+#include "number_reader.h"
+
+#include <cmath>
+
+PointText splitPointText(const std::wstring& text, bool stopAfterAngle)
+{
+    PointText out;
+    std::wstring body = text;
+    if (const std::size_t at = body.find(L'@'); at != std::wstring::npos) {
+        body.erase(0, at + 1);
+        out.relative = true;
+    }
+    int made = 0;
+    auto addPart = [&](std::wstring part) {
+        if (made < 3)
+            out.parts[made] = std::move(part);
+        ++made;
+    };
+    std::size_t p = 0;
+    for (;;) {
+        std::size_t q = body.find(L',', p);
+        bool angle = false;
+        if (q == std::wstring::npos) {
+            q = body.find(L'<', p);
+            angle = q != std::wstring::npos;
+        }
+        if (q == std::wstring::npos)
+            break;
+        if (q == 0) {
+            // A separator first never starts a point.
+            out.count = 0;
+            return out;
+        }
+        if (angle)
+            out.polar = true;
+        addPart(body.substr(p, q - p));
+        p = q + 1;
+        if (angle && stopAfterAngle)
+            break;
+    }
+    addPart(body.substr(p));
+    out.count = made;
+    return out;
+}
+
+namespace {
+
+double partValue(const std::wstring& part)
+{
+    return readNumber(part).value;
+}
+
+bool finite(const mmPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,
+                   mmPoint& result)
+{
+    mmPoint point;
+    if (parsed.count == 1 && !parsed.polar && form == PointForm::FullDirectDistance) {
+        const double dx = cursor.x - lastPoint.x;
+        const double dy = cursor.y - lastPoint.y;
+        const double length = std::hypot(dx, dy);
+        // No direction: the step stays where it is.
+        if (!(length > 0.0) || !std::isfinite(length))
+            return false;
+        const double d = partValue(parsed.parts[0]);
+        point = mmPoint(lastPoint.x + d * dx / length, lastPoint.y + d * dy / length, 0.0);
+    } else if (parsed.count == 2 || parsed.count == 3) {
+        const double p1 = partValue(parsed.parts[0]);
+        const double p2 = partValue(parsed.parts[1]);
+        const double p3 = partValue(parsed.parts[2]);
+        const double bx = parsed.relative ? lastPoint.x : 0.0;
+        const double by = parsed.relative ? lastPoint.y : 0.0;
+        if (parsed.polar) {
+            const double a = p2 * 3.141592653589793 / 180.0;
+            point = mmPoint(p1 * std::cos(a) + bx, p1 * std::sin(a) + by, p3);
+        } else if (parsed.relative && parsed.count == 2 && form != PointForm::AbsoluteAndPolar) {
+            point = mmPoint(p1 + bx, p2 + by, p3);
+        } else {
+            point = mmPoint(p1, p2, p3);
+        }
+    } else {
+        return false;
+    }
+    if (!finite(point))
+        return false;
+    result = point;
+    return true;
+}
+
+bool readPoint(const std::wstring& text, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,
+               mmPoint& result, bool stopAfterAngle)
+{
+    return evaluatePoint(splitPointText(text, stopAfterAngle), form, lastPoint, cursor, result);
+}
+
+void parsePointText(const std::wstring& text, const mmPoint& lastPoint, double& x, double& y, double& z,
+                    int& count)
+{
+    const PointText parsed = splitPointText(text);
+    count = parsed.count;
+    mmPoint point;
+    if ((count == 2 || count == 3) && evaluatePoint(parsed, PointForm::Full, lastPoint, lastPoint, point)) {
+        x = point.x;
+        y = point.y;
+        z = point.z;
+    }
+}

@@ -1,0 +1,133 @@
+#include "number_reader.h"
+#include "point_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct PointCase {
+    const char* name;
+    const wchar_t* text;
+    PointForm form;
+    bool accepted;
+    double x, y, z;
+};
+
+// lastPoint (1, 1), cursor at (11, 1): direct distance runs along +x.
+const PointCase pointCases[] = {
+    {"cartesian", L"3,4", PointForm::AbsoluteAndPolar, true, 3, 4, 0},
+    {"three parts", L"3,4,5", PointForm::Full, true, 3, 4, 5},
+    {"relative, full form", L"@3,4", PointForm::Full, true, 4, 5, 0},
+    {"relative, line form", L"@3,4", PointForm::FullDirectDistance, true, 4, 5, 0},
+    {"relative is absolute in the absolute form", L"@3,4", PointForm::AbsoluteAndPolar, true, 3, 4, 0},
+    {"relative with three parts is absolute", L"@3,4,5", PointForm::Full, true, 3, 4, 5},
+    {"polar", L"2<90", PointForm::Full, true, 0, 2, 0},
+    {"polar, absolute form", L"2<90", PointForm::AbsoluteAndPolar, true, 0, 2, 0},
+    {"relative polar", L"@2<90", PointForm::Full, true, 1, 3, 0},
+    {"relative polar in the absolute form", L"@2<90", PointForm::AbsoluteAndPolar, true, 1, 3, 0},
+    {"empty middle part", L"1,,2", PointForm::Full, true, 1, 0, 2},
+    {"blanks before numbers", L" 1, 2", PointForm::Full, true, 1, 2, 0},
+    {"letters read as 0", L"a,b", PointForm::AbsoluteAndPolar, true, 0, 0, 0},
+    {"decimal point first", L".5,1", PointForm::Full, true, 0.5, 1, 0},
+    {"four parts", L"1,2,3,4", PointForm::Full, false, 0, 0, 0},
+    {"many parts", L"1,2,3,4,5,6,7,8", PointForm::FullDirectDistance, false, 0, 0, 0},
+    {"lone number outside the line form", L"5", PointForm::Full, false, 0, 0, 0},
+    {"lone number, absolute form", L"5", PointForm::AbsoluteAndPolar, false, 0, 0, 0},
+    {"direct distance", L"5", PointForm::FullDirectDistance, true, 6, 1, 0},
+    {"direct distance ignores @", L"@5", PointForm::FullDirectDistance, true, 6, 1, 0},
+    {"comma first", L",5", PointForm::FullDirectDistance, false, 0, 0, 0},
+    {"angle first", L"<3", PointForm::FullDirectDistance, false, 0, 0, 0},
+    {"comma first after @", L"@,1", PointForm::Full, false, 0, 0, 0},
+    {"empty text", L"", PointForm::Full, false, 0, 0, 0},
+    {"overflowing number", L"1e999,2", PointForm::Full, true, 1.7976931348623157e308, 2, 0},
+};
+
+TEST(PointInput, FormsReadTheGrammar)
+{
+    const mmPoint last(1, 1, 0);
+    const mmPoint cursor(11, 1, 0);
+    for (const PointCase& c : pointCases) {
+        mmPoint result(-7, -7, -7);
+        const bool accepted = readPoint(c.text, c.form, last, cursor, result);
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        if (accepted) {
+            EXPECT_NEAR(result.x, c.x, 1e-9 * std::max(1.0, std::fabs(c.x))) << c.name;
+            EXPECT_NEAR(result.y, c.y, 1e-9) << c.name;
+            EXPECT_NEAR(result.z, c.z, 1e-9) << c.name;
+        } else {
+            EXPECT_EQ(result.x, -7) << c.name << ": a rejected text writes nothing";
+        }
+    }
+}
+
+TEST(PointInput, DirectDistanceWithoutDirectionIsRejected)
+{
+    mmPoint result(-7, -7, -7);
+    EXPECT_FALSE(readPoint(L"5", PointForm::FullDirectDistance, mmPoint(2, 2, 0), mmPoint(2, 2, 0), result));
+    EXPECT_EQ(result.x, -7);
+    EXPECT_TRUE(readPoint(L"5", PointForm::FullDirectDistance, mmPoint(0, 0, 0), mmPoint(0, -3, 0), result));
+    EXPECT_NEAR(result.y, -5, 1e-12);
+}
+
+TEST(PointInput, SplitCountsPartsAndKeepsASecondAngleInLineSteps)
+{
+    EXPECT_EQ(splitPointText(L"1,2,3,4").count, 4);
+    const PointText polar = splitPointText(L"2<90<5");
+    EXPECT_EQ(polar.count, 3);
+    EXPECT_EQ(polar.parts[2], L"5");
+    const PointText line = splitPointText(L"2<90<5", true);
+    EXPECT_EQ(line.count, 2);
+    EXPECT_EQ(line.parts[1], L"90<5");
+    EXPECT_TRUE(line.polar);
+}
+
+TEST(PointInput, ParsePointTextWritesOnlyWhatItRead)
+{
+    const mmPoint last(1, 1, 0);
+    double x = -1, y = -1, z = -1;
+    int count = -1;
+    parsePointText(L"@3,4", last, x, y, z, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_DOUBLE_EQ(x, 4);
+    EXPECT_DOUBLE_EQ(y, 5);
+    EXPECT_DOUBLE_EQ(z, 0);
+
+    x = y = z = -1;
+    parsePointText(L"7", last, x, y, z, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, -1);
+    parsePointText(L"1,2,3,4", last, x, y, z, count);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(x, -1);
+    parsePointText(L",1", last, x, y, z, count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(NumberReader, ReadsLeadingNumbersAndSaysWhetherItDid)
+{
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {L"2.5", true, 2.5},      {L"  -3", true, -3},  {L"+4x", true, 4},    {L".5", true, 0.5},
+        {L"5.", true, 5},         {L"1e3", true, 1000}, {L"1e", true, 1},      {L"abc", false, 0},
+        {L"", false, 0},          {L"-", false, 0},     {L"inf", false, 0},    {L"nan", false, 0},
+        {L"0x10", true, 0},       {L"1,5", true, 1},    {L"1e-999", true, 0},
+    };
+    for (const Case& c : cases) {
+        const NumberRead read = readNumber(c.text);
+        EXPECT_EQ(read.ok, c.ok) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_DOUBLE_EQ(read.value, c.value) << testing::PrintToString(std::wstring(c.text));
+    }
+    EXPECT_EQ(readInteger(L" 42abc").value, 42);
+    EXPECT_TRUE(readInteger(L"-7").ok);
+    EXPECT_EQ(readInteger(L"-7").value, -7);
+    EXPECT_FALSE(readInteger(L"x1").ok);
+    EXPECT_EQ(readInteger(L"3.9").value, 3);
+    EXPECT_EQ(readInteger(L"99999999999999999999").value, INT64_MAX);
+}
+
+} // namespace

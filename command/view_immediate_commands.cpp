@@ -1,0 +1,51 @@
+// Immediate commands that only touch the view: TESTDIM, REGEN, WINVERXP and
+// RENDERMODE.
+#include "command_registry.h"
+#include "my_view.h"
+
+namespace {
+
+void repaint(CMyView& view)
+{
+    if (view.host)
+        view.host->requestRepaint();
+}
+
+void testDimension(CommandContext& ctx)
+{
+    ctx.view.endCommand();
+    ctx.view.requestRegen();
+}
+
+void regenerate(CommandContext& ctx)
+{
+    ctx.view.endCommand();
+    // Rebuild the cached geometry of splines, texts and block references
+    // and apply the drawing offset to the splines again.
+    ctx.view.regenDisplayLists = true;
+    ctx.view.refitSplines = true;
+    ctx.view.requestRegen();
+}
+
+void compatibilityDrawing(CommandContext& ctx)
+{
+    ctx.view.endCommand();
+    repaint(ctx.view);
+}
+
+void renderMode(CommandContext& ctx)
+{
+    ctx.view.textureCaching = !ctx.view.textureCaching;
+    ctx.view.endCommand();
+    repaint(ctx.view);
+}
+
+} // namespace
+
+void registerViewImmediateCommands(CommandRegistry& registry)
+{
+    registry.setAction(L"TESTDIM", testDimension);
+    registry.setAction(L"REGEN", regenerate);
+    registry.setAction(L"WINVERXP", compatibilityDrawing);
+    registry.setAction(L"RENDERMODE", renderMode);
+}

@@ -1,0 +1,205 @@
+// Selection helpers of the space worked on: select all, window and crossing
+// selection, and the hover pick. Picks convert through the view's stored
+// transforms, so they need no GL context.
+#include "my_view.h"
+
+#include "drawing_data.h"
+#include "graphics_interlock.h"
+#include "object.h"
+#include "polyline.h"
+#include "screen_conversion.h"
+
+#include <algorithm>
+#include <mutex>
+
+int32_t CMyView::getSelectedId(int32_t index)
+{
+    SelectionSet* selection = activeSelection();
+    return selection ? selection->getAt(index) : -1;
+}
+
+void CMyView::addToSelection(int32_t id, bool refresh)
+{
+    if (SelectionSet* selection = activeSelection())
+        selection->add(id, refresh);
+}
+
+void CMyView::removeFromSelection(int32_t id, bool refresh)
+{
+    if (SelectionSet* selection = activeSelection())
+        selection->remove(id, refresh);
+}
+
+int32_t CMyView::getSelectedCount()
+{
+    SelectionSet* selection = activeSelection();
+    return selection ? selection->count() : 0;
+}
+
+void CMyView::clearSelectionFlag()
+{
+    if (SelectionSet* selection = activeSelection())
+        selection->setHighlighted(false);
+}
+
+namespace {
+
+bool pickable(const mmObject* entity)
+{
+    return entity && !entity->erased && entity->shown;
+}
+
+void refreshPalette(ViewFrame* frame)
+{
+    if (!frame)
+        return;
+    if (SelectionPalette* palette = frame->propertiesPalette())
+        palette->refreshValues();
+}
+
+// Regenerate when the cached scene holds the highlights, else repaint.
+void redrawSelection(CMyView& view, bool regen)
+{
+    if (regen)
+        view.requestRegen();
+    else if (view.host)
+        view.host->requestRepaint();
+}
+
+} // namespace
+
+void CMyView::selectAll()
+{
+    EntitySpace* space = activeSpace();
+    if (!space)
+        return;
+    int counted = 0;
+    {
+        std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+        for (const EntityPtr& entity : space->entities) {
+            if (!pickable(entity.get()))
+                continue;
+            int delta = 0;
+            highlightCount += entity->setSelected(true, delta);
+            space->selection.add(entity->id, false);
+            ++counted;
+        }
+    }
+    if (commandWindow)
+        commandWindow->setPendingMessage(L"\n_select_all_ > " + std::to_wstring(counted) + L" objects selected.");
+    refreshPalette(frame);
+    redrawSelection(*this, highlightCount >= 100 && !space->selection.empty());
+}
+
+namespace {
+
+bool strictlyInside(const DrawingRect& e, const DrawingRect& w)
+{
+    return e.minX > w.minX && e.maxX < w.maxX && e.minY > w.minY && e.maxY < w.maxY;
+}
+
+} // namespace
+
+bool SelectByWindow(CMyView& view, bool remove, bool crossing)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return false;
+    const bool paper = view.isLayout && view.paperSpaceActive;
+    const double dx = paper ? 0.0 : view.coordOffset.x;
+    const double dy = paper ? 0.0 : view.coordOffset.y;
+    const ViewContext ctx = view.entityContext(paper);
+
+    const mmPointList& corners = view.rubberRect->vertices;
+    DrawingRect window{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (int i = 1; i < corners.count; ++i) {
+        window.minX = std::min(window.minX, corners[i].x);
+        window.minY = std::min(window.minY, corners[i].y);
+        window.maxX = std::max(window.maxX, corners[i].x);
+        window.maxY = std::max(window.maxY, corners[i].y);
+    }
+
+    bool hit = false;
+    {
+        std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+        for (const EntityPtr& entity : space->entities) {
+            if (!pickable(entity.get()))
+                continue;
+            const bool inside = strictlyInside(entity->getExtent(dx, dy), window);
+            if (!inside && !(crossing && entity->crossesRect(window, ctx, true)))
+                continue;
+            hit = true;
+            int delta = 0;
+            view.highlightCount += entity->setSelected(!remove, delta);
+            if (remove) {
+                space->selection.remove(entity->id, false);
+                if (!view.textureCaching)
+                    view.deselectedSet.add(entity->id, true);
+            } else {
+                space->selection.add(entity->id, false);
+                if (!view.textureCaching)
+                    view.highlightSnapshot.add(entity->id, true);
+            }
+        }
+    }
+    refreshPalette(view.frame);
+    return hit;
+}
+
+void CMyView::selectionWindowClick()
+{
+    if (!selectionWindowOpen) {
+        resetRubberRect(cursorPoint.x, cursorPoint.y);
+        selectionWindowOpen = true;
+        return;
+    }
+    const bool crossing = rubberRect->vertices[0].x > rubberRect->vertices[2].x;
+    const bool remove = lastModifierKey == 16;
+    SelectByWindow(*this, remove, crossing);
+    SelectionSet* selection = activeSelection();
+    if (selection && !selection->empty())
+        inputType = 3;
+    selectionWindowOpen = false;
+    redrawSelection(*this, highlightCount >= 100 && selection && !selection->empty());
+}
+
+void CMyView::findEntityUnderCursor()
+{
+    hoverId = -1;
+    EntitySpace* space = activeSpace();
+    if (!space)
+        return;
+    const bool paper = isLayout && paperSpaceActive;
+    ViewContext ctx = entityContext(paper);
+    if (paper)
+        ctx.zoom = static_cast<float>(pixelsPerMm * paperZoom);
+    const double dx = ctx.offX;
+    const double dy = ctx.offY;
+
+    double cx = 0.0, cy = 0.0;
+    if (!screenToWorld(cursorPixel.x, cursorPixel.y, cx, cy, ctx.transform))
+        return;
+    // The box test compares in single precision, as the pick always did.
+    const double fx = static_cast<float>(cx);
+    const double fy = static_cast<float>(cy);
+    const double aperture = 10.0 / ctx.zoom;
+    const bool boxTest = viewPreset != 6;
+    const bool clip = !(viewPreset != 0 && !isLayout);
+
+    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
+        const mmObject* entity = it->get();
+        if (!pickable(entity))
+            continue;
+        if (boxTest) {
+            const DrawingRect e = entity->getExtent(dx, dy);
+            if (!(e.minX - aperture < fx && fx < e.maxX + aperture && e.minY - aperture < fy &&
+                  fy < e.maxY + aperture))
+                continue;
+        }
+        if (entity->hitTest(cursorPixel.x, cursorPixel.y, ctx, clip)) {
+            hoverId = entity->id;
+            return;
+        }
+    }
+}
