@@ -5,10 +5,18 @@
 void registerSystemVariableStep(CommandRegistry& registry);
 void registerTableStarts(CommandRegistry& registry);
 void registerViewImmediateCommands(CommandRegistry& registry);
+void registerSelectionEditCommands(CommandRegistry& registry);
+void registerClipboardCommands(CommandRegistry& registry);
+void registerReorderConvertCommands(CommandRegistry& registry);
+void registerDrawingQueryCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
     registerSystemVariableStep(registry);
     registerTableStarts(registry);
     registerViewImmediateCommands(registry);
+    registerSelectionEditCommands(registry);
+    registerClipboardCommands(registry);
+    registerReorderConvertCommands(registry);
+    registerDrawingQueryCommands(registry);
 }
