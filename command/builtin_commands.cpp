@@ -6,6 +6,10 @@ void registerSystemVariableStep(CommandRegistry& registry);
 void registerTableStarts(CommandRegistry& registry);
 void registerViewImmediateCommands(CommandRegistry& registry);
 void registerGeometryEditCommands(CommandRegistry& registry);
+void registerSelectionEditCommands(CommandRegistry& registry);
+void registerClipboardCommands(CommandRegistry& registry);
+void registerReorderConvertCommands(CommandRegistry& registry);
+void registerDrawingQueryCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -13,4 +17,8 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerTableStarts(registry);
     registerViewImmediateCommands(registry);
     registerGeometryEditCommands(registry);
+    registerSelectionEditCommands(registry);
+    registerClipboardCommands(registry);
+    registerReorderConvertCommands(registry);
+    registerDrawingQueryCommands(registry);
 }

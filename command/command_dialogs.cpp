@@ -26,3 +26,10 @@ void setCommandDialogs(CommandDialogs* dialogs)
 {
     g_dialogs = dialogs ? dialogs : &g_cancelled;
 }
+
+void CommandDialogs::showLayerDialog() {}
+
+std::wstring CommandDialogs::chooseCoordinateListFile()
+{
+    return {};
+}

@@ -15,7 +15,15 @@ public:
     // PLOTSCALE: the printer set-up that stores the printer's metrics in the
     // view; false when there is no printer or the dialog was cancelled.
     virtual bool preparePlotScale(CMyView& view);
+    // LAYER: the main frame's layer dialog with its follow-up.
+    virtual void showLayerDialog();
+    // IMPTXT: the coordinate list to open (filter CoordinateListFilter);
+    // empty when cancelled.
+    virtual std::wstring chooseCoordinateListFile();
 };
+
+// The file types IMPTXT offers: name|pattern pairs.
+inline constexpr const wchar_t* CoordinateListFilter = L"Coordinate list files (*.txt)|*.txt|Any files (*.*)|*.*||";
 
 CommandDialogs& commandDialogs();
 // Installs dialogs (not owned); nullptr goes back to the default.

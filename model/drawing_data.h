@@ -93,6 +93,19 @@ struct LayoutSpace : EntitySpace {
     // Drops the entries at the index; the later ones move down. False when
     // the index is outside the lists.
     bool removeViewport(int32_t index);
+
+    // One viewport's entries across the seven lists.
+    struct ViewportEntries {
+        float shiftX = 0.0f;
+        float shiftY = 0.0f;
+        double panX = 0.0;
+        double panY = 0.0;
+        float zoom = 1.0f;
+        double scale = 1.0;
+    };
+    // The entries of erased viewports by id, so that undoing the erase
+    // brings their view back.
+    std::map<int32_t, ViewportEntries> erasedViewportEntries;
 };
 
 // Header variables that a drawing file carries and saving writes back as

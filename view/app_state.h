@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity_clipboard.h"
 #include "point.h"
 
 #include <cstddef>
@@ -46,6 +47,10 @@ struct AppState {
     int snapModes = SnapNearest | SnapEndPoint | SnapIntersection | SnapPerpendicular;
     // Moves the drawn crosshair up by this share of the pick box (CursYCorr).
     float cursorYCorrection = 0.0f;
+    // COPY, CUT and PASTE: the clipboard's content and the base point given
+    // at the last COPY or CUT ((0, 0, 0) before the first).
+    EntityClipboard entityClipboard;
+    mmPoint clipboardBasePoint{0.0, 0.0, 0.0};
 };
 
 AppState& appState();

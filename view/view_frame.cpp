@@ -62,3 +62,5 @@ bool ViewFrame::documentModified() const
 }
 
 void ViewFrame::setDocumentModified() {}
+
+void ViewFrame::addBlockToExplorer(const std::shared_ptr<mmBlock>&) {}

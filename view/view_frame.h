@@ -1,12 +1,14 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CMyView;
 class CommandLineLink;
 class DrawingData;
+class mmBlock;
 class SelectionPalette;
 
 // The child frame that owns a view, together with what the view asks of the
@@ -54,4 +56,6 @@ public:
     // The modified flag of the frame's active document.
     virtual bool documentModified() const;
     virtual void setDocumentModified();
+    // The block explorer shows a block definition just added to the drawing.
+    virtual void addBlockToExplorer(const std::shared_ptr<mmBlock>& block);
 };

@@ -50,8 +50,10 @@ TEST_F(ViewKeysTest, DeleteErasesOnlyWithASelection)
     s.key(keys::Delete);
     EXPECT_NE(s.line.history.find(L"> ERASE"), std::wstring::npos);
     EXPECT_EQ(appState().recentCommands.back(), L"ERASE");
-    EXPECT_EQ(s.view.commandId, 6111);
-    EXPECT_EQ(s.view.commandStep, 2);
+    // With a selection ERASE acts at once and ends.
+    EXPECT_EQ(s.view.commandId, 0);
+    for (const EntityPtr& e : s.drawing.model.entities)
+        EXPECT_TRUE(e->erased);
 }
 
 TEST_F(ViewKeysTest, SpaceInTheViewRepeatsTheLastCommand)

@@ -89,7 +89,7 @@ bool rebuiltBlockName(const std::wstring& name)
         if (name.size() < prefix.size())
             return false;
         for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::towlower(name[i]) != prefix[i])
+            if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[i]))) != prefix[i])
                 return false;
         return true;
     };

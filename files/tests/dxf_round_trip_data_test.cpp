@@ -425,10 +425,11 @@ TEST_F(DxfRoundTripData, AlignedTextsStandOnTheirAlignmentPoints)
             EXPECT_NEAR(box.maxX, x, tolerance) << narrow(text->text);
             ++checked;
         }
-        if (h == 4 || v == 2)
+        if (h == 4 || v == 2) {
             EXPECT_NEAR(text->vertices[0].y + text->height / 2.0, y, 1e-9) << narrow(text->text);
-        else if (v == 3)
+        } else if (v == 3) {
             EXPECT_NEAR(text->vertices[0].y + text->height, y, 1e-9) << narrow(text->text);
+        }
     }
     EXPECT_EQ(checked, 9);
 

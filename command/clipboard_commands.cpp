@@ -1,0 +1,83 @@
+// COPY, CUT and PASTE through the program's entity clipboard.
+#include "app_state.h"
+#include "clipboard_operations.h"
+#include "command_registry.h"
+#include "my_view.h"
+#include "point_input.h"
+
+#include <string>
+
+namespace {
+
+void endCommand(CommandContext& ctx, std::wstring& text)
+{
+    text.clear();
+    ctx.view.endCommand();
+    ctx.view.requestRegen();
+}
+
+bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
+{
+    mmPoint read;
+    if (!readPoint(text, PointForm::AbsoluteAndPolar, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+        return false;
+    point = mmPoint(read.x, read.y, 0.0);
+    return true;
+}
+
+// COPY and CUT: objects, then the base point the clipboard keeps.
+void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take)(CMyView&))
+{
+    CMyView& view = ctx.view;
+    if (view.commandStep == 1) {
+        text.clear();
+        view.inputMode = 1;
+        if (view.host)
+            view.host->requestRepaint();
+        view.commandStep = 2;
+        ctx.setPrompt(L"Specify base point: ");
+        return;
+    }
+    if (view.commandStep != 2)
+        return;
+    if (view.getSelectedCount() > 0)
+        take(view);
+    mmPoint& base = appState().clipboardBasePoint;
+    if (picked)
+        base = view.commandParams.pointA;
+    else
+        typedPoint(ctx, text, base);
+    endCommand(ctx, text);
+}
+
+void copy(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    copyOrCut(ctx, text, picked, copySelection);
+}
+
+void cut(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    copyOrCut(ctx, text, picked, cutSelection);
+}
+
+void paste(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    if (view.commandStep != 1)
+        return;
+    mmPoint at;
+    if (picked)
+        pasteClipboard(view, view.commandParams.pointA);
+    else if (typedPoint(ctx, text, at))
+        pasteClipboard(view, at);
+    endCommand(ctx, text);
+}
+
+} // namespace
+
+void registerClipboardCommands(CommandRegistry& registry)
+{
+    registry.setSteps(6271, copy);
+    registry.setSteps(6261, cut);
+    registry.setSteps(6281, paste);
+}

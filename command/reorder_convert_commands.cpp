@@ -1,0 +1,69 @@
+// SENDBACK, BRINGFRONT and CONVTO3DPOLY, which act on the selection at once
+// or after it is chosen, and EXPLODE of one block reference.
+#include "command_registry.h"
+#include "draw_order.h"
+#include "explode_reference.h"
+#include "my_view.h"
+#include "polyline3d_conversion.h"
+
+#include <string>
+
+namespace {
+
+void endCommand(CommandContext& ctx)
+{
+    ctx.view.endCommand();
+    ctx.view.requestRegen();
+}
+
+void sendBackNow(CommandContext& ctx)
+{
+    sendToBack(ctx.view);
+    endCommand(ctx);
+}
+
+void bringFrontNow(CommandContext& ctx)
+{
+    bringToFront(ctx.view);
+    endCommand(ctx);
+}
+
+void convertNow(CommandContext& ctx)
+{
+    ctx.message(conversionMessage(convertSelectionTo3DPolylines(ctx.view)));
+    endCommand(ctx);
+}
+
+// Step 1 of the three: the selection is made, the operation runs.
+template <void (*Now)(CommandContext&)>
+void selectionStep(CommandContext& ctx, std::wstring& text, bool)
+{
+    if (ctx.view.commandStep != 1)
+        return;
+    text.clear();
+    if (ctx.view.getSelectedCount() > 0)
+        Now(ctx);
+    else
+        endCommand(ctx);
+}
+
+void explode(CommandContext& ctx, std::wstring& text, bool)
+{
+    if (!explodeSelectedReference(ctx.view))
+        ctx.message(L"Error: You must select BlockReference object!");
+    text.clear();
+    endCommand(ctx);
+}
+
+} // namespace
+
+void registerReorderConvertCommands(CommandRegistry& registry)
+{
+    registry.setSteps(6241, selectionStep<sendBackNow>);
+    registry.setAction(L"SENDBACK", sendBackNow);
+    registry.setSteps(6251, selectionStep<bringFrontNow>);
+    registry.setAction(L"BRINGFRONT", bringFrontNow);
+    registry.setSteps(9211, selectionStep<convertNow>);
+    registry.setAction(L"CONVTO3DPOLY", convertNow);
+    registry.setSteps(7151, explode);
+}

@@ -1,0 +1,270 @@
+// ERASE, MOVE, ROTATE, SCALE, MIRROR, ARRAY and ARRAYPOLAR: the steps that
+// collect points and values and call the selection edits.
+#include "app_state.h"
+#include "command_registry.h"
+#include "mirror_array.h"
+#include "my_view.h"
+#include "number_reader.h"
+#include "point_input.h"
+#include "selection_transform.h"
+
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* NothingSelectedMessage = L"No objects selected! Command ended.";
+
+void endCommand(CommandContext& ctx, std::wstring& text)
+{
+    text.clear();
+    ctx.view.endCommand();
+    ctx.view.requestRegen();
+}
+
+void repaint(CMyView& view)
+{
+    if (view.host)
+        view.host->requestRepaint();
+}
+
+bool anySelected(CMyView& view)
+{
+    return view.getSelectedCount() > 0;
+}
+
+// A typed point in the absolute-and-polar form, z 0.
+bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
+{
+    mmPoint read;
+    if (!readPoint(text, PointForm::AbsoluteAndPolar, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+        return false;
+    point = mmPoint(read.x, read.y, 0.0);
+    return true;
+}
+
+// Step 1 of the selection commands: the objects are chosen, the base point
+// comes next.
+void askBasePoint(CommandContext& ctx, std::wstring& text)
+{
+    text.clear();
+    ctx.view.inputMode = 1;
+    repaint(ctx.view);
+    ctx.view.commandStep = 2;
+    ctx.setPrompt(L"Specify base point: ");
+}
+
+// The base point, typed or picked, is also where "@" starts from at the
+// next step. A typed text that is no point leaves the step as it is.
+bool takeBasePoint(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    if (!picked && !typedPoint(ctx, text, view.commandParams.pointA))
+        return false;
+    view.lastPoint = view.commandParams.pointA;
+    text.clear();
+    return true;
+}
+
+void erase(CommandContext& ctx, std::wstring& text, bool)
+{
+    if (ctx.view.commandStep != 1)
+        return;
+    if (anySelected(ctx.view))
+        eraseSelection(ctx.view);
+    endCommand(ctx, text);
+}
+
+void eraseAtOnce(CommandContext& ctx)
+{
+    eraseSelection(ctx.view);
+}
+
+void move(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    switch (view.commandStep) {
+    case 1:
+        askBasePoint(ctx, text);
+        return;
+    case 2:
+        if (!takeBasePoint(ctx, text, picked))
+            return;
+        view.commandStep = 3;
+        ctx.setPrompt(L"Move to point: ");
+        return;
+    case 3:
+        if (picked || typedPoint(ctx, text, view.commandParams.pointB)) {
+            if (anySelected(view))
+                moveSelection(view);
+        }
+        endCommand(ctx, text);
+        return;
+    default:
+        return;
+    }
+}
+
+// ROTATE and SCALE share their steps; they differ in the value at step 3.
+struct TurnOrScale {
+    const wchar_t* valuePrompt;
+    const wchar_t* refusal;
+    bool zeroRefused;
+    void (*apply)(CMyView& view, double value, bool typed);
+    double pickedValue;
+};
+
+const TurnOrScale Rotate{L"Specify rotation angle or [Copy]: ", L"Error: The rotation angle must be a number!", false,
+                         rotateSelection, 0.0};
+const TurnOrScale Scale{L"Specify scale factor or [Copy]: ", L"Error: The scale factor must be a number other than 0!",
+                        true, scaleSelection, 1.0};
+
+void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    switch (view.commandStep) {
+    case 1:
+        askBasePoint(ctx, text);
+        return;
+    case 2:
+        if (!picked)
+            typedPoint(ctx, text, view.commandParams.pointA);
+        view.lastPoint = view.commandParams.pointA;
+        text.clear();
+        view.commandStep = 3;
+        view.valueRequestKind = 5;
+        ctx.setPrompt(kind.valuePrompt);
+        return;
+    case 3:
+        break;
+    default:
+        return;
+    }
+    if (picked) {
+        if (anySelected(view))
+            kind.apply(view, kind.pickedValue, false);
+        endCommand(ctx, text);
+        return;
+    }
+    if (!text.empty() && (text[0] == L'c' || text[0] == L'C')) {
+        copySelectionInPlace(view);
+        text.clear();
+        ctx.setPrompt(kind.valuePrompt);
+        return;
+    }
+    const NumberRead value = readNumber(text);
+    if (!value.ok || (kind.zeroRefused && value.value == 0.0)) {
+        ctx.message(kind.refusal);
+        text.clear();
+        ctx.setPrompt(kind.valuePrompt);
+        return;
+    }
+    if (anySelected(view))
+        kind.apply(view, value.value, true);
+    endCommand(ctx, text);
+}
+
+void rotate(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    turnOrScale(Rotate, ctx, text, picked);
+}
+
+void scale(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    turnOrScale(Scale, ctx, text, picked);
+}
+
+// MIRROR and ARRAY: the work list, then two pairs of values.
+struct CopyPattern {
+    int inputMode;
+    const wchar_t* firstPrompt;
+    const wchar_t* secondPrompt;
+    void (*apply)(CMyView& view);
+};
+
+void mirrorAndRegenerate(CMyView& view)
+{
+    mirrorSelection(view);
+    view.regenDisplayLists = true;
+}
+
+const CopyPattern Mirror{1, L"Specify first point of mirror axis: ", L"Specify second point of mirror axis: ",
+                         mirrorAndRegenerate};
+const CopyPattern Array{0, L"Specify number of rows,columns [ex. 5,4]: ",
+                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection};
+
+// A typed pair in the full form (relative to lastPoint after "@"), z 0.
+bool typedPair(CMyView& view, const std::wstring& text, mmPoint& point)
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    int count = 0;
+    parsePointText(text, view.lastPoint, x, y, z, count);
+    if (count != 2 && count != 3)
+        return false;
+    point = mmPoint(x, y, 0.0);
+    view.lastPoint = point;
+    return true;
+}
+
+void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    switch (view.commandStep) {
+    case 1:
+        if (!anySelected(view)) {
+            ctx.message(NothingSelectedMessage);
+            endCommand(ctx, text);
+            return;
+        }
+        view.commandParams.ids = takeWorkList(view);
+        view.clearSelectionAndInput(true);
+        text.clear();
+        view.commandStep = 2;
+        view.inputMode = kind.inputMode;
+        ctx.setPrompt(kind.firstPrompt);
+        return;
+    case 2:
+        if (!picked)
+            typedPair(view, text, view.commandParams.pointA);
+        text.clear();
+        ++appState().tempPointIndex;
+        view.commandStep = 3;
+        view.inputMode = kind.inputMode;
+        ctx.setPrompt(kind.secondPrompt);
+        return;
+    case 3:
+        if (!picked)
+            typedPair(view, text, view.commandParams.pointB);
+        kind.apply(view);
+        endCommand(ctx, text);
+        return;
+    default:
+        return;
+    }
+}
+
+void mirror(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    copyPattern(Mirror, ctx, text, picked);
+}
+
+void array(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    copyPattern(Array, ctx, text, picked);
+}
+
+// ARRAYPOLAR has no step after its start: every input is ignored.
+void polarArray(CommandContext&, std::wstring&, bool) {}
+
+} // namespace
+
+void registerSelectionEditCommands(CommandRegistry& registry)
+{
+    registry.setSteps(6111, erase);
+    registry.setAction(L"ERASE", eraseAtOnce);
+    registry.setSteps(7211, move);
+    registry.setSteps(7221, rotate);
+    registry.setSteps(7231, scale);
+    registry.setSteps(7131, mirror);
+    registry.setSteps(7141, array);
+    registry.setSteps(7145, polarArray);
+}

@@ -1,0 +1,221 @@
+#include "app_state.h"
+#include "circle.h"
+#include "command_session.h"
+#include "line.h"
+#include "view_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SelectionEditCommandsTest : public ::testing::Test {
+protected:
+    mmLine& addLine(double x0, double y0, double x1, double y1)
+    {
+        auto l = std::make_shared<mmLine>();
+        l->addPoint(mmPoint(x0, y0, 0));
+        l->addPoint(mmPoint(x1, y1, 0));
+        return s.add(l);
+    }
+
+    mmCircle& addCircle(double x, double y, double r)
+    {
+        auto c = std::make_shared<mmCircle>();
+        c->addPoint(mmPoint(x, y, 0));
+        c->radius = r;
+        return s.add(c);
+    }
+
+    void typeAll(const std::vector<std::wstring>& lines)
+    {
+        for (const std::wstring& t : lines)
+            s.type(t);
+    }
+
+    mmObject* live(int32_t id) { return FindEntity(s.drawing.model, id); }
+
+    static void expectLine(const mmObject* e, double x0, double y0, double x1, double y1)
+    {
+        ASSERT_NE(e, nullptr);
+        ASSERT_GE(e->vertices.count, 2);
+        EXPECT_NEAR(e->vertices[0].x, x0, 1e-6);
+        EXPECT_NEAR(e->vertices[0].y, y0, 1e-6);
+        EXPECT_NEAR(e->vertices[1].x, x1, 1e-6);
+        EXPECT_NEAR(e->vertices[1].y, y1, 1e-6);
+    }
+
+    CommandSession s;
+};
+
+TEST_F(SelectionEditCommandsTest, EraseWithASelectionActsAtOnceAndUndoRedoWalkBack)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    pushEntityUndo(s.drawing.undo, l, true, nullptr, 1.0f); // as a finished LINE records it
+    s.view.selectAll();
+    s.events.deleted.clear();
+
+    s.type(L"ERASE");
+    EXPECT_EQ(s.line.line, L"> ");
+    EXPECT_TRUE(l.erased);
+    EXPECT_EQ(s.events.deleted, (std::vector<int32_t>{l.id}));
+
+    s.type(L"UNDO");
+    EXPECT_FALSE(live(l.id)->erased);
+    s.type(L"REDO");
+    EXPECT_TRUE(live(l.id)->erased);
+    s.type(L"REDO");
+    EXPECT_TRUE(live(l.id)->erased);
+    s.type(L"UNDO");
+    s.type(L"UNDO");
+    EXPECT_TRUE(live(l.id)->erased); // its creation undone
+}
+
+TEST_F(SelectionEditCommandsTest, EraseWithoutSelectionAsksAndEnterChangesNothing)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.type(L"ERASE");
+    EXPECT_EQ(s.line.line, L"Select objects to erase: ");
+    s.type(L"");
+    EXPECT_EQ(s.line.line, L"> ");
+    EXPECT_FALSE(l.erased);
+}
+
+TEST_F(SelectionEditCommandsTest, MoveOfTwoObjectsIsOneStepAndUndoRestoresBoth)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    mmCircle& c = addCircle(5, 5, 1);
+    s.view.selectAll();
+    s.type(L"MOVE");
+    EXPECT_EQ(s.line.line, L"Specify base point: ");
+    s.type(L"0,0");
+    EXPECT_EQ(s.line.line, L"Move to point: ");
+    s.type(L"10,5");
+    expectLine(&l, 10, 5, 20, 5);
+    EXPECT_NEAR(c.vertices[0].x, 15, 1e-6);
+    EXPECT_NEAR(c.vertices[0].y, 10, 1e-6);
+    EXPECT_EQ(s.events.modified.size(), 2u);
+    s.type(L"UNDO");
+    expectLine(live(l.id), 0, 0, 10, 0);
+    EXPECT_NEAR(live(c.id)->vertices[0].x, 5, 1e-6);
+}
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::wstring> input; // after the line (0,0)-(10,0) is selected
+    double x0, y0, x1, y1;           // the selected line afterwards
+    const wchar_t* prompt;           // the prompt left at the end
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TransformCommands : public SelectionEditCommandsTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(TransformCommands, FromAFreshSelectedLine)
+{
+    const CommandCase& c = GetParam();
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    typeAll(c.input);
+    const int32_t selected = s.view.getSelectedCount() > 0 ? s.view.getSelectedId(0) : l.id;
+    (void)selected;
+    expectLine(&l, c.x0, c.y0, c.x1, c.y1);
+    EXPECT_EQ(s.line.line, c.prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransformCommands,
+    ::testing::Values(
+        CommandCase{"rotate_90", {L"ROTATE", L"0,0", L"90"}, 0, 0, 0, 10, L"> "},
+        CommandCase{"scale_2", {L"SCALE", L"0,0", L"2"}, 0, 0, 20, 0, L"> "},
+        CommandCase{"move_polar_from_typed_base", {L"MOVE", L"5,5", L"@10<90"}, 0, 10, 10, 10, L"> "},
+        CommandCase{"move_ignores_a_base_that_is_no_point", {L"MOVE", L"abc"}, 0, 0, 10, 0, L"Specify base point: "},
+        CommandCase{"rotate_refuses_x", {L"ROTATE", L"0,0", L"x"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: "},
+        CommandCase{"scale_refuses_0", {L"SCALE", L"0,0", L"0"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
+        CommandCase{"scale_refuses_y", {L"SCALE", L"0,0", L"y"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
+        CommandCase{"rotate_copy_keeps_source", {L"ROTATE", L"0,0", L"c", L"90"}, 0, 0, 10, 0, L"> "}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionEditCommandsTest, RefusalsSayWhyAndChangeNothing)
+{
+    addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    typeAll({L"SCALE", L"0,0", L"0"});
+    EXPECT_NE((s.line.history + s.line.pendingMessage).find(L"Error: The scale factor"), std::wstring::npos);
+    EXPECT_EQ(s.drawing.undo.depth(), 0);
+    s.type(L"2");
+    EXPECT_EQ(s.line.line, L"> ");
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+}
+
+TEST_F(SelectionEditCommandsTest, RotateCopySelectsATurnedCopy)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    s.events.created.clear();
+    typeAll({L"ROTATE", L"0,0", L"c"});
+    ASSERT_EQ(s.events.created.size(), 1u);
+    const int32_t copy = s.events.created[0];
+    s.type(L"90");
+    expectLine(&l, 0, 0, 10, 0);
+    expectLine(live(copy), 0, 0, 0, 10);
+}
+
+TEST_F(SelectionEditCommandsTest, MirrorAddsAReflectedLineAndKeepsTheSource)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    typeAll({L"MIRROR", L"0,0", L"0,10"});
+    ASSERT_EQ(s.drawing.model.entities.size(), 2u);
+    expectLine(&l, 0, 0, 10, 0);
+    expectLine(s.drawing.model.entities[1].get(), 0, 0, -10, 0);
+    EXPECT_EQ(s.line.line, L"> ");
+}
+
+TEST_F(SelectionEditCommandsTest, MirrorWithoutSelectionEndsWithAMessage)
+{
+    typeAll({L"MIRROR", L""});
+    EXPECT_NE(s.line.history.find(L"No objects selected! Command ended."), std::wstring::npos);
+    EXPECT_EQ(s.line.line, L"> ");
+}
+
+TEST_F(SelectionEditCommandsTest, ArrayAddsMovedCopiesWithRisingIds)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    typeAll({L"ARRAY", L"3,2", L"5,5"});
+    const auto& list = s.drawing.model.entities;
+    ASSERT_EQ(list.size(), 6u);
+    const double offsets[5][2] = {{5, 0}, {0, 5}, {5, 5}, {0, 10}, {5, 10}};
+    for (int k = 0; k < 5; ++k) {
+        expectLine(list[static_cast<std::size_t>(k + 1)].get(), offsets[k][0], offsets[k][1], 10 + offsets[k][0],
+                   offsets[k][1]);
+        EXPECT_GT(list[static_cast<std::size_t>(k + 1)]->id, list[static_cast<std::size_t>(k)]->id);
+    }
+    expectLine(&l, 0, 0, 10, 0);
+}
+
+TEST_F(SelectionEditCommandsTest, ArrayOfOneByOneAddsNothing)
+{
+    addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    typeAll({L"ARRAY", L"1,1", L"5,5"});
+    EXPECT_EQ(s.drawing.model.entities.size(), 1u);
+}
+
+TEST_F(SelectionEditCommandsTest, ArrayPolarKeepsAskingUntilEsc)
+{
+    s.type(L"ARRAYPOLAR");
+    EXPECT_EQ(s.line.line, L"Select objects: ");
+    s.type(L"");
+    s.type(L"3");
+    EXPECT_EQ(s.line.line.substr(0, 16), L"Select objects: ");
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "clipboard_operations.h"
+
+#include "app_state.h"
+#include "block.h"
+#include "block_ref.h"
+#include "entity_types.h"
+#include "module_events.h"
+#include "my_view.h"
+#include "object.h"
+#include "selected_entities.h"
+#include "view_frame.h"
+#include "viewport_list_sync.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+// Block name -> block id of the target for every pasted definition.
+using BlockIdsByName = std::map<std::wstring, int32_t>;
+
+BlockIdsByName pasteBlocks(CMyView& view, EntitySpace& space, const EntityClipboard& clipboard)
+{
+    BlockIdsByName ids;
+    for (const std::shared_ptr<mmBlock>& entry : clipboard.blocks) {
+        if (!entry)
+            continue;
+        const mmBlock* existing = nullptr;
+        for (const auto& [id, block] : space.blocks) {
+            if (block && block->name == entry->name) {
+                existing = block.get();
+                break;
+            }
+        }
+        if (existing) {
+            ids.emplace(entry->name, existing->blockId);
+            continue;
+        }
+        auto block = std::make_shared<mmBlock>(entry->name, view.drawing->nextBlockId++, 0.0, 0.0, 0.0);
+        for (const EntityPtr& entity : entry->entities) {
+            if (entity)
+                block->addObject(cloneForView(view, *entity));
+        }
+        if (addBlock(space, block)) {
+            ids.emplace(block->name, block->blockId);
+            if (view.frame)
+                view.frame->addBlockToExplorer(block);
+        }
+    }
+    return ids;
+}
+
+// Clipboard layer id -> target layer id; missing layers are created.
+std::map<int32_t, int32_t> pasteLayers(DrawingData& drawing, const LayerMap& layers)
+{
+    std::map<int32_t, int32_t> ids;
+    for (const auto& [id, layer] : layers) {
+        bool matched = false;
+        for (const auto& [targetId, target] : drawing.layers) {
+            if (target.name == layer.name) {
+                ids.emplace(id, targetId);
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        Layer created = layer;
+        created.id = drawing.nextLayerId++;
+        drawing.layers[created.id] = created;
+        ids.emplace(id, created.id);
+    }
+    return ids;
+}
+
+// The definition a reference uses; a layout's reference may use a block that
+// only model space holds, as files are read.
+std::shared_ptr<mmBlock> blockOfReference(const CMyView& view, const EntitySpace& space, const mmObject& entity)
+{
+    const int32_t id = static_cast<const mmBlockRef&>(entity).blockId;
+    auto found = space.blocks.find(id);
+    if (found != space.blocks.end())
+        return found->second;
+    if (view.drawing && &space != &view.drawing->model) {
+        found = view.drawing->model.blocks.find(id);
+        if (found != view.drawing->model.blocks.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void copySelection(CMyView& view)
+{
+    EntityClipboard& clipboard = appState().entityClipboard;
+    clipboard.entities.clear();
+    clipboard.blocks.clear();
+    EntitySpace* space = view.activeSpace();
+    if (space) {
+        for (int32_t id : selectedIds(view)) {
+            mmObject* entity = FindEntity(*space, id);
+            if (!entity || entity->extensionCreated)
+                continue;
+            if (std::shared_ptr<mmObject> copy = cloneForView(view, *entity))
+                clipboard.entities.push_back(std::move(copy));
+            if (entity->typeCode == EntityTypeBlockRef) {
+                if (std::shared_ptr<mmBlock> block = blockOfReference(view, *space, *entity))
+                    clipboard.blocks.push_back(std::move(block));
+            }
+        }
+    }
+    clipboard.layers.clear();
+    if (view.drawing)
+        view.drawing->copyLayerMapToClipboard(clipboard.layers);
+    view.clearSelectionAndInput(true);
+}
+
+void cutSelection(CMyView& view)
+{
+    EntityClipboard& clipboard = appState().entityClipboard;
+    clipboard.entities.clear();
+    UndoRecord record = makeUndoRecord();
+    bool viewportCut = false;
+    EntitySpace* space = view.activeSpace();
+    if (space) {
+        for (int32_t id : selectedIds(view)) {
+            mmObject* entity = FindEntity(*space, id);
+            if (!entity || entity->extensionCreated)
+                continue;
+            fireObjectDeleted(id);
+            entity->erased = true;
+            viewportCut = viewportCut || entity->typeCode == EntityTypeViewport;
+            std::shared_ptr<mmObject> copy = cloneForView(view, *entity);
+            if (!copy)
+                continue;
+            copy->erased = false;
+            // One object: the clipboard's entry and the undo snapshot.
+            clipboard.entities.push_back(copy);
+            record->push_back(std::move(copy));
+        }
+    }
+    pushUndoStep(view, std::move(record));
+    if (viewportCut && space == view.layout)
+        syncViewportLists(view);
+    view.clearSelectionAndInput(true);
+}
+
+void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
+{
+    const EntityClipboard& clipboard = appState().entityClipboard;
+    const mmPoint& base = appState().clipboardBasePoint;
+    const double dx = insertionPoint.x - base.x;
+    const double dy = insertionPoint.y - base.y;
+    EntitySpace* space = view.activeSpace();
+    UndoRecord record = makeUndoRecord();
+    if (!space || !view.drawing) {
+        pushUndoStep(view, std::move(record));
+        return;
+    }
+
+    const BlockIdsByName blockIds = pasteBlocks(view, *space, clipboard);
+    std::map<int32_t, int32_t> layerIds = pasteLayers(*view.drawing, clipboard.layers);
+    const ViewContext context = transformContext(view);
+
+    for (const EntityPtr& source : clipboard.entities) {
+        if (!source)
+            continue;
+        std::shared_ptr<mmObject> copy = cloneForView(view, *source);
+        if (!copy)
+            continue;
+        copy->erased = false;
+        copy->id = space->nextEntityId();
+        // operator[] enters an unknown layer as 0, so later ones match too.
+        copy->layerId = layerIds[copy->layerId];
+        if (copy->typeCode == EntityTypeBlockRef) {
+            auto* reference = static_cast<mmBlockRef*>(copy.get());
+            const auto block = blockIds.find(reference->blockName);
+            if (block != blockIds.end())
+                reference->blockId = block->second;
+        }
+        copy->move(dx, dy, context);
+        for (int i = 0; i < copy->vertices.count; ++i) {
+            mmPoint& v = copy->vertices[i];
+            v = mmPoint(v.x, v.y, 0.0);
+        }
+        copy->updateGrips();
+        copy->updateExtent();
+        AddEntity(*space, copy);
+        if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *copy)) {
+            snapshot->erased = true;
+            record->push_back(std::move(snapshot));
+        }
+    }
+    pushUndoStep(view, std::move(record));
+}

@@ -1,0 +1,138 @@
+#include "mirror_array.h"
+
+#include "entity_types.h"
+#include "my_view.h"
+#include "object.h"
+#include "selected_entities.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool mirrorCopies(int typeCode)
+{
+    switch (typeCode) {
+    case EntityTypePolyline:
+    case EntityTypeCircle:
+    case EntityTypeEllipse:
+    case EntityTypeArc:
+    case EntityTypePoint:
+    case EntityTypeLine:
+    case EntityTypeSpline:
+    case EntityType3DPolyline:
+    case EntityTypeBlockRef:
+    case EntityTypeHatch:
+    case EntityTypeText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool arrayCopies(int typeCode)
+{
+    switch (typeCode) {
+    case EntityTypePolyline:
+    case EntityTypeCircle:
+    case EntityTypeEllipse:
+    case EntityTypeArc:
+    case EntityTypePoint:
+    case EntityTypeLine:
+    case EntityTypeSpline:
+    case EntityTypeRasterImage:
+    case EntityTypeBlockRef:
+    case EntityTypeHatch:
+    case EntityTypeText:
+    case EntityTypeMText:
+    case EntityTypeDimension:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A cell count from a typed value: truncated towards zero, 0 for what is
+// not a finite number.
+int cellCount(double value)
+{
+    if (!std::isfinite(value) || value < 1.0)
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+void addCopy(EntitySpace& space, EntityPtr copy)
+{
+    copy->id = space.nextEntityId();
+    AddEntity(space, std::move(copy));
+}
+
+} // namespace
+
+std::vector<int32_t> takeWorkList(CMyView& view)
+{
+    std::vector<int32_t> ids;
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return ids;
+    for (int32_t id : selectedIds(view)) {
+        const mmObject* entity = FindEntity(*space, id);
+        if (entity && !entity->erased && entity->shown)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+void mirrorSelection(CMyView& view)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return;
+    const mmPoint a = view.commandParams.pointA;
+    const mmPoint b = view.commandParams.pointB;
+    const ViewContext context = offsetContext(view);
+    for (int32_t id : view.commandParams.ids) {
+        const mmObject* source = FindEntity(*space, id);
+        if (!source || !mirrorCopies(source->typeCode))
+            continue;
+        EntityPtr copy = cloneForView(view, *source);
+        if (!copy)
+            continue;
+        copy->mirror(a, b, context);
+        addCopy(*space, std::move(copy));
+    }
+}
+
+void arraySelection(CMyView& view)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return;
+    const int rows = cellCount(view.commandParams.pointA.x);
+    const int columns = cellCount(view.commandParams.pointA.y);
+    const double stepX = view.commandParams.pointB.x;
+    const double stepY = view.commandParams.pointB.y;
+    const ViewContext context = transformContext(view);
+    for (int32_t id : view.commandParams.ids) {
+        const mmObject* source = FindEntity(*space, id);
+        if (!source || !arrayCopies(source->typeCode))
+            continue;
+        if (source->typeCode == EntityTypeSpline)
+            view.regenDisplayLists = true;
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                if (i == 0 && j == 0)
+                    continue;
+                EntityPtr copy = cloneForView(view, *source);
+                if (!copy)
+                    continue;
+                copy->move(j * stepX, i * stepY, context);
+                copy->updateGrips();
+                copy->updateExtent();
+                addCopy(*space, std::move(copy));
+            }
+        }
+    }
+}

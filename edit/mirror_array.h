@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CMyView;
+
+// MIRROR and ARRAY work on a list of ids the command took from the
+// selection (CommandParams::ids) and add new entities to the view's space,
+// each under a new id and announced with OnObjectCreated; the sources stay
+// as they are. No undo step, no change of the selection.
+
+// The work list: the selected ids whose entity exists, is not erased and is
+// on a shown layer, in ascending order.
+std::vector<int32_t> takeWorkList(CMyView& view);
+
+// A copy of every listed entity reflected about the line from pointA to
+// pointB. Raster images, multi-line texts, dimensions and viewports are not
+// copied.
+void mirrorSelection(CMyView& view);
+// pointA holds (rows, columns), pointB (step x, step y); each is truncated
+// to an integer count. For every listed entity, rows x columns - 1 copies,
+// row by row, the copy of cell (i, j) moved by (j step x, i step y); the
+// cell (0, 0) is the source. 3D polylines and viewports are not copied.
+void arraySelection(CMyView& view);

@@ -1,0 +1,130 @@
+#include "selection_transform.h"
+
+#include "entity_types.h"
+#include "module_events.h"
+#include "my_view.h"
+#include "object.h"
+#include "selected_entities.h"
+#include "viewport_list_sync.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Snapshots every selected, editable entity into one undo step, applies the
+// change to it and announces it as modified.
+// rebuild: grips and extents are rebuilt after the change (a move rebuilds
+// them itself).
+template <class Change>
+void transformSelection(CMyView& view, bool rebuild, Change&& change)
+{
+    EntitySpace* space = view.activeSpace();
+    UndoRecord record = makeUndoRecord();
+    if (space) {
+        for (int32_t id : selectedIds(view)) {
+            mmObject* entity = FindEntity(*space, id);
+            if (!entity || entity->extensionCreated)
+                continue;
+            std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity);
+            change(*entity);
+            if (rebuild) {
+                entity->updateGrips();
+                entity->updateExtent();
+            }
+            if (snapshot) {
+                snapshot->erased = false;
+                record->push_back(std::move(snapshot));
+            }
+            fireObjectModified(id);
+        }
+    }
+    pushUndoStep(view, std::move(record));
+}
+
+} // namespace
+
+void eraseSelection(CMyView& view)
+{
+    EntitySpace* space = view.activeSpace();
+    UndoRecord record = makeUndoRecord();
+    bool viewportErased = false;
+    if (space) {
+        for (int32_t id : selectedIds(view)) {
+            mmObject* entity = FindEntity(*space, id);
+            if (!entity || entity->extensionCreated)
+                continue;
+            fireObjectDeleted(id);
+            if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity)) {
+                snapshot->erased = false;
+                record->push_back(std::move(snapshot));
+            }
+            viewportErased = viewportErased || entity->typeCode == EntityTypeViewport;
+            entity->erased = true;
+        }
+    }
+    pushUndoStep(view, std::move(record));
+    if (viewportErased && space == view.layout) {
+        // The erased viewport's entries leave the lists; the last viewport
+        // left becomes the current one.
+        syncViewportLists(view);
+        if (view.layout && !view.layout->viewportIds.empty()) {
+            view.currentViewportIndex = static_cast<int>(view.layout->viewportIds.size() - 1);
+            view.currentViewportId = view.layout->viewportIds.back();
+        }
+    }
+    view.requestRegen();
+    if (SelectionSet* selection = view.activeSelection())
+        selection->clear();
+}
+
+void moveSelection(CMyView& view)
+{
+    const double dx = view.commandParams.pointB.x - view.commandParams.pointA.x;
+    const double dy = view.commandParams.pointB.y - view.commandParams.pointA.y;
+    const ViewContext context = transformContext(view);
+    transformSelection(view, false, [&](mmObject& entity) { entity.move(dx, dy, context); });
+}
+
+void rotateSelection(CMyView& view, double angle, bool typed)
+{
+    const mmPoint base = view.commandParams.pointA;
+    if (!typed) {
+        const mmPoint& to = view.commandParams.pointB;
+        angle = std::atan2(to.y - base.y, to.x - base.x) * 180.0 / std::numbers::pi;
+    }
+    const ViewContext context = transformContext(view);
+    transformSelection(view, true, [&](mmObject& entity) { entity.rotate(base, angle, context); });
+}
+
+void scaleSelection(CMyView& view, double factor, bool typed)
+{
+    const mmPoint base = view.commandParams.pointA;
+    if (!typed) {
+        const mmPoint& to = view.commandParams.pointB;
+        factor = std::sqrt((to.x - base.x) * (to.x - base.x) + (to.y - base.y) * (to.y - base.y));
+    }
+    const ViewContext context = transformContext(view);
+    transformSelection(view, true, [&](mmObject& entity) { entity.scale(base, factor, factor, context); });
+}
+
+void copySelectionInPlace(CMyView& view)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return;
+    for (int32_t id : selectedIds(view)) {
+        mmObject* source = FindEntity(*space, id);
+        if (!source)
+            continue;
+        std::shared_ptr<mmObject> copy = cloneForView(view, *source);
+        if (!copy)
+            continue;
+        copy->selected = true;
+        copy->id = space->nextEntityId();
+        AddEntity(*space, copy);
+        source->selected = false;
+        space->selection.add(copy->id);
+        space->selection.remove(id);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "drawing_data.h"
+#include "layer.h"
+
+#include <memory>
+#include <vector>
+
+class mmBlock;
+
+// The program's own clipboard for COPY, CUT and PASTE; the system clipboard
+// is not used. Process-wide, so that entities copied in one drawing can be
+// pasted into another.
+struct EntityClipboard {
+    // Clones of the copied entities, in the order they were copied; a CUT
+    // shares each clone with its undo snapshot.
+    EntityList entities;
+    // A copy of the source drawing's layers, so that PASTE can recreate the
+    // ones the target lacks.
+    LayerMap layers;
+    // The block definitions the copied references use, one per reference
+    // whose block was found. Held shared, so the definitions outlive the
+    // source drawing and a later purge of the block.
+    std::vector<std::shared_ptr<mmBlock>> blocks;
+};
