@@ -6,9 +6,22 @@ void registerSystemVariableStep(CommandRegistry& registry);
 void registerTableStarts(CommandRegistry& registry);
 void registerViewImmediateCommands(CommandRegistry& registry);
 
+void registerPointLineCommands(CommandRegistry& registry);
+void registerPolylineCommands(CommandRegistry& registry);
+void registerRectangleCommand(CommandRegistry& registry);
+void registerCircleArcCommands(CommandRegistry& registry);
+void registerEllipseCommand(CommandRegistry& registry);
+void registerSplineHelixCommands(CommandRegistry& registry);
+
 void registerBuiltinCommands(CommandRegistry& registry)
 {
     registerSystemVariableStep(registry);
     registerTableStarts(registry);
     registerViewImmediateCommands(registry);
+    registerPointLineCommands(registry);
+    registerPolylineCommands(registry);
+    registerRectangleCommand(registry);
+    registerCircleArcCommands(registry);
+    registerEllipseCommand(registry);
+    registerSplineHelixCommands(registry);
 }
