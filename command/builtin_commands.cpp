@@ -11,6 +11,13 @@ void registerClipboardCommands(CommandRegistry& registry);
 void registerReorderConvertCommands(CommandRegistry& registry);
 void registerDrawingQueryCommands(CommandRegistry& registry);
 
+void registerPointLineCommands(CommandRegistry& registry);
+void registerPolylineCommands(CommandRegistry& registry);
+void registerRectangleCommand(CommandRegistry& registry);
+void registerCircleArcCommands(CommandRegistry& registry);
+void registerEllipseCommand(CommandRegistry& registry);
+void registerSplineHelixCommands(CommandRegistry& registry);
+
 void registerBuiltinCommands(CommandRegistry& registry)
 {
     registerSystemVariableStep(registry);
@@ -21,4 +28,10 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerClipboardCommands(registry);
     registerReorderConvertCommands(registry);
     registerDrawingQueryCommands(registry);
+    registerPointLineCommands(registry);
+    registerPolylineCommands(registry);
+    registerRectangleCommand(registry);
+    registerCircleArcCommands(registry);
+    registerEllipseCommand(registry);
+    registerSplineHelixCommands(registry);
 }

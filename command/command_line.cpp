@@ -472,7 +472,8 @@ void CCustomEdit2::escape()
         if (id == 5131)
             v.insertPreview.reset();
         AppState& state = appState();
-        if (state.tempEntity && v.commandStep < v.keepTempFromStep)
+        // An entity still without vertices never stays in the drawing.
+        if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0))
             state.tempEntity->erased = true;
         v.endCommand();
         v.requestRegen();

@@ -299,6 +299,10 @@ public:
     void startRubberRect(double x, double y);
     void resetRubberRect(double x, double y);
     void stretchRubberRect(double x, double y);
+    // PLINE: the picked point (view coordinates) becomes the next vertex
+    // with the bulge of the current mode, then its text goes to the
+    // command line as picked input.
+    void addPolylineVertex(double x, double y);
 
     // ---- Selection of the space worked on (selection_pick.cpp) ------------
 

@@ -1,0 +1,174 @@
+// CIRCLE (4561) and ARC (4571): three points, or centre, radius and angles.
+#include "app_state.h"
+#include "arc.h"
+#include "circle.h"
+#include "command_registry.h"
+#include "drawing_steps.h"
+#include "my_view.h"
+
+namespace {
+
+constexpr const wchar_t* RadiusPrompt = L"Move to or type radius: ";
+
+void askRadius(CommandContext& ctx)
+{
+    ctx.setPrompt(RadiusPrompt);
+    ctx.view.valueRequestKind = 5;
+}
+
+void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    auto* circle = dynamic_cast<mmCircle*>(appState().tempEntity);
+    if (!circle)
+        return;
+    if (view.commandStep == 1) {
+        // Enter without a centre would leave a circle nowhere.
+        if (text.empty())
+            return;
+        if (!picked) {
+            mmPoint centre;
+            if (!readTypedPoint(view, text, PointForm::AbsoluteAndPolar, centre))
+                return;
+            view.addCommandPoint(centre.x, centre.y, centre.z);
+            repaintView(view);
+        }
+        view.commandStep = 2;
+        askRadius(ctx);
+        text.clear();
+        return;
+    }
+    if (view.commandStep != 2)
+        return;
+    if (text.empty()) {
+        pushCreationUndo(ctx, *circle);
+        view.commandStep = 3;
+        view.endCommand();
+        view.requestRegen();
+        return;
+    }
+    double radius = 0.0;
+    if (!readTypedNumber(text, radius) || (!picked && !(radius > 0.0)))
+        return;
+    circle->setRadius(radius);
+    circle->updateGrips();
+    finishTemporary(ctx, text);
+}
+
+// The three-point arc through vertices 1 to 3; vertex 0 holds the centre.
+void fitThreePointArc(CommandContext& ctx, mmArc& arc)
+{
+    if (arc.vertices.count < 4)
+        return;
+    const mmPoint offset = drawingOffset(ctx.view);
+    const mmPoint& a = arc.vertices[1];
+    const mmPoint& b = arc.vertices[2];
+    const mmPoint& c = arc.vertices[3];
+    arc.setFrom3Points(a.x - offset.x, a.y - offset.y, b.x - offset.x, b.y - offset.y, c.x - offset.x,
+                       c.y - offset.y, offset.x, offset.y);
+    arc.updateGrips();
+}
+
+// A typed angle or radius of the centre form; the arc is rebuilt.
+bool setArcValue(mmArc& arc, const std::wstring& text, double& field, bool positive)
+{
+    double value = 0.0;
+    if (!readTypedNumber(text, value) || (positive && !(value > 0.0)))
+        return false;
+    field = value;
+    arc.updateGrips();
+    arc.updateExtent();
+    return true;
+}
+
+void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    auto* arc = dynamic_cast<mmArc*>(appState().tempEntity);
+    if (!arc)
+        return;
+    mmPoint point;
+    const bool typedPoint = !picked && readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point);
+    switch (view.commandStep) {
+    case 1:
+        if (text.empty() || (!picked && optionLetter(text) == L'C')) {
+            view.commandStep = 11;
+            ctx.setPrompt(L"Specify center point: ");
+            text.clear();
+            return;
+        }
+        if (!picked) {
+            if (!typedPoint)
+                return;
+            view.addCommandPoint(0.0, 0.0, 0.0);
+            view.addCommandPoint(point.x, point.y, point.z);
+            view.lastPoint = mmPoint(point.x, point.y, 0.0);
+            repaintView(view);
+        }
+        view.commandStep = 2;
+        ctx.setPrompt(L"Specify second (pass-tru) point: ");
+        break;
+    case 2:
+        if (!picked) {
+            if (!typedPoint)
+                return;
+            view.addCommandPoint(point.x, point.y, point.z);
+        }
+        view.commandStep = 3;
+        ctx.setPrompt(L"Specify end point: ");
+        break;
+    case 3:
+        if (typedPoint)
+            view.addCommandPoint(point.x, point.y, point.z);
+        if (picked || typedPoint)
+            fitThreePointArc(ctx, *arc);
+        finishTemporary(ctx, text);
+        return;
+    case 11:
+        if (!picked) {
+            if (!typedPoint)
+                return;
+            view.addCommandPoint(point.x, point.y, point.z);
+        }
+        view.commandStep = 12;
+        askRadius(ctx);
+        break;
+    case 12:
+        if (!picked) {
+            if (!setArcValue(*arc, text, arc->radius, true))
+                return;
+            repaintView(view);
+        }
+        view.commandStep = 13;
+        ctx.setPrompt(L"Specify arc's start angle: ");
+        break;
+    case 13:
+        if (!picked) {
+            if (!setArcValue(*arc, text, arc->startAngle, false))
+                return;
+            repaintView(view);
+        }
+        view.commandStep = 14;
+        ctx.setPrompt(L"Specify arc's end angle: ");
+        break;
+    case 14:
+        if (!picked && !setArcValue(*arc, text, arc->endAngle, false))
+            return;
+        pushCreationUndo(ctx, *arc);
+        text.clear();
+        view.endCommand();
+        view.requestRegen();
+        return;
+    default:
+        return;
+    }
+    text.clear();
+}
+
+} // namespace
+
+void registerCircleArcCommands(CommandRegistry& registry)
+{
+    registry.setSteps(4561, circleStep);
+    registry.setSteps(4571, arcStep);
+}

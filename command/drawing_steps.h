@@ -1,0 +1,38 @@
+#pragma once
+
+#include "point.h"
+#include "point_input.h"
+
+#include <string>
+
+class CMyView;
+class mmObject;
+struct CommandContext;
+
+// Shared pieces of the drawing commands' steps.
+
+// The option letter of a line: its first character upper-cased (0 for an
+// empty line).
+wchar_t optionLetter(const std::wstring& text);
+
+// The view's coordinate offset as the commands add it: none in a layout
+// showing paper space.
+mmPoint drawingOffset(const CMyView& view);
+// The cursor in drawing coordinates: the pick point plus the offset.
+mmPoint cursorInDrawing(const CMyView& view);
+
+// A typed point in the form given, relative to lastPoint and towards the
+// cursor; false for a text the form cannot use.
+bool readTypedPoint(const CMyView& view, const std::wstring& text, PointForm form, mmPoint& point);
+// A typed number: false for text that is no number or not finite.
+bool readTypedNumber(const std::wstring& text, double& value);
+
+// Repaints the view without regenerating it.
+void repaintView(CMyView& view);
+// Records an undo step that erases the entity again.
+void pushCreationUndo(CommandContext& ctx, const mmObject& entity);
+// Grips, extent and undo step of the temporary entity, the input line
+// emptied, the command ended and the view regenerated.
+void finishTemporary(CommandContext& ctx, std::wstring& text);
+// The temporary entity erased without an undo step, the command ended.
+void abandonTemporary(CommandContext& ctx, std::wstring& text);

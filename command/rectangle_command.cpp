@@ -1,0 +1,64 @@
+// RECTANGLE (4581): two corners of the view's rubber rectangle make a
+// five-vertex polyline.
+#include "app_state.h"
+#include "command_registry.h"
+#include "drawing_data.h"
+#include "drawing_steps.h"
+#include "my_view.h"
+#include "polyline.h"
+
+namespace {
+
+void completeRectangle(CommandContext& ctx, std::wstring& text)
+{
+    CMyView& view = ctx.view;
+    EntitySpace* space = view.activeSpace();
+    if (space && view.rubberRect) {
+        auto polyline = std::make_shared<mmPolyline>();
+        view.applyCurrentSettings(*polyline);
+        polyline->id = view.nextEntityId();
+        const mmPointList& corners = view.rubberRect->vertices;
+        for (int i = 0; i < corners.count; ++i)
+            polyline->addPoint(corners[i]);
+        polyline->updateGrips();
+        polyline->updateExtent();
+        pushCreationUndo(ctx, *polyline);
+        AddEntity(*space, std::move(polyline));
+    }
+    view.commandStep = 3;
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+void rectangleStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    if (view.commandStep != 1 && view.commandStep != 2)
+        return;
+    if (!picked) {
+        mmPoint point;
+        if (text.empty() || !readTypedPoint(view, text, PointForm::Full, point))
+            return;
+        view.lastPoint = point;
+        if (view.commandStep == 1)
+            view.resetRubberRect(point.x, point.y);
+        else
+            view.stretchRubberRect(point.x, point.y);
+    }
+    if (view.commandStep == 1) {
+        view.commandStep = 2;
+        repaintView(view);
+        ctx.setPrompt(L"Specify second corner of rectangle: ");
+        text.clear();
+        return;
+    }
+    completeRectangle(ctx, text);
+}
+
+} // namespace
+
+void registerRectangleCommand(CommandRegistry& registry)
+{
+    registry.setSteps(4581, rectangleStep);
+}

@@ -1,0 +1,461 @@
+#include "app_state.h"
+#include "arc.h"
+#include "circle.h"
+#include "command_session.h"
+#include "ellipse.h"
+#include "line.h"
+#include "point_entity.h"
+#include "polyline.h"
+#include "polyline3d.h"
+#include "spline.h"
+#include "view_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+void typeAll(CommandSession& s, std::initializer_list<const wchar_t*> lines)
+{
+    for (const wchar_t* text : lines)
+        s.type(text);
+}
+
+template <class Entity>
+Entity* entityAt(CommandSession& s, std::size_t index)
+{
+    if (index >= s.drawing.model.entities.size())
+        return nullptr;
+    return dynamic_cast<Entity*>(s.drawing.model.entities[index].get());
+}
+
+void expectPoint(const mmPoint& p, double x, double y, double z, const char* what)
+{
+    EXPECT_NEAR(p.x, x, 1e-9) << what;
+    EXPECT_NEAR(p.y, y, 1e-9) << what;
+    EXPECT_NEAR(p.z, z, 1e-9) << what;
+}
+
+bool contains(const std::wstring& text, const std::wstring& part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+TEST(LineCommand, EachSegmentIsItsOwnLineWithAnUndoStep)
+{
+    CommandSession s;
+    typeAll(s, {L"LINE", L"0,0", L"10,0", L"@0,10", L""});
+    ASSERT_EQ(s.drawing.model.entities.size(), 3u);
+    auto* first = entityAt<mmLine>(s, 0);
+    auto* second = entityAt<mmLine>(s, 1);
+    auto* third = entityAt<mmLine>(s, 2);
+    ASSERT_TRUE(first && second && third);
+    ASSERT_EQ(first->vertices.count, 2);
+    expectPoint(first->vertices[0], 0, 0, 0, "first start");
+    expectPoint(first->vertices[1], 10, 0, 0, "first end");
+    ASSERT_EQ(second->vertices.count, 2);
+    expectPoint(second->vertices[0], 10, 0, 0, "second start");
+    expectPoint(second->vertices[1], 10, 10, 0, "second end");
+    EXPECT_FALSE(first->erased);
+    EXPECT_FALSE(second->erased);
+    EXPECT_EQ(third->vertices.count, 1);
+    EXPECT_TRUE(third->erased);
+    EXPECT_NE(first->id, second->id);
+    EXPECT_NE(second->id, third->id);
+    EXPECT_EQ(s.drawing.undo.depth(), 2);
+    EXPECT_EQ(s.events.created.size(), 3u);
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_EQ(s.line.line, L"> ");
+    EXPECT_FALSE(contains(s.line.history, L"Wrong command"));
+
+    // Undo erases the last segment again.
+    s.drawing.undo.undo(s.drawing.model, nullptr, 1.0f);
+    EXPECT_TRUE(entityAt<mmLine>(s, 1)->erased);
+}
+
+TEST(LineCommand, TypedPointsFollowTheLineGrammar)
+{
+    struct Case {
+        const wchar_t* text;
+        double x, y, z;
+    };
+    // The last point is (10, 10) and the cursor lies straight right of it.
+    const Case cases[] = {
+        {L"@3,4", 13, 14, 0}, {L"@3,4,5", 3, 4, 5}, {L"5<90", 0, 5, 0}, {L"@5<90", 10, 15, 0}, {L"10", 20, 10, 0},
+    };
+    for (const Case& c : cases) {
+        CommandSession s;
+        s.pointAt(40, 10);
+        typeAll(s, {L"LINE", L"10,10", c.text});
+        auto* line = entityAt<mmLine>(s, 0);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->vertices.count, 2) << testing::PrintToString(std::wstring(c.text));
+        expectPoint(line->vertices[1], c.x, c.y, c.z, "second vertex");
+    }
+}
+
+TEST(LineCommand, ADirectDistanceRunsTowardsTheCursor)
+{
+    CommandSession s;
+    s.pointAt(20, 0);
+    typeAll(s, {L"LINE", L"0,0", L"5"});
+    auto* line = entityAt<mmLine>(s, 0);
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->vertices.count, 2);
+    expectPoint(line->vertices[1], 5, 0, 0, "direct distance");
+}
+
+TEST(LineCommand, TextThatIsNoPointIsIgnored)
+{
+    CommandSession s;
+    typeAll(s, {L"LINE", L"hello"});
+    EXPECT_EQ(s.view.commandStep, 1);
+    EXPECT_EQ(s.line.line, L"Specify first point (pick point or type coordinates): ");
+    EXPECT_EQ(entityAt<mmLine>(s, 0)->vertices.count, 0);
+    s.type(L"1,2");
+    s.type(L"1,2,3,4");
+    EXPECT_EQ(s.line.line, L"Specify next point: ");
+    EXPECT_EQ(entityAt<mmLine>(s, 0)->vertices.count, 1);
+}
+
+TEST(PointCommand, RelativeXYIsAbsoluteAndEnterIsIgnored)
+{
+    CommandSession s;
+    typeAll(s, {L"LINE", L"10,10", L""});
+    typeAll(s, {L"POINT", L""});
+    EXPECT_EQ(s.view.commandId, 4511);
+    s.type(L"@3,4");
+    auto* point = entityAt<mmPointObj>(s, 1);
+    ASSERT_TRUE(point);
+    ASSERT_EQ(point->vertices.count, 1);
+    expectPoint(point->vertices[0], 3, 4, 0, "point");
+    EXPECT_FALSE(point->erased);
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+}
+
+TEST(PolylineCommand, CloseAndExitFinish)
+{
+    CommandSession s;
+    typeAll(s, {L"PLINE", L"0,0", L"10,0", L"10,10", L"C"});
+    auto* closed = entityAt<mmPolyline>(s, 0);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->closed);
+    ASSERT_EQ(closed->vertices.count, 3);
+    EXPECT_EQ(closed->bulges, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(s.view.commandId, 0);
+
+    typeAll(s, {L"PLINE", L"5,5", L"e"});
+    auto* single = entityAt<mmPolyline>(s, 1);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->vertices.count, 1);
+    EXPECT_FALSE(single->erased);
+
+    typeAll(s, {L"PLINE", L"5,5", L""});
+    EXPECT_TRUE(entityAt<mmPolyline>(s, 2)->erased);
+    EXPECT_EQ(s.drawing.undo.depth(), 2);
+}
+
+TEST(PolylineCommand, ArcModePickMakesATangentArc)
+{
+    CommandSession s;
+    typeAll(s, {L"PLINE", L"0,0", L"10,0", L"A"});
+    EXPECT_EQ(s.line.line, L"Specify endpoint of arc or [Second pt/Line/Close/Exit]: ");
+    s.view.addPolylineVertex(20, 10);
+    EXPECT_TRUE(contains(s.historyTail(80), L"20.0000,10.0000,0.0000")) << testing::PrintToString(s.historyTail(80));
+    EXPECT_EQ(s.line.line, L"Specify endpoint of arc or [Second pt/Line/Close/Exit]: ");
+    // The tangent at the arc's end points along +y.
+    EXPECT_NEAR(s.view.commandParams.pointA.x, 0.0, 1e-9);
+    EXPECT_GT(s.view.commandParams.pointA.y, 0.0);
+    s.type(L"E");
+    auto* polyline = entityAt<mmPolyline>(s, 0);
+    ASSERT_TRUE(polyline);
+    ASSERT_EQ(polyline->vertices.count, 3);
+    expectPoint(polyline->vertices[2], 20, 10, 0, "arc end");
+    ASSERT_EQ(polyline->bulges.size(), 3u);
+    EXPECT_EQ(polyline->bulges[0], 0.0);
+    EXPECT_NEAR(polyline->bulges[1], 0.41421, 1e-5);
+    EXPECT_EQ(polyline->bulges[2], 0.0);
+}
+
+TEST(PolylineCommand, PicksWithoutABulgeAddStraightVertices)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> lineModePicks;
+        std::pair<double, double> arcPick;
+        int vertices;
+    };
+    const Case cases[] = {
+        {"arc pick before the first vertex", {}, {3, 4}, 1},
+        {"zero chord", {{0, 0}, {10, 0}}, {10, 0}, 3},
+        {"zero tangent", {{0, 0}, {0, 0}}, {5, 5}, 3},
+    };
+    for (const Case& c : cases) {
+        CommandSession s;
+        s.type(L"PLINE");
+        for (auto [x, y] : c.lineModePicks)
+            s.view.addPolylineVertex(x, y);
+        s.type(L"A");
+        s.view.addPolylineVertex(c.arcPick.first, c.arcPick.second);
+        auto* polyline = entityAt<mmPolyline>(s, 0);
+        ASSERT_TRUE(polyline) << c.name;
+        ASSERT_EQ(polyline->vertices.count, c.vertices) << c.name;
+        for (double bulge : polyline->bulges)
+            EXPECT_EQ(bulge, 0.0) << c.name;
+        const mmPoint& a = s.view.commandParams.pointA;
+        EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y)) << c.name;
+    }
+}
+
+TEST(PolylineCommand, ThreePointArcEndsWithAHalfCircle)
+{
+    CommandSession s;
+    typeAll(s, {L"PLINE", L"0,0", L"S"});
+    EXPECT_EQ(s.line.line, L"Specify second point of arc: ");
+    s.view.addPolylineVertex(1, 1);
+    EXPECT_EQ(s.line.line, L"Specify endpoint of arc: ");
+    s.view.addPolylineVertex(2, 0);
+    EXPECT_EQ(s.view.commandStep, 2);
+    auto* polyline = entityAt<mmPolyline>(s, 0);
+    ASSERT_EQ(polyline->vertices.count, 2);
+    EXPECT_NEAR(std::fabs(polyline->bulges[0]), 1.0, 1e-9);
+    // The tangent at (2, 0) is perpendicular to the radius from (1, 0).
+    EXPECT_NEAR(s.view.commandParams.pointA.x, 0.0, 1e-9);
+    EXPECT_NE(s.view.commandParams.pointA.y, 0.0);
+}
+
+TEST(PolylineCommand, LengthRunsTowardsTheCursorAndNeedsADirection)
+{
+    CommandSession s;
+    s.pointAt(3, 4);
+    typeAll(s, {L"PLINE", L"0,0", L"N", L"10"});
+    auto* polyline = entityAt<mmPolyline>(s, 0);
+    ASSERT_EQ(polyline->vertices.count, 2);
+    expectPoint(polyline->vertices[1], 6, 8, 0, "length vertex");
+    EXPECT_EQ(s.line.line, L"Specify next point or [Arc/Close/leNgth/Exit]: ");
+
+    // The cursor on the last vertex gives no direction: refused.
+    s.pointAt(6, 8);
+    typeAll(s, {L"N", L"5"});
+    EXPECT_EQ(polyline->vertices.count, 2);
+    EXPECT_EQ(s.line.line, L"Enter the length value: ");
+}
+
+TEST(Poly3DCommand, KeepsZAndFinishesOnEnter)
+{
+    CommandSession s;
+    typeAll(s, {L"3DPOLY", L"0,0,0", L"1,1,1", L""});
+    auto* polyline = entityAt<mm3DPolyline>(s, 0);
+    ASSERT_TRUE(polyline);
+    ASSERT_EQ(polyline->vertices.count, 2);
+    expectPoint(polyline->vertices[1], 1, 1, 1, "second vertex");
+    EXPECT_FALSE(polyline->erased);
+
+    // Length with the cursor on the last vertex is refused.
+    typeAll(s, {L"3DPOLY", L"0,0,0", L"L"});
+    s.pointAt(0, 0);
+    s.type(L"4");
+    EXPECT_EQ(entityAt<mm3DPolyline>(s, 1)->vertices.count, 1);
+    EXPECT_EQ(s.line.line, L"Enter the length value: ");
+}
+
+TEST(RectangleCommand, TwoCornersMakeAnOpenFiveVertexPolyline)
+{
+    CommandSession s;
+    typeAll(s, {L"RECTANG", L"0,0"});
+    EXPECT_EQ(s.line.line, L"Specify second corner of rectangle: ");
+    EXPECT_TRUE(s.drawing.model.entities.empty());
+    s.type(L"4,3");
+    ASSERT_EQ(s.drawing.model.entities.size(), 1u);
+    auto* polyline = entityAt<mmPolyline>(s, 0);
+    ASSERT_TRUE(polyline);
+    EXPECT_NE(static_cast<mmObject*>(polyline), static_cast<mmObject*>(s.view.rubberRect.get()));
+    EXPECT_FALSE(polyline->closed);
+    const double expected[5][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    ASSERT_EQ(polyline->vertices.count, 5);
+    for (int i = 0; i < 5; ++i)
+        expectPoint(polyline->vertices[i], expected[i][0], expected[i][1], 0, "corner");
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    EXPECT_EQ(s.view.commandId, 0);
+}
+
+TEST(CircleCommand, CentreAndRadius)
+{
+    CommandSession s;
+    typeAll(s, {L"CIRCLE", L"", L"0,0"});
+    EXPECT_EQ(s.line.line, L"Move to or type radius: ");
+    EXPECT_EQ(s.view.valueRequestKind, 5);
+    s.type(L"2.5");
+    auto* circle = entityAt<mmCircle>(s, 0);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->radius, 2.5);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+
+    typeAll(s, {L"CIRCLE", L"3,3", L""});
+    EXPECT_EQ(entityAt<mmCircle>(s, 1)->radius, 0.0);
+    EXPECT_EQ(s.drawing.undo.depth(), 2);
+    EXPECT_EQ(s.view.commandId, 0);
+}
+
+TEST(ArcCommand, CentreFormAndThreePoints)
+{
+    CommandSession s;
+    typeAll(s, {L"ARC", L"", L"0,0", L"1", L"0", L"90"});
+    auto* quarter = entityAt<mmArc>(s, 0);
+    ASSERT_TRUE(quarter);
+    expectPoint(quarter->vertices[0], 0, 0, 0, "centre");
+    EXPECT_EQ(quarter->radius, 1.0);
+    EXPECT_EQ(quarter->startAngle, 0.0);
+    EXPECT_EQ(quarter->endAngle, 90.0);
+    EXPECT_EQ(s.view.commandId, 0);
+
+    typeAll(s, {L"ARC", L"1,0", L"0,1", L"-1,0"});
+    auto* half = entityAt<mmArc>(s, 1);
+    ASSERT_TRUE(half);
+    expectPoint(half->vertices[0], 0, 0, 0, "centre");
+    EXPECT_NEAR(half->radius, 1.0, 1e-12);
+    EXPECT_NEAR(half->startAngle, 0.0, 1e-9);
+    EXPECT_NEAR(half->endAngle, 180.0, 1e-9);
+    EXPECT_EQ(s.drawing.undo.depth(), 2);
+}
+
+TEST(EllipseCommand, AxisCentreAndArcForms)
+{
+    CommandSession s;
+    typeAll(s, {L"ELLIPSE", L"C", L"0,0", L"4", L"2"});
+    auto* centred = entityAt<mmEllipse>(s, 0);
+    ASSERT_TRUE(centred);
+    expectPoint(centred->majorAxis, 4, 0, 0, "major axis");
+    EXPECT_EQ(centred->majorRadius, 4.0);
+    EXPECT_EQ(centred->minorRadius, 2.0);
+
+    typeAll(s, {L"ELLIPSE", L"", L"0,0", L"10,0"});
+    auto* byAxis = entityAt<mmEllipse>(s, 1);
+    expectPoint(byAxis->vertices[0], 5, 0, 0, "centre");
+    expectPoint(byAxis->majorAxis, 5, 0, 0, "major axis");
+    EXPECT_EQ(byAxis->minorRadius, 5.0);
+    s.type(L"3");
+    EXPECT_EQ(byAxis->minorRadius, 3.0);
+    EXPECT_EQ(s.view.commandId, 0);
+
+    // The arc form reads a point for the second endpoint, as the axis form.
+    typeAll(s, {L"ELLIPSE", L"A", L"0,0", L"0,6"});
+    auto* arc = entityAt<mmEllipse>(s, 2);
+    expectPoint(arc->vertices[0], 0, 3, 0, "arc centre");
+    EXPECT_EQ(arc->majorRadius, 3.0);
+    expectPoint(arc->majorAxis, 0, 3, 0, "arc axis");
+    typeAll(s, {L"1", L"30", L"120"});
+    EXPECT_EQ(arc->minorRadius, 1.0);
+    EXPECT_EQ(arc->startAngle, 30.0);
+    EXPECT_EQ(arc->endAngle, 120.0);
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_EQ(s.drawing.undo.depth(), 3);
+}
+
+TEST(SplineCommand, OrderFollowsThePointCount)
+{
+    CommandSession s;
+    typeAll(s, {L"SPLINE", L"0,0", L"5,5"});
+    auto* spline = entityAt<mmSpline>(s, 0);
+    ASSERT_TRUE(spline);
+    EXPECT_EQ(spline->order, 2);
+    typeAll(s, {L"10,0", L""});
+    EXPECT_EQ(spline->vertices.count, 3);
+    EXPECT_EQ(spline->order, 3);
+    EXPECT_FALSE(spline->knots.empty());
+    EXPECT_FALSE(spline->erased);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+
+    typeAll(s, {L"SPLINE", L"1,1", L""});
+    EXPECT_TRUE(entityAt<mmSpline>(s, 1)->erased);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+}
+
+TEST(HelixCommand, TurnsEndRadiusAndLength)
+{
+    CommandSession s;
+    typeAll(s, {L"HELIX", L"0,0", L"10,0", L"R", L"2", L"E", L"5"});
+    EXPECT_EQ(s.line.line, L"Specify helix length or [Revolutions/End radius] <Length>: ");
+    s.type(L"20");
+    auto* helix = entityAt<mmSpline>(s, 0);
+    ASSERT_TRUE(helix);
+    ASSERT_EQ(helix->vertices.count, 17);
+    expectPoint(helix->vertices[8], 7.5, 0, 10, "after one turn");
+    expectPoint(helix->vertices[16], 5, 0, 20, "last");
+    EXPECT_EQ(helix->order, 4);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    EXPECT_EQ(s.view.commandId, 0);
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<const wchar_t*> before;
+    const wchar_t* refused;
+    const wchar_t* prompt;
+    bool errorMessage;
+};
+
+TEST(DrawingCommands, RefusedValuesKeepThePrompt)
+{
+    const wchar_t* helixLength = L"Specify helix length or [Revolutions/End radius] <Length>: ";
+    const Refusal cases[] = {
+        {"helix length x", {L"HELIX", L"0,0", L"10,0"}, L"x", helixLength, true},
+        {"helix length 0", {L"HELIX", L"0,0", L"10,0"}, L"0", helixLength, true},
+        {"helix end radius x", {L"HELIX", L"0,0", L"10,0", L"E"}, L"x", L"Specify helix end radius: ", true},
+        {"circle radius -2", {L"CIRCLE", L"0,0"}, L"-2", L"Move to or type radius: ", false},
+        {"circle radius word", {L"CIRCLE", L"0,0"}, L"big", L"Move to or type radius: ", false},
+        {"circle centre word", {L"CIRCLE"}, L"here", L"Specify center point: ", false},
+        {"arc radius 0", {L"ARC", L"C", L"0,0"}, L"0", L"Move to or type radius: ", false},
+        {"arc angle word", {L"ARC", L"C", L"0,0", L"1"}, L"wide", L"Specify arc's start angle: ", false},
+        {"ellipse distance -1", {L"ELLIPSE", L"0,0", L"10,0"}, L"-1", L"Specify distance to the second axis: ", false},
+        {"ellipse major radius word", {L"ELLIPSE", L"C", L"0,0"}, L"r", L"Specify major radius: ", false},
+        {"ellipse axis of no length", {L"ELLIPSE", L"2,2"}, L"2,2", L"Specify second endpoint of the first axis: ", false},
+        {"rectangle corner word", {L"RECTANG", L"0,0"}, L"far", L"Specify second corner of rectangle: ", false},
+    };
+    for (const Refusal& c : cases) {
+        CommandSession s;
+        for (const wchar_t* text : c.before)
+            s.type(text);
+        const int step = s.view.commandStep;
+        const std::size_t entities = s.drawing.model.entities.size();
+        s.type(c.refused);
+        EXPECT_EQ(s.view.commandStep, step) << c.name;
+        EXPECT_EQ(s.line.line, c.prompt) << c.name;
+        EXPECT_EQ(s.drawing.model.entities.size(), entities) << c.name;
+        EXPECT_EQ(contains(s.historyTail(120), L"\r\nError: "), c.errorMessage)
+            << c.name << testing::PrintToString(s.historyTail(120));
+        EXPECT_EQ(s.drawing.undo.depth(), 0) << c.name;
+    }
+    // A refused helix length leaves the helix without spiral points.
+    CommandSession s;
+    typeAll(s, {L"HELIX", L"0,0", L"10,0", L"x"});
+    EXPECT_EQ(entityAt<mmSpline>(s, 0)->vertices.count, 1);
+}
+
+TEST(DrawingCommands, EscBeforeAnyPointErasesTheEmptyEntity)
+{
+    const std::vector<std::vector<const wchar_t*>> sessions = {
+        {L"ELLIPSE"}, {L"ELLIPSE", L"0,0"}, {L"HELIX"}, {L"HELIX", L"0,0"}, {L"ARC", L"C"},
+    };
+    for (const auto& lines : sessions) {
+        CommandSession s;
+        for (const wchar_t* text : lines)
+            s.type(text);
+        s.key(keys::Esc);
+        EXPECT_EQ(s.view.commandId, 0);
+        ASSERT_EQ(s.drawing.model.entities.size(), 1u);
+        EXPECT_TRUE(s.drawing.model.entities[0]->erased) << testing::PrintToString(std::wstring(lines.back()));
+    }
+    // With its centre an arc of the centre form stays.
+    CommandSession s;
+    typeAll(s, {L"ARC", L"C", L"0,0"});
+    s.key(keys::Esc);
+    EXPECT_FALSE(s.drawing.model.entities[0]->erased);
+}
+
+} // namespace
