@@ -3,6 +3,7 @@
 #include "command_box_widget.h"
 #include "key_codes.h"
 #include "my_view.h"
+#include "navigation_events.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -106,6 +107,7 @@ DrawingViewLink::DrawingViewLink(QWidget& widget, QOpenGLWidget* gl, ViewHost& h
     }
     widget_.setMouseTracking(true);
     widget_.setFocusPolicy(Qt::StrongFocus);
+    NavigationEvents::install(widget_);
 }
 
 void DrawingViewLink::detach()

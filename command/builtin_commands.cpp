@@ -17,6 +17,11 @@ void registerRectangleCommand(CommandRegistry& registry);
 void registerCircleArcCommands(CommandRegistry& registry);
 void registerEllipseCommand(CommandRegistry& registry);
 void registerSplineHelixCommands(CommandRegistry& registry);
+void registerViewCommand(CommandRegistry& registry);
+void registerZoomCommands(CommandRegistry& registry);
+void registerPlotScaleCommand(CommandRegistry& registry);
+void registerPurgeCommand(CommandRegistry& registry);
+void registerSettingCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -34,4 +39,9 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerCircleArcCommands(registry);
     registerEllipseCommand(registry);
     registerSplineHelixCommands(registry);
+    registerViewCommand(registry);
+    registerZoomCommands(registry);
+    registerPlotScaleCommand(registry);
+    registerPurgeCommand(registry);
+    registerSettingCommands(registry);
 }

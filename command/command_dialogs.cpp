@@ -1,11 +1,34 @@
 #include "command_dialogs.h"
 
+#include "my_view.h"
+#include "printer_metrics.h"
+
 std::vector<std::wstring> CommandDialogs::chooseRasterFiles()
 {
     return {};
 }
 
-bool CommandDialogs::preparePlotScale(CMyView&)
+bool CommandDialogs::preparePlotScale(CMyView& view)
+{
+    PrinterMetrics metrics;
+    switch (printerMetricsSource().defaultPrinter(metrics)) {
+    case PrinterMetricsSource::Answer::Read:
+        break;
+    case PrinterMetricsSource::Answer::NoPrinter:
+        if (!choosePrinter(metrics))
+            return false;
+        break;
+    case PrinterMetricsSource::Answer::Failed:
+        return false;
+    }
+    if (metrics.printableWidth <= 0 || metrics.printableHeight <= 0 || metrics.dpi <= 0)
+        return false;
+    view.setPaperMetrics(metrics);
+    view.requestRegen();
+    return true;
+}
+
+bool CommandDialogs::choosePrinter(PrinterMetrics&)
 {
     return false;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 class CMyView;
+struct PrinterMetrics;
 
 // The dialogs command starts open. The application shows real ones; the
 // default answers as a cancelled dialog would.
@@ -14,12 +15,17 @@ public:
     virtual std::vector<std::wstring> chooseRasterFiles();
     // PLOTSCALE: the printer set-up that stores the printer's metrics in the
     // view; false when there is no printer or the dialog was cancelled.
+    // By default the default printer's page, else the page of the printer
+    // choosePrinter gives.
     virtual bool preparePlotScale(CMyView& view);
     // LAYER: the main frame's layer dialog with its follow-up.
     virtual void showLayerDialog();
     // IMPTXT: the coordinate list to open (filter CoordinateListFilter);
     // empty when cancelled.
     virtual std::wstring chooseCoordinateListFile();
+    // The print dialog for a system without a default printer: the chosen
+    // printer's page; false when cancelled (so by default).
+    virtual bool choosePrinter(PrinterMetrics& metrics);
 };
 
 // The file types IMPTXT offers: name|pattern pairs.

@@ -243,6 +243,12 @@ void CCustomEdit2::viewClosed(const CMyView* closed)
     frame = nullptr;
 }
 
+void CCustomEdit2::clearInputModes()
+{
+    textMode = false;
+    expressionMode = false;
+}
+
 void CCustomEdit2::echoMessage(const std::wstring& text)
 {
     if (!commandEchoOn())

@@ -112,6 +112,7 @@ public:
     void appendChar(wchar_t ch, bool suppress) override;
     void caretToPromptEnd() override;
     void viewClosed(const CMyView* closed) override;
+    void clearInputModes() override;
 
     // ---- CommandOutput ------------------------------------------------------------
 

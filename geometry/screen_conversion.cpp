@@ -148,6 +148,12 @@ void worldToScreen(double x, double y, int& winX, int& winY, const ViewTransform
 
 int screenToWorld(int winX, int winY, double& x, double& y, const ViewTransform& view)
 {
+    double z = 0.0;
+    return screenToWorld3D(winX, winY, x, y, z, view);
+}
+
+int screenToWorld3D(int winX, int winY, double& x, double& y, double& z, const ViewTransform& view)
+{
     const float glX = static_cast<float>(winX);
     const float glY = static_cast<float>(view.viewport[3]) - static_cast<float>(winY);
     double ox = 0.0;
@@ -157,6 +163,7 @@ int screenToWorld(int winX, int winY, double& x, double& y, const ViewTransform&
         return 0;
     x = ox;
     y = oy;
+    z = oz;
     return 1;
 }
 

@@ -18,6 +18,8 @@ void worldToScreen3D(double x, double y, double z, int& winX, int& winY, const V
 // Unprojects a pixel at window depth 1. Returns non-zero on success; on
 // failure x and y are left as they were.
 int screenToWorld(int winX, int winY, double& x, double& y, const ViewTransform& view);
+// The same with the unprojected point's z.
+int screenToWorld3D(int winX, int winY, double& x, double& y, double& z, const ViewTransform& view);
 
 // pixelRect is x1, y1, x2, y2 (truncated to whole pixels). worldRect receives
 // the two converted corners in that order, unsorted. Returns the success of

@@ -21,6 +21,7 @@ class mmObject;
 class mmDimension;
 class mmPolyline;
 class mmViewport;
+struct PrinterMetrics;
 
 // How a model view starts out for a new or an opened drawing: the zoom is
 // the client width divided by zoomDivisor, the pan half the client size
@@ -239,6 +240,20 @@ public:
     bool zoomToScale(double zoom);
     // Writes the coordinates under cursorPixel to the status bar.
     void showCursorCoordinates();
+    // The wheel turned by delta (120 a notch, the 16-bit value of the
+    // message): zooms about the cursor and runs the wheel timer.
+    void onMouseWheel(int flags, int delta, PixelPoint point);
+    // The middle button: a pan drag, with Shift an orbit about the cursor.
+    void onMButtonDown(bool shift);
+    void onMButtonUp(bool shift);
+    // The drags of navigation for a mouse move to (x, y): the real-time
+    // zoom of ZOOM, the pan drag (with Shift in a model tab an orbit) and
+    // the orbit of 3DORBIT. False when no such drag runs.
+    bool dragNavigation(int x, int y);
+    // The two plane coordinates where the pick ray of the pixel (x, y),
+    // through the transform without the orbit, meets the plane through the
+    // three points. False when the ray can't be formed.
+    bool cursorOnPlanPlane(const mmPoint& p0, const mmPoint& p1, const mmPoint& p2, double& x, double& y);
     // The mouse moved to the client pixel (x, y): the cursor pixel and
     // point, the status-bar coordinates, the hover flag and the focus.
     void onMouseMove(int x, int y);
@@ -248,6 +263,8 @@ public:
     // sets pixelsPerMm. False when the printer's page cannot be read
     // (metrics unchanged) or the client area is empty (metrics computed).
     bool updatePaperMetrics();
+    // The same with the page of a printer already read.
+    bool setPaperMetrics(const PrinterMetrics& metrics);
 
     // A layout view's first viewport, 10 % to 90 % of the sheet, made
     // current. Null outside a layout view or without paper metrics.
@@ -347,6 +364,12 @@ private:
     mmViewport* layoutViewport(int32_t id) const;
     void repaint();
 };
+
+// Zooms the view by the factor of a wheel delta about the zoom centre (the
+// cursor's drawing point): one notch in (120) by 1.224, one out by its
+// reciprocal. Beyond the zoom limits nothing changes and "Warning: Zoom too
+// large!" is shown once until a zoom succeeds again.
+void ZoomByFactor(CMyView& view, int delta);
 
 // Selects (or with remove deselects) the visible entities of the space worked
 // on that lie inside the view's rubber rectangle, or with crossing also those

@@ -33,6 +33,11 @@ bool CMyView::updatePaperMetrics()
     PrinterMetrics metrics;
     if (printerMetricsSource().defaultPrinter(metrics) == PrinterMetricsSource::Answer::Failed)
         return false;
+    return setPaperMetrics(metrics);
+}
+
+bool CMyView::setPaperMetrics(const PrinterMetrics& metrics)
+{
     // A page without size could not give a frame or a scale.
     if (metrics.printableWidth <= 0 || metrics.printableHeight <= 0 || metrics.dpi <= 0)
         return false;

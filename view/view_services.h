@@ -77,6 +77,8 @@ public:
     virtual void caretToPromptEnd();
     // The view is being destroyed: a line bound to it lets it go.
     virtual void viewClosed(const CMyView* view);
+    // Space and expression input back to normal (before a right click's Enter).
+    virtual void clearInputModes();
 };
 
 // The main frame's status bar as the views use it.

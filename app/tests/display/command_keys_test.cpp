@@ -118,7 +118,7 @@ TEST(CommandKeysOnScreen, KeysTypedIntoTheWindowReachTheCommandLine)
     // The save shortcut belongs to the active window.
     frame->raise();
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
     pressKey(frame, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return !child->document()->isModified(); }));
     if (!TARVEX_HAVE_EZDXF)

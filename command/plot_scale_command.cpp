@@ -1,0 +1,62 @@
+// PLOTSCALE: drawing units per paper millimetre of the current viewport, and
+// the zoom that shows the page at that scale.
+#include "command_line.h"
+#include "command_registry.h"
+#include "my_view.h"
+#include "number_reader.h"
+
+#include <cmath>
+
+namespace {
+
+const wchar_t* const BadPlotScaleMessage = L"Plot scale must be a number above 0! Plot scale not changed.";
+
+void endCommand(CMyView& view, std::wstring& text)
+{
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+void plotScaleStep(CommandContext& ctx, std::wstring& text, bool)
+{
+    CMyView& view = ctx.view;
+    if (view.commandStep > 1) {
+        endCommand(view, text);
+        return;
+    }
+    ViewportListsRef lists = view.viewports();
+    if (!lists.has(view.currentViewportIndex)) {
+        endCommand(view, text);
+        return;
+    }
+    const auto i = static_cast<std::size_t>(view.currentViewportIndex);
+    double scale = lists.viewportScale[i];
+    if (!text.empty()) {
+        const NumberRead read = readNumber(text);
+        scale = read.ok ? read.value : 0.0;
+    }
+    const double pageHeight = view.paperFrameHeight;
+    const double printedMm = view.printerDpi > 0 ? view.printableHeight * 25.4 / view.printerDpi : 0.0;
+    const double zoom = 1.0 / view.pixelsPerMm / scale * pageHeight / printedMm;
+    if (!(std::isfinite(scale) && scale > 0.0) || !(std::isfinite(zoom) && zoom > 0.0)) {
+        ctx.message(BadPlotScaleMessage);
+        endCommand(view, text);
+        return;
+    }
+    if (!view.zoomToScale(zoom)) {
+        ctx.message(BadPlotScaleMessage);
+        endCommand(view, text);
+        return;
+    }
+    lists.viewportScale[i] = scale;
+    view.commandStep = 2;
+    endCommand(view, text);
+}
+
+} // namespace
+
+void registerPlotScaleCommand(CommandRegistry& registry)
+{
+    registry.setSteps(6331, plotScaleStep);
+}

@@ -1,0 +1,74 @@
+// CURSYCORR and POINTSIZE: a display setting typed in and kept in the
+// user's settings as the text typed.
+#include "app_state.h"
+#include "command_line.h"
+#include "command_registry.h"
+#include "frame_services.h"
+#include "my_view.h"
+#include "number_reader.h"
+#include "settings_store.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::string narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+// Nothing but a number (and blanks) in the text: "0.5x" is no number.
+bool onlyNumberCharacters(const std::wstring& text, const wchar_t* allowed)
+{
+    return text.find_first_not_of(allowed) == std::wstring::npos;
+}
+
+void endCommand(CMyView& view, std::wstring& text)
+{
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+void cursorCorrectionStep(CommandContext& ctx, std::wstring& text, bool)
+{
+    if (!text.empty()) {
+        const NumberRead read = readNumber(text);
+        if (!read.ok || !std::isfinite(read.value) || !onlyNumberCharacters(text, L" \t+-0123456789.eE")) {
+            ctx.message(L"Cursor Y correction must be a number! Value not changed.");
+        } else {
+            appState().cursorYCorrection = static_cast<float>(read.value);
+            settings::writeString("CursYCorr", narrow(text));
+        }
+    }
+    endCommand(ctx.view, text);
+}
+
+void pointSizeStep(CommandContext& ctx, std::wstring& text, bool)
+{
+    if (!text.empty()) {
+        const IntegerRead read = readInteger(text);
+        const bool whole = onlyNumberCharacters(text, L" \t+0123456789");
+        if (!read.ok || !whole || read.value <= 0 || read.value > INT_MAX) {
+            ctx.message(L"Point size must be a whole number above 0! Size not changed.");
+        } else {
+            displaySettings().pointSize = static_cast<int>(read.value);
+            settings::writeString("PointSize", narrow(text));
+            ctx.view.regenDisplayLists = true;
+        }
+    }
+    endCommand(ctx.view, text);
+}
+
+} // namespace
+
+void registerSettingCommands(CommandRegistry& registry)
+{
+    registry.setSteps(7901, cursorCorrectionStep);
+    registry.setSteps(7911, pointSizeStep);
+}

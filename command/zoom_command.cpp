@@ -1,0 +1,159 @@
+// ZOOM, PAN and 3DORBIT: the options of ZOOM and the ends of the drags,
+// which the view itself performs.
+#include "command_line.h"
+#include "command_registry.h"
+#include "my_view.h"
+#include "number_reader.h"
+#include "point_input.h"
+#include "polyline.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+
+namespace {
+
+const wchar_t* const SecondCornerPrompt = L"Specify second window's corner: ";
+const wchar_t* const EmptyWindowMessage = L"Zoom window has no width or height! Zoom not changed.";
+const wchar_t* const BadScaleMessage = L"Scale factor must be a number above 0! Zoom not changed.";
+
+std::wstring formatted(const wchar_t* format, double value)
+{
+    wchar_t buffer[128];
+    std::swprintf(buffer, 128, format, value);
+    return buffer;
+}
+
+void repaint(CMyView& view)
+{
+    if (view.host)
+        view.host->requestRepaint();
+}
+
+void endCommand(CMyView& view, std::wstring& text)
+{
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+// A typed corner: lastPoint takes it, the view gets it less the offset.
+bool typedCorner(CMyView& view, const std::wstring& text, double& vx, double& vy)
+{
+    mmPoint p;
+    if (!readPoint(text, PointForm::AbsoluteAndPolar, view.lastPoint, view.cursorPoint, p))
+        return false;
+    view.lastPoint = mmPoint(p.x, p.y, 0.0);
+    vx = p.x - view.coordOffset.x;
+    vy = p.y - view.coordOffset.y;
+    return true;
+}
+
+void zoomToWindow(CommandContext& ctx, double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2 || y1 == y2 || !ctx.view.zoomWindow(x1, y1, x2, y2, 0))
+        ctx.message(EmptyWindowMessage);
+}
+
+void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    const int step = view.commandStep;
+    if (text.empty() && !picked && (step == 2 || step > 5)) {
+        endCommand(view, text);
+        return;
+    }
+    if (step == 4) {
+        view.commandStep = 5;
+        double vx = 0.0, vy = 0.0;
+        if (picked) {
+            ctx.setPrompt(SecondCornerPrompt);
+        } else if (typedCorner(view, text, vx, vy)) {
+            view.startRubberRect(vx, vy);
+            repaint(view);
+            ctx.setPrompt(SecondCornerPrompt);
+        }
+        text.clear();
+        return;
+    }
+    if (step == 5) {
+        view.commandStep = 6;
+        const mmPoint first = view.rubberRect->vertices.points[0];
+        if (picked) {
+            ctx.line.pendingMessage.clear();
+            const mmPoint second = view.rubberRect->vertices.points[2];
+            zoomToWindow(ctx, first.x, first.y, second.x, second.y);
+            endCommand(view, text);
+            return;
+        }
+        double vx = 0.0, vy = 0.0;
+        if (typedCorner(view, text, vx, vy)) {
+            view.stretchRubberRect(vx, vy);
+            zoomToWindow(ctx, first.x, first.y, vx, vy);
+            endCommand(view, text);
+            return;
+        }
+        text.clear();
+        return;
+    }
+    if (step == 3) {
+        view.commandStep = 6;
+        double zoom = view.currentZoom();
+        if (!text.empty()) {
+            const NumberRead read = readNumber(text);
+            zoom = read.ok ? read.value : 0.0;
+        }
+        if (!(std::isfinite(zoom) && zoom > 0.0) || !view.zoomToScale(zoom))
+            ctx.message(BadScaleMessage);
+        endCommand(view, text);
+        return;
+    }
+    if (picked)
+        return;
+    const wchar_t letter = text.empty() ? L'R' : static_cast<wchar_t>(std::towupper(text[0]));
+    switch (letter) {
+    case L'E': {
+        ctx.line.pendingMessage.clear();
+        std::wstring message;
+        if (!view.zoomExtents(message) && !message.empty())
+            ctx.message(message);
+        endCommand(view, text);
+        return;
+    }
+    case L'R':
+        view.inputMode = 4;
+        view.commandStep = 2;
+        ctx.setPrompt(L"Hold left mouse button and move up/down. Hit <Enter> or <Esc> to exit.");
+        break;
+    case L'S':
+        view.inputMode = 1;
+        view.commandStep = 3;
+        ctx.setPrompt(formatted(L"Specify scale factor <%.4f>: ", view.currentZoom()));
+        break;
+    case L'W':
+        view.inputMode = 1;
+        view.commandStep = 4;
+        ctx.setPrompt(L"Specify first window's corner: ");
+        break;
+    default:
+        return; // All and Center among them
+    }
+    text.clear();
+    repaint(view);
+}
+
+// PAN and 3DORBIT: the view drags; Enter ends.
+void dragStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    if (text.empty() && !picked)
+        endCommand(ctx.view, text);
+}
+
+} // namespace
+
+void registerZoomCommands(CommandRegistry& registry)
+{
+    registry.setSteps(6221, zoomStep);
+    registry.setSteps(6231, dragStep);
+    registry.setSteps(9001, dragStep);
+}
