@@ -221,6 +221,10 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
 
     if (layoutView && layoutView->viewports().viewportIds.empty())
         layoutView->createDefaultViewport();
+    // The layout tab takes the name the file gave its layout.
+    if (layoutView && layoutView->layout && !layoutView->layout->name.empty())
+        childFrame->tabView()->setTabText(static_cast<int>(childFrame->views.size()) - 1,
+                                          QString::fromStdWString(layoutView->layout->name));
     modelView->requestRegen();
     fillLineTypeCombo();
     modelView->suspendDrawing = true;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,25 @@ TEST_F(Document, OpeningReadsTheFileAndTellsTheModules)
     EXPECT_EQ(app->OpenDocumentFile(path("walls.dxf")), opened);
     EXPECT_EQ(windowCount(), 2);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Document, TheLayoutTabShowsTheNameTheFileGivesIt)
+{
+    DrawingData saved;
+    saved.reset();
+    saved.addLayout().name = L"Sheet A";
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(path("sheet.dxf").toStdString(), saved, nullptr, error));
+
+    CTarvexDoc* opened = app->OpenDocumentFile(path("sheet.dxf"));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->childFrame, nullptr);
+    QTabWidget* tabs = opened->childFrame->tabView();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Model");
+    EXPECT_EQ(tabs->tabText(1), "Sheet A");
+    // A drawing whose layout has no name keeps the default label.
+    EXPECT_EQ(frame->tabView()->tabText(1), "Layout1");
 }
 
 TEST_F(Document, AnOpenedDrawingIsFittedToTheWindowAndItsLayoutHasAPaperFrame)
