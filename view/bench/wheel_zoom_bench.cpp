@@ -2,10 +2,7 @@
 // transforms only (the scene pass is not part of it). The file comes from
 // TARVEX_BENCH_DXF, e.g. lines_1M.dxf.
 
-#include "drawing_data.h"
-#include "dxf_context.h"
-#include "dxf_open.h"
-#include "linetype_table.h"
+#include "bench_drawing.h"
 #include "my_view.h"
 
 #include <benchmark/benchmark.h>
@@ -17,18 +14,9 @@ namespace {
 
 void BM_WheelStep(benchmark::State& state)
 {
-    const char* path = std::getenv("TARVEX_BENCH_DXF");
-    if (!path) {
-        state.SkipWithError("set TARVEX_BENCH_DXF to a large DXF file");
+    std::unique_ptr<DrawingData> drawing = readBenchDrawing(state);
+    if (!drawing)
         return;
-    }
-    masterLineTypes().clear();
-    auto drawing = std::make_unique<DrawingData>();
-    LayoutSpace& layout = drawing->addLayout();
-    if (!readDxfDrawing(path, *drawing, defaultDxfHost(), &layout).opened()) {
-        state.SkipWithError("the file could not be read");
-        return;
-    }
     CMyView view;
     view.drawing = drawing.get();
     view.clientWidth = 1000;

@@ -2,10 +2,7 @@
 // and the zoom window. The file comes from TARVEX_BENCH_DXF, e.g. lines_1M.dxf
 // made by the test data's gen_large.py into a temporary or build folder.
 
-#include "drawing_data.h"
-#include "dxf_context.h"
-#include "dxf_open.h"
-#include "linetype_table.h"
+#include "bench_drawing.h"
 #include "my_view.h"
 #include "render_state.h"
 
@@ -19,18 +16,9 @@ namespace {
 
 void BM_ZoomExtents(benchmark::State& state)
 {
-    const char* path = std::getenv("TARVEX_BENCH_DXF");
-    if (!path) {
-        state.SkipWithError("set TARVEX_BENCH_DXF to a large DXF file");
+    std::unique_ptr<DrawingData> drawing = readBenchDrawing(state);
+    if (!drawing)
         return;
-    }
-    masterLineTypes().clear();
-    auto drawing = std::make_unique<DrawingData>();
-    LayoutSpace& layout = drawing->addLayout();
-    if (!readDxfDrawing(path, *drawing, defaultDxfHost(), &layout).opened()) {
-        state.SkipWithError("the file could not be read");
-        return;
-    }
     CMyView view;
     view.drawing = drawing.get();
     view.clientWidth = 1000;

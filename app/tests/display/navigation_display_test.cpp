@@ -1,3 +1,4 @@
+#include "wait_for.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "document.h"
@@ -28,18 +29,6 @@
 #include <string>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 void settle(int ms)
 {

@@ -1,3 +1,4 @@
+#include "wait_for.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -17,18 +18,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 struct Shown {
     CMyView* view = nullptr;
