@@ -45,7 +45,7 @@ std::vector<std::wstring> QtCommandDialogs::chooseRasterFiles()
 {
     const QStringList paths = QFileDialog::getOpenFileNames(
         &frame_, QString(), QString(),
-        QStringLiteral("Raster images (*.bmp *.tga *.tif *.tiff *.jpg *.jpeg);;Any files (*)"));
+        QStringLiteral("Raster images (*.bmp *.tga *.tif *.tiff *.jpg *.jpeg)"));
     std::vector<std::wstring> files;
     files.reserve(paths.size());
     for (const QString& path : paths)

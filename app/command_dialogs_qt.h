@@ -20,7 +20,7 @@ private:
     CMainFrame& frame_;
 };
 
-// A "name|pattern|...||" filter in the file dialog's form: one
-// "name" line per pair, the name keeping its own pattern list, else gaining
-// the pattern in brackets.
+// A "name|pattern|...||" filter in the file dialog's form, pairs joined
+// by ";;"; a name without its own "(patterns)" gains the pattern in
+// brackets.
 QString fileDialogFilter(const wchar_t* pairs);

@@ -153,11 +153,20 @@ TEST(EditKeysOnScreen, MoveUndoRedoCopyPasteAreSaved)
     EXPECT_EQ(view->commandId, 0);
     EXPECT_EQ(live(), 4u);
 
-    frame->raise();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    keys.press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return !child->document()->isModified(); }));
+    // The save shortcut belongs to the active window; other tests' windows
+    // on the same display may take the activation, so Ctrl+S is pressed
+    // again until the drawing is saved.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            frame->activateWindow();
+            if (QTest::qWaitForWindowActive(frame, 1000)) {
+                viewWidget->setFocus(Qt::OtherFocusReason);
+                keys.press(Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(100);
+            }
+            return !child->document()->isModified();
+        },
+        30000));
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     EXPECT_EQ(linesByEzdxf(path), "10,10-20,10;10,25-20,25;10,30-20,30;10,5-20,5; 0")
