@@ -176,6 +176,8 @@ CMainFrame::~CMainFrame()
         ::setStatusBar(nullptr);
     if (&printerMetricsSource() == &printerMetrics_)
         setPrinterMetricsSource(nullptr);
+    if (&commandDialogs() == &commandDialogs_)
+        setCommandDialogs(nullptr);
 }
 
 bool CMainFrame::LoadFrame()
@@ -236,6 +238,7 @@ int CMainFrame::OnCreate()
     setFrameServices(&services_);
     ::setStatusBar(&statusLink_);
     setPrinterMetricsSource(&printerMetrics_);
+    setCommandDialogs(&commandDialogs_);
 
     // The deferred regeneration runs once the event loop has nothing else
     // to do.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "command_dialogs_qt.h"
 #include "frame_services_impl.h"
 #include "printer_metrics_qt.h"
 #include "linetype_table.h"
@@ -170,6 +171,7 @@ private:
     MainFrameServices services_;
     MainFrameStatusLink statusLink_;
     QtPrinterMetrics printerMetrics_;
+    QtCommandDialogs commandDialogs_{*this};
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
 };

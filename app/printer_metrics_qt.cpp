@@ -12,6 +12,12 @@ PrinterMetricsSource::Answer QtPrinterMetrics::defaultPrinter(PrinterMetrics& me
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid())
         return Answer::Failed;
+    return readPrinterMetrics(printer, metrics);
+}
+
+PrinterMetricsSource::Answer readPrinterMetrics(const QPrinter& printer, PrinterMetrics& metrics)
+{
+    using Answer = PrinterMetricsSource::Answer;
     const int dpi = printer.resolution();
     const QPageLayout page = printer.pageLayout();
     const QRect printable = page.paintRectPixels(dpi);

@@ -1,0 +1,83 @@
+#include "command_dialogs_qt.h"
+
+#include "application_printer.h"
+#include "child_frame.h"
+#include "layer_command.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "printer_metrics_qt.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QStringList>
+
+namespace {
+
+// The view the dialogs work for: the frame's current one, else the active
+// drawing window's.
+CMyView* workingView(const CMainFrame& frame)
+{
+    if (frame.currentView)
+        return frame.currentView;
+    if (CChildFrame* child = frame.activeMdiChild())
+        return child->activeView;
+    return nullptr;
+}
+
+} // namespace
+
+QString fileDialogFilter(const wchar_t* pairs)
+{
+    const QStringList parts = QString::fromWCharArray(pairs).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& name = parts[i];
+        if (name.isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(name.contains(QLatin1Char('(')) ? name : name + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::vector<std::wstring> QtCommandDialogs::chooseRasterFiles()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        &frame_, QString(), QString(),
+        QStringLiteral("Raster images (*.bmp *.tga *.tif *.tiff *.jpg *.jpeg)"));
+    std::vector<std::wstring> files;
+    files.reserve(paths.size());
+    for (const QString& path : paths)
+        files.push_back(path.toStdWString());
+    return files;
+}
+
+void QtCommandDialogs::showLayerDialog()
+{
+    LayerCommandContext context;
+    context.lineTypes = &frame_.lineTypes;
+    CMyView* view = workingView(frame_);
+    if (view) {
+        context.drawing = view->drawing;
+        context.currentLayout = view->layout;
+        context.glyphs = view->glyphTable;
+        context.greyLevel = view->greyLevel;
+    }
+    if (runLayerDialog(context, &frame_) && view)
+        view->requestRegen();
+}
+
+std::wstring QtCommandDialogs::chooseCoordinateListFile()
+{
+    return QFileDialog::getOpenFileName(&frame_, QString(), QString(), fileDialogFilter(CoordinateListFilter))
+        .toStdWString();
+}
+
+bool QtCommandDialogs::choosePrinter(PrinterMetrics& metrics)
+{
+    QPrintDialog dialog(&applicationPrinter().printer(), &frame_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return readPrinterMetrics(applicationPrinter().printer(), metrics) == PrinterMetricsSource::Answer::Read;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "command_dialogs.h"
+
+#include <QString>
+
+class CMainFrame;
+
+// The dialogs the commands open, shown over the main frame.
+class QtCommandDialogs : public CommandDialogs {
+public:
+    explicit QtCommandDialogs(CMainFrame& frame) : frame_(frame) {}
+
+    std::vector<std::wstring> chooseRasterFiles() override;
+    void showLayerDialog() override;
+    std::wstring chooseCoordinateListFile() override;
+    bool choosePrinter(PrinterMetrics& metrics) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+// A "name|pattern|...||" filter in the file dialog's form, pairs joined
+// by ";;"; a name without its own "(patterns)" gains the pattern in
+// brackets.
+QString fileDialogFilter(const wchar_t* pairs);
