@@ -309,6 +309,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             return false;
         }
     });
+    // Layer "0" exists in every drawing, also in a file with neither a LAYER
+    // table nor entities: what is drawn into it later must show.
+    if (drawing.layers.empty()) {
+        const int32_t id = drawing.nextLayerId++;
+        drawing.layers.emplace(id, Layer::makeDefault(id, L"0"));
+        drawing.currentLayer = id;
+    }
     // The header named the current layer and style before the tables came.
     for (const auto& [id, layer] : drawing.layers) {
         if (!c.headerLayerName.empty() && blockNamesEqualIgnoringCase(layer.name, c.headerLayerName)) {

@@ -591,6 +591,25 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
 
 // An INSERT binds to a block defined further on, an anonymous one too; a
 // block naming itself or its referrer ends the chain instead of looping.
+TEST_F(DxfOpen, ADrawingWithoutLayersGetsLayerZeroAsCurrent)
+{
+    // Neither a LAYER table nor entities: what is drawn later goes on "0".
+    const std::string cases[] = {
+        "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n",
+        "0\nSECTION\n2\nHEADER\n9\n$CLAYER\n8\nWalls\n0\nENDSEC\n0\nEOF\n",
+    };
+    for (const std::string& text : cases) {
+        writeBytes(dir.file("bare.dxf"), text);
+        DrawingData drawing;
+        ASSERT_EQ(readDxfDrawing(dir.file("bare.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok);
+        ASSERT_EQ(drawing.layers.size(), 1u);
+        const auto found = drawing.layers.find(drawing.currentLayer);
+        ASSERT_NE(found, drawing.layers.end());
+        EXPECT_EQ(found->second.name, L"0");
+        EXPECT_TRUE(found->second.shown);
+    }
+}
+
 TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
 {
     const std::string text = "0\nSECTION\n2\nBLOCKS\n"
