@@ -27,80 +27,80 @@ const std::wstring VariesText = L"***VARIES***";
 
 enum RowKind { Double4, Double2, Integer, IntegerD, Text, NoYes, File, Custom };
 
-struct RowSpec {
+struct RowLayout {
     PaletteRow row;
     const wchar_t* label;
     RowKind kind;
     bool editable;
 };
 
-struct SectionSpec {
+struct SectionLayout {
     const wchar_t* name;
-    std::vector<RowSpec> rows;
+    std::vector<RowLayout> rows;
 };
 
-const RowSpec Description{RowDescription, L"Description", Text, true};
-const SectionSpec MiscDescription{L"Misc", {Description}};
+const RowLayout Description{RowDescription, L"Description", Text, true};
+const SectionLayout MiscDescription{L"Misc", {Description}};
 
-const std::vector<SectionSpec>& sectionsOf(int typeCode)
+const std::vector<SectionLayout>& sectionsOf(int typeCode)
 {
-    static const std::vector<SectionSpec> none;
-    static const std::vector<SectionSpec> point{
+    static const std::vector<SectionLayout> none;
+    static const std::vector<SectionLayout> point{
         {L"Geometry",
          {{RowVertexX, L"Vertex X", Double4, true}, {RowVertexY, L"Vertex Y", Double4, true},
           {RowVertexZ, L"Vertex Z", Double4, true}}},
         MiscDescription};
-    static const std::vector<SectionSpec> circle{
+    static const std::vector<SectionLayout> circle{
         {L"Geometry",
          {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
           {RowRadius, L"Radius", Double4, true}}},
         MiscDescription};
-    static const std::vector<SectionSpec> arc{
+    static const std::vector<SectionLayout> arc{
         {L"Geometry",
          {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
           {RowRadius, L"Radius", Double4, true}, {RowStartAngle, L"Start angle", Double4, true},
           {RowEndAngle, L"End angle", Double4, true}}},
         MiscDescription};
-    static const std::vector<SectionSpec> ellipse{
+    static const std::vector<SectionLayout> ellipse{
         {L"Geometry",
          {{RowCenterX, L"Center X", Double4, true}, {RowCenterY, L"Center Y", Double4, true},
           {RowRadiusMajor, L"Radius Major", Double4, true}, {RowRadiusMinor, L"Radius Minor", Double4, true},
           {RowStartAngle, L"Start angle", Double4, true}, {RowEndAngle, L"End angle", Double4, true}}},
         MiscDescription};
-    static const std::vector<SectionSpec> line{
+    static const std::vector<SectionLayout> line{
         {L"Geometry",
          {{RowStartX, L"Start point X", Double4, true}, {RowStartY, L"Start point Y", Double4, true},
           {RowStartZ, L"Start point Z", Double4, true}, {RowEndX, L"End point X", Double4, true},
           {RowEndY, L"End point Y", Double4, true}, {RowEndZ, L"End point Z", Double4, true},
           {RowLength, L"Length", Double4, false}}},
         MiscDescription};
-    static const SectionSpec closedMisc{L"Misc", {{RowIsClosed, L"IsClosed", NoYes, true}, Description}};
-    static const std::vector<SectionSpec> polyline{
+    static const SectionLayout closedMisc{L"Misc", {{RowIsClosed, L"IsClosed", NoYes, true}, Description}};
+    static const std::vector<SectionLayout> polyline{
         {L"Geometry",
          {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
           {RowVertexY, L"Vertex Y", Double4, true}, {RowLength, L"Length", Double4, false},
           {RowArea, L"Area", Double4, false}}},
         closedMisc};
-    static const std::vector<SectionSpec> polyline3d{
+    static const std::vector<SectionLayout> polyline3d{
         {L"Geometry",
          {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
           {RowVertexY, L"Vertex Y", Double4, true}, {RowVertexZ, L"Vertex Z", Double4, true},
           {RowLength, L"Length", Double4, false}, {RowArea, L"Area", Double4, false}}},
         closedMisc};
-    static const std::vector<SectionSpec> spline{
+    static const std::vector<SectionLayout> spline{
         {L"Geometry",
          {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
           {RowVertexY, L"Vertex Y", Double4, true}, {RowVertexZ, L"Vertex Z", Double4, true},
           {RowPolynomialOrder, L"Polynomial order", Integer, true}, {RowLength, L"Length", Double4, false},
           {RowArea, L"Area", Double4, false}}},
         closedMisc};
-    static const std::vector<SectionSpec> raster{
+    static const std::vector<SectionLayout> raster{
         {L"Geometry",
          {{RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
           {RowWidth, L"Width", IntegerD, true}, {RowHeight, L"Height", IntegerD, true},
           {RowScale, L"Scale", Double4, true}}},
         {L"Misc", {{RowName, L"Name", Text, false}, {RowFilePath, L"File path", File, true}}}};
-    static const std::vector<SectionSpec> blockRef{
+    static const std::vector<SectionLayout> blockRef{
         {L"Geometry",
          {{RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
           {RowPositionZ, L"Position Z", Double4, true}, {RowScaleX, L"Scale X", Double4, true},
@@ -108,17 +108,17 @@ const std::vector<SectionSpec>& sectionsOf(int typeCode)
         {L"Misc",
          {{RowName, L"Name", Text, false}, {RowRotation, L"Rotation", Double4, true},
           {RowAnnotative, L"Annotative", Text, false}}}};
-    static const std::vector<SectionSpec> hatch{
+    static const std::vector<SectionLayout> hatch{
         {L"Pattern",
          {{RowPattern, L"Name", Custom, true}, {RowPatternDescription, L"Description", Text, false},
           {RowAngle, L"Angle", Double2, true}, {RowScale, L"Scale", Double2, true}}}};
-    static const std::vector<RowSpec> textRows{
+    static const std::vector<RowLayout> textRows{
         {RowContents, L"Contents", Text, true}, {RowHeight, L"Height", Double4, true},
         {RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
         {RowRotation, L"Rotation", Double4, true}};
-    static const std::vector<SectionSpec> text{{L"Text", textRows}};
-    static const std::vector<SectionSpec> mtext{{L"MText", textRows}};
-    static const std::vector<SectionSpec> dimension{
+    static const std::vector<SectionLayout> text{{L"Text", textRows}};
+    static const std::vector<SectionLayout> mtext{{L"MText", textRows}};
+    static const std::vector<SectionLayout> dimension{
         {L"Dimension",
          {{RowDimStyle, L"Dim Style", Text, false}, {RowDef1X, L"Def.point1 X", Double4, true},
           {RowDef1Y, L"Def.point1 Y", Double4, true}, {RowDef2X, L"Def.point2 X", Double4, true},
@@ -326,39 +326,39 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
 
 void PropertiesPalette::addTypeSections(const mmObject& group)
 {
-    for (const SectionSpec& section : sectionsOf(group.typeCode)) {
+    for (const SectionLayout& section : sectionsOf(group.typeCode)) {
         const int sectionId = grid_.AddSection(section.name);
-        for (const RowSpec& spec : section.rows) {
+        for (const RowLayout& entry : section.rows) {
             int id = -1;
-            switch (spec.kind) {
+            switch (entry.kind) {
             case Double4:
-                id = grid_.AddDoubleItem(sectionId, spec.label, 0.0, L"%.4f", spec.editable);
+                id = grid_.AddDoubleItem(sectionId, entry.label, 0.0, L"%.4f", entry.editable);
                 break;
             case Double2:
-                id = grid_.AddDoubleItem(sectionId, spec.label, 0.0, L"%.2f", spec.editable);
+                id = grid_.AddDoubleItem(sectionId, entry.label, 0.0, L"%.2f", entry.editable);
                 break;
             case Integer:
-                id = grid_.AddIntegerItem(sectionId, spec.label, spec.row == RowPolynomialOrder ? 4 : 1, L"",
-                                          spec.editable);
+                id = grid_.AddIntegerItem(sectionId, entry.label, entry.row == RowPolynomialOrder ? 4 : 1, L"",
+                                          entry.editable);
                 break;
             case IntegerD:
-                id = grid_.AddIntegerItem(sectionId, spec.label, 0, L"%d", spec.editable);
+                id = grid_.AddIntegerItem(sectionId, entry.label, 0, L"%d", entry.editable);
                 break;
             case Text:
-                id = grid_.AddStringItem(sectionId, spec.label, spec.row == RowAnnotative ? L"No" : L"",
-                                         spec.editable);
+                id = grid_.AddStringItem(sectionId, entry.label, entry.row == RowAnnotative ? L"No" : L"",
+                                         entry.editable);
                 break;
             case NoYes:
-                id = grid_.AddComboItem(sectionId, spec.label, {L"No", L"Yes"}, 0, spec.editable);
+                id = grid_.AddComboItem(sectionId, entry.label, {L"No", L"Yes"}, 0, entry.editable);
                 break;
             case File:
-                id = grid_.AddFileItem(sectionId, spec.label, L"", L"Images (*.jpg;*.tif;*.bmp)|*.jpg; *.tif; *.bmp||");
+                id = grid_.AddFileItem(sectionId, entry.label, L"", L"Images (*.jpg;*.tif;*.bmp)|*.jpg; *.tif; *.bmp||");
                 break;
             case Custom:
-                id = grid_.AddCustomItem(sectionId, spec.label, &patternItem);
+                id = grid_.AddCustomItem(sectionId, entry.label, &patternItem);
                 break;
             }
-            rowIds[spec.row] = id;
+            rowIds[entry.row] = id;
         }
     }
 }
