@@ -329,7 +329,8 @@ int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool
     // The record may move when the command registers another: work on a copy.
     const ExtCommandEntry command = entry;
     TvCommandFn function = commandFunction(command);
-    if (starting) {
+    if (starting && function) {
+        // Kept even when the call fails: the next line continues it.
         view.commandStep = 1;
         view.commandId = command.sequence;
     }
