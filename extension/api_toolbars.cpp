@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
+#include <QColor>
 
 namespace {
 
@@ -15,20 +15,19 @@ constexpr int MaxDockbars = 11;
 constexpr qint64 MaxBitmapFileBytes = 819200;
 constexpr int Cell = 16;
 
-// The program's own picture for button index: a numbered square, as a
-// module has no resources of its own here.
+// The program's own picture for button index, as a module has no resources
+// of its own here: a framed square whose colour tells the buttons apart.
 QImage defaultButtonImage(int index)
 {
     QImage image(Cell, Cell, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(QColor(200, 210, 230));
-    p.drawRect(1, 1, Cell - 3, Cell - 3);
-    QFont font = p.font();
-    font.setPixelSize(9);
-    p.setFont(font);
-    p.drawText(QRect(1, 1, Cell - 2, Cell - 2), Qt::AlignCenter, QString::number(index % 100));
+    const QColor fill = QColor::fromHsv((index * 47) % 360, 120, 230);
+    for (int y = 1; y < Cell - 1; ++y) {
+        for (int x = 1; x < Cell - 1; ++x) {
+            const bool frame = x == 1 || y == 1 || x == Cell - 2 || y == Cell - 2;
+            image.setPixelColor(x, y, frame ? QColor(40, 40, 40) : fill);
+        }
+    }
     return image;
 }
 
