@@ -126,7 +126,6 @@ void installExtensionHost(ExtensionHost* host)
     g_current = host;
     setModuleHost(host);
     installModuleEventSink(host);
-    installApplicationEventSink(host);
     installDrawingModuleLink(host);
 }
 

@@ -4,7 +4,6 @@
 #include "host_context.h"
 #include "module_events.h"
 #include "module_host.h"
-#include "tarvex_app.h"
 #include "tarvex_extension.h"
 
 #include <QObject>
@@ -46,7 +45,6 @@ private:
 // requests. Every table is filled and read on the UI thread.
 class ExtensionHost : public ModuleHost,
                       public ModuleEventSink,
-                      public ApplicationEventSink,
                       public DrawingModuleLink {
 public:
     explicit ExtensionHost(HostContext& context);
@@ -89,10 +87,10 @@ public:
     void onCommandEnd(const std::wstring& name) override;
     void drawingOpened() override;
     void drawingClose() override;
-    void applicationStarted() override;
+    void applicationStarted();
     // The main frame is closing: OnApplicationExit, and from now on calls
     // from module threads return at once.
-    void applicationExit() override;
+    void applicationExit();
 
     // The names of the registered commands, upper case.
     std::vector<std::wstring> commandNames() override;
@@ -136,7 +134,7 @@ private:
 // The host the exported functions act on; null before one is installed.
 ExtensionHost* currentExtensionHost();
 // Makes the host current and installs it as the program's module host, event
-// sink, application sink and drawing link; nullptr uninstalls.
+// sink and drawing link; nullptr uninstalls.
 void installExtensionHost(ExtensionHost* host);
 
 // Shows a module host failure (a message box with OK).

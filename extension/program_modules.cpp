@@ -1,9 +1,12 @@
 // The module host of the running program: made when the main frame is
 // created, over the frame's command line, view, status bar and toolbars.
+#include "program_modules.h"
+
 #include "command_line.h"
 #include "extension_host.h"
 #include "main_frame.h"
 #include "panes_command_window.h"
+#include "tarvex_app.h"
 #include "ui_thread.h"
 
 #include <QCoreApplication>
@@ -15,6 +18,8 @@
 #include <memory>
 
 namespace {
+
+QString g_moduleFolder;
 
 class MainFrameContext : public HostContext {
 public:
@@ -58,16 +63,27 @@ private:
     CMainFrame& frame_;
 };
 
-// Waits for the main frame; then loads the modules from ExtensionModules
-// beside the executable, and the host hears the program's events.
+// Waits for the main frame; then loads the modules and the host hears the
+// program's events. A second frame (tests) gets a host of its own.
 class ProgramModules : public ApplicationEventSink {
 public:
     void frameCreating(CMainFrame& frame) override
     {
         context_ = std::make_unique<MainFrameContext>(frame);
         host_ = std::make_unique<ExtensionHost>(*context_);
+        resetClosing();
         installExtensionHost(host_.get());
-        host_->loadExtensionModules(QCoreApplication::applicationDirPath() + QStringLiteral("/ExtensionModules"));
+        host_->loadExtensionModules(extensionModuleFolder());
+    }
+    void applicationStarted() override
+    {
+        if (host_)
+            host_->applicationStarted();
+    }
+    void applicationExit() override
+    {
+        if (host_)
+            host_->applicationExit();
     }
 
 private:
@@ -84,3 +100,14 @@ ProgramModules& programModules()
 [[maybe_unused]] const bool installed = (installApplicationEventSink(&programModules()), true);
 
 } // namespace
+
+QString extensionModuleFolder()
+{
+    return g_moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/ExtensionModules")
+                                    : g_moduleFolder;
+}
+
+void setExtensionModuleFolder(const QString& folder)
+{
+    g_moduleFolder = folder;
+}
