@@ -8,6 +8,7 @@
 #include "polyline.h"
 #include "system_variables.h"
 #include "ui_thread.h"
+#include "working_attributes.h"
 
 #include <QCoreApplication>
 
@@ -304,6 +305,61 @@ TEST_F(ExtensionApiTest, LayerFunctions)
     EXPECT_EQ(d.layers.at(1).name, L"Doors");
     EXPECT_EQ(d.layers.at(1).colorIndex, 3);
     EXPECT_FALSE(d.layers.at(1).shown);
+}
+
+TEST_F(ExtensionApiTest, WorkingLayerComesFromTheLayerNamedOrTheCurrentOne)
+{
+    DrawingData& d = session.drawing;
+    Layer walls = Layer::makeDefault(1, L"Walls");
+    walls.color = 0x0000ff;
+    walls.lineWidth = 3;
+    d.layers.emplace(1, walls);
+    struct Row {
+        const wchar_t* name;
+        int32_t current;
+        int32_t layer;
+    };
+    for (const Row& row : {Row{L"walls", 0, 1}, Row{L"0", 1, 0}, Row{L"", 1, 1}, Row{L"Missing", 0, 0}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(row.name)));
+        d.currentLayer = row.current;
+        setWorkingLayer(row.name);
+        const WorkingAttributes& w = workingAttributes();
+        EXPECT_EQ(w.layerId, row.layer);
+        EXPECT_EQ(w.color, d.layers.at(row.layer).color);
+        EXPECT_EQ(w.lineWeight, d.layers.at(row.layer).lineWidth);
+        EXPECT_EQ(w.colorSetting, 256);
+        EXPECT_EQ(w.lineWeightSetting, -1);
+    }
+}
+
+TEST_F(ExtensionApiTest, NearestObjectOfTheTypesAsked)
+{
+    const int32_t line = session.add(makeLine(-100, 0, 100, 0)).id;
+    struct Row {
+        std::vector<int> codes;
+        double y;
+        int32_t id;
+    };
+    const Row rows[] = {
+        {{}, 2.0, line},                                  // every type
+        {{EntityTypeLine}, 2.0, line},                    // lines only
+        {{EntityTypeCircle}, 2.0, -1},                    // no circle there
+        {{}, 60.0, -1},                                   // beyond the pick aperture
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.y * 100 + static_cast<double>(row.codes.size()));
+        int32_t id = -7;
+        mmPoint near(-5, -5, -5);
+        getObjectNearPoint(mmPoint(30, row.y, 0), id, near, row.codes.data(), static_cast<int>(row.codes.size()));
+        EXPECT_EQ(id, row.id);
+        if (row.id == -1) {
+            EXPECT_EQ(near.x, -5.0); // unchanged
+        } else {
+            EXPECT_NEAR(near.x, 30.0, 1.0);
+            EXPECT_NEAR(near.y, 0.0, 1e-9);
+            EXPECT_EQ(near.z, -5.0); // not written
+        }
+    }
 }
 
 TEST_F(ExtensionApiTest, WithoutAViewNothingChangesAndOutValuesStay)
