@@ -421,6 +421,32 @@ TEST_F(ExtensionApiTest, ThreadCallsRunOnTheUiThreadAndFlushedGraphicsGetConsecu
     }
 }
 
+TEST_F(ExtensionApiTest, InPaperSpaceGraphicsAndCollectedIdsAreThoseOfTheLayoutShown)
+{
+    session.add(makeLine(0, 0, 1, 1)); // model space
+    LayoutSpace& layout = session.drawing.addLayout();
+    layout.nextId = 40;
+    auto inLayout = makeLine(0, 0, 2, 2);
+    inLayout->id = layout.nextEntityId();
+    AddEntity(layout, inLayout);
+    session.view.isLayout = true;
+    session.view.layout = &layout;
+    session.view.paperSpaceActive = true;
+
+    initGraphics();
+    session.drawing.pendingModuleGraphics.push_back(makeLine(5, 5, 6, 6));
+    const std::size_t modelCount = session.drawing.model.entities.size();
+    flushGraphics();
+    EXPECT_EQ(session.drawing.model.entities.size(), modelCount);
+    ASSERT_NE(FindEntity(layout, 41), nullptr);
+    EXPECT_DOUBLE_EQ(FindEntity(layout, 41)->vertices[0].x, 5.0);
+
+    int set = -1;
+    addSelectionSet(set);
+    addAllToSelectionSet(set);
+    EXPECT_EQ(*host.selectionSet(set), (std::vector<int32_t>{40, 41}));
+}
+
 TEST_F(ExtensionApiTest, ThreadCallsReturnAtOnceOnceClosingHasBegun)
 {
     host.applicationExit();
