@@ -6,6 +6,7 @@
 #include "my_view.h"
 #include "text_buffers.h"
 
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -24,12 +25,17 @@ void answerWithoutCommand(ExtensionHost& host)
     }
 }
 
+// A text of the record, read no further than its array.
+std::wstring boundedText(const wchar_t* text, std::size_t size)
+{
+    return std::wstring(text, wcsnlen(text, size));
+}
+
 void feedLine(ExtensionHost& host, HostRequest& request, CMyView& view, CCustomEdit2& line)
 {
     view.moduleSubCommand = true;
     line.lastMessage.clear();
-    request.text[TvRequestTextSize - 1] = L'\0';
-    line.sendCommand(request.text, request.mode);
+    line.sendCommand(boundedText(request.text, TvRequestTextSize), request.mode);
     copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
     if (view.extensionCommandId != 0 && host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000)))
         host.sendExtensionInput(view, view.extensionCommandId);
@@ -48,13 +54,14 @@ void showPromptLine(CCustomEdit2& line, const std::wstring& message)
     line.pendingMessage.clear();
 }
 
-void askForInput(ExtensionHost& host, const HostRequest& request, CMyView& view, CCustomEdit2& line)
+void askForInput(ExtensionHost& host, const HostRequest& request, const std::wstring& message, CMyView& view,
+                 CCustomEdit2& line)
 {
     const bool waiting = view.extensionCommandId != 0 &&
                          host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000));
     if (waiting)
         view.moduleInputPending = true;
-    showPromptLine(line, request.message);
+    showPromptLine(line, message);
     if (!waiting) {
         answerWithoutCommand(host);
         return;
@@ -63,9 +70,9 @@ void askForInput(ExtensionHost& host, const HostRequest& request, CMyView& view,
     invalidateView(view);
 }
 
-void endPrefixCommand(const HostRequest& request, CMyView& view, CCustomEdit2& line)
+void endPrefixCommand(const std::wstring& message, CMyView& view, CCustomEdit2& line)
 {
-    line.echoToHistory(line.line + std::wstring(request.message), false);
+    line.echoToHistory(line.line + message, false);
     line.expressionMode = false;
     view.endExtensionCommand();
     view.requestRegen();
@@ -78,10 +85,10 @@ void endPrefixCommand(const HostRequest& request, CMyView& view, CCustomEdit2& l
     line.echoPrefix.clear();
 }
 
-void showMessageLine(const HostRequest& request, CCustomEdit2& line)
+void showMessageLine(const std::wstring& message, CCustomEdit2& line)
 {
     line.pendingMessage.clear();
-    showPromptLine(line, request.message);
+    showPromptLine(line, message);
 }
 
 } // namespace
@@ -130,7 +137,7 @@ void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
 {
     auto* request = reinterpret_cast<HostRequest*>(lParam);
     if (request) {
-        request->message[TvRequestMessageSize - 1] = L'\0';
+        const std::wstring message = boundedText(request->message, TvRequestMessageSize);
         CMyView* view = context_.activeView();
         CCustomEdit2* line = context_.commandLine();
         if (view && line) {
@@ -139,13 +146,13 @@ void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
                 feedLine(*this, *request, *view, *line);
                 break;
             case 1:
-                askForInput(*this, *request, *view, *line);
+                askForInput(*this, *request, message, *view, *line);
                 break;
             case 2:
-                endPrefixCommand(*request, *view, *line);
+                endPrefixCommand(message, *view, *line);
                 break;
             case 3:
-                showMessageLine(*request, *line);
+                showMessageLine(message, *line);
                 break;
             default:
                 break;

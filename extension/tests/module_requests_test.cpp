@@ -160,6 +160,13 @@ TEST_F(ModuleRequestsTest, AnswerLongerThanTheRecordIsCut)
     EXPECT_EQ(answer.size(), TvRequestTextSize - 1);
     EXPECT_EQ(answer.rfind(L"Wrong command \"WWW", 0), 0u);
     EXPECT_EQ(guard[1].text[0], L'#');
+
+    // A message that fills its array without an end is read to the array's
+    // end only.
+    guard[0] = make(3, 0, L"", L"");
+    std::fill(std::begin(guard[0].message), std::end(guard[0].message), L'M');
+    request(guard[0]);
+    EXPECT_EQ(session.line.line, std::wstring(TvRequestMessageSize, L'M'));
 }
 
 TEST_F(ModuleRequestsTest, TestMessageSetsTheCommandWindowText)
