@@ -24,7 +24,8 @@
 // blocking queued call, and return at once, changing nothing, once the
 // program has begun to close. Not marshalled: GetVersion, the request flag
 // functions and TvPostMessage. flushGraphics runs on the UI thread too, and
-// so does OnObjectCreated for the entities it adds.
+// OnObjectCreated is always called there, also for the entities a module's
+// thread adds. A module's thread never touches the program's data itself.
 //
 // With no drawing or view open, the functions change nothing and leave
 // their out-values as the caller set them.
