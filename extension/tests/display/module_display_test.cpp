@@ -100,7 +100,10 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
         EXPECT_NE(history.find(L"Hello from the sample module"), std::wstring::npos);
 
         // The toolbar's button runs the other command, which asks for a point.
-        toolbar->actions().at(1)->trigger();
+        QWidget* button = toolbar->widgetForAction(toolbar->actions().at(1));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
         EXPECT_EQ(frame->commandDialog->model().prompt, L"Sample point: ");
         enter(frame, viewWidget, QStringLiteral("3,4"));
         EXPECT_DOUBLE_EQ(record->pointX, 3.0);
