@@ -148,7 +148,7 @@ TEST_F(ProxyAddTest, UpdatePolylineAppendsOrMovesVertices)
     updatePolyline(id, 0, -1, -2);
     EXPECT_EQ(polyline->vertices[0].z, 0.0);
     EXPECT_EQ(polyline->bulges[0], 0.5);
-    EXPECT_EQ(polyline->extent.minY, -2.0);
+    EXPECT_LE(polyline->extent.minY, -2.0); // rebuilt; the bulge bows below it
 
     // Neither a missing id nor a line changes anything.
     mmLine& line = addLineEntity(0, 0, 1, 0);

@@ -78,6 +78,7 @@ TEST_F(ProxyObjectTest, LayerNamesMatchIgnoringCaseLowestIdFirst)
     addLayer(4, L"Doors", 0x0000FF, 2);
     addLayer(2, L"DOORS", 0x00FFFF, 5);
     mmLine& line = addLineEntity(0, 0, 1, 0);
+    line.colorSetting = 256;
     TvDbObject* proxy = open(line.id, 1);
     std::wcscpy(proxy->layerName, L"doors");
     proxy->close();
