@@ -1,59 +1,40 @@
 #include "proxy_context.h"
 
+#include "api_support.h"
 #include "drawing_data.h"
 #include "my_view.h"
 #include "object.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
-
-#include <atomic>
-
-namespace {
-std::atomic<CMyView*> g_proxyView{nullptr};
-}
-
-void setProxyView(CMyView* view)
-{
-    g_proxyView.store(view);
-}
+#include "ui_thread.h"
+#include "working_attributes.h"
 
 bool proxyTarget(ProxyTarget& target)
 {
-    CMyView* view = g_proxyView.load();
-    if (view == nullptr || view->drawing == nullptr)
+    const ApiTarget api = apiTarget();
+    if (api.view == nullptr || api.drawing == nullptr || api.space == nullptr)
         return false;
-    EntitySpace* space = view->activeSpace();
-    if (space == nullptr)
-        return false;
-    target.view = view;
-    target.drawing = view->drawing;
-    target.space = space;
-    target.glyphs = view->glyphTable;
-    target.greyLevel = view->greyLevel;
-    target.outputMode = view->outputMode;
+    target.view = api.view;
+    target.drawing = api.drawing;
+    target.space = api.space;
+    target.glyphs = api.view->glyphTable;
+    target.greyLevel = api.view->greyLevel;
+    target.outputMode = api.view->outputMode;
     return true;
 }
 
 void runOnUiThread(const std::function<void()>& f)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || QThread::currentThread() == app->thread()) {
-        f();
-        return;
-    }
-    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+    onUiThread(f);
 }
 
 void applyWorkingAttributes(mmObject& entity)
 {
-    entity.layerId = 0;
-    entity.color = 0;
-    entity.colorSetting = 0;
-    entity.shown = false;
-    entity.lineWeight = 0;
-    entity.lineWeightSetting = 0;
-    entity.lineType = 0;
-    entity.lineTypeSetting = 0;
+    const WorkingAttributes& w = workingAttributes();
+    entity.layerId = w.layerId;
+    entity.color = w.color;
+    entity.colorSetting = w.colorSetting;
+    entity.shown = w.layerShown;
+    entity.lineWeight = w.lineWeight;
+    entity.lineWeightSetting = w.lineWeightSetting;
+    entity.lineType = w.lineType;
+    entity.lineTypeSetting = w.lineTypeSetting;
 }

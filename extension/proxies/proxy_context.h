@@ -21,13 +21,11 @@ struct ProxyTarget {
     bool outputMode = false;
 };
 
-// The view the API acts on; null when none is active.
-void setProxyView(CMyView* view);
-
 // False, with target untouched, when no view with a drawing is active.
 bool proxyTarget(ProxyTarget& target);
 
 // Runs f on the UI thread and waits for it; at once when called there.
+// From a module thread once the program is closing, f does not run.
 void runOnUiThread(const std::function<void()>& f);
 
 // The layer, colour, line weight and linetype attributes that modules' new

@@ -2,6 +2,7 @@
 // kind a module can add, opens and changes every entity of the drawing,
 // walks the blocks and attaches extended data.
 
+#include "sample_proxies.h"
 #include "tarvex_db.h"
 #include "tarvex_extension.h"
 
@@ -25,6 +26,9 @@ void addEveryKind()
     line->addPoint(mmPoint(100, 100, 0));
     addLine(line);
     addObjectExtDataString(line->objectId, L"Made by", L"SampleModule", false);
+    addObjectExtDataInt(line->objectId, L"Integer number", 45, true);
+    addObjectExtDataLong(line->objectId, L"Long number", 1LL << 40, true);
+    addObjectExtDataDouble(line->objectId, L"Real number", 45.763, true);
     addObjectExtDataList(line->objectId, L"Tags", L"two",
                          std::make_shared<std::list<std::wstring>>(std::list<std::wstring>{L"a", L"b"}), false);
     line->close();
@@ -40,6 +44,7 @@ void addEveryKind()
     }
     polyline.closed = true;
     addPolyline(&polyline, false, false);
+    updatePolyline(polyline.objectId, -1, 0, 20);
 
     TvDbPolyline spatial;
     spatial.addPoint(mmPoint(30, 0, 0));
@@ -47,12 +52,16 @@ void addEveryKind()
     spatial.addBulge(0.0);
     spatial.addBulge(0.0);
     add3DPolyline(&spatial, false, false);
+    update3DPolyline(spatial.objectId, 1, 40, 10, 6);
 
     TvDbText text;
     std::wcscpy(text.text, L"Tarvex");
     text.height = 5;
     text.addPoint(mmPoint(10, 50, 0));
     addText(&text, false, false);
+    double length = 0;
+    getTextLength(text.objectId, length);
+    updateTextPos(text.objectId, 10, 50);
 
     std::int32_t blockId = -1;
     GetBlockIdFromIndex(0, blockId);
@@ -110,6 +119,53 @@ void changeEveryEntity()
     }
 }
 
+// Module graphics: a pending outline with a record, moved in by the flush.
+void addModuleGraphics()
+{
+    initGraphics();
+    const double outline[] = {0, -10, 20, -10, 20, -20};
+    int id = 0;
+    addPolylineExt(outline, 6, id, 0);
+    addTempObjectExtDataInt(0, L"Pending", 1, false);
+    addTempObjectExtDataLong(0, L"Pending long", 2, false);
+    addTempObjectExtDataDouble(0, L"Pending real", 3.5, false);
+    addTempObjectExtDataString(0, L"Pending text", L"four", false);
+    flushGraphics();
+}
+
+// The value classes: the visible rectangle, a bag of the entities' ids and
+// each line's extents against it.
+int countVisibleLines()
+{
+    TvDbRect screen;
+    GetScreenRect(screen);
+    TvDbSelectionBagArray bag;
+    int count = 0;
+    GetNumObjects(count);
+    for (int i = 0; i < count; ++i) {
+        TvDbObject* object = nullptr;
+        tvdbOpenObjectByIndex(object, i, 0);
+        if (object == nullptr)
+            continue;
+        int index = -1;
+        GetObjectIndex(object->objectId, index);
+        TvDbRect extent = object->getExtent(0, 0);
+        if (TvDbLine::cast(object) && screen.Contains(mmPoint(extent.minX, extent.minY, 0)))
+            bag.add(object->objectId);
+        TvDbPointArr copy(object->points);
+        copy = object->points;
+        if (copy.count > 0)
+            copy.updatePoint(0, copy.getAt(0));
+        TvDbLine other;
+        other.copyFrom(object);
+        object->close();
+    }
+    int visible = 0;
+    for (int i = 0; bag.getAt(i) >= 0; ++i)
+        ++visible;
+    return visible;
+}
+
 void walkBlocks()
 {
     int count = 0;
@@ -117,9 +173,28 @@ void walkBlocks()
     for (int i = 0; i < count; ++i) {
         TvDbBlock* block = nullptr;
         tvdbOpenBlockByIndex(i, block, 0);
-        if (block != nullptr)
-            block->close();
+        if (block == nullptr)
+            continue;
+        std::int32_t id = -1;
+        GetBlockIdFromName(block->name, id);
+        TvDbBlock* same = nullptr;
+        tvdbOpenBlockByName(block->name, same, 0);
+        if (same != nullptr) {
+            same->setName(block->name);
+            same->setBasePoint(same->basePoint.x, same->basePoint.y, same->basePoint.z);
+            same->addObject(new TvDbPoint);
+            same->close();
+        }
+        TvDbBlock* byId = nullptr;
+        tvdbOpenBlock(id, byId, 0);
+        if (byId != nullptr)
+            byId->close();
+        block->close();
     }
+    TvDbObject* first = nullptr;
+    tvdbOpenObject(first, 0, 0);
+    if (first != nullptr)
+        first->close();
 }
 
 } // namespace
@@ -127,8 +202,10 @@ void walkBlocks()
 extern "C" TARVEX_API int PROXYTOUR(int* step, unsigned int)
 {
     addEveryKind();
+    addModuleGraphics();
     changeEveryEntity();
     walkBlocks();
+    countVisibleLines();
     Regen();
     (void)step;
     return 1;

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "block_ref.h"
+#include "tarvex_extension.h"
 #include "text.h"
 
 namespace {
@@ -96,13 +97,17 @@ TEST_F(ProxyAddTest, PendingPolylineWaitsForTheFlush)
     EXPECT_EQ(pending.bulges, (std::vector<double>{0.0, 0.25, 0.5}));
     EXPECT_EQ(pending.vertices.count, 3);
     EXPECT_FALSE(pending.extensionCreated);
+    flushGraphics();
+    GetNumObjects(count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(drawing.model.entities[0]->id, 0);
 
     TvDbPolyline spatial;
     spatial.addPoint(mmPoint(0, 0, 4));
     spatial.addPoint(mmPoint(1, 0, 5));
     add3DPolyline(&spatial, false, false);
     GetNumObjects(count);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(entity(spatial.objectId)->vertices[1].z, 5.0);
 }
 
@@ -248,7 +253,7 @@ TEST_F(ProxyAddTest, ProxyClosedAfterAddWritesBack)
 
 TEST_F(ProxyAddTest, NothingHappensWithoutADrawing)
 {
-    setProxyView(nullptr);
+    context.view = nullptr;
     TvDbLine line;
     line.addPoint(mmPoint(0, 0, 0));
     line.addPoint(mmPoint(1, 0, 0));

@@ -1,5 +1,7 @@
 #include "proxy_fixture.h"
 
+#include "tarvex_extension.h"
+
 namespace {
 
 class ProxyExtDataTest : public ProxyTest {};
@@ -67,6 +69,15 @@ TEST_F(ProxyExtDataTest, PendingEntitiesByPosition)
     EXPECT_EQ(drawing.pendingModuleGraphics[0]->extData.size(), 3u);
     ASSERT_EQ(drawing.pendingModuleGraphics[1]->extData.size(), 1u);
     EXPECT_EQ(drawing.pendingModuleGraphics[1]->extData[0].doubleValue, 1.5);
+
+    flushGraphics();
+    ASSERT_EQ(drawing.model.entities.size(), 2u);
+    const mmObject* flushed = entity(drawing.model.entities[1]->id);
+    ASSERT_NE(flushed, nullptr);
+    ASSERT_EQ(flushed->extData.size(), 1u);
+    EXPECT_EQ(flushed->extData[0].name, L"Length");
+    addTempObjectExtDataInt(0, L"After the flush", 1, false); // the list is empty again
+    EXPECT_EQ(drawing.model.entities[0]->extData.size(), 3u);
 }
 
 } // namespace

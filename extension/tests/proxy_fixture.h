@@ -3,6 +3,8 @@
 #include "arc.h"
 #include "circle.h"
 #include "drawing_data.h"
+#include "extension_host.h"
+#include "host_context.h"
 #include "layer.h"
 #include "line.h"
 #include "module_events.h"
@@ -23,20 +25,31 @@ public:
     void onObjectCreated(int32_t id) override { ids.push_back(id); }
 };
 
+// The host's surroundings: a view or none, and no command line.
+class ViewOnlyContext : public HostContext {
+public:
+    CMyView* view = nullptr;
+    CCustomEdit2* commandLine() override { return nullptr; }
+    CMyView* activeView() override { return view; }
+};
+
 // A new drawing (layer "0", style "Standard") shown by a model view that the
-// API acts on.
+// installed module host acts on.
 class ProxyTest : public ::testing::Test {
 protected:
     DrawingData drawing;
     CMyView view;
+    ViewOnlyContext context;
+    ExtensionHost host{context};
 
     void SetUp() override
     {
         drawing.reset();
         view.drawing = &drawing;
-        setProxyView(&view);
+        context.view = &view;
+        installExtensionHost(&host);
     }
-    void TearDown() override { setProxyView(nullptr); }
+    void TearDown() override { installExtensionHost(nullptr); }
 
     // Into model space with the next id, as a command adds it.
     template <class T>

@@ -131,7 +131,7 @@ TEST_F(ScreenRectTest, UnprojectsTheClientAreaThroughTheStoredTransform)
     EXPECT_NEAR(rect.maxX, 30.0, 1e-9);
     EXPECT_NEAR(rect.maxY, 15.0, 1e-9);
 
-    setProxyView(nullptr);
+    context.view = nullptr;
     TvDbRect kept(1, 2, 3, 4);
     GetScreenRect(kept);
     EXPECT_EQ(kept.maxY, 4.0);
