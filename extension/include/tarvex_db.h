@@ -15,6 +15,7 @@
 // classes, the proxy constructors, addPoint, addBulge, setInsertPoint and
 // cast run on the calling thread.
 
+#include "db_segment.h"
 #include "export.h"
 #include "object_ext_data.h"
 #include "point.h"

@@ -139,6 +139,8 @@ int countVisibleLines()
 {
     TvDbRect screen;
     GetScreenRect(screen);
+    if (screen.Width() <= 0 || screen.Height() <= 0)
+        screen = TvDbRect(-1e9, -1e9, 1e9, 1e9);
     TvDbSelectionBagArray bag;
     int count = 0;
     GetNumObjects(count);
@@ -150,8 +152,17 @@ int countVisibleLines()
         int index = -1;
         GetObjectIndex(object->objectId, index);
         TvDbRect extent = object->getExtent(0, 0);
-        if (TvDbLine::cast(object) && screen.Contains(mmPoint(extent.minX, extent.minY, 0)))
+        if (TvDbLine::cast(object) && screen.Contains(mmPoint(extent.minX, extent.minY, 0))) {
+            TvDbSegment segment(object->points.getAt(0), object->points.getAt(1));
+            mmPoint before, beyond;
+            segment.CalculateInfExtension(before, beyond, 1.0);
+            if (segment.XMin() <= segment.XMax() && segment.YMin() <= segment.YMax() &&
+                segment.XMax() > segment.XMin())
+                segment.CalculateYForX(segment.XMin());
             bag.add(object->objectId);
+            bag.remove(object->objectId);
+            bag.add(object->objectId);
+        }
         TvDbPointArr copy(object->points);
         copy = object->points;
         if (copy.count > 0)
@@ -163,6 +174,9 @@ int countVisibleLines()
     int visible = 0;
     for (int i = 0; bag.getAt(i) >= 0; ++i)
         ++visible;
+    TvDbSelectionBagArray copy;
+    copy = bag;
+    copy.clear();
     return visible;
 }
 

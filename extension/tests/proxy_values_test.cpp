@@ -138,3 +138,26 @@ TEST_F(ScreenRectTest, UnprojectsTheClientAreaThroughTheStoredTransform)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProxySegmentTest, LineHelpers)
+{
+    TvDbSegment segment(mmPoint(2, 5, 0), mmPoint(1.1, 1, 0));
+    EXPECT_EQ(segment.XMin(), 1.1f);
+    EXPECT_NE(static_cast<double>(segment.XMin()), 1.1); // single precision on purpose
+    EXPECT_EQ(segment.XMax(), 2.0f);
+    EXPECT_EQ(segment.YMin(), 1.0f);
+    EXPECT_EQ(segment.YMax(), 5.0f);
+    EXPECT_NEAR(TvDbSegment(mmPoint(0, 0, 0), mmPoint(10, 5, 0)).CalculateYForX(4), 2.0, 1e-12);
+    EXPECT_FALSE(std::isfinite(TvDbSegment(mmPoint(3, 0, 0), mmPoint(3, 5, 0)).CalculateYForX(3)));
+
+    mmPoint a(0, 0, 7), b(0, 0, 8);
+    ASSERT_TRUE(TvDbSegment(mmPoint(0, 0, 0), mmPoint(10, 0, 0)).CalculateInfExtension(a, b, 2.0));
+    EXPECT_EQ(a.x, -2000.0);
+    EXPECT_EQ(a.y, 0.0);
+    EXPECT_EQ(b.x, 2010.0);
+    EXPECT_EQ(b.y, 0.0);
+}
+
+} // namespace
