@@ -3,7 +3,9 @@
 #include "command_line.h"
 #include "my_view.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -143,6 +145,21 @@ TEST_F(ModuleRequestsTest, WithoutAViewRequestsAreAnsweredAndChangeNothing)
     HostRequest show = make(3, 0, L"", L"Nothing");
     request(show);
     EXPECT_EQ(session.line.history, history);
+}
+
+TEST_F(ModuleRequestsTest, AnswerLongerThanTheRecordIsCut)
+{
+    // The echoed message of a 299-character word is longer than the text.
+    const std::wstring word(TvRequestTextSize - 1, L'W');
+    HostRequest feed = make(0, 1, word.c_str(), L"");
+    HostRequest guard[2];
+    guard[0] = feed;
+    std::fill(std::begin(guard[1].text), std::end(guard[1].text), L'#');
+    request(guard[0]);
+    const std::wstring answer = guard[0].text;
+    EXPECT_EQ(answer.size(), TvRequestTextSize - 1);
+    EXPECT_EQ(answer.rfind(L"Wrong command \"WWW", 0), 0u);
+    EXPECT_EQ(guard[1].text[0], L'#');
 }
 
 TEST_F(ModuleRequestsTest, TestMessageSetsTheCommandWindowText)
