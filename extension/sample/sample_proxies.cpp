@@ -21,6 +21,8 @@ unsigned char g_checker[32] = {0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0
 
 void addEveryKind()
 {
+    // Polylines, texts and references take the working layer's attributes.
+    setWorkingLayer(L"0");
     auto* line = new TvDbLine;
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(100, 100, 0));
