@@ -64,14 +64,13 @@ void TvDbBlock::addObject(TvDbObject* object)
 bool TvDbBlock::setName(const wchar_t* newName)
 {
     const std::wstring wanted = readText(newName);
-    bool taken = false;
+    bool free = false; // stays false without a drawing to check against
     runOnUiThread([&] {
         ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
-        taken = findBlockByName(target.drawing->model.blocks, wanted) != nullptr;
+        if (proxyTarget(target))
+            free = findBlockByName(target.drawing->model.blocks, wanted) == nullptr;
     });
-    if (taken)
+    if (!free)
         return false;
     copyToFixed(name, wanted, 254);
     return true;
