@@ -2,6 +2,7 @@
 // thread of its own through requests) and "$" (values), records every event,
 // has two commands, an alias and a toolbar, and refers to every function of
 // the interface so that it loads only where all of them are exported.
+#include "sample_proxies.h"
 #include "sample_record.h"
 #include "tarvex_extension.h"
 
@@ -145,6 +146,7 @@ TARVEX_API int TarvexExtEntryPoint(wchar_t* commandPrefix, wchar_t* valuePrefix)
     AddCommand(L"SampleHello", L"", L"Says hello", L"SampleModule.tvx", self, HelloButton);
     AddCommand(L"SamplePoint", L"", L"Takes a point", L"SampleModule.tvx", self, PointButton);
     AddCommand(L"SL", L"#", L"", L"SampleModule.tvx", self, 0);
+    registerProxyTour();
     *commandPrefix = L'#';
     *valuePrefix = L'$';
     return 1;

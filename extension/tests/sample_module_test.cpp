@@ -18,11 +18,11 @@ protected:
 
 TEST_F(SampleModuleTest, LoadsWithEveryFunctionAndRegistersItsCommands)
 {
-    ASSERT_EQ(host.extensionCommands.size(), 2u);
+    ASSERT_EQ(host.extensionCommands.size(), 3u);
     EXPECT_EQ(host.extensionCommands[0].sequence, 100000);
     EXPECT_EQ(host.extensionCommands[1].sequence, 100001);
     EXPECT_EQ(host.extensionAliases.size(), 1u);
-    EXPECT_EQ(host.commandNames(), (std::vector<std::wstring>{L"SAMPLEHELLO", L"SAMPLEPOINT"}));
+    EXPECT_EQ(host.commandNames(), (std::vector<std::wstring>{L"SAMPLEHELLO", L"SAMPLEPOINT", L"PROXYTOUR"}));
     EXPECT_TRUE(host.isCommandPrefix(L'#'));
     EXPECT_EQ(host.prefixGetVarEntries.count(L'$'), 1u);
 
