@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -445,6 +446,26 @@ TEST_F(ExtensionApiTest, InPaperSpaceGraphicsAndCollectedIdsAreThoseOfTheLayoutS
     addSelectionSet(set);
     addAllToSelectionSet(set);
     EXPECT_EQ(*host.selectionSet(set), (std::vector<int32_t>{40, 41}));
+}
+
+TEST_F(ExtensionApiTest, ClosingReleasesAThreadWaitingForTheUiThread)
+{
+    std::atomic<bool> started{false}, done{false};
+    int type = -3;
+    std::thread module([&] {
+        started = true;
+        GetInputType(type); // queued; the UI thread does not get to it
+        done = true;
+    });
+    while (!started)
+        std::this_thread::yield();
+    // Give the call time to be queued, then close without running it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done);
+    host.applicationExit();
+    module.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(type, -3);
 }
 
 TEST_F(ExtensionApiTest, ThreadCallsReturnAtOnceOnceClosingHasBegun)
