@@ -253,3 +253,45 @@ TEST_F(ObjectSnapTest, TheStatusBarShowsWorldCoordinatesUnderAnOffset)
 }
 
 } // namespace
+
+namespace {
+
+// A layout showing paper space at 2 pixels per millimetre: its own entities
+// snap, in paper coordinates, and the model's coordinate offset stays out.
+TEST_F(ObjectSnapTest, PaperSpaceSnapsToItsOwnEntitiesWithoutTheOffset)
+{
+    LayoutSpace& layout = makeLayoutView(view_);
+    view_.paperFrameWidth = 800;
+    view_.paperFrameHeight = 600;
+    view_.pixelsPerMm = 2.0;
+    view_.coordOffset = {20000.0, 0.0};
+    view_.updateTransforms();
+    addLine(0, 0, 10, 0); // model space: not visited
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(100, 40, 0));
+    line->addPoint(mmPoint(160, 40, 0));
+    line->updateGrips();
+    line->updateExtent();
+    line->shown = true;
+    line->id = layout.nextEntityId();
+    AddEntity(layout, line);
+    startLine();
+
+    PixelPoint end;
+    worldToScreen(100, 40, end.x, end.y, view_.paperTransform);
+    moveTo(PixelPoint{end.x - 3, end.y + 1});
+    EXPECT_EQ(view_.snapInfo.kind, SnapKindEndPointTaken);
+    EXPECT_EQ(view_.snapInfo.entityId, line->id);
+    EXPECT_EQ(view_.cursorPixel.x, end.x);
+    EXPECT_EQ(view_.cursorPixel.y, end.y);
+    EXPECT_EQ(status(), L"100.0000, 40.0000, 0.0000");
+
+    // 8 pixels off the line at x 115 is 4 mm: a Nearest point on it.
+    PixelPoint along;
+    worldToScreen(115, 40, along.x, along.y, view_.paperTransform);
+    moveTo(PixelPoint{along.x, along.y - 8});
+    EXPECT_EQ(view_.snapInfo.kind, SnapKindNearest);
+    EXPECT_NEAR(view_.snapInfo.y, 40.0, 1e-6);
+}
+
+} // namespace
