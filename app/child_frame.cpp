@@ -105,6 +105,14 @@ public:
         return ViewFrame::pendingRasterFiles();
     }
 
+    CMyView* viewOfTab(int index) const override { return frame_.getViewOfTab(index); }
+
+    void queueRasterFiles(const std::vector<std::wstring>& files) override
+    {
+        if (frame_.mainFrame)
+            frame_.mainFrame->queuedRasterFiles = files;
+    }
+
 private:
     CChildFrame& frame_;
 };

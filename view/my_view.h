@@ -309,6 +309,9 @@ public:
     void endCommand();
     // Ends a running module entry; a built-in command keeps running.
     void endExtensionCommand();
+    // At the end of a mouse move: the dimension being placed and the block
+    // reference being inserted follow the cursor.
+    void placeCommandEntity();
     // Appends a point to the temporary entity and makes it lastPoint.
     void addCommandPoint(double x, double y, double z);
     // The current settings of the drawing stamped on a new entity, with the

@@ -274,6 +274,7 @@ void CMyView::onMouseMove(int x, int y)
         const double offX = paper ? 0.0 : coordOffset.x;
         const double offY = paper ? 0.0 : coordOffset.y;
         statusBar().setCoordText(coordinateText(l + offX, h + offY, 0.0));
+        placeCommandEntity();
     }
     repaint();
     if (!viewHasFocus && !topMost) {

@@ -67,6 +67,8 @@ public:
     bool isActiveView(const CMyView& view) const override { return &view == &session_.view; }
     bool documentModified() const override { return session_.documentModified; }
     void setDocumentModified() override { session_.documentModified = true; }
+    const std::vector<std::wstring>& pendingRasterFiles() const override { return session_.rasterQueue; }
+    void queueRasterFiles(const std::vector<std::wstring>& files) override { session_.rasterQueue = files; }
 
 private:
     CommandSession& session_;
@@ -216,6 +218,8 @@ void CommandSession::pointAt(double x, double y)
     // The pixel grid rounds the point; the test meant this one.
     view.cursorPoint = mmPoint(x - view.coordOffset.x, y - view.coordOffset.y, 0.0);
     view.pickPoint = view.cursorPoint;
+    // What follows the cursor follows the meant point too.
+    view.placeCommandEntity();
 }
 
 std::wstring CommandSession::historyTail(std::size_t chars) const

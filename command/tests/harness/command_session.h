@@ -117,6 +117,8 @@ public:
 
     SessionFocus focus = SessionFocus::InputLine;
     bool documentModified = false;
+    // The main frame's queue of raster files.
+    std::vector<std::wstring> rasterQueue;
 
     ScopedTempXdg xdg;
     DrawingData drawing;
