@@ -31,6 +31,22 @@ const std::vector<HatchPattern>* patternTable()
     return table.loaded() ? &table.patterns() : nullptr;
 }
 
+// The chained edges are fresh copies: their extents are computed here, so
+// that the origin goes to the middle of the boundary.
+void refreshBoundaryExtents(mmHatch& hatch)
+{
+    for (HatchLoop& loop : hatch.loops) {
+        if (loop.polyline)
+            loop.polyline->updateExtent();
+        if (loop.edges) {
+            for (const auto& edge : *loop.edges) {
+                if (edge)
+                    edge->updateExtent();
+            }
+        }
+    }
+}
+
 void endHatch(CommandContext& ctx, std::wstring& text)
 {
     CMyView& view = ctx.view;
@@ -59,6 +75,7 @@ void boundaryStep(CommandContext& ctx, std::wstring& text, mmHatch& hatch)
     AddEntity(*space, view.commandEntity);
     appState().tempPointIndex = 0;
     ++space->nextId;
+    refreshBoundaryExtents(hatch);
     hatch.recenter();
     view.inputMode = 1;
     view.commandStep = 2;

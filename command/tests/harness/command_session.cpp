@@ -69,6 +69,7 @@ public:
     void setDocumentModified() override { session_.documentModified = true; }
     const std::vector<std::wstring>& pendingRasterFiles() const override { return session_.rasterQueue; }
     void queueRasterFiles(const std::vector<std::wstring>& files) override { session_.rasterQueue = files; }
+    CMyView* viewOfTab(int index) const override { return index == 0 ? session_.modelTabView : nullptr; }
 
 private:
     CommandSession& session_;
