@@ -555,6 +555,46 @@ TEST_F(RasterCommandTest, SeveralFilesAreInsertedOnePerTick)
     EXPECT_FALSE(s.clock.running(116));
 }
 
+TEST_F(RasterCommandTest, QueuedImagesWithWorldFilesInALayoutsPaperSpace)
+{
+    LayoutSpace& layout = s.drawing.layoutCount() > 0 ? *s.drawing.layout(0) : s.drawing.addLayout();
+    s.view.isLayout = true;
+    s.view.layout = &layout;
+    s.view.paperSpaceActive = true;
+    layout.nextId = 40;
+    const std::int32_t modelNext = s.drawing.model.nextId;
+    const std::wstring first = bmp("first.bmp", 4, 2);
+    const std::wstring second = bmp("second.bmp", 2, 2);
+    // Pixel size 0.5 by 0.5, the top-left corners at (100.25, 50.75) and
+    // (-10.25, 20.25).
+    std::ofstream(dir.file("first.bpw")) << "0.5\n0\n0\n-0.5\n100.25\n50.75\n";
+    std::ofstream(dir.file("second.bpw")) << "0.5\n0\n0\n-0.5\n-10.25\n20.25\n";
+
+    s.dialogs.rasterFiles = {first, second};
+    s.type(L"RASTER");
+    s.tick(400);
+
+    ASSERT_EQ(layout.entities.size(), 2u);
+    auto* a = dynamic_cast<GLTexture*>(layout.entities[0].get());
+    auto* b = dynamic_cast<GLTexture*>(layout.entities[1].get());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->id, 40);
+    EXPECT_EQ(b->id, 41);
+    EXPECT_EQ(layout.nextId, 42);
+    EXPECT_EQ(s.drawing.model.nextId, modelNext);
+    EXPECT_TRUE(s.drawing.model.entities.empty());
+    for (GLTexture* image : {a, b}) {
+        ASSERT_EQ(image->vertices.count, 5);
+        expectAt(image->vertices[2], image->originX + image->width * 0.5, image->originY + image->height * 0.5,
+                 "opposite corner");
+        expectAt(image->vertices[4], image->originX, image->originY, "closed");
+    }
+    expectAt(a->vertices[0], 100.25, 49.75, "first image's lower left corner");
+    expectAt(b->vertices[0], -10.25, 19.25, "second image's lower left corner");
+    EXPECT_EQ(appState().tempEntity, b);
+    EXPECT_EQ(s.drawing.undo.depth(), 0);
+}
+
 // ---- VIEWPORT -----------------------------------------------------------------
 
 TEST_F(BlockCommandsTest, ViewportFromTypedCornersInALayout)
