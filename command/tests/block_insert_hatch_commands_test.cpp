@@ -555,6 +555,22 @@ TEST_F(RasterCommandTest, SeveralFilesAreInsertedOnePerTick)
     EXPECT_FALSE(s.clock.running(116));
 }
 
+TEST_F(RasterCommandTest, OneImageWithAWorldFileIsPlacedAtOnce)
+{
+    const std::wstring path = bmp("placed.bmp", 4, 2);
+    std::ofstream(dir.file("placed.bpw")) << "2\n0\n0\n-2\n10\n30\n";
+    s.dialogs.rasterFiles = {path};
+    s.type(L"RASTER");
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_EQ(s.line.prompt, L"> ");
+    ASSERT_EQ(images().size(), 1u);
+    GLTexture* image = images()[0];
+    ASSERT_EQ(image->vertices.count, 5);
+    expectAt(image->vertices[0], 10, 26, "lower left corner");
+    expectAt(image->vertices[2], 18, 30, "upper right corner");
+    EXPECT_EQ(s.drawing.undo.depth(), 0);
+}
+
 TEST_F(RasterCommandTest, QueuedImagesWithWorldFilesInALayoutsPaperSpace)
 {
     LayoutSpace& layout = s.drawing.layoutCount() > 0 ? *s.drawing.layout(0) : s.drawing.addLayout();

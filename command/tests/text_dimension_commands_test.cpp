@@ -312,6 +312,44 @@ TEST_F(TextDimensionCommandsTest, AngularByThreePointsRefusesTypedInput)
     EXPECT_TRUE(s.drawing.model.entities.empty());
 }
 
+TEST_F(TextDimensionCommandsTest, AngularByThreePicksPlacedByTheCursor)
+{
+    s.type(L"DIMANGULAR");
+    s.type(L"");
+    // The clicks place the vertex and the two endpoints.
+    const struct {
+        double x, y;
+        const wchar_t* next;
+    } picks[] = {
+        {0, 0, L"Specify first angle endpoint: "},
+        {10, 0, L"Specify second angle endpoint: "},
+        {0, 10, L"Specify dimension line position: "},
+    };
+    for (const auto& pick : picks) {
+        mmDimension* d = placed();
+        ASSERT_NE(d, nullptr);
+        const mmPoint w(pick.x, pick.y, 0);
+        const int step = s.view.commandStep;
+        (step == 11 ? d->P2 : step == 12 ? d->P0 : d->P1) = w;
+        d->vertices[step - 10] = w;
+        s.line.runLine(L" ", true);
+        EXPECT_EQ(s.line.prompt, pick.next);
+    }
+    s.pointAt(4, 4);
+    accept(4, 4);
+    mmDimension* d = lastDimension();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, DimensionAngular3Point);
+    const double r = std::hypot(4.0, 4.0);
+    const double angle = 33.75 * 3.141592653589793 / 180.0;
+    expectAt(d->P4, r * std::cos(angle), r * std::sin(angle), "arc point");
+    const double lifted = r + d->textHeight / 2.0 + d->textGap;
+    expectAt(d->P6, lifted * std::sqrt(0.5), lifted * std::sqrt(0.5), "text over the middle of the arc");
+    EXPECT_EQ(d->blockName, L"*D" + std::to_wstring(d->id));
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    EXPECT_EQ(s.line.prompt, L"> ");
+}
+
 TEST_F(TextDimensionCommandsTest, AngularBetweenTwoLinesPlacedByTheCursor)
 {
     mmLine& a = addLine(2, 0, 12, 0);
