@@ -105,6 +105,21 @@ public:
         return ViewFrame::pendingRasterFiles();
     }
 
+    CMyView* viewOfTab(int index) const override { return frame_.getViewOfTab(index); }
+
+    void addBlockToExplorer(const std::shared_ptr<mmBlock>& block) override
+    {
+        auto* explorer = frame_.mainFrame ? qobject_cast<CBlockExplorerDlg*>(frame_.mainFrame->blockExplorer) : nullptr;
+        if (explorer && block && drawingViewsUseGL())
+            explorer->addBlock(block.get());
+    }
+
+    void queueRasterFiles(const std::vector<std::wstring>& files) override
+    {
+        if (frame_.mainFrame)
+            frame_.mainFrame->queuedRasterFiles = files;
+    }
+
 private:
     CChildFrame& frame_;
 };

@@ -2,9 +2,14 @@
 
 #include "application_printer.h"
 #include "child_frame.h"
+#include "dxf_context.h"
+#include "hatch_dialogs.h"
+#include "hatch_pattern.h"
+#include "insert_block_dialog.h"
 #include "layer_command.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "panes_command_window.h"
 #include "printer_metrics_qt.h"
 
 #include <QFileDialog>
@@ -80,4 +85,50 @@ bool QtCommandDialogs::choosePrinter(PrinterMetrics& metrics)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return readPrinterMetrics(applicationPrinter().printer(), metrics) == PrinterMetricsSource::Answer::Read;
+}
+
+bool QtCommandDialogs::chooseBlockToInsert(const std::vector<std::wstring>& names, InsertBlockChoice& choice)
+{
+    // Browse... brings another drawing's blocks into this one.
+    DxfHost host;
+    CMyView* view = workingView(frame_);
+    BlockFileImporter importer;
+    if (view && view->drawing)
+        importer = drawingBlockImporter(*view->drawing, host);
+    CInsertBlkDlg dialog(importer, &frame_);
+    for (const std::wstring& name : names)
+        dialog.addBlockName(QString::fromStdWString(name));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.name = dialog.chosenName().toStdWString();
+    choice.x = dialog.x();
+    choice.y = dialog.y();
+    choice.z = dialog.z();
+    choice.onScreen = dialog.onScreen();
+    return true;
+}
+
+bool QtCommandDialogs::chooseHatchPattern(HatchPatternChoice& choice)
+{
+    HatchPatternTable& table = hatchPatternTable();
+    const std::vector<HatchPattern>* patterns = table.loaded() ? &table.patterns() : nullptr;
+    static const PatternPictures noPictures;
+    CInsertHatchDlg dialog(patterns, noPictures, &frame_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.index = dialog.chosenIndex();
+    choice.angle = dialog.angle();
+    choice.scale = dialog.scale();
+    return true;
+}
+
+void ExplorerCommandLineOfFrame::executeLine(const QString& text)
+{
+    if (frame_.commandDialog)
+        frame_.commandDialog->model().executeLine(text.toStdWString());
+}
+
+void ExplorerCommandLineOfFrame::sendLiteralText(const QString& text)
+{
+    executeLine(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_explorer.h"
 #include "command_dialogs.h"
 
 #include <QString>
@@ -12,9 +13,23 @@ public:
     explicit QtCommandDialogs(CMainFrame& frame) : frame_(frame) {}
 
     std::vector<std::wstring> chooseRasterFiles() override;
+    bool chooseBlockToInsert(const std::vector<std::wstring>& names, InsertBlockChoice& choice) override;
+    bool chooseHatchPattern(HatchPatternChoice& choice) override;
     void showLayerDialog() override;
     std::wstring chooseCoordinateListFile() override;
     bool choosePrinter(PrinterMetrics& metrics) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+// Where the block explorer's double click goes: the main frame's command
+// line, as if the words were typed there.
+class ExplorerCommandLineOfFrame : public ExplorerCommandLine {
+public:
+    explicit ExplorerCommandLineOfFrame(CMainFrame& frame) : frame_(frame) {}
+    void executeLine(const QString& text) override;
+    void sendLiteralText(const QString& text) override;
 
 private:
     CMainFrame& frame_;

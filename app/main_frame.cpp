@@ -15,6 +15,7 @@
 #include "print_commands.h"
 #include "properties_palette_hook.h"
 #include "render_state.h"
+#include "raster_insertion.h"
 #include "selection_set.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
@@ -242,6 +243,7 @@ int CMainFrame::OnCreate()
     ::setStatusBar(&statusLink_);
     setPrinterMetricsSource(&printerMetrics_);
     setCommandDialogs(&commandDialogs_);
+    installRasterInsertion();
 
     // The deferred regeneration runs once the event loop has nothing else
     // to do.
@@ -299,7 +301,7 @@ void CMainFrame::createDockingPanes()
     propertiesPane->setObjectName(QStringLiteral("propertiesPane"));
     propertiesPane->create(propertiesPalette, PropertiesTemplate, QRect(0, 0, 200, 400));
 
-    blockExplorer = new CBlockExplorerDlg(offscreenBlockRenderers(), nullptr);
+    blockExplorer = new CBlockExplorerDlg(offscreenBlockRenderers(), &explorerCommandLine_);
     blockExplorerPane = new CCustomPane(QStringLiteral("Block Explorer"), BlockExplorerPaneId, this);
     blockExplorerPane->setObjectName(QStringLiteral("blockExplorerPane"));
     blockExplorerPane->create(blockExplorer, BlockExplorerTemplate, QRect(0, 0, 200, 200));

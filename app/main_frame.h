@@ -174,6 +174,7 @@ private:
     MainFrameStatusLink statusLink_;
     QtPrinterMetrics printerMetrics_;
     QtCommandDialogs commandDialogs_{*this};
+    ExplorerCommandLineOfFrame explorerCommandLine_{*this};
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
 };

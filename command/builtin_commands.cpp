@@ -22,6 +22,11 @@ void registerZoomCommands(CommandRegistry& registry);
 void registerPlotScaleCommand(CommandRegistry& registry);
 void registerPurgeCommand(CommandRegistry& registry);
 void registerSettingCommands(CommandRegistry& registry);
+void registerTextDimensionCommands(CommandRegistry& registry);
+void registerBlockInsertCommands(CommandRegistry& registry);
+void registerHatchCommand(CommandRegistry& registry);
+void registerRasterCommand(CommandRegistry& registry);
+void registerViewportCommand(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -44,4 +49,9 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerPlotScaleCommand(registry);
     registerPurgeCommand(registry);
     registerSettingCommands(registry);
+    registerTextDimensionCommands(registry);
+    registerBlockInsertCommands(registry);
+    registerHatchCommand(registry);
+    registerRasterCommand(registry);
+    registerViewportCommand(registry);
 }

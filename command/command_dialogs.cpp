@@ -56,3 +56,13 @@ std::wstring CommandDialogs::chooseCoordinateListFile()
 {
     return {};
 }
+
+bool CommandDialogs::chooseBlockToInsert(const std::vector<std::wstring>&, InsertBlockChoice&)
+{
+    return false;
+}
+
+bool CommandDialogs::chooseHatchPattern(HatchPatternChoice&)
+{
+    return false;
+}

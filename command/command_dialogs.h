@@ -6,6 +6,24 @@
 class CMyView;
 struct PrinterMetrics;
 
+// What the insert-block dialog gives on OK: the block name, and either the
+// insertion point or that the point is to be picked on screen.
+struct InsertBlockChoice {
+    std::wstring name;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    bool onScreen = false;
+};
+
+// What the hatch-pattern dialog gives on OK: the index of the pattern in the
+// pattern table, its angle in degrees and its scale.
+struct HatchPatternChoice {
+    int index = -1;
+    double angle = 0.0;
+    double scale = 1.0;
+};
+
 // The dialogs command starts open. The application shows real ones; the
 // default answers as a cancelled dialog would.
 class CommandDialogs {
@@ -23,6 +41,12 @@ public:
     // IMPTXT: the coordinate list to open (filter CoordinateListFilter);
     // empty when cancelled.
     virtual std::wstring chooseCoordinateListFile();
+    // INSERT: the insert-block dialog offering the names in their order,
+    // the first preselected, the point at 0.0; false when cancelled.
+    virtual bool chooseBlockToInsert(const std::vector<std::wstring>& names, InsertBlockChoice& choice);
+    // HATCH: the hatch-pattern dialog over the pattern table; false when
+    // cancelled.
+    virtual bool chooseHatchPattern(HatchPatternChoice& choice);
     // The print dialog for a system without a default printer: the chosen
     // printer's page; false when cancelled (so by default).
     virtual bool choosePrinter(PrinterMetrics& metrics);

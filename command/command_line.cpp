@@ -2,6 +2,8 @@
 #include "command_line.h"
 
 #include "app_state.h"
+#include "block.h"
+#include "block_ref.h"
 #include "drawing_data.h"
 #include "module_host.h"
 #include "object.h"
@@ -475,9 +477,18 @@ void CCustomEdit2::escape()
             v.host->requestRepaint();
     } else {
         cancelCommand();
-        if (id == 5131)
-            v.insertPreview.reset();
         AppState& state = appState();
+        if (id == 5131) {
+            // The reference was never in the drawing.
+            if (state.tempEntity == v.insertPreview.get())
+                state.tempEntity = nullptr;
+            v.insertPreview.reset();
+        }
+        if (id == 5121 && state.tempBlock && v.activeSpace()) {
+            // The block that was never named goes.
+            removeBlock(*v.activeSpace(), state.tempBlock->blockId);
+            state.tempBlock = nullptr;
+        }
         // An entity still without vertices never stays in the drawing.
         if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0))
             state.tempEntity->erased = true;

@@ -70,6 +70,7 @@ void CMyView::onMouseMove(int x, int y)
         reportCursor(l, h, z);
         stretchRectangles();
         followDynamicInput();
+        placeCommandEntity();
     }
     repaint();
     takeFocusOnEnter();

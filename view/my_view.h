@@ -146,6 +146,9 @@ public:
 
     std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
     std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
+    // A linear dimension being placed or dragged measures x with a
+    // horizontal line (1) or y with a vertical one (0); kept between moves.
+    int linearDimHorizontal = 1;
 
     // ---- Set-up and display -------------------------------------------------
 
@@ -331,6 +334,9 @@ public:
     void endCommand();
     // Ends a running module entry; a built-in command keeps running.
     void endExtensionCommand();
+    // At the end of a mouse move: the dimension being placed and the block
+    // reference being inserted follow the cursor.
+    void placeCommandEntity();
     // Appends a point to the temporary entity and makes it lastPoint.
     void addCommandPoint(double x, double y, double z);
     // The current settings of the drawing stamped on a new entity, with the

@@ -1,6 +1,8 @@
 // Entering and ending command states, and the helpers the command steps use.
 #include "my_view.h"
 
+#include "command_dimension.h"
+
 #include "app_state.h"
 #include "arc.h"
 #include "block.h"
@@ -15,6 +17,8 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "raster_image.h"
+#include "raster_load.h"
 #include "spline.h"
 #include "system_variables.h"
 #include "text.h"
@@ -92,7 +96,33 @@ void addTemporary(CMyView& view, std::shared_ptr<mmObject> entity)
 
 } // namespace
 
-bool CMyView::startCommand(int stateId, const std::wstring&)
+std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
+{
+    auto dimension = std::make_shared<mmDimension>();
+    if (DrawingData* drawing = view.drawing) {
+        auto style = drawing->dimStyles.find(drawing->currentDimStyle);
+        if (style != drawing->dimStyles.end()) {
+            dimension->styleId = style->second.id;
+            dimension->arrowSize = style->second.arrowSize;
+            dimension->extLineOffset = style->second.extLineOffset;
+            dimension->extLineExtension = style->second.extLineExtension;
+            dimension->textGap = style->second.textGap;
+            dimension->textHeight = style->second.textHeight;
+            dimension->arrowType = style->second.arrowType;
+        }
+    }
+    dimension->dimText.setPosition(0.0, 0.0);
+    dimension->dimText.height = dimension->textHeight;
+    dimension->dimText.setText(L"0.0", view.glyphTable, view.greyLevel);
+    dimension->dimText.updateExtent();
+    dimension->kind = static_cast<std::int16_t>(kind);
+    dimension->initDefinitionPoints();
+    view.applyCurrentSettings(*dimension);
+    view.applyCurrentSettings(dimension->dimText);
+    return dimension;
+}
+
+bool CMyView::startCommand(int stateId, const std::wstring& text)
 {
     keepTempFromStep = 0;
     const int32_t n = getSelectedCount();
@@ -146,6 +176,28 @@ bool CMyView::startCommand(int stateId, const std::wstring&)
         addTemporary(*this, arc);
         break;
     }
+    case 4991: { // RASTER: the image file in text
+        setMode(*this, stateId, 1, 1);
+        keepTempFromStep = 100;
+        bool georeferenced = false;
+        EntitySpace* space = activeSpace();
+        std::shared_ptr<GLTexture> image = space ? loadRasterImage(*this, text, georeferenced) : nullptr;
+        // An unreadable file leaves no image; the command reports it.
+        if (!image)
+            break;
+        if (georeferenced) {
+            image->setOutlineFromGeoreference();
+            commandStep = 0;
+        }
+        const int32_t id = image->id;
+        AddEntity(*space, image);
+        state.tempEntity = FindEntity(*space, id);
+        if (state.tempEntity) {
+            state.tempPointIndex = 0;
+            ++space->nextId;
+        }
+        break;
+    }
     case 4581: // RECTANGLE
     case 4591: // VIEWPORT
         setMode(*this, stateId, 1, 1);
@@ -193,27 +245,7 @@ bool CMyView::startCommand(int stateId, const std::wstring&)
     case 5155: { // DIMDIAMETER
         const int kind = dimensionKind(stateId);
         setMode(*this, stateId, kind >= 3 ? 2 : 1, 1);
-        auto dimension = std::make_shared<mmDimension>();
-        if (drawing) {
-            auto style = drawing->dimStyles.find(drawing->currentDimStyle);
-            if (style != drawing->dimStyles.end()) {
-                dimension->styleId = style->second.id;
-                dimension->arrowSize = style->second.arrowSize;
-                dimension->extLineOffset = style->second.extLineOffset;
-                dimension->extLineExtension = style->second.extLineExtension;
-                dimension->textGap = style->second.textGap;
-                dimension->textHeight = style->second.textHeight;
-                dimension->arrowType = style->second.arrowType;
-            }
-        }
-        dimension->dimText.setPosition(0.0, 0.0);
-        dimension->dimText.height = dimension->textHeight;
-        dimension->dimText.setText(L"0.0", glyphTable, greyLevel);
-        dimension->dimText.updateExtent();
-        dimension->kind = static_cast<std::int16_t>(kind);
-        dimension->initDefinitionPoints();
-        applyCurrentSettings(*dimension);
-        applyCurrentSettings(dimension->dimText);
+        auto dimension = makeCommandDimension(*this, kind);
         if (kind <= 1) {
             if (EntitySpace* space = activeSpace())
                 dimension->id = space->nextId;

@@ -56,6 +56,13 @@ const std::vector<std::wstring>& ViewFrame::pendingRasterFiles() const
     return none;
 }
 
+CMyView* ViewFrame::viewOfTab(int) const
+{
+    return nullptr;
+}
+
+void ViewFrame::queueRasterFiles(const std::vector<std::wstring>&) {}
+
 bool ViewFrame::documentModified() const
 {
     return false;

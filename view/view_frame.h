@@ -52,6 +52,10 @@ public:
     virtual bool showPropertiesPane();
     // The main frame's queue of raster files waiting for insertion.
     virtual const std::vector<std::wstring>& pendingRasterFiles() const;
+    // The drawing view of a tab (0 the Model tab); null when there is none.
+    virtual CMyView* viewOfTab(int index) const;
+    // Empties that queue and fills it with the files.
+    virtual void queueRasterFiles(const std::vector<std::wstring>& files);
 
     // The modified flag of the frame's active document.
     virtual bool documentModified() const;

@@ -1,6 +1,11 @@
 #include "app_fixture.h"
+#include "block.h"
+#include "block_ref.h"
 #include "child_frame.h"
 #include "command_dialogs_qt.h"
+#include "hatch_dialogs.h"
+#include "insert_block_dialog.h"
+#include "line.h"
 #include "layers_dialog.h"
 #include "main_frame.h"
 #include "my_view.h"
@@ -8,6 +13,7 @@
 #include "panes_command_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +154,100 @@ TEST_F(CommandDialogsQt, ImptxtReadsTheChosenFileAndNothingWhenCancelled)
     ASSERT_EQ(child->drawing.model.entities.size(), 2u);
     EXPECT_EQ(child->drawing.model.entities[0]->vertices[0].x, 3.0);
     EXPECT_EQ(child->drawing.model.entities[0]->vertices[0].y, 4.0);
+}
+
+// Block "B1" of one line in the active drawing.
+void addBlockB1(CChildFrame& child)
+{
+    auto block = std::make_shared<mmBlock>(L"B1", child.drawing.nextBlockId++, 0.0, 0.0, 0.0);
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(0, 0, 0));
+    line->addPoint(mmPoint(1, 0, 0));
+    block->addObject(line);
+    addBlock(child.drawing.model, block);
+}
+
+std::vector<mmBlockRef*> referencesOf(CChildFrame& child)
+{
+    std::vector<mmBlockRef*> out;
+    for (auto& e : child.drawing.model.entities)
+        if (auto* r = dynamic_cast<mmBlockRef*>(e.get()))
+            out.push_back(r);
+    return out;
+}
+
+TEST_F(CommandDialogsQt, InsertWithEnterOpensTheInsertBlockDialog)
+{
+    addBlockB1(*child);
+    QStringList offered;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CInsertBlkDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->blockList()->count(); ++i)
+            offered.append(dialog->blockList()->itemText(i));
+        dialog->coordinate(0)->setText(QStringLiteral("30"));
+        dialog->coordinate(1)->setText(QStringLiteral("30"));
+        dialog->accept();
+    });
+    type(QStringLiteral("INSERT"));
+    type(QString());
+    EXPECT_TRUE(offered.contains(QStringLiteral("B1")));
+    std::vector<mmBlockRef*> refs = referencesOf(*child);
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(refs[0]->blockName, L"B1");
+    EXPECT_EQ(refs[0]->vertices[0].x, 30.0);
+    EXPECT_EQ(refs[0]->vertices[0].y, 30.0);
+    EXPECT_EQ(child->activeView->commandId, 0);
+
+    whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    type(QStringLiteral("INSERT"));
+    type(QString());
+    EXPECT_NE(frame->commandDialog->model().history.find(L"Error: Block definition for given name does not exist!"),
+              std::wstring::npos);
+    EXPECT_EQ(referencesOf(*child).size(), 1u);
+}
+
+TEST_F(CommandDialogsQt, HatchWithEnterOpensThePatternDialog)
+{
+    for (const auto& [a, b] : {std::pair{mmPoint(0, 0, 0), mmPoint(10, 0, 0)}, {mmPoint(10, 0, 0), mmPoint(10, 10, 0)},
+                               {mmPoint(10, 10, 0), mmPoint(0, 10, 0)}, {mmPoint(0, 10, 0), mmPoint(0, 0, 0)}}) {
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(a);
+        line->addPoint(b);
+        line->shown = true;
+        line->updateGrips();
+        line->updateExtent();
+        line->id = child->drawing.model.nextEntityId();
+        AddEntity(child->drawing.model, line);
+    }
+    type(QStringLiteral("HATCH"));
+    for (auto& e : child->drawing.model.entities)
+        child->activeView->addToSelection(e->id, false);
+    bool shown = false;
+    whenModal([&](QWidget* modal) {
+        shown = qobject_cast<CInsertHatchDlg*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
+    type(QString());
+    type(QString());
+    EXPECT_TRUE(shown);
+    EXPECT_NE(frame->commandDialog->model().history.find(L"Warning: Pattern not choosen. Solid assigned as default!"),
+              std::wstring::npos);
+    EXPECT_EQ(child->activeView->commandId, 0);
+}
+
+TEST_F(CommandDialogsQt, TheExplorersDoubleClickInsertsThroughTheCommandLine)
+{
+    addBlockB1(*child);
+    ExplorerCommandLineOfFrame explorerLine(*frame);
+    explorerLine.executeLine(QStringLiteral("INSERT"));
+    explorerLine.sendLiteralText(QStringLiteral("B1"));
+    EXPECT_EQ(child->activeView->commandId, 5131);
+    EXPECT_EQ(frame->commandDialog->model().prompt, L"Specify point to insert block reference: ");
+    type(QStringLiteral("5,6"));
+    std::vector<mmBlockRef*> refs = referencesOf(*child);
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(refs[0]->vertices[0].x, 5.0);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ public:
     bool isActiveView(const CMyView& view) const override { return &view == &session_.view; }
     bool documentModified() const override { return session_.documentModified; }
     void setDocumentModified() override { session_.documentModified = true; }
+    const std::vector<std::wstring>& pendingRasterFiles() const override { return session_.rasterQueue; }
+    void queueRasterFiles(const std::vector<std::wstring>& files) override { session_.rasterQueue = files; }
+    CMyView* viewOfTab(int index) const override { return index == 0 ? session_.modelTabView : nullptr; }
 
 private:
     CommandSession& session_;
@@ -216,6 +219,8 @@ void CommandSession::pointAt(double x, double y)
     // The pixel grid rounds the point; the test meant this one.
     view.cursorPoint = mmPoint(x - view.coordOffset.x, y - view.coordOffset.y, 0.0);
     view.pickPoint = view.cursorPoint;
+    // What follows the cursor follows the meant point too.
+    view.placeCommandEntity();
 }
 
 std::wstring CommandSession::historyTail(std::size_t chars) const

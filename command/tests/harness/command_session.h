@@ -117,6 +117,11 @@ public:
 
     SessionFocus focus = SessionFocus::InputLine;
     bool documentModified = false;
+    // The main frame's queue of raster files.
+    std::vector<std::wstring> rasterQueue;
+    // What the frame gives as the Model tab's view (the session's view works
+    // as a layout's view); none by default.
+    CMyView* modelTabView = nullptr;
 
     ScopedTempXdg xdg;
     DrawingData drawing;

@@ -1,0 +1,157 @@
+#include "../app_fixture.h"
+#include "block_ref.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_view_widget.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "panes_command_window.h"
+#include "render_state.h"
+#include "settings_store.h"
+#include "wait_for.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char* const EmptyDxf =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+
+// The saved file as ezdxf reads it: the audit's error count, the model
+// space's TEXT and INSERT entities, and the entity types of block B1.
+std::string describeByEzdxf(const std::string& path)
+{
+    const std::string script =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "a=d.audit()\n"
+        "out=['audit %d' % len(a.errors)]\n"
+        "for e in d.modelspace():\n"
+        "    if e.dxftype()=='TEXT': out.append('TEXT %s %g,%g %g' % (e.dxf.text, e.dxf.insert.x, e.dxf.insert.y, e.dxf.height))\n"
+        "    if e.dxftype()=='INSERT': out.append('INSERT %s %g,%g' % (e.dxf.name, e.dxf.insert.x, e.dxf.insert.y))\n"
+        "out.append('B1 ' + ' '.join(sorted(e.dxftype() for e in d.blocks.get('B1'))))\n"
+        "print('; '.join(out))\n";
+    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+class Keys {
+public:
+    Keys(CMainFrame* frame, QWidget* viewWidget) : frame_(frame), viewWidget_(viewWidget) {}
+
+    // Types a line into the view as a user does and ends it with Enter.
+    void enter(const QString& text)
+    {
+        viewWidget_->setFocus(Qt::OtherFocusReason);
+        for (QChar c : text) {
+            QWidget* target = frame_->focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        press(Qt::Key_Return);
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = frame_->focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    CMainFrame* frame_;
+    QWidget* viewWidget_;
+};
+
+TEST(BlockTextOnScreen, TextBlockAndInsertTypedIntoTheWindowAreSaved)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    const std::string path = run.files.file("blocks.dxf");
+    std::ofstream(path) << EmptyDxf;
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    CMyView* view = child->views[0];
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    QWidget* viewWidget = child->widgetOfView(view);
+    ASSERT_NE(viewWidget, nullptr);
+    viewWidget->activateWindow();
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
+    CCustomEdit2& line = frame->commandDialog->model();
+
+    Keys keys(frame, viewWidget);
+    for (const char* text : {"TEXT", "Hello world", "5,5", "2.5", ""})
+        keys.enter(QString::fromLatin1(text));
+    EXPECT_EQ(view->commandId, 0);
+    for (const char* text : {"LINE", "10,5", "20,5", ""})
+        keys.enter(QString::fromLatin1(text));
+
+    keys.enter(QStringLiteral("BLOCK"));
+    EXPECT_EQ(line.prompt, L"Select objects to make block: ");
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    keys.press(Qt::Key_A, Qt::ControlModifier);
+    for (const char* text : {"", "10,5", "B1"})
+        keys.enter(QString::fromLatin1(text));
+    EXPECT_EQ(view->commandId, 0);
+
+    keys.enter(QStringLiteral("INSERT"));
+    keys.enter(QStringLiteral("b1"));
+    ASSERT_EQ(view->commandId, 5131);
+    // The reference follows a real mouse move over the view.
+    const QPoint middle(viewWidget->width() / 2 + 37, viewWidget->height() / 2 - 21);
+    QTest::mouseMove(viewWidget, middle);
+    ASSERT_TRUE(waitFor([&] {
+        return view->insertPreview && view->insertPreview->vertices.count > 0 &&
+               std::abs(view->insertPreview->vertices[0].x - (view->cursorPoint.x + view->coordOffset.x)) < 1e-9 &&
+               std::abs(view->insertPreview->vertices[0].y - (view->cursorPoint.y + view->coordOffset.y)) < 1e-9;
+    }));
+    keys.enter(QStringLiteral("30,30"));
+    EXPECT_EQ(view->commandId, 0);
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            frame->activateWindow();
+            if (QTest::qWaitForWindowActive(frame, 1000)) {
+                viewWidget->setFocus(Qt::OtherFocusReason);
+                keys.press(Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(100);
+            }
+            return !child->document()->isModified();
+        },
+        30000));
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(describeByEzdxf(path), "audit 0; TEXT Hello world 5,5 2.5; INSERT B1 30,30; B1 LINE TEXT")
+        << QString::fromStdWString(line.history).toStdString();
+}
+
+} // namespace

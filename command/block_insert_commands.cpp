@@ -1,0 +1,196 @@
+// BLOCK (5121): a block definition from selected objects, its base point
+// and its name; INSERT (5131): a reference to a block by name or from the
+// insert-block dialog, at a typed, chosen or picked point.
+#include "app_state.h"
+#include "block.h"
+#include "block_from_selection.h"
+#include "block_ref.h"
+#include "command_dialogs.h"
+#include "command_registry.h"
+#include "drawing_data.h"
+#include "drawing_steps.h"
+#include "my_view.h"
+#include "view_frame.h"
+
+namespace {
+
+// Another block of the map already has the name, compared ignoring case as
+// INSERT, PURGE and drawing files compare block names. An empty name counts
+// as taken: the block being named has it.
+bool blockNameTaken(const BlockMap& blocks, const mmBlock& block, const std::wstring& name)
+{
+    if (name.empty())
+        return true;
+    for (const auto& [id, other] : blocks) {
+        if (other && other.get() != &block && blockNamesEqualIgnoringCase(other->name, name))
+            return true;
+    }
+    return false;
+}
+
+void nameBlock(CommandContext& ctx, std::wstring& text, mmBlock& block)
+{
+    CMyView& view = ctx.view;
+    EntitySpace* space = view.activeSpace();
+    if (space && !blockNameTaken(space->blocks, block, text)) {
+        block.name = text;
+        view.regenDisplayLists = true;
+        if (view.frame) {
+            auto found = space->blocks.find(block.blockId);
+            if (found != space->blocks.end())
+                view.frame->addBlockToExplorer(found->second);
+        }
+    } else {
+        ctx.message(BlockNameExistsMessage);
+        if (space)
+            removeBlock(*space, block.blockId);
+    }
+    appState().tempBlock = nullptr;
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+void blockStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    mmBlock* block = appState().tempBlock;
+    if (!block)
+        return;
+    switch (view.commandStep) {
+    case 1:
+        view.clearSelectionFlag();
+        view.commandStep = 2;
+        view.inputMode = 1;
+        ctx.setPrompt(L"Specify block base point: ");
+        repaintView(view);
+        break;
+    case 2:
+        view.commandStep = 3;
+        ctx.setPrompt(L"Specify block name: ");
+        if (picked) {
+            copySelectionToBlock(view, *block);
+        } else {
+            mmPoint point;
+            if (readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point)) {
+                view.lastPoint = mmPoint(point.x, point.y, 0.0);
+                block->basePoint = point;
+                copySelectionToBlock(view, *block);
+            }
+        }
+        break;
+    case 3:
+        nameBlock(ctx, text, *block);
+        return;
+    default:
+        return;
+    }
+    text.clear();
+}
+
+// ---- INSERT -----------------------------------------------------------------
+
+mmBlockRef* insertedReference(CMyView& view)
+{
+    return view.insertPreview.get();
+}
+
+void endInsertWithError(CommandContext& ctx, std::wstring& text)
+{
+    CMyView& view = ctx.view;
+    text.clear();
+    ctx.message(BlockNameUnknownMessage);
+    appState().tempEntity = nullptr;
+    view.insertPreview.reset();
+    view.endCommand();
+    repaintView(view);
+}
+
+bool bindReference(CMyView& view, mmBlockRef& reference, const std::wstring& name)
+{
+    EntitySpace* space = view.activeSpace();
+    return space && reference.setBlockByName(name, space->blocks, view.glyphTable, view.greyLevel);
+}
+
+// The reference at the point, added with an undo step; the command ends.
+void insertAt(CommandContext& ctx, std::wstring& text, const mmPoint* point)
+{
+    CMyView& view = ctx.view;
+    std::shared_ptr<mmBlockRef> reference = view.insertPreview;
+    EntitySpace* space = view.activeSpace();
+    if (reference && space && view.drawing) {
+        if (point) {
+            reference->setInsertionPoint(point->x, point->y, point->z);
+            reference->setScale(1.0, 1.0, view.glyphTable, view.greyLevel);
+            reference->setRotation(0.0, false, view.glyphTable, view.greyLevel);
+        }
+        reference->updateGrips();
+        reference->applyLayerProperties(*view.drawing);
+        reference->updateExtent();
+        reference->id = view.nextEntityId();
+        AddEntity(*space, reference);
+        pushCreationUndo(ctx, *reference);
+    }
+    appState().tempEntity = nullptr;
+    view.insertPreview.reset();
+    text.clear();
+    view.endCommand();
+    view.requestRegen();
+}
+
+void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
+{
+    CMyView& view = ctx.view;
+    mmBlockRef* reference = insertedReference(view);
+    if (!reference)
+        return;
+    if (view.commandStep == 1) {
+        view.commandStep = 2;
+        ctx.setPrompt(L"Specify point to insert block reference: ");
+        if (!text.empty()) {
+            if (!bindReference(view, *reference, text))
+                endInsertWithError(ctx, text);
+            else
+                text.clear();
+            return;
+        }
+        std::vector<std::wstring> names;
+        if (EntitySpace* space = view.activeSpace()) {
+            for (const auto& [id, block] : space->blocks) {
+                if (block)
+                    names.push_back(block->name);
+            }
+        }
+        InsertBlockChoice choice;
+        if (!commandDialogs().chooseBlockToInsert(names, choice) || !bindReference(view, *reference, choice.name)) {
+            endInsertWithError(ctx, text);
+            return;
+        }
+        if (choice.onScreen) {
+            text.clear();
+            return;
+        }
+        const mmPoint point(choice.x, choice.y, choice.z);
+        insertAt(ctx, text, &point);
+        return;
+    }
+    if (view.commandStep != 2)
+        return;
+    if (picked) {
+        insertAt(ctx, text, nullptr);
+        return;
+    }
+    mmPoint point;
+    if (!readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point))
+        return;
+    view.lastPoint = mmPoint(point.x, point.y, 0.0);
+    insertAt(ctx, text, &point);
+}
+
+} // namespace
+
+void registerBlockInsertCommands(CommandRegistry& registry)
+{
+    registry.setSteps(5121, blockStep);
+    registry.setSteps(5131, insertStep);
+}

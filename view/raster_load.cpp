@@ -1,0 +1,37 @@
+#include "raster_load.h"
+
+#include "drawing_data.h"
+#include "my_view.h"
+#include "raster_image.h"
+#include "raster_readers.h"
+
+std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced)
+{
+    georeferenced = false;
+    if (!view.frame || !view.drawing)
+        return nullptr;
+    auto image = std::make_shared<GLTexture>();
+    image->selected = false;
+    image->erased = false;
+    view.applyCurrentSettings(*image);
+
+    RasterViewFlags flags;
+    flags.outputRender = view.outputMode;
+    flags.paperSpace = view.isLayout && view.paperSpaceActive;
+    RasterSettings settings;
+    readRasterSettings(settings, view.isActiveViewOfFrame() ? &flags : nullptr, *view.drawing,
+                       view.drawing->imageDefs);
+    if (!settings.valid)
+        return nullptr;
+    const ContextGuard context(*view.window);
+    if (loadTexture(*image, path, settings, false) != LoadAnswerLoaded || !image->loaded)
+        return nullptr;
+    view.drawing->imageDefs = settings.imageDefs;
+    georeferenced = settings.georeferenced;
+    return image;
+}
+
+std::wstring rasterReadFailedMessage(const std::wstring& path)
+{
+    return L"Error: Raster image file \"" + path + L"\" cannot be read!";
+}
