@@ -22,6 +22,7 @@ void registerZoomCommands(CommandRegistry& registry);
 void registerPlotScaleCommand(CommandRegistry& registry);
 void registerPurgeCommand(CommandRegistry& registry);
 void registerSettingCommands(CommandRegistry& registry);
+void registerImageExportCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -44,4 +45,5 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerPlotScaleCommand(registry);
     registerPurgeCommand(registry);
     registerSettingCommands(registry);
+    registerImageExportCommands(registry);
 }

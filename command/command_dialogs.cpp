@@ -56,3 +56,8 @@ std::wstring CommandDialogs::chooseCoordinateListFile()
 {
     return {};
 }
+
+std::wstring CommandDialogs::chooseExportImageFile()
+{
+    return {};
+}

@@ -261,6 +261,7 @@ void CMyView::onMouseMove(int x, int y)
     if (glReady) {
         zoomDragY = y;
         cursorPixel = PixelPoint{x, y};
+        updateDynamicInput();
         const bool paper = isLayout && paperSpaceActive;
         double l = 0.0, h = 0.0;
         if (!isLayout && viewPreset == 6)
@@ -271,9 +272,11 @@ void CMyView::onMouseMove(int x, int y)
             pixelToWorld(x, y, paperCursor.x, paperCursor.y, true);
         cursorPoint = mmPoint(l, h, 0.0);
         pickPoint = cursorPoint;
+        updateGripDynamicInput();
         const double offX = paper ? 0.0 : coordOffset.x;
         const double offY = paper ? 0.0 : coordOffset.y;
         statusBar().setCoordText(coordinateText(l + offX, h + offY, 0.0));
+        applyDynamicInputLock();
     }
     repaint();
     if (!viewHasFocus && !topMost) {
