@@ -124,8 +124,30 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
 
     typeKey(*frame, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), viewWidget);
-    // Nothing typed: Enter ends the line sequence.
-    typeKey(*frame, Qt::Key_Return);
+    EXPECT_EQ(view->commandId, 4541);
+
+    // A value typed and locked with Tab: the box shows the padlock.
+    ASSERT_TRUE(waitFor([&] {
+        QTest::mouseMove(viewWidget, to + QPoint(0, 1));
+        QTest::mouseMove(viewWidget, to);
+        return view->distanceBox.shown;
+    }));
+    typeKey(*frame, Qt::Key_2, '2');
+    typeKey(*frame, Qt::Key_0, '0');
+    typeKey(*frame, Qt::Key_Tab);
+    EXPECT_TRUE(view->distanceBox.locked);
+    EXPECT_TRUE(box->padlockShown());
+    EXPECT_EQ(box->width(), 50 + 16);
+    const QImage shot = box->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() - 18; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            orange += c.red() > 200 && c.green() > 90 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 20);
+    // A lock with nothing edited: Esc ends the line sequence, no segment added.
+    typeKey(*frame, Qt::Key_Escape);
     EXPECT_EQ(view->commandId, 0);
 
     ASSERT_TRUE(child->document()->OnSaveDocument(QString::fromStdString(path)));
