@@ -130,8 +130,10 @@ void CMyView::updateGripDynamicInput()
         return;
 
     const CMyView::Offset off = viewOffset(*this);
+    // A bulge midpoint moves no vertex: its segments show as they stand.
+    const bool vertexGrip = type == EntityTypeLine || grip % 2 == 0;
     auto at = [&](int i) {
-        if (i == vertex && gripEditing)
+        if (i == vertex && gripEditing && vertexGrip)
             return pickPoint;
         const mmPoint& v = vertices[i];
         return mmPoint(v.x - off.x, v.y - off.y, v.z);
