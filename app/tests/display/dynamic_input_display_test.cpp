@@ -73,6 +73,21 @@ void typeLine(CMainFrame& frame, const char* text)
     typeKey(frame, Qt::Key_Return);
 }
 
+// Moves the mouse until the view has the position and shows the distance
+// box, then lets the window system's own motion events arrive: a move
+// between two typed keys places the box anew and selects its text.
+bool moveAndSettle(QWidget& viewWidget, const CMyView& view, QPoint to)
+{
+    const bool placed = waitFor([&] {
+        QTest::mouseMove(&viewWidget, to + QPoint(1, 0));
+        QTest::mouseMove(&viewWidget, to);
+        QTest::qWait(50);
+        return view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y() && view.distanceBox.shown;
+    });
+    QTest::qWait(300);
+    return placed && view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y();
+}
+
 TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
 {
     AppFixture run;
@@ -105,11 +120,7 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     worldToScreen(-view->coordOffset.x, -view->coordOffset.y, x0, y0, view->modelTransform);
     const QPoint to(x0 + 150, y0 - 80);
     ASSERT_TRUE(QRect(QPoint(0, 0), viewWidget->size()).contains(to));
-    ASSERT_TRUE(waitFor([&] {
-        QTest::mouseMove(viewWidget, to + QPoint(1, 0));
-        QTest::mouseMove(viewWidget, to);
-        return view->cursorPixel.x == to.x() && view->cursorPixel.y == to.y() && view->distanceBox.shown;
-    }));
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to));
     ASSERT_EQ(QApplication::focusWidget(), viewWidget);
 
     typeKey(*frame, Qt::Key_1, '1');
@@ -127,15 +138,12 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     EXPECT_EQ(view->commandId, 4541);
 
     // A value typed and locked with Tab: the box shows the padlock.
-    ASSERT_TRUE(waitFor([&] {
-        QTest::mouseMove(viewWidget, to + QPoint(0, 1));
-        QTest::mouseMove(viewWidget, to);
-        return view->distanceBox.shown;
-    }));
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to + QPoint(0, 1)));
     typeKey(*frame, Qt::Key_2, '2');
     typeKey(*frame, Qt::Key_0, '0');
     typeKey(*frame, Qt::Key_Tab);
     EXPECT_TRUE(view->distanceBox.locked);
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
     EXPECT_TRUE(box->padlockShown());
     EXPECT_EQ(box->width(), 50 + 16);
     const QImage shot = box->grab().toImage();
