@@ -15,7 +15,7 @@ constexpr int HighestValueKey = 57; // the digit 9
 
 void CMyView::dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId)
 {
-    if (preTranslateKeyDown(key, boxId))
+    if (preTranslateKeyDown(key))
         return;
     CDynEdit* box = boxId == DistanceBoxId ? &distanceBox : boxId == AngleBoxId ? &angleBox : nullptr;
     if (!box) {
@@ -64,7 +64,7 @@ void CMyView::unlockBox(CDynEdit& box)
     dynamicDisplay->boxesChanged();
 }
 
-bool CMyView::preTranslateKeyDown(int key, int)
+bool CMyView::preTranslateKeyDown(int key)
 {
     if (!dynamicInputFilterApplies())
         return false;

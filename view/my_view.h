@@ -360,7 +360,7 @@ public:
     void dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId = 0);
     // The filter's rules for a key going down and for the character it
     // types; true when the key or character was used up.
-    bool preTranslateKeyDown(int key, int boxId);
+    bool preTranslateKeyDown(int key);
     bool preTranslateChar(wchar_t ch);
     // A left button press over the view or a box: the boxes start afresh.
     void preTranslateLeftButtonDown();
