@@ -145,6 +145,42 @@ TEST_F(DynamicInputTest, TabLocksTheDistanceAndATypedAngleTakesTheCursorsSide)
     }
 }
 
+TEST_F(DynamicInputTest, BothLockedTheSideIsTakenAtTheFirstMoveAfterTheLock)
+{
+    struct Row {
+        double firstY, laterY;
+        const wchar_t* echo;
+    };
+    const Row rows[] = {
+        {-60.0, 60.0, L"8.6603,-5.0000,0.0000"},
+        {60.0, -60.0, L"8.6603,5.0000,0.0000"},
+    };
+    for (const Row& row : rows) {
+        CommandSession session;
+        startDynamicInput(session);
+        session.type(L"LINE");
+        session.type(L"0,0");
+        PixelPoint p = session.pixelOf(100, 100);
+        session.view.onMouseMove(p.x, p.y);
+        for (wchar_t ch : std::wstring(L"10\t30\t")) {
+            if (ch == L'\t')
+                session.key(keys::Tab);
+            else
+                session.key(keyCodeOf(ch), ch);
+        }
+        ASSERT_TRUE(session.view.distanceBox.locked);
+        ASSERT_TRUE(session.view.angleBox.locked);
+        for (double y : {row.firstY, row.laterY}) {
+            p = session.pixelOf(50, y);
+            session.view.onMouseMove(p.x, p.y);
+            EXPECT_NEAR(session.view.pickPoint.x, 8.6603, 1e-4);
+            EXPECT_NEAR(session.view.pickPoint.y, row.firstY < 0 ? -5.0 : 5.0, 1e-4);
+        }
+        session.key(keys::Enter, L'\r');
+        EXPECT_TRUE(contains(session.line.history, row.echo)) << testing::PrintToString(session.line.history);
+    }
+}
+
 TEST_F(DynamicInputTest, ACommaHandsTheTypedValuesToTheInputLine)
 {
     s.type(L"LINE");
