@@ -18,6 +18,7 @@ public:
     void showLayerDialog() override;
     std::wstring chooseCoordinateListFile() override;
     bool choosePrinter(PrinterMetrics& metrics) override;
+    std::wstring chooseExportImageFile() override; // export_image_dialog.cpp
 
 private:
     CMainFrame& frame_;
@@ -39,3 +40,5 @@ private:
 // by ";;"; a name without its own "(patterns)" gains the pattern in
 // brackets.
 QString fileDialogFilter(const wchar_t* pairs);
+// The image types PLOTVIEW and EXPTOIMG save, as the file dialog lists them.
+QString exportImageDialogFilter();

@@ -1,6 +1,7 @@
 #include "drawing_view_widget.h"
 
 #include "command_box_widget.h"
+#include "dynamic_input_boxes.h"
 #include "key_codes.h"
 #include "my_view.h"
 #include "navigation_events.h"
@@ -108,11 +109,15 @@ DrawingViewLink::DrawingViewLink(QWidget& widget, QOpenGLWidget* gl, ViewHost& h
     widget_.setMouseTracking(true);
     widget_.setFocusPolicy(Qt::StrongFocus);
     NavigationEvents::install(widget_);
+    if (view_)
+        DynamicInputBoxes::install(widget_, *view_);
 }
 
 void DrawingViewLink::detach()
 {
     timers_.setView(nullptr);
+    if (DynamicInputBoxes* boxes = dynamicInputBoxesOf(widget_))
+        boxes->detach();
     if (view_) {
         view_->host = nullptr;
         view_->window = &silentWindow();
@@ -176,9 +181,7 @@ bool DrawingViewLink::keyPressed(const QKeyEvent& event)
     const wchar_t ch = typedCharOf(event);
     if (!view_ || (code == 0 && ch == 0))
         return false;
-    view_->OnKeyDown(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
-    if (ch && view_->keyUnhandled)
-        view_->OnChar(ch);
+    view_->dispatchKey(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
     syncCommandBox();
     return true;
 }

@@ -27,6 +27,7 @@ void registerBlockInsertCommands(CommandRegistry& registry);
 void registerHatchCommand(CommandRegistry& registry);
 void registerRasterCommand(CommandRegistry& registry);
 void registerViewportCommand(CommandRegistry& registry);
+void registerImageExportCommands(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -54,4 +55,5 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerHatchCommand(registry);
     registerRasterCommand(registry);
     registerViewportCommand(registry);
+    registerImageExportCommands(registry);
 }

@@ -66,3 +66,8 @@ bool CommandDialogs::chooseHatchPattern(HatchPatternChoice&)
 {
     return false;
 }
+
+std::wstring CommandDialogs::chooseExportImageFile()
+{
+    return {};
+}

@@ -50,7 +50,14 @@ public:
     // The print dialog for a system without a default printer: the chosen
     // printer's page; false when cancelled (so by default).
     virtual bool choosePrinter(PrinterMetrics& metrics);
+    // PLOTVIEW and EXPTOIMG: the image file to save (title
+    // ExportImageTitle, filter ExportImageFilter); empty when cancelled.
+    virtual std::wstring chooseExportImageFile();
 };
+
+inline constexpr const wchar_t* ExportImageTitle = L"Export viewport to image file...";
+inline constexpr const wchar_t* ExportImageFilter =
+    L"Image files (*.bmp;*.jpg;*.tif;*.png;*.gif)|*.bmp;*.jpg;*.tif;*.png;*.gif||";
 
 // The file types IMPTXT offers: name|pattern pairs.
 inline constexpr const wchar_t* CoordinateListFilter = L"Coordinate list files (*.txt)|*.txt|Any files (*.*)|*.*||";

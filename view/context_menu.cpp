@@ -6,9 +6,6 @@
 
 namespace {
 
-EntityClipboardState g_emptyClipboard;
-EntityClipboardState* g_clipboard = &g_emptyClipboard;
-
 constexpr int PlineCommand = 4531;
 constexpr int Poly3dCommand = 4551;
 constexpr int EllipseCommand = 4566;
@@ -38,7 +35,7 @@ void mainMenu(CMyView& view, ContextMenu& menu)
     entry(menu, 4, L"Zoom", {L"ZOOM", L"R"});
     entry(menu, 5, L"Zoom Extent", {L"ZOOM", L"E"});
     const bool selected = view.getSelectedCount() > 0;
-    const bool clipboard = entityClipboardState().hasEntities();
+    const bool clipboard = !appState().entityClipboard.entities.empty();
     if (selected || clipboard)
         separator(menu, 6);
     if (selected) {
@@ -104,21 +101,6 @@ const ContextMenuEntry* ContextMenu::find(int id) const
             return &e;
     }
     return nullptr;
-}
-
-bool EntityClipboardState::hasEntities() const
-{
-    return false;
-}
-
-EntityClipboardState& entityClipboardState()
-{
-    return *g_clipboard;
-}
-
-void setEntityClipboardState(EntityClipboardState* state)
-{
-    g_clipboard = state ? state : &g_emptyClipboard;
 }
 
 ContextMenu buildContextMenu(CMyView& view)

@@ -24,18 +24,9 @@ struct ContextMenu {
     const ContextMenuEntry* find(int id) const;
 };
 
-// Whether the entity clipboard holds entities (Paste is offered then). The
-// editing code installs its answer; by default the clipboard is empty.
-class EntityClipboardState {
-public:
-    virtual ~EntityClipboardState() = default;
-    virtual bool hasEntities() const;
-};
-EntityClipboardState& entityClipboardState();
-void setEntityClipboardState(EntityClipboardState* state);
-
 // The menu for the view's state: the running command and step, the
-// selection, the clipboard and the last command run.
+// selection, the entity clipboard (Paste while it holds entities) and the
+// last command run.
 ContextMenu buildContextMenu(CMyView& view);
 // No menu: the running command gets an empty input, as Enter.
 void runRightClickAsEnter(CMyView& view);

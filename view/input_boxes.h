@@ -33,6 +33,38 @@ struct CDynEdit {
     int gripWidth = 0;
     int height = 0;
     int side = 1; // +1 or -1: the side of the segment a box without frame goes to
+
+    // Colours and frame, as the grip display sets them.
+    void setColors(std::uint32_t background, std::uint32_t text, bool framed);
+    // Framed, white when on else grey; off puts the caret at the end.
+    // Active and edited become on.
+    void setActive(bool on);
+    // The same colours; on selects the whole text, off puts the caret at the
+    // end. Active becomes on, edited false.
+    void setActiveSelectAll(bool on);
+    // Framed width (with the padlock's 16 pixels while locked) by height,
+    // the box's left and top kept.
+    void fitWidth();
+    // Places the box beside the segment from (x2, y2) to (x1, y1), window
+    // pixels, showing value with three decimals; hidden on a segment
+    // shorter than 50 pixels.
+    void placeDistance(int x1, int y1, int x2, int y2, double value, int clientWidth, int clientHeight);
+    // Places the box on the bisector of the angle the cursor end (x1, y1)
+    // makes at the base (x2, y2) with the horizontal, showing it in whole
+    // degrees; hidden when the segment or its arc is too short.
+    void placeAngle(int x1, int y1, int x2, int y2, int clientWidth, int clientHeight);
+    // The leading decimal number of the text; 0 when it does not begin with
+    // one.
+    double number() const;
+    // The edit's own handling of a character reaching the box: it replaces
+    // a selected text or goes to the end; Backspace (8) deletes the
+    // selection or the last character.
+    void typeChar(wchar_t ch);
+    // The Delete key: removes a selected text (the caret sits at the end).
+    void deleteKey();
+
+private:
+    void moveClamped(double left, double top, int width, int clientWidth, int clientHeight);
 };
 
 // The floating command box: a drop-down of command names the user can type

@@ -62,14 +62,16 @@ void CMyView::onMouseMove(int x, int y)
         if (dragNavigation(x, y))
             return;
         cursorPixel = PixelPoint{x, y};
+        updateDynamicInput();
         if (snapPassAllowed())
             runSnapPass();
+        updateGripDynamicInput();
         double l = cursorPoint.x, h = cursorPoint.y, z = 0.0;
         placeCursorAndPickPoint(x, y, l, h, z);
         applyTracking(l, h, z);
         reportCursor(l, h, z);
         stretchRectangles();
-        followDynamicInput();
+        applyDynamicInputLock();
         placeCommandEntity();
     }
     repaint();
@@ -154,22 +156,6 @@ void CMyView::stretchRectangles()
     if (secondCorner)
         stretchRubberRect(pickPoint.x, pickPoint.y);
 }
-
-void CMyView::followDynamicInput()
-{
-    const AppState& state = appState();
-    if (!state.dynInputOn || state.tempPointIndex <= 0)
-        return;
-    if (snapInfo.kind == SnapKindNearest)
-        pickPoint = mmPoint(snapInfo.x, snapInfo.y, snapInfo.z);
-    const bool paper = isLayout && paperSpaceActive;
-    worldToScreen(pickPoint.x, pickPoint.y, pickPixel.x, pickPixel.y, paper ? paperTransform : modelTransform);
-    applyDynamicInputLock();
-}
-
-// Dynamic input entry fills this in: a locked distance or angle moves the
-// pick point, the cursor point and the pick pixel.
-void CMyView::applyDynamicInputLock() {}
 
 void CMyView::takeFocusOnEnter()
 {

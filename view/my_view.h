@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command_params.h"
+#include "dynamic_input.h"
 #include "input_boxes.h"
 #include "opengl_view.h"
 #include "pixel_geometry.h"
@@ -283,8 +284,6 @@ public:
     // The tracking timer is due: acquires the candidates, or releases the
     // acquired points the cursor rests on.
     void trackingTick();
-    // The constraint of locked dynamic-input values on the pick point.
-    void applyDynamicInputLock();
 
     // Reads the default printer's page (the defaults without a printer) and
     // fits the paper frame into the client area less 100 pixels each way;
@@ -379,6 +378,33 @@ public:
     // Enter in the floating command box: runs its text as typed.
     void onCommandBoxChoice();
 
+    // ---- Dynamic input (dynamic_input*.cpp) ---------------------------------
+
+    // The widgets showing distanceBox and angleBox (not owned).
+    DynamicInputDisplay* dynamicDisplay = &silentDynamicInputDisplay();
+
+    // A key press where the keyboard is: the view (boxId 0) or the box with
+    // that control id. The boxes' filter sees it first, then the view's key
+    // handlers or the box's own editing.
+    void dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId = 0);
+    // The filter's rules for a key going down and for the character it
+    // types; true when the key or character was used up.
+    bool preTranslateKeyDown(int key);
+    bool preTranslateChar(wchar_t ch);
+    // A left button press over the view or a box: the boxes start afresh.
+    void preTranslateLeftButtonDown();
+    // LINE, PLINE and 3DPOLY: a key the view's key-down handler gives the boxes.
+    void routeDynamicInputKey(int key, wchar_t ch);
+    // Start of a mouse move: the boxes along the running command's rubber band.
+    void updateDynamicInput();
+    // After the snap pass: the boxes beside the segments of a hot or dragged grip.
+    void updateGripDynamicInput();
+    // After the pick point is known: its pixel and the typed values' lock.
+    void applyDynamicInputLock();
+    // The typed values become the next point, submitted as a pick.
+    void commitDynamicInput();
+    void refreshDynamicBoxes();
+
     // GL. Deletes the pick box and the overlay buffer, then the base's GL objects.
     void releaseGL() override;
     const mmObject* temporaryEntity() const override;
@@ -398,10 +424,14 @@ private:
     void applyTracking(double& l, double& h, double z);
     void reportCursor(double l, double h, double z);
     void stretchRectangles();
-    void followDynamicInput();
     void takeFocusOnEnter();
 
     void bindToFrame();
+    bool dynamicInputFilterApplies() const;
+    void shortDynamicReset();
+    void fullDynamicReset();
+    void endFigureFromBoxes();
+    void unlockBox(CDynEdit& box);
     void placeInputBoxes();
     // Both dynamic-input boxes hidden, the distance box the active one.
     void hideInputBoxes();

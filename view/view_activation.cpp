@@ -2,6 +2,7 @@
 // view's timers.
 #include "my_view.h"
 
+#include "app_state.h"
 #include "frame_services.h"
 #include "raster_image_def.h"
 #include "render_state.h"
@@ -105,6 +106,10 @@ void CMyView::wheelTick()
         return;
     }
     timers->killTimer(WheelTimer);
+    if (appState().dynInputOn) {
+        updateDynamicInput();
+        updateGripDynamicInput();
+    }
     wheelMovedAgain = false;
     wheelTimerRunning = false;
 }

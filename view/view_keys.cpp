@@ -115,9 +115,10 @@ void CMyView::OnKeyDown(int key, wchar_t ch, bool ctrlHeld)
         forward(*this, key, ch);
         break;
     default:
-        // LINE, PLINE and 3DPOLY route the value keys to the dynamic-input
-        // boxes once those take typed values; until then every key goes on.
-        forward(*this, key, ch);
+        if (takesDynamicInput(commandId))
+            routeDynamicInputKey(key, ch);
+        else
+            forward(*this, key, ch);
         break;
     }
     repaint();

@@ -142,9 +142,15 @@ void CMyView::hideInputBoxes()
     angleBox.active = false;
     angleBox.backgroundColour = BoxGrey;
     angleBox.textSelected = false;
-    distanceBox.typed = false;
-    angleBox.typed = false;
+    for (CDynEdit* box : {&distanceBox, &angleBox}) {
+        box->framed = true;
+        box->textColour = BoxBlack;
+        box->typed = false;
+        box->edited = false;
+        box->locked = false;
+    }
     distanceBoxActive = true;
+    dynamicDisplay->boxesChanged();
 }
 
 void CMyView::makeWorkspaceGLObjects()

@@ -20,11 +20,6 @@ bool endsWith(const std::wstring& text, const std::wstring& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class FilledClipboard : public EntityClipboardState {
-public:
-    bool hasEntities() const override { return true; }
-};
-
 TEST(ContextMenu, WithoutACommandOffersTheLastCommandAndNavigation)
 {
     CommandSession s;
@@ -75,12 +70,19 @@ TEST(ContextMenu, ASelectionAddsTheEditingCommands)
 TEST(ContextMenu, AFilledClipboardOffersPaste)
 {
     CommandSession s;
-    FilledClipboard clipboard;
-    setEntityClipboardState(&clipboard);
-    const ContextMenu menu = buildContextMenu(s.view);
-    setEntityClipboardState(nullptr);
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(0.0, 0.0, 0.0));
+    line->addPoint(mmPoint(10.0, 0.0, 0.0));
+    s.view.addToSelection(s.add(line).id, false);
+    s.type(L"COPY");
+    s.type(L"0,0");
+    ASSERT_EQ(s.view.commandId, 0);
+    ASSERT_EQ(s.view.getSelectedCount(), 0);
+    ASSERT_FALSE(appState().entityClipboard.entities.empty());
+    ContextMenu menu = buildContextMenu(s.view);
     EXPECT_EQ(texts(menu),
-              (std::vector<std::wstring>{L"Last command", L"-", L"Pan", L"Zoom", L"Zoom Extent", L"-", L"Paste"}));
+              (std::vector<std::wstring>{L"COPY", L"-", L"Pan", L"Zoom", L"Zoom Extent", L"-", L"Paste"}));
+    EXPECT_EQ(menu.find(12)->runs, std::vector<std::wstring>{L"PASTE"});
 }
 
 TEST(ContextMenu, OtherCommandsTakeTheClickAsEnterAndOptionMenusFollowTheStep)

@@ -38,10 +38,14 @@ void SessionClock::advance(long ms)
     now = end;
 }
 
-class CommandSession::Window : public ViewWindow {
+class CommandSession::Window : public ViewWindow, public DynamicInputDisplay {
 public:
     explicit Window(CommandSession& session) : session_(session) {}
     void takeFocus() override { session_.focus = SessionFocus::View; }
+    void focusBox(int id) override
+    {
+        session_.focus = id == CMyView::AngleBoxId ? SessionFocus::AngleBox : SessionFocus::DistanceBox;
+    }
     bool cursorPosition(PixelPoint& position) override
     {
         position = session_.view.cursorPixel;
@@ -101,6 +105,7 @@ CommandSession::CommandSession()
     view.frame = frame_.get();
     view.timers = &clock;
     view.window = window_.get();
+    view.dynamicDisplay = window_.get();
     view.host = host_.get();
     view.drawing = &drawing;
     view.clientWidth = Width;
@@ -159,12 +164,16 @@ void CommandSession::key(int code, wchar_t ch, bool ctrl)
             key(code, ch, ctrl);
             return;
         }
-        view.OnKeyDown(code, ch, ctrl);
-        if (ch && view.keyUnhandled)
-            view.OnChar(ch);
+        view.dispatchKey(code, ch, ctrl);
         view.OnKeyUp(code);
         if (view.commandBoxShown)
             focus = SessionFocus::CommandBox;
+        break;
+    case SessionFocus::DistanceBox:
+        view.dispatchKey(code, ch, ctrl, CMyView::DistanceBoxId);
+        break;
+    case SessionFocus::AngleBox:
+        view.dispatchKey(code, ch, ctrl, CMyView::AngleBoxId);
         break;
     case SessionFocus::InputLine:
         line.onKeyDown(code, ctrl);

@@ -39,7 +39,7 @@ private:
 };
 
 // Where the keyboard goes in the session.
-enum class SessionFocus { InputLine, View, CommandBox };
+enum class SessionFocus { InputLine, View, CommandBox, DistanceBox, AngleBox };
 
 // Counts what the drawing and the interpreter announce to modules.
 class RecordingModuleEvents : public ModuleEventSink {
@@ -59,7 +59,9 @@ class ScriptedDialogs : public CommandDialogs {
 public:
     std::vector<std::wstring> rasterFiles;
     bool printerReady = false;
+    std::wstring exportImageFile;
     std::vector<std::wstring> chooseRasterFiles() override { return rasterFiles; }
+    std::wstring chooseExportImageFile() override { return exportImageFile; }
     bool preparePlotScale(CMyView&) override { return printerReady; }
 };
 

@@ -1,0 +1,168 @@
+#include "wait_for.h"
+#include "../app_fixture.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_view_widget.h"
+#include "dynamic_input_boxes.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "panes_command_window.h"
+#include "render_state.h"
+#include "screen_conversion.h"
+#include "settings_store.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// No entities; layer "0" only.
+const char* const EmptyDxf =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+
+// The LINEs of model space as ezdxf reads them: "x1,y1 length;" each.
+std::string linesByEzdxf(const std::string& path)
+{
+    const std::string script =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "print(''.join('%g,%g %.4f;'%(round(e.dxf.start.x,6),round(e.dxf.start.y,6),"
+        "(e.dxf.end-e.dxf.start).magnitude) for e in d.modelspace().query('LINE')))\n";
+    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// A key typed where the keyboard is, as a user types it.
+void typeKey(CMainFrame& frame, Qt::Key key, char ch = 0)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = frame.focusWidget();
+    ASSERT_NE(target, nullptr);
+    if (ch)
+        QTest::keyClick(target, ch);
+    else
+        QTest::keyClick(target, key);
+    QCoreApplication::processEvents();
+}
+
+void typeLine(CMainFrame& frame, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        typeKey(frame, Qt::Key_unknown, *c);
+    typeKey(frame, Qt::Key_Return);
+}
+
+// Moves the mouse until the view has the position and shows the distance
+// box, then lets the window system's own motion events arrive: a move
+// between two typed keys places the box anew and selects its text.
+bool moveAndSettle(QWidget& viewWidget, const CMyView& view, QPoint to)
+{
+    const bool placed = waitFor([&] {
+        QTest::mouseMove(&viewWidget, to + QPoint(1, 0));
+        QTest::mouseMove(&viewWidget, to);
+        QTest::qWait(50);
+        return view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y() && view.distanceBox.shown;
+    });
+    QTest::qWait(300);
+    return placed && view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y();
+}
+
+TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 1);
+    const std::string path = run.files.file("typed.dxf");
+    std::ofstream(path) << EmptyDxf;
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    CMyView* view = child->views[0];
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    QWidget* viewWidget = child->widgetOfView(view);
+    ASSERT_NE(viewWidget, nullptr);
+    DynamicInputBoxes* boxes = dynamicInputBoxesOf(*viewWidget);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_TRUE(appState().dynInputOn);
+    viewWidget->activateWindow();
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
+
+    typeLine(*frame, "LINE");
+    typeLine(*frame, "0,0");
+    ASSERT_EQ(view->commandId, 4541);
+
+    // The mouse 150 pixels right of and 80 above the first point.
+    int x0 = 0, y0 = 0;
+    worldToScreen(-view->coordOffset.x, -view->coordOffset.y, x0, y0, view->modelTransform);
+    const QPoint to(x0 + 150, y0 - 80);
+    ASSERT_TRUE(QRect(QPoint(0, 0), viewWidget->size()).contains(to));
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to));
+    ASSERT_EQ(QApplication::focusWidget(), viewWidget);
+
+    typeKey(*frame, Qt::Key_1, '1');
+    ASSERT_EQ(QApplication::focusWidget(), boxes->distanceBox());
+    typeKey(*frame, Qt::Key_0, '0');
+    DynamicInputBox* box = boxes->distanceBox();
+    const PixelRect& placed = view->distanceBox.rect;
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->geometry(), QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top));
+    EXPECT_EQ(box->text(), QStringLiteral("10"));
+    EXPECT_EQ(view->distanceBox.text, L"10");
+
+    typeKey(*frame, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), viewWidget);
+    EXPECT_EQ(view->commandId, 4541);
+
+    // A value typed and locked with Tab: the box shows the padlock.
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to + QPoint(0, 1)));
+    typeKey(*frame, Qt::Key_2, '2');
+    typeKey(*frame, Qt::Key_0, '0');
+    typeKey(*frame, Qt::Key_Tab);
+    EXPECT_TRUE(view->distanceBox.locked);
+    EXPECT_EQ(box->text(), QStringLiteral("20"));
+    EXPECT_TRUE(box->padlockShown());
+    EXPECT_EQ(box->width(), 50 + 16);
+    const QImage shot = box->grab().toImage();
+    int orange = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = shot.width() - 18; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            orange += c.red() > 200 && c.green() > 90 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 20);
+    // A lock with nothing edited: Esc ends the line sequence, no segment added.
+    typeKey(*frame, Qt::Key_Escape);
+    EXPECT_EQ(view->commandId, 0);
+
+    ASSERT_TRUE(child->document()->OnSaveDocument(QString::fromStdString(path)));
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(linesByEzdxf(path), "0,0 10.0000;")
+        << QString::fromStdWString(frame->commandDialog->model().history).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+// The widgets that show a view's two dynamic-input boxes. The view keeps
+// the boxes' records (CDynEdit) and tells the widgets when the keyboard is
+// to go to a box; the application implements it, the default shows
+// nothing.
+class DynamicInputDisplay {
+public:
+    virtual ~DynamicInputDisplay() = default;
+    // The box with the control id takes the keyboard.
+    virtual void focusBox(int controlId);
+    // The records changed: the widgets follow them.
+    virtual void boxesChanged();
+};
+
+// The display a view starts with.
+DynamicInputDisplay& silentDynamicInputDisplay();
+
+// Command ids whose points the boxes take.
+inline constexpr int DynamicLineCommand = 4541;
+inline constexpr int DynamicPolylineCommand = 4531;
+inline constexpr int Dynamic3DPolylineCommand = 4551;
+
+inline bool takesDynamicInput(int commandId)
+{
+    return commandId == DynamicLineCommand || commandId == DynamicPolylineCommand ||
+           commandId == Dynamic3DPolylineCommand;
+}

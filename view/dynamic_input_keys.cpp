@@ -1,0 +1,239 @@
+// The keys of dynamic input: the filter that sees every key press of the
+// view and of its two boxes first, the routing of LINE, PLINE and 3DPOLY's
+// keys to the boxes, and the boxes' own editing.
+#include "my_view.h"
+
+#include "app_state.h"
+#include "view_keys.h"
+
+namespace {
+
+constexpr int LowestValueKey = 45;  // the Insert key's code, taken as "-"
+constexpr int HighestValueKey = 57; // the digit 9
+
+} // namespace
+
+void CMyView::dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId)
+{
+    if (preTranslateKeyDown(key))
+        return;
+    CDynEdit* box = boxId == DistanceBoxId ? &distanceBox : boxId == AngleBoxId ? &angleBox : nullptr;
+    if (!box) {
+        OnKeyDown(key, ch, ctrlHeld);
+    } else if (key == keys::Delete) {
+        box->deleteKey();
+    } else if (key == keys::Backspace) {
+        box->typeChar(8);
+    }
+    if (ch == 0 || preTranslateChar(ch))
+        return;
+    if (!box) {
+        if (keyUnhandled)
+            OnChar(ch);
+    } else if (ch >= 32) {
+        box->typeChar(ch);
+        dynamicDisplay->boxesChanged();
+    }
+}
+
+bool CMyView::dynamicInputFilterApplies() const
+{
+    const AppState& state = appState();
+    return state.dynInputOn && commandId != 0 && state.tempPointIndex >= 1 && !ctrlDown && !shiftDown &&
+           distanceBox.framed && angleBox.framed;
+}
+
+void CMyView::endFigureFromBoxes()
+{
+    viewHasFocus = false;
+    keyUnhandled = false;
+    if (commandWindow)
+        commandWindow->runLine(std::wstring(), false);
+    shortDynamicReset();
+    window->takeFocus();
+}
+
+void CMyView::unlockBox(CDynEdit& box)
+{
+    box.typed = false;
+    box.locked = false;
+    box.edited = false;
+    box.textSelected = true;
+    box.fitWidth();
+    window->takeFocus();
+    dynamicDisplay->boxesChanged();
+}
+
+bool CMyView::preTranslateKeyDown(int key)
+{
+    if (!dynamicInputFilterApplies())
+        return false;
+    CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
+    CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
+
+    if ((key == keys::Enter || key == keys::Esc) && takesDynamicInput(commandId)) {
+        const bool anyLocked = distanceBox.locked || angleBox.locked;
+        const bool anyEdited = distanceBox.edited || angleBox.edited;
+        if (!anyLocked && !anyEdited)
+            endFigureFromBoxes();
+        else if (key == keys::Enter)
+            commitDynamicInput();
+        else if (distanceBox.edited && distanceBox.locked)
+            unlockBox(distanceBox);
+        else if (distanceBox.edited)
+            endFigureFromBoxes();
+        else if (angleBox.edited && angleBox.locked)
+            unlockBox(angleBox);
+        else
+            endFigureFromBoxes();
+        return true;
+    }
+    if (key >= LowestValueKey && key <= HighestValueKey) {
+        dynamicDisplay->focusBox(active.controlId);
+        active.typed = true;
+        active.setActive(true);
+        other.setActive(false);
+        dynamicDisplay->boxesChanged();
+        return false;
+    }
+    if (key == keys::Tab) {
+        distanceBoxActive = !distanceBoxActive;
+        CDynEdit& now = distanceBoxActive ? distanceBox : angleBox;
+        CDynEdit& left = distanceBoxActive ? angleBox : distanceBox;
+        dynamicDisplay->focusBox(now.controlId);
+        now.setActiveSelectAll(true);
+        left.setActiveSelectAll(false);
+        if (left.typed) {
+            left.locked = true;
+            left.signPending = true;
+            left.negativeAngle = false;
+            left.fitWidth();
+        }
+        distanceBox.typed = false;
+        angleBox.typed = false;
+        window->takeFocus();
+        dynamicDisplay->boxesChanged();
+        return true;
+    }
+    return false;
+}
+
+bool CMyView::preTranslateChar(wchar_t ch)
+{
+    if ((ch != L',' && ch != L'@') || !dynamicInputFilterApplies())
+        return false;
+    std::wstring text;
+    if (distanceBox.edited)
+        text = distanceBox.text + L",";
+    else if (angleBox.edited)
+        text = distanceBox.text + L"," + angleBox.text + L",";
+    viewHasFocus = false;
+    keyUnhandled = false;
+    if (commandWindow) {
+        for (wchar_t c : text)
+            commandWindow->appendChar(c, false);
+        if (text.empty())
+            commandWindow->appendChar(0, true); // the focus alone
+    }
+    suppressNextChar = false;
+    shortDynamicReset();
+    return true;
+}
+
+void CMyView::preTranslateLeftButtonDown()
+{
+    if (!distanceBox.framed)
+        return;
+    shortDynamicReset();
+    angleBox.active = false;
+    window->takeFocus();
+}
+
+void CMyView::routeDynamicInputKey(int key, wchar_t ch)
+{
+    const AppState& state = appState();
+    if (shiftDown || (key >= keys::A && key <= keys::Z)) {
+        keyUnhandled = true;
+        return;
+    }
+    auto forward = [&](int code, wchar_t typed) {
+        viewHasFocus = false;
+        keyUnhandled = false;
+        if (commandWindow)
+            commandWindow->forwardKey(code, typed);
+    };
+    if (commandStep == 0) {
+        forward(key, ch);
+        return;
+    }
+    if (commandStep != 1 && commandStep != 2)
+        return;
+    if (!state.dynInputOn || state.tempPointIndex < 1) {
+        forward(key, ch);
+        return;
+    }
+
+    CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
+    CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
+    auto activate = [&] {
+        active.framed = true;
+        active.backgroundColour = BoxWhite;
+        active.textColour = BoxBlack;
+        active.active = true;
+        active.edited = true;
+        other.setActive(false);
+    };
+    switch (key) {
+    case keys::Backspace:
+    case keys::Delete:
+        dynamicDisplay->focusBox(active.controlId);
+        if (key == keys::Delete)
+            active.deleteKey();
+        active.textSelected = false;
+        activate();
+        keyUnhandled = false;
+        break;
+    case keys::Tab: {
+        distanceBoxActive = !distanceBoxActive;
+        CDynEdit& now = distanceBoxActive ? distanceBox : angleBox;
+        CDynEdit& left = distanceBoxActive ? angleBox : distanceBox;
+        now.setActiveSelectAll(true);
+        left.setActiveSelectAll(false);
+        break;
+    }
+    case keys::Enter:
+        if (distanceBox.locked || angleBox.locked) {
+            commitDynamicInput();
+            break;
+        }
+        [[fallthrough]];
+    case keys::Esc:
+        forward(keys::Esc, 0);
+        distanceBoxActive = true;
+        distanceBox.active = true;
+        for (CDynEdit* box : {&distanceBox, &angleBox}) {
+            box->edited = false;
+            box->typed = false;
+            box->locked = false;
+        }
+        break;
+    case keys::F3:
+    case keys::F7:
+    case keys::F9:
+    case keys::F11:
+    case keys::F12:
+        forward(key, ch);
+        break;
+    default:
+        if (key == LowestValueKey || (key > keys::Delete && key <= HighestValueKey)) {
+            // The key code itself is the character: 45 "-", 47 "/", digits.
+            active.text.assign(1, static_cast<wchar_t>(key));
+            dynamicDisplay->focusBox(active.controlId);
+            active.textSelected = false;
+            activate();
+        }
+        keyUnhandled = false;
+        break;
+    }
+    dynamicDisplay->boxesChanged();
+}
