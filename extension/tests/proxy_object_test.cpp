@@ -220,6 +220,40 @@ TEST_F(ProxyObjectTest, CommonMembersOfAnOpenedEntity)
     proxy->close();
 }
 
+TEST_F(ProxyObjectTest, PaperSpaceWorksOnTheLayoutsEntities)
+{
+    addLineEntity(0, 0, 1, 0); // model space, not reached from paper space
+    LayoutSpace& layout = drawing.addLayout();
+    for (int i = 0; i < 3; ++i) {
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(mmPoint(i, 0, 0));
+        line->addPoint(mmPoint(i, 5, 0));
+        line->id = layout.nextEntityId() + 10;
+        AddEntity(layout, line);
+    }
+    view.layout = &layout;
+    view.isLayout = true;
+    view.paperSpaceActive = true;
+    int count = 0;
+    GetNumObjects(count);
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < count; ++i) {
+        TvDbObject* proxy = nullptr;
+        tvdbOpenObjectByIndex(proxy, i, 1);
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->objectId, 10 + i);
+        EXPECT_EQ(proxy->points.getAt(0).x, i);
+        proxy->color = 5;
+        proxy->close();
+        EXPECT_EQ(layout.entities[i]->colorSetting, 5);
+    }
+    int index = 0;
+    GetObjectIndex(11, index);
+    EXPECT_EQ(index, 1);
+    GetObjectIndex(0, index); // the model-space line's id
+    EXPECT_EQ(index, -1);
+}
+
 TEST(ProxyCastTest, CastMatchesTheTypeCode)
 {
     TvDbArc arc;
