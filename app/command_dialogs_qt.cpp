@@ -2,7 +2,6 @@
 
 #include "application_printer.h"
 #include "child_frame.h"
-#include "layer_command.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "printer_metrics_qt.h"
@@ -10,21 +9,6 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QStringList>
-
-namespace {
-
-// The view the dialogs work for: the frame's current one, else the active
-// drawing window's.
-CMyView* workingView(const CMainFrame& frame)
-{
-    if (frame.currentView)
-        return frame.currentView;
-    if (CChildFrame* child = frame.activeMdiChild())
-        return child->activeView;
-    return nullptr;
-}
-
-} // namespace
 
 QString fileDialogFilter(const wchar_t* pairs)
 {
@@ -55,17 +39,7 @@ std::vector<std::wstring> QtCommandDialogs::chooseRasterFiles()
 
 void QtCommandDialogs::showLayerDialog()
 {
-    LayerCommandContext context;
-    context.lineTypes = &frame_.lineTypes;
-    CMyView* view = workingView(frame_);
-    if (view) {
-        context.drawing = view->drawing;
-        context.currentLayout = view->layout;
-        context.glyphs = view->glyphTable;
-        context.greyLevel = view->greyLevel;
-    }
-    if (runLayerDialog(context, &frame_) && view)
-        view->requestRegen();
+    frame_.showLayerDialog();
 }
 
 std::wstring QtCommandDialogs::chooseCoordinateListFile()

@@ -68,6 +68,11 @@ void fireApplicationStarted()
     g_applicationSink->applicationStarted();
 }
 
+void fireApplicationExit()
+{
+    g_applicationSink->applicationExit();
+}
+
 CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceFormat(argc), argv)
 {
     // QApplication adopts the user's locale; drawing numbers never take a

@@ -26,11 +26,14 @@ class ApplicationEventSink {
 public:
     virtual ~ApplicationEventSink() = default;
     virtual void applicationStarted() {}
+    virtual void applicationExit() {}
 };
 // Installs the sink (not owned); nullptr puts the silent default back.
 // Returns the sink installed before (null for the default).
 ApplicationEventSink* installApplicationEventSink(ApplicationEventSink* sink);
 void fireApplicationStarted();
+// The main window is being closed (also when a save question cancels it).
+void fireApplicationExit();
 
 // The application: start-up, the document template (new and open), the clean
 // exit and the deferred regeneration.
