@@ -114,6 +114,7 @@ RibbonPanelWidget::RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*
     collapsedButton_->hide();
     connect(collapsedButton_, &QToolButton::clicked, this, &RibbonPanelWidget::showDropDown);
     captionLabel_->setAlignment(Qt::AlignCenter);
+    captionLabel_->setFixedHeight(captionLabel_->fontMetrics().height() + 4);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 2, 3, 1);
@@ -135,8 +136,11 @@ void RibbonPanelWidget::setCollapsed(bool collapsed)
     collapsed_ = collapsed;
     if (collapsed) {
         toolBar_->hide();
+        captionLabel_->hide();
+        setMinimumWidth(0);
         collapsedButton_->show();
     } else {
+        captionLabel_->show();
         collapsedButton_->hide();
         // Back from a drop-down: the bar lives in the panel again.
         if (toolBar_->parentWidget() != this) {
@@ -144,6 +148,8 @@ void RibbonPanelWidget::setCollapsed(bool collapsed)
             static_cast<QVBoxLayout*>(layout())->insertWidget(0, toolBar_, 1);
         }
         toolBar_->show();
+        // A panel shown whole is never squeezed into its overflow arrow.
+        setMinimumWidth(fullWidth());
     }
     updateGeometry();
 }
@@ -180,7 +186,8 @@ void RibbonPanelWidget::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QColor text = hooks_->drawPanel(painter, rect(), collapsed_, highlighted_);
-    hooks_->drawPanelCaption(painter, captionLabel_->geometry(), caption_, highlighted_);
+    if (!collapsed_)
+        hooks_->drawPanelCaption(painter, captionLabel_->geometry(), caption_, highlighted_);
     if (text.isValid()) {
         QPalette palette = captionLabel_->palette();
         palette.setColor(QPalette::WindowText, text);
@@ -229,8 +236,10 @@ void RibbonCategoryPage::fitPanels(int width)
         RibbonPanelWidget* panel = panels_[i];
         const bool collapse = needed > width;
         if (collapse)
-            needed -= panel->fullWidth() - 56; // a collapsed panel is one button wide
+            needed -= panel->fullWidth() - panel->collapsedButton()->sizeHint().width() - 8;
         panel->setCollapsed(collapse);
+        if (!collapse)
+            panel->setMinimumWidth(panel->fullWidth());
     }
 }
 
@@ -266,10 +275,13 @@ TarvexRibbon::TarvexRibbon(QWidget* parent)
       quickAccess_(new QToolBar(this))
 {
     setObjectName(QStringLiteral("ribbonBar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(categories_);
+    // The application button stands left of both the tab row and the
+    // category below it.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(applicationButton_, 0, Qt::AlignTop);
+    layout->addWidget(categories_, 1);
 }
 
 void TarvexRibbon::setPaintHooks(RibbonPaintHooks* hooks)
@@ -301,6 +313,7 @@ void TarvexRibbon::build(QWidget* layerCombo, QWidget* lineTypeCombo, QMenu* app
     applicationButton_->setStatusTip(QStringLiteral("Professional CAD software."));
     applicationButton_->setPopupMode(QToolButton::InstantPopup);
     applicationButton_->setAutoRaise(true);
+    applicationButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     applicationButton_->setProperty("commandId", RibbonIds::ApplicationButton);
     applicationButton_->setProperty("keyTip", QStringLiteral("f"));
     if (applicationMenu)
@@ -424,7 +437,6 @@ void TarvexRibbon::buildQuickAccess()
     auto* row = new QHBoxLayout(corner);
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(2);
-    row->addWidget(applicationButton_);
     row->addWidget(quickAccess_);
     categories_->setCornerWidget(corner, Qt::TopLeftCorner);
 }
