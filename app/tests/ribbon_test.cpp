@@ -17,8 +17,13 @@
 #include "settings_store.h"
 #include "status_bar.h"
 #include "system_variables.h"
+#include "tarvex_app.h"
+#include "visual_style.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QSet>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QFile>
 #include <QMdiArea>
@@ -607,6 +612,83 @@ TEST_F(RibbonTest, LayerComboIsFilledFromTheActiveDrawing)
     for (const CExtRibbonComboBox::Row& row : frame->layerCombo->rows())
         names.push_back(row.name.toStdWString());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"0", L"Walls"}));
+}
+
+// ---- Frame events ------------------------------------------------------------------
+
+class ExitRecorder : public ApplicationEventSink {
+public:
+    void applicationExit() override { ++exits; }
+    int exits = 0;
+};
+
+TEST_F(RibbonTest, ClosingTellsTheModulesEvenWhenTheSaveQuestionCancelsIt)
+{
+    ExitRecorder recorder;
+    ApplicationEventSink* previous = installApplicationEventSink(&recorder);
+    child->document()->setModified(true);
+    answer = MessageAnswer::Cancel;
+    frame->show();
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(recorder.exits, 1);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Save changes to")));
+
+    answer = MessageAnswer::No;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(recorder.exits, 2);
+    installApplicationEventSink(previous);
+}
+
+// ---- Painting --------------------------------------------------------------------
+
+class RecordingHooks : public RibbonPaintHooks {
+public:
+    QColor drawTabsFrame(QPainter& painter, const QRect& tabs) override
+    {
+        calls << "tabs";
+        return RibbonPaintHooks::drawTabsFrame(painter, tabs);
+    }
+    void drawCategory(QPainter&, const QRect&, const QRect& activeTab) override
+    {
+        calls << "category";
+        activeTabs << activeTab;
+    }
+    QColor drawCategoryTab(QPainter& painter, const QRect& tab, const TabState& state) override
+    {
+        if (state.active)
+            calls << "active tab";
+        painter.fillRect(tab, Qt::red);
+        return QColor(Qt::green);
+    }
+    QColor drawPanel(QPainter& painter, const QRect& panel, bool collapsed, bool highlighted) override
+    {
+        calls << "panel";
+        return RibbonPaintHooks::drawPanel(painter, panel, collapsed, highlighted);
+    }
+    void drawPanelCaption(QPainter&, const QRect&, const QString& name, bool) override { captions << name; }
+
+    QSet<QString> calls;
+    QStringList captions;
+    QList<QRect> activeTabs;
+};
+
+TEST_F(RibbonTest, TheRibbonPaintsThroughTheVisualStyleHooks)
+{
+    RecordingHooks hooks;
+    ribbon().setPaintHooks(&hooks);
+    frame->resize(1600, 900);
+    frame->show();
+    const QImage picture = ribbon().grab().toImage();
+    ribbon().setPaintHooks(nullptr);
+    EXPECT_EQ(hooks.calls, (QSet<QString>{"tabs", "category", "active tab", "panel"}));
+    EXPECT_TRUE(hooks.captions.contains(QStringLiteral("Draw")));
+    EXPECT_TRUE(hooks.captions.contains(QStringLiteral("Modify")));
+    // The tab the hook filled shows red where the "Home" text is not.
+    QTabBar* tabs = ribbon().categories()->tabBar();
+    const QPoint corner = tabs->mapTo(&ribbon(), tabs->tabRect(0).topLeft()) + QPoint(2, 2);
+    EXPECT_EQ(picture.pixelColor(corner * picture.devicePixelRatio()), QColor(Qt::red));
 }
 
 } // namespace
