@@ -9,6 +9,7 @@
 #include "visual_style.h"
 
 #include <QIcon>
+#include <QPalette>
 
 namespace {
 
@@ -25,7 +26,9 @@ bool CMainFrame::createRibbon()
     if (ribbonBar)
         return false;
     // Theme icons where the theme has them; pictograms drawn here otherwise.
-    QIcon::setThemeName(QStringLiteral("breeze"));
+    // The light glyphs of the theme's dark variant on a dark look.
+    const bool darkLook = palette().color(QPalette::Button).lightness() < 128;
+    QIcon::setThemeName(darkLook ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
     ribbonBar = new TarvexRibbon(this);
     layerCombo = new CExtRibbonComboBox(lineTypes, ribbonBar);
     layerCombo->setObjectName(QStringLiteral("layerCombo"));
