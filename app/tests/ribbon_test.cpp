@@ -21,6 +21,9 @@
 #include "visual_style.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPainter>
 #include <QSet>
 #include <QTabBar>
@@ -34,6 +37,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -371,6 +376,33 @@ TEST_F(RibbonTest, CategoryKeyTipsAreAltMnemonics)
     EXPECT_EQ(ribbon().applicationButton()->property("keyTip").toString(), QStringLiteral("f"));
 }
 
+TEST_F(RibbonTest, EditingShortcutsSendWordsUnlessATextFieldHasTheFocus)
+{
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QAction* copy = nullptr;
+    for (QAction* action : frame->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy))
+            copy = action;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcutContext(), Qt::WindowShortcut);
+
+    frame->commandDialog->inputLine()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frame->commandDialog->inputLine(); }));
+    std::size_t mark = commandLine().history.size();
+    copy->trigger();
+    EXPECT_EQ(historySince(mark).find(L"> COPY"), std::wstring::npos);
+
+    QWidget* viewWidget = child->widgetOfView(child->activeView);
+    ASSERT_NE(viewWidget, nullptr);
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == viewWidget; }));
+    mark = commandLine().history.size();
+    copy->trigger();
+    EXPECT_EQ(historySince(mark).rfind(L"\n> COPY", 0), 0u);
+}
+
 // ---- Toggles and their settings -------------------------------------------------
 
 TEST_F(RibbonTest, StatusTogglesWriteTheirSettingsAndSnapItemsFlipTheirBits)
@@ -517,6 +549,44 @@ TEST_F(RibbonTest, AddLayoutNeverRepeatsALayoutsName)
             other.tabView()->setTabText(i + 1, c.layouts[i]);
         EXPECT_EQ(CMainFrame::newLayoutName(other), QString::fromLatin1(c.expected)) << c.layouts.join(',').toStdString();
     }
+}
+
+// The layout names of a saved file as ezdxf reads them, in tab order, joined
+// by ",".
+std::string layoutNamesByEzdxf(const std::string& path)
+{
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "print(','.join(d.layout_names_in_taborder()))\n";
+    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+TEST_F(RibbonTest, AddedLayoutsKeepDistinctNamesInTheSavedFile)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    ribbon().button("View", 32927)->click();
+    // The second layout is renamed "Layout3", as a drawing read from a file
+    // may name it; the next one must not take that name again.
+    CMyView* renamed = child->views.back();
+    renamed->layout->name = L"Layout3";
+    child->tabView()->setTabText(2, QStringLiteral("Layout3"));
+    ribbon().button("View", 32927)->click();
+    EXPECT_EQ(child->tabView()->tabText(3), QStringLiteral("Layout4"));
+    const std::string path = files.file("layouts.dxf");
+    ASSERT_TRUE(child->document()->OnSaveDocument(QString::fromStdString(path)));
+    EXPECT_EQ(layoutNamesByEzdxf(path), "Model,Layout1,Layout3,Layout4");
 }
 
 // ---- Xref ------------------------------------------------------------------------
