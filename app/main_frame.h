@@ -128,6 +128,9 @@ public:
     static constexpr int FirstRegenTimer = 1028;
     static constexpr int FirstRegenIntervalMs = 300;
 
+    // Timer 1028 still waits for a view that can draw.
+    bool firstRegenerationPending() const { return firstRegenTimerId_ != 0; }
+
     // A command id from the ribbon, a menu or the status bar; ids without a
     // handler do nothing.
     void OnCommand(int id);

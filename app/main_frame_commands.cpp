@@ -409,7 +409,6 @@ void CMainFrame::toggleBackground()
         return;
     view->setBackgroundLevel(level);
     loadOverlayTextures(level == 0.0f);
-    g_eraseBackgroundOnce = true;
     view->requestRegen();
 }
 

@@ -684,6 +684,19 @@ TEST_F(RibbonTest, LayerComboIsFilledFromTheActiveDrawing)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"0", L"Walls"}));
 }
 
+TEST_F(RibbonTest, FirstRegenerationWaitsForAViewThatCanDrawAndActsOnce)
+{
+    // The started program's view becomes ready: timer 1028 acts and stops.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->firstRegenerationPending(); }, 3000));
+    EXPECT_TRUE(child->activeView->glReady);
+
+    // A frame without any drawing keeps waiting.
+    CMainFrame bare;
+    ASSERT_TRUE(bare.LoadFrame());
+    QTest::qWait(CMainFrame::FirstRegenIntervalMs * 3);
+    EXPECT_TRUE(bare.firstRegenerationPending());
+}
+
 // ---- Frame events ------------------------------------------------------------------
 
 class ExitRecorder : public ApplicationEventSink {
