@@ -41,10 +41,6 @@
 
 #include <map>
 
-#ifndef TARVEX_HOMEPAGE_URL
-#define TARVEX_HOMEPAGE_URL "https://tarvex.example/"
-#endif
-
 namespace {
 
 CMainFrame::XrefFileChooser& xrefChooser()
@@ -664,8 +660,13 @@ void CMainFrame::firstRegenTick()
     view->requestRegen();
     view->sceneDirty = true;
     repaintView(view);
-    view->onMouseMove(view->cursorPixel.x, view->cursorPixel.y);
-    repaintView(view);
+    // The move refreshes the cursor and coordinates; it is left out while
+    // the keyboard is elsewhere, since a move would take the focus back from
+    // what the user is typing into.
+    if (view->viewHasFocus) {
+        view->onMouseMove(view->cursorPixel.x, view->cursorPixel.y);
+        repaintView(view);
+    }
     killTimer(firstRegenTimerId_);
     firstRegenTimerId_ = 0;
 }

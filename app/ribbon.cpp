@@ -13,11 +13,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
-#include <QStyleOptionTab>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace {
 
