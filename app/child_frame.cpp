@@ -59,6 +59,7 @@ public:
             main->currentView = &view;
             main->activeChildFrame = &frame_;
             main->attachCommandLine(&view);
+            main->fillLayerCombo(&frame_);
         }
     }
 

@@ -6,7 +6,6 @@
 #include "hatch_dialogs.h"
 #include "hatch_pattern.h"
 #include "insert_block_dialog.h"
-#include "layer_command.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "panes_command_window.h"
@@ -15,21 +14,6 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QStringList>
-
-namespace {
-
-// The view the dialogs work for: the frame's current one, else the active
-// drawing window's.
-CMyView* workingView(const CMainFrame& frame)
-{
-    if (frame.currentView)
-        return frame.currentView;
-    if (CChildFrame* child = frame.activeMdiChild())
-        return child->activeView;
-    return nullptr;
-}
-
-} // namespace
 
 QString fileDialogFilter(const wchar_t* pairs)
 {
@@ -60,17 +44,7 @@ std::vector<std::wstring> QtCommandDialogs::chooseRasterFiles()
 
 void QtCommandDialogs::showLayerDialog()
 {
-    LayerCommandContext context;
-    context.lineTypes = &frame_.lineTypes;
-    CMyView* view = workingView(frame_);
-    if (view) {
-        context.drawing = view->drawing;
-        context.currentLayout = view->layout;
-        context.glyphs = view->glyphTable;
-        context.greyLevel = view->greyLevel;
-    }
-    if (runLayerDialog(context, &frame_) && view)
-        view->requestRegen();
+    frame_.showLayerDialog();
 }
 
 std::wstring QtCommandDialogs::chooseCoordinateListFile()

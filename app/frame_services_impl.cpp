@@ -1,6 +1,7 @@
 #include "frame_services_impl.h"
 
 #include "main_frame.h"
+#include "main_frame_commands.h"
 #include "message_box.h"
 #include "system_variables.h"
 
@@ -9,9 +10,6 @@
 #include <QThread>
 
 #include <utility>
-
-const wchar_t* const LineTypeTipText =
-    L"If need more line types, update file tarv.lin\nin folder \\Program Files\\Tarvex\\Tarvex\\Support";
 
 namespace {
 
@@ -59,7 +57,7 @@ bool MainFrameServices::resetLineTypeComboFont()
 void MainFrameServices::onLineTypeTip()
 {
     if (ConsumeLineTypeTip())
-        messageBox(LineTypeTipText);
+        messageBox(lineTypeHintText());
 }
 
 void MainFrameStatusLink::setSpaceText(bool paper)

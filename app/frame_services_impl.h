@@ -38,6 +38,3 @@ public:
 private:
     CMainFrame& frame_;
 };
-
-// The hint shown once after the first linetype is picked.
-extern const wchar_t* const LineTypeTipText;

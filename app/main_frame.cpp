@@ -13,6 +13,11 @@
 #include "panes.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
+#include "application_menu.h"
+#include "layer_combo.h"
+#include "main_frame_commands.h"
+#include "ribbon.h"
+#include "ribbon_elements.h"
 #include "properties_palette_hook.h"
 #include "render_state.h"
 #include "raster_insertion.h"
@@ -21,6 +26,7 @@
 #include "tarvex_app.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -30,6 +36,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -161,6 +171,10 @@ CMainFrame::CMainFrame()
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(0);
     connect(&idleTimer_, &QTimer::timeout, this, &CMainFrame::idleRegeneration);
+    // The command states are brought up to date while the program runs, as
+    // the framework's idle update does.
+    updateTimer_.setInterval(250);
+    connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::updateCommandStates);
 }
 
 CMainFrame::~CMainFrame()
@@ -208,9 +222,12 @@ int CMainFrame::OnCreate()
     setAcceptDrops(true);
     createMdiArea();
     createShortcuts();
+    if (!createRibbon())
+        return -1;
 
     statusBar = new TarvexStatusBar(this);
     QMainWindow::setStatusBar(statusBar);
+    connect(statusBar, &TarvexStatusBar::commandTriggered, this, &CMainFrame::OnCommand);
 
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
     createDockingPanes();
@@ -236,6 +253,9 @@ int CMainFrame::OnCreate()
     showToggleStates();
 
     currentView = nullptr;
+    firstRegenTimerId_ = startTimer(FirstRegenIntervalMs);
+    updateTimer_.start();
+    updateCommandStates();
 
     commandOutput_ = std::make_unique<CommandWindowOutput>(commandDialog);
     setCommandOutput(commandOutput_.get());
@@ -254,12 +274,6 @@ int CMainFrame::OnCreate()
         });
     }
     return 0;
-}
-
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
-    fireApplicationExit();
-    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::createMdiArea()
@@ -290,6 +304,34 @@ void CMainFrame::createShortcuts()
         addAction(action);
     }
     installPrintActions(*this);
+    installEditShortcuts();
+}
+
+void CMainFrame::installEditShortcuts()
+{
+    const std::pair<QKeySequence::StandardKey, int> keys[] = {
+        {QKeySequence::SaveAs, RibbonIds::FileSaveAs}, {QKeySequence::Undo, RibbonIds::EditUndo},
+        {QKeySequence::Redo, RibbonIds::EditRedo},     {QKeySequence::Cut, RibbonIds::EditCut},
+        {QKeySequence::Copy, RibbonIds::EditCopy},     {QKeySequence::Paste, RibbonIds::EditPaste},
+    };
+    for (const auto& [key, id] : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, id = id] {
+            // A text field keeps its own editing keys.
+            QWidget* focus = QApplication::focusWidget();
+            if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus))
+                return;
+            if (id == RibbonIds::EditUndo && !commandEnabled(id))
+                return;
+            if (id == RibbonIds::EditRedo && !commandEnabled(id))
+                return;
+            OnCommand(id);
+        });
+        addAction(action);
+    }
 }
 
 void CMainFrame::createDockingPanes()
@@ -443,8 +485,19 @@ void CMainFrame::addChildFrame(CChildFrame* frame)
         }
         updateFrameTitle();
     });
-    if (CTarvexDoc* document = frame->document())
+    if (CTarvexDoc* document = frame->document()) {
         connect(document, &CTarvexDoc::titleChanged, this, &CMainFrame::updateFrameTitle);
+        // A drawing read or saved under a name: its layers fill the combo
+        // and its file joins the recent documents.
+        connect(document, &CTarvexDoc::titleChanged, this, [this, frame, document] {
+            if (!document->pathName().isEmpty())
+                addRecentDocument(document->pathName());
+            if (frame == activeMdiChild()) {
+                bindToChildFrame(frame);
+                fillLayerCombo(frame);
+            }
+        });
+    }
 }
 
 void CMainFrame::updateFrameTitle()
@@ -464,9 +517,8 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
     if (auto* child = qobject_cast<CChildFrame*>(window)) {
         activeChildFrame = child;
         currentView = child->activeView;
-        attachCommandLine(child->activeView);
-        if (selectionPalette)
-            selectionPalette->refreshValues();
+        bindToChildFrame(child);
+        fillLayerCombo(child);
     }
     updateFrameTitle();
 }
@@ -534,6 +586,13 @@ void CMainFrame::onFileOpen()
 {
     if (CTarvexApp* app = CTarvexApp::instance())
         app->OnFileOpen();
+}
+
+void CMainFrame::onFileSaveAs()
+{
+    CChildFrame* child = activeMdiChild();
+    if (CTarvexDoc* document = child ? child->document() : nullptr)
+        document->doFileSaveAs();
 }
 
 void CMainFrame::onFileSave()

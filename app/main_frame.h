@@ -12,12 +12,16 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class ApplicationMenu;
 class CChildFrame;
 class CCustomPane;
+class CExtRibbonComboBox;
+class CLTypeRibbonComboBox;
 class CMyView;
 class CommandWindowOutput;
 class CommandWindowShell;
@@ -25,7 +29,9 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class SelectionPalette;
+class TarvexRibbon;
 class TarvexStatusBar;
+struct Layer;
 
 // The application's main window: the MDI area with one tabbed child frame
 // per drawing, the three docking panes, the status bar, the drawing-aid
@@ -109,6 +115,68 @@ public:
     void idleRegeneration();
     bool idleRegenerationArmed() const { return idleTimer_.isActive(); }
 
+    // ---- Ribbon (main_frame_ribbon.cpp) -------------------------------------
+
+    // The ribbon with its application button and menu, quick-access bar,
+    // Help and About buttons and the two combos. False when it cannot be
+    // made.
+    bool createRibbon();
+
+    // ---- Commands (main_frame_commands.cpp) ---------------------------------
+
+    // Timer ids of the frame.
+    static constexpr int FirstRegenTimer = 1028;
+    static constexpr int FirstRegenIntervalMs = 300;
+
+    // Timer 1028 still waits for a view that can draw.
+    bool firstRegenerationPending() const { return firstRegenTimerId_ != 0; }
+
+    // A command id from the ribbon, a menu or the status bar; ids without a
+    // handler do nothing.
+    void OnCommand(int id);
+    // Sends each word through the command window's input line, as typed.
+    void sendCommandWords(const std::vector<std::wstring>& words);
+    // The update table: enabled and checked states of the ribbon's commands,
+    // the status toggles and the model/paper text.
+    void updateCommandStates();
+    // Whether the update table enables or checks a command now.
+    bool commandEnabled(int id) const;
+    bool commandChecked(int id) const;
+
+    // Binds the command window, the combos and the palette to the frame,
+    // and shows its drawing's current linetype.
+    void bindToChildFrame(CChildFrame* frame);
+    // Refills the layer combo from the frame's drawing (null: the active
+    // MDI child); nothing without a frame.
+    void fillLayerCombo(CChildFrame* frame);
+    // The layer dialog's rows and deleted ids written into the frame's
+    // layers, then the layer properties applied again.
+    void applyLayerDialog(const std::vector<Layer>& rows, const std::vector<int32_t>& deletedIds, CChildFrame& frame);
+    // Every entity of model space and of the current view's layout takes its
+    // ByLayer properties and shown flag from its layer again.
+    void reapplyLayerProperties();
+    // "Layers": after OK the rows are written back, the combo refilled, the
+    // palette refreshed and the view regenerated.
+    void showLayerDialog();
+
+    // The name the next layout of the frame gets: "Layout" and the smallest
+    // number, from the frame's view count on, that no layout has.
+    static QString newLayoutName(const CChildFrame& frame);
+    // Where a drawing chosen for Xref is read: the DWG import for ".dwg" in
+    // any case, the DXF reader for every other name.
+    static bool readsAsDwg(const QString& path);
+    // The block name of a drawing file: its name without folder and
+    // extension ("\\" and "/" both split folders).
+    static QString xrefBlockName(const QString& path);
+    // The files the Xref command reads; the default is the open-file dialog.
+    using XrefFileChooser = std::function<QStringList(QWidget* parent)>;
+    static XrefFileChooser setXrefFileChooser(XrefFileChooser chooser);
+
+    TarvexRibbon* ribbonBar = nullptr;
+    ApplicationMenu* applicationButton = nullptr;
+    CExtRibbonComboBox* layerCombo = nullptr;
+    CLTypeRibbonComboBox* lineTypeCombo = nullptr;
+
     // ---- Fields, in order ---------------------------------------------------
 
     CommandWindowShell* commandDialog = nullptr;
@@ -150,8 +218,8 @@ public:
     std::array<unsigned int, 4> overlayTextures{};
 
 protected:
-    // Tells the modules before the frame closes.
     void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -164,6 +232,18 @@ private:
     void onFileNew();
     void onFileOpen();
     void onFileSave();
+    void onFileSaveAs();
+    void installEditShortcuts();
+    void firstRegenTick();
+    void toggleStatus(int id);
+    void toggleSnapMode(int bit);
+    void togglePane(int id);
+    void toggleBackground();
+    void toggleModelPaper();
+    void insertDrawingsAsBlocks();
+    void addNewLayout();
+    void runDimensionStyleDialog();
+    void onLineTypePicked();
 
     QMdiArea* mdiArea_ = nullptr;
     QAction* newAction_ = nullptr;
@@ -177,4 +257,6 @@ private:
     ExplorerCommandLineOfFrame explorerCommandLine_{*this};
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
+    int firstRegenTimerId_ = 0;
+    QTimer updateTimer_;
 };

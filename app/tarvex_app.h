@@ -28,7 +28,7 @@ public:
     // The main frame is being created: the modules load first.
     virtual void frameCreating(CMainFrame&) {}
     virtual void applicationStarted() {}
-    // The main frame is about to close.
+    // The main window is being closed (also when a save question cancels it).
     virtual void applicationExit() {}
 };
 // Installs the sink (not owned); nullptr puts the silent default back.

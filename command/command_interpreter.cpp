@@ -108,13 +108,15 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
     CommandContext ctx{*this, v, drawing};
     ModuleHost& modules = moduleHost();
 
-    stripPrefixes(text);
+    if (!literalLine_)
+        stripPrefixes(text);
     v.inputText = text;
     if (v.inputMode != 2)
         v.inputType = 0;
 
     if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
-        applyModuleValue(v, text, picked);
+        if (!literalLine_)
+            applyModuleValue(v, text, picked);
         if (!v.moduleSubCommand && v.moduleInputPending) {
             modules.sendExtensionInput(v, v.extensionCommandId);
             prompt.clear();

@@ -135,6 +135,13 @@ void CCustomEdit2::executeLine(const std::wstring& text)
     showPrompt();
 }
 
+void CCustomEdit2::executeLiteralLine(const std::wstring& text)
+{
+    literalLine_ = true;
+    executeLine(text);
+    literalLine_ = false;
+}
+
 void CCustomEdit2::runCommandText(const std::wstring& text, bool picked)
 {
     echoPrefix = L"\r\n";

@@ -71,6 +71,9 @@ public:
 
     // Command words of the main frame, the modules and MNULOAD.
     void executeLine(const std::wstring& text);
+    // The same for a name that is data (a block name): no prefix is
+    // stripped and no module evaluates it.
+    void executeLiteralLine(const std::wstring& text);
     // Text from the view (picks, keys, menu, the floating box).
     void runCommandText(const std::wstring& text, bool picked);
     // Text a module sends; kind 5 names a module selection set.
@@ -128,6 +131,7 @@ private:
     void changed();
 
     bool historyTyping_ = false;
+    bool literalLine_ = false;
 };
 
 // Whether the system variable CMDECHO is on.

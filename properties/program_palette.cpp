@@ -2,6 +2,9 @@
 // into the program itself (not the library), so its registration runs at
 // start-up.
 #include "child_frame.h"
+#include "color_dialog.h"
+#include "hatch_dialogs.h"
+#include "pattern_preview_timer.h"
 #include "document.h"
 #include "grid_dialogs.h"
 #include "main_frame.h"
@@ -65,7 +68,27 @@ public:
 
     void showMessage(const std::wstring& text) override { showMessageBox(QString::fromStdWString(text), &frame_); }
 
-    bool chooseColor(QWidget*, std::uint32_t&) override { return false; }
+    void reapplyLayerProperties() override { frame_.reapplyLayerProperties(); }
+
+    bool chooseHatchPattern(HatchPattern& chosen) override
+    {
+        const PatternPreviewBuilder& previews = patternPreviews();
+        CHatchPatternsDlg dialog(&previews.previewPatterns(), previews, &frame_);
+        const int index = dialog.exec() == QDialog::Accepted ? dialog.chosenIndex() : -1;
+        if (index < 0 || index >= static_cast<int>(previews.previewPatterns().size()))
+            return false;
+        chosen = previews.previewPatterns()[static_cast<std::size_t>(index)];
+        return true;
+    }
+
+    bool chooseColor(QWidget* parent, std::uint32_t& color) override
+    {
+        CColorDlg dialog(parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        color = dialog.chosenColor();
+        return true;
+    }
 
     bool chooseFile(QWidget* parent, const std::wstring& path, const std::wstring& filter,
                     std::wstring& chosen) override

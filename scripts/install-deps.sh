@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
     libtiff-dev libjpeg62-turbo-dev libgif-dev libpng-dev libeigen3-dev
     xvfb xauth poppler-utils python3-ezdxf
+    breeze-icon-theme libqt6svg6
 )
 
 missing=()

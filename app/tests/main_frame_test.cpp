@@ -276,7 +276,7 @@ TEST_F(MainFrameTest, StatusBarHasItsElementsInOrder)
     EXPECT_EQ(items, (QStringList{"End-Point", "Perpendicular", "Intersection", "Nearest"}));
 }
 
-TEST_F(MainFrameTest, ToggleClicksSendTheirCommandAndLeaveTheStateToTheFrame)
+TEST_F(MainFrameTest, ToggleClicksSendTheirCommandAndTheFrameDecidesTheState)
 {
     CMainFrame& frame = build();
     std::vector<int> commands;
@@ -285,9 +285,11 @@ TEST_F(MainFrameTest, ToggleClicksSendTheirCommandAndLeaveTheStateToTheFrame)
     QToolButton* grid = frame.statusBar->toggle(TarvexStatusBar::GridId);
     ASSERT_TRUE(grid->isChecked());
     grid->click();
-    EXPECT_TRUE(grid->isChecked());
+    EXPECT_FALSE(frame.gridOn);
+    EXPECT_FALSE(grid->isChecked());
     frame.statusBar->snapMenu()->actions().at(1)->trigger();
-    EXPECT_TRUE(frame.statusBar->snapMenu()->actions().at(1)->isChecked());
+    EXPECT_FALSE(frame.statusBar->snapMenu()->actions().at(1)->isChecked());
+    EXPECT_EQ(frame.snapModes & CMainFrame::SnapPerpendicular, 0);
     EXPECT_EQ(commands, (std::vector<int>{102, 32870}));
 }
 
@@ -370,8 +372,8 @@ TEST_F(MainFrameTest, LineTypeHintIsShownOnceWhileTheVariableAllowsIt)
     frameServices().onLineTypeTip();
     frameServices().onLineTypeTip();
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], QStringLiteral("If need more line types, update file tarv.lin\n"
-                                           "in folder \\Program Files\\Tarvex\\Tarvex\\Support"));
+    EXPECT_EQ(messages_[0], QStringLiteral("If need more line types, update file tarv.lin\nin folder ") +
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/support"));
     EXPECT_EQ(GetSysVar(L"SHOWLTYPEMSG").intValue, 0);
     EXPECT_EQ(settings::readInt("showLTypeMsg"), 0);
 }

@@ -1,0 +1,49 @@
+// The main frame's ribbon: built once, in the frame's creation.
+#include "main_frame.h"
+
+#include "application_menu.h"
+#include "layer_combo.h"
+#include "linetype_combo.h"
+#include "ribbon.h"
+#include "tarvex_app.h"
+#include "visual_style.h"
+
+#include <QIcon>
+#include <QPalette>
+
+namespace {
+
+CMyVisualStyle& ribbonLook()
+{
+    static CMyVisualStyle look;
+    return look;
+}
+
+} // namespace
+
+bool CMainFrame::createRibbon()
+{
+    if (ribbonBar)
+        return false;
+    // Theme icons where the theme has them; pictograms drawn here otherwise.
+    // The light glyphs of the theme's dark variant on a dark look.
+    const bool darkLook = palette().color(QPalette::Button).lightness() < 128;
+    QIcon::setThemeName(darkLook ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
+    ribbonBar = new TarvexRibbon(this);
+    layerCombo = new CExtRibbonComboBox(lineTypes, ribbonBar);
+    layerCombo->setObjectName(QStringLiteral("layerCombo"));
+    lineTypeCombo = new CLTypeRibbonComboBox(lineTypes, ribbonBar);
+    lineTypeCombo->setObjectName(QStringLiteral("lineTypeCombo"));
+    applicationButton = new ApplicationMenu(ribbonBar);
+    ribbonBar->build(layerCombo, lineTypeCombo, applicationButton);
+    ribbonBar->setPaintHooks(&ribbonLook());
+    setMenuWidget(ribbonBar);
+
+    connect(ribbonBar, &TarvexRibbon::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(applicationButton, &ApplicationMenu::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(applicationButton, &ApplicationMenu::recentChosen, this, [](const QString& path) {
+        if (CTarvexApp* app = CTarvexApp::instance())
+            app->OpenDocumentFile(path);
+    });
+    return true;
+}

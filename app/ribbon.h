@@ -1,0 +1,159 @@
+#pragma once
+
+#include "ribbon_elements.h"
+
+#include <QHash>
+#include <QList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class RibbonPaintHooks;
+
+// The tab row of the categories, painted through the visual style's hooks.
+class RibbonTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    RibbonTabBar(RibbonPaintHooks*& hooks, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RibbonPaintHooks*& hooks_;
+};
+
+// One panel: its elements in a tool bar with the caption below. A collapsed
+// panel shows one button with the panel's picture that opens the elements
+// as a drop-down.
+class RibbonPanelWidget : public QWidget {
+    Q_OBJECT
+public:
+    RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*& hooks, QWidget* parent = nullptr);
+
+    QString caption() const { return caption_; }
+    QString keyTips() const { return keyTips_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QToolButton* collapsedButton() const { return collapsedButton_; }
+    bool isCollapsed() const { return collapsed_; }
+    void setCollapsed(bool collapsed);
+    // The width the panel needs when it is not collapsed.
+    int fullWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void showDropDown();
+
+    QString caption_;
+    QString keyTips_;
+    RibbonPaintHooks*& hooks_;
+    QToolBar* toolBar_;
+    QToolButton* collapsedButton_;
+    QLabel* captionLabel_;
+    bool collapsed_ = false;
+    bool highlighted_ = false;
+};
+
+// A category's page: its panels in a row; panels collapse from the right
+// when the page is too narrow for all of them.
+class RibbonCategoryPage : public QWidget {
+    Q_OBJECT
+public:
+    RibbonCategoryPage(const QString& name, QWidget* parent = nullptr);
+    QString name() const { return name_; }
+    QList<RibbonPanelWidget*> panels() const { return panels_; }
+    void addPanel(RibbonPanelWidget* panel);
+    // Collapses panels from the right until the rest fit into width.
+    void fitPanels(int width);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString name_;
+    QList<RibbonPanelWidget*> panels_;
+};
+
+// The categories' tab widget, whose area the hooks paint.
+class RibbonCategories : public QTabWidget {
+    Q_OBJECT
+public:
+    RibbonCategories(RibbonPaintHooks*& hooks, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RibbonPaintHooks*& hooks_;
+};
+
+// The main frame's ribbon: the application button and the quick-access bar
+// left of the tab row, the categories, and the Help and About buttons at the
+// right. Every button, sub-item and check box reports its command id through
+// commandTriggered; none acts by itself. The states the frame's update table
+// computes are shown through setCommandEnabled and setCommandChecked.
+class TarvexRibbon : public QWidget {
+    Q_OBJECT
+public:
+    explicit TarvexRibbon(QWidget* parent = nullptr);
+
+    // The visual style's hooks; null paints nothing of its own.
+    void setPaintHooks(RibbonPaintHooks* hooks);
+
+    // Builds the categories from the element table; the two combos fill
+    // their slots (32772 and 32774), 165 pixels wide each. applicationMenu
+    // becomes the application button's menu.
+    void build(QWidget* layerCombo, QWidget* lineTypeCombo, QMenu* applicationMenu);
+
+    RibbonCategories* categories() const { return categories_; }
+    RibbonCategoryPage* page(const QString& category) const;
+    RibbonPanelWidget* panel(const QString& category, const QString& name) const;
+    QToolButton* applicationButton() const { return applicationButton_; }
+    QToolBar* quickAccessBar() const { return quickAccess_; }
+    QToolButton* helpButton() const { return helpButton_; }
+    QToolButton* aboutButton() const { return aboutButton_; }
+
+    // The button (or check box) of a command in a category; null when the
+    // category has none.
+    QAbstractButton* button(const QString& category, int id) const;
+    // Every action of a command: buttons, sub-items, quick-access entries.
+    QList<QAction*> actions(int id) const { return actions_.value(id); }
+    QList<QCheckBox*> checkBoxes(int id) const { return checkBoxes_.value(id); }
+
+    void setCommandEnabled(int id, bool enabled);
+    void setCommandChecked(int id, bool checked);
+    // The ids that show a state: the update table's rows.
+    QList<int> commandIds() const;
+
+signals:
+    void commandTriggered(int id);
+
+private:
+    QAction* makeAction(int id, const QString& text, bool withIcon);
+    QWidget* makeElement(const RibbonElement& element, RibbonPanelWidget& panel, QWidget* layerCombo,
+                         QWidget* lineTypeCombo);
+    void buildQuickAccess();
+    void buildTabRowButtons();
+    void installKeyTips();
+
+    RibbonPaintHooks* hooks_ = nullptr;
+    RibbonCategories* categories_;
+    QToolButton* applicationButton_;
+    QToolBar* quickAccess_;
+    QToolButton* helpButton_ = nullptr;
+    QToolButton* aboutButton_ = nullptr;
+    QHash<int, QList<QAction*>> actions_;
+    QHash<int, QList<QCheckBox*>> checkBoxes_;
+    QHash<QString, QHash<int, QAbstractButton*>> buttons_;
+};
