@@ -15,6 +15,21 @@
 #include <QPrintDialog>
 #include <QStringList>
 
+namespace {
+
+// The view the dialogs work for: the frame's current one, else the active
+// drawing window's.
+CMyView* workingView(const CMainFrame& frame)
+{
+    if (frame.currentView)
+        return frame.currentView;
+    if (CChildFrame* child = frame.activeMdiChild())
+        return child->activeView;
+    return nullptr;
+}
+
+} // namespace
+
 QString fileDialogFilter(const wchar_t* pairs)
 {
     const QStringList parts = QString::fromWCharArray(pairs).split(QLatin1Char('|'));
