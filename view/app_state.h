@@ -45,8 +45,19 @@ struct AppState {
     static constexpr int SnapIntersection = 0x08;
     static constexpr int SnapPerpendicular = 0x20;
     int snapModes = SnapNearest | SnapEndPoint | SnapIntersection | SnapPerpendicular;
-    // Moves the drawn crosshair up by this share of the pick box (CursYCorr).
+    // Moves the drawn crosshair's horizontal bar down by this share of a pixel (CursYCorr).
     float cursorYCorrection = 0.0f;
+    // The last snap pass found a point; the uncached overlay shows its marker
+    // once (shown) until the cursor pass takes it down; stale asks that pass
+    // to take down a marker left from before.
+    bool snapFound = false;
+    bool snapMarkerShown = false;
+    bool snapMarkerStale = false;
+    // The main frame's cursor textures (GL names, 0 until loaded).
+    unsigned int crosshairTexture = 0;
+    unsigned int pickBoxTexture = 0;
+    unsigned int panCursorTexture = 0;
+    unsigned int zoomCursorTexture = 0;
     // COPY, CUT and PASTE: the clipboard's content and the base point given
     // at the last COPY or CUT ((0, 0, 0) before the first).
     EntityClipboard entityClipboard;
