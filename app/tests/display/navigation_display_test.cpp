@@ -239,8 +239,8 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
     ASSERT_TRUE(view.coordOffsetActive);
     freshPicture(shown);
 
-    // The pointer is the arrow.
-    EXPECT_EQ(shown.widget->cursor().shape(), Qt::ArrowCursor);
+    // The system pointer hides under the view's own crosshair.
+    EXPECT_EQ(shown.widget->cursor().shape(), Qt::BlankCursor);
 
     const QPoint onLine = pixelThrough(view.modelTransform, 100.0, 50.0);
     ASSERT_TRUE(movePointer(*shown.widget, view, onLine));
