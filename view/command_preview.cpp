@@ -466,9 +466,13 @@ void drawUncachedCommandPreview(CMyView& view, const OverlayFrame& frame)
     const int step = view.commandStep;
     switch (view.commandId) {
     case cs::Pline:
-    case cs::Line:
     case cs::Poly3D:
         if (step <= 1 && p.n >= 1)
+            p.rubberFromVertex(p.n - 1);
+        break;
+    case cs::Line:
+        // LINE waits for its next point at step 2.
+        if (step <= 2 && p.n >= 1)
             p.rubberFromVertex(p.n - 1);
         break;
     case cs::Circle:

@@ -207,6 +207,16 @@ void CMyView::drawUncachedOverlay()
     enterOverlaySpace(*this, frame);
     drawHighlightChanges(*this, frame);
 
+    // Entities make their own GL lists on their first draw, which cannot
+    // happen while a list is compiled: the previews are drawn once first
+    // with nothing let through.
+    if (commandId != 0 && xorFigureList != 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        drawUncachedCommandPreview(*this, frame);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
     // The world-space figures, kept for the cursor pass.
     if (xorFigureList != 0)
         glNewList(xorFigureList, GL_COMPILE_AND_EXECUTE);

@@ -3,6 +3,7 @@
 #include "circle.h"
 #include "input_guides.h"
 #include "spline.h"
+#include "viewport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,7 @@ TEST_P(RubberLineTest, LineRubberBandIsInTheOppositeGrey)
     setZoom(5.0f);
     view_.startCommand(4541);
     view_.addCommandPoint(0.0, 0.0, 0.0);
+    view_.commandStep = 2; // as LINE leaves it after its first point
     moveTo(10.0, 0.0);
     const Frame frame = paint();
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -491,6 +493,61 @@ TEST_F(OverlayTest, AngleGuideMarksTheHorizontalAtTheSegmentsLength)
     const auto grey = near(0.5f, 0.5f, 0.5f, 3);
     const int r = static_cast<int>(std::lround(std::hypot(100.0, 100.0)));
     EXPECT_GE(frame.count(60 + r - 3, 177, 60 + r + 3, 183, grey), 9);
+}
+
+} // namespace
+
+namespace {
+
+// A layout whose model space is worked on through one viewport around the
+// window's centre.
+class LayoutCursorTest : public OverlayTest {
+protected:
+    void SetUp() override
+    {
+        OverlayTest::SetUp();
+        if (IsSkipped())
+            return;
+        LayoutSpace& layout = makeLayoutView(view_);
+        view_.paperFrameWidth = 200;
+        view_.paperFrameHeight = 200;
+        view_.pixelsPerMm = 1.0;
+        view_.setBackgroundLevel(1.0f);
+        view_.updateTransforms();
+        view_.onMouseMove(128, 128);
+        const double cx = view_.paperCursor.x;
+        const double cy = view_.paperCursor.y;
+        auto viewport = std::make_shared<mmViewport>();
+        viewport->id = layout.nextEntityId();
+        viewport->viewportIndex = layout.appendViewport(viewport->id);
+        viewport->lineWeight = 1;
+        viewport->shown = true;
+        viewport->addPoint(mmPoint(cx - 40.0, cy - 40.0, 0.0));
+        viewport->addPoint(mmPoint(cx + 40.0, cy - 40.0, 0.0));
+        viewport->addPoint(mmPoint(cx + 40.0, cy + 40.0, 0.0));
+        viewport->addPoint(mmPoint(cx - 40.0, cy + 40.0, 0.0));
+        viewport->updateExtent();
+        AddEntity(layout, viewport);
+        view_.currentViewportId = viewport->id;
+        view_.currentViewportIndex = viewport->viewportIndex;
+        view_.paperSpaceActive = false;
+        view_.inputMode = 1;
+        view_.updateTransforms();
+        view_.sceneDirty = true;
+    }
+};
+
+TEST_F(LayoutCursorTest, OutsideTheCurrentViewportTheArrowReplacesTheCrosshair)
+{
+    view_.onMouseMove(128, 128);
+    Frame inside = paint();
+    ASSERT_FALSE(window_.cursorHidden.empty());
+    EXPECT_TRUE(window_.cursorHidden.back());
+    EXPECT_GE(inside.count(100, 127, 150, 127, isDark), 40);
+
+    view_.onMouseMove(20, 20);
+    paint();
+    EXPECT_FALSE(window_.cursorHidden.back());
 }
 
 } // namespace

@@ -52,10 +52,12 @@ TEST_P(UncachedSweepTest, NoTraceStaysAfterTheCursorMoves)
     EXPECT_EQ(moved.differences(fresh), 0) << GetParam().name;
 }
 
+// LINE after its first point, at (0, 0): the command waits at step 2.
 void lineFromOrigin(CMyView& view)
 {
     view.startCommand(4541);
     view.addCommandPoint(0.0, 0.0, 0.0);
+    view.commandStep = 2;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "settings_store.h"
 
 #include <QImage>
+#include <QRect>
 #include <QMdiArea>
 #include <QTest>
 
@@ -108,12 +109,23 @@ protected:
         return {px, py};
     }
 
-    // LINE from the drawing's origin, then 30 moves of the real pointer
+    // The drawing point (whole units) near a window pixel, as typed text.
+    QString pointNear(QPoint pixel, QPoint& exact)
+    {
+        double x = 0.0, y = 0.0;
+        screenToWorld(pixel.x(), pixel.y(), x, y, view_->modelTransform);
+        const long dx = std::lround(x + view_->coordOffset.x);
+        const long dy = std::lround(y + view_->coordOffset.y);
+        exact = pixelOf(dx - view_->coordOffset.x, dy - view_->coordOffset.y);
+        return QStringLiteral("%1,%2").arg(dx).arg(dy);
+    }
+
+    // LINE from the typed first point, then 30 moves of the real pointer
     // ending at `end`; the picture as it stands then.
-    QImage sweepRubberBand(QPoint end)
+    QImage sweepRubberBand(const QString& first, QPoint end)
     {
         typeLine(frame_, widget_, QStringLiteral("line"));
-        typeLine(frame_, widget_, QStringLiteral("0,0"));
+        typeLine(frame_, widget_, first);
         EXPECT_EQ(view_->commandId, 4541);
         for (int i = 0; i < 30; ++i) {
             const QPoint p(end.x() - 150 + 5 * i, end.y() + 90 - 3 * i);
@@ -142,9 +154,12 @@ TEST_F(OverlayOnScreen, TheRubberBandFollowsTheMouseAndLeavesNoTraceWithAndWitho
     for (int pass = 0; pass < 2; ++pass) {
         typeLine(frame_, widget_, QStringLiteral("rendermode"));
         ASSERT_NE(view_->textureCaching, cachedAtStart == (pass == 0)) << pass;
-        const QPoint origin = pixelOf(-view_->coordOffset.x, -view_->coordOffset.y);
-        const QPoint end(origin.x() + 200, origin.y() - 120);
-        const QImage moved = sweepRubberBand(end);
+        QPoint origin;
+        const QString first = pointNear(QPoint(view_->clientWidth / 4, view_->clientHeight * 3 / 4), origin);
+        const QPoint end(origin.x() + view_->clientWidth / 2, origin.y() - view_->clientHeight / 2);
+        ASSERT_TRUE(QRect(0, 0, view_->clientWidth, view_->clientHeight).contains(end))
+            << end.x() << "," << end.y() << " of " << view_->clientWidth << "x" << view_->clientHeight;
+        const QImage moved = sweepRubberBand(first, end);
         // The rubber band runs from the first point to the pointer.
         const QPoint middle((origin.x() + end.x()) / 2, (origin.y() + end.y()) / 2);
         EXPECT_TRUE(lightNear(moved, middle)) << "pass " << pass;
@@ -152,9 +167,9 @@ TEST_F(OverlayOnScreen, TheRubberBandFollowsTheMouseAndLeavesNoTraceWithAndWitho
         EXPECT_FALSE(lightNear(moved, beside)) << "pass " << pass;
         EXPECT_EQ(differingPixels(moved, regenerated()), 0) << "pass " << pass;
 
-        QTest::keyClick(frame_->focusWidget(), Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(view_->commandId, 0);
+        // An empty line ends the figure as drawn so far.
+        typeLine(frame_, widget_, QString());
+        ASSERT_TRUE(waitFor([&] { return view_->commandId == 0; })) << "pass " << pass;
         ASSERT_TRUE(moveTo(QPoint(end.x() - 40, end.y() + 25)));
         const QImage ended = widget_->grabFramebuffer();
         EXPECT_FALSE(lightNear(ended, middle)) << "pass " << pass;
