@@ -1,5 +1,5 @@
 // A mouse move and its repaint from the texture cache over 100,000 polylines
-// with 99 of them selected: the overlay's share of every move. Runs on the
+// with 99 of them selected (and none, for comparison): what every move costs. Runs on the
 // headless GL context (Mesa's software renderer where there is no GPU).
 
 #include "app_state.h"
@@ -32,7 +32,7 @@ struct CachedView {
     DrawingData drawing;
     CMyView view;
 
-    bool prepare(benchmark::State& state)
+    bool prepare(benchmark::State& state, int selected)
     {
         if (!gl.valid()) {
             state.SkipWithError("no headless GL");
@@ -68,8 +68,8 @@ struct CachedView {
         view.textureCaching = true;
         view.setBackgroundLevel(1.0f);
         view.OnSize(Width, Height);
-        // 99 selected: the overlay draws them and their grips on every move.
-        for (int i = 0; i < 99; ++i) {
+        // Up to 99 selected the overlay draws them and their grips on every move.
+        for (int i = 0; i < selected; ++i) {
             mmObject* entity = drawing.model.entities[static_cast<std::size_t>(i * 1000)].get();
             int delta = 0;
             view.highlightCount += entity->setSelected(true, delta);
@@ -86,7 +86,7 @@ struct CachedView {
 void BM_MouseMoveRepaintFromCache(benchmark::State& state)
 {
     CachedView setup;
-    if (!setup.prepare(state))
+    if (!setup.prepare(state, static_cast<int>(state.range(0))))
         return;
     int i = 0;
     for (auto _ : state) {
@@ -98,7 +98,8 @@ void BM_MouseMoveRepaintFromCache(benchmark::State& state)
     state.counters["entities"] = static_cast<double>(setup.drawing.model.entities.size());
     state.counters["selected"] = static_cast<double>(setup.drawing.model.selection.count());
 }
-BENCHMARK(BM_MouseMoveRepaintFromCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 0 selected: the cache and the cursor alone, for comparison.
+BENCHMARK(BM_MouseMoveRepaintFromCache)->Arg(99)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
