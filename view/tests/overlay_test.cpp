@@ -551,3 +551,36 @@ TEST_F(LayoutCursorTest, OutsideTheCurrentViewportTheArrowReplacesTheCrosshair)
 }
 
 } // namespace
+
+namespace {
+
+struct ModuleCase {
+    const char* name;
+    int moduleInputMode;
+    bool lineExpected;
+};
+
+class ModuleRubberBandTest : public OverlayTest, public ::testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(ModuleRubberBandTest, OnlyAPointRequestWithABasePointGetsTheRubberBand)
+{
+    const ModuleCase& c = GetParam();
+    view_.extensionCommandId = 31035;
+    view_.inputMode = 1;
+    view_.moduleInputMode = c.moduleInputMode;
+    view_.coordOffset = {500.0, 500.0};
+    view_.moduleBasePoint = mmPoint(400.0, 400.0, 0.0); // drawing coordinates
+    moveTo(60.0, 60.0);
+    const Frame frame = paint();
+    // The middle of (-100, -100)-(60, 60), away from the crosshair.
+    int px = 0, py = 0;
+    pixelOf(-20.0, -20.0, px, py);
+    EXPECT_EQ(frame.any(px - 1, py - 1, px + 1, py + 1, isDark), c.lineExpected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ModuleRubberBandTest,
+                         ::testing::Values(ModuleCase{"point with base", 2, true}, ModuleCase{"point", 1, false},
+                                           ModuleCase{"objects", 3, false}),
+                         [](const ::testing::TestParamInfo<ModuleCase>& info) { return caseName(info.param.name); });
+
+} // namespace
