@@ -45,12 +45,17 @@ struct AppState {
     static constexpr int SnapIntersection = 0x08;
     static constexpr int SnapPerpendicular = 0x20;
     int snapModes = SnapNearest | SnapEndPoint | SnapIntersection | SnapPerpendicular;
+    // A command's object-snap point is in force: the click takes it and the
+    // overlay marks it.
+    bool snapMarker = false;
+    // A grip of a selected entity is under the cursor (tempEntity and
+    // tempPointIndex name it).
+    bool gripHot = false;
     // Moves the drawn crosshair's horizontal bar down by this share of a pixel (CursYCorr).
     float cursorYCorrection = 0.0f;
-    // The last snap pass found a point; the uncached overlay shows its marker
-    // once (shown) until the cursor pass takes it down; stale asks that pass
-    // to take down a marker left from before.
-    bool snapFound = false;
+    // The uncached overlay shows the snap marker once (shown) until the
+    // cursor pass takes it down; stale asks that pass to take down a marker
+    // left from before.
     bool snapMarkerShown = false;
     bool snapMarkerStale = false;
     // The main frame's cursor textures (GL names, 0 until loaded).

@@ -121,7 +121,7 @@ void drawSnapMarkers(CMyView& view, const OverlayFrame& frame)
     glLineWidth(2.0f);
     if (view.snapInfo.kind == SnapKindNearest)
         overlayPixelFigure(frame, view.snapInfo.x, view.snapInfo.y, HourglassMarker, 5, GL_LINE_STRIP);
-    if (appState().snapFound) {
+    if (appState().snapMarker) {
         const mmPoint& p = view.pickPoint;
         switch (view.snapInfo.kind) {
         case SnapKindEndPoint: overlayPixelFigure(frame, p.x, p.y, SquareMarker, 5, GL_LINE_STRIP); break;

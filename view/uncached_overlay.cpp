@@ -223,7 +223,7 @@ void CMyView::drawUncachedOverlay()
     beginXor();
     enterOverlaySpace(*this, frame);
     if (commandId != 0) {
-        if (showsSnapMarker(commandId) && state.snapFound && state.osnapOn && !state.snapMarkerShown) {
+        if (showsSnapMarker(commandId) && state.snapMarker && state.osnapOn && !state.snapMarkerShown) {
             glColor3f(1.0f, 0.0f, 1.0f);
             glLineWidth(2.0f);
             overlayPixelFigure(frame, pickPoint.x, pickPoint.y, SnapSquare, 5, GL_LINE_STRIP);

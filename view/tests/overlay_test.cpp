@@ -160,15 +160,16 @@ TEST_F(OverlayTest, EndPointMarkerKeepsItsPixelSizeAtEveryZoom)
 {
     view_.startCommand(4541);
     appState().osnapOn = true;
-    appState().snapFound = true;
-    view_.snapInfo.kind = SnapKindEndPoint;
     Box boxes[2];
     const float zooms[2] = {1.0f, 100.0f};
     for (int i = 0; i < 2; ++i) {
         setZoom(zooms[i]);
         addLine(0.0, 0.0, 0.5, 0.0);
         moveTo(0.5, 0.0);
-        view_.pickPoint = mmPoint(0.5, 0.0, 0.0); // the snap took the line's end
+        // What the snap pass leaves for the line's end.
+        appState().snapMarker = true;
+        view_.snapInfo.kind = SnapKindEndPoint;
+        view_.pickPoint = mmPoint(0.5, 0.0, 0.0);
         const Frame frame = paint();
         boxes[i] = boxOf(frame, exactly(OrangePixel));
         ASSERT_FALSE(boxes[i].empty()) << zooms[i];
@@ -186,11 +187,11 @@ TEST_F(OverlayTest, EndPointMarkerKeepsItsPixelSizeAtEveryZoom)
 TEST_F(OverlayTest, NearestIsMarkedByTheHourglassWithoutAnyOtherSnap)
 {
     view_.startCommand(4541);
+    moveTo(-60.0, -60.0);
     view_.snapInfo.kind = SnapKindNearest;
     view_.snapInfo.x = 20.0;
     view_.snapInfo.y = 20.0;
-    appState().snapFound = false;
-    moveTo(-60.0, -60.0);
+    appState().snapMarker = false;
     const Frame frame = paint();
     const Box box = boxOf(frame, exactly(OrangePixel));
     ASSERT_FALSE(box.empty());
@@ -206,13 +207,14 @@ TEST_F(OverlayTest, NearestIsMarkedByTheHourglassWithoutAnyOtherSnap)
 TEST_F(OverlayTest, TrackingLineIsDottedAndItsPointSquaredInOrange)
 {
     view_.startCommand(4541);
+    moveTo(60.0, -60.0);
+    // What the tracking of that move left: one alignment through an acquired point.
     TrackingState& t = view_.tracking;
     t.active = true;
     t.firstFound = true;
     t.firstSource = mmPoint(-80.0, 40.0, 0.0);
     t.firstDrawStart = mmPoint(-100.0, 40.0, 0.0);
     t.firstDrawEnd = mmPoint(100.0, 40.0, 0.0);
-    moveTo(60.0, -60.0);
     const Frame frame = paint();
     int x0 = 0, y = 0;
     pixelOf(-60.0, 40.0, x0, y);

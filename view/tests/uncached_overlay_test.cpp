@@ -77,7 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](CMyView& v) {
                                     lineFromOrigin(v);
                                     appState().osnapOn = true;
-                                    appState().snapFound = true;
+                                    // Its end lies where the sweep ends.
+                                    auto line = std::make_shared<mmLine>();
+                                    line->addPoint(mmPoint(0.0, 44.0, 0.0));
+                                    line->addPoint(mmPoint(57.0, 44.0, 0.0));
+                                    line->updateGrips();
+                                    line->updateExtent();
+                                    line->shown = true;
+                                    line->lineWeight = 1;
+                                    line->id = v.drawing->model.nextEntityId();
+                                    AddEntity(v.drawing->model, line);
                                 }},
                       SweepCase{"selection window",
                                 [](CMyView& v) {
