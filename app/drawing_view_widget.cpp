@@ -222,7 +222,10 @@ void DrawingViewLink::takeFocus()
 
 void DrawingViewLink::setCursorHidden(bool hidden)
 {
-    widget_.setCursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+    // Asked on every repaint: only a change goes to the window system.
+    const Qt::CursorShape shape = hidden ? Qt::BlankCursor : Qt::ArrowCursor;
+    if (widget_.cursor().shape() != shape)
+        widget_.setCursor(shape);
 }
 
 bool DrawingViewLink::cursorPosition(PixelPoint& position)

@@ -453,6 +453,11 @@ void CMainFrame::loadOverlayTextures(bool darkBackground)
         glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width(), image.height(), 0, GL_BGR_EXT, GL_UNSIGNED_BYTE,
                      pixels.data());
     }
+    AppState& state = appState();
+    state.panCursorTexture = overlayTextures[0];
+    state.pickBoxTexture = overlayTextures[1];
+    state.crosshairTexture = overlayTextures[2];
+    state.zoomCursorTexture = overlayTextures[3];
 }
 
 void CMainFrame::showPropertiesPane()

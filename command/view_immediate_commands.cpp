@@ -37,7 +37,9 @@ void renderMode(CommandContext& ctx)
 {
     ctx.view.textureCaching = !ctx.view.textureCaching;
     ctx.view.endCommand();
-    repaint(ctx.view);
+    // Neither path may start from the other's picture: the cache holds an
+    // old scene and the window the other overlay's figures.
+    ctx.view.requestRegen();
 }
 
 } // namespace

@@ -51,8 +51,18 @@ struct AppState {
     // A command's object-snap point is in force: the click takes it and the
     // overlay marks it.
     bool snapMarker = false;
-    // Moves the drawn crosshair up by this share of the pick box (CursYCorr).
+    // Moves the drawn crosshair's horizontal bar down by this share of a pixel (CursYCorr).
     float cursorYCorrection = 0.0f;
+    // The uncached overlay shows the snap marker once (shown) until the
+    // cursor pass takes it down; stale asks that pass to take down a marker
+    // left from before.
+    bool snapMarkerShown = false;
+    bool snapMarkerStale = false;
+    // The main frame's cursor textures (GL names, 0 until loaded).
+    unsigned int crosshairTexture = 0;
+    unsigned int pickBoxTexture = 0;
+    unsigned int panCursorTexture = 0;
+    unsigned int zoomCursorTexture = 0;
     // COPY, CUT and PASTE: the clipboard's content and the base point given
     // at the last COPY or CUT ((0, 0, 0) before the first).
     EntityClipboard entityClipboard;

@@ -79,9 +79,8 @@ SelectionSet* CMyView::activeSelection()
 
 bool CMyView::onSetCursor()
 {
-    // The system pointer may only go while the view draws a crosshair of its
-    // own, and it draws none yet: the arrow stays.
-    window->setCursorHidden(false);
+    // The view draws its own cursor; the arrow stays only while asked for.
+    window->setCursorHidden(!showSystemCursor);
     return true;
 }
 
@@ -110,8 +109,12 @@ void CMyView::releaseGL()
             glDeleteLists(pickBoxList, 1);
         if (overlayBuffer != 0)
             glDeleteBuffers(1, &overlayBuffer);
+        if (xorFigureList != 0)
+            glDeleteLists(xorFigureList, 2);
         pickBoxList = 0;
         overlayBuffer = 0;
+        xorFigureList = 0;
+        xorFiguresShown = false;
     }
     COpenGLView::releaseGL();
 }

@@ -151,6 +151,16 @@ public:
     // horizontal line (1) or y with a vertical one (0); kept between moves.
     int linearDimHorizontal = 1;
 
+    // ---- What the uncached overlay drew last (taken down by drawCursor) ----
+
+    PixelPoint lastCursorPixel; // window pixel of the cursor drawn
+    mmPoint lastCursorWorld;    // the cursor point, view coordinates
+    mmPoint lastSnapPoint;      // the snap marker drawn, view coordinates
+    // GL list holding every XOR figure of the last uncached overlay, so the
+    // next frame draws exactly those once more; 0 when there is none.
+    unsigned int xorFigureList = 0;
+    bool xorFiguresShown = false; // the list's figures are on the screen
+
     // ---- Set-up and display -------------------------------------------------
 
     Vector3D viewAxes[3];
@@ -404,6 +414,33 @@ public:
     // The typed values become the next point, submitted as a pick.
     void commitDynamicInput();
     void refreshDynamicBoxes();
+
+    // ---- Overlay (overlay.cpp, command_preview.cpp, uncached_overlay.cpp) --
+
+    // GL. Over the cached scene: highlight, the command's preview, tracking,
+    // snap markers, the temporary entity, the selection window, the input
+    // guides and the cursor.
+    void drawOverlay() override;
+    // GL. Without the cache: the same figures in XOR over the last frame.
+    void drawUncachedOverlay() override;
+    // GL. Takes down the XOR figures the last uncached overlay drew.
+    void drawCursor() override;
+    // The grey level and the logic operation the overlay uses against it:
+    // AND on a white background, OR on the dark one.
+    void setBackgroundLevel(float level) override;
+    // GL. rubberRect as a selection window (blue, left to right) or a
+    // crossing window (green, dashed, right to left); nothing unless it has
+    // five vertices.
+    void drawSelectionWindow();
+    // GL. The temporary five-vertex rectangle as a line strip, less the
+    // coordinate offset unless noOffset or paper space is active.
+    void drawRubberRectangle(bool noOffset);
+    // GL. The selection moved, rotated or scaled from the base point towards
+    // the cursor, and the reference being inserted, drawn once.
+    void drawMovePreview();
+    void drawRotatePreview();
+    void drawScalePreview();
+    void drawInsertPreview(mmBlockRef& reference);
 
     // GL. Deletes the pick box and the overlay buffer, then the base's GL objects.
     void releaseGL() override;

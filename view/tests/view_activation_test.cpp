@@ -358,13 +358,12 @@ INSTANTIATE_TEST_SUITE_P(Redraws, DeselectTable,
 
 // ---- Cursor and mouse leave ------------------------------------------------------
 
-TEST_F(ViewActivationTest, ThePointerStaysTheArrowWithoutACrosshair)
+TEST_F(ViewActivationTest, ThePointerHidesUnderTheViewsCrosshairUnlessTheArrowIsAskedFor)
 {
-    // No crosshair is drawn, so nothing may hide the system pointer.
     EXPECT_TRUE(view_.onSetCursor());
     view_.showSystemCursor = true;
     EXPECT_TRUE(view_.onSetCursor());
-    EXPECT_EQ(window_.cursorHidden, (std::vector<bool>{false, false}));
+    EXPECT_EQ(window_.cursorHidden, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ViewActivationTest, LeavingTheWindowEndsAMiddleButtonPan)

@@ -239,8 +239,8 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
     ASSERT_TRUE(view.coordOffsetActive);
     freshPicture(shown);
 
-    // The pointer is the arrow.
-    EXPECT_EQ(shown.widget->cursor().shape(), Qt::ArrowCursor);
+    // The system pointer hides under the view's own crosshair.
+    EXPECT_EQ(shown.widget->cursor().shape(), Qt::BlankCursor);
 
     const QPoint onLine = pixelThrough(view.modelTransform, 100.0, 50.0);
     ASSERT_TRUE(movePointer(*shown.widget, view, onLine));
@@ -258,8 +258,9 @@ TEST(PointerOnScreen, StatusBarFollowsAndHoverLetsGo)
     QImage picture = freshPicture(shown);
     EXPECT_TRUE(foundNear(picture, onLine, 1, isWhite));
 
-    // Off the line the highlight goes at the next tick.
-    const QPoint offLine(onLine.x(), onLine.y() + 40);
+    // Off the line the highlight goes at the next tick (the pointer's
+    // crosshair bars, 40 pixels each way, stay clear of the line's pixel).
+    const QPoint offLine(onLine.x() + 50, onLine.y() + 50);
     ASSERT_TRUE(movePointer(*shown.widget, view, offLine));
     ASSERT_TRUE(waitFor([&] { return view.hoverId < 0; }, 3000));
     picture = freshPicture(shown);
