@@ -20,6 +20,9 @@ struct AppState {
     // Points given to the temporary entity; the hot grip while grips are
     // edited; -1 when no command runs.
     int tempPointIndex = -1;
+    // The cursor rests on a grip of a selected entity (tempEntity's grip
+    // tempPointIndex).
+    bool gripHot = false;
     // The block definition BLOCK fills; not owned.
     mmBlock* tempBlock = nullptr;
     // A command end clears the selection; cleared keeps it for one end.

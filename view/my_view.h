@@ -146,6 +146,9 @@ public:
 
     std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
     std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
+    // A linear dimension being placed measures x (1) or y (0); kept from one
+    // mouse move to the next.
+    int linearDimHorizontal = 1;
 
     // ---- Set-up and display -------------------------------------------------
 
@@ -337,6 +340,38 @@ public:
     // The hover pick: the topmost visible entity under the cursor becomes
     // hoverId (-1 for none).
     void findEntityUnderCursor();
+
+    // ---- Mouse clicks (mouse_click.cpp, point_input_table.cpp, pick.cpp) --
+
+    // The left button went down or up over the view. Neither reads the mouse
+    // position: clicks take what the last mouse move left behind (cursorPixel,
+    // cursorPoint, pickPoint). The second press of a double click goes to
+    // onLButtonDblClk, never here.
+    void onLButtonDown();
+    void onLButtonUp();
+    // The pick of a click with no command or in a selection step: the topmost
+    // entity under the cursor within 10 pixels; scale is pixels per unit of
+    // the space, (offX, offY) its offset. The id, or -1 when nothing is hit.
+    int32_t pickEntityAtCursor(double scale, double offX, double offY);
+
+    // ---- Grip editing (grip_edit*.cpp) -------------------------------------
+
+    // The grip hover around the snap pass of a mouse move: clearHotGrip
+    // before the pass, updateHotGrip after it with the pass's record. The
+    // record's grip turns hot when its entity is selected and the grip lies
+    // less than 5 pixels from the mouse.
+    void clearHotGrip();
+    void updateHotGrip(const SnapInfo& result);
+    // The hover alone, for a mouse move at (x, y) with no command running: the
+    // grips of the selected entities are the only candidates.
+    void hoverSelectedGrips(int x, int y);
+    // A press on a hot grip: grip editing starts with that grip grabbed.
+    void grabGrip();
+    // The next press: the grabbed grip goes to the pick point p (view
+    // coordinates; (offX, offY) the offset and scale the zoom of the press).
+    void dropGrip(const mmPoint& p, double offX, double offY, double scale);
+    // Grip editing ends without a drop (Esc): the entity keeps its shape.
+    void cancelGripEdit();
 
     // ---- Keyboard (view_keys.cpp) ------------------------------------------
 

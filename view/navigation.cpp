@@ -271,6 +271,10 @@ void CMyView::onMouseMove(int x, int y)
             pixelToWorld(x, y, paperCursor.x, paperCursor.y, true);
         cursorPoint = mmPoint(l, h, 0.0);
         pickPoint = cursorPoint;
+        if (!leftButtonDown && (commandId == 0 || commandId == CommandStateGripEdit))
+            hoverSelectedGrips(x, y);
+        if (selectionWindowOpen)
+            stretchRubberRect(l, h);
         const double offX = paper ? 0.0 : coordOffset.x;
         const double offY = paper ? 0.0 : coordOffset.y;
         statusBar().setCoordText(coordinateText(l + offX, h + offY, 0.0));

@@ -321,6 +321,8 @@ bool CMyView::startCommand(int stateId, const std::wstring&)
 
 void CMyView::endCommand()
 {
+    if (commandId == CommandStateGripEdit)
+        cancelGripEdit();
     AppState& state = appState();
     if (commandId != 0)
         fireCommandEnd(state.recentCommands.empty() ? std::wstring() : state.recentCommands.back());

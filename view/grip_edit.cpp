@@ -1,0 +1,200 @@
+// Grip editing: the hover makes a grip of a selected entity hot, a click
+// grabs it (command state 6121), the next click drops it at the pick point.
+#include "my_view.h"
+
+#include "app_state.h"
+#include "dimension.h"
+#include "drawing_data.h"
+#include "entity_factory.h"
+#include "graphics_interlock.h"
+#include "grip_edit_drop.h"
+#include "module_events.h"
+#include "object.h"
+#include "undo_ring.h"
+
+#include <mutex>
+
+namespace {
+
+// A grip hot or grabbed is this close to the mouse, in pixels.
+constexpr double HotGripPixels = 5.0;
+
+mmPoint* gripOf(mmObject* entity, int index)
+{
+    if (!entity || index < 0 || index >= entity->grips.count)
+        return nullptr;
+    return &entity->grips[index];
+}
+
+} // namespace
+
+void CMyView::clearHotGrip()
+{
+    AppState& state = appState();
+    if (state.gripHot && state.tempEntity && state.tempEntity->selected) {
+        if (mmPoint* grip = gripOf(state.tempEntity, state.tempPointIndex))
+            grip->hover = false;
+    }
+    state.gripHot = false;
+}
+
+void CMyView::updateHotGrip(const SnapInfo& result)
+{
+    if (result.kind == SnapKindNone || !result.pointValid || !(result.distEndPoint < HotGripPixels))
+        return;
+    EntitySpace* space = activeSpace();
+    mmObject* entity = space ? FindEntity(*space, result.entityId) : nullptr;
+    if (!entity || !entity->selected)
+        return;
+    mmPoint* grip = gripOf(entity, result.vertexIndex);
+    if (!grip)
+        return;
+    AppState& state = appState();
+    grip->hover = true;
+    state.gripHot = true;
+    // A running command keeps its own temporary entity; grip editing keeps
+    // the grip it grabbed.
+    if (commandId == 0 && extensionCommandId == 0) {
+        state.tempPointIndex = result.vertexIndex;
+        state.tempEntity = entity;
+    }
+}
+
+void CMyView::hoverSelectedGrips(int x, int y)
+{
+    clearHotGrip();
+    EntitySpace* space = activeSpace();
+    if (!space || space->selection.empty())
+        return;
+    const bool paper = isLayout && paperSpaceActive;
+    ViewContext ctx = entityContext(paper);
+    if (paper)
+        ctx.zoom = static_cast<float>(pixelsPerMm * paperZoom);
+    const bool boxTest = !(viewPreset != 0 && !isLayout);
+    SnapInfo pass;
+    pass.beginPass(0, 0.0, 0.0);
+    pass.entityId = -1;
+    {
+        std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+        for (const EntityPtr& entity : space->entities) {
+            if (!entity || entity->erased || !entity->shown || !entity->selected)
+                continue;
+            entity->snapPoint(commandId, true, x, y, pass, ctx, boxTest);
+        }
+    }
+    updateHotGrip(pass);
+    // A click on a hot grip takes the grip itself.
+    if (appState().gripHot) {
+        savedSnapPoint = mmPoint(pass.x, pass.y, pass.z);
+        pickPoint = savedSnapPoint;
+    }
+}
+
+void CMyView::grabGrip()
+{
+    AppState& state = appState();
+    mmObject* entity = state.tempEntity;
+    commandId = CommandStateGripEdit;
+    inputMode = 1;
+    keepTempFromStep = 0;
+    if (frame && !frame->documentModified())
+        frame->setDocumentModified();
+    if (mmPoint* grip = gripOf(entity, state.tempPointIndex)) {
+        grip->hover = false;
+        grip->selected = true;
+    }
+    if (entity && entity->typeCode == EntityTypeDimension) {
+        auto& dimension = static_cast<mmDimension&>(*entity);
+        if (state.tempPointIndex == 0 || state.tempPointIndex == 1) {
+            // The measurement changes while these grips move: no text meanwhile.
+            dimension.dimText.setText(L" ", glyphTable, greyLevel);
+            dimension.dimText.updateExtent();
+            requestRegen();
+        }
+        auto copy = std::make_shared<mmDimension>();
+        mmDimension::assign(*copy, dimension, glyphTable, greyLevel);
+        copy->selected = false;
+        dimensionEdit = copy;
+    }
+    commandStep = 1;
+    repaint();
+}
+
+void CMyView::dropGrip(const mmPoint& p, double offX, double offY, double scale)
+{
+    AppState& state = appState();
+    mmObject* entity = state.tempEntity;
+    const int index = state.tempPointIndex;
+    (void)scale;
+
+    std::shared_ptr<mmObject> before;
+    std::vector<double> oldShape;
+    if (entity) {
+        cloneEntity(*entity, before, glyphTable, greyLevel);
+        oldShape = shapeOf(*entity);
+    }
+
+    if (entity && entity->typeCode == EntityTypeDimension) {
+        auto& dimension = static_cast<mmDimension&>(*entity);
+        if (const std::shared_ptr<mmDimension> copy = dimensionEdit) {
+            dimension.P0 = copy->P0;
+            dimension.P1 = copy->P1;
+            dimension.P2 = copy->P2;
+            dimension.P3 = copy->P3;
+            dimension.P4 = copy->P4;
+            dimension.P6 = copy->P6;
+            dimension.userTextPosition = copy->userTextPosition;
+            mmText::assign(dimension.dimText, copy->dimText, glyphTable, greyLevel);
+        }
+        dimensionEdit.reset();
+        dimension.build(glyphTable, greyLevel, offX, offY);
+    } else if (entity) {
+        GripDrop drop;
+        drop.pick = p;
+        drop.cursor = cursorPoint;
+        drop.offX = offX;
+        drop.offY = offY;
+        drop.snapped = snapInfo.kind != SnapKindNone;
+        dropGripOnEntity(*entity, index, drop);
+        if (entity->typeCode == EntityTypeSpline)
+            refitSplines = true;
+    }
+
+    if (entity) {
+        entity->updateGrips();
+        entity->updateExtent();
+    }
+    tracking = TrackingState{};
+    trackingCandidates.clear();
+    commandId = 0;
+    inputMode = 0;
+
+    // A drop that leaves the shape as it was is no edit: no undo step, no event.
+    const bool changed = entity && shapeOf(*entity) != oldShape;
+    if (changed && before && drawing) {
+        before->erased = false;
+        UndoRecord record = makeUndoRecord();
+        record->push_back(std::move(before));
+        drawing->undo.PushUndoRecord(std::move(record));
+    }
+    requestRegen();
+    if (changed) {
+        if (SelectionSet* selection = activeSelection(); selection && selection->palette())
+            selection->palette()->refreshValues();
+        fireObjectModified(entity->id);
+    }
+}
+
+void CMyView::cancelGripEdit()
+{
+    AppState& state = appState();
+    if (mmPoint* grip = gripOf(state.tempEntity, state.tempPointIndex))
+        grip->selected = false;
+    // The grab blanked a dimension's text; its own build brings it back.
+    if (state.tempEntity && state.tempEntity->typeCode == EntityTypeDimension && dimensionEdit) {
+        const bool paper = isLayout && paperSpaceActive;
+        static_cast<mmDimension*>(state.tempEntity)
+            ->build(glyphTable, greyLevel, paper ? 0.0 : coordOffset.x, paper ? 0.0 : coordOffset.y);
+    }
+    dimensionEdit.reset();
+}
