@@ -146,9 +146,6 @@ public:
 
     std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
     std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
-    // A linear dimension being placed measures x (1) or y (0); kept from one
-    // mouse move to the next.
-    int linearDimHorizontal = 1;
 
     // ---- Set-up and display -------------------------------------------------
 
