@@ -146,6 +146,9 @@ public:
 
     std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
     std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
+    // A linear dimension being placed or dragged measures x with a
+    // horizontal line (1) or y with a vertical one (0); kept between moves.
+    int linearDimHorizontal = 1;
 
     // ---- Set-up and display -------------------------------------------------
 
