@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "dimension.h"
+#include "dimension_geometry.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "graphics_interlock.h"
@@ -120,12 +121,11 @@ void CMyView::grabGrip()
     repaint();
 }
 
-void CMyView::dropGrip(const mmPoint& p, double offX, double offY, double scale)
+void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
 {
     AppState& state = appState();
     mmObject* entity = state.tempEntity;
     const int index = state.tempPointIndex;
-    (void)scale;
 
     std::shared_ptr<mmObject> before;
     std::vector<double> oldShape;
@@ -137,6 +137,8 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY, double scale)
     if (entity && entity->typeCode == EntityTypeDimension) {
         auto& dimension = static_cast<mmDimension&>(*entity);
         if (const std::shared_ptr<mmDimension> copy = dimensionEdit) {
+            updateDimensionGeometry(*copy, index, mmPoint(p.x, p.y, 0.0),
+                                    DimensionFrame{glyphTable, greyLevel, offX, offY}, linearDimHorizontal);
             dimension.P0 = copy->P0;
             dimension.P1 = copy->P1;
             dimension.P2 = copy->P2;

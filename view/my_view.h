@@ -368,8 +368,8 @@ public:
     // A press on a hot grip: grip editing starts with that grip grabbed.
     void grabGrip();
     // The next press: the grabbed grip goes to the pick point p (view
-    // coordinates; (offX, offY) the offset and scale the zoom of the press).
-    void dropGrip(const mmPoint& p, double offX, double offY, double scale);
+    // coordinates; (offX, offY) the offset of the press).
+    void dropGrip(const mmPoint& p, double offX, double offY);
     // Grip editing ends without a drop (Esc): the entity keeps its shape.
     void cancelGripEdit();
 

@@ -8,6 +8,7 @@
 #include "block_ref.h"
 #include "circle.h"
 #include "dimension.h"
+#include "dimension_geometry.h"
 #include "distance.h"
 #include "drawing_data.h"
 #include "ellipse.h"
@@ -131,8 +132,14 @@ ClickSubmission angularDimensionClick(CMyView& view, const ClickPoint& c)
         break;
     case 3:
     case 14:
-        // The mouse moves placed the arc; this click's point is the last
-        // placement they made.
+        // The arc through the click, its line point and text then set off
+        // along it.
+        placeDimensionArc(*dimension, mmPoint(c.view.x, c.view.y, 0.0),
+                          DimensionFrame{view.glyphTable, view.greyLevel, c.offX, c.offY});
+        setVertex(*dimension, 0, dimension->P4);
+        if (view.commandStep == 3)
+            setVertex(*dimension, 1, dimension->P2);
+        dimension->build(view.glyphTable, view.greyLevel, c.offX, c.offY);
         break;
     default:
         return {};
@@ -388,7 +395,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         return atPickZ;
     case 6121: // grip editing
         if (step == 1)
-            view.dropGrip(p, c.offX, c.offY, c.scale);
+            view.dropGrip(p, c.offX, c.offY);
         return {};
     case 6221: // ZOOM
         if (step >= 0 && step <= 2) {

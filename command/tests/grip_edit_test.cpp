@@ -2,6 +2,9 @@
 // drop, and Esc.
 #include "app_state.h"
 #include "circle.h"
+#include "dimension.h"
+#include "drawing_data.h"
+#include "glyph_table.h"
 #include "command_session.h"
 #include "line.h"
 #include "object.h"
@@ -236,6 +239,45 @@ TEST(GripEdit, StraightSegmentMiddleGripMovesItsFirstVertex)
     EXPECT_NEAR(polyline.vertices[1].y, -3.0, 1e-12);
     EXPECT_NEAR(polyline.vertices[0].x, 0.0, 1e-12);
     EXPECT_NEAR(polyline.vertices[2].y, 10.0, 1e-12);
+}
+
+TEST(GripEdit, LinearDimensionLineGripFollowsTheOrientationRule)
+{
+    struct Row {
+        double dropX, dropY;
+        double p4x, p4y;
+    };
+    // Origins (0, 0) and (10, 6), the dimension line horizontal at y 9.
+    const Row rows[] = {{5, 12, 10, 12}, {14, 3, 14, 6}};
+    for (const Row& row : rows) {
+        CommandSession s;
+        zoomSession(s);
+        s.view.buildGlyphTable();
+        auto made = std::make_shared<mmDimension>();
+        made->kind = DimensionLinear;
+        made->initDefinitionPoints();
+        made->P0 = mmPoint(0, 0, 0);
+        made->P1 = mmPoint(10, 6, 0);
+        made->P4 = mmPoint(10, 9, 0);
+        made->applyDimStyle(DimStyle::makeStandard(0), &glyphTable(), 0.0f);
+        mmDimension& dimension = s.add(made);
+        const mmPoint grip = dimension.grips[2];
+        ASSERT_NEAR(grip.x, 10.0, 1e-9);
+        ASSERT_NEAR(grip.y, 9.0, 1e-9);
+        selectByClick(s, dimension, 5, 9);
+        s.pointAt(grip.x, grip.y);
+        ASSERT_TRUE(appState().gripHot);
+        ASSERT_EQ(appState().tempPointIndex, 2);
+        s.view.onLButtonDown();
+        s.view.onLButtonUp();
+        ASSERT_TRUE(s.view.dimensionEdit);
+        click(s, row.dropX, row.dropY);
+        EXPECT_NEAR(dimension.P4.x, row.p4x, 1e-9) << row.dropX << "," << row.dropY;
+        EXPECT_NEAR(dimension.P4.y, row.p4y, 1e-9) << row.dropX << "," << row.dropY;
+        EXPECT_NEAR(dimension.P0.x, 0.0, 1e-12);
+        EXPECT_FALSE(s.view.dimensionEdit);
+        EXPECT_EQ(s.events.modified.size(), 1u);
+    }
 }
 
 TEST(GripEdit, AGrabNeedsNoCommandRunning)
