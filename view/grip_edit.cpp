@@ -67,6 +67,10 @@ void CMyView::hoverSelectedGrips(int x, int y)
     EntitySpace* space = activeSpace();
     if (!space || space->selection.empty())
         return;
+    // From 100 highlighted entities on, with no command, the hover would visit
+    // them all at every move: it is skipped.
+    if (commandId == 0 && extensionCommandId == 0 && highlightCount >= 100)
+        return;
     const bool paper = isLayout && paperSpaceActive;
     ViewContext ctx = entityContext(paper);
     if (paper)

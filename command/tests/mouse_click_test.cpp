@@ -2,6 +2,7 @@
 // drawing point, the press and release, then the command line's answer.
 #include "app_state.h"
 #include "circle.h"
+#include "dimension.h"
 #include "command_session.h"
 #include "ellipse.h"
 #include "line.h"
@@ -56,6 +57,7 @@ Entity* lastOf(CommandSession& s)
 // history's last line ends with it) and what the drawing holds afterwards.
 struct ClickRow {
     const char* name;
+    std::function<void(CommandSession&)> setup;
     std::vector<std::wstring> typed;
     std::vector<ClickAt> clicks;
     std::wstring submitted;
@@ -68,6 +70,8 @@ TEST_P(PointClickTable, ClickAppliesAndSubmits)
 {
     const ClickRow& row = GetParam();
     CommandSession s;
+    if (row.setup)
+        row.setup(s);
     for (const std::wstring& text : row.typed)
         s.type(text);
     for (const ClickAt& at : row.clicks)
@@ -83,7 +87,7 @@ TEST_P(PointClickTable, ClickAppliesAndSubmits)
 }
 
 const ClickRow clickRows[] = {
-    {"LineTwoClicks", {L"LINE"}, {{3, 4}, {10, 4}}, L"10.0000,4.0000,0.0000",
+    {"LineTwoClicks", nullptr, {L"LINE"}, {{3, 4}, {10, 4}}, L"10.0000,4.0000,0.0000",
      [](CommandSession& s) {
          mmLine* first = dynamic_cast<mmLine*>(s.drawing.model.entities.front().get());
          ASSERT_TRUE(first);
@@ -93,28 +97,28 @@ const ClickRow clickRows[] = {
          EXPECT_EQ(s.view.commandStep, 2);
          EXPECT_EQ(s.drawing.undo.depth(), 1);
      }},
-    {"PointClick", {L"POINT"}, {{-7, 2}}, L"-7.0000,2.0000,0.0000",
+    {"PointClick", nullptr, {L"POINT"}, {{-7, 2}}, L"-7.0000,2.0000,0.0000",
      [](CommandSession& s) {
          auto* point = lastOf<mmObject>(s);
          ASSERT_TRUE(point);
          EXPECT_DOUBLE_EQ(point->vertices[0].x, -7.0);
          EXPECT_EQ(s.view.commandId, 0);
      }},
-    {"CircleRadiusIsAValueOnly", {L"CIRCLE", L"0,0"}, {{12.5, 0}}, L"12.5000",
+    {"CircleRadiusIsAValueOnly", nullptr, {L"CIRCLE", L"0,0"}, {{12.5, 0}}, L"12.5000",
      [](CommandSession& s) {
          auto* circle = lastOf<mmCircle>(s);
          ASSERT_TRUE(circle);
          EXPECT_DOUBLE_EQ(circle->radius, 12.5);
          EXPECT_EQ(s.view.commandId, 0);
      }},
-    {"CircleCentreAndRadiusByClicks", {L"CIRCLE"}, {{1, 1}, {4, 5}}, L"5.0000",
+    {"CircleCentreAndRadiusByClicks", nullptr, {L"CIRCLE"}, {{1, 1}, {4, 5}}, L"5.0000",
      [](CommandSession& s) {
          auto* circle = lastOf<mmCircle>(s);
          ASSERT_TRUE(circle);
          EXPECT_DOUBLE_EQ(circle->vertices[0].x, 1.0);
          EXPECT_DOUBLE_EQ(circle->radius, 5.0);
      }},
-    {"EllipseAxisEndsByClicks", {L"ELLIPSE"}, {{0, 0}, {10, 0}, {5, 3}}, L"3.0000",
+    {"EllipseAxisEndsByClicks", nullptr, {L"ELLIPSE"}, {{0, 0}, {10, 0}, {5, 3}}, L"3.0000",
      [](CommandSession& s) {
          auto* ellipse = lastOf<mmEllipse>(s);
          ASSERT_TRUE(ellipse);
@@ -122,7 +126,7 @@ const ClickRow clickRows[] = {
          EXPECT_DOUBLE_EQ(ellipse->majorRadius, 5.0);
          EXPECT_DOUBLE_EQ(ellipse->minorRadius, 3.0);
      }},
-    {"RectangleCornersByClicks", {L"RECTANG"}, {{0, 0}, {4, 3}}, L"4.0000,3.0000,0.0000",
+    {"RectangleCornersByClicks", nullptr, {L"RECTANG"}, {{0, 0}, {4, 3}}, L"4.0000,3.0000,0.0000",
      [](CommandSession& s) {
          auto* rectangle = lastOf<mmPolyline>(s);
          ASSERT_TRUE(rectangle);
@@ -130,13 +134,36 @@ const ClickRow clickRows[] = {
          EXPECT_DOUBLE_EQ(rectangle->vertices[2].x, 4.0);
          EXPECT_DOUBLE_EQ(rectangle->vertices[2].y, 3.0);
      }},
-    {"ThreeDPolylineKeepsAStraightSegment", {L"3DPOLY"}, {{0, 0}, {2, 0}}, L"2.0000,0.0000,0.0000",
+    {"ThreeDPolylineKeepsAStraightSegment", nullptr, {L"3DPOLY"}, {{0, 0}, {2, 0}}, L"2.0000,0.0000,0.0000",
      [](CommandSession& s) {
          auto* polyline = lastOf<mmPolyline>(s);
          ASSERT_TRUE(polyline);
          ASSERT_EQ(polyline->vertices.count, 2);
          ASSERT_EQ(polyline->bulges.size(), 2u);
          EXPECT_EQ(polyline->bulges[1], 0.0);
+     }},
+    {"DimensionFirstOriginIsAcceptedOnly", nullptr, {L"DIMLINEAR"}, {{3, 3}}, L"for dimension:  ",
+     [](CommandSession& s) {
+         auto dimension = std::dynamic_pointer_cast<mmDimension>(s.view.commandEntity);
+         ASSERT_TRUE(dimension);
+         ASSERT_GE(dimension->vertices.count, 1);
+         EXPECT_DOUBLE_EQ(dimension->vertices[0].x, 3.0);
+         EXPECT_DOUBLE_EQ(dimension->vertices[0].y, 3.0);
+         EXPECT_EQ(s.view.dimensionEdit, dimension);
+     }},
+    {"AreaSplitDirectionPointIsReadFromTheView",
+     [](CommandSession& s) {
+         auto square = std::make_shared<mmPolyline>();
+         for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(20, 0, 0), mmPoint(20, 20, 0), mmPoint(0, 20, 0)})
+             square->addPoint(p);
+         square->closed = true;
+         s.add(square);
+     },
+     {L"AREASPLIT", L"2", L""}, {{20, 10}, {5, 6}}, L"Specify split direction angle: ",
+     [](CommandSession& s) {
+         EXPECT_EQ(s.view.commandStep, 5);
+         EXPECT_DOUBLE_EQ(s.view.commandParams.pointA.x, 5.0);
+         EXPECT_DOUBLE_EQ(s.view.commandParams.pointA.y, 6.0);
      }},
 };
 

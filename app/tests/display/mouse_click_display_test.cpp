@@ -94,7 +94,12 @@ public:
     {
         if (!moveTo(at))
             return false;
+        // What the window system sends: a press and release, then the
+        // second press as a double click, and its release.
+        QTest::mousePress(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
         QCoreApplication::processEvents();
         return true;
     }
