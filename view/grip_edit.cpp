@@ -185,8 +185,12 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
     }
     requestRegen();
     if (changed) {
-        if (SelectionSet* selection = activeSelection(); selection && selection->palette())
+        if (SelectionSet* selection = activeSelection(); selection && selection->palette()) {
+            // The palette shows the vertex a polyline grip belongs to.
+            if (entity->typeCode == EntityTypePolyline || entity->typeCode == EntityType3DPolyline)
+                selection->palette()->setCurrentVertex(index / 2);
             selection->palette()->refreshValues();
+        }
         fireObjectModified(entity->id);
     }
 }

@@ -10,6 +10,7 @@
 #include "object.h"
 #include "polyline.h"
 #include "raster_image.h"
+#include "selection_set.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -220,9 +221,19 @@ TEST(GripEdit, PolylineArcGrips)
     }
 }
 
+// The properties palette as the drop sees it.
+class VertexPalette : public SelectionPalette {
+public:
+    int vertex = -1;
+    void refreshValues() override {}
+    void setCurrentVertex(int v) override { vertex = v; }
+};
+
 TEST(GripEdit, StraightSegmentMiddleGripMovesItsFirstVertex)
 {
+    VertexPalette palette;
     CommandSession s;
+    s.drawing.model.selection.setPalette(&palette);
     zoomSession(s);
     auto made = std::make_shared<mmPolyline>();
     made->addPoint(mmPoint(0, 0, 0));
@@ -239,6 +250,8 @@ TEST(GripEdit, StraightSegmentMiddleGripMovesItsFirstVertex)
     EXPECT_NEAR(polyline.vertices[1].y, -3.0, 1e-12);
     EXPECT_NEAR(polyline.vertices[0].x, 0.0, 1e-12);
     EXPECT_NEAR(polyline.vertices[2].y, 10.0, 1e-12);
+    EXPECT_EQ(palette.vertex, 1) << "the palette shows the vertex moved";
+    s.drawing.model.selection.setPalette(nullptr);
 }
 
 TEST(GripEdit, LinearDimensionLineGripFollowsTheOrientationRule)
