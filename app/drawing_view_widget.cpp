@@ -300,6 +300,19 @@ void DrawingViewWidget::requestRepaint()
     update();
 }
 
+bool DrawingViewWidget::makeContextCurrent()
+{
+    if (!context())
+        return false;
+    makeCurrent();
+    return true;
+}
+
+void DrawingViewWidget::doneContextCurrent()
+{
+    doneCurrent();
+}
+
 void DrawingViewWidget::initializeGL()
 {
     CMyView* view = link_.view();

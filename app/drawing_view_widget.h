@@ -116,6 +116,8 @@ public:
     // ViewHost.
     unsigned int defaultFramebufferObject() const override;
     void requestRepaint() override;
+    bool makeContextCurrent() override;
+    void doneContextCurrent() override;
 
 protected:
     void initializeGL() override;

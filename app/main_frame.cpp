@@ -21,6 +21,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
@@ -201,6 +202,8 @@ int CMainFrame::OnCreate()
     created_ = true;
 
     commandNames.assign(commandBoxNames().begin(), commandBoxNames().end());
+    // The extension modules load before anything else of the frame exists.
+    fireFrameCreating(*this);
     setAcceptDrops(true);
     createMdiArea();
     createShortcuts();
@@ -249,6 +252,12 @@ int CMainFrame::OnCreate()
         });
     }
     return 0;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    fireApplicationExit();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::createMdiArea()

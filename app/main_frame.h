@@ -150,6 +150,8 @@ public:
     std::array<unsigned int, 4> overlayTextures{};
 
 protected:
+    // Tells the modules before the frame closes.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -68,6 +68,16 @@ void fireApplicationStarted()
     g_applicationSink->applicationStarted();
 }
 
+void fireFrameCreating(CMainFrame& frame)
+{
+    g_applicationSink->frameCreating(frame);
+}
+
+void fireApplicationExit()
+{
+    g_applicationSink->applicationExit();
+}
+
 CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceFormat(argc), argv)
 {
     // QApplication adopts the user's locale; drawing numbers never take a

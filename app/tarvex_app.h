@@ -25,12 +25,18 @@ extern bool g_startedWithFile;
 class ApplicationEventSink {
 public:
     virtual ~ApplicationEventSink() = default;
+    // The main frame is being created: the modules load first.
+    virtual void frameCreating(CMainFrame&) {}
     virtual void applicationStarted() {}
+    // The main frame is about to close.
+    virtual void applicationExit() {}
 };
 // Installs the sink (not owned); nullptr puts the silent default back.
 // Returns the sink installed before (null for the default).
 ApplicationEventSink* installApplicationEventSink(ApplicationEventSink* sink);
 void fireApplicationStarted();
+void fireFrameCreating(CMainFrame& frame);
+void fireApplicationExit();
 
 // The application: start-up, the document template (new and open), the clean
 // exit and the deferred regeneration.

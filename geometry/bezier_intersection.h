@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bezier.h"
+#include "db_segment.h"
 #include "point.h"
 
 #include <vector>
@@ -12,14 +13,6 @@
 // appear twice, parameters may lie a little outside [0, 1]), and return
 // whether the first list is non-empty. Candidates whose Newton system turns
 // singular are dropped.
-
-// A chord of a span as the scan evaluated it.
-struct TvDbSegment {
-    mmPoint startPoint;
-    mmPoint endPoint;
-
-    TvDbSegment(const mmPoint& start, const mmPoint& end) : startPoint(start), endPoint(end) {}
-};
 
 // paramsA/paramsB: parameters on a and on b. chordsA/chordsB receive all 100
 // chord pairs scanned, whatever the result.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity_types.h"
+#include "object_ext_data.h"
 #include "point.h"
 #include "snap_info.h"
 #include "view_context.h"
@@ -11,22 +12,6 @@
 #include <vector>
 
 struct DashPiece;
-
-// One item of extended data that an extension module attached to an entity.
-// Only the value field that the kind names is meaningful.
-struct ObjectExtData {
-    enum Kind : int { Int = 0, Long = 1, Double = 2, String = 3, StringList = 4 };
-
-    int itemId = 0;
-    int kind = Int;
-    std::wstring name;
-    int intValue = 0;
-    std::int64_t longValue = 0;
-    double doubleValue = 0.0;
-    std::wstring stringValue;
-    std::vector<std::wstring> stringList;
-    bool flag = false;
-};
 
 // Draw modes; any mode above 1 that a class does not claim draws the grips,
 // a negative one draws nothing.

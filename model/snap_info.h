@@ -7,8 +7,9 @@
 // Object-snap kinds as the record's kind holds them.
 enum SnapKind : int {
     SnapKindNone = 0,
-    SnapKindEndPoint = 1,
+    SnapKindEndPoint = 1, // a grip hit
     SnapKindNearest = 2,
+    SnapKindEndPointTaken = 4, // a grip hit that a command's End-Point mode takes
     SnapKindIntersection = 8,
     SnapKindPerpendicular = 32,
 };
@@ -75,6 +76,13 @@ struct SnapInfo {
     bool secondPieceNext = false;
     SnapPiece piece1;
     SnapPiece piece2;
+    // Tracking acquisition, kept by the view: the last acquired point equal
+    // to the result and how many matched since the cursor came onto it, none
+    // matched (the timer acquires rather than releases), the timer runs.
+    int trackMatchIndex = 0;
+    int trackMatchCount = 0;
+    bool noTrackMatch = false;
+    bool acquireArmed = false;
 
     // The reset the view performs before every snap pass.
     void beginPass(std::uint16_t mask, double baseX, double baseY)

@@ -13,4 +13,8 @@ public:
     virtual unsigned int defaultFramebufferObject() const { return 0; }
     // Schedules a repaint of the whole view.
     virtual void requestRepaint() {}
+    // Makes the widget's GL context current outside paint, for work that
+    // builds GL objects at another time; false when there is none.
+    virtual bool makeContextCurrent() { return false; }
+    virtual void doneContextCurrent() {}
 };

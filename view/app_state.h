@@ -20,9 +20,6 @@ struct AppState {
     // Points given to the temporary entity; the hot grip while grips are
     // edited; -1 when no command runs.
     int tempPointIndex = -1;
-    // The cursor rests on a grip of a selected entity (tempEntity's grip
-    // tempPointIndex).
-    bool gripHot = false;
     // The block definition BLOCK fills; not owned.
     mmBlock* tempBlock = nullptr;
     // A command end clears the selection; cleared keeps it for one end.
@@ -48,6 +45,12 @@ struct AppState {
     static constexpr int SnapIntersection = 0x08;
     static constexpr int SnapPerpendicular = 0x20;
     int snapModes = SnapNearest | SnapEndPoint | SnapIntersection | SnapPerpendicular;
+    // A command's object-snap point is in force: the click takes it and the
+    // overlay marks it.
+    bool snapMarker = false;
+    // A grip of a selected entity is under the cursor (tempEntity and
+    // tempPointIndex name it).
+    bool gripHot = false;
     // Moves the drawn crosshair up by this share of the pick box (CursYCorr).
     float cursorYCorrection = 0.0f;
     // COPY, CUT and PASTE: the clipboard's content and the base point given

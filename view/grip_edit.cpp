@@ -7,18 +7,13 @@
 #include "dimension_geometry.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
-#include "graphics_interlock.h"
 #include "grip_edit_drop.h"
 #include "module_events.h"
 #include "object.h"
 #include "undo_ring.h"
 
-#include <mutex>
 
 namespace {
-
-// A grip hot or grabbed is this close to the mouse, in pixels.
-constexpr double HotGripPixels = 5.0;
 
 mmPoint* gripOf(mmObject* entity, int index)
 {
@@ -28,72 +23,6 @@ mmPoint* gripOf(mmObject* entity, int index)
 }
 
 } // namespace
-
-void CMyView::clearHotGrip()
-{
-    AppState& state = appState();
-    if (state.gripHot && state.tempEntity && state.tempEntity->selected) {
-        if (mmPoint* grip = gripOf(state.tempEntity, state.tempPointIndex))
-            grip->hover = false;
-    }
-    state.gripHot = false;
-}
-
-void CMyView::updateHotGrip(const SnapInfo& result)
-{
-    if (result.kind == SnapKindNone || !result.pointValid || !(result.distEndPoint < HotGripPixels))
-        return;
-    EntitySpace* space = activeSpace();
-    mmObject* entity = space ? FindEntity(*space, result.entityId) : nullptr;
-    if (!entity || !entity->selected)
-        return;
-    mmPoint* grip = gripOf(entity, result.vertexIndex);
-    if (!grip)
-        return;
-    AppState& state = appState();
-    grip->hover = true;
-    state.gripHot = true;
-    // A running command keeps its own temporary entity; grip editing keeps
-    // the grip it grabbed.
-    if (commandId == 0 && extensionCommandId == 0) {
-        state.tempPointIndex = result.vertexIndex;
-        state.tempEntity = entity;
-    }
-}
-
-void CMyView::hoverSelectedGrips(int x, int y)
-{
-    clearHotGrip();
-    EntitySpace* space = activeSpace();
-    if (!space || space->selection.empty())
-        return;
-    // From 100 highlighted entities on, with no command, the hover would visit
-    // them all at every move: it is skipped.
-    if (commandId == 0 && extensionCommandId == 0 && highlightCount >= 100)
-        return;
-    const bool paper = isLayout && paperSpaceActive;
-    ViewContext ctx = entityContext(paper);
-    if (paper)
-        ctx.zoom = static_cast<float>(pixelsPerMm * paperZoom);
-    const bool boxTest = !(viewPreset != 0 && !isLayout);
-    SnapInfo pass;
-    pass.beginPass(0, 0.0, 0.0);
-    pass.entityId = -1;
-    {
-        std::lock_guard<std::mutex> lock(sceneGraphicsLock());
-        for (const EntityPtr& entity : space->entities) {
-            if (!entity || entity->erased || !entity->shown || !entity->selected)
-                continue;
-            entity->snapPoint(commandId, true, x, y, pass, ctx, boxTest);
-        }
-    }
-    updateHotGrip(pass);
-    // A click on a hot grip takes the grip itself.
-    if (appState().gripHot) {
-        savedSnapPoint = mmPoint(pass.x, pass.y, pass.z);
-        pickPoint = savedSnapPoint;
-    }
-}
 
 void CMyView::grabGrip()
 {

@@ -136,7 +136,8 @@ void CMyView::onLButtonDown()
     // A point for the running command.
     // The next step starts its tracking acquisition afresh.
     trackingCandidates.clear();
-    timers->killTimer(TrackingTimer);
+    snapInfo.trackMatchCount = 0;
+    snapInfo.acquireArmed = false;
     timers->startTimer(MouseMoveTimer, MouseMoveIntervalMs);
     click.view = pickPoint;
     inputPoint = mmPoint(click.worldX(), click.worldY(), pickPoint.z);

@@ -257,9 +257,34 @@ public:
     // through the transform without the orbit, meets the plane through the
     // three points. False when the ray can't be formed.
     bool cursorOnPlanPlane(const mmPoint& p0, const mmPoint& p1, const mmPoint& p2, double& x, double& y);
-    // The mouse moved to the client pixel (x, y): the cursor pixel and
-    // point, the status-bar coordinates, the hover flag and the focus.
+
+    // ---- Mouse move, object snap and tracking -----------------------------
+
+    // The mouse moved to the client pixel (x, y): a drag pans, zooms or
+    // orbits; any other move runs the snap pass, places the cursor and pick
+    // points, applies tracking, writes the coordinates to the status bar,
+    // stretches the rectangle that follows the cursor and takes the focus.
     void onMouseMove(int x, int y);
+    // Whether a move runs the snap pass: not with the left button down, in
+    // an object selection, or with 100 or more entities highlighted and no
+    // command running.
+    bool snapPassAllowed();
+    // The snap pass at cursorPixel over the space worked on; the result
+    // stays in snapInfo (kind 0 and entity -1 for none) until the next pass.
+    void runSnapPass();
+    // Pixels per view unit of the space worked on.
+    double workingScale();
+    // Forgets the acquired tracking points, the candidates and the hover
+    // state of the acquisition.
+    void resetTracking();
+    // Moves the view point (x, y) onto the tracking line the cursor passes
+    // within 10 pixels of, or onto the crossing of two such lines.
+    void alignToTrackingPoints(double& x, double& y);
+    // The tracking timer is due: acquires the candidates, or releases the
+    // acquired points the cursor rests on.
+    void trackingTick();
+    // The constraint of locked dynamic-input values on the pick point.
+    void applyDynamicInputLock();
 
     // Reads the default printer's page (the defaults without a printer) and
     // fits the paper frame into the client area less 100 pixels each way;
@@ -356,15 +381,7 @@ public:
 
     // ---- Grip editing (grip_edit*.cpp) -------------------------------------
 
-    // The grip hover around the snap pass of a mouse move: clearHotGrip
-    // before the pass, updateHotGrip after it with the pass's record. The
-    // record's grip turns hot when its entity is selected and the grip lies
-    // less than 5 pixels from the mouse.
-    void clearHotGrip();
-    void updateHotGrip(const SnapInfo& result);
-    // The hover alone, for a mouse move at (x, y) with no command running: the
-    // grips of the selected entities are the only candidates.
-    void hoverSelectedGrips(int x, int y);
+    // The hot grip comes from the snap pass of the mouse move (makeGripHot).
     // A press on a hot grip: grip editing starts with that grip grabbed.
     void grabGrip();
     // The next press: the grabbed grip goes to the pick point p (view
@@ -389,6 +406,22 @@ public:
     bool isActiveViewOfFrame() const override;
 
 private:
+    // Steps of the snap pass and of the mouse move.
+    void releaseHotGrip();
+    void makeGripHot(mmObject& entity, int gripIndex);
+    void settleSnapResult(bool command, bool osnap, std::uint16_t mode, bool candidateOffered);
+    void offerTrackingCandidate();
+    void armTrackingAcquisition();
+    // The mouse's drawing point without snap or tracking; false, with l and
+    // h unchanged, when the pixel has no point (a pick ray off the plane).
+    bool plainCursorPosition(int x, int y, double& l, double& h);
+    void placeCursorAndPickPoint(int x, int y, double& l, double& h, double& z);
+    void applyTracking(double& l, double& h, double z);
+    void reportCursor(double l, double h, double z);
+    void stretchRectangles();
+    void followDynamicInput();
+    void takeFocusOnEnter();
+
     void bindToFrame();
     void placeInputBoxes();
     // Both dynamic-input boxes hidden, the distance box the active one.

@@ -252,37 +252,3 @@ void CMyView::showCursorCoordinates()
     }
     statusBar().setCoordText(coordinateText(x, y, 0.0));
 }
-
-void CMyView::onMouseMove(int x, int y)
-{
-    if (!renderState().viewsActivated)
-        return;
-    mouseMoved = true;
-    if (glReady) {
-        zoomDragY = y;
-        cursorPixel = PixelPoint{x, y};
-        const bool paper = isLayout && paperSpaceActive;
-        double l = 0.0, h = 0.0;
-        if (!isLayout && viewPreset == 6)
-            screenPointOnPlane(0.0, 0.0, 1.0, 0.0, x, y, l, h, modelTransform);
-        else
-            pixelToWorld(x, y, l, h, paper);
-        if (isLayout)
-            pixelToWorld(x, y, paperCursor.x, paperCursor.y, true);
-        cursorPoint = mmPoint(l, h, 0.0);
-        pickPoint = cursorPoint;
-        if (!leftButtonDown && (commandId == 0 || commandId == CommandStateGripEdit))
-            hoverSelectedGrips(x, y);
-        if (selectionWindowOpen)
-            stretchRubberRect(l, h);
-        const double offX = paper ? 0.0 : coordOffset.x;
-        const double offY = paper ? 0.0 : coordOffset.y;
-        statusBar().setCoordText(coordinateText(l + offX, h + offY, 0.0));
-    }
-    repaint();
-    if (!viewHasFocus && !topMost) {
-        window->takeFocus();
-        commandBoxShown = false;
-        viewHasFocus = true;
-    }
-}

@@ -76,7 +76,7 @@ bool CMyView::timerFired(int id)
 {
     switch (id) {
     case TrackingTimer:
-        timers->killTimer(TrackingTimer);
+        trackingTick();
         return true;
     case MouseMoveTimer:
         window->postMouseMove(cursorPixel);

@@ -1,0 +1,429 @@
+#include "extension_host.h"
+
+#include "api_support.h"
+#include "command_line.h"
+#include "message_box.h"
+#include "my_view.h"
+#include "text_buffers.h"
+#include "ui_thread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <dlfcn.h>
+
+namespace {
+
+ExtensionHost* g_current = nullptr;
+
+const std::wstring kWarning = L"Warning: Extension module ";
+const std::wstring kDefaultEntryFailed = L"Warning: Extension module default command entry failed!\n";
+
+bool validCommandPrefix(wchar_t c)
+{
+    return c >= 35 && c <= 42;
+}
+
+bool validValuePrefix(wchar_t c)
+{
+    return c == 33 || validCommandPrefix(c);
+}
+
+template <class Fn>
+Fn lookUp(void* handle, const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(handle, name));
+}
+
+template <class Fn, class Arg>
+void callEach(const std::vector<Fn>& handlers, Arg arg)
+{
+    // The size is read again after every call.
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+        handlers[i](arg);
+}
+
+template <class Fn>
+void callEach(const std::vector<Fn>& handlers)
+{
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+        handlers[i]();
+}
+
+// A module function by the command's name; names whose UTF-8 form needs
+// more than 199 bytes are never found.
+TvCommandFn commandFunction(const ExtCommandEntry& entry)
+{
+    const QByteArray name = QString::fromStdWString(entry.target).toUtf8();
+    if (name.size() > 199 || !entry.module)
+        return nullptr;
+    return lookUp<TvCommandFn>(entry.module, name.constData());
+}
+
+// The event a posted module message travels in.
+class ModuleMessageEvent : public QEvent {
+public:
+    static QEvent::Type type()
+    {
+        static const QEvent::Type registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    ModuleMessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+        : QEvent(type()), message(message), wParam(wParam), lParam(lParam)
+    {
+    }
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+};
+
+} // namespace
+
+// ---- Host window and installation ------------------------------------------
+
+bool HostWindow::event(QEvent* event)
+{
+    if (event->type() == ModuleMessageEvent::type()) {
+        auto* message = static_cast<ModuleMessageEvent*>(event);
+        host_.handleMessage(message->message, message->wParam, message->lParam);
+        return true;
+    }
+    return QObject::event(event);
+}
+
+bool TvPostMessage(TvWindow window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    ExtensionHost* host = currentExtensionHost();
+    if (!host || !window || window != host->windowHandle() || !QCoreApplication::instance())
+        return false;
+    QCoreApplication::postEvent(&host->window(), new ModuleMessageEvent(message, wParam, lParam));
+    return true;
+}
+
+ExtensionHost::ExtensionHost(HostContext& context) : context_(context), window_(std::make_unique<HostWindow>(*this))
+{
+}
+
+ExtensionHost::~ExtensionHost()
+{
+    if (g_current == this)
+        installExtensionHost(nullptr);
+}
+
+ExtensionHost* currentExtensionHost()
+{
+    return g_current;
+}
+
+void installExtensionHost(ExtensionHost* host)
+{
+    g_current = host;
+    setModuleHost(host);
+    installModuleEventSink(host);
+    installDrawingModuleLink(host);
+}
+
+void showHostMessage(const std::wstring& text)
+{
+    showMessageBox(QString::fromStdWString(text));
+}
+
+// ---- Loading ---------------------------------------------------------------
+
+void ExtensionHost::loadExtensionModules(const QString& folder)
+{
+    nextCommandSequence = 100000;
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    QFileInfoList files = dir.entryInfoList({QStringLiteral("*.tvx")}, QDir::Files | QDir::Hidden);
+    std::sort(files.begin(), files.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+    for (const QFileInfo& file : files) {
+        const std::wstring name = file.fileName().toStdWString();
+        void* handle = dlopen(QFile::encodeName(file.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            if (const char* error = dlerror())
+                std::fprintf(stderr, "%s\n", error);
+            showHostMessage(kWarning + name + L" failed to load!\n");
+            continue;
+        }
+        wchar_t commandPrefix = 0;
+        wchar_t valuePrefix = 0;
+        if (auto entry = lookUp<TvEntryPointFn>(handle, "TarvexExtEntryPoint")) {
+            if (entry(&commandPrefix, &valuePrefix) == 0)
+                showHostMessage(kWarning + name + L" entry point failed!\n");
+        } else {
+            showHostMessage(kWarning + name + L" doesn't have TarvexExtEntryPoint!\n");
+        }
+
+        auto add = [handle](auto& list, const char* symbol) {
+            using Fn = typename std::decay_t<decltype(list)>::value_type;
+            if (auto fn = lookUp<Fn>(handle, symbol))
+                list.push_back(fn);
+        };
+        add(createdHandlers, "OnObjectCreated");
+        add(modifiedHandlers, "OnObjectModified");
+        add(deletedHandlers, "OnObjectDeleted");
+        add(openedHandlers, "OnDrawingOpened");
+        add(closeHandlers, "OnDrawingClose");
+        add(startedHandlers, "OnApplicationStarted");
+        add(exitHandlers, "OnApplicationExit");
+        add(beginHandlers, "OnCommandBegin");
+        add(endHandlers, "OnCommandEnd");
+
+        const std::wstring key = upperCase(name);
+        if (auto fn = lookUp<TvCallbackFn>(handle, "TarvexExtWTF1"))
+            moduleWtf1Entries.emplace(key, fn);
+        if (auto fn = lookUp<TvCallbackFn>(handle, "TarvexExtWTF2"))
+            moduleWtf2Entries.emplace(key, fn);
+        if (validCommandPrefix(commandPrefix)) {
+            if (auto fn = lookUp<TvDynamicCmdFn>(handle, "TarvexExtDynamicCmdEntry"))
+                prefixCommandEntries.emplace(commandPrefix, fn);
+            if (auto fn = lookUp<TvUiEntryFn>(handle, "TarvexExtUIEntry"))
+                prefixUiEntries.emplace(commandPrefix, fn);
+        }
+        if (validValuePrefix(valuePrefix)) {
+            if (auto fn = lookUp<TvGetVarFn>(handle, "TarvexExtGetVarEntry"))
+                prefixGetVarEntries.emplace(valuePrefix, fn);
+        }
+    }
+}
+
+// ---- Notifications -----------------------------------------------------------
+
+void ExtensionHost::onObjectCreated(int32_t id)
+{
+    callEach(createdHandlers, static_cast<unsigned int>(id));
+}
+
+void ExtensionHost::onObjectModified(int32_t id)
+{
+    callEach(modifiedHandlers, static_cast<unsigned int>(id));
+}
+
+void ExtensionHost::onObjectDeleted(int32_t id)
+{
+    callEach(deletedHandlers, static_cast<unsigned int>(id));
+}
+
+void ExtensionHost::onCommandBegin(const std::wstring& text)
+{
+    callEach(beginHandlers, text.c_str());
+}
+
+void ExtensionHost::onCommandEnd(const std::wstring& name)
+{
+    callEach(endHandlers, name.c_str());
+}
+
+void ExtensionHost::drawingOpened()
+{
+    callEach(openedHandlers);
+}
+
+void ExtensionHost::drawingClose()
+{
+    callEach(closeHandlers);
+}
+
+void ExtensionHost::applicationStarted()
+{
+    callEach(startedHandlers);
+}
+
+void ExtensionHost::applicationExit()
+{
+    callEach(exitHandlers);
+    beginClosing();
+    // Calls still queued from module threads are dropped, which releases
+    // those threads; a module polling for its request's answer stops too.
+    QCoreApplication::removePostedEvents(window_.get());
+    markRequestHandled();
+}
+
+std::vector<std::wstring> ExtensionHost::commandNames()
+{
+    std::vector<std::wstring> names;
+    for (const ExtCommandEntry& entry : extensionCommands)
+        names.push_back(upperCase(entry.name));
+    return names;
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+void ExtensionHost::addCommand(const std::wstring& name, const std::wstring& target, const std::wstring& description,
+                               const std::wstring& moduleName, void* module, uint32_t commandId)
+{
+    ExtCommandEntry entry;
+    entry.name = name;
+    entry.description = description;
+    entry.moduleName = upperCase(moduleName);
+    entry.sequence = nextCommandSequence++;
+    entry.commandId = commandId;
+    entry.module = module;
+    if (target.empty()) {
+        entry.target = name;
+        extensionCommands.push_back(std::move(entry));
+    } else {
+        entry.target = target;
+        extensionAliases.push_back(std::move(entry));
+    }
+}
+
+int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wstring& text, std::wstring& result,
+                                       bool probe)
+{
+    const auto found = prefixGetVarEntries.find(ch);
+    if (found == prefixGetVarEntries.end())
+        return 0;
+    if (probe)
+        return 2;
+    int kind = 1;
+    if (view.valueRequestKind == 5) {
+        kind = 1;
+    } else if (view.inputMode == 1) {
+        kind = 0;
+        view.valueRequestKind = 1;
+    } else if (view.inputMode == 2 && view.singlePick) {
+        kind = 4;
+        view.valueRequestKind = 4;
+    } else if (view.inputMode == 2) {
+        kind = 5;
+        view.valueRequestKind = 3;
+    } else {
+        view.valueRequestKind = 0;
+    }
+    std::vector<wchar_t> buffer(TvRequestMessageSize, L'\0');
+    const int answer = found->second(text.c_str(), buffer.data(), kind);
+    buffer.back() = L'\0';
+    if (answer == 0) {
+        showHostMessage(L"Warning: Extension module getVar entry failed!\n");
+        return -1;
+    }
+    result = buffer.data();
+    return 1;
+}
+
+int ExtensionHost::callPrefixEntry(CMyView&, TvDynamicCmdFn entry, int& step)
+{
+    const int before = step;
+    int copy = step;
+    if (entry(&copy) == 0) {
+        showHostMessage(kDefaultEntryFailed);
+        return -1;
+    }
+    step = copy;
+    return step == before ? 1 : 2;
+}
+
+int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool starting)
+{
+    // The record may move when the command registers another: work on a copy.
+    const ExtCommandEntry command = entry;
+    TvCommandFn function = commandFunction(command);
+    if (starting && function) {
+        // Kept even when the call fails: the next line continues it.
+        view.commandStep = 1;
+        view.commandId = command.sequence;
+    }
+    if (!function) {
+        showHostMessage(kWarning + command.moduleName +
+                        (starting ? L" doesn't have function [" + command.target : L" doesn't have command [" + command.name) +
+                        L"]!\n");
+        return -1;
+    }
+    const int before = view.commandStep;
+    if (function(&view.commandStep, static_cast<unsigned int>(command.sequence)) == 0) {
+        showHostMessage(kWarning + command.moduleName + L" command [" + command.name + L"] failed!\n");
+        return -1;
+    }
+    return view.commandStep == before ? 1 : 2;
+}
+
+int ExtensionHost::executeExtensionCommand(CMyView& view, std::wstring& text)
+{
+    for (const ExtCommandEntry& alias : extensionAliases) {
+        if (equalsIgnoringCase(alias.name, text)) {
+            text = alias.target;
+            view.inputText = text;
+            break;
+        }
+    }
+    const wchar_t first = text.empty() ? L'\0' : text[0];
+    if (const auto prefix = prefixCommandEntries.find(first); prefix != prefixCommandEntries.end()) {
+        view.extensionStep = 1;
+        view.extensionCommandId = 31000 + static_cast<int>(first);
+        return callPrefixEntry(view, prefix->second, view.extensionStep);
+    }
+    for (const ExtCommandEntry& command : extensionCommands) {
+        if (equalsIgnoringCase(command.name, text))
+            return callCommand(view, command, true);
+    }
+    return 0;
+}
+
+int ExtensionHost::continueExtensionCommand(CMyView& view, int id)
+{
+    const auto ch = static_cast<wchar_t>(static_cast<uint16_t>(id - 31000));
+    if (const auto prefix = prefixCommandEntries.find(ch); prefix != prefixCommandEntries.end())
+        return callPrefixEntry(view, prefix->second, view.extensionStep);
+    for (const ExtCommandEntry& command : extensionCommands) {
+        if (command.sequence == id)
+            return callCommand(view, command, false);
+    }
+    return 0;
+}
+
+void ExtensionHost::sendExtensionInput(CMyView& view, int extensionCommandId)
+{
+    const auto ch = static_cast<wchar_t>(static_cast<uint16_t>(extensionCommandId - 31000));
+    const auto found = prefixUiEntries.find(ch);
+    if (found == prefixUiEntries.end())
+        return;
+    auto input = std::make_unique<HostInputResult>();
+    input->mode = view.inputType;
+    input->x = view.inputPoint.x;
+    input->y = view.inputPoint.y;
+    input->z = view.inputPoint.z;
+    input->selectedId = -1;
+    SelectionSet* selection = view.activeSelection();
+    input->selectionCount = selection ? selection->count() : 0;
+    input->dynamicCommandId = extensionCommandId;
+    copyToBuffer(input->text, TvRequestTextSize, view.inputText);
+    if (view.inputType == 4 && selection && selection->count() == 1) {
+        input->selectedId = *selection->ids().begin();
+        view.clearSelectionAndInput(false);
+    }
+    if (found->second(input.get()) == 0)
+        showHostMessage(kDefaultEntryFailed);
+}
+
+bool ExtensionHost::isCommandPrefix(wchar_t ch)
+{
+    return prefixCommandEntries.count(ch) != 0;
+}
+
+const std::vector<int32_t>* ExtensionHost::selectionSet(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= selectionSets.size())
+        return nullptr;
+    return selectionSets[static_cast<std::size_t>(index)].get();
+}
+
+void ExtensionHost::OnModuleToolbarCommand(unsigned int id)
+{
+    for (std::size_t i = 0; i < extensionCommands.size(); ++i) {
+        if (extensionCommands[i].commandId != id)
+            continue;
+        const std::wstring word = upperCase(extensionCommands[i].name);
+        if (CCustomEdit2* line = context_.commandLine())
+            line->executeLine(word);
+    }
+}

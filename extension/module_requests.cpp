@@ -1,0 +1,172 @@
+// The messages modules post to the main frame window, carried out on the UI
+// thread.
+#include "api_support.h"
+#include "command_line.h"
+#include "extension_host.h"
+#include "my_view.h"
+#include "text_buffers.h"
+
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+// A module that waits for the answer of a feed or a prompt while no prefix
+// command runs (or no view is open) would wait for ever: every module's UI
+// entry gets an answer of typed input with an empty text.
+void answerWithoutCommand(ExtensionHost& host)
+{
+    auto input = std::make_unique<HostInputResult>();
+    input->selectedId = -1;
+    for (const auto& [ch, entry] : host.prefixUiEntries) {
+        *input = HostInputResult{};
+        input->selectedId = -1;
+        entry(input.get());
+    }
+}
+
+// A text of the record, read no further than its array.
+std::wstring boundedText(const wchar_t* text, std::size_t size)
+{
+    return std::wstring(text, wcsnlen(text, size));
+}
+
+void feedLine(ExtensionHost& host, HostRequest& request, CMyView& view, CCustomEdit2& line)
+{
+    view.moduleSubCommand = true;
+    line.lastMessage.clear();
+    line.sendCommand(boundedText(request.text, TvRequestTextSize), request.mode);
+    copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
+    if (view.extensionCommandId != 0 && host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000)))
+        host.sendExtensionInput(view, view.extensionCommandId);
+    else
+        answerWithoutCommand(host);
+    view.moduleSubCommand = false;
+}
+
+void showPromptLine(CCustomEdit2& line, const std::wstring& message)
+{
+    line.prompt = message;
+    line.caretColumn = static_cast<int>(message.size());
+    line.echoPrefix.clear();
+    line.showNewPrompt();
+    line.expressionMode = false;
+    line.pendingMessage.clear();
+}
+
+void askForInput(ExtensionHost& host, const HostRequest& request, const std::wstring& message, CMyView& view,
+                 CCustomEdit2& line)
+{
+    const bool waiting = view.extensionCommandId != 0 &&
+                         host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000));
+    if (waiting)
+        view.moduleInputPending = true;
+    showPromptLine(line, message);
+    if (!waiting) {
+        answerWithoutCommand(host);
+        return;
+    }
+    applyUserInputMode(view, &line, request.mode, request.hasBase, request.x, request.y, 0.0);
+    invalidateView(view);
+}
+
+void endPrefixCommand(const std::wstring& message, CMyView& view, CCustomEdit2& line)
+{
+    line.echoToHistory(line.line + message, false);
+    line.expressionMode = false;
+    view.endExtensionCommand();
+    view.requestRegen();
+    if (view.commandId == 0 && view.extensionCommandId == 0) {
+        line.prompt = L"> ";
+        line.caretColumn = 2;
+    }
+    line.flushMessage();
+    line.showPrompt();
+    line.echoPrefix.clear();
+}
+
+void showMessageLine(const std::wstring& message, CCustomEdit2& line)
+{
+    line.pendingMessage.clear();
+    showPromptLine(line, message);
+}
+
+} // namespace
+
+void ExtensionHost::handleMessage(unsigned message, std::uintptr_t, std::intptr_t lParam)
+{
+    switch (message) {
+    case TvMsgCallWtf1:
+        OnModuleWtf1(lParam);
+        break;
+    case TvMsgCallWtf2:
+        OnModuleWtf2(lParam);
+        break;
+    case TvMsgRequest:
+        OnModuleRequest(lParam);
+        break;
+    case TvMsgTest:
+        OnModuleTestMessage();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExtensionHost::OnModuleWtf1(std::intptr_t lParam)
+{
+    const auto* name = reinterpret_cast<const wchar_t*>(lParam);
+    if (!name)
+        return;
+    const auto found = moduleWtf1Entries.find(upperCase(name));
+    if (found != moduleWtf1Entries.end())
+        found->second();
+}
+
+void ExtensionHost::OnModuleWtf2(std::intptr_t lParam)
+{
+    const auto* name = reinterpret_cast<const wchar_t*>(lParam);
+    if (!name)
+        return;
+    const auto found = moduleWtf2Entries.find(upperCase(name));
+    if (found != moduleWtf2Entries.end())
+        found->second();
+}
+
+void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
+{
+    auto* request = reinterpret_cast<HostRequest*>(lParam);
+    if (request) {
+        const std::wstring message = boundedText(request->message, TvRequestMessageSize);
+        CMyView* view = context_.activeView();
+        CCustomEdit2* line = context_.commandLine();
+        if (view && line) {
+            switch (request->action) {
+            case 0:
+                feedLine(*this, *request, *view, *line);
+                break;
+            case 1:
+                askForInput(*this, *request, message, *view, *line);
+                break;
+            case 2:
+                endPrefixCommand(message, *view, *line);
+                break;
+            case 3:
+                showMessageLine(message, *line);
+                break;
+            default:
+                break;
+            }
+        } else if (request->action == 0 || request->action == 1) {
+            if (request->action == 0)
+                request->text[0] = L'\0';
+            answerWithoutCommand(*this);
+        }
+    }
+    markRequestHandled();
+}
+
+void ExtensionHost::OnModuleTestMessage()
+{
+    context_.setCommandWindowText(QStringLiteral("Just checking!"));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the sample module's proxy tour command, PROXYTOUR.
+void registerProxyTour();

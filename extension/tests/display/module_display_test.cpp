@@ -1,0 +1,138 @@
+#include "child_frame.h"
+#include "drawing_view_widget.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "my_view.h"
+#include "object.h"
+#include "panes_command_window.h"
+#include "program_modules.h"
+#include "render_state.h"
+#include "sample_record.h"
+#include "tarvex_app.h"
+#include "temp_environment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// Types a line where the keyboard is, as a user does, and ends it with Enter.
+void enter(CMainFrame* frame, QWidget* viewWidget, const QString& text)
+{
+    viewWidget->setFocus(Qt::OtherFocusReason);
+    for (QChar c : text) {
+        QWidget* target = frame->focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(frame->focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
+{
+    ScopedTempDir folder;
+    const QString modules = QString::fromStdString(folder.path()) + QStringLiteral("/ExtensionModules");
+    ASSERT_TRUE(QDir().mkpath(modules));
+    const QString module = modules + QStringLiteral("/SampleModule.tvx");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_MODULE_DIR "/SampleModule.tvx"), module));
+    setExtensionModuleFolder(modules);
+    QStringList messages;
+    setMessageBoxHandler([&](const QString& text) {
+        messages.append(text);
+        return MessageAnswer::No;
+    });
+
+    int argc = 1;
+    char name[] = "extension_display_tests";
+    char* argv[] = {name, nullptr};
+    {
+        CTarvexApp app(argc, argv);
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no GL windows on this platform";
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        void* handle = dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(handle, nullptr);
+        auto* record = reinterpret_cast<SampleRecord* (*)()>(dlsym(handle, "SampleModuleRecord"))();
+        dlclose(handle);
+
+        CMainFrame* frame = app.mainFrame();
+        // The module's toolbar category shows.
+        auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("extensionToolbar:Sample"));
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_TRUE(waitFor([&] { return toolbar->isVisible(); }));
+        EXPECT_EQ(toolbar->actions().size(), 2);
+
+        auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+        ASSERT_NE(child, nullptr);
+        CMyView* view = child->views[0];
+        ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+        QWidget* viewWidget = child->widgetOfView(view);
+        ASSERT_NE(viewWidget, nullptr);
+        viewWidget->activateWindow();
+        viewWidget->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
+        const std::wstring& history = frame->commandDialog->model().history;
+
+        // A typed module command.
+        enter(frame, viewWidget, QStringLiteral("samplehello"));
+        EXPECT_EQ(record->helloCalls, 1);
+        EXPECT_NE(history.find(L"Hello from the sample module"), std::wstring::npos);
+
+        // The toolbar's button runs the other command, which asks for a point.
+        QWidget* button = toolbar->widgetForAction(toolbar->actions().at(1));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->commandDialog->model().prompt, L"Sample point: ");
+        enter(frame, viewWidget, QStringLiteral("3,4"));
+        EXPECT_DOUBLE_EQ(record->pointX, 3.0);
+
+        // The prefix command asks for a point from its own thread; the
+        // answer draws a line from the origin to it.
+        enter(frame, viewWidget, QStringLiteral("#"));
+        ASSERT_TRUE(waitFor([&] { return view->moduleInputPending; }));
+        EXPECT_EQ(frame->commandDialog->model().line, L"Sample line to point: ");
+        enter(frame, viewWidget, QStringLiteral("6,8"));
+        ASSERT_TRUE(waitFor([&] { return record->threadStage == 2; }))
+            << QString::fromStdWString(history).toStdString();
+        const mmObject* drawn = nullptr;
+        for (const auto& entity : child->drawing.model.entities) {
+            if (!entity->erased)
+                drawn = entity.get();
+        }
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_DOUBLE_EQ(drawn->vertices[1].x, 6.0);
+        EXPECT_DOUBLE_EQ(drawn->vertices[1].y, 8.0);
+        EXPECT_EQ(view->extensionCommandId, 0);
+
+        frame->close();
+        EXPECT_EQ(record->exiting, 1);
+        for (QMdiSubWindow* window : frame->mdiArea()->subWindowList())
+            window->setWindowModified(false);
+    }
+    setMessageBoxHandler({});
+    setExtensionModuleFolder(QString());
+}
+
+} // namespace
