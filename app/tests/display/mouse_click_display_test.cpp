@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -70,13 +71,14 @@ public:
     {
     }
 
-    // Moves the real pointer until the view has seen it at the pixel.
+    // Moves the real pointer until the view has seen it at the pixel (or,
+    // near a hot grip, the crosshair has jumped onto the grip close by).
     bool moveTo(QPoint to)
     {
         return waitFor([&] {
             widget_->window()->raise();
             QTest::mouseMove(widget_, to);
-            return view_->cursorPixel.x == to.x() && view_->cursorPixel.y == to.y();
+            return std::abs(view_->cursorPixel.x - to.x()) + std::abs(view_->cursorPixel.y - to.y()) <= 4;
         });
     }
 
