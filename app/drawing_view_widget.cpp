@@ -146,6 +146,24 @@ bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
     return view_->onLButtonDblClk();
 }
 
+bool DrawingViewLink::mousePressed(Qt::MouseButton button)
+{
+    if (!view_ || button != Qt::LeftButton)
+        return false;
+    view_->onLButtonDown();
+    if (commandBox_)
+        syncCommandBox();
+    return true;
+}
+
+bool DrawingViewLink::mouseReleased(Qt::MouseButton button)
+{
+    if (!view_ || button != Qt::LeftButton)
+        return false;
+    view_->onLButtonUp();
+    return true;
+}
+
 void DrawingViewLink::mouseMoved(QPointF position)
 {
     if (!view_)
@@ -334,8 +352,22 @@ void DrawingViewWidget::paintGL()
 
 void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!link_.mouseDoubleClicked(event->button()))
+    // The base would turn the second press into a press: never for the left
+    // button, whose double click is one click for points and picks.
+    if (!link_.mouseDoubleClicked(event->button()) && event->button() != Qt::LeftButton)
         QOpenGLWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!link_.mousePressed(event->button()))
+        QOpenGLWidget::mousePressEvent(event);
+}
+
+void DrawingViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!link_.mouseReleased(event->button()))
+        QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void DrawingViewWidget::resizeEvent(QResizeEvent* event)
@@ -408,8 +440,22 @@ void DrawingViewStandIn::resizeEvent(QResizeEvent* event)
 
 void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!link_.mouseDoubleClicked(event->button()))
+    // The base would turn the second press into a press: never for the left
+    // button, whose double click is one click for points and picks.
+    if (!link_.mouseDoubleClicked(event->button()) && event->button() != Qt::LeftButton)
         QWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingViewStandIn::mousePressEvent(QMouseEvent* event)
+{
+    if (!link_.mousePressed(event->button()))
+        QWidget::mousePressEvent(event);
+}
+
+void DrawingViewStandIn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!link_.mouseReleased(event->button()))
+        QWidget::mouseReleaseEvent(event);
 }
 
 void DrawingViewStandIn::mouseMoveEvent(QMouseEvent* event)

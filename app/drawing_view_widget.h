@@ -69,6 +69,10 @@ public:
     void resized(int width, int height);
     // Event forwarding; each returns true when the view took the event.
     bool mouseDoubleClicked(Qt::MouseButton button);
+    // The left button went down or up; other buttons are not the link's.
+    // A double click's second press arrives as mouseDoubleClicked only.
+    bool mousePressed(Qt::MouseButton button);
+    bool mouseReleased(Qt::MouseButton button);
     // The mouse moved to the widget position (logical pixels).
     void mouseMoved(QPointF position);
     void mouseEntered();
@@ -121,6 +125,8 @@ protected:
     void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -151,6 +157,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

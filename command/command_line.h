@@ -116,6 +116,7 @@ public:
     void caretToPromptEnd() override;
     void viewClosed(const CMyView* closed) override;
     void clearInputModes() override;
+    bool moduleClick(bool pending, int commandId) override;
 
     // ---- CommandOutput ------------------------------------------------------------
 

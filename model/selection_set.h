@@ -9,6 +9,8 @@ class SelectionPalette {
 public:
     virtual ~SelectionPalette() = default;
     virtual void refreshValues() = 0;
+    // The vertex of a polyline the palette shows (from 0); ignored by default.
+    virtual void setCurrentVertex(int) {}
 };
 
 // The ordered set of selected object ids of one space, with a cursor that

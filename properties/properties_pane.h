@@ -22,6 +22,7 @@ public:
 
     // Rebuilds the rows from the active selection.
     void refreshValues() override { palette_.refreshValues(); }
+    void setCurrentVertex(int vertex) override { palette_.currentVertex = vertex; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

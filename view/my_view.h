@@ -378,6 +378,30 @@ public:
     // hoverId (-1 for none).
     void findEntityUnderCursor();
 
+    // ---- Mouse clicks (mouse_click.cpp, point_input_table.cpp, pick.cpp) --
+
+    // The left button went down or up over the view. Neither reads the mouse
+    // position: clicks take what the last mouse move left behind (cursorPixel,
+    // cursorPoint, pickPoint). The second press of a double click goes to
+    // onLButtonDblClk, never here.
+    void onLButtonDown();
+    void onLButtonUp();
+    // The pick of a click with no command or in a selection step: the topmost
+    // entity under the cursor within 10 pixels; scale is pixels per unit of
+    // the space, (offX, offY) its offset. The id, or -1 when nothing is hit.
+    int32_t pickEntityAtCursor(double scale, double offX, double offY);
+
+    // ---- Grip editing (grip_edit*.cpp) -------------------------------------
+
+    // The hot grip comes from the snap pass of the mouse move (makeGripHot).
+    // A press on a hot grip: grip editing starts with that grip grabbed.
+    void grabGrip();
+    // The next press: the grabbed grip goes to the pick point p (view
+    // coordinates; (offX, offY) the offset of the press).
+    void dropGrip(const mmPoint& p, double offX, double offY);
+    // Grip editing ends without a drop (Esc): the entity keeps its shape.
+    void cancelGripEdit();
+
     // ---- Keyboard (view_keys.cpp) ------------------------------------------
 
     // key is the key code of view_keys.h, ch the character it types (0 for

@@ -353,6 +353,8 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
 
 void CMyView::endCommand()
 {
+    if (commandId == CommandStateGripEdit)
+        cancelGripEdit();
     AppState& state = appState();
     if (commandId != 0)
         fireCommandEnd(state.recentCommands.empty() ? std::wstring() : state.recentCommands.back());

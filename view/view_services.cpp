@@ -20,6 +20,10 @@ void ViewWindow::repaintNow() {}
 void CommandLineLink::runLine(const std::wstring&, bool) {}
 void CommandLineLink::showPrompt(const std::wstring&) {}
 void CommandLineLink::clearInputModes() {}
+bool CommandLineLink::moduleClick(bool, int)
+{
+    return false;
+}
 void CommandLineLink::setPendingMessage(const std::wstring&) {}
 void CommandLineLink::forwardKey(int, wchar_t) {}
 void CommandLineLink::appendChar(wchar_t, bool) {}

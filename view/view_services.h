@@ -79,6 +79,11 @@ public:
     virtual void viewClosed(const CMyView* view);
     // Space and expression input back to normal (before a right click's Enter).
     virtual void clearInputModes();
+    // A click in a point step while modules may run: the module entry waiting
+    // for input (pending) gets the view's input point, otherwise the module
+    // command with the id gets its next step. True when a module used the
+    // click; the line is then echoed, and a finished command has ended.
+    virtual bool moduleClick(bool pending, int commandId);
 };
 
 // The main frame's status bar as the views use it.

@@ -1,0 +1,226 @@
+// Real mouse presses on the program's window: lines drawn by clicks, a
+// double click taken as one click, a pick that selects, and a grip dragged
+// by two clicks; the saved drawing read back by ezdxf.
+#include "wait_for.h"
+#include "../app_fixture.h"
+#include "app_state.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_view_widget.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "object.h"
+#include "render_state.h"
+#include "screen_conversion.h"
+#include "settings_store.h"
+
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const EmptyDxf =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+
+std::string runEzdxf(const std::string& path)
+{
+    const std::string script =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
+        "print(''.join(sorted(f(e.dxf.start)+'-'+f(e.dxf.end)+';' for e in d.modelspace().query('LINE'))),"
+        "len(d.audit().errors))\n";
+    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+std::string lineText(const mmObject& line)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.4f,%.4f-%.4f,%.4f;", line.vertices[0].x, line.vertices[0].y,
+                  line.vertices[1].x, line.vertices[1].y);
+    return buffer;
+}
+
+class MouseOnScreen {
+public:
+    MouseOnScreen(CMainFrame* frame, DrawingViewWidget* widget, CMyView* view)
+        : frame_(frame), widget_(widget), view_(view)
+    {
+    }
+
+    // Moves the real pointer until the view has seen it at the pixel (or,
+    // near a hot grip, the crosshair has jumped onto the grip close by).
+    bool moveTo(QPoint to)
+    {
+        return waitFor([&] {
+            widget_->window()->raise();
+            QTest::mouseMove(widget_, to);
+            return std::abs(view_->cursorPixel.x - to.x()) + std::abs(view_->cursorPixel.y - to.y()) <= 4;
+        });
+    }
+
+    bool click(QPoint at)
+    {
+        if (!moveTo(at))
+            return false;
+        QTest::mousePress(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    bool doubleClick(QPoint at)
+    {
+        if (!moveTo(at))
+            return false;
+        // What the window system sends: a press and release, then the
+        // second press as a double click, and its release.
+        QTest::mousePress(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    void enter(const QString& text)
+    {
+        widget_->setFocus(Qt::OtherFocusReason);
+        for (QChar c : text) {
+            if (QWidget* target = frame_->focusWidget())
+                QTest::keyClick(target, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        if (QWidget* target = frame_->focusWidget())
+            QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    QPoint pixelOf(double x, double y) const
+    {
+        int px = 0, py = 0;
+        worldToScreen(x - view_->coordOffset.x, y - view_->coordOffset.y, px, py, view_->modelTransform);
+        const qreal ratio = widget_->devicePixelRatioF();
+        return QPoint(static_cast<int>(px / ratio), static_cast<int>(py / ratio));
+    }
+
+private:
+    CMainFrame* frame_;
+    DrawingViewWidget* widget_;
+    CMyView* view_;
+};
+
+TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    const std::string path = run.files.file("clicked.dxf");
+    std::ofstream(path) << EmptyDxf;
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    CMyView* view = child->views[0];
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+
+    MouseOnScreen mouse(frame, widget, view);
+    const auto live = [&] {
+        std::vector<mmObject*> lines;
+        for (const auto& entity : child->drawing.model.entities)
+            if (!entity->erased && entity->vertices.count == 2)
+                lines.push_back(entity.get());
+        return lines;
+    };
+    // Four corners of a box in the middle of the window.
+    const QPoint centre(widget->width() / 2, widget->height() / 2);
+    const QPoint a = centre + QPoint(-120, 60);
+    const QPoint b = centre + QPoint(120, 60);
+    const QPoint c = centre + QPoint(-120, -60);
+    const QPoint d = centre + QPoint(120, -60);
+
+    mouse.enter(QStringLiteral("LINE"));
+    ASSERT_EQ(view->commandId, 4541);
+    ASSERT_TRUE(mouse.click(a));
+    ASSERT_TRUE(mouse.click(b));
+    mouse.enter(QString());
+    ASSERT_EQ(live().size(), 1u);
+
+    // The second press of a double click is no second point.
+    mouse.enter(QStringLiteral("LINE"));
+    ASSERT_TRUE(mouse.click(c));
+    ASSERT_TRUE(mouse.doubleClick(d));
+    EXPECT_EQ(view->commandStep, 2);
+    mouse.enter(QString());
+    ASSERT_EQ(live().size(), 2u);
+    mmObject* first = live()[0];
+    mmObject* second = live()[1];
+    const QPoint firstStart = mouse.pixelOf(first->vertices[0].x, first->vertices[0].y);
+    EXPECT_LE((firstStart - a).manhattanLength(), 2);
+
+    // A click on the first line selects it alone.
+    ASSERT_TRUE(mouse.click((a + b) / 2));
+    EXPECT_TRUE(first->selected);
+    EXPECT_FALSE(second->selected);
+
+    // Its end grip: hover, grab, drop lower down.
+    const QPoint end = mouse.pixelOf(first->vertices[1].x, first->vertices[1].y);
+    ASSERT_TRUE(mouse.moveTo(end + QPoint(2, 1)));
+    EXPECT_TRUE(appState().gripHot);
+    ASSERT_TRUE(mouse.click(end + QPoint(2, 1)));
+    ASSERT_EQ(view->commandId, CommandStateGripEdit);
+    const QPoint drop = end + QPoint(0, 80);
+    ASSERT_TRUE(mouse.click(drop));
+    EXPECT_EQ(view->commandId, 0);
+    EXPECT_LE((mouse.pixelOf(first->vertices[1].x, first->vertices[1].y) - drop).manhattanLength(), 2);
+    EXPECT_LE((mouse.pixelOf(first->vertices[0].x, first->vertices[0].y) - a).manhattanLength(), 2);
+
+    std::vector<std::string> expected{lineText(*first), lineText(*second)};
+    std::sort(expected.begin(), expected.end());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            frame->activateWindow();
+            if (QTest::qWaitForWindowActive(frame, 1000)) {
+                widget->setFocus(Qt::OtherFocusReason);
+                if (QWidget* target = frame->focusWidget())
+                    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(100);
+            }
+            return !child->document()->isModified();
+        },
+        30000));
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(runEzdxf(path), expected[0] + expected[1] + " 0");
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+// A click in a point step goes to the modules first.
+#include "command_line.h"
+
+#include "module_host.h"
+#include "my_view.h"
+
+bool CCustomEdit2::moduleClick(bool pending, int commandId)
+{
+    if (!view)
+        return false;
+    CMyView& v = *view;
+    ModuleHost& modules = moduleHost();
+    if (pending) {
+        // The entry reports nothing back: the click goes on to the command.
+        modules.sendExtensionInput(v, v.extensionCommandId);
+        prompt.clear();
+        caretColumn = 0;
+        return false;
+    }
+    const int result = modules.continueExtensionCommand(v, commandId);
+    if (result == 0)
+        return false;
+    if (result == 1) {
+        v.endCommand();
+        v.requestRegen();
+        prompt = L"> ";
+        caretColumn = 2;
+    }
+    newLine();
+    return true;
+}

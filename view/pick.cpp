@@ -1,0 +1,45 @@
+// The pick of a click: the entity drawn last under the cursor, within 10
+// pixels, through the view's stored transforms (no GL context needed).
+#include "my_view.h"
+
+#include "drawing_data.h"
+#include "graphics_interlock.h"
+#include "object.h"
+#include "screen_conversion.h"
+
+#include <mutex>
+
+int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
+{
+    EntitySpace* space = activeSpace();
+    if (!space || !(scale > 0.0))
+        return -1;
+    const bool paper = isLayout && paperSpaceActive;
+    ViewContext ctx = entityContext(paper);
+    ctx.zoom = static_cast<float>(scale);
+    ctx.offX = offX;
+    ctx.offY = offY;
+    double cx = 0.0, cy = 0.0;
+    if (!screenToWorld(cursorPixel.x, cursorPixel.y, cx, cy, ctx.transform))
+        return -1;
+    const double tolerance = 10.0 / scale;
+    // The extents prefilter only holds where the view looks straight down.
+    const bool boxTest = viewPreset != 6;
+    const bool clip = !(viewPreset != 0 && !isLayout);
+
+    std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+    for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
+        const mmObject* entity = it->get();
+        if (!entity || entity->erased || !entity->shown)
+            continue;
+        if (boxTest) {
+            const DrawingRect e = entity->getExtent(offX, offY);
+            if (!(cx >= e.minX - tolerance && cx <= e.maxX + tolerance && cy >= e.minY - tolerance &&
+                  cy <= e.maxY + tolerance))
+                continue;
+        }
+        if (entity->hitTest(cursorPixel.x, cursorPixel.y, ctx, clip))
+            return entity->id;
+    }
+    return -1;
+}
