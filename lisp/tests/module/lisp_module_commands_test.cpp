@@ -178,6 +178,25 @@ TEST_F(LispCommandTest, ATypedExpressionWaitsForALoadedLoop)
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"201"); })) << history();
 }
 
+TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
+{
+    const std::wstring path = writeFile(QStringLiteral("busy.lsp"),
+                                        "(setq i 0)\n(while (< i 300) (tv-wait 1) (setq i (+ i 1)))\n");
+    session.type(L"appload");
+    session.type(path);
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
+    auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+    std::wstring result(TvRequestMessageSize, L'\0');
+    value(L"(+ 1 2)", result.data(), 1);
+    EXPECT_EQ(std::wstring(result.c_str()), L"nil");
+    EXPECT_TRUE(historyHas(L";error; Lisp is busy!")) << history();
+    // Once the file is done the value is given.
+    ASSERT_TRUE(pumpUntil([&] {
+        value(L"i", result.data(), 1);
+        return std::wstring(result.c_str()) == L"300";
+    }));
+}
+
 TEST_F(LispCommandTest, MenuFileEvaluatesItsFilesAndMakesToolbars)
 {
     writeFile(QStringLiteral("a.lsp"), "(setq order \"a\")\n");
