@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace {
 
 std::mutex turnLock;
 std::condition_variable turnChanged;
+// Workers take their turns in the order they were started.
+long nextTicket = 0;
+long nowServing = 0;
+std::set<long> abandonedTickets;
 bool workerActive = false;  // a worker holds the turn
 bool workerRunning = false; // ... and is not waiting for input
 int uiEvaluations = 0;
@@ -25,16 +30,17 @@ thread_local bool uiEvaluation = false;
 
 struct Worker {
     pthread_t thread{};
+    long ticket = 0;
     std::function<void()> work;
     std::atomic<bool> finished{false};
 };
 std::mutex workersLock;
 std::vector<std::unique_ptr<Worker>> workers;
 
-void takeTurn()
+void takeTurn(long ticket)
 {
     std::unique_lock lock(turnLock);
-    turnChanged.wait(lock, [] { return !workerActive && uiEvaluations == 0; });
+    turnChanged.wait(lock, [ticket] { return nowServing == ticket && !workerActive && uiEvaluations == 0; });
     workerActive = true;
     workerRunning = true;
 }
@@ -44,13 +50,16 @@ void endTurn()
     std::lock_guard lock(turnLock);
     workerActive = false;
     workerRunning = false;
+    ++nowServing;
+    while (abandonedTickets.erase(nowServing))
+        ++nowServing;
     turnChanged.notify_all();
 }
 
 void* runWorker(void* argument)
 {
     auto* worker = static_cast<Worker*>(argument);
-    takeTurn();
+    takeTurn(worker->ticket);
     if (!closing)
         worker->work();
     endTurn();
@@ -79,7 +88,7 @@ void joinFinished(bool all)
 // Joins the workers when the module goes, also at the end of the process.
 struct CloseAtUnload {
     ~CloseAtUnload() { closeLispModule(); }
-} closeAtUnload;
+};
 
 } // namespace
 
@@ -102,6 +111,9 @@ void resumeWorkerTurn()
 void rememberUiThread()
 {
     uiThread = std::this_thread::get_id();
+    // Made after the interpreter's own statics, so it goes before them: the
+    // workers are joined while the environment they use still exists.
+    static CloseAtUnload closeAtUnload;
 }
 
 bool evaluatingHere()
@@ -145,9 +157,24 @@ void startWorker(std::function<void()> work)
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, lispWorkerStackSize);
+    {
+        std::lock_guard lock(turnLock);
+        worker->ticket = nextTicket++;
+    }
     std::lock_guard lock(workersLock);
-    if (pthread_create(&worker->thread, &attributes, runWorker, worker.get()) == 0)
+    if (pthread_create(&worker->thread, &attributes, runWorker, worker.get()) == 0) {
         workers.push_back(std::move(worker));
+    } else {
+        std::lock_guard turn(turnLock);
+        if (worker->ticket == nowServing && !workerActive) {
+            ++nowServing;
+            while (abandonedTickets.erase(nowServing))
+                ++nowServing;
+            turnChanged.notify_all();
+        } else {
+            abandonedTickets.insert(worker->ticket);
+        }
+    }
     pthread_attr_destroy(&attributes);
 }
 
