@@ -54,6 +54,17 @@ TEST_F(LispEntityListTest, EntgetDescribesEachType)
     EXPECT_EQ(evaluate(L"(entget \"text\")"), L"nil");
 }
 
+TEST_F(LispEntityListTest, ArcAnglesStayInDegrees)
+{
+    for (const wchar_t* text : {L"arc", L"1,0", L"0.70710678118654757,0.70710678118654757", L"0,1"})
+        session.type(text);
+    const std::wstring described = evaluate(L"(entget (entlast))");
+    // The start angle is printed as held, which may be a negative zero.
+    EXPECT_TRUE(described.ends_with(L"(10 0.000 0.000 0.000) (40 . 1.000) (50 . 0.000) (51 . 90.000))") ||
+                described.ends_with(L"(10 0.000 0.000 0.000) (40 . 1.000) (50 . -0.000) (51 . 90.000))"))
+        << described;
+}
+
 TEST_F(LispEntityListTest, EntmodTakesIntegersAndKeepsPointsItIsNotGiven)
 {
     for (const wchar_t* text : {L"circle", L"1,1", L"2"})

@@ -178,6 +178,32 @@ TEST_F(LispModuleTest, InputBuiltinsReadTheTypedAnswer)
     }
 }
 
+TEST_F(LispModuleTest, EntselTakesTheAnsweredPick)
+{
+    session.type(L"(entsel)");
+    ASSERT_TRUE(pumpUntil([this] { return session.line.prompt == L"Select object: "; }));
+    HostInputResult picked{};
+    picked.mode = 4;
+    picked.selectionCount = 1;
+    picked.selectedId = 7;
+    picked.x = 2;
+    picked.y = 3;
+    reinterpret_cast<TvUiEntryFn>(symbol(moduleFile, "TarvexExtUIEntry"))(&picked);
+    ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; }));
+    EXPECT_TRUE(lastLine().ends_with(L"> (2.000 3.000 0.000))")) << lastLine();
+    EXPECT_NE(lastLine().find(L"(<Entity name: "), std::wstring::npos) << lastLine();
+}
+
+TEST_F(LispModuleTest, SsgetWithNothingSelectedIsNil)
+{
+    session.type(L"(ssget)");
+    ASSERT_TRUE(pumpUntil([this] { return session.view.moduleInputPending; })) << session.line.prompt;
+    EXPECT_EQ(session.line.prompt, L"Select objects: ");
+    answer(3, 0, 0);
+    ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; }));
+    EXPECT_EQ(lastLine(), L"> (ssget)Select objects: nil");
+}
+
 TEST_F(LispModuleTest, SelectionSetsCountAndIndex)
 {
     session.type(L"line");
