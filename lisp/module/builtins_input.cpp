@@ -16,6 +16,9 @@ namespace {
 // Feeds one line; false when no answer can come.
 bool feed(std::wstring_view text, int mode)
 {
+    // The shared record may hold a paused worker's request.
+    if (!canAskHost())
+        return false;
     commandRequest.action = 0;
     commandRequest.mode = mode;
     copyCut(commandRequest.text, TvRequestTextSize, text);
@@ -42,6 +45,8 @@ std::wstring fedText(const LispCell& argument)
 // Asks with the prompt; false when no answer came.
 bool ask(int mode, std::wstring_view prompt, bool hasBase = false, double x = 0, double y = 0)
 {
+    if (!canAskHost())
+        return false;
     inputRequest.action = 1;
     inputRequest.mode = mode;
     inputRequest.hasBase = hasBase;

@@ -36,6 +36,8 @@ void addFiltered(const LispCell& filter, int number)
 
 bool askSelection(int mode, std::wstring_view prompt)
 {
+    if (!canAskHost())
+        return false;
     inputRequest.action = 1;
     inputRequest.mode = mode;
     inputRequest.hasBase = false;

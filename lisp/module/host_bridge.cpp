@@ -58,9 +58,14 @@ bool waitForHostInput()
     return !lispModuleClosing();
 }
 
+bool canAskHost()
+{
+    return !evaluatingHere() && !lispModuleClosing();
+}
+
 bool askHost(HostRequest& request)
 {
-    if (evaluatingHere() || lispModuleClosing())
+    if (!canAskHost())
         return false;
     awaitingHostInput = true;
     pauseWorkerTurn();

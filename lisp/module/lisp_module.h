@@ -55,6 +55,8 @@ void postHostRequest(HostRequest& request);
 // Returns when TarvexExtUIEntry has delivered the awaited answer; false when
 // the wait was cancelled.
 bool waitForHostInput();
+// False where no answer can come: on the UI thread, or once closing.
+bool canAskHost();
 // Asks the program (action 1 with the request's mode and message, or a feed
 // with action 0) and waits for its answer. False when no answer can come.
 bool askHost(HostRequest& request);

@@ -118,6 +118,21 @@ TEST_F(LispModuleTest, ValuePrefixWhileAPointIsAsked)
     EXPECT_EQ(value(L"(command \"LINE\")", 1), L"nil");
 }
 
+TEST_F(LispModuleTest, TypedValuePrefixGivesTheFirstPoint)
+{
+    for (const wchar_t* text : {L"line", L"!(list 1 2)", L"4,2", L""})
+        session.type(text);
+    EXPECT_TRUE(historyHas(L"(1 2)")) << session.historyTail(300);
+    ASSERT_EQ(liveEntities(session), 1u);
+    for (const auto& entity : session.drawing.model.entities) {
+        if (!entity || entity->erased)
+            continue;
+        ASSERT_EQ(entity->vertices.points.size(), 2u);
+        EXPECT_DOUBLE_EQ(entity->vertices.points[0].x, 1.0);
+        EXPECT_DOUBLE_EQ(entity->vertices.points[0].y, 2.0);
+    }
+}
+
 TEST_F(LispModuleTest, CommandDrawsALine)
 {
     typeAndWait(L"(command \"LINE\" \"0,0\" \"10,0\" \"\")");
