@@ -226,6 +226,8 @@ TARVEX_API void UpdateLayer(std::int32_t id, const wchar_t* name, int colourInde
 // Layer 0, the current layer and layers in use stay.
 TARVEX_API void DeleteLayer(std::int32_t id);
 TARVEX_API void AllowTopMost(bool allow);
+// A message box with an OK button, on the UI thread.
+TARVEX_API void TvMessageBox(const wchar_t* text);
 TARVEX_API void ExportBlockToImage(const wchar_t* blockName, const wchar_t* fileName, int width, int height);
 // sums holds count doubles; a boundary id that names no entity means none.
 TARVEX_API void LineLengthSum(const std::int32_t* layerIds, double*& sums, int count, std::int32_t boundaryId);

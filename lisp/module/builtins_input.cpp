@@ -1,0 +1,190 @@
+// COMMAND, the input built-ins, GETVAR and SETVAR.
+#include "lisp_module.h"
+
+#include "lisp_printer.h"
+#include "lisp_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+// Feeds one line; false when no answer can come.
+bool feed(std::wstring_view text, int mode)
+{
+    // The shared record may hold a paused worker's request.
+    if (!canAskHost())
+        return false;
+    commandRequest.action = 0;
+    commandRequest.mode = mode;
+    copyCut(commandRequest.text, TvRequestTextSize, text);
+    return askHost(commandRequest);
+}
+
+std::wstring fedText(const LispCell& argument)
+{
+    wchar_t number[64];
+    switch (argument.kind) {
+    case LispCellType::List:
+        return lispPointText(argument);
+    case LispCellType::Integer:
+        std::swprintf(number, 64, L"%ld", static_cast<long>(argument.integer));
+        return number;
+    case LispCellType::Real:
+        std::swprintf(number, 64, L"%.4f", argument.real);
+        return number;
+    default:
+        return argument.text.str();
+    }
+}
+
+// Asks with the prompt; false when no answer came.
+bool ask(int mode, std::wstring_view prompt, bool hasBase = false, double x = 0, double y = 0)
+{
+    if (!canAskHost())
+        return false;
+    inputRequest.action = 1;
+    inputRequest.mode = mode;
+    inputRequest.hasBase = hasBase;
+    inputRequest.x = x;
+    inputRequest.y = y;
+    copyCut(inputRequest.message, TvRequestMessageSize, prompt.substr(0, TvRequestTextSize - 1));
+    return askHost(inputRequest);
+}
+
+std::wstring promptOf(std::span<const LispCell> arguments)
+{
+    return arguments.empty() ? std::wstring(L" ") : arguments[0].text.str();
+}
+
+std::wstring answerText()
+{
+    return std::wstring(lastHostInput.text, wcsnlen(lastHostInput.text, TvRequestTextSize));
+}
+
+// A decimal number at the start of the text, whatever the locale; 0 for none.
+double leadingReal(const std::wstring& text)
+{
+    std::size_t start = text.find_first_not_of(L" \t");
+    if (start == std::wstring::npos)
+        return 0.0;
+    std::string narrow;
+    for (std::size_t i = start; i < text.size() && text[i] < 128; ++i)
+        narrow += static_cast<char>(text[i]);
+    const char* first = narrow.c_str();
+    if (*first == '+')
+        ++first;
+    double value = 0.0;
+    std::from_chars(first, narrow.c_str() + narrow.size(), value);
+    return value;
+}
+
+} // namespace
+
+LispCell lispCommand(std::span<const LispCell> arguments)
+{
+    if (arguments.empty() || arguments[0].text.empty() || arguments[0].text == std::wstring_view(L" ")) {
+        feed(L"", 1);
+        return lispNil;
+    }
+    std::wstring word = arguments[0].text.str();
+    for (wchar_t& c : word)
+        c = static_cast<wchar_t>(std::towupper(c));
+    if (!feed(word, 1))
+        return lispNil;
+    for (const LispCell& argument : arguments.subspan(1)) {
+        const bool set = argument.kind == LispCellType::SelectionSet;
+        if (!feed(set ? argument.text.str() : fedText(argument), set ? 5 : 1))
+            return lispNil;
+    }
+    const std::wstring last(commandRequest.text, wcsnlen(commandRequest.text, TvRequestTextSize));
+    return last.empty() ? lispNil : LispCell::string(last);
+}
+
+LispCell lispGetpoint(std::span<const LispCell> arguments)
+{
+    std::wstring prompt = L" ";
+    bool hasBase = false;
+    double x = 0, y = 0;
+    for (const LispCell& argument : arguments) {
+        if (argument.kind == LispCellType::String) {
+            prompt = argument.text.str();
+        } else if (argument.kind == LispCellType::List && argument.list.size() > 1) {
+            x = argument.list[0].kind == LispCellType::Real ? argument.list[0].real : argument.list[0].integer;
+            y = argument.list[1].kind == LispCellType::Real ? argument.list[1].real : argument.list[1].integer;
+            hasBase = true;
+        }
+    }
+    if (!ask(1, prompt, hasBase, x, y) || lastHostInput.mode == 0)
+        return lispNil;
+    return LispCell::listValue({LispCell::realValue(lastHostInput.x), LispCell::realValue(lastHostInput.y)});
+}
+
+LispCell lispGetdist(std::span<const LispCell> arguments)
+{
+    if (!ask(1, promptOf(arguments)))
+        return lispNil;
+    if (lastHostInput.mode == 0)
+        return LispCell::realValue(leadingReal(answerText()));
+    const double x1 = lastHostInput.x, y1 = lastHostInput.y;
+    if (!ask(1, L"Specify second point:", true, x1, y1))
+        return lispNil;
+    return LispCell::realValue(std::hypot(lastHostInput.x - x1, lastHostInput.y - y1));
+}
+
+LispCell lispGetstring(std::span<const LispCell> arguments)
+{
+    if (!ask(0, promptOf(arguments)) || lastHostInput.mode != 0)
+        return lispNil;
+    return LispCell::string(answerText());
+}
+
+LispCell lispGetreal(std::span<const LispCell> arguments)
+{
+    if (!ask(0, promptOf(arguments)) || lastHostInput.mode != 0)
+        return lispNil;
+    return LispCell::realValue(leadingReal(answerText()));
+}
+
+LispCell lispGetint(std::span<const LispCell> arguments)
+{
+    if (!ask(0, promptOf(arguments)) || lastHostInput.mode != 0)
+        return lispNil;
+    return LispCell::integerValue(lispLeadingInteger(answerText()));
+}
+
+LispCell lispGetvar(std::span<const LispCell> arguments)
+{
+    if (arguments.size() != 1)
+        return lispNil;
+    wchar_t value[TvVarValueSize] = {};
+    bool found = false;
+    GetVar(arguments[0].text.str().c_str(), value, found);
+    return found ? lispAtom(value) : lispNil;
+}
+
+LispCell lispSetvar(std::span<const LispCell> arguments)
+{
+    if (arguments.size() != 2)
+        return lispNil;
+    const std::wstring name = arguments[0].text.str();
+    bool ok = false;
+    switch (arguments[1].kind) {
+    case LispCellType::Integer:
+        SetVarInt(name.c_str(), arguments[1].integer, ok);
+        break;
+    case LispCellType::Real:
+        SetVarDbl(name.c_str(), arguments[1].real, ok);
+        break;
+    case LispCellType::String:
+        SetVarString(name.c_str(), arguments[1].text.str().c_str(), ok);
+        break;
+    default:
+        break;
+    }
+    return lispAnswer(ok);
+}

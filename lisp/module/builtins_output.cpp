@@ -1,0 +1,92 @@
+// Output on the command line and a few display and timing services.
+#include "lisp_module.h"
+
+#include "lisp_printer.h"
+#include "lisp_reader.h"
+#include "tarvex_db.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+LispCell printed(std::span<const LispCell> arguments, std::wstring (*shown)(const std::wstring&))
+{
+    if (arguments.empty()) {
+        showOutput(L"");
+        return LispCell::symbol(L"");
+    }
+    const std::wstring value = lispToText(arguments[0]);
+    showOutput(shown(value));
+    return LispCell(LispCellType::Symbol, LispText(value));
+}
+
+} // namespace
+
+LispCell lispPrinc(std::span<const LispCell> arguments)
+{
+    return printed(arguments, [](const std::wstring& value) {
+        std::wstring text = value;
+        std::erase(text, L'"');
+        return text;
+    });
+}
+
+LispCell lispPrin1(std::span<const LispCell> arguments)
+{
+    return printed(arguments, [](const std::wstring& value) { return value; });
+}
+
+LispCell lispPrint(std::span<const LispCell> arguments)
+{
+    return printed(arguments, [](const std::wstring& value) { return L"\r\n" + value + L" "; });
+}
+
+LispCell lispPrompt(std::span<const LispCell> arguments)
+{
+    if (arguments.empty())
+        return LispCell::string(LispText());
+    if (arguments[0].kind == LispCellType::List)
+        return lispNil;
+    for (const std::wstring& piece : lispSplit(arguments[0].text.view(), L"\\n")) {
+        const std::wstring shown = piece.substr(0, TvRequestMessageSize - 1);
+        DisplayMsg(shown.c_str());
+    }
+    return lispNil;
+}
+
+LispCell lispRedraw(std::span<const LispCell>)
+{
+    Regen();
+    return lispNil;
+}
+
+LispCell lispTvRefresh(std::span<const LispCell>)
+{
+    Refresh();
+    return lispNil;
+}
+
+LispCell lispTvWait(std::span<const LispCell> arguments)
+{
+    // Sleeps rather than spins; only the minimum duration matters.
+    if (!arguments.empty() && arguments[0].kind == LispCellType::Integer && arguments[0].integer > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(arguments[0].integer));
+    return lispNil;
+}
+
+LispCell lispTvEntext(std::span<const LispCell> arguments)
+{
+    if (arguments.empty() || arguments[0].kind != LispCellType::EntityName)
+        return lispNil;
+    TvDbObject* proxy = nullptr;
+    tvdbOpenObject(proxy, lispLeadingInteger(arguments[0].text.view()), 0);
+    if (!proxy)
+        return lispNil;
+    const TvDbRect box = proxy->getExtent(0, 0);
+    const LispCell extent = LispCell::listValue({LispCell::realValue(box.minX), LispCell::realValue(box.minY),
+                                                 LispCell::realValue(box.maxX), LispCell::realValue(box.maxY)});
+    proxy->close();
+    return extent;
+}

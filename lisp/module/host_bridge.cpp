@@ -1,0 +1,233 @@
+// The module's side of the traffic with the program: its three entries, the
+// expression worker, requests and the waits for their answers.
+#include "lisp_module.h"
+
+#include "lisp_environment.h"
+#include "lisp_eval.h"
+#include "lisp_printer.h"
+#include "lisp_reader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
+#include <thread>
+
+void pauseWorkerTurn();
+void resumeWorkerTurn();
+
+TvWindow hostWindow = nullptr;
+wchar_t typedExpression[typedExpressionSize] = {};
+HostRequest resultRequest{};
+HostRequest inputRequest{};
+HostRequest commandRequest{};
+HostInputResult lastHostInput{};
+std::atomic<bool> awaitingHostInput{false};
+std::atomic<bool> evaluatingOnUiThread{false};
+
+void copyCut(wchar_t* to, std::size_t size, std::wstring_view from)
+{
+    const std::size_t n = std::min(from.size(), size - 1);
+    std::wmemcpy(to, from.data(), n);
+    to[n] = L'\0';
+}
+
+void postHostRequest(HostRequest& request)
+{
+    if (directOutput() || evaluatingHere()) {
+        if (request.action == 3)
+            DisplayMsg(request.message);
+        return;
+    }
+    if (lispModuleClosing())
+        return;
+    ClearThreadMsgPosted();
+    if (!TvPostMessage(hostWindow, TvMsgRequest, 0, reinterpret_cast<std::intptr_t>(&request)))
+        return;
+    bool handled = false;
+    IsThreadMsgPosted(handled);
+    while (!handled && !lispModuleClosing()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        IsThreadMsgPosted(handled);
+    }
+}
+
+bool waitForHostInput()
+{
+    // The flag is cleared by the UI entry or by closing, each with a notify.
+    awaitingHostInput.wait(true);
+    return !lispModuleClosing();
+}
+
+bool canAskHost()
+{
+    return !evaluatingHere() && !lispModuleClosing();
+}
+
+bool askHost(HostRequest& request)
+{
+    if (!canAskHost())
+        return false;
+    awaitingHostInput = true;
+    pauseWorkerTurn();
+    postHostRequest(request);
+    const bool answered = waitForHostInput();
+    resumeWorkerTurn();
+    return answered;
+}
+
+void showOutput(std::wstring_view text)
+{
+    if (directOutput()) {
+        const std::wstring shown(text.substr(0, TvRequestMessageSize - 1));
+        DisplayMsg(shown.c_str());
+        return;
+    }
+    if (evaluatingHere())
+        return;
+    auto request = std::make_unique<HostRequest>();
+    request->action = 3;
+    copyCut(request->message, TvRequestMessageSize, text);
+    postHostRequest(*request);
+}
+
+namespace {
+
+LispCell evaluate(std::wstring_view text, LispErrorText& error)
+{
+    error.clear();
+    return lispEval(lispRead(text), &globalEnvironment, error);
+}
+
+void expressionWorker(std::wstring text)
+{
+    evaluateToText(text);
+    resultRequest = HostRequest{};
+    resultRequest.mode = 0;
+    copyCut(resultRequest.message, TvRequestMessageSize, text);
+    resultRequest.action = 2;
+    postHostRequest(resultRequest);
+}
+
+} // namespace
+
+bool evaluateToText(std::wstring& text)
+{
+    LispErrorText error;
+    const LispCell value = evaluate(text, error);
+    if (!error.empty()) {
+        text = std::wstring(error.view());
+        return false;
+    }
+    text = lispToText(value);
+    return true;
+}
+
+namespace {
+
+template <typename Convert>
+void evaluateForDisplay(std::wstring& text, std::wstring& display, Convert convert)
+{
+    LispErrorText error;
+    const LispCell value = evaluate(text, error);
+    if (!error.empty()) {
+        text = display = L"nil";
+        return;
+    }
+    display = lispToText(value);
+    text = convert(value);
+}
+
+} // namespace
+
+void evaluateToPointText(std::wstring& text, std::wstring& display)
+{
+    evaluateForDisplay(text, display, [](const LispCell& value) { return lispPointText(value); });
+}
+
+void evaluateToSelectionSetText(std::wstring& text, std::wstring& display)
+{
+    evaluateForDisplay(text, display, [](const LispCell& value) { return lispCellText(value); });
+}
+
+void evaluateToPickText(std::wstring& text, std::wstring& display)
+{
+    evaluateForDisplay(text, display, [](const LispCell& value) {
+        std::wstring pick;
+        if (value.kind != LispCellType::List)
+            return pick;
+        for (const LispCell& element : value.list) {
+            if (element.kind == LispCellType::List) {
+                for (const LispCell& part : element.list)
+                    pick += lispToText(part) + L' ';
+            } else if (element.kind == LispCellType::EntityName) {
+                pick += element.text.str() + L' ';
+            }
+        }
+        if (!pick.empty())
+            pick.pop_back();
+        return pick;
+    });
+}
+
+extern "C" {
+
+TARVEX_EXPORT int TarvexExtDynamicCmdEntry(int* step)
+{
+    if (*step <= 1) {
+        std::wstring line(TvInputTextSize, L'\0');
+        GetInputString(line.data());
+        line.resize(std::wcslen(line.c_str()));
+        copyCut(typedExpression, typedExpressionSize, line);
+        GetMainFrameWindow(hostWindow);
+        startWorker([text = std::wstring(typedExpression)] { expressionWorker(text); });
+    }
+    ++*step;
+    return 1;
+}
+
+TARVEX_EXPORT int TarvexExtUIEntry(HostInputResult* input)
+{
+    copyCut(lastHostInput.text, TvRequestTextSize, std::wstring_view(input->text, wcsnlen(input->text, TvRequestTextSize)));
+    lastHostInput.x = input->x;
+    lastHostInput.y = input->y;
+    lastHostInput.mode = input->mode;
+    lastHostInput.dynamicCommandId = input->dynamicCommandId;
+    lastHostInput.selectionCount = input->selectionCount;
+    if (input->mode == 4 && input->selectionCount > 0)
+        lastHostInput.selectedId = input->selectedId;
+    awaitingHostInput = false;
+    awaitingHostInput.notify_all();
+    return 1;
+}
+
+TARVEX_EXPORT int TarvexExtGetVarEntry(const wchar_t* expression, wchar_t* result, int kind)
+{
+    std::wstring text(expression, wcsnlen(expression, 303));
+    std::wstring display;
+    const bool ran = evaluateOnUiThread([&] {
+        switch (kind) {
+        case 0:
+            evaluateToPointText(text, display);
+            break;
+        case 4:
+            evaluateToPickText(text, display);
+            break;
+        case 5:
+            evaluateToSelectionSetText(text, display);
+            break;
+        default:
+            display = evaluateToText(text) ? text : std::wstring(L"nil");
+            break;
+        }
+    });
+    if (!ran) {
+        text = L"nil";
+        display = L";error; Lisp is busy!";
+    }
+    copyCut(result, TvRequestMessageSize, text);
+    display.resize(std::min<std::size_t>(display.size(), TvRequestMessageSize - 1));
+    DisplayMsg(display.c_str());
+    return 1;
+}
+
+} // extern "C"

@@ -1,0 +1,101 @@
+#pragma once
+
+// The Lisp module's state and its bridge to the program. Lisp is evaluated
+// on worker threads (typed expressions, Lisp-defined commands, loaded files)
+// and on the UI thread ("!" values, the menu's Lisp files); evaluations never
+// overlap, and the UI thread never waits for a worker.
+
+#include "lisp_cell.h"
+#include "lisp_global.h"
+#include "tarvex_extension.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t typedExpressionSize = 300;
+
+extern TvModule moduleInstance;
+extern TvWindow hostWindow;
+extern wchar_t typedExpression[typedExpressionSize];
+extern HostRequest resultRequest;
+extern HostRequest inputRequest;
+extern HostRequest commandRequest;
+extern HostInputResult lastHostInput;
+extern std::atomic<bool> awaitingHostInput;
+extern std::atomic<bool> evaluatingOnUiThread;
+
+// Copies text into a fixed buffer of `size` characters, cut to fit.
+void copyCut(wchar_t* to, std::size_t size, std::wstring_view from);
+
+// Records the UI thread (the one that loads the module).
+void rememberUiThread();
+// True on the UI thread while it evaluates: output goes straight to the
+// command line and no request is posted.
+bool directOutput();
+// True when the caller evaluates on the UI thread: requests that need an
+// answer cannot be served there.
+bool evaluatingHere();
+
+// Runs work as an evaluation on the UI thread. False (work not run) while a
+// worker evaluates and does not wait for input.
+bool evaluateOnUiThread(const std::function<void()>& work);
+// Starts a worker thread that evaluates in turn with the other workers.
+void startWorker(std::function<void()> work);
+// Answers every wait as cancelled and joins the workers.
+void closeLispModule();
+// True once closing has begun.
+bool lispModuleClosing();
+
+// Hands a request to the program and returns when it has been carried out.
+void postHostRequest(HostRequest& request);
+// Returns when TarvexExtUIEntry has delivered the awaited answer; false when
+// the wait was cancelled.
+bool waitForHostInput();
+// False where no answer can come: on the UI thread, or once closing.
+bool canAskHost();
+// Asks the program (action 1 with the request's mode and message, or a feed
+// with action 0) and waits for its answer. False when no answer can come.
+bool askHost(HostRequest& request);
+// Shows a text: directly on the UI thread, else by an action-3 request.
+void showOutput(std::wstring_view text);
+
+bool evaluateToText(std::wstring& text);
+void evaluateToPointText(std::wstring& text, std::wstring& display);
+void evaluateToSelectionSetText(std::wstring& text, std::wstring& display);
+void evaluateToPickText(std::wstring& text, std::wstring& display);
+
+// The host's built-ins bound into the global environment.
+std::span<const LispBuiltinBinding> lispHostBuiltins();
+
+// Groups of host built-ins.
+LispCell lispCommand(std::span<const LispCell> arguments);
+LispCell lispGetpoint(std::span<const LispCell> arguments);
+LispCell lispGetdist(std::span<const LispCell> arguments);
+LispCell lispGetstring(std::span<const LispCell> arguments);
+LispCell lispGetreal(std::span<const LispCell> arguments);
+LispCell lispGetint(std::span<const LispCell> arguments);
+LispCell lispGetvar(std::span<const LispCell> arguments);
+LispCell lispSetvar(std::span<const LispCell> arguments);
+LispCell lispPrinc(std::span<const LispCell> arguments);
+LispCell lispPrin1(std::span<const LispCell> arguments);
+LispCell lispPrint(std::span<const LispCell> arguments);
+LispCell lispPrompt(std::span<const LispCell> arguments);
+LispCell lispRedraw(std::span<const LispCell> arguments);
+LispCell lispTvRefresh(std::span<const LispCell> arguments);
+LispCell lispTvWait(std::span<const LispCell> arguments);
+LispCell lispTvEntext(std::span<const LispCell> arguments);
+LispCell lispEntsel(std::span<const LispCell> arguments);
+LispCell lispSsget(std::span<const LispCell> arguments);
+LispCell lispSslength(std::span<const LispCell> arguments);
+LispCell lispSsadd(std::span<const LispCell> arguments);
+LispCell lispSsdel(std::span<const LispCell> arguments);
+LispCell lispSsname(std::span<const LispCell> arguments);
+LispCell lispEntget(std::span<const LispCell> arguments);
+LispCell lispEntmod(std::span<const LispCell> arguments);
+LispCell lispEntnext(std::span<const LispCell> arguments);
+LispCell lispEntlast(std::span<const LispCell> arguments);
+LispCell lispTblnext(std::span<const LispCell> arguments);

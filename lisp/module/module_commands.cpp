@@ -1,0 +1,188 @@
+// The module's commands: APPLOAD, LISPEDIT, LISPPOLY and TESTLINE.
+#include "lisp_desktop.h"
+#include "lisp_module.h"
+
+#include "lisp_environment.h"
+#include "lisp_eval.h"
+#include "lisp_reader.h"
+#include "tarvex_db.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class RealDesktop : public LispDesktop {
+public:
+    std::wstring chooseLispFile() override
+    {
+        QFileDialog dialog(nullptr);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("lsp"));
+        dialog.setNameFilter(QStringLiteral("Lisp files (*.lsp)"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first().toStdWString();
+    }
+    bool openInEditor(const std::wstring& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(path)));
+    }
+} realDesktop;
+
+LispDesktop* desktop = &realDesktop;
+
+constexpr std::size_t lispFilePathSize = 256;
+wchar_t lispFilePath[lispFilePathSize] = {};
+std::int32_t lispPolyId = -1;
+
+constexpr wchar_t filePrompt[] = L"Enter lisp file (.lsp) full path or <Browse...>: ";
+
+std::wstring typedLine()
+{
+    std::wstring line(TvInputTextSize, L'\0');
+    GetInputString(line.data());
+    line.resize(std::wcslen(line.c_str()));
+    return line;
+}
+
+// The typed path, or the one chosen in the dialog when only Enter was typed.
+std::wstring askForFile()
+{
+    std::wstring path = typedLine();
+    if (path.empty()) {
+        AllowTopMost(true);
+        path = desktop->chooseLispFile();
+        AllowTopMost(false);
+    }
+    return path;
+}
+
+void lispFileWorker(std::wstring path)
+{
+    const std::vector<std::wstring> expressions = readLispExpressions(std::filesystem::path(path));
+    const std::filesystem::path file(path);
+    showOutput((file.stem().wstring() + file.extension().wstring()) + L" successfully loaded.");
+    LispErrorText error;
+    for (const std::wstring& expression : expressions)
+        lispEval(lispRead(expression), &globalEnvironment, error);
+    auto end = std::make_unique<HostRequest>();
+    copyCut(end->message, TvRequestMessageSize, error.view());
+    end->action = 2;
+    postHostRequest(*end);
+}
+
+bool readableFile(const std::wstring& path)
+{
+    const QFileInfo info(QString::fromStdWString(path));
+    return info.isFile() && info.isReadable();
+}
+
+void addVertex(double x, double y, int& step)
+{
+    updatePolyline(lispPolyId, -1, x, y);
+    SetUserInputMode(1, true, x, y, 0);
+    ++step;
+}
+
+} // namespace
+
+extern "C" {
+
+TARVEX_EXPORT void LispModuleSetDesktop(LispDesktop* replacement)
+{
+    desktop = replacement ? replacement : &realDesktop;
+}
+
+TARVEX_EXPORT int AppLoad(int* step, unsigned)
+{
+    if (*step <= 1) {
+        DisplayPromptMsg(filePrompt);
+        ++*step;
+        return 1;
+    }
+    const std::wstring path = askForFile();
+    if (path.empty())
+        return 1;
+    if (!readableFile(path)) {
+        DisplayMsg((L"Error: cannot read Lisp file " + path + L"!").c_str());
+        return 1;
+    }
+    copyCut(lispFilePath, lispFilePathSize, path);
+    GetMainFrameWindow(hostWindow);
+    startWorker([path] { lispFileWorker(path); });
+    return 1;
+}
+
+TARVEX_EXPORT int LispEdit(int* step, unsigned)
+{
+    if (*step <= 1) {
+        DisplayPromptMsg(filePrompt);
+        ++*step;
+        return 1;
+    }
+    const std::wstring path = askForFile();
+    if (path.empty())
+        return 1;
+    if (desktop->openInEditor(path))
+        DisplayMsg(L"Lisp file edited successfully.");
+    else
+        DisplayMsg((L"Error: cannot open " + path + L" in an editor!").c_str());
+    return 1;
+}
+
+TARVEX_EXPORT int LispPoly(int* step, unsigned)
+{
+    if (*step <= 1) {
+        setWorkingLayer(L"");
+        auto* proxy = new TvDb2DPolyline();
+        addPolyline(proxy, false, false);
+        lispPolyId = proxy->objectId;
+        delete proxy;
+        addObjectExtDataInt(lispPolyId, L"Integer number", 45, true);
+        addObjectExtDataDouble(lispPolyId, L"Real number", 45.763, true);
+        addObjectExtDataString(lispPolyId, L"String", L"How are you?", true);
+        SetUserInputMode(1, false, 0, 0, 0);
+        DisplayPromptMsg(L"Specify first point or [Cancel]: <Cancel> ");
+        ++*step;
+        return 1;
+    }
+    DisplayPromptMsg(L"Specify next point or [Finish/Cancel/Undo]: <Finish> ");
+    int type = 0;
+    GetInputType(type);
+    if (type != 0) {
+        double x = 0, y = 0, z = 0;
+        GetInputPoint(x, y, z);
+        addVertex(x, y, *step);
+        return 1;
+    }
+    const std::wstring text = typedLine();
+    if (text.empty()) {
+        DisplayMsg(L"Lisp polyline entered successfully.");
+        return 1;
+    }
+    const std::vector<std::wstring> pieces = lispSplit(text, L",");
+    if (pieces.size() < 2) {
+        DisplayMsg(L"Error: wrong input!");
+        return 1;
+    }
+    addVertex(std::wcstod(pieces[0].c_str(), nullptr), std::wcstod(pieces[1].c_str(), nullptr), *step);
+    return 1;
+}
+
+TARVEX_EXPORT int TestLine(int*, unsigned)
+{
+    TvDbLine line;
+    line.addPoint(mmPoint(25.34, 18.0, 0));
+    line.addPoint(mmPoint(48.5, 27.5, 0));
+    addLine(&line);
+    return 1;
+}
+
+} // extern "C"

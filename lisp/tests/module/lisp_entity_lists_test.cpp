@@ -1,0 +1,158 @@
+// Entity data lists and output, through typed expressions in a session with
+// the Lisp module loaded.
+#include "module_test_support.h"
+
+#include "command_line.h"
+#include "drawing_data.h"
+#include "my_view.h"
+#include "object.h"
+
+namespace {
+
+class LispEntityListTest : public ModuleHostTest {
+protected:
+    void SetUp() override { load({QStringLiteral("TarvexLispExtension.tvx")}); }
+
+    // The history's last line after the typed expression has been evaluated.
+    std::wstring evaluate(const std::wstring& expression)
+    {
+        session.type(expression);
+        EXPECT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; })) << expression;
+        std::wstring text = session.line.history;
+        std::erase(text, L'\r');
+        while (!text.empty() && text.back() == L'\n')
+            text.pop_back();
+        return text.substr(text.rfind(L'\n') + 1);
+    }
+
+    // The printed list with its entity name cut off.
+    std::wstring afterName(const std::wstring& printed)
+    {
+        const std::size_t end = printed.find(L">)");
+        EXPECT_EQ(printed.rfind(L"((-1 . <Entity name: ", 0), 0u) << printed;
+        return end == std::wstring::npos ? printed : printed.substr(end + 3);
+    }
+
+    void drawLine(const std::wstring& from, const std::wstring& to)
+    {
+        for (const std::wstring& text : {std::wstring(L"line"), from, to, std::wstring()})
+            session.type(text);
+    }
+};
+
+TEST_F(LispEntityListTest, EntgetDescribesEachType)
+{
+    drawLine(L"0,0", L"10,0");
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")),
+              L"(0 . \"LINE\") (67 . 0) (8 . \"0\") (10 0.000 0.000 0.000) (10 10.000 0.000 0.000))");
+
+    for (const wchar_t* text : {L"circle", L"0,0", L"2"})
+        session.type(text);
+    evaluate(L"(entmod (append (entget (entlast)) '((62 . 1))))");
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")),
+              L"(0 . \"CIRCLE\") (67 . 0) (8 . \"0\") (62 . 1) (10 0.000 0.000 0.000) (40 . 2.000))");
+    EXPECT_EQ(evaluate(L"(entget \"text\")"), L"nil");
+}
+
+TEST_F(LispEntityListTest, ArcAnglesStayInDegrees)
+{
+    for (const wchar_t* text : {L"arc", L"1,0", L"0.70710678118654757,0.70710678118654757", L"0,1"})
+        session.type(text);
+    const std::wstring described = evaluate(L"(entget (entlast))");
+    // The start angle is printed as held, which may be a negative zero.
+    EXPECT_TRUE(described.ends_with(L"(10 0.000 0.000 0.000) (40 . 1.000) (50 . 0.000) (51 . 90.000))") ||
+                described.ends_with(L"(10 0.000 0.000 0.000) (40 . 1.000) (50 . -0.000) (51 . 90.000))"))
+        << described;
+}
+
+TEST_F(LispEntityListTest, EntmodTakesIntegersAndKeepsPointsItIsNotGiven)
+{
+    for (const wchar_t* text : {L"circle", L"1,1", L"2"})
+        session.type(text);
+    const struct {
+        std::wstring change;
+        std::wstring described;
+    } rows[] = {
+        // A whole number where a real is read.
+        {L"(entmod (subst '(40 . 5) (assoc 40 (entget (entlast))) (entget (entlast))))",
+         L"(10 1.000 1.000 0.000) (40 . 5.000))"},
+        // No point pair: the centre stays.
+        {L"(entmod (list (assoc -1 (entget (entlast))) '(40 . 3.5)))", L"(10 1.000 1.000 0.000) (40 . 3.500))"},
+        // Short pairs are passed over.
+        {L"(entmod (list (assoc -1 (entget (entlast))) '(40) '(10 2 3)))", L"(10 2.000 3.000 0.000) (40 . 3.500))"},
+        // Without a -1 pair first or second nothing changes.
+        {L"(entmod (list '(8 . \"0\") '(40 . 1) (assoc -1 (entget (entlast)))))", L"(10 2.000 3.000 0.000) (40 . 3.500))"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(evaluate(row.change), L"nil");
+        const std::wstring described = evaluate(L"(entget (entlast))");
+        EXPECT_TRUE(described.ends_with(row.described)) << row.change << "\n" << described;
+    }
+}
+
+TEST_F(LispEntityListTest, PolylineBulgesSurviveARoundTrip)
+{
+    for (const wchar_t* text : {L"pline", L"0,0", L"10,0", L"10,10", L""})
+        session.type(text);
+    ASSERT_EQ(evaluate(L"(cdr (assoc 0 (entget (entlast))))"), L"\"LWPOLYLINE\"");
+    evaluate(L"(entmod (list (assoc -1 (entget (entlast))) '(10 0 0) '(42 . 0.5) '(10 10 0) '(42 . 0) '(10 10 10) "
+             L"'(42 . -1)))");
+    const std::wstring edited = evaluate(L"(entget (entlast))");
+    evaluate(L"(entmod (entget (entlast)))");
+    const std::wstring again = evaluate(L"(entget (entlast))");
+    EXPECT_EQ(again, edited);
+    EXPECT_TRUE(edited.ends_with(L"(10 0.000 0.000) (42 . 0.500) (10 10.000 0.000) (42 . 0.000) (10 10.000 10.000) "
+                                 L"(42 . -1.000))"))
+        << edited;
+}
+
+TEST_F(LispEntityListTest, EntnextWalksPastErasedEntities)
+{
+    EXPECT_EQ(evaluate(L"(entnext)"), L"nil");
+    drawLine(L"0,0", L"1,0");
+    drawLine(L"0,0", L"2,0");
+    session.drawing.model.entities.front()->erased = true;
+    const std::wstring last = evaluate(L"(entlast)");
+    EXPECT_EQ(evaluate(L"(entnext)"), last);
+    EXPECT_EQ(evaluate(L"(entnext (entlast))"), L"nil");
+}
+
+TEST_F(LispEntityListTest, PrintingShowsTheValue)
+{
+    const struct {
+        std::wstring expression;
+        std::wstring shownAndValue;
+    } rows[] = {
+        {L"(princ \"hi\")", L"> (princ \"hi\")hi\"hi\""},
+        {L"(prin1 \"hi\")", L"> (prin1 \"hi\")\"hi\"\"hi\""},
+        {L"(princ (list 1 2.5 \"a\"))", L"> (princ (list 1 2.5 \"a\"))(1 2.500 a)(1 2.500 \"a\")"},
+        {L"(print 7)", L"> (print 7)\n7 7"},
+        {L"(prompt '(1))", L"> (prompt '(1))\nnil"},
+    };
+    for (const auto& row : rows) {
+        session.type(row.expression);
+        ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; }));
+        std::wstring text = session.line.history;
+        std::erase(text, L'\r');
+        EXPECT_NE(text.find(row.shownAndValue), std::wstring::npos) << row.expression << "\n" << session.historyTail(200);
+    }
+}
+
+TEST_F(LispEntityListTest, EntextGivesTheBox)
+{
+    drawLine(L"1,2", L"4,6");
+    EXPECT_EQ(evaluate(L"(tv-entext (entlast))"), L"(1.000 2.000 4.000 6.000)");
+}
+
+TEST_F(LispEntityListTest, SsfilterKeepsTheMatchingEntities)
+{
+    drawLine(L"0,0", L"1,0");
+    for (const wchar_t* text : {L"circle", L"0,0", L"2"})
+        session.type(text);
+    drawLine(L"0,0", L"3,0");
+    EXPECT_EQ(evaluate(L"(sslength (ssget \"X\" '((0 . \"LINE\"))))"), L"2");
+    EXPECT_EQ(evaluate(L"(sslength (ssget \"X\" '((0 . \"CIRCLE\") (40 . 2))))"), L"1");
+    EXPECT_EQ(evaluate(L"(sslength (ssget \"X\" '((0 . \"LINE\") (62 . 1))))"), L"0");
+}
+
+} // namespace

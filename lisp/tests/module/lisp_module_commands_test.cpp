@@ -1,0 +1,230 @@
+// The module's commands and its menu file, with the desktop faked.
+#include "module_test_support.h"
+
+#include "command_line.h"
+#include "drawing_data.h"
+#include "lisp_desktop.h"
+#include "my_view.h"
+#include "object.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <fstream>
+
+namespace {
+
+const QString moduleFile = QStringLiteral("TarvexLispExtension.tvx");
+
+class FakeDesktop : public LispDesktop {
+public:
+    std::wstring chosen;
+    bool launches = true;
+    std::vector<std::wstring> opened;
+    int dialogs = 0;
+    std::wstring chooseLispFile() override
+    {
+        ++dialogs;
+        return chosen;
+    }
+    bool openInEditor(const std::wstring& path) override
+    {
+        opened.push_back(path);
+        return launches;
+    }
+};
+
+class LispCommandTest : public ModuleHostTest {
+protected:
+    void SetUp() override
+    {
+        load({moduleFile});
+        reinterpret_cast<LispModuleSetDesktopFn>(symbol(moduleFile, "LispModuleSetDesktop"))(&desktop);
+    }
+
+    std::wstring history() const
+    {
+        std::wstring text = session.line.history + L"\n" + session.line.pendingMessage;
+        std::erase(text, L'\r');
+        return text;
+    }
+    bool historyHas(const std::wstring& text) const { return history().find(text) != std::wstring::npos; }
+
+    std::wstring writeFile(const QString& name, const std::string& text)
+    {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        std::ofstream(QFile::encodeName(path).constData()) << text;
+        return path.toStdWString();
+    }
+
+    void waitIdle()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0 && session.view.commandId == 0; }));
+    }
+
+    // Types the line and lets every worker it starts finish.
+    void typeAndSettle(const std::wstring& text)
+    {
+        session.type(text);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitIdle();
+    }
+
+    FakeDesktop desktop;
+};
+
+TEST_F(LispCommandTest, ApploadEvaluatesATypedFile)
+{
+    const std::wstring path = writeFile(QStringLiteral("test.lsp"), "(defun c:hello () (princ \"hello there\"))\n");
+    session.type(L"appload");
+    EXPECT_EQ(session.line.prompt, L"Enter lisp file (.lsp) full path or <Browse...>: ");
+    session.type(path);
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"test.lsp successfully loaded."); })) << history();
+    typeAndSettle(L"");
+    EXPECT_EQ(desktop.dialogs, 0);
+    ASSERT_TRUE(pumpUntil([this] {
+        return std::any_of(host.extensionAliases.begin(), host.extensionAliases.end(),
+                           [](const ExtCommandEntry& alias) { return alias.name == L"HELLO"; });
+    }));
+    typeAndSettle(L"hello");
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"hello there"); })) << history();
+}
+
+TEST_F(LispCommandTest, ApploadOfNothingOrAnUnreadablePath)
+{
+    session.type(L"appload");
+    session.type(L"");
+    EXPECT_EQ(desktop.dialogs, 1);
+    EXPECT_FALSE(historyHas(L"successfully loaded")) << history();
+
+    const std::wstring missing = (dir.path() + QStringLiteral("/missing.lsp")).toStdWString();
+    session.type(L"appload");
+    session.type(missing);
+    EXPECT_TRUE(historyHas(L"Error: cannot read Lisp file " + missing + L"!")) << history();
+    session.type(L"appload");
+    session.type(dir.path().toStdWString());
+    EXPECT_TRUE(historyHas(L"Error: cannot read Lisp file " + dir.path().toStdWString() + L"!")) << history();
+    EXPECT_FALSE(historyHas(L"successfully loaded")) << history();
+}
+
+TEST_F(LispCommandTest, LispeditReportsWhatTheLaunchDid)
+{
+    const std::wstring path = writeFile(QStringLiteral("edit.lsp"), "(princ)\n");
+    session.type(L"lispedit");
+    session.type(path);
+    ASSERT_EQ(desktop.opened, std::vector<std::wstring>{path});
+    EXPECT_TRUE(historyHas(L"Lisp file edited successfully.")) << history();
+
+    desktop.launches = false;
+    session.type(L"lispedit");
+    session.type(path);
+    EXPECT_TRUE(historyHas(L"Error: cannot open " + path + L" in an editor!")) << history();
+
+    // A cancelled dialog opens nothing and says nothing.
+    session.line.history.clear();
+    session.type(L"lispedit");
+    session.type(L"");
+    EXPECT_EQ(desktop.opened.size(), 2u);
+    EXPECT_FALSE(historyHas(L"edited successfully")) << history();
+    EXPECT_FALSE(historyHas(L"Error")) << history();
+}
+
+TEST_F(LispCommandTest, LisppolyAndTestline)
+{
+    for (const wchar_t* text : {L"lisppoly", L"0,0", L"10,5", L""})
+        session.type(text);
+    EXPECT_TRUE(historyHas(L"Lisp polyline entered successfully.")) << history();
+    ASSERT_EQ(liveEntities(session), 1u);
+    const mmObject& polyline = *session.drawing.model.entities.back();
+    ASSERT_EQ(polyline.vertices.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(polyline.vertices.points[1].x, 10.0);
+    EXPECT_DOUBLE_EQ(polyline.vertices.points[1].y, 5.0);
+    EXPECT_EQ(polyline.extData.size(), 3u);
+
+    session.type(L"lisppoly");
+    session.type(L"5");
+    EXPECT_TRUE(historyHas(L"Error: wrong input!")) << history();
+    EXPECT_EQ(session.view.extensionCommandId, 0);
+
+    session.type(L"testline");
+    const mmObject& line = *session.drawing.model.entities.back();
+    ASSERT_EQ(line.vertices.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(line.vertices.points[0].x, 25.34);
+    EXPECT_DOUBLE_EQ(line.vertices.points[0].y, 18.0);
+    EXPECT_DOUBLE_EQ(line.vertices.points[1].x, 48.5);
+    EXPECT_DOUBLE_EQ(line.vertices.points[1].y, 27.5);
+}
+
+TEST_F(LispCommandTest, NothingWaitsForAnAnswerThatCannotCome)
+{
+    const std::wstring path = writeFile(QStringLiteral("ask.lsp"),
+                                        "(setq asked (getpoint))\n(setq fed (command \"REDRAW\"))\n(setq done T)\n");
+    session.type(L"appload");
+    session.type(path);
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"ask.lsp successfully loaded."); }));
+    typeAndSettle(L"(list asked done)");
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"(nil T)"); })) << history();
+}
+
+TEST_F(LispCommandTest, ATypedExpressionWaitsForALoadedLoop)
+{
+    const std::wstring path = writeFile(QStringLiteral("loop.lsp"),
+                                        "(setq i 0)\n(while (< i 200) (tv-wait 1) (setq i (+ i 1)))\n");
+    session.type(L"appload");
+    session.type(path);
+    session.type(L"(+ i 1)");
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"201"); })) << history();
+}
+
+TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
+{
+    const std::wstring path = writeFile(QStringLiteral("busy.lsp"),
+                                        "(setq i 0)\n(while (< i 300) (tv-wait 1) (setq i (+ i 1)))\n");
+    session.type(L"appload");
+    session.type(path);
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
+    auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+    std::wstring result(TvRequestMessageSize, L'\0');
+    value(L"(+ 1 2)", result.data(), 1);
+    EXPECT_EQ(std::wstring(result.c_str()), L"nil");
+    EXPECT_TRUE(historyHas(L";error; Lisp is busy!")) << history();
+    // Once the file is done the value is given.
+    ASSERT_TRUE(pumpUntil([&] {
+        value(L"i", result.data(), 1);
+        return std::wstring(result.c_str()) == L"300";
+    }));
+}
+
+TEST_F(LispCommandTest, MenuFileEvaluatesItsFilesAndMakesToolbars)
+{
+    writeFile(QStringLiteral("a.lsp"), "(setq order \"a\")\n");
+    writeFile(QStringLiteral("b.lsp"), "(setq order (strcat order \"b\"))\n");
+    writeFile(QStringLiteral("tarv.mnu"), ";; comment\n\n  **lisp\na.lsp\nb.lsp\n\n***TOOLBAR,Mine,none.bmp\n"
+                                         "42001,(MYFUNC)\nno comma here\n42002, (OTHER)\n");
+    auto loadMenu = reinterpret_cast<LispModuleLoadMenuFn>(symbol(moduleFile, "LispModuleLoadMenu"));
+    EXPECT_EQ(loadMenu(dir.path().toStdWString().c_str()), 1);
+    auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+    std::wstring result(TvRequestMessageSize, L'\0');
+    value(L"order", result.data(), 1);
+    EXPECT_EQ(std::wstring(result.c_str()), L"\"ab\"");
+
+    const auto names = host.commandNames();
+    EXPECT_EQ(std::vector<std::wstring>(names.end() - 2, names.end()), (std::vector<std::wstring>{L"(MYFUNC)", L"(OTHER)"}));
+    ASSERT_EQ(context.toolbars.size(), 1u);
+    EXPECT_EQ(context.toolbars[0].first, QStringLiteral("Mine"));
+    ASSERT_EQ(context.toolbars[0].second.size(), 2u);
+    EXPECT_EQ(context.toolbars[0].second[1].commandId, 42002u);
+}
+
+TEST_F(LispCommandTest, ShippedMenuFileHoldsOnlyComments)
+{
+    const std::size_t commands = host.extensionCommands.size();
+    auto loadMenu = reinterpret_cast<LispModuleLoadMenuFn>(symbol(moduleFile, "LispModuleLoadMenu"));
+    EXPECT_EQ(loadMenu(QStringLiteral(TARVEX_SOURCE_SUPPORT_DIR).toStdWString().c_str()), 1);
+    EXPECT_EQ(host.extensionCommands.size(), commands);
+    EXPECT_TRUE(context.toolbars.empty());
+}
+
+} // namespace
