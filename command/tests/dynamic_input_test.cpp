@@ -301,6 +301,14 @@ TEST_F(DynamicInputTest, AHotGripShowsTheLengthsOfItsSegments)
         polyline->bulges.push_back(0.0);
     }
     mmPolyline& pl = s.add(polyline);
+    // Selected the way the user does: a click on each.
+    for (const mmPoint& p : {mmPoint(25, 0, 0), mmPoint(60, 100, 0)}) {
+        s.pointAt(p.x, p.y);
+        s.view.onLButtonDown();
+        s.view.onLButtonUp();
+    }
+    ASSERT_TRUE(l.selected);
+    ASSERT_TRUE(pl.selected);
 
     struct Row {
         mmObject* entity;
@@ -321,11 +329,11 @@ TEST_F(DynamicInputTest, AHotGripShowsTheLengthsOfItsSegments)
         s.view.angleBox.shown = false;
         s.view.distanceBox.text.clear();
         s.view.angleBox.text.clear();
-        appState().tempEntity = row.entity;
-        appState().tempPointIndex = row.grip;
-        appState().gripHot = true;
         moveTo(row.x, row.y);
         SCOPED_TRACE(testing::Message() << "grip " << row.grip);
+        ASSERT_TRUE(appState().gripHot);
+        ASSERT_EQ(appState().tempEntity, row.entity);
+        ASSERT_EQ(appState().tempPointIndex, row.grip);
         EXPECT_EQ(s.view.distanceBox.shown, row.distanceShown);
         EXPECT_EQ(s.view.angleBox.shown, row.secondShown);
         EXPECT_EQ(s.view.distanceBox.text, row.distance);
@@ -334,8 +342,8 @@ TEST_F(DynamicInputTest, AHotGripShowsTheLengthsOfItsSegments)
             EXPECT_FALSE(s.view.distanceBox.framed);
     }
     // Leaving the grip hides them.
-    appState().gripHot = false;
     moveTo(300, 300);
+    ASSERT_FALSE(appState().gripHot);
     EXPECT_FALSE(s.view.distanceBox.shown);
     EXPECT_FALSE(s.view.angleBox.shown);
 }
