@@ -56,7 +56,7 @@ void startNextSegment(CommandContext& ctx)
 void lineStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
-    if (text.empty() && !picked) {
+    if (text.empty()) {
         const mmObject* segment = appState().tempEntity;
         if (segment && segment->vertices.count > 1)
             finishTemporary(ctx, text);

@@ -73,7 +73,7 @@ void plineStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmPolyline* polyline = temporaryPolyline();
-    if (text.empty() && !picked) {
+    if (text.empty()) {
         if (polyline && polyline->vertices.count >= 2)
             finishTemporary(ctx, text);
         else
@@ -155,7 +155,7 @@ void poly3dStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmPolyline* polyline = temporaryPolyline();
-    if (text.empty() && !picked) {
+    if (text.empty()) {
         finishTemporary(ctx, text);
         return;
     }

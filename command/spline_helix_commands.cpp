@@ -44,7 +44,7 @@ void splineStep(CommandContext& ctx, std::wstring& text, bool picked)
     mmSpline* spline = temporarySpline();
     if (!spline)
         return;
-    if (text.empty() && !picked) {
+    if (text.empty()) {
         if (spline->vertices.count > 1 || spline->controlPoints.size() > 5)
             finishTemporary(ctx, text);
         else

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -314,3 +315,45 @@ TEST(MouseClicks, PointClickRestartsTheMoveTimer)
 }
 
 } // namespace
+
+// Enter and Esc end a figure drawn by clicks as it stands: the rubber band's
+// end under the cursor is no point of it.
+TEST(MouseClick, EnterOrEscapeEndsTheFigureWithoutTheRubberBand)
+{
+    struct Row {
+        const wchar_t* command;
+        int key;
+        int lines;
+        int polylineVertices; // -1: no polyline expected
+    };
+    const Row rows[] = {
+        {L"LINE", keys::Esc, 1, -1},
+        {L"LINE", keys::Enter, 1, -1},
+        {L"PLINE", keys::Esc, 0, 2},
+        {L"PLINE", keys::Enter, 0, 2},
+        {L"3DPOLY", keys::Esc, 0, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::string(row.command, row.command + wcslen(row.command)) << " key "
+                                        << row.key);
+        CommandSession s;
+        s.type(row.command);
+        click(s, 0, 0);
+        click(s, 10, 0);
+        s.pointAt(20, 20);
+        s.key(row.key, row.key == keys::Enter ? L'\r' : 0);
+        EXPECT_EQ(s.view.commandId, 0);
+        int lines = 0;
+        int vertices = -1;
+        for (const auto& e : s.drawing.model.entities) {
+            if (e->erased)
+                continue;
+            if (dynamic_cast<mmLine*>(e.get()))
+                ++lines;
+            if (auto* p = dynamic_cast<mmPolyline*>(e.get()))
+                vertices = p->vertices.count;
+        }
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(vertices, row.polylineVertices);
+    }
+}

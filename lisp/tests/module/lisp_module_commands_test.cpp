@@ -181,7 +181,7 @@ TEST_F(LispCommandTest, ATypedExpressionWaitsForALoadedLoop)
 TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
 {
     const std::wstring path = writeFile(QStringLiteral("busy.lsp"),
-                                        "(setq i 0)\n(while (< i 300) (tv-wait 1) (setq i (+ i 1)))\n");
+                                        "(setq i 0)\n(while (< i 1500) (tv-wait 1) (setq i (+ i 1)))\n");
     session.type(L"appload");
     session.type(path);
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
@@ -193,7 +193,7 @@ TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
     // Once the file is done the value is given.
     ASSERT_TRUE(pumpUntil([&] {
         value(L"i", result.data(), 1);
-        return std::wstring(result.c_str()) == L"300";
+        return std::wstring(result.c_str()) == L"1500";
     }));
 }
 
