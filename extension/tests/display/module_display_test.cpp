@@ -8,6 +8,7 @@
 #include "program_modules.h"
 #include "render_state.h"
 #include "sample_record.h"
+#include "screen_conversion.h"
 #include "tarvex_app.h"
 #include "temp_environment.h"
 
@@ -19,6 +20,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <dlfcn.h>
 
@@ -113,7 +116,27 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
         enter(frame, viewWidget, QStringLiteral("#"));
         ASSERT_TRUE(waitFor([&] { return view->moduleInputPending; }));
         EXPECT_EQ(frame->commandDialog->model().line, L"Sample line to point: ");
-        enter(frame, viewWidget, QStringLiteral("6,8"));
+        // Answered by a real click on the view where (6,8) is.
+        view->zoomWindow(-2.0, -2.0, 12.0, 12.0, 0);
+        view->requestRegen();
+        ASSERT_TRUE(waitFor([&] { return !view->sceneDirty; }));
+        int px = 0, py = 0;
+        worldToScreen(6.0 - view->coordOffset.x, 8.0 - view->coordOffset.y, px, py, view->modelTransform);
+        const qreal ratio = viewWidget->devicePixelRatioF();
+        const QPoint at(static_cast<int>(px / ratio), static_cast<int>(py / ratio));
+        int spanX = 0, spanY = 0;
+        worldToScreen(20.0 - view->coordOffset.x, 8.0 - view->coordOffset.y, spanX, spanY, view->modelTransform);
+        ASSERT_GT(spanX - px, 100);
+        // A click lands on a pixel: within a pixel or two of the point.
+        const double slack = 2.0 * 14.0 / (spanX - px) * ratio;
+        ASSERT_TRUE(waitFor([&] {
+            viewWidget->window()->raise();
+            QTest::mouseMove(viewWidget, at);
+            return std::abs(view->cursorPixel.x - at.x()) + std::abs(view->cursorPixel.y - at.y()) <= 4;
+        }));
+        QTest::mousePress(viewWidget, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewWidget, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
         ASSERT_TRUE(waitFor([&] { return record->threadStage == 2; }))
             << QString::fromStdWString(history).toStdString();
         const mmObject* drawn = nullptr;
@@ -122,8 +145,8 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
                 drawn = entity.get();
         }
         ASSERT_NE(drawn, nullptr);
-        EXPECT_DOUBLE_EQ(drawn->vertices[1].x, 6.0);
-        EXPECT_DOUBLE_EQ(drawn->vertices[1].y, 8.0);
+        EXPECT_NEAR(drawn->vertices[1].x, 6.0, slack);
+        EXPECT_NEAR(drawn->vertices[1].y, 8.0, slack);
         EXPECT_EQ(view->extensionCommandId, 0);
 
         frame->close();
