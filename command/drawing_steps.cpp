@@ -47,6 +47,32 @@ bool readTypedNumber(const std::wstring& text, double& value)
     return true;
 }
 
+bool rubberRectCorner(CommandContext& ctx, std::wstring& text, bool picked, PointForm form, bool flat,
+                      const wchar_t* secondPrompt)
+{
+    CMyView& view = ctx.view;
+    if (view.commandStep != 1 && view.commandStep != 2)
+        return false;
+    if (!picked) {
+        mmPoint point;
+        if (text.empty() || !readTypedPoint(view, text, form, point))
+            return false;
+        view.lastPoint = flat ? mmPoint(point.x, point.y, 0.0) : point;
+        if (view.commandStep == 1)
+            view.resetRubberRect(point.x, point.y);
+        else
+            view.stretchRubberRect(point.x, point.y);
+    }
+    if (view.commandStep == 1) {
+        view.commandStep = 2;
+        repaintView(view);
+        ctx.setPrompt(secondPrompt);
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
 void repaintView(CMyView& view)
 {
     if (view.host)

@@ -27,6 +27,12 @@ bool readTypedPoint(const CMyView& view, const std::wstring& text, PointForm for
 // A typed number: false for text that is no number or not finite.
 bool readTypedNumber(const std::wstring& text, double& value);
 
+// A corner of the view's rubber rectangle, picked or typed in the form
+// given (put on z = 0 when flat). The first corner asks for the second with
+// secondPrompt; true once the second corner is in.
+bool rubberRectCorner(CommandContext& ctx, std::wstring& text, bool picked, PointForm form, bool flat,
+                      const wchar_t* secondPrompt);
+
 // Repaints the view without regenerating it.
 void repaintView(CMyView& view);
 // Records an undo step that erases the entity again.

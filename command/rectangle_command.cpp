@@ -33,26 +33,8 @@ void completeRectangle(CommandContext& ctx, std::wstring& text)
 
 void rectangleStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
-    CMyView& view = ctx.view;
-    if (view.commandStep != 1 && view.commandStep != 2)
+    if (!rubberRectCorner(ctx, text, picked, PointForm::Full, false, L"Specify second corner of rectangle: "))
         return;
-    if (!picked) {
-        mmPoint point;
-        if (text.empty() || !readTypedPoint(view, text, PointForm::Full, point))
-            return;
-        view.lastPoint = point;
-        if (view.commandStep == 1)
-            view.resetRubberRect(point.x, point.y);
-        else
-            view.stretchRubberRect(point.x, point.y);
-    }
-    if (view.commandStep == 1) {
-        view.commandStep = 2;
-        repaintView(view);
-        ctx.setPrompt(L"Specify second corner of rectangle: ");
-        text.clear();
-        return;
-    }
     completeRectangle(ctx, text);
 }
 

@@ -70,27 +70,9 @@ void makeViewport(CommandContext& ctx, std::wstring& text)
 
 void viewportStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
-    CMyView& view = ctx.view;
-    if (view.commandStep != 1 && view.commandStep != 2)
+    if (!rubberRectCorner(ctx, text, picked, PointForm::AbsoluteAndPolar, true, L"Specify second corner of viewport: "))
         return;
-    if (!picked) {
-        mmPoint point;
-        if (text.empty() || !readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point))
-            return;
-        view.lastPoint = mmPoint(point.x, point.y, 0.0);
-        if (view.commandStep == 1)
-            view.resetRubberRect(point.x, point.y);
-        else
-            view.stretchRubberRect(point.x, point.y);
-    }
-    if (view.commandStep == 1) {
-        view.commandStep = 2;
-        repaintView(view);
-        ctx.setPrompt(L"Specify second corner of viewport: ");
-        text.clear();
-        return;
-    }
-    view.commandStep = 3;
+    ctx.view.commandStep = 3;
     makeViewport(ctx, text);
 }
 

@@ -14,9 +14,21 @@
 #include "raster_image.h"
 #include "text.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Runs work on the UI thread with the drawing the modules act on; nothing
+// when there is none.
+void onUiThreadWithTarget(const std::function<void(const ProxyTarget&)>& work)
+{
+    runOnUiThread([&] {
+        ProxyTarget target;
+        if (proxyTarget(target))
+            work(target);
+    });
+}
 
 // The drawing's current layer: its colour, shown flag and width, all ByLayer.
 void applyCurrentLayer(mmObject& entity, const DrawingData& drawing)
@@ -65,15 +77,26 @@ void finishGeometry(mmObject& entity)
     entity.updateExtent();
 }
 
+// An entity of the proxy's points on the current layer, into the space.
+template <class Entity, class Proxy>
+void addOnCurrentLayer(Proxy& proxy)
+{
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
+        auto entity = std::make_shared<Entity>();
+        applyCurrentLayer(*entity, *target.drawing);
+        copyVertices(entity->vertices, proxy.points);
+        finishGeometry(*entity);
+        putEntity(entity, false, target);
+        bindProxy(proxy, *entity, *target.drawing);
+    });
+}
+
 template <class Entity, class Proxy>
 void addPolylineOf(Proxy* proxy, bool pending, bool moduleGraphics)
 {
     if (proxy == nullptr)
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         auto polyline = std::make_shared<Entity>();
         applyWorkingAttributes(*polyline);
         polyline->extensionCreated = moduleGraphics;
@@ -90,10 +113,7 @@ void addPolylineOf(Proxy* proxy, bool pending, bool moduleGraphics)
 // index outside the vertices.
 void updatePolylineVertex(int id, int index, const mmPoint& point)
 {
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         mmObject* entity = FindEntity(*target.space, id);
         if (entity == nullptr ||
             (entity->typeCode != EntityTypePolyline && entity->typeCode != EntityType3DPolyline))
@@ -116,44 +136,21 @@ void addLine(TvDbLine* proxy)
 {
     if (proxy == nullptr || proxy->points.count < 2)
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
-        auto line = std::make_shared<mmLine>();
-        applyCurrentLayer(*line, *target.drawing);
-        copyVertices(line->vertices, proxy->points);
-        finishGeometry(*line);
-        putEntity(line, false, target);
-        bindProxy(*proxy, *line, *target.drawing);
-    });
+    addOnCurrentLayer<mmLine>(*proxy);
 }
 
 void addPoint(TvDbPoint* proxy)
 {
     if (proxy == nullptr)
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
-        auto point = std::make_shared<mmPointObj>();
-        applyCurrentLayer(*point, *target.drawing);
-        copyVertices(point->vertices, proxy->points);
-        finishGeometry(*point);
-        putEntity(point, false, target);
-        bindProxy(*proxy, *point, *target.drawing);
-    });
+    addOnCurrentLayer<mmPointObj>(*proxy);
 }
 
 void addRasterImage(TvDbRasterImage* proxy)
 {
     if (proxy == nullptr)
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         auto image = std::make_shared<GLTexture>();
         applyCurrentLayer(*image, *target.drawing);
         copyVertices(image->vertices, proxy->points);
@@ -197,10 +194,7 @@ void addBlockRef(TvDbBlockRef* proxy, bool pending, bool moduleGraphics)
 {
     if (proxy == nullptr)
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         auto ref = std::make_shared<mmBlockRef>();
         if (!ref->setBlockById(proxy->blockId, target.space->blocks, target.glyphs, target.greyLevel))
             return;
@@ -220,10 +214,7 @@ void addText(TvDbText* proxy, bool pending, bool moduleGraphics)
 {
     if (proxy == nullptr || proxy->points.count < 1 || proxy->points.points.empty())
         return;
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         auto text = std::make_shared<mmText>();
         applyWorkingAttributes(*text);
         text->extensionCreated = moduleGraphics;
@@ -248,10 +239,7 @@ void addText(TvDbText* proxy, bool pending, bool moduleGraphics)
 
 void addPolylineExt(const double* coordinates, int count, int& id, std::int32_t)
 {
-    runOnUiThread([&] {
-        ProxyTarget target;
-        if (!proxyTarget(target))
-            return;
+    onUiThreadWithTarget([&](const ProxyTarget& target) {
         auto polyline = std::make_shared<mmPolyline>();
         applyWorkingAttributes(*polyline);
         polyline->extensionCreated = true;

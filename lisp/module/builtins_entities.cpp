@@ -274,12 +274,18 @@ LispCell nameAt(int index)
 
 } // namespace
 
-LispCell lispEntget(std::span<const LispCell> arguments)
+TvDbObject* openNamedEntity(std::span<const LispCell> arguments)
 {
     if (arguments.empty() || arguments[0].kind != LispCellType::EntityName)
-        return lispNil;
+        return nullptr;
     TvDbObject* proxy = nullptr;
     tvdbOpenObject(proxy, lispLeadingInteger(arguments[0].text.view()), 0);
+    return proxy;
+}
+
+LispCell lispEntget(std::span<const LispCell> arguments)
+{
+    TvDbObject* proxy = openNamedEntity(arguments);
     if (!proxy)
         return lispNil;
     LispCell list = describe(*proxy);

@@ -78,10 +78,7 @@ LispCell lispTvWait(std::span<const LispCell> arguments)
 
 LispCell lispTvEntext(std::span<const LispCell> arguments)
 {
-    if (arguments.empty() || arguments[0].kind != LispCellType::EntityName)
-        return lispNil;
-    TvDbObject* proxy = nullptr;
-    tvdbOpenObject(proxy, lispLeadingInteger(arguments[0].text.view()), 0);
+    TvDbObject* proxy = openNamedEntity(arguments);
     if (!proxy)
         return lispNil;
     const TvDbRect box = proxy->getExtent(0, 0);

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+class TvDbObject;
+
 inline constexpr std::size_t typedExpressionSize = 300;
 
 extern TvModule moduleInstance;
@@ -87,6 +89,9 @@ LispCell lispPrompt(std::span<const LispCell> arguments);
 LispCell lispRedraw(std::span<const LispCell> arguments);
 LispCell lispTvRefresh(std::span<const LispCell> arguments);
 LispCell lispTvWait(std::span<const LispCell> arguments);
+// The entity named by the first argument, opened for read; null when the
+// argument is no entity name or names none. The caller closes it.
+TvDbObject* openNamedEntity(std::span<const LispCell> arguments);
 LispCell lispTvEntext(std::span<const LispCell> arguments);
 LispCell lispEntsel(std::span<const LispCell> arguments);
 LispCell lispSsget(std::span<const LispCell> arguments);

@@ -64,6 +64,18 @@ std::wstring askForFile()
     return path;
 }
 
+// The first step asks for the file; the next reads the answer. Empty while
+// asking or when no file was given.
+std::wstring fileOfStep(int* step)
+{
+    if (*step <= 1) {
+        DisplayPromptMsg(filePrompt);
+        ++*step;
+        return {};
+    }
+    return askForFile();
+}
+
 void lispFileWorker(std::wstring path)
 {
     const std::vector<std::wstring> expressions = readLispExpressions(std::filesystem::path(path));
@@ -102,12 +114,7 @@ TARVEX_EXPORT void LispModuleSetDesktop(LispDesktop* replacement)
 
 TARVEX_EXPORT int AppLoad(int* step, unsigned)
 {
-    if (*step <= 1) {
-        DisplayPromptMsg(filePrompt);
-        ++*step;
-        return 1;
-    }
-    const std::wstring path = askForFile();
+    const std::wstring path = fileOfStep(step);
     if (path.empty())
         return 1;
     if (!readableFile(path)) {
@@ -122,12 +129,7 @@ TARVEX_EXPORT int AppLoad(int* step, unsigned)
 
 TARVEX_EXPORT int LispEdit(int* step, unsigned)
 {
-    if (*step <= 1) {
-        DisplayPromptMsg(filePrompt);
-        ++*step;
-        return 1;
-    }
-    const std::wstring path = askForFile();
+    const std::wstring path = fileOfStep(step);
     if (path.empty())
         return 1;
     if (desktop->openInEditor(path))

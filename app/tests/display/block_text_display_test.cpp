@@ -1,4 +1,5 @@
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "block_ref.h"
 #include "child_frame.h"
 #include "document.h"
@@ -8,7 +9,6 @@
 #include "panes_command_window.h"
 #include "render_state.h"
 #include "settings_store.h"
-#include "wait_for.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -22,12 +22,6 @@
 #include <string>
 
 namespace {
-
-const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
 
 // The saved file as ezdxf reads it: the audit's error count, the model
 // space's TEXT and INSERT entities, and the entity types of block B1.
@@ -43,18 +37,7 @@ std::string describeByEzdxf(const std::string& path)
         "    if e.dxftype()=='INSERT': out.append('INSERT %s %g,%g' % (e.dxf.name, e.dxf.insert.x, e.dxf.insert.y))\n"
         "out.append('B1 ' + ' '.join(sorted(e.dxftype() for e in d.blocks.get('B1'))))\n"
         "print('; '.join(out))\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 class Keys {
@@ -62,25 +45,9 @@ public:
     Keys(CMainFrame* frame, QWidget* viewWidget) : frame_(frame), viewWidget_(viewWidget) {}
 
     // Types a line into the view as a user does and ends it with Enter.
-    void enter(const QString& text)
-    {
-        viewWidget_->setFocus(Qt::OtherFocusReason);
-        for (QChar c : text) {
-            QWidget* target = frame_->focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        press(Qt::Key_Return);
-    }
+    void enter(const QString& text) { enterLine(frame_, viewWidget_, text); }
 
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = frame_->focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, modifiers);
-        QCoreApplication::processEvents();
-    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressKey(frame_, key, modifiers); }
 
 private:
     CMainFrame* frame_;
@@ -97,12 +64,11 @@ TEST(BlockTextOnScreen, TextBlockAndInsertTypedIntoTheWindowAreSaved)
     std::ofstream(path) << EmptyDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CChildFrame* child = shown.child;
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));

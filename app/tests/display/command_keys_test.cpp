@@ -1,4 +1,5 @@
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -28,37 +29,6 @@ const char* const OneCircleDxf =
     "  0\nCIRCLE\n  8\n0\n 10\n50.0\n 20\n25.0\n 30\n0.0\n 40\n10.0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-// Types into whichever widget of the window has the keyboard, as a user
-// does. The window's own focus widget is asked, so other windows on the same
-// display (tests running beside this one) cannot take the keys.
-void typeKeys(QWidget* window, const QString& text)
-{
-    for (QChar c : text) {
-        QWidget* target = window->focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
-void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = window->focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, modifiers);
-    QCoreApplication::processEvents();
-}
-
 // The number of CIRCLE entities of model space as ezdxf reads the file.
 int circlesByEzdxf(const std::string& path)
 {
@@ -87,15 +57,14 @@ TEST(CommandKeysOnScreen, KeysTypedIntoTheWindowReachTheCommandLine)
     std::ofstream(path) << OneCircleDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CChildFrame* child = shown.child;
+    CMyView* view = shown.view;
     CCustomEdit2& line = frame->commandDialog->model();
     EXPECT_NE(line.history.find(L"> MNULOAD\r\nWrong command \"MNULOAD\""), std::wstring::npos);
 
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    QWidget* viewWidget = shown.widget;
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
@@ -134,11 +103,10 @@ TEST(CommandKeysOnScreen, TheFloatingBoxCompletesAndRunsACommand)
     settings::writeInt("dynInput", 1);
     ASSERT_TRUE(run.start());
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    QWidget* viewWidget = child->widgetOfView(view);
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));

@@ -1,5 +1,5 @@
-#include "wait_for.h"
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -23,13 +23,6 @@
 
 namespace {
 
-// No entities; layer "0" only.
-const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
-
 // The LINEs of model space as ezdxf reads them: "x1,y1 length;" each.
 std::string linesByEzdxf(const std::string& path)
 {
@@ -38,18 +31,7 @@ std::string linesByEzdxf(const std::string& path)
         "d=ezdxf.readfile(sys.argv[1])\n"
         "print(''.join('%g,%g %.4f;'%(round(e.dxf.start.x,6),round(e.dxf.start.y,6),"
         "(e.dxf.end-e.dxf.start).magnitude) for e in d.modelspace().query('LINE')))\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 // A key typed where the keyboard is, as a user types it.
@@ -98,12 +80,11 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     std::ofstream(path) << EmptyDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CChildFrame* child = shown.child;
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
     DynamicInputBoxes* boxes = dynamicInputBoxesOf(*viewWidget);
     ASSERT_NE(boxes, nullptr);
     ASSERT_TRUE(appState().dynInputOn);

@@ -1,4 +1,5 @@
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -23,23 +24,6 @@
 
 namespace {
 
-// No entities; layer "0" only.
-const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 // The LINEs of model space as ezdxf reads them, sorted, one
 // "x1,y1-x2,y2;" each (ends in drawing order), then the audit's error count.
 std::string linesByEzdxf(const std::string& path)
@@ -50,18 +34,7 @@ std::string linesByEzdxf(const std::string& path)
         "f=lambda v:'%g,%g'%(round(v.x,6),round(v.y,6))\n"
         "print(''.join(sorted(f(e.dxf.start)+'-'+f(e.dxf.end)+';' for e in d.modelspace().query('LINE'))),"
         "len(d.audit().errors))\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 class EditKeys {
@@ -69,25 +42,9 @@ public:
     EditKeys(CMainFrame* frame, QWidget* viewWidget) : frame_(frame), viewWidget_(viewWidget) {}
 
     // Types a line into the view as a user does and ends it with Enter.
-    void enter(const QString& text)
-    {
-        viewWidget_->setFocus(Qt::OtherFocusReason);
-        for (QChar c : text) {
-            QWidget* target = frame_->focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-        press(Qt::Key_Return);
-    }
+    void enter(const QString& text) { enterLine(frame_, viewWidget_, text); }
 
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = frame_->focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, modifiers);
-        QCoreApplication::processEvents();
-    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressKey(frame_, key, modifiers); }
 
     void selectAll()
     {
@@ -110,12 +67,11 @@ TEST(EditKeysOnScreen, MoveUndoRedoCopyPasteAreSaved)
     std::ofstream(path) << EmptyDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CChildFrame* child = shown.child;
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));

@@ -1,5 +1,5 @@
-#include "wait_for.h"
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "child_frame.h"
 #include "command_dialogs.h"
 #include "drawing_view_widget.h"
@@ -22,12 +22,6 @@
 #include <string>
 
 namespace {
-
-const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
 
 // The save dialog answered with a path.
 class AnsweredExportDialog : public CommandDialogs {
@@ -71,12 +65,10 @@ TEST(ExportImageOnScreen, TheSavedPictureHoldsTheLineWhereTheViewShowsIt)
     std::ofstream(path) << EmptyDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
     viewWidget->activateWindow();
 
     for (const char* line : {"LINE", "0,0", "40,0", ""})

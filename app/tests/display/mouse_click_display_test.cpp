@@ -2,8 +2,8 @@
 // double click taken as one click, a pick that selects, and a grip dragged
 // by two clicks; the saved drawing read back by ezdxf.
 #include "mouse_on_screen.h"
-#include "wait_for.h"
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "app_state.h"
 #include "child_frame.h"
 #include "document.h"
@@ -29,12 +29,6 @@
 
 namespace {
 
-const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
-
 std::string runEzdxf(const std::string& path)
 {
     const std::string script =
@@ -43,18 +37,7 @@ std::string runEzdxf(const std::string& path)
         "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
         "print(''.join(sorted(f(e.dxf.start)+'-'+f(e.dxf.end)+';' for e in d.modelspace().query('LINE'))),"
         "len(d.audit().errors))\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 std::string lineText(const mmObject& line)
@@ -75,11 +58,11 @@ TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
     std::ofstream(path) << EmptyDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CChildFrame* child = shown.child;
+    CMyView* view = shown.view;
+    auto* widget = qobject_cast<DrawingViewWidget*>(shown.widget);
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
     widget->activateWindow();

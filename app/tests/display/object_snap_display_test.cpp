@@ -1,5 +1,5 @@
-#include "wait_for.h"
 #include "../app_fixture.h"
+#include "running_program.h"
 #include "app_state.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -27,16 +27,6 @@ const char* const OneLineDxf =
     "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n100.0\n 21\n50.0\n 31\n0.0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-void typeKeys(QWidget* window, const QString& text)
-{
-    for (QChar c : text) {
-        QWidget* target = window->focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-}
-
 QPoint pixelOf(const CMyView& view, double x, double y)
 {
     int px = 0, py = 0;
@@ -57,13 +47,11 @@ TEST(ObjectSnapOnScreen, ThePointerNearALineEndSnapsToIt)
     std::ofstream(path) << OneLineDxf;
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
-    auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(child, nullptr);
-    CMyView* view = child->views[0];
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    FirstView shown;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    CMyView* view = shown.view;
     ASSERT_TRUE(appState().osnapOn);
-    QWidget* viewWidget = child->widgetOfView(view);
-    ASSERT_NE(viewWidget, nullptr);
+    QWidget* viewWidget = shown.widget;
 
     viewWidget->activateWindow();
     viewWidget->setFocus(Qt::OtherFocusReason);

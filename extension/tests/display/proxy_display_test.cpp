@@ -11,6 +11,7 @@
 #include "panes_command_window.h"
 #include "program_modules.h"
 #include "render_state.h"
+#include "running_program.h"
 #include "screen_conversion.h"
 #include "tarvex_app.h"
 #include "temp_environment.h"
@@ -30,29 +31,6 @@
 #include <string>
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
-void enter(CMainFrame* frame, QWidget* viewWidget, const QString& text)
-{
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    for (QChar c : text) {
-        QWidget* target = frame->focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, c.toLatin1());
-        QCoreApplication::processEvents();
-    }
-    QTest::keyClick(frame->focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
 
 // A pixel far from the dark background.
 bool isDrawn(QRgb p)
@@ -85,18 +63,7 @@ std::string countedByEzdxf(const std::string& path)
         "m=ezdxf.readfile(sys.argv[1]).modelspace()\n"
         "print(' '.join('%s:%d'%(t,len(m.query(t))) for t in ('LINE','TEXT','INSERT','LWPOLYLINE')),"
         "[e.dxf.text for e in m.query('TEXT')][0])\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
@@ -122,11 +89,11 @@ TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
             GTEST_SKIP() << "no GL windows on this platform";
         ASSERT_TRUE(app.InitInstance());
         CMainFrame* frame = app.mainFrame();
-        auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-        ASSERT_NE(child, nullptr);
-        CMyView* view = child->views[0];
-        ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-        auto* viewWidget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+        FirstView shown;
+        ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+        CChildFrame* child = shown.child;
+        CMyView* view = shown.view;
+        auto* viewWidget = qobject_cast<DrawingViewWidget*>(shown.widget);
         ASSERT_NE(viewWidget, nullptr);
         viewWidget->activateWindow();
         viewWidget->setFocus(Qt::OtherFocusReason);
@@ -143,7 +110,7 @@ TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
         }
         addBlock(child->drawing.model, block);
 
-        enter(frame, viewWidget, QStringLiteral("proxytour"));
+        enterLine(frame, viewWidget, QStringLiteral("proxytour"));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         EXPECT_EQ(view->commandId, 0);
         std::wstring message;
