@@ -415,6 +415,36 @@ QWidget* TarvexRibbon::makeElement(const RibbonElement& element, RibbonPanelWidg
     return button;
 }
 
+QList<QAction*> TarvexRibbon::addModuleCategory(const QString& name, const QList<RibbonModuleButton>& buttons)
+{
+    const QByteArray caption = name.toUtf8();
+    const RibbonPanel info{"", caption.constData(), "", 0};
+    auto* page = new RibbonCategoryPage(name, categories_);
+    auto* panel = new RibbonPanelWidget(info, hooks_, page);
+    QList<QAction*> made;
+    QWidget* column = nullptr;
+    int inColumn = 0;
+    for (const RibbonModuleButton& entry : buttons) {
+        auto* action = new QAction(entry.icon, QString(), panel);
+        action->setData(entry.id);
+        action->setToolTip(entry.tooltip);
+        QToolButton* button = makeToolButton(action, false, true, panel->toolBar());
+        button->setProperty("commandId", entry.id);
+        if (!column || inColumn == SmallRows) {
+            column = newColumn(panel->toolBar());
+            panel->toolBar()->addWidget(column);
+            inColumn = 0;
+        }
+        column->layout()->addWidget(button);
+        ++inColumn;
+        buttons_[name].insert(entry.id, button);
+        made.append(action);
+    }
+    page->addPanel(panel);
+    categories_->addTab(page, name);
+    return made;
+}
+
 void TarvexRibbon::buildQuickAccess()
 {
     quickAccess_->setObjectName(QStringLiteral("quickAccess"));

@@ -3,6 +3,7 @@
 #include "ribbon_elements.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,10 +99,20 @@ private:
     RibbonPaintHooks*& hooks_;
 };
 
+// A module's toolbar button: its command id, its 16 x 16 picture and the
+// command's description as the tooltip.
+struct RibbonModuleButton {
+    int id = 0;
+    QIcon icon;
+    QString tooltip;
+};
+
 // The main frame's ribbon: the application button and the quick-access bar
 // left of the tab row, the categories, and the Help and About buttons at the
-// right. Every button, sub-item and check box reports its command id through
-// commandTriggered; none acts by itself. The states the frame's update table
+// right. Every button, sub-item and check box of its own reports its command
+// id through commandTriggered; none acts by itself. A module's buttons act
+// through the actions addModuleCategory returns, as their ids are the
+// module's and may clash with the frame's. The states the frame's update table
 // computes are shown through setCommandEnabled and setCommandChecked.
 class TarvexRibbon : public QWidget {
     Q_OBJECT
@@ -123,6 +134,11 @@ public:
     QToolBar* quickAccessBar() const { return quickAccess_; }
     QToolButton* helpButton() const { return helpButton_; }
     QToolButton* aboutButton() const { return aboutButton_; }
+
+    // A category after the existing ones with one panel of the same name,
+    // holding a small button without text per entry, in order. Returns the
+    // buttons' actions in the same order.
+    QList<QAction*> addModuleCategory(const QString& name, const QList<RibbonModuleButton>& buttons);
 
     // The button (or check box) of a command in a category; null when the
     // category has none.

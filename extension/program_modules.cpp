@@ -1,11 +1,12 @@
 // The module host of the running program: made when the main frame is
-// created, over the frame's command line, view, status bar and toolbars.
+// created, over the frame's command line, view, status bar and ribbon.
 #include "program_modules.h"
 
 #include "command_line.h"
 #include "extension_host.h"
 #include "main_frame.h"
 #include "panes_command_window.h"
+#include "ribbon.h"
 #include "tarvex_app.h"
 #include "ui_thread.h"
 
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
-#include <QToolBar>
 
 #include <memory>
 
@@ -44,19 +44,19 @@ public:
     void hideProgress() override { frame_.hideProgress(); }
     void addToolbar(const QString& name, const std::vector<ToolbarButtonSpec>& buttons) override
     {
-        auto* bar = new QToolBar(name, &frame_);
-        bar->setObjectName(QStringLiteral("extensionToolbar:") + name);
-        bar->setIconSize(QSize(16, 16));
-        for (const ToolbarButtonSpec& spec : buttons) {
-            QAction* action = bar->addAction(QIcon(QPixmap::fromImage(spec.image)), QString());
-            action->setToolTip(spec.tooltip);
-            const unsigned int id = spec.commandId;
-            QObject::connect(action, &QAction::triggered, bar, [id] {
+        if (!frame_.ribbonBar)
+            return;
+        QList<RibbonModuleButton> entries;
+        for (const ToolbarButtonSpec& spec : buttons)
+            entries.append({static_cast<int>(spec.commandId), QIcon(QPixmap::fromImage(spec.image)), spec.tooltip});
+        const QList<QAction*> actions = frame_.ribbonBar->addModuleCategory(name, entries);
+        for (QAction* action : actions) {
+            const unsigned int id = action->data().toUInt();
+            QObject::connect(action, &QAction::triggered, action, [id] {
                 if (ExtensionHost* host = currentExtensionHost())
                     host->OnModuleToolbarCommand(id);
             });
         }
-        frame_.addToolBar(Qt::TopToolBarArea, bar);
     }
 
 private:

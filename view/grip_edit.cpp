@@ -99,8 +99,7 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
         entity->updateGrips();
         entity->updateExtent();
     }
-    tracking = TrackingState{};
-    trackingCandidates.clear();
+    resetTracking();
     commandId = 0;
     inputMode = 0;
 

@@ -376,8 +376,7 @@ void CMyView::endCommand()
         state.deselectAtCommandEnd = true;
     }
 
-    tracking = TrackingState{};
-    trackingCandidates.clear();
+    resetTracking();
     topMost = false;
     hideInputBoxes();
     state.regenPending = true;
@@ -404,8 +403,7 @@ void CMyView::endExtensionCommand()
         clearSelectionAndInput(true);
     else
         state.deselectAtCommandEnd = true;
-    tracking = TrackingState{};
-    trackingCandidates.clear();
+    resetTracking();
     topMost = false;
 }
 

@@ -3,6 +3,7 @@
 // so picking follows before the next scene pass.
 #include "my_view.h"
 
+#include "app_state.h"
 #include "command_output.h"
 #include "screen_conversion.h"
 
@@ -33,19 +34,10 @@ std::wstring coordinateText(double x, double y, double z)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-// The point the wheel zooms about, in the view's own axes (the pair of
-// drawing coordinates the preset shows across and up).
-bool zoomCentre(CMyView& view, bool paper, double& cx, double& cy)
+// The pair of view coordinates the preset shows across and up.
+void presetPair(int preset, double x, double y, double z, double& cx, double& cy)
 {
-    const PixelPoint pixel = view.cursorPixel;
-    if (paper)
-        return screenToWorld(pixel.x, pixel.y, cx, cy, view.paperTransform) != 0;
-    if (view.viewPreset == PresetIsometric)
-        return view.cursorOnPlanPlane(mmPoint(0, 1, 0), mmPoint(0, 0, 0), mmPoint(1, 0, 0), cx, cy);
-    double x = 0.0, y = 0.0, z = 0.0;
-    if (!screenToWorld3D(pixel.x, pixel.y, x, y, z, view.modelTransform))
-        return false;
-    switch (view.viewPreset) {
+    switch (preset) {
     case 2: // front
     case 3: // back
         cx = x;
@@ -56,11 +48,32 @@ bool zoomCentre(CMyView& view, bool paper, double& cx, double& cy)
         cx = -y;
         cy = z;
         break;
-    default: // top, bottom
+    default: // top, bottom, and a hot grip in the free orbit
         cx = x;
         cy = y;
         break;
     }
+}
+
+// The point the wheel zooms about, in the view's own axes: the hot grip
+// while the cursor rests on one (so it stays put for the drag), else the
+// point under the cursor.
+bool zoomCentre(CMyView& view, bool paper, double& cx, double& cy)
+{
+    if (appState().gripHot) {
+        const mmPoint& grip = view.savedSnapPoint;
+        presetPair(paper ? 0 : view.viewPreset, grip.x, grip.y, grip.z, cx, cy);
+        return true;
+    }
+    const PixelPoint pixel = view.cursorPixel;
+    if (paper)
+        return screenToWorld(pixel.x, pixel.y, cx, cy, view.paperTransform) != 0;
+    if (view.viewPreset == PresetIsometric)
+        return view.cursorOnPlanPlane(mmPoint(0, 1, 0), mmPoint(0, 0, 0), mmPoint(1, 0, 0), cx, cy);
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!screenToWorld3D(pixel.x, pixel.y, x, y, z, view.modelTransform))
+        return false;
+    presetPair(view.viewPreset, x, y, z, cx, cy);
     return true;
 }
 
@@ -117,8 +130,7 @@ void ZoomByFactor(CMyView& view, int delta)
         statusBar().setCoordText(coordinateText(cx + offX, cy + offY, 0.0));
     }
     // Acquired tracking points sit where the old zoom put them.
-    view.tracking = TrackingState{};
-    view.trackingCandidates.clear();
+    view.resetTracking();
     view.requestRegen();
 }
 

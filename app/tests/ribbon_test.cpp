@@ -21,6 +21,9 @@
 #include "visual_style.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
+#include <QImage>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -238,6 +241,54 @@ TEST_F(RibbonTest, EveryButtonSitsInItsPanelAndSendsItsWords)
         EXPECT_EQ(historySince(mark).rfind(echoed(row.words), 0), 0u)
             << where << ": " << QString::fromStdWString(historySince(mark)).toStdString();
     }
+}
+
+// A module's buttons act only through their own actions: a module id that
+// is also one of the frame's (32813 is "Line") must not start the frame's
+// command.
+TEST_F(RibbonTest, AModuleCategoryComesLastWithItsPanelAndButtons)
+{
+    const int before = ribbon().categories()->count();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QList<QAction*> actions = ribbon().addModuleCategory(
+        QStringLiteral("Survey"), {{42001, QIcon(QPixmap::fromImage(picture)), QStringLiteral("Stations")},
+                                   {32813, QIcon(), QStringLiteral("Traverse")}});
+    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(ribbon().categories()->count(), before + 1);
+    EXPECT_EQ(ribbon().categories()->tabText(before), QStringLiteral("Survey"));
+    RibbonPanelWidget* panel = ribbon().panel(QStringLiteral("Survey"), QStringLiteral("Survey"));
+    ASSERT_NE(panel, nullptr);
+
+    const struct {
+        int id;
+        const char* tooltip;
+    } rows[] = {{42001, "Stations"}, {32813, "Traverse"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        auto* button = qobject_cast<QToolButton*>(ribbon().button(QStringLiteral("Survey"), rows[i].id));
+        ASSERT_NE(button, nullptr) << rows[i].id;
+        EXPECT_TRUE(panel->isAncestorOf(button));
+        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(rows[i].tooltip));
+        EXPECT_EQ(button->iconSize(), QSize(16, 16));
+        EXPECT_EQ(button->defaultAction(), actions[static_cast<qsizetype>(i)]);
+
+        int triggered = 0;
+        const auto ran =
+            QObject::connect(actions[static_cast<qsizetype>(i)], &QAction::triggered, [&] { ++triggered; });
+        QList<int> sent;
+        const auto connection =
+            QObject::connect(&ribbon(), &TarvexRibbon::commandTriggered, [&](int id) { sent.append(id); });
+        const std::size_t mark = commandLine().history.size();
+        button->click();
+        QObject::disconnect(connection);
+        QObject::disconnect(ran);
+        EXPECT_EQ(triggered, 1);
+        EXPECT_TRUE(sent.isEmpty());
+        EXPECT_EQ(commandLine().history.size(), mark);
+    }
+    // The Home category's own Line button still sends its id.
+    EXPECT_NE(ribbon().button(QStringLiteral("Home"), 32813), ribbon().button(QStringLiteral("Survey"), 32813));
 }
 
 TEST_F(RibbonTest, SubItemsDropDownFromTheirButtons)

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -309,3 +311,49 @@ TEST(GripEdit, AGrabNeedsNoCommandRunning)
 }
 
 } // namespace
+
+// With the cursor resting on a grip the wheel zooms about the grip, not
+// the mouse: the grip keeps its pixel, ready to be grabbed where it was.
+// The mouse lies about 4.5 px off the grip, so a zoom about the mouse would
+// carry the grip several pixels away.
+TEST(GripEdit, TheWheelZoomsAboutTheHotGrip)
+{
+    struct Row {
+        std::vector<int> deltas;
+        double gripX, gripY; // a grip of the line (0,0)-(10,0)
+        int index;
+        double mouseDx, mouseDy; // pixels from the grip
+    };
+    const Row rows[] = {
+        {{120, 120, 120, 120}, 10, 0, 2, 4, 2},
+        {{600}, 0, 0, 0, -4, -2},
+        {{-600}, 5, 0, 1, -4, 2},
+        {{-120, -120, -120, -120, 120}, 10, 0, 2, 2, -4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        CommandSession s;
+        zoomSession(s);
+        mmLine& line = addLine(s, 0, 0, 10, 0);
+        selectByClick(s, line, 2, 0);
+        s.pointAt(row.gripX + row.mouseDx / Zoom, row.gripY + row.mouseDy / Zoom);
+        ASSERT_TRUE(appState().gripHot);
+        ASSERT_EQ(appState().tempPointIndex, row.index);
+        const PixelPoint before = s.pixelOf(row.gripX, row.gripY);
+        const PixelPoint mouse = s.view.cursorPixel;
+
+        for (int delta : row.deltas)
+            s.view.onMouseWheel(0, delta, mouse);
+        s.refreshTransforms();
+        const PixelPoint after = s.pixelOf(row.gripX, row.gripY);
+        EXPECT_LE(std::abs(after.x - before.x), 1);
+        EXPECT_LE(std::abs(after.y - before.y), 1);
+
+        // The grip is still the one a click grabs.
+        s.view.onLButtonDown();
+        s.view.onLButtonUp();
+        EXPECT_EQ(s.view.commandId, CommandStateGripEdit);
+        EXPECT_TRUE(line.grips[row.index].selected);
+        s.key(keys::Esc);
+    }
+}

@@ -7,6 +7,7 @@
 #include "panes_command_window.h"
 #include "program_modules.h"
 #include "render_state.h"
+#include "ribbon.h"
 #include "sample_record.h"
 #include "screen_conversion.h"
 #include "tarvex_app.h"
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -80,11 +82,22 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
         dlclose(handle);
 
         CMainFrame* frame = app.mainFrame();
-        // The module's toolbar category shows.
-        auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("extensionToolbar:Sample"));
-        ASSERT_NE(toolbar, nullptr);
-        ASSERT_TRUE(waitFor([&] { return toolbar->isVisible(); }));
-        EXPECT_EQ(toolbar->actions().size(), 2);
+        // The module's toolbar is a ribbon category after the program's own,
+        // with one panel of its name holding a button per command.
+        RibbonCategories* categories = frame->ribbonBar->categories();
+        ASSERT_EQ(categories->tabText(categories->count() - 1), QStringLiteral("Sample"));
+        RibbonPanelWidget* panel = frame->ribbonBar->panel(QStringLiteral("Sample"), QStringLiteral("Sample"));
+        ASSERT_NE(panel, nullptr);
+        QList<QToolButton*> buttons;
+        for (QToolButton* button : panel->toolBar()->findChildren<QToolButton*>()) {
+            if (button->property("commandId").isValid())
+                buttons.append(button);
+        }
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("Says hello"));
+        EXPECT_EQ(buttons[1]->toolTip(), QStringLiteral("Takes a point"));
+        categories->setCurrentIndex(categories->count() - 1);
+        ASSERT_TRUE(waitFor([&] { return buttons[1]->isVisible(); }));
 
         auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
         ASSERT_NE(child, nullptr);
@@ -103,9 +116,7 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
         EXPECT_NE(history.find(L"Hello from the sample module"), std::wstring::npos);
 
         // The toolbar's button runs the other command, which asks for a point.
-        QWidget* button = toolbar->widgetForAction(toolbar->actions().at(1));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(frame->commandDialog->model().prompt, L"Sample point: ");
         enter(frame, viewWidget, QStringLiteral("3,4"));
