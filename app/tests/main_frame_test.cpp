@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -433,8 +435,9 @@ TEST_P(IdleRegenerationTest, TheActiveViewIsRegeneratedUnlessACommandRuns)
     auto* widget = qobject_cast<DrawingViewStandIn*>(child->widgetOfView(view));
     ASSERT_NE(widget, nullptr);
     renderState().viewsActivated = true;
-    // The view's deferred activation regenerates on its own: let it run first.
-    waitMs(CMyView::ActivationIntervalMs * 2);
+    // The view's deferred activation and the frame's first-regeneration timer
+    // regenerate on their own: let both run first.
+    waitMs(std::max(CMyView::ActivationIntervalMs, CMainFrame::FirstRegenIntervalMs) * 2);
     view->commandId = c.commandId;
     view->sceneDirty = false;
     const int repaintsBefore = widget->repaintRequests();
