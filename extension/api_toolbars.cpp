@@ -47,21 +47,21 @@ void addToolbar(const QString& name, const std::vector<QImage>& cells, const TvT
     ExtensionHost* host = currentExtensionHost();
     if (!host || host->toolbarCount >= MaxToolbars)
         return;
-    std::vector<ToolbarButtonSpec> specs;
+    std::vector<ModuleToolbarEntry> entries;
     for (int i = 0; buttons && i < count; ++i) {
         const TvToolbarButton& button = buttons[i];
         for (const ExtCommandEntry& command : host->extensionCommands) {
             if (command.commandId != static_cast<uint32_t>(button.idCommand))
                 continue;
-            ToolbarButtonSpec spec;
-            spec.commandId = command.commandId;
+            ModuleToolbarEntry entry;
+            entry.commandId = command.commandId;
             const bool inStrip = button.iBitmap >= 0 && static_cast<std::size_t>(button.iBitmap) < cells.size();
-            spec.image = inStrip ? cells[static_cast<std::size_t>(button.iBitmap)] : defaultButtonImage(button.iBitmap);
-            spec.tooltip = QString::fromStdWString(command.description);
-            specs.push_back(std::move(spec));
+            entry.image = inStrip ? cells[static_cast<std::size_t>(button.iBitmap)] : defaultButtonImage(button.iBitmap);
+            entry.tooltip = QString::fromStdWString(command.description);
+            entries.push_back(std::move(entry));
         }
     }
-    host->context().addToolbar(name, specs);
+    host->context().addToolbar(name, entries);
     ++host->toolbarCount;
 }
 

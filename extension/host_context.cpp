@@ -12,4 +12,4 @@ void HostContext::setCommandWindowText(const QString&) {}
 void HostContext::showProgress(const QString&) {}
 void HostContext::setProgressPos(int) {}
 void HostContext::hideProgress() {}
-void HostContext::addToolbar(const QString&, const std::vector<ToolbarButtonSpec>&) {}
+void HostContext::addToolbar(const QString&, const std::vector<ModuleToolbarEntry>&) {}

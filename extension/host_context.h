@@ -11,7 +11,7 @@ class DrawingData;
 
 // One button of a module's toolbar: the command id it sends, its picture
 // and its tooltip.
-struct ToolbarButtonSpec {
+struct ModuleToolbarEntry {
     unsigned int commandId = 0;
     QImage image;
     QString tooltip;
@@ -35,5 +35,5 @@ public:
     virtual void setProgressPos(int position);
     virtual void hideProgress();
     // A toolbar category named name with one panel of buttons.
-    virtual void addToolbar(const QString& name, const std::vector<ToolbarButtonSpec>& buttons);
+    virtual void addToolbar(const QString& name, const std::vector<ModuleToolbarEntry>& buttons);
 };

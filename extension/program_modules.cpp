@@ -42,13 +42,13 @@ public:
         frame_.update();
     }
     void hideProgress() override { frame_.hideProgress(); }
-    void addToolbar(const QString& name, const std::vector<ToolbarButtonSpec>& buttons) override
+    void addToolbar(const QString& name, const std::vector<ModuleToolbarEntry>& buttons) override
     {
         if (!frame_.ribbonBar)
             return;
         QList<RibbonModuleButton> entries;
-        for (const ToolbarButtonSpec& spec : buttons)
-            entries.append({static_cast<int>(spec.commandId), QIcon(QPixmap::fromImage(spec.image)), spec.tooltip});
+        for (const ModuleToolbarEntry& button : buttons)
+            entries.append({static_cast<int>(button.commandId), QIcon(QPixmap::fromImage(button.image)), button.tooltip});
         const QList<QAction*> actions = frame_.ribbonBar->addModuleCategory(name, entries);
         for (QAction* action : actions) {
             const unsigned int id = action->data().toUInt();

@@ -45,25 +45,6 @@ class BlockCommandsTest : public ::testing::Test {
 protected:
     CommandSession s;
 
-    void typeAll(std::initializer_list<const wchar_t*> lines)
-    {
-        for (const wchar_t* text : lines)
-            s.type(text);
-    }
-    mmLine& addLine(double x0, double y0, double x1, double y1)
-    {
-        auto l = std::make_shared<mmLine>();
-        l->addPoint(mmPoint(x0, y0, 0));
-        l->addPoint(mmPoint(x1, y1, 0));
-        return s.add(l);
-    }
-    mmCircle& addCircle(double cx, double cy, double r)
-    {
-        auto c = std::make_shared<mmCircle>();
-        c->addPoint(mmPoint(cx, cy, 0));
-        c->radius = r;
-        return s.add(c);
-    }
     // A click on an object in a selection step: it is selected, nothing is
     // submitted.
     void select(mmObject& e)
@@ -89,19 +70,19 @@ protected:
     // BLOCK over the line (10, 5)-(20, 5) and the circle (10, 5) r 2.
     void makeB1()
     {
-        mmLine& line = addLine(10, 5, 20, 5);
-        mmCircle& circle = addCircle(10, 5, 2);
+        mmLine& line = s.addLine(10, 5, 20, 5);
+        mmCircle& circle = s.addCircle(10, 5, 2);
         s.type(L"BLOCK");
         select(line);
         select(circle);
-        typeAll({L"", L"10,5", L"B1"});
+        s.typeAll({L"", L"10,5", L"B1"});
     }
 };
 
 TEST_F(BlockCommandsTest, BlockHoldsTheSelectionRelativeToItsBasePoint)
 {
-    mmLine& line = addLine(10, 5, 20, 5);
-    mmCircle& circle = addCircle(10, 5, 2);
+    mmLine& line = s.addLine(10, 5, 20, 5);
+    mmCircle& circle = s.addCircle(10, 5, 2);
     s.type(L"BLOCK");
     EXPECT_EQ(s.line.prompt, L"Select objects to make block: ");
     select(line);
@@ -163,7 +144,7 @@ TEST_F(BlockCommandsTest, BlockNamesAreComparedIgnoringCase)
 
 TEST_F(BlockCommandsTest, EscapeDuringBlockRemovesTheNamelessBlock)
 {
-    addLine(0, 0, 1, 0);
+    s.addLine(0, 0, 1, 0);
     const std::size_t before = s.drawing.model.blocks.size();
     for (int step = 1; step <= 3; ++step) {
         s.type(L"BLOCK");
@@ -199,7 +180,7 @@ TEST_F(BlockCommandsTest, InsertByNameIgnoringCase)
     EXPECT_EQ(s.drawing.undo.depth(), 1);
 
     // A second insertion gets an id of its own.
-    typeAll({L"INSERT", L"B1", L"40,0"});
+    s.typeAll({L"INSERT", L"B1", L"40,0"});
     refs = references();
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_NE(refs[0]->id, refs[1]->id);
@@ -208,7 +189,7 @@ TEST_F(BlockCommandsTest, InsertByNameIgnoringCase)
 TEST_F(BlockCommandsTest, InsertFollowsTheCursorAndThePickPlacesIt)
 {
     makeB1();
-    typeAll({L"INSERT", L"B1"});
+    s.typeAll({L"INSERT", L"B1"});
     s.pointAt(12, -7);
     ASSERT_NE(s.view.insertPreview, nullptr);
     expectAt(s.view.insertPreview->vertices[0], 12, -7, "preview under the cursor");
@@ -223,7 +204,7 @@ TEST_F(BlockCommandsTest, InsertErrorsAddNothing)
     makeB1();
     // An unknown name, and Enter with the dialog cancelled.
     for (const wchar_t* name : {L"nosuch", L""}) {
-        typeAll({L"INSERT", name});
+        s.typeAll({L"INSERT", name});
         EXPECT_TRUE(contains(s.historyTail(120), L"Error: Block definition for given name does not exist!"))
             << testing::PrintToString(name);
         EXPECT_EQ(s.view.commandId, 0);
@@ -253,7 +234,7 @@ TEST_F(BlockCommandsTest, InsertFromTheDialog)
     dialog.answer.name = L"B1";
     dialog.answer.x = 3;
     dialog.answer.y = 4;
-    typeAll({L"INSERT", L""});
+    s.typeAll({L"INSERT", L""});
     EXPECT_EQ(dialog.offered, std::vector<std::wstring>{L"B1"});
     std::vector<mmBlockRef*> refs = references();
     ASSERT_EQ(refs.size(), 1u);
@@ -261,7 +242,7 @@ TEST_F(BlockCommandsTest, InsertFromTheDialog)
 
     // On screen: the command waits for the point.
     dialog.answer.onScreen = true;
-    typeAll({L"INSERT", L""});
+    s.typeAll({L"INSERT", L""});
     EXPECT_EQ(s.line.prompt, L"Specify point to insert block reference: ");
     s.type(L"-1,-2");
     refs = references();
@@ -276,10 +257,10 @@ class HatchCommandTest : public BlockCommandsTest {
 protected:
     void selectSquare()
     {
-        select(addLine(0, 0, 10, 0));
-        select(addLine(10, 0, 10, 10));
-        select(addLine(10, 10, 0, 10));
-        select(addLine(0, 10, 0, 0));
+        select(s.addLine(0, 0, 10, 0));
+        select(s.addLine(10, 0, 10, 10));
+        select(s.addLine(10, 10, 0, 10));
+        select(s.addLine(0, 10, 0, 0));
     }
     mmHatch* hatch()
     {
@@ -328,7 +309,7 @@ TEST_F(HatchCommandTest, UnknownPatternGivesASolidHatchOfOneLoop)
 
 TEST_F(HatchCommandTest, NothingSelectedMakesNoHatch)
 {
-    typeAll({L"HATCH", L""});
+    s.typeAll({L"HATCH", L""});
     EXPECT_TRUE(contains(s.historyTail(120), L"Error: Hatch boundaries are not valid. Hatch is not created!"));
     EXPECT_EQ(hatch(), nullptr);
     EXPECT_EQ(s.view.commandId, 0);
@@ -507,7 +488,7 @@ TEST_F(RasterCommandTest, ScaleGivesThePixelSizeAndTheFrame)
 TEST_F(RasterCommandTest, UnusableScalesAreRefused)
 {
     s.dialogs.rasterFiles = {bmp("picture.bmp", 4, 2)};
-    typeAll({L"RASTER", L"1,1"});
+    s.typeAll({L"RASTER", L"1,1"});
     for (const wchar_t* scale : {L"0", L"-1", L"abc"}) {
         s.type(scale);
         EXPECT_EQ(s.view.commandId, 4991) << testing::PrintToString(scale);

@@ -23,30 +23,11 @@ class TextDimensionCommandsTest : public ::testing::Test {
 protected:
     CommandSession s;
 
-    void typeAll(std::initializer_list<const wchar_t*> lines)
-    {
-        for (const wchar_t* text : lines)
-            s.type(text);
-    }
 
     template <class Entity>
     Entity& add(std::shared_ptr<Entity> e)
     {
         return s.add(e);
-    }
-    mmLine& addLine(double x0, double y0, double x1, double y1)
-    {
-        auto l = std::make_shared<mmLine>();
-        l->addPoint(mmPoint(x0, y0, 0));
-        l->addPoint(mmPoint(x1, y1, 0));
-        return s.add(l);
-    }
-    mmCircle& addCircle(double cx, double cy, double r)
-    {
-        auto c = std::make_shared<mmCircle>();
-        c->addPoint(mmPoint(cx, cy, 0));
-        c->radius = r;
-        return s.add(c);
     }
 
     mmDimension* placed() { return dynamic_cast<mmDimension*>(appState().tempEntity); }
@@ -352,8 +333,8 @@ TEST_F(TextDimensionCommandsTest, AngularByThreePicksPlacedByTheCursor)
 
 TEST_F(TextDimensionCommandsTest, AngularBetweenTwoLinesPlacedByTheCursor)
 {
-    mmLine& a = addLine(2, 0, 12, 0);
-    mmLine& b = addLine(0, 2, 0, 12);
+    mmLine& a = s.addLine(2, 0, 12, 0);
+    mmLine& b = s.addLine(0, 2, 0, 12);
     s.type(L"DIMANGULAR");
     pickObject(a, 5, 0);
     EXPECT_EQ(s.line.prompt, L"Select second line: ");

@@ -23,12 +23,12 @@ public:
     explicit SessionContext(CommandSession& session) : session_(session) {}
     bool viewOpen = true;
     QString commandWindowText;
-    std::vector<std::pair<QString, std::vector<ToolbarButtonSpec>>> toolbars;
+    std::vector<std::pair<QString, std::vector<ModuleToolbarEntry>>> toolbars;
 
     CCustomEdit2* commandLine() override { return viewOpen ? &session_.line : nullptr; }
     CMyView* activeView() override { return viewOpen ? &session_.view : nullptr; }
     void setCommandWindowText(const QString& text) override { commandWindowText = text; }
-    void addToolbar(const QString& name, const std::vector<ToolbarButtonSpec>& buttons) override
+    void addToolbar(const QString& name, const std::vector<ModuleToolbarEntry>& buttons) override
     {
         toolbars.emplace_back(name, buttons);
     }

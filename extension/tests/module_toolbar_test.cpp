@@ -28,13 +28,13 @@ TEST_F(ModuleToolbarTest, FileImagesAreCutIntoCellsAndButtonsFollowCommands)
     CreateExtensionToolbar(path.toStdWString().c_str(), L"Tools", buttons, 4);
 
     ASSERT_EQ(context.toolbars.size(), 1u);
-    const auto& specs = context.toolbars[0].second;
-    ASSERT_EQ(specs.size(), 3u); // aliases and unbound ids give no button
-    EXPECT_EQ(specs[0].tooltip, QStringLiteral("second"));
-    EXPECT_EQ(specs[1].tooltip, QStringLiteral("again"));
-    EXPECT_EQ(specs[2].tooltip, QStringLiteral("first"));
-    EXPECT_EQ(specs[0].image.pixelColor(8, 8), QColor(Qt::blue));
-    EXPECT_EQ(specs[2].image.pixelColor(8, 8), QColor(Qt::red));
+    const auto& entries = context.toolbars[0].second;
+    ASSERT_EQ(entries.size(), 3u); // aliases and unbound ids give no button
+    EXPECT_EQ(entries[0].tooltip, QStringLiteral("second"));
+    EXPECT_EQ(entries[1].tooltip, QStringLiteral("again"));
+    EXPECT_EQ(entries[2].tooltip, QStringLiteral("first"));
+    EXPECT_EQ(entries[0].image.pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(entries[2].image.pixelColor(8, 8), QColor(Qt::red));
 }
 
 TEST_F(ModuleToolbarTest, ElevenToolbarsAtMost)

@@ -237,3 +237,25 @@ std::wstring CommandSession::historyTail(std::size_t chars) const
     const std::wstring& h = line.history;
     return h.size() > chars ? h.substr(h.size() - chars) : h;
 }
+
+void CommandSession::typeAll(std::initializer_list<const wchar_t*> lines)
+{
+    for (const wchar_t* text : lines)
+        type(text);
+}
+
+mmLine& CommandSession::addLine(double x0, double y0, double x1, double y1)
+{
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(x0, y0, 0));
+    line->addPoint(mmPoint(x1, y1, 0));
+    return add(line);
+}
+
+mmCircle& CommandSession::addCircle(double cx, double cy, double radius)
+{
+    auto circle = std::make_shared<mmCircle>();
+    circle->addPoint(mmPoint(cx, cy, 0));
+    circle->radius = radius;
+    return add(circle);
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "circle.h"
 #include "command_dialogs.h"
 #include "command_line.h"
 #include "drawing_data.h"
+#include "line.h"
 #include "module_events.h"
 #include "module_host.h"
 #include "my_view.h"
@@ -12,6 +14,7 @@
 #include "view_host.h"
 #include "view_services.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +86,8 @@ public:
 
     // Types the text where the keyboard is, then presses Enter.
     void type(const std::wstring& text);
+    // Types each line as type() does.
+    void typeAll(std::initializer_list<const wchar_t*> lines);
     // Types the characters without Enter.
     void typeChars(const std::wstring& text);
     // One key (a code of view_keys.h) with the character it types, if any,
@@ -113,6 +118,10 @@ public:
         AddEntity(drawing.model, entity);
         return ref;
     }
+
+    // A finished line from (x0, y0) to (x1, y1) and a finished circle.
+    mmLine& addLine(double x0, double y0, double x1, double y1);
+    mmCircle& addCircle(double cx, double cy, double radius);
 
     // The tail of the history from its last n lines.
     std::wstring historyTail(std::size_t chars) const;
