@@ -13,6 +13,7 @@
 #include "hatch.h"
 #include "linetype_table.h"
 #include "mtext.h"
+#include "opened_drawing.h"
 #include "color_palette.h"
 #include "polyline.h"
 #include "raster_image.h"
@@ -318,16 +319,6 @@ bool sameDescription(const std::string& a, const std::string& b)
     }
     return true;
 }
-
-// Keeps the process-wide linetype list as it was: reading a file adds to it.
-class SavedLineTypes {
-public:
-    SavedLineTypes() : saved_(masterLineTypes()) {}
-    ~SavedLineTypes() { masterLineTypes() = saved_; }
-
-private:
-    std::vector<LineType> saved_;
-};
 
 struct ReadDrawing {
     DrawingData drawing;

@@ -6,15 +6,10 @@
 #include "circle.h"
 #include "dimension.h"
 #include "drawing_data.h"
-#include "dwg_import.h"
-#include "dxf_context.h"
-#include "dxf_dimension_blocks.h"
-#include "dxf_open.h"
-#include "dxf_writer.h"
 #include "ezdxf_runner.h"
 #include "layer.h"
-#include "linetype_table.h"
 #include "mtext.h"
+#include "opened_drawing.h"
 #include "polyline.h"
 #include "spline.h"
 #include "temp_environment.h"
@@ -47,49 +42,6 @@ std::string narrow(const std::wstring& text)
         out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
-
-bool isDwg(const fs::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    return extension == ".dwg";
-}
-
-// Keeps the process-wide linetype list as it was: reading a file adds to it.
-class SavedLineTypes {
-public:
-    SavedLineTypes() : saved_(masterLineTypes()) {}
-    ~SavedLineTypes() { masterLineTypes() = saved_; }
-
-private:
-    std::vector<LineType> saved_;
-};
-
-// A drawing opened as the document opens one: DXF files with a first layout
-// for paper space and the image definitions, DWG files through the import.
-struct OpenedDrawing {
-    DrawingData drawing;
-    bool opened = false;
-
-    explicit OpenedDrawing(const fs::path& path)
-    {
-        LayoutSpace& layout = drawing.addLayout();
-        if (isDwg(path))
-            opened = readDwgDrawing(path, drawing, defaultDxfHost()).opened();
-        else
-            opened = readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
-                                    &drawing.imageHandles)
-                         .opened();
-    }
-
-    // Saves as the document saves: the dimension blocks first.
-    bool save(const fs::path& path)
-    {
-        buildDimensionBlocks(drawing, nullptr);
-        std::wstring error;
-        return writeDxfDrawing(path, drawing, &drawing.imageDefs, error);
-    }
-};
 
 std::vector<std::string> runPython(const std::string& arguments)
 {
@@ -127,12 +79,6 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"libredwg/example_r14.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION; an anonymous block with them is left out"},
 };
 
-bool tooLargeForTheRoundTrip(const fs::path& path)
-{
-    std::error_code error;
-    return fs::file_size(path, error) > 20u * 1024u * 1024u;
-}
-
 class DxfRoundTripData : public ::testing::Test {
 protected:
     void SetUp() override
@@ -150,16 +96,7 @@ protected:
 // original (a DWG file with its DXF twin) by one ezdxf process.
 TEST_F(DxfRoundTripData, EveryDrawingKeepsItsEntitiesAndProperties)
 {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(kTestData)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if ((extension == ".dxf" || extension == ".dwg") && !tooLargeForTheRoundTrip(entry.path()))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = roundTripDrawings(kTestData);
 
     const fs::path listPath = env.file("round_trip.txt");
     std::ofstream list(listPath);
