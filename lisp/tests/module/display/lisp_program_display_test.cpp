@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                          ::testing::Values("MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue",
                                            "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",
                                            "GetpointDrawsARubberBandFromItsBaseAndTakesAClick",
-                                           "ClosingWhileGetpointWaitsEndsTheProgram"),
+                                           "ClosingWhileGetpointWaitsEndsTheProgram",
+                                           "ClosingWhileALispLoopRunsEndsTheProgram"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

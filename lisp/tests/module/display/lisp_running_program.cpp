@@ -82,6 +82,20 @@ protected:
 
     MouseOnScreen mouse() { return MouseOnScreen(shown.frame, shown.widget, shown.view); }
 
+    // Closes the main window as its close button does, with the event loop
+    // running as in the program; the exit then goes on as main's does. The
+    // process must then end by itself with exit code 0.
+    void closeAsTheUserDoes()
+    {
+        CMainFrame* frame = shown.frame;
+        bool closed = false;
+        QTimer::singleShot(0, frame, [&] { closed = frame->close(); });
+        QTimer::singleShot(30000, run.app.get(), [] { QCoreApplication::exit(3); });
+        EXPECT_EQ(run.app->exec(), 0);
+        EXPECT_TRUE(closed);
+        run.app->ExitInstance();
+    }
+
     AppFixture run;
     ShownDrawing shown;
     CommandWindowShell* commandWindow = nullptr;
@@ -202,16 +216,15 @@ TEST_F(LispInTheProgram, ClosingWhileGetpointWaitsEndsTheProgram)
 {
     typeInCommandWindow(QStringLiteral("(getpoint)"));
     ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    closeAsTheUserDoes();
+}
 
-    // Closed as the window's close button closes it, with the event loop
-    // running as in the program; the exit then goes on as main's does.
-    CMainFrame* frame = shown.frame;
-    bool closed = false;
-    QTimer::singleShot(0, frame, [&] { closed = frame->close(); });
-    QTimer::singleShot(30000, run.app.get(), [] { QCoreApplication::exit(3); });
-    EXPECT_EQ(run.app->exec(), 0);
-    EXPECT_TRUE(closed);
-    run.app->ExitInstance();
+TEST_F(LispInTheProgram, ClosingWhileALispLoopRunsEndsTheProgram)
+{
+    typeInCommandWindow(QStringLiteral("(while T (tv-wait 10))"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+    closeAsTheUserDoes();
 }
 
 } // namespace
