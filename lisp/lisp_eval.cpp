@@ -5,6 +5,7 @@
 #include "lisp_reader.h"
 #include "lisp_stack.h"
 
+#include <atomic>
 #include <exception>
 #include <new>
 #include <string>
@@ -14,6 +15,9 @@
 namespace {
 
 struct NestingTooDeep {};
+struct EvaluationStopped {};
+
+std::atomic<bool> evaluationsStopped{false};
 
 thread_local int activeEvaluations = 0;
 
@@ -40,12 +44,15 @@ Form specialForm(const LispCell& head) noexcept
 
 LispCell evaluate(const LispCell& x, LispEnvironment* env, LispErrorText& error);
 
-// Stops the nesting of list evaluations at the stack floor.
+// Stops the nesting of list evaluations at the stack floor, and every
+// evaluation once stopping was asked for.
 struct NestingGuard {
     NestingGuard()
     {
         if (lispStackExhausted())
             throw NestingTooDeep{};
+        if (evaluationsStopped.load(std::memory_order_relaxed))
+            throw EvaluationStopped{};
     }
 };
 
@@ -363,6 +370,8 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         return evaluate(expression, environment, errorText);
     } catch (const NestingTooDeep&) {
         errorText.set(L";error; nesting too deep!");
+    } catch (const EvaluationStopped&) {
+        errorText.set(L";error; evaluation stopped!");
     } catch (const std::bad_alloc&) {
         errorText.set(L";error; out of memory!");
     } catch (const std::exception& failure) {
@@ -371,4 +380,9 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         errorText.set(L";error; evaluation failed!");
     }
     return lispNil;
+}
+
+void lispStopEvaluations()
+{
+    evaluationsStopped.store(true);
 }

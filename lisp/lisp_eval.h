@@ -11,3 +11,8 @@
 // exception inside it becomes an error text with the value nil. A null
 // environment stands for the global one.
 LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorText& errorText);
+
+// Ends every evaluation in progress, on any thread, at its next list form
+// with the error text ";error; evaluation stopped!", and every later one at
+// once: for a host that is going away while a Lisp program still runs.
+void lispStopEvaluations();

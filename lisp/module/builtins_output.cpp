@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,10 +50,13 @@ LispCell lispPrompt(std::span<const LispCell> arguments)
         return LispCell::string(LispText());
     if (arguments[0].kind == LispCellType::List)
         return lispNil;
-    for (const std::wstring& piece : lispSplit(arguments[0].text.view(), L"\\n")) {
-        const std::wstring shown = piece.substr(0, TvRequestMessageSize - 1);
-        DisplayMsg(shown.c_str());
-    }
+    // The command line holds one message at a time, so the lines go out as
+    // one text with a line break wherever the source has backslash-n.
+    const std::vector<std::wstring> pieces = lispSplit(arguments[0].text.view(), L"\\n");
+    std::wstring lines = pieces.front();
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        lines += L"\r\n" + pieces[i];
+    showOutput(lines);
     return lispNil;
 }
 
@@ -70,9 +74,14 @@ LispCell lispTvRefresh(std::span<const LispCell>)
 
 LispCell lispTvWait(std::span<const LispCell> arguments)
 {
-    // Sleeps rather than spins; only the minimum duration matters.
-    if (!arguments.empty() && arguments[0].kind == LispCellType::Integer && arguments[0].integer > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(arguments[0].integer));
+    // Sleeps rather than spins; only the minimum duration matters. A long
+    // wait ends early when the module closes.
+    if (arguments.empty() || arguments[0].kind != LispCellType::Integer || arguments[0].integer <= 0)
+        return lispNil;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(arguments[0].integer);
+    using Clock = std::chrono::steady_clock;
+    for (Clock::time_point now = Clock::now(); now < end && !lispModuleClosing(); now = Clock::now())
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
     return lispNil;
 }
 

@@ -2,6 +2,7 @@
 // no worker runs (a worker waiting for input does not run).
 #include "lisp_module.h"
 
+#include "lisp_eval.h"
 #include "lisp_stack.h"
 
 #include <pthread.h>
@@ -186,6 +187,8 @@ bool lispModuleClosing()
 void closeLispModule()
 {
     closing = true;
+    // A running program stops at its next form, a waiting one is answered.
+    lispStopEvaluations();
     awaitingHostInput = false;
     awaitingHostInput.notify_all();
     joinFinished(true);

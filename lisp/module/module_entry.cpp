@@ -1,6 +1,7 @@
 // The module's entry point: the version check, the prefix characters, the
 // commands and the interpreter's set-up.
 #include "lisp_module.h"
+#include "program_version.h"
 
 #include "lisp_environment.h"
 #include "lisp_eval.h"
@@ -9,7 +10,8 @@
 #include "lisp_reader.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <cwchar>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -74,8 +76,7 @@ extern "C" TARVEX_EXPORT int TarvexExtEntryPoint(wchar_t* commandPrefix, wchar_t
 {
     wchar_t version[104] = {};
     GetVersion(version);
-    const std::vector<std::wstring> pieces = lispSplit(version, L".");
-    if (pieces.size() < 2 || std::wcstol(pieces[0].c_str(), nullptr, 10) <= 1) {
+    if (!programVersionAccepted(std::wstring_view(version, wcsnlen(version, std::size(version))))) {
         TvMessageBox(versionWarning);
         return 0;
     }

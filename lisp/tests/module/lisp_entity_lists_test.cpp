@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "drawing_data.h"
+#include "block_ref.h"
 #include "my_view.h"
 #include "object.h"
 
@@ -106,6 +107,60 @@ TEST_F(LispEntityListTest, PolylineBulgesSurviveARoundTrip)
         << edited;
 }
 
+TEST_F(LispEntityListTest, BlockReferenceRotationRoundTripsInRadians)
+{
+    drawLine(L"0,0", L"1,0");
+    session.type(L"BLOCK");
+    session.view.addToSelection(session.drawing.model.entities.back()->id, true);
+    for (const wchar_t* text : {L"", L"0,0", L"B1", L"INSERT", L"B1", L"5,5"})
+        session.type(text);
+    auto* reference = dynamic_cast<mmBlockRef*>(session.drawing.model.entities.back().get());
+    ASSERT_NE(reference, nullptr);
+    session.view.addToSelection(reference->id, true);
+    for (const wchar_t* text : {L"ROTATE", L"5,5", L"90"})
+        session.type(text);
+    ASSERT_NEAR(reference->rotation, 90.0, 1e-9);
+
+    const std::wstring described =
+        L"(0 . \"INSERT\") (67 . 0) (8 . \"0\") (2 . \"B1\") (10 5.000 5.000 0.000) (41 . 1.000) (42 . 1.000) "
+        L"(50 . 1.571))";
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), described);
+    EXPECT_EQ(evaluate(L"(entmod (entget (entlast)))"), L"nil");
+    EXPECT_NEAR(reference->rotation, 90.0, 1e-9);
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), described);
+}
+
+TEST_F(LispEntityListTest, TblnextWalksTheBlocksThenStartsAgain)
+{
+    for (const wchar_t* name : {L"B1", L"B2"}) {
+        drawLine(L"0,0", L"1,0");
+        session.type(L"BLOCK");
+        session.view.addToSelection(session.drawing.model.entities.back()->id, true);
+        for (const wchar_t* text : {L"", L"0,0", name})
+            session.type(text);
+    }
+    const struct {
+        std::wstring expression;
+        std::wstring result;
+    } rows[] = {
+        {L"(cdr (assoc 2 (tblnext \"block\")))", L"\"B1\""},
+        {L"(cdr (assoc 2 (tblnext \"BLOCK\")))", L"\"B2\""},
+        {L"(tblnext \"block\")", L"nil"},
+        // After the end the walk starts again.
+        {L"(cdr (assoc 2 (tblnext \"block\")))", L"\"B1\""},
+        // A second argument other than nil rewinds it.
+        {L"(cdr (assoc 2 (tblnext \"block\" T)))", L"\"B1\""},
+        {L"(cdr (assoc 2 (tblnext \"block\")))", L"\"B2\""},
+        {L"(tblnext \"layer\")", L"nil"},
+        {L"(tblnext 3)", L"nil"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(evaluate(row.expression), row.result) << row.expression;
+    const std::wstring entry = evaluate(L"(tblnext \"block\" T)");
+    EXPECT_EQ(entry.rfind(L"((0 . \"BLOCK\") (2 . \"B1\") (70 . ", 0), 0u) << entry;
+    EXPECT_NE(entry.find(L"(10 0.000 0.000 0.000) (-2 . <Entity name: "), std::wstring::npos) << entry;
+}
+
 TEST_F(LispEntityListTest, EntnextWalksPastErasedEntities)
 {
     EXPECT_EQ(evaluate(L"(entnext)"), L"nil");
@@ -128,6 +183,9 @@ TEST_F(LispEntityListTest, PrintingShowsTheValue)
         {L"(princ (list 1 2.5 \"a\"))", L"> (princ (list 1 2.5 \"a\"))(1 2.500 a)(1 2.500 \"a\")"},
         {L"(print 7)", L"> (print 7)\n7 7"},
         {L"(prompt '(1))", L"> (prompt '(1))\nnil"},
+        // Each line of a prompt reaches the history, also one of several.
+        {L"(prompt \"a\\nb\")", L"> (prompt \"a\\nb\")a\nbnil"},
+        {L"(list (prompt \"one\") (prompt \"\\ntwo\"))", L"one\ntwo(nil nil)"},
     };
     for (const auto& row : rows) {
         session.type(row.expression);

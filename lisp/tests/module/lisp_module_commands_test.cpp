@@ -180,20 +180,23 @@ TEST_F(LispCommandTest, ATypedExpressionWaitsForALoadedLoop)
 
 TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
 {
-    const std::wstring path = writeFile(QStringLiteral("busy.lsp"),
-                                        "(setq i 0)\n(while (< i 1500) (tv-wait 1) (setq i (+ i 1)))\n");
+    // The file runs until the drawing gets an entity, whatever the load.
+    const std::wstring path =
+        writeFile(QStringLiteral("busy.lsp"), "(while (not (entlast)) (tv-wait 1))\n(setq done T)\n");
     session.type(L"appload");
     session.type(path);
-    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
+    // The file's first output stands on the input line while it runs.
+    ASSERT_TRUE(pumpUntil([this] { return session.line.line == L"busy.lsp successfully loaded."; }));
     auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
     std::wstring result(TvRequestMessageSize, L'\0');
     value(L"(+ 1 2)", result.data(), 1);
     EXPECT_EQ(std::wstring(result.c_str()), L"nil");
     EXPECT_TRUE(historyHas(L";error; Lisp is busy!")) << history();
     // Once the file is done the value is given.
+    session.addLine(0, 0, 1, 0);
     ASSERT_TRUE(pumpUntil([&] {
-        value(L"i", result.data(), 1);
-        return std::wstring(result.c_str()) == L"1500";
+        value(L"done", result.data(), 1);
+        return std::wstring(result.c_str()) == L"T";
     }));
 }
 

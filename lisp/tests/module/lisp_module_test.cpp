@@ -5,6 +5,7 @@
 #include "drawing_data.h"
 #include "my_view.h"
 #include "object.h"
+#include "program_version.h"
 
 #include <QFile>
 
@@ -83,6 +84,20 @@ TEST_F(LispModuleTest, StartsWithItsPrefixesAndCommands)
     EXPECT_EQ(host.commandNames(), (std::vector<std::wstring>{L"APPLOAD", L"MNULOAD", L"LISPEDIT", L"LISPPOLY", L"TESTLINE"}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(host.extensionCommands[i].sequence, 100000 + i);
+}
+
+TEST(LispModuleVersion, OnlyAProgramOfVersionTwoOrLaterIsAccepted)
+{
+    const struct {
+        const wchar_t* version;
+        bool accepted;
+    } rows[] = {
+        {L"2.0.0.0", true},  {L"1.9.0.0", false}, {L"2", false},    {L"", false},       {L"10.1", true},
+        {L" +3.0", true},    {L"-2.0", false},    {L"x2.0", false}, {L"2abc.0", true},  {L"1.99", false},
+        {L"0.0.0.0", false}, {L"2.", true},       {L".2", false},   {L"2017", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(programVersionAccepted(row.version), row.accepted) << testing::PrintToString(row.version);
 }
 
 TEST_F(LispModuleTest, TypedExpressionsShowTheirValueOrError)

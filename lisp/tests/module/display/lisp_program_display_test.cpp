@@ -1,0 +1,77 @@
+// The program with the Lisp module, laid out as installed: the driver
+// program (the whole program plus its tests) beside ExtensionModules and a
+// support folder whose menu file names a Lisp file. Each case runs one test
+// of the driver in a process of its own and needs it to end by itself with
+// exit code 0; the time limit only catches a hang.
+#include "temp_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A link where the file system allows one, so the large driver is not
+// copied; the program's folder is that of the path it was started by.
+bool placeProgram(const QString& from, const QString& to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to) &&
+           QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+class LispProgramOnScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LispProgramOnScreen, RunsToACleanExit)
+{
+    ScopedTempDir folder;
+    const QString root = QString::fromStdString(folder.path());
+    const QString program = root + QStringLiteral("/lisp_running_program");
+    ASSERT_TRUE(placeProgram(QStringLiteral(TARVEX_RUNNING_PROGRAM), program));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("ExtensionModules")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("support")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_MODULE_DIR "/TarvexLispExtension.tvx"),
+                            root + QStringLiteral("/ExtensionModules/TarvexLispExtension.tvx")));
+    for (const char* shipped : {"tarv.lin", "tarv.pat"})
+        QFile::copy(QStringLiteral(TARVEX_SOURCE_SUPPORT_DIR "/") + QLatin1String(shipped),
+                    root + QStringLiteral("/support/") + QLatin1String(shipped));
+    std::ofstream(folder.file("support/tarv.mnu")) << ";; the test's menu\n**LISP\nanswer.lsp\n\n";
+    std::ofstream(folder.file("support/answer.lsp")) << "(defun menu-answer (n) (* n 7))\n";
+
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setWorkingDirectory(root);
+    run.start(program, {QStringLiteral("--gtest_filter=LispInTheProgram.") + QLatin1String(GetParam())});
+    ASSERT_TRUE(run.waitForStarted(10000));
+    const bool ended = run.waitForFinished(120000);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(5000);
+    }
+    const std::string output = QString::fromLocal8Bit(run.readAll()).toStdString();
+    ASSERT_TRUE(ended) << "the program hung\n" << output;
+    if (output.find("[  SKIPPED ]") != std::string::npos)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
+                         ::testing::Values("MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue",
+                                           "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",
+                                           "GetpointDrawsARubberBandFromItsBaseAndTakesAClick",
+                                           "ClosingWhileGetpointWaitsEndsTheProgram",
+                                           "ClosingWhileALispLoopRunsEndsTheProgram"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace

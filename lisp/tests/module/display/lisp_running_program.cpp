@@ -1,0 +1,230 @@
+// The whole program with the Lisp module, driven from inside by real keys in
+// its Command Window and real pointer moves and clicks on its view. The
+// display test lays this program out like an installed one (the module in
+// ExtensionModules, a menu file in support) and runs one test of it per
+// process, so the menu file is read at start and the exit can be watched.
+#include "mouse_on_screen.h"
+#include "running_program.h"
+#include "shown_drawing.h"
+
+#include "document.h"
+#include "object.h"
+#include "panes_command_window.h"
+#include "render_state.h"
+#include "screen_conversion.h"
+#include "settings_store.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool isLight(QRgb p)
+{
+    return qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180;
+}
+
+bool lightNear(const QImage& image, QPoint p)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(p.x() + dx, p.y() + dy) && isLight(image.pixel(p.x() + dx, p.y() + dy)))
+                return true;
+    return false;
+}
+
+class LispInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no GL windows on this platform";
+        settings::writeInt("dynInput", 0);
+        ASSERT_TRUE(shown.open(run, "lisp.dxf"));
+        renderState().gridDisplay = false;
+        commandWindow = shown.frame->commandDialog;
+        ASSERT_NE(commandWindow, nullptr);
+        ASSERT_TRUE(commandWindow->inputLine()->isVisible());
+    }
+
+    // Types the text into the Command Window's input line and presses Enter.
+    void typeInCommandWindow(const QString& text)
+    {
+        QLineEdit* input = commandWindow->inputLine();
+        shown.frame->activateWindow();
+        input->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == input; }));
+        typeKeys(shown.frame, text);
+        pressKey(shown.frame, Qt::Key_Return);
+    }
+
+    // True once the typed expression's evaluation has ended.
+    bool evaluated()
+    {
+        return waitFor([&] { return shown.view->extensionCommandId == 0; });
+    }
+
+    // The Command Window's history as it shows it.
+    std::string shownHistory() const { return commandWindow->historyText().toStdString(); }
+    bool shows(const std::string& text) const { return shownHistory().find(text) != std::string::npos; }
+
+    QImage regenerated()
+    {
+        shown.view->requestRegen();
+        waitFor([&] { return !shown.view->sceneDirty; });
+        return shown.widget->grabFramebuffer();
+    }
+
+    MouseOnScreen mouse() { return MouseOnScreen(shown.frame, shown.widget, shown.view); }
+
+    // Closes the main window as its close button does, with the event loop
+    // running as in the program; the exit then goes on as main's does. The
+    // process must then end by itself with exit code 0.
+    void closeAsTheUserDoes()
+    {
+        CMainFrame* frame = shown.frame;
+        bool closed = false;
+        QTimer::singleShot(0, frame, [&] { closed = frame->close(); });
+        QTimer::singleShot(30000, run.app.get(), [] { QCoreApplication::exit(3); });
+        EXPECT_EQ(run.app->exec(), 0);
+        EXPECT_TRUE(closed);
+        run.app->ExitInstance();
+    }
+
+    AppFixture run;
+    ShownDrawing shown;
+    CommandWindowShell* commandWindow = nullptr;
+};
+
+TEST_F(LispInTheProgram, MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue)
+{
+    // Start-up sent MNULOAD, which the module served from support/tarv.mnu.
+    EXPECT_TRUE(shows("> MNULOAD")) << shownHistory();
+    EXPECT_FALSE(shows("Wrong command \"MNULOAD\"")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(menu-answer 6)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (menu-answer 6)\n42")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(+ 1 2)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (+ 1 2)\n3")) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, L"> ");
+}
+
+TEST_F(LispInTheProgram, CommandDrawsALineThatTheViewShowsAndTheFileKeeps)
+{
+    shown.zoomTo(-2.0, -6.0, 12.0, 6.0);
+    MouseOnScreen pointer = mouse();
+    ASSERT_TRUE(pointer.moveTo(pointer.pixelOf(5.0, 4.0)));
+    const QImage before = regenerated();
+
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(evaluated());
+    const auto lines = [&] {
+        int n = 0;
+        for (const auto& entity : shown.child->drawing.model.entities)
+            n += !entity->erased && entity->vertices.count == 2 ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return lines() == 1 && shown.view->commandId == 0; })) << shownHistory();
+
+    const QImage after = regenerated();
+    for (const double x : {1.0, 3.0, 5.0, 7.0, 9.0}) {
+        const QPoint at = pointer.pixelOf(x, 0.0);
+        EXPECT_FALSE(lightNear(before, at)) << x;
+        EXPECT_TRUE(lightNear(after, at)) << x;
+    }
+    EXPECT_FALSE(lightNear(after, pointer.pixelOf(3.0, -3.0)));
+    EXPECT_FALSE(lightNear(after, pointer.pixelOf(11.0, 0.0)));
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            shown.frame->activateWindow();
+            if (QTest::qWaitForWindowActive(shown.frame, 1000)) {
+                shown.widget->setFocus(Qt::OtherFocusReason);
+                if (QWidget* target = shown.frame->focusWidget())
+                    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(100);
+            }
+            return !shown.child->document()->isModified();
+        },
+        30000));
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
+                               "print([f(e.dxf.start)+'-'+f(e.dxf.end) for e in d.modelspace().query('LINE')],"
+                               "len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "['0.0000,0.0000-10.0000,0.0000'] 0");
+}
+
+TEST_F(LispInTheProgram, GetpointDrawsARubberBandFromItsBaseAndTakesAClick)
+{
+    shown.zoomTo(-1.0, 0.0, 7.0, 8.0);
+    MouseOnScreen pointer = mouse();
+    // Shifted so that a whole pixel lands on (3, 4) exactly: the click then
+    // gives that point and nothing near it.
+    const QPoint target = pointer.pixelOf(3.0, 4.0);
+    const qreal ratio = shown.widget->devicePixelRatioF();
+    const auto worldAt = [&](QPoint p, double& x, double& y) {
+        ASSERT_TRUE(screenToWorld(static_cast<int>(p.x() * ratio), static_cast<int>(p.y() * ratio), x, y,
+                                  shown.view->modelTransform));
+        x += shown.view->coordOffset.x;
+        y += shown.view->coordOffset.y;
+    };
+    double x = 0.0, y = 0.0;
+    ASSERT_NO_FATAL_FAILURE(worldAt(target, x, y));
+    shown.zoomTo(-1.0 + 3.0 - x, 4.0 - y, 7.0 + 3.0 - x, 8.0 + 4.0 - y);
+    ASSERT_NO_FATAL_FAILURE(worldAt(target, x, y));
+    ASSERT_NEAR(x, 3.0, 1e-5);
+    ASSERT_NEAR(y, 4.0, 1e-5);
+    ASSERT_TRUE(pointer.moveTo(pointer.pixelOf(6.0, 1.0)));
+
+    typeInCommandWindow(QStringLiteral("(GETPOINT \"Pick: \" '(1 2))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, L"Pick: ");
+
+    // The band runs from (1, 2) to the pointer wherever it goes.
+    for (int i = 5; i >= 0; --i)
+        ASSERT_TRUE(pointer.moveTo(target + QPoint(12 * i, -7 * i)));
+    QTest::qWait(50);
+    const QImage band = shown.widget->grabFramebuffer();
+    for (const double along : {0.25, 0.5, 0.75}) {
+        const QPoint at = pointer.pixelOf(1.0 + 2.0 * along, 2.0 + 2.0 * along);
+        EXPECT_TRUE(lightNear(band, at)) << along;
+    }
+    EXPECT_FALSE(lightNear(band, pointer.pixelOf(1.5, 3.5)));
+    EXPECT_FALSE(lightNear(band, pointer.pixelOf(2.5, 2.0)));
+
+    ASSERT_TRUE(pointer.click(target));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_TRUE(shows("(3.000 4.000)")) << shownHistory();
+    // The band went with the question.
+    ASSERT_TRUE(pointer.moveTo(target + QPoint(20, 20)));
+    QTest::qWait(50);
+    EXPECT_FALSE(lightNear(shown.widget->grabFramebuffer(), pointer.pixelOf(2.0, 3.0)));
+}
+
+TEST_F(LispInTheProgram, ClosingWhileGetpointWaitsEndsTheProgram)
+{
+    typeInCommandWindow(QStringLiteral("(getpoint)"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    closeAsTheUserDoes();
+}
+
+TEST_F(LispInTheProgram, ClosingWhileALispLoopRunsEndsTheProgram)
+{
+    typeInCommandWindow(QStringLiteral("(while T (tv-wait 10))"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+    closeAsTheUserDoes();
+}
+
+} // namespace
