@@ -101,13 +101,14 @@ for f in files:
     rs = on or off
     print(f"\n{f}: {median(rs, 'entities'):.0f} entities, view {median(rs, 'view_width'):.0f} x "
           f"{median(rs, 'view_height'):.0f}, medians of {len(on)} run(s) with progress on")
-    print(f"  {'step':<12} {'time ms':>10} {'peak MB':>9} {'current MB':>11} {'growth MB':>10} {'paint ms':>9}")
+    print(f"  {'step':<12} {'time ms':>10} {'UI CPU ms':>10} {'peak MB':>9} {'current MB':>11} {'growth MB':>10} {'paint ms':>9}")
     for s in steps:
         paint = median(rs, s + "_paint_ms") if s + "_paint_ms" in rs[0] else (
             median(rs, "first_frame_paint_ms") if s == "first_frame" else float("nan"))
         paint_text = f"{paint:9.1f}" if paint == paint else f"{'':>9}"
-        print(f"  {s:<12} {median(rs, s + '_ms'):10.1f} {median(rs, s + '_peak_MB'):9.1f} "
+        print(f"  {s:<12} {median(rs, s + '_ms'):10.1f} {median(rs, s + '_cpu_ms'):10.1f} {median(rs, s + '_peak_MB'):9.1f} "
               f"{median(rs, s + '_rss_MB'):11.1f} {median(rs, s + '_growth_MB'):10.1f} {paint_text}")
+    print(f"  from the open to the first frame: {median(rs, 'open_to_first_frame_ms'):.1f} ms")
     print(f"  open beyond the empty start: {median(rs, 'open_beyond_empty_MB'):.1f} MB resident, "
           f"peak {median(rs, 'open_peak_beyond_empty_MB'):.1f} MB; process peak {median(rs, 'process_peak_MB'):.1f} MB")
     print(f"  UI heartbeat: longest gap {median(rs, 'heartbeat_open_gap_ms'):.0f} ms from the open to the first frame, "
@@ -118,7 +119,9 @@ for f in files:
     if on and off:
         for s in ("open", "save"):
             a, b = median(on, s + "_ms"), median(off, s + "_ms")
-            print(f"  progress on/off, {s}: {a:.1f} / {b:.1f} ms ({(a - b) / b * 100:+.1f} %)")
+            ca, cb = median(on, s + "_cpu_ms"), median(off, s + "_cpu_ms")
+            print(f"  progress on/off, {s}: {a:.1f} / {b:.1f} ms ({(a - b) / b * 100:+.1f} %), "
+                  f"UI CPU {ca:.1f} / {cb:.1f} ms ({(ca - cb) / cb * 100:+.1f} %)")
 EOF
 
 # The reader and writer alone.

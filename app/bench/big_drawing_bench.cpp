@@ -2,7 +2,7 @@
 // open through the document, the first frame, a redraw from the texture
 // cache, REGEN, Ctrl+A, MOVE, UNDO and the save through the document. Each
 // step reports its time and the process's resident memory as counters
-// (<step>_ms, <step>_peak_MB = the highest resident size during the step,
+// (<step>_ms, <step>_cpu_ms = the UI thread's CPU time, <step>_peak_MB = the highest resident size during the step,
 // <step>_rss_MB = resident size after it, <step>_growth_MB = what it added).
 //
 // The program runs on Qt's offscreen platform (a 1920 x 1080 screen unless
@@ -17,6 +17,9 @@
 // A 10 ms heartbeat timer on the UI thread measures the longest time the
 // event loop did not run: during the open up to the first frame, and in the
 // settle time after it (TARVEX_BENCH_SETTLE_MS, 2000 by default).
+//
+// With TARVEX_BENCH_TRACE set, each step's start and end (CLOCK_MONOTONIC
+// seconds) go to stderr, for perf report --time.
 //
 // The saved file's SHA-256 is compared with big_drawing_sums.txt beside this
 // file: the result prints "same" or "DIFFERS".
@@ -51,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +96,16 @@ bool resetPeak()
 }
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: the UI thread's own work, which other
+// processes on the machine hardly change (the GL rasteriser's threads are
+// not in it).
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -362,6 +376,7 @@ std::map<std::string, std::string> recordedSums()
 
 struct Step {
     double rssBefore = 0.0;
+    double cpuStart = 0.0;
     Clock::time_point start;
 };
 
@@ -375,6 +390,7 @@ public:
         Step step;
         resetPeak();
         step.rssBefore = residentMegabytes();
+        step.cpuStart = threadCpuMilliseconds();
         step.start = Clock::now();
         return step;
     }
@@ -382,17 +398,28 @@ public:
     // Ends a step that ends now.
     void end(const char* name, const Step& step) { record(name, step, millisecondsSince(step.start)); }
 
-    // Ends a step whose time is given.
-    void record(const char* name, const Step& step, double ms)
+    // Ends a step whose time is given; a step of several equal runs gives
+    // their count for the CPU time of one.
+    void record(const char* name, const Step& step, double ms, int runs = 1)
     {
+        const double cpu = (threadCpuMilliseconds() - step.cpuStart) / runs;
         const double peak = peakMegabytes();
         const double rss = residentMegabytes();
         const std::string n(name);
         state_.counters[n + "_ms"] = ms;
+        state_.counters[n + "_cpu_ms"] = cpu;
         state_.counters[n + "_peak_MB"] = peak;
         state_.counters[n + "_rss_MB"] = rss;
         state_.counters[n + "_growth_MB"] = rss - step.rssBefore;
         processPeak_ = std::max(processPeak_, peak);
+        // For a profile of one step: perf record -k CLOCK_MONOTONIC, then
+        // perf report --time <start>,<end> with the times printed here.
+        if (std::getenv("TARVEX_BENCH_TRACE")) {
+            const auto seconds = [](Clock::time_point t) {
+                return std::chrono::duration<double>(t.time_since_epoch()).count();
+            };
+            std::fprintf(stderr, "step %s %.6f,%.6f\n", name, seconds(step.start), seconds(Clock::now()));
+        }
     }
 
     void counter(const std::string& name, double value) { state_.counters[name] = value; }
@@ -481,8 +508,11 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
             firstSurface = std::make_unique<ViewSurface>(gl, *first->views[0]);
             firstSurface->attach();
         }
+        const double startupMs = millisecondsSince(step.start);
+        const double startupCpu = threadCpuMilliseconds() - step.cpuStart;
         runEvents(1000);
-        scenario.record("empty_start", step, millisecondsSince(step.start) - 1000.0);
+        scenario.record("empty_start", step, startupMs);
+        scenario.counter("empty_start_cpu_ms", startupCpu);
         const double emptyRss = residentMegabytes();
 
         FrameServices& services = frameServices();
@@ -517,6 +547,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         }
         document->setPathName(path);
         scenario.end("open", step);
+        const Clock::time_point openStart = step.start;
         const double openPeak = peakMegabytes();
         scenario.counter("entities", static_cast<double>(frame->drawing.model.entities.size()));
         scenario.counter("open_beyond_empty_MB", residentMegabytes() - emptyRss);
@@ -532,6 +563,9 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         scenario.record("first_frame", step,
                         std::chrono::duration<double, std::milli>(surface.lastPaintEnd - step.start).count());
         scenario.counter("first_frame_paint_ms", surface.lastPaintMs);
+        // What a user waits for: from the open's start to the drawing on screen.
+        scenario.counter("open_to_first_frame_ms",
+                         std::chrono::duration<double, std::milli>(surface.lastPaintEnd - openStart).count());
         scenario.counter("heartbeat_open_gap_ms", heartbeat.maxGapMs());
         heartbeat.restart();
         runEvents(settleMs());
@@ -550,7 +584,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
             redraws.push_back(surface.lastPaintMs);
         }
         std::sort(redraws.begin(), redraws.end());
-        scenario.record("redraw", step, redraws[redraws.size() / 2]);
+        scenario.record("redraw", step, redraws[redraws.size() / 2], static_cast<int>(redraws.size()));
         runEvents(200);
 
         main->activateWindow();
