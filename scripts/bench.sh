@@ -122,6 +122,11 @@ for f in files:
             ca, cb = median(on, s + "_cpu_ms"), median(off, s + "_cpu_ms")
             print(f"  progress on/off, {s}: {a:.1f} / {b:.1f} ms ({(a - b) / b * 100:+.1f} %), "
                   f"UI CPU {ca:.1f} / {cb:.1f} ms ({(ca - cb) / cb * 100:+.1f} %)")
+    if on:
+        for s in ("open", "save"):
+            spent, whole = median(on, s + "_progress_ms"), median(on, s + "_ms")
+            print(f"  progress bar during the {s}: {median(on, s + '_progress_calls'):.0f} calls, "
+                  f"{spent:.1f} ms = {spent / whole * 100:.2f} % of it")
 EOF
 
 # The reader and writer alone.

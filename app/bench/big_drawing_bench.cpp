@@ -12,7 +12,9 @@
 // widget's format asks), by the same calls the GL widget makes. The files
 // come from TARVEX_BENCH_DIR; one scenario runs per process (the peak is
 // the process's), so pick one with --benchmark_filter (scripts/bench.sh
-// does). Each scenario runs with the status-bar progress on and off.
+// does). Each scenario runs with the status-bar progress on and off; with it
+// on, the time spent in the progress calls of the open and the save is
+// counted (<step>_progress_ms, <step>_progress_calls).
 //
 // A 10 ms heartbeat timer on the UI thread measures the longest time the
 // event loop did not run: during the open up to the first frame, and in the
@@ -306,10 +308,23 @@ private:
     bool attached_ = false;
 };
 
-// The main frame's services with the status-bar progress left out.
-class ProgressOff : public FrameServices {
+// The main frame's services with the status-bar progress on (each call
+// passed on and its time summed, the progress bar's whole cost) or off.
+class ProgressSwitch : public FrameServices {
 public:
-    explicit ProgressOff(FrameServices& real) : real_(real) {}
+    ProgressSwitch(FrameServices& real, bool on) : real_(real), on_(on) {}
+    void showProgress(const std::wstring& text) override
+    {
+        timed([&] { real_.showProgress(text); });
+    }
+    void setProgressPos(int position) override
+    {
+        timed([&] { real_.setProgressPos(position); });
+    }
+    void hideProgress() override
+    {
+        timed([&] { real_.hideProgress(); });
+    }
     void messageBox(const std::wstring& text) override { real_.messageBox(text); }
     bool resetLineTypeComboFont() override { return real_.resetLineTypeComboFont(); }
     void removeAllLineTypeItems() override { real_.removeAllLineTypeItems(); }
@@ -317,8 +332,28 @@ public:
     void selectLineTypeItem(int index) override { real_.selectLineTypeItem(index); }
     void onLineTypeTip() override { real_.onLineTypeTip(); }
 
+    void resetCounts()
+    {
+        calls = 0;
+        milliseconds = 0.0;
+    }
+    int calls = 0;
+    double milliseconds = 0.0;
+
 private:
+    template <typename Call>
+    void timed(Call call)
+    {
+        ++calls;
+        if (!on_)
+            return;
+        const Clock::time_point start = Clock::now();
+        call();
+        milliseconds += millisecondsSince(start);
+    }
+
     FrameServices& real_;
+    bool on_;
 };
 
 // ---- keys as a user types them ---------------------------------------------
@@ -516,9 +551,8 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         const double emptyRss = residentMegabytes();
 
         FrameServices& services = frameServices();
-        ProgressOff progressOff(services);
-        if (!progress)
-            setFrameServices(&progressOff);
+        ProgressSwitch progressSwitch(services, progress);
+        setFrameServices(&progressSwitch);
 
         // The open, as File Open runs it: a new child frame shown in the main
         // frame, its view's GL started, then the document reads the file.
@@ -540,6 +574,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
             return;
         }
         heartbeat.restart();
+        progressSwitch.resetCounts();
         step = scenario.begin();
         if (!document->OnOpenDocument(path)) {
             state.SkipWithError(("the open failed: " + g_messages.join(QLatin1Char(' ')).toStdString()).c_str());
@@ -547,6 +582,8 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         }
         document->setPathName(path);
         scenario.end("open", step);
+        scenario.counter("open_progress_calls", progressSwitch.calls);
+        scenario.counter("open_progress_ms", progressSwitch.milliseconds);
         const Clock::time_point openStart = step.start;
         const double openPeak = peakMegabytes();
         scenario.counter("entities", static_cast<double>(frame->drawing.model.entities.size()));
@@ -624,9 +661,12 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
 
         // The save through the document.
         const QString saved = QString::fromStdString(saves.file(fileName));
+        progressSwitch.resetCounts();
         step = scenario.begin();
         const bool wrote = document->OnSaveDocument(saved);
         scenario.end("save", step);
+        scenario.counter("save_progress_calls", progressSwitch.calls);
+        scenario.counter("save_progress_ms", progressSwitch.milliseconds);
         if (!wrote) {
             state.SkipWithError("the save failed");
             return;
