@@ -79,11 +79,15 @@ class StepClock {
 public:
     explicit StepClock(benchmark::State& state) : state_(state) {}
     // Adds the time since the last mark to the step's counter (averaged over
-    // the iterations) with the memory after it.
+    // the iterations; the first round, on memory the process never had, on
+    // its own) with the memory after it.
     void mark(const std::string& step)
     {
         const auto now = std::chrono::steady_clock::now();
-        seconds_[step] += std::chrono::duration<double>(now - last_).count();
+        const double seconds = std::chrono::duration<double>(now - last_).count();
+        if (seconds_.count(step) == 0)
+            state_.counters[step + "_first_s"] = seconds;
+        seconds_[step] += seconds;
         state_.counters[step + "_s"] = benchmark::Counter(seconds_[step], benchmark::Counter::kAvgIterations);
         state_.counters[step + "_peak_MB"] = residentMegabytes("VmHWM");
         state_.counters[step + "_rss_MB"] = residentMegabytes("VmRSS");
@@ -107,6 +111,7 @@ void BM_SelectAllMoveUndo(benchmark::State& state)
     state.counters["loaded_rss_MB"] = residentMegabytes("VmRSS");
     CMyView view;
     view.drawing = &drawing;
+    view.textureCaching = true; // as the program runs on any GL above 1.1
     view.commandParams.pointA = mmPoint(0, 0, 0);
     view.commandParams.pointB = mmPoint(10, 5, 0);
     StepClock clock(state);
