@@ -230,20 +230,24 @@ bool DxfSaveFile::commit(std::string_view head, std::wstring& error)
         // The body is in place: the header fills the room in front of it.
         if (!pwriteAll(tempFd_, head, 0))
             return fail(error, L"Cannot write", errno);
+    } else if (!placed_) {
+        // The body is still spooled: the new file, emptied of whatever a
+        // failed move left in it, takes the header and then the spool.
+        if (::ftruncate(tempFd_, 0) != 0 || ::lseek(tempFd_, 0, SEEK_SET) != 0 || !writeAll(tempFd_, head) ||
+            !copyBytes(bodyFd, 0, tempFd_, bodyEnd))
+            return fail(error, L"Cannot write", errno);
     } else {
-        // The spool, or a body behind room of another size, is copied after
-        // the header into a file of its own.
+        // A body behind room of another size is copied after the header into
+        // a file of its own.
         std::filesystem::path path;
         int fd = -1;
         if (!createNewFile(path, fd, error))
             return false;
         const bool written = writeAll(fd, head) && copyBytes(bodyFd, bodyStart, fd, bodyEnd - bodyStart);
         const int errnum = errno;
-        if (placed_) {
-            // The first new file served as the spool.
-            ::close(tempFd_);
-            ::unlink(tempPath_.c_str());
-        }
+        // The first new file served as the spool.
+        ::close(tempFd_);
+        ::unlink(tempPath_.c_str());
         tempFd_ = fd;
         tempPath_ = path;
         if (!written)
