@@ -1,7 +1,12 @@
 #include "selected_entities.h"
 
 #include "entity_factory.h"
+#include "line.h"
 #include "object.h"
+#include "snapshot_arena.h"
+
+#include <algorithm>
+#include <typeinfo>
 
 bool showsPaper(const CMyView& view)
 {
@@ -34,8 +39,32 @@ std::vector<int32_t> selectedIds(CMyView& view)
     return std::vector<int32_t>(selection->ids().begin(), selection->ids().end());
 }
 
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity)
+std::shared_ptr<SnapshotArena> snapshotArenaFor(std::size_t entities)
 {
+    constexpr std::size_t kSmallest = 4096;
+    constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
+    // A line with its reference count, the bulk of a large selection.
+    constexpr std::size_t kLineBytes = sizeof(mmLine) + 32;
+    if (entities < kSmallest)
+        return nullptr;
+    return std::make_shared<SnapshotArena>(std::min(entities * kLineBytes, kLargestBlock));
+}
+
+std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity,
+                                       const std::shared_ptr<SnapshotArena>& arena)
+{
+    // Lines, the bulk of a large selection, are cloned as the factory clones
+    // them but in one allocation with their reference count.
+    if (entity.typeCode == EntityTypeLine && typeid(entity) == typeid(mmLine)) {
+        const EntityClass* entry = findEntityClass(EntityTypeLine);
+        if (entry && !entry->afterClone) {
+            auto line = arena ? std::allocate_shared<mmLine>(SnapshotAllocator<mmLine>(arena))
+                              : std::make_shared<mmLine>();
+            entry->assign(*line, entity, view.glyphTable, view.greyLevel);
+            line->selected = false;
+            return line;
+        }
+    }
     std::shared_ptr<mmObject> copy;
     cloneEntity(entity, copy, view.glyphTable, view.greyLevel);
     return copy;

@@ -4,11 +4,13 @@
 #include "my_view.h"
 #include "view_context.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class mmObject;
+class SnapshotArena;
 
 // Steps the selection-based editing operations share.
 
@@ -27,8 +29,13 @@ ViewContext offsetContext(const CMyView& view);
 std::vector<int32_t> selectedIds(CMyView& view);
 
 // A copy of the entity with the same id, not selected, made with the view's
-// glyph table and grey level; empty for a class without an entry.
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity);
+// glyph table and grey level; empty for a class without an entry. Given an
+// arena, a line's copy lives there.
+std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity,
+                                       const std::shared_ptr<SnapshotArena>& arena = nullptr);
+// An arena for the snapshots of a step over that many entities; none for a
+// step too small to gain from one.
+std::shared_ptr<SnapshotArena> snapshotArenaFor(std::size_t entities);
 
 // Stores one undo step in the drawing's ring; nothing without a drawing.
 void pushUndoStep(CMyView& view, UndoRecord record);

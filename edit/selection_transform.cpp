@@ -22,11 +22,14 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
     EntitySpace* space = view.activeSpace();
     UndoRecord record = makeUndoRecord();
     if (space) {
-        for (int32_t id : selectedIds(view)) {
+        const std::vector<int32_t> ids = selectedIds(view);
+        record->reserve(ids.size());
+        const std::shared_ptr<SnapshotArena> arena = snapshotArenaFor(ids.size());
+        for (int32_t id : ids) {
             mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity);
+            std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity, arena);
             change(*entity);
             if (rebuild) {
                 entity->updateGrips();
@@ -50,12 +53,15 @@ void eraseSelection(CMyView& view)
     UndoRecord record = makeUndoRecord();
     bool viewportErased = false;
     if (space) {
-        for (int32_t id : selectedIds(view)) {
+        const std::vector<int32_t> ids = selectedIds(view);
+        record->reserve(ids.size());
+        const std::shared_ptr<SnapshotArena> arena = snapshotArenaFor(ids.size());
+        for (int32_t id : ids) {
             mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
             fireObjectDeleted(id);
-            if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity)) {
+            if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity, arena)) {
                 snapshot->erased = false;
                 record->push_back(std::move(snapshot));
             }

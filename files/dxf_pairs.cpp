@@ -1,5 +1,7 @@
 #include "dxf_pairs.h"
 
+#include "dxf_real_format.h"
+
 #include "frame_services.h"
 
 #include <fcntl.h>
@@ -120,8 +122,30 @@ void appendNumber(std::string& out, long long value)
     out.append(digits, result.ptr);
 }
 
+// The code lines of the group codes a file uses (0..1071), formatted once.
+struct CodeLines {
+    static constexpr int32_t kCount = 1072;
+    char text[kCount][8];
+    std::uint8_t length[kCount];
+
+    CodeLines()
+    {
+        for (int32_t code = 0; code < kCount; ++code) {
+            char* end = std::to_chars(text[code], text[code] + 4, code).ptr;
+            *end++ = '\r';
+            *end++ = '\n';
+            length[code] = static_cast<std::uint8_t>(end - text[code]);
+        }
+    }
+};
+
 void appendCodeLine(DxfFileContext& c, int32_t code)
 {
+    static const CodeLines lines;
+    if (code >= 0 && code < CodeLines::kCount) {
+        c.writeBuffer.append(lines.text[code], lines.length[code]);
+        return;
+    }
     appendNumber(c.writeBuffer, code);
     c.writeBuffer += "\r\n";
 }
@@ -469,10 +493,10 @@ bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
         return false;
     appendCodeLine(*context, code);
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6);
-    if (result.ec != std::errc())
+    char* end = dxfFormatReal(digits, digits + sizeof(digits), value);
+    if (!end)
         return false;
-    context->writeBuffer.append(digits, result.ptr);
+    context->writeBuffer.append(digits, end);
     return finishPair(*context);
 }
 

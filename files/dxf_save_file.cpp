@@ -80,18 +80,37 @@ void syncFolder(const std::filesystem::path& file)
     }
 }
 
-// Appends the first size bytes of from to to: in the kernel where the file
-// system allows it, else through a buffer.
-bool copyBytes(int from, int to, off_t size)
+bool pwriteAll(int fd, std::string_view bytes, off_t offset)
 {
-    off_t offset = 0;
-    while (offset < size) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+// Appends size bytes of from, starting at offset, to to: in the kernel where
+// the file system allows it, else through a buffer.
+bool copyBytes(int from, off_t offset, int to, off_t size)
+{
+    const off_t end = offset + size;
+    while (offset < end) {
         const ssize_t copied =
-            ::copy_file_range(from, &offset, to, nullptr, static_cast<std::size_t>(size - offset), 0);
+            ::copy_file_range(from, &offset, to, nullptr, static_cast<std::size_t>(end - offset), 0);
         if (copied > 0)
             continue;
         if (copied == 0) {
-            errno = EIO; // the spool is shorter than what was written to it
+            errno = EIO; // the source is shorter than what was written to it
             return false;
         }
         if (errno == EINTR)
@@ -101,8 +120,8 @@ bool copyBytes(int from, int to, off_t size)
         break;
     }
     std::vector<char> buffer(std::size_t{1} << 20);
-    while (offset < size) {
-        const auto wanted = static_cast<std::size_t>(std::min<off_t>(size - offset, static_cast<off_t>(buffer.size())));
+    while (offset < end) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
         const ssize_t got = ::pread(from, buffer.data(), wanted, offset);
         if (got < 0 && errno == EINTR)
             continue;
@@ -130,62 +149,118 @@ DxfSaveFile::~DxfSaveFile()
         ::unlink(tempPath_.c_str());
 }
 
-bool DxfSaveFile::open(std::wstring& error)
+bool DxfSaveFile::fail(std::wstring& error, const wchar_t* what, int errnum)
 {
-    tempFd_ = createTemporary(target_, O_WRONLY, 0666, tempPath_);
-    if (tempFd_ < 0) {
-        tempPath_.clear();
-        setError(error, L"Cannot create a file beside", target_, errno);
-        return false;
+    setError(error, what, target_, errnum);
+    return false;
+}
+
+bool DxfSaveFile::createNewFile(std::filesystem::path& path, int& fd, std::wstring& error)
+{
+    fd = createTemporary(target_, O_RDWR, 0666, path);
+    if (fd < 0) {
+        path.clear();
+        return fail(error, L"Cannot create a file beside", errno);
     }
     // A replaced file keeps its permissions.
     struct stat existing {};
     if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(tempFd_, existing.st_mode & 07777);
+        ::fchmod(fd, existing.st_mode & 07777);
+    return true;
+}
+
+bool DxfSaveFile::open(std::wstring& error)
+{
+    if (!createNewFile(tempPath_, tempFd_, error))
+        return false;
 
     // The spool has no name: nothing is left behind whatever happens.
     std::filesystem::path spoolPath;
     const int spool = createTemporary(target_, O_RDWR, 0600, spoolPath);
-    if (spool < 0) {
-        setError(error, L"Cannot create a file beside", target_, errno);
-        return false;
-    }
+    if (spool < 0)
+        return fail(error, L"Cannot create a file beside", errno);
     ::unlink(spoolPath.c_str());
     body_.file = ::fdopen(spool, "w+b");
     if (!body_.file) {
         const int errnum = errno;
         ::close(spool);
-        setError(error, L"Cannot create a file beside", target_, errnum);
-        return false;
+        return fail(error, L"Cannot create a file beside", errnum);
     }
     body_.forWriting = true;
     return true;
 }
 
-bool DxfSaveFile::commit(std::string_view head, std::wstring& error)
+bool DxfSaveFile::placeBody(std::size_t headLength)
 {
-    if (tempFd_ < 0 || !body_.file) {
-        setError(error, L"Cannot write", target_, EBADF);
+    if (placed_ || tempFd_ < 0 || !body_.file || !dxfFlush(&body_))
+        return false;
+    const int spool = ::fileno(body_.file);
+    const off_t spooled = ::lseek(spool, 0, SEEK_END);
+    const auto room = static_cast<off_t>(headLength);
+    if (spooled < 0 || ::lseek(tempFd_, room, SEEK_SET) != room || !copyBytes(spool, 0, tempFd_, spooled))
+        return false;
+    // The stream shares the new file's offset, now at the end of the body.
+    const int streamFd = ::dup(tempFd_);
+    std::FILE* stream = streamFd >= 0 ? ::fdopen(streamFd, "wb") : nullptr;
+    if (!stream) {
+        if (streamFd >= 0)
+            ::close(streamFd);
         return false;
     }
-    auto fail = [&](const wchar_t* what, int errnum) {
-        setError(error, what, target_, errnum);
-        return false;
-    };
+    std::fclose(body_.file);
+    body_.file = stream;
+    placed_ = true;
+    headRoom_ = headLength;
+    return true;
+}
+
+bool DxfSaveFile::commit(std::string_view head, std::wstring& error)
+{
+    if (tempFd_ < 0 || !body_.file)
+        return fail(error, L"Cannot write", EBADF);
     if (!dxfFlush(&body_))
-        return fail(L"Cannot write", body_.writeError != 0 ? body_.writeError : EIO);
-    const int spool = ::fileno(body_.file);
-    const off_t bodySize = ::lseek(spool, 0, SEEK_END);
-    if (bodySize < 0)
-        return fail(L"Cannot write", errno);
-    if (!writeAll(tempFd_, head) || !copyBytes(spool, tempFd_, bodySize) || ::fsync(tempFd_) != 0)
-        return fail(L"Cannot write", errno);
+        return fail(error, L"Cannot write", body_.writeError != 0 ? body_.writeError : EIO);
+    const off_t bodyStart = placed_ ? static_cast<off_t>(headRoom_) : 0;
+    const int bodyFd = placed_ ? tempFd_ : ::fileno(body_.file);
+    const off_t bodyEnd = ::lseek(bodyFd, 0, SEEK_END);
+    if (bodyEnd < bodyStart)
+        return fail(error, L"Cannot write", bodyEnd < 0 ? errno : EIO);
+
+    if (placed_ && head.size() == headRoom_) {
+        // The body is in place: the header fills the room in front of it.
+        if (!pwriteAll(tempFd_, head, 0))
+            return fail(error, L"Cannot write", errno);
+    } else if (!placed_) {
+        // The body is still spooled: the new file, emptied of whatever a
+        // failed move left in it, takes the header and then the spool.
+        if (::ftruncate(tempFd_, 0) != 0 || ::lseek(tempFd_, 0, SEEK_SET) != 0 || !writeAll(tempFd_, head) ||
+            !copyBytes(bodyFd, 0, tempFd_, bodyEnd))
+            return fail(error, L"Cannot write", errno);
+    } else {
+        // A body behind room of another size is copied after the header into
+        // a file of its own.
+        std::filesystem::path path;
+        int fd = -1;
+        if (!createNewFile(path, fd, error))
+            return false;
+        const bool written = writeAll(fd, head) && copyBytes(bodyFd, bodyStart, fd, bodyEnd - bodyStart);
+        const int errnum = errno;
+        // The first new file served as the spool.
+        ::close(tempFd_);
+        ::unlink(tempPath_.c_str());
+        tempFd_ = fd;
+        tempPath_ = path;
+        if (!written)
+            return fail(error, L"Cannot write", errnum);
+    }
+    if (::fsync(tempFd_) != 0)
+        return fail(error, L"Cannot write", errno);
     const int fd = tempFd_;
     tempFd_ = -1;
     if (::close(fd) != 0)
-        return fail(L"Cannot write", errno);
+        return fail(error, L"Cannot write", errno);
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
-        return fail(L"Cannot replace", errno);
+        return fail(error, L"Cannot replace", errno);
     committed_ = true;
     syncFolder(target_);
     return true;

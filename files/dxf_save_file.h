@@ -2,17 +2,21 @@
 
 #include "dxf_pairs.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 // The file side of one save. The header of a DXF file names the handle seed,
-// known only once everything else is written, yet comes first: the body is
-// written to an unnamed spool file beside the target while the writers run,
-// so memory stays small however large the drawing; then the header and the
-// body are copied into a new file that is flushed to disk and renamed over
-// the target. A save that fails anywhere leaves the target as it was and no
-// file behind.
+// known only once everything else is written, yet comes first. The body
+// starts in an unnamed spool file beside the target; once the writer can
+// tell the header's length (placeBody), the body moves into the new file
+// behind room for the header and goes on there directly, so memory stays
+// small however large the drawing and the body is copied at most once in
+// the kernel. At the end the header goes in front, the file is flushed to
+// disk and renamed over the target. A header of another length than the
+// room left goes with the body into a second new file instead. A save that
+// fails anywhere leaves the target as it was and no file behind.
 class DxfSaveFile {
 public:
     explicit DxfSaveFile(const std::filesystem::path& target);
@@ -28,15 +32,28 @@ public:
     // Where the body's pairs go once the file is open.
     DxfFileContext& body() { return body_; }
 
+    // From here on the body goes into the new file behind headLength bytes
+    // left for the header; what the spool holds moves there. False, with the
+    // body still spooled, when it has moved already or the move failed (a
+    // failed write shows again at commit).
+    bool placeBody(std::size_t headLength);
+
     // Writes head and then the body into the new file, flushes it to disk and
     // renames it over the target; a replaced file keeps its permissions.
     // False with a one-line reason in error, the target untouched.
     bool commit(std::string_view head, std::wstring& error);
 
 private:
+    // A new file beside the target with the target's permissions; false with
+    // the reason in error.
+    bool createNewFile(std::filesystem::path& path, int& fd, std::wstring& error);
+    bool fail(std::wstring& error, const wchar_t* what, int errnum);
+
     std::filesystem::path target_;   // the file that is replaced
     std::filesystem::path tempPath_; // the new file until it is renamed
     int tempFd_ = -1;
     bool committed_ = false;
-    DxfFileContext body_;            // writes to the spool
+    bool placed_ = false;            // the body writes into the new file
+    std::size_t headRoom_ = 0;       // bytes left for the header there
+    DxfFileContext body_;            // writes to the spool, then the new file
 };

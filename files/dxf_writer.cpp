@@ -5,6 +5,7 @@
 #include "dxf_write_blocks.h"
 #include "dxf_write_header.h"
 #include "dxf_write_tables.h"
+#include "block.h"
 #include "object.h"
 
 namespace {
@@ -40,6 +41,25 @@ void writeEntitiesSection(DxfWriteContext& ctx)
     dxfEndSection(&ctx.out);
 }
 
+std::size_t entityCount(const EntitySpace& space)
+{
+    std::size_t count = space.entities.size();
+    for (const auto& [id, block] : space.blocks)
+        count += block ? block->entities.size() + 2 : 0;
+    return count;
+}
+
+// The handle seed once every entity, block and layout has its handle: one a
+// record. Only its number of digits matters (the header's length); a wrong
+// guess costs a copy of the body, never a wrong file.
+std::uint32_t guessedHandleSeed(const DxfWriteContext& ctx)
+{
+    std::size_t records = entityCount(ctx.drawing.model);
+    for (const DxfLayoutEntry& layout : ctx.layouts)
+        records += 2 + (layout.space ? entityCount(*layout.space) : 0);
+    return ctx.handleCounter + static_cast<std::uint32_t>(records);
+}
+
 } // namespace
 
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
@@ -66,6 +86,17 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     dxfPrepareLayouts(ctx);
     dxfPrepareBlocks(ctx);
     writeDxfTablesSection(ctx);
+    // The tables named the current layer and dimension style: the header is
+    // known but for the handle seed, whose length a guess gives.
+    DxfHeaderValues values = dxfHeaderValuesOf(drawing);
+    values.dimStyleName = ctx.currentDimStyleName;
+    values.layerName = ctx.layerName(drawing.currentLayer);
+    {
+        DxfMemoryOutput guess;
+        dxfWriteHeaderSection(&guess.context, guessedHandleSeed(ctx), values);
+        if (guess.finish())
+            file.placeBody(guess.bytes().size());
+    }
     writeDxfBlocksSection(ctx);
     writeEntitiesSection(ctx);
     dxfBeginSection(&ctx.out, DxfSectionObjects);
@@ -75,9 +106,6 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
 
     // Every handle is given out now: the seed is the next free one.
     DxfMemoryOutput head;
-    DxfHeaderValues values = dxfHeaderValuesOf(drawing);
-    values.dimStyleName = ctx.currentDimStyleName;
-    values.layerName = ctx.layerName(drawing.currentLayer);
     dxfWriteHeaderSection(&head.context, ctx.handleCounter, values);
     if (!head.finish()) {
         error = L"Not enough memory to save the drawing.";

@@ -161,8 +161,9 @@ struct DxfWriteContext {
 // Saves the drawing as a DXF file (release 2000 layout). The file is written
 // to a temporary file in the target's folder, flushed to disk and renamed
 // over the target only when every byte was written; a failed save leaves the
-// previous file as it was. The body goes through a spool file on the way
-// (DxfSaveFile), so memory does not grow with the drawing. On failure returns
+// previous file as it was. The body goes to disk as it is written, into the
+// new file behind room for the header (DxfSaveFile), so memory does not grow
+// with the drawing. On failure returns
 // false with a one-line reason in error (the caller shows its own message
 // box).
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,

@@ -8,7 +8,9 @@ void SelectionSet::refreshPalette() const
 
 void SelectionSet::add(int32_t id, bool refresh)
 {
-    ids_.insert(id);
+    // Select all adds ids in ascending order: the end hint makes each insert
+    // constant time.
+    ids_.insert(ids_.end(), id);
     if (refresh)
         refreshPalette();
 }
@@ -43,8 +45,15 @@ void SelectionSet::copyTo(SelectionSet& destination) const
     if (&destination == this)
         return;
     destination.clear();
-    for (int32_t id : ids_)
-        destination.add(id, true);
+    // The tree is copied whole (no search per id); the palette hears one
+    // refresh per id as before.
+    destination.ids_ = ids_;
+    destination.cursor_ = destination.ids_.end();
+    destination.cursorIndex_ = 0;
+    if (destination.palette_) {
+        for (std::size_t i = 0; i < ids_.size(); ++i)
+            destination.refreshPalette();
+    }
 }
 
 int32_t SelectionSet::getAt(int32_t n)

@@ -2,8 +2,10 @@
 
 #include "drawing_data.h"
 #include "entity_factory.h"
+#include "line.h"
 #include "object.h"
 
+#include <typeinfo>
 #include <utility>
 
 UndoRecord makeUndoRecord()
@@ -61,13 +63,56 @@ bool UndoRing::redo(EntitySpace& space, const GlyphTable* glyphs, float greyLeve
     return true;
 }
 
+namespace {
+
+// Lines, the bulk of large drawings, swap without allocating: the slot's
+// snapshot object is reused for the live line's former state, which is
+// exactly what a fresh clone would hold (a new line, assigned, not selected).
+// Only for a class without extra clone or copy steps, and for snapshots that
+// nothing outside the slot holds.
+class LineSwap {
+public:
+    explicit LineSwap(const EntityClass* entry)
+        : entry_(entry && !entry->afterClone && !entry->afterCopy ? entry : nullptr) {}
+
+    bool applies(const mmObject& live, const std::shared_ptr<mmObject>& snapshot) const
+    {
+        return entry_ && snapshot.use_count() == 1 && live.typeCode == EntityTypeLine && typeid(live) == typeid(mmLine) &&
+               typeid(*snapshot) == typeid(mmLine);
+    }
+
+    // Leaves the live line's former state in the snapshot and the snapshot's
+    // state in the live line.
+    void swap(const std::shared_ptr<mmObject>& live, mmObject& snapshot, const GlyphTable* glyphs, float greyLevel)
+    {
+        former_ = fresh_;
+        entry_->assign(former_, *live, glyphs, greyLevel);
+        former_.selected = false;
+        if (copyEntity(live, snapshot, glyphs, greyLevel))
+            live->updateExtent();
+        static_cast<mmLine&>(snapshot) = former_;
+    }
+
+private:
+    const EntityClass* entry_;
+    const mmLine fresh_;
+    mmLine former_;
+};
+
+} // namespace
+
 void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float greyLevel)
 {
     const UndoRecord& record = slots_[static_cast<std::size_t>(position_)];
     if (!record)
         return;
+    // The record's snapshots move over to the new one only when nobody else
+    // can see the record.
+    const bool ownRecord = record.use_count() == 1;
+    LineSwap lines(findEntityClass(EntityTypeLine));
     UndoRecord replaced = makeUndoRecord();
-    for (const std::shared_ptr<mmObject>& snapshot : *record) {
+    replaced->reserve(record->size());
+    for (std::shared_ptr<mmObject>& snapshot : *record) {
         if (!snapshot)
             continue;
         // A step taken in another space (the user switched since) has no
@@ -75,6 +120,11 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
         std::shared_ptr<mmObject> live = space.findEntityPtr(snapshot->id);
         if (!live)
             continue;
+        if (ownRecord && lines.applies(*live, snapshot)) {
+            lines.swap(live, *snapshot, glyphs, greyLevel);
+            replaced->push_back(std::move(snapshot));
+            continue;
+        }
         std::shared_ptr<mmObject> before;
         cloneEntity(*live, before, glyphs, greyLevel);
         if (before)

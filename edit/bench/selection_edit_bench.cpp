@@ -1,18 +1,34 @@
-// Selection edits on large drawings: MOVE of everything with its undo step,
-// and SENDBACK of a tenth of the entities.
+// Selection edits on large drawings: select all, MOVE of everything and its
+// UNDO as the user runs them (Ctrl+A, MOVE ending the command, UNDO), and
+// SENDBACK of a tenth of the entities.
+//
+// The drawing is TARVEX_BENCH_DXF (e.g. lines_1M.dxf) read as an open does;
+// without it, 1,000,000 generated lines. Each step's time is a counter, with
+// the process's peak and current resident memory after the step.
 #include "draw_order.h"
 #include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_open.h"
 #include "line.h"
+#include "linetype_table.h"
 #include "my_view.h"
 #include "selection_transform.h"
+#include "system_variables.h"
+#include "undo_steps.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
-constexpr int kEntities = 100000;
+constexpr int kGeneratedEntities = 1000000;
+constexpr int kSendBackEntities = 100000;
 
 void fillLines(DrawingData& drawing, int count)
 {
@@ -30,33 +46,93 @@ void fillLines(DrawingData& drawing, int count)
     }
 }
 
-// Selects every entity as Ctrl+A does: flag and set.
-void selectAll(EntitySpace& space)
+// The bench file read as the document opens it, else generated lines.
+bool loadDrawing(DrawingData& drawing, benchmark::State& state)
 {
-    for (const EntityPtr& entity : space.entities) {
-        entity->selected = true;
-        space.selection.add(entity->id, false);
+    const char* path = std::getenv("TARVEX_BENCH_DXF");
+    if (!path) {
+        fillLines(drawing, kGeneratedEntities);
+        return true;
     }
+    masterLineTypes().clear();
+    LayoutSpace& layout = drawing.addLayout();
+    if (!readDxfDrawing(path, drawing, defaultDxfHost(), &layout).opened()) {
+        state.SkipWithError("TARVEX_BENCH_DXF could not be read");
+        return false;
+    }
+    return true;
 }
 
-void BM_SelectAllThenMove(benchmark::State& state)
+// Resident memory in MB from /proc/self/status: VmHWM (peak) or VmRSS.
+double residentMegabytes(const std::string& key)
 {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024.0;
+    }
+    return 0.0;
+}
+
+class StepClock {
+public:
+    explicit StepClock(benchmark::State& state) : state_(state) {}
+    // Adds the time since the last mark to the step's counter (averaged over
+    // the iterations; the first round, on memory the process never had, on
+    // its own) with the memory after it.
+    void mark(const std::string& step)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last_).count();
+        if (seconds_.count(step) == 0)
+            state_.counters[step + "_first_s"] = seconds;
+        seconds_[step] += seconds;
+        state_.counters[step + "_s"] = benchmark::Counter(seconds_[step], benchmark::Counter::kAvgIterations);
+        state_.counters[step + "_peak_MB"] = residentMegabytes("VmHWM");
+        state_.counters[step + "_rss_MB"] = residentMegabytes("VmRSS");
+        last_ = std::chrono::steady_clock::now();
+    }
+    void restart() { last_ = std::chrono::steady_clock::now(); }
+
+private:
+    benchmark::State& state_;
+    std::map<std::string, double> seconds_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Ctrl+A, MOVE (whose end deselects), UNDO: the selection edit a user times.
+void BM_SelectAllMoveUndo(benchmark::State& state)
+{
+    InitSystemVariables(); // the command end deselects as in the program
     DrawingData drawing;
-    fillLines(drawing, kEntities);
+    if (!loadDrawing(drawing, state))
+        return;
+    state.counters["loaded_rss_MB"] = residentMegabytes("VmRSS");
     CMyView view;
     view.drawing = &drawing;
+    view.textureCaching = true; // as the program runs on any GL above 1.1
     view.commandParams.pointA = mmPoint(0, 0, 0);
     view.commandParams.pointB = mmPoint(10, 5, 0);
+    StepClock clock(state);
     for (auto _ : state) {
-        selectAll(drawing.model);
-        moveSelection(view);
+        // Each round starts as a freshly opened drawing: no undo steps.
         state.PauseTiming();
-        drawing.model.selection.clear();
+        drawing.undo.clear();
         state.ResumeTiming();
+        clock.restart();
+        view.selectAll();
+        clock.mark("select_all");
+        moveSelection(view);
+        clock.mark("move");
+        view.endCommand();
+        clock.mark("end_command");
+        undoLastStep(view);
+        clock.mark("undo");
     }
-    state.SetItemsProcessed(state.iterations() * kEntities);
+    state.counters["entities"] = static_cast<double>(drawing.model.entities.size());
 }
-BENCHMARK(BM_SelectAllThenMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllMoveUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SendBackTenth(benchmark::State& state)
 {
@@ -65,13 +141,13 @@ void BM_SendBackTenth(benchmark::State& state)
     view.drawing = &drawing;
     for (auto _ : state) {
         state.PauseTiming();
-        fillLines(drawing, kEntities);
-        for (int i = 0; i < kEntities; i += 10)
+        fillLines(drawing, kSendBackEntities);
+        for (int i = 0; i < kSendBackEntities; i += 10)
             drawing.model.selection.add(i, false);
         state.ResumeTiming();
         sendToBack(view);
     }
-    state.SetItemsProcessed(state.iterations() * (kEntities / 10));
+    state.SetItemsProcessed(state.iterations() * (kSendBackEntities / 10));
 }
 BENCHMARK(BM_SendBackTenth)->Unit(benchmark::kMillisecond);
 

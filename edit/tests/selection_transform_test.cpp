@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -293,6 +294,51 @@ TEST_F(ViewportEraseTest, ErasingEveryViewportLeavesNoCurrentIndex)
     eraseSelection(view_);
     EXPECT_TRUE(layout_->viewportIds.empty());
     EXPECT_EQ(view_.currentViewportIndex, -1);
+}
+
+// Steps over thousands of lines keep their snapshots in an arena: MOVE and
+// ERASE of them undo and redo to the same coordinates, grips and extents,
+// and the ring lets go of them when the steps are dropped.
+TEST_F(SelectionTransformTest, LargeStepsUndoAndRedoEveryLine)
+{
+    constexpr int kLines = 5000;
+    std::vector<std::shared_ptr<mmLine>> lines;
+    for (int i = 0; i < kLines; ++i) {
+        lines.push_back(addLine(i * 0.1, i, i * 0.1 + 3.0, i + 7.0));
+        lines.back()->updateGrips();
+        select(*lines.back());
+    }
+    auto expectAt = [&](double dx, double dy, bool erased) {
+        for (int i = 0; i < kLines; i += 499) {
+            SCOPED_TRACE("line " + std::to_string(i));
+            const mmObject& line = *live(lines[static_cast<std::size_t>(i)]->id);
+            EXPECT_EQ(line.vertices[0].x, i * 0.1 + dx);
+            EXPECT_EQ(line.vertices[1].y, i + 7.0 + dy);
+            EXPECT_EQ(line.grips[1].x, (i * 0.1 + dx + (i * 0.1 + 3.0 + dx)) / 2);
+            EXPECT_EQ(line.extent.maxY, i + 7.0 + dy);
+            EXPECT_EQ(line.erased, erased);
+        }
+    };
+    view_.commandParams.pointA = mmPoint(1, 1, 0);
+    view_.commandParams.pointB = mmPoint(1.5, 3, 0);
+    moveSelection(view_);
+    expectAt(0.5, 2.0, false);
+    eraseSelection(view_);
+    expectAt(0.5, 2.0, true);
+
+    ASSERT_TRUE(undo());
+    expectAt(0.5, 2.0, false);
+    ASSERT_TRUE(undo());
+    expectAt(0.0, 0.0, false);
+    ASSERT_TRUE(redo());
+    expectAt(0.5, 2.0, false);
+    ASSERT_TRUE(redo());
+    expectAt(0.5, 2.0, true);
+
+    std::weak_ptr<mmObject> snapshot = drawing_.undo.slot(0)->front();
+    ASSERT_FALSE(snapshot.expired());
+    drawing_.undo.clear();
+    EXPECT_TRUE(snapshot.expired());
 }
 
 } // namespace

@@ -1,20 +1,30 @@
-// Saving a large drawing: 1,000,000 lines on 10 layers, like the test data's
-// lines_1M.dxf, written to a file in the temporary folder (TMPDIR or /tmp).
-// Reports the file size and the process's peak resident memory.
+// Saving a large drawing, written to a file in the temporary folder (TMPDIR
+// or /tmp).
+//
+// BM_SaveDrawing: TARVEX_BENCH_DXF (e.g. lines_1M.dxf) read, then saved as
+// the document saves (dimension blocks built, then writeDxfDrawing). With
+// TARVEX_BENCH_SAVE_TO the last save is kept there, to compare its bytes.
+// BM_WriteMillionLines: 1,000,000 generated lines on 10 layers.
+// Both report the file size and the process's peak and current resident
+// memory.
 
 #include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
+#include "dxf_open.h"
 #include "dxf_writer.h"
 #include "line.h"
+#include "linetype_table.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -52,36 +62,78 @@ void fillDrawing(DrawingData& drawing)
     }
 }
 
-double peakResidentMegabytes()
+// Resident memory in MB from /proc/self/status: VmHWM (peak) or VmRSS.
+double residentMegabytes(const std::string& key)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024.0;
+    }
+    return 0.0;
 }
 
-void BM_WriteMillionLines(benchmark::State& state)
+std::filesystem::path benchOutput()
 {
-    DrawingData drawing;
-    fillDrawing(drawing);
-    const double beforeWriting = peakResidentMegabytes();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tarvex_write_bench_" + std::to_string(::getpid()) + ".dxf");
+    return std::filesystem::temp_directory_path() / ("tarvex_write_bench_" + std::to_string(::getpid()) + ".dxf");
+}
+
+void saveAndReport(benchmark::State& state, DrawingData& drawing, const std::filesystem::path& path)
+{
+    state.counters["drawing_rss_MB"] = residentMegabytes("VmRSS");
+    state.counters["drawing_peak_MB"] = residentMegabytes("VmHWM");
     for (auto _ : state) {
+        buildDimensionBlocks(drawing, nullptr);
         std::wstring error;
-        if (!writeDxfDrawing(path, drawing, nullptr, error)) {
+        if (!writeDxfDrawing(path, drawing, &drawing.imageDefs, error)) {
             state.SkipWithError("the drawing could not be written");
             break;
         }
     }
     std::error_code ec;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
-    state.counters["peak_MB_drawing"] = beforeWriting;
-    state.counters["peak_MB_after_save"] = peakResidentMegabytes();
+    state.counters["saved_peak_MB"] = residentMegabytes("VmHWM");
+    state.counters["saved_rss_MB"] = residentMegabytes("VmRSS");
+}
+
+void BM_SaveDrawing(benchmark::State& state)
+{
+    const char* source = std::getenv("TARVEX_BENCH_DXF");
+    if (!source) {
+        state.SkipWithError("set TARVEX_BENCH_DXF to a large DXF file");
+        return;
+    }
+    masterLineTypes().clear();
+    DrawingData drawing;
+    LayoutSpace& layout = drawing.addLayout();
+    if (!readDxfDrawing(source, drawing, defaultDxfHost(), &layout).opened()) {
+        state.SkipWithError("TARVEX_BENCH_DXF could not be read");
+        return;
+    }
+    const char* keep = std::getenv("TARVEX_BENCH_SAVE_TO");
+    const std::filesystem::path path = keep ? std::filesystem::path(keep) : benchOutput();
+    saveAndReport(state, drawing, path);
+    state.counters["entities"] = static_cast<double>(drawing.model.entities.size());
+    if (!keep) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+}
+
+void BM_WriteMillionLines(benchmark::State& state)
+{
+    DrawingData drawing;
+    fillDrawing(drawing);
+    const std::filesystem::path path = benchOutput();
+    saveAndReport(state, drawing, path);
+    std::error_code ec;
     std::filesystem::remove(path, ec);
 }
 
 } // namespace
 
+BENCHMARK(BM_SaveDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

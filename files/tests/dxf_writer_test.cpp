@@ -4,6 +4,7 @@
 #include "dxf_writer.h"
 #include "dxf_written_pairs.h"
 #include "line.h"
+#include "polyline3d.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -217,15 +219,31 @@ TEST(DxfWriteSections, SectionStateRefusesWhatTheFileCannotHold)
 }
 
 // The header, written last, comes first; a body far larger than one write
-// arrives whole after it.
+// arrives whole after it. A 3D polyline gives each vertex a handle, so the
+// seed has more digits than the saver's guess from the entity count (the
+// body then moves behind a header of another length).
 TEST_F(DxfSaveTest, SectionsInOrderAndHandleSeedAboveEveryHandle)
 {
-    for (const int lines : {2, 30000}) {
-        SCOPED_TRACE(lines);
+    const struct {
+        int lines;
+        int polylineVertices;
+    } cases[] = {{2, 0}, {30000, 0}, {2, 5000}};
+    for (const auto& c : cases) {
+        const int lines = c.lines;
+        SCOPED_TRACE(std::to_string(lines) + " lines, " + std::to_string(c.polylineVertices) + " vertices");
         drawing.reset();
         for (int i = 0; i < lines; ++i)
             addLine(drawing.model, i);
+        if (c.polylineVertices > 0) {
+            auto polyline = std::make_shared<mm3DPolyline>();
+            polyline->id = drawing.model.nextEntityId();
+            for (int i = 0; i < c.polylineVertices; ++i)
+                polyline->addPoint({static_cast<double>(i), 1.0, 2.0});
+            AddEntity(drawing.model, polyline);
+        }
         const auto pairs = save();
+        EXPECT_EQ(folderEntries(folder.path()), std::set<std::string>{"drawing.dxf"});
+        EXPECT_EQ(countPairs(pairs, 0, "VERTEX"), c.polylineVertices);
 
         std::vector<std::string> sections;
         for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,6 +199,96 @@ TEST(UndoRing, SnapshotsWithoutAMatchingLiveEntityAreSkipped)
     EXPECT_FALSE(other->erased);
     ASSERT_NE(ring.slot(0), nullptr);
     EXPECT_TRUE(ring.slot(0)->empty()); // the base class cannot be cloned
+}
+
+// Every field a snapshot or a live entity carries.
+void expectSameState(const mmObject& a, const mmObject& b)
+{
+    EXPECT_EQ(typeid(a), typeid(b));
+    EXPECT_EQ(a.openMode, b.openMode);
+    EXPECT_EQ(a.id, b.id);
+    for (const auto& [la, lb] : {std::pair{&a.vertices, &b.vertices}, std::pair{&a.grips, &b.grips}}) {
+        ASSERT_EQ(la->count, lb->count);
+        ASSERT_EQ(la->points.size(), lb->points.size());
+        for (std::size_t i = 0; i < la->points.size(); ++i) {
+            const mmPoint& p = la->points[i];
+            const mmPoint& q = lb->points[i];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.selected == q.selected && p.hover == q.hover)
+                << "point " << i;
+        }
+    }
+    EXPECT_EQ(a.selected, b.selected);
+    EXPECT_EQ(a.shown, b.shown);
+    EXPECT_EQ(a.extensionCreated, b.extensionCreated);
+    EXPECT_EQ(a.layerId, b.layerId);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.colorSetting, b.colorSetting);
+    EXPECT_EQ(a.lineWeight, b.lineWeight);
+    EXPECT_EQ(a.lineWeightSetting, b.lineWeightSetting);
+    EXPECT_EQ(a.lineType, b.lineType);
+    EXPECT_EQ(a.lineTypeSetting, b.lineTypeSetting);
+    EXPECT_EQ(a.typeCode, b.typeCode);
+    EXPECT_TRUE(a.extent.minX == b.extent.minX && a.extent.minY == b.extent.minY && a.extent.maxX == b.extent.maxX &&
+                a.extent.maxY == b.extent.maxY);
+    EXPECT_EQ(a.erased, b.erased);
+    EXPECT_EQ(a.extData.size(), b.extData.size());
+}
+
+// The ring reuses a step's line snapshots when nothing else holds the step;
+// the live lines and the slot must come out as with fresh clones (the step
+// held elsewhere too). Lines with odd state: open for a module, selected,
+// hot grips, spare points, a snapshot of a line with fewer vertices.
+TEST(UndoRing, ReusedLineSnapshotsMatchFreshClones)
+{
+    struct Run {
+        EntitySpace space;
+        UndoRing ring;
+        std::vector<std::shared_ptr<mmLine>> lines;
+    };
+    auto prepare = [](Run& run) {
+        for (int i = 0; i < 3; ++i) {
+            auto line = makeLine(run.space.nextEntityId(), i, 0, i + 10, 5);
+            line->updateGrips();
+            line->layerId = 2 + i;
+            line->colorSetting = 3;
+            line->color = 0x00FF00;
+            AddEntity(run.space, line);
+            run.lines.push_back(line);
+        }
+        UndoRecord record = snapshotsOf({run.lines[0].get(), run.lines[1].get(), run.lines[2].get()});
+        record->at(2)->vertices.truncate(1); // fewer vertices than the live line
+        for (auto& line : run.lines)
+            line->move(3.0, 4.0, ViewContext{});
+        run.lines[0]->openMode = 1;
+        run.lines[0]->selected = true;
+        run.lines[1]->grips[0].selected = true;
+        run.lines[1]->vertices.points.push_back(mmPoint(7, 7, 7)); // beyond the count
+        run.ring.PushUndoRecord(std::move(record));
+    };
+    Run cloned, reused;
+    prepare(cloned);
+    prepare(reused);
+    for (int round = 0; round < 3; ++round) {
+        const UndoRecord heldElsewhere = cloned.ring.slot(0);
+        if (round == 1) {
+            ASSERT_TRUE(cloned.ring.redo(cloned.space, nullptr, 0.0f));
+            ASSERT_TRUE(reused.ring.redo(reused.space, nullptr, 0.0f));
+        } else {
+            ASSERT_TRUE(cloned.ring.undo(cloned.space, nullptr, 0.0f));
+            ASSERT_TRUE(reused.ring.undo(reused.space, nullptr, 0.0f));
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", line " + std::to_string(i));
+            expectSameState(*cloned.lines[i], *reused.lines[i]);
+            const UndoRecord& a = cloned.ring.slot(0);
+            const UndoRecord& b = reused.ring.slot(0);
+            ASSERT_EQ(a->size(), 3u);
+            ASSERT_EQ(b->size(), 3u);
+            expectSameState(*a->at(i), *b->at(i));
+        }
+    }
+    EXPECT_EQ(reused.lines[0]->vertices[0].x, 0.0); // undone twice: back where it started
+    EXPECT_EQ(reused.lines[0]->openMode, 1);        // the live line keeps its open mode
 }
 
 } // namespace

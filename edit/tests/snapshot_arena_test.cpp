@@ -1,0 +1,75 @@
+#include "snapshot_arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Allocations of mixed sizes and alignments, across several blocks: aligned,
+// writable and never overlapping.
+TEST(SnapshotArena, AlignedDisjointAllocationsAcrossBlocks)
+{
+    SnapshotArena arena(8192);
+    struct Piece {
+        char* at;
+        std::size_t size;
+    };
+    std::vector<Piece> pieces;
+    const std::size_t sizes[] = {1, 24, 208, 4000, 9000}; // the last exceeds a block
+    const std::size_t alignments[] = {1, 8, 16, 64};
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t size = sizes[i % 5];
+        const std::size_t alignment = alignments[i % 4];
+        auto* at = static_cast<char*>(arena.allocate(size, alignment));
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignment, 0u);
+        std::memset(at, i & 0xFF, size);
+        pieces.push_back({at, size});
+    }
+    std::set<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    for (const Piece& p : pieces)
+        ranges.insert({reinterpret_cast<std::uintptr_t>(p.at), reinterpret_cast<std::uintptr_t>(p.at) + p.size});
+    std::uintptr_t end = 0;
+    for (const auto& [from, to] : ranges) {
+        EXPECT_GE(from, end) << "pieces overlap";
+        end = to;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(pieces[i].at[pieces[i].size - 1]), i & 0xFF);
+}
+
+struct Counted {
+    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
+    ~Counted() { --alive_; }
+    int& alive_;
+};
+
+// Objects made in the arena keep it alive after its last other owner is
+// gone; each is destroyed with its last reference.
+TEST(SnapshotArena, SharedObjectsOutliveTheirMaker)
+{
+    int alive = 0;
+    std::vector<std::shared_ptr<Counted>> objects;
+    std::weak_ptr<SnapshotArena> watched;
+    {
+        auto arena = std::make_shared<SnapshotArena>(4096);
+        watched = arena;
+        for (int i = 0; i < 100; ++i)
+            objects.push_back(std::allocate_shared<Counted>(SnapshotAllocator<Counted>(arena), alive));
+    }
+    EXPECT_EQ(alive, 100);
+    EXPECT_FALSE(watched.expired());
+    objects.resize(1);
+    EXPECT_EQ(alive, 1);
+    EXPECT_FALSE(watched.expired());
+    objects.clear();
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(watched.expired());
+}
+
+} // namespace
