@@ -11,9 +11,46 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
+
+// A /proc/self/status field in bytes (VmRSS now, VmHWM the peak); 0 when
+// the file cannot be read.
+double statusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            double kb = 0.0;
+            status >> kb;
+            return kb * 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
+
+// Starts a new peak: the kernel sets VmHWM back to the current VmRSS.
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak and current resident memory of one iteration, in MB, and the peak
+// beyond the memory held before the read per entity.
+void setMemoryCounters(benchmark::State& state, double startBytes, double peakBytes,
+                       double currentBytes, std::size_t entities)
+{
+    constexpr double Mb = 1024.0 * 1024.0;
+    state.counters["start_MB"] = startBytes / Mb;
+    state.counters["peak_MB"] = peakBytes / Mb;
+    state.counters["current_MB"] = currentBytes / Mb;
+    if (entities > 0)
+        state.counters["peak_B_per_entity"] = (peakBytes - startBytes) / static_cast<double>(entities);
+}
 
 const char* benchFile()
 {
@@ -28,7 +65,12 @@ void BM_ReadPairs(benchmark::State& state)
         return;
     }
     std::size_t pairs = 0;
+    double start = 0.0, peak = 0.0, current = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakRss();
+        start = statusBytes("VmRSS:");
+        state.ResumeTiming();
         DxfHandle context = dxfOpenRead(path);
         if (!context) {
             state.SkipWithError("cannot open TARVEX_BENCH_DXF");
@@ -38,9 +80,14 @@ void BM_ReadPairs(benchmark::State& state)
         while (dxfReadPair(*context))
             ++pairs;
         benchmark::DoNotOptimize(context->pairCode);
+        state.PauseTiming();
+        peak = statusBytes("VmHWM:");
+        current = statusBytes("VmRSS:");
+        state.ResumeTiming();
         dxfClose(context);
     }
     state.counters["pairs"] = static_cast<double>(pairs);
+    setMemoryCounters(state, start, peak, current, 0);
 }
 
 void BM_ReadDrawing(benchmark::State& state)
@@ -51,8 +98,13 @@ void BM_ReadDrawing(benchmark::State& state)
         return;
     }
     std::size_t entities = 0;
+    double start = 0.0, peak = 0.0, current = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
         masterLineTypes().clear();
+        resetPeakRss();
+        start = statusBytes("VmRSS:");
+        state.ResumeTiming();
         DrawingData drawing;
         LayoutSpace& layout = drawing.addLayout();
         const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
@@ -62,6 +114,8 @@ void BM_ReadDrawing(benchmark::State& state)
         }
         entities = drawing.model.entities.size();
         state.PauseTiming();
+        peak = statusBytes("VmHWM:");
+        current = statusBytes("VmRSS:");
         {
             // Freeing a million entities is not part of reading.
             DrawingData discard;
@@ -70,6 +124,7 @@ void BM_ReadDrawing(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entities"] = static_cast<double>(entities);
+    setMemoryCounters(state, start, peak, current, entities);
 }
 
 } // namespace
