@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <fstream>
 #include <string>
 
@@ -33,9 +34,11 @@ double statusBytes(const char* field)
     return 0.0;
 }
 
-// Starts a new peak: the kernel sets VmHWM back to the current VmRSS.
+// Starts a new peak: the memory the last iteration freed goes back to the
+// system, as in a fresh process, and the kernel sets VmHWM to VmRSS.
 void resetPeakRss()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
