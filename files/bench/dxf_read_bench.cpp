@@ -6,6 +6,7 @@
 #include "dxf_context.h"
 #include "dxf_open.h"
 #include "dxf_pairs.h"
+#include "frame_services.h"
 #include "linetype_table.h"
 
 #include <benchmark/benchmark.h>
@@ -93,8 +94,26 @@ void BM_ReadPairs(benchmark::State& state)
     setMemoryCounters(state, start, peak, current, 0);
 }
 
+// Counts the status bar's progress updates, as the window's would take them.
+class CountingProgress : public FrameServices {
+public:
+    int updates = 0;
+    void showProgress(const std::wstring&) override { ++updates; }
+    void setProgressPos(int) override { ++updates; }
+    void hideProgress() override { ++updates; }
+};
+
+// Installs the counter for one benchmark run, whichever way the run ends.
+struct ProgressInstalled {
+    explicit ProgressInstalled(FrameServices* services) { setFrameServices(services); }
+    ~ProgressInstalled() { setFrameServices(nullptr); }
+};
+
+// Argument 1 shows the read's progress (counted), 0 leaves the no-op default.
 void BM_ReadDrawing(benchmark::State& state)
 {
+    CountingProgress progress;
+    const ProgressInstalled installed(state.range(0) != 0 ? &progress : nullptr);
     const char* path = benchFile();
     if (!path) {
         state.SkipWithError("set TARVEX_BENCH_DXF to a large DXF file");
@@ -127,12 +146,15 @@ void BM_ReadDrawing(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entities"] = static_cast<double>(entities);
+    if (state.range(0) != 0)
+        state.counters["progress_updates"] =
+            static_cast<double>(progress.updates) / static_cast<double>(state.iterations());
     setMemoryCounters(state, start, peak, current, entities);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadPairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrawing)->Arg(0)->Arg(1)->ArgName("progress")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
