@@ -5,6 +5,7 @@
 #include "ellipse.h"
 #include "line.h"
 #include "point_entity.h"
+#include "pooled_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
 #include "spline.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr double degreesPerRadian = 57.29577951308232;
+
+// A polyline keeps a bulge and two grips per vertex.
+void reserveVertices(mmPolyline& polyline, std::size_t n)
+{
+    polyline.vertices.points.reserve(n);
+    polyline.grips.points.reserve(2 * n);
+    polyline.bulges.reserve(n);
+}
 
 void finish(mmObject& entity)
 {
@@ -21,7 +30,8 @@ void finish(mmObject& entity)
 
 std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
+    line->vertices.points.reserve(2);
     line->addPoint(mmPoint(d.startX, d.startY, d.startZ));
     line->addPoint(mmPoint(d.endX, d.endY, d.endZ));
     return line;
@@ -29,14 +39,14 @@ std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
 
 std::shared_ptr<mmObject> buildPoint(const DxfPointData& d)
 {
-    auto point = std::make_shared<mmPointObj>();
+    auto point = makePooledEntity<mmPointObj>();
     point->addPoint(mmPoint(d.x, d.y, d.z));
     return point;
 }
 
 std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
 {
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
     circle->radius = d.radius;
     return circle;
@@ -44,7 +54,7 @@ std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
 
 std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
 {
-    auto arc = std::make_shared<mmArc>();
+    auto arc = makePooledEntity<mmArc>();
     arc->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
     arc->radius = d.radius;
     arc->startAngle = d.startAngle;
@@ -55,7 +65,7 @@ std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
 
 std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& attributes)
 {
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->copyFrom(attributes);
     ellipse->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
     ellipse->setMajorAxis(d.majorX, d.majorY);
@@ -71,7 +81,8 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
     // all: it becomes a 2D polyline.
     if ((d.flags & (8 | 16 | 64)) == 0) {
-        auto polyline = std::make_shared<mmPolyline>();
+        auto polyline = makePooledEntity<mmPolyline>();
+        reserveVertices(*polyline, d.vertices.size());
         for (const DxfVertex& v : d.vertices) {
             polyline->bulges.push_back(v.bulge);
             polyline->addPoint(mmPoint(v.x, v.y, 0.0));
@@ -79,7 +90,8 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
         polyline->closed = (d.flags & 1) != 0;
         return polyline;
     }
-    auto polyline = std::make_shared<mm3DPolyline>();
+    auto polyline = makePooledEntity<mm3DPolyline>();
+    reserveVertices(*polyline, d.vertices.size());
     for (const DxfVertex& v : d.vertices) {
         polyline->bulges.push_back(v.bulge);
         polyline->addPoint(mmPoint(v.x, v.y, v.z));
@@ -90,7 +102,8 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 
 std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
 {
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
+    reserveVertices(*polyline, d.vertices.size());
     for (const DxfVertex& v : d.vertices) {
         polyline->bulges.push_back(v.bulge);
         polyline->addPoint(mmPoint(v.x, v.y, 0.0));
@@ -101,7 +114,7 @@ std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
 
 std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
 {
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (int i : {0, 1, 2, 3, 0})
         polyline->addPoint(mmPoint(d.x[i], d.y[i], 0.0));
     return polyline;
@@ -112,7 +125,7 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
 {
     if (d.degree < 1 || d.degree > maxDxfSplineDegree)
         return nullptr;
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     spline->copyFrom(attributes);
     // The curve is held less the view's offset, so far-away drawings keep
     // their precision in single-precision control points.

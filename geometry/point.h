@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export.h"
+#include "small_block_pool.h"
 
 #include <cstddef>
 #include <vector>
@@ -56,12 +57,16 @@ public:
     Vector3D normalized() const;
 };
 
+// The points of a list; a drawing holds millions of short ones, so they
+// come from the small-block pool.
+using mmPointVector = std::vector<mmPoint, PooledAllocator<mmPoint>>;
+
 // The counted point list every entity keeps its vertices and grips in.
 // Indexes are not checked: callers stay within the documented bounds.
 class mmPointList {
 public:
     int count = 0;
-    std::vector<mmPoint> points;
+    mmPointVector points;
 
     mmPointList() = default;
     mmPointList(const mmPointList& other) = default;

@@ -52,6 +52,7 @@ public:
     bool selected = false;
     bool shown = false;
     bool extensionCreated = false;
+    bool erased = false; // beside the other flags: a million entities, no padding
     int layerId = 0;
     int color = 0;        // packed RGB, red in the lowest byte
     int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index
@@ -61,7 +62,6 @@ public:
     int lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
     int typeCode = EntityTypeObject;
     DrawingRect extent;
-    bool erased = false;
     std::vector<ObjectExtData> extData;
 
     // The 32 x 32 polygon stipple of the filled classes' selected look, one

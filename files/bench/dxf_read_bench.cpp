@@ -6,14 +6,55 @@
 #include "dxf_context.h"
 #include "dxf_open.h"
 #include "dxf_pairs.h"
+#include "frame_services.h"
 #include "linetype_table.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
+#include <fstream>
 #include <string>
 
 namespace {
+
+// A /proc/self/status field in bytes (VmRSS now, VmHWM the peak); 0 when
+// the file cannot be read.
+double statusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            double kb = 0.0;
+            status >> kb;
+            return kb * 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
+
+// Starts a new peak: the memory the last iteration freed goes back to the
+// system, as in a fresh process, and the kernel sets VmHWM to VmRSS.
+void resetPeakRss()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak and current resident memory of one iteration, in MB, and the peak
+// beyond the memory held before the read per entity.
+void setMemoryCounters(benchmark::State& state, double startBytes, double peakBytes,
+                       double currentBytes, std::size_t entities)
+{
+    constexpr double Mb = 1024.0 * 1024.0;
+    state.counters["start_MB"] = startBytes / Mb;
+    state.counters["peak_MB"] = peakBytes / Mb;
+    state.counters["current_MB"] = currentBytes / Mb;
+    if (entities > 0)
+        state.counters["peak_B_per_entity"] = (peakBytes - startBytes) / static_cast<double>(entities);
+}
 
 const char* benchFile()
 {
@@ -28,7 +69,12 @@ void BM_ReadPairs(benchmark::State& state)
         return;
     }
     std::size_t pairs = 0;
+    double start = 0.0, peak = 0.0, current = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakRss();
+        start = statusBytes("VmRSS:");
+        state.ResumeTiming();
         DxfHandle context = dxfOpenRead(path);
         if (!context) {
             state.SkipWithError("cannot open TARVEX_BENCH_DXF");
@@ -38,21 +84,49 @@ void BM_ReadPairs(benchmark::State& state)
         while (dxfReadPair(*context))
             ++pairs;
         benchmark::DoNotOptimize(context->pairCode);
+        state.PauseTiming();
+        peak = statusBytes("VmHWM:");
+        current = statusBytes("VmRSS:");
+        state.ResumeTiming();
         dxfClose(context);
     }
     state.counters["pairs"] = static_cast<double>(pairs);
+    setMemoryCounters(state, start, peak, current, 0);
 }
 
+// Counts the status bar's progress updates, as the window's would take them.
+class CountingProgress : public FrameServices {
+public:
+    int updates = 0;
+    void showProgress(const std::wstring&) override { ++updates; }
+    void setProgressPos(int) override { ++updates; }
+    void hideProgress() override { ++updates; }
+};
+
+// Installs the counter for one benchmark run, whichever way the run ends.
+struct ProgressInstalled {
+    explicit ProgressInstalled(FrameServices* services) { setFrameServices(services); }
+    ~ProgressInstalled() { setFrameServices(nullptr); }
+};
+
+// Argument 1 shows the read's progress (counted), 0 leaves the no-op default.
 void BM_ReadDrawing(benchmark::State& state)
 {
+    CountingProgress progress;
+    const ProgressInstalled installed(state.range(0) != 0 ? &progress : nullptr);
     const char* path = benchFile();
     if (!path) {
         state.SkipWithError("set TARVEX_BENCH_DXF to a large DXF file");
         return;
     }
     std::size_t entities = 0;
+    double start = 0.0, peak = 0.0, current = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
         masterLineTypes().clear();
+        resetPeakRss();
+        start = statusBytes("VmRSS:");
+        state.ResumeTiming();
         DrawingData drawing;
         LayoutSpace& layout = drawing.addLayout();
         const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
@@ -62,6 +136,8 @@ void BM_ReadDrawing(benchmark::State& state)
         }
         entities = drawing.model.entities.size();
         state.PauseTiming();
+        peak = statusBytes("VmHWM:");
+        current = statusBytes("VmRSS:");
         {
             // Freeing a million entities is not part of reading.
             DrawingData discard;
@@ -70,11 +146,15 @@ void BM_ReadDrawing(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entities"] = static_cast<double>(entities);
+    if (state.range(0) != 0)
+        state.counters["progress_updates"] =
+            static_cast<double>(progress.updates) / static_cast<double>(state.iterations());
+    setMemoryCounters(state, start, peak, current, entities);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadPairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDrawing)->Arg(0)->Arg(1)->ArgName("progress")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
