@@ -18,6 +18,7 @@
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,14 @@ double statusMegabytes(const char* field)
     }
     std::fclose(file);
     return kilobytes / 1024.0;
+}
+
+// Pages the process touched for the first time (minor faults) so far.
+double minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 void reportMemory(benchmark::State& state)
@@ -138,8 +147,10 @@ void BM_FirstFrame(benchmark::State& state)
 {
     if (!ready(state))
         return;
+    const double faults = minorFaults();
     for (auto _ : state)
         setup().drawFirstFrame();
+    state.counters["new_pages"] = minorFaults() - faults;
     state.counters["entities"] = static_cast<double>(setup().drawing.model.entities.size());
     state.counters["read_s"] = setup().readSeconds;
     reportMemory(state);
@@ -166,12 +177,14 @@ void BM_Regenerate(benchmark::State& state)
         return;
     if (!setup().firstFrameDrawn)
         setup().drawFirstFrame();
+    const double faults = minorFaults();
     for (auto _ : state) {
         setup().view.regenDisplayLists = true;
         setup().view.sceneDirty = true;
         setup().view.OnDraw();
         glFinish();
     }
+    state.counters["new_pages"] = benchmark::Counter(minorFaults() - faults, benchmark::Counter::kAvgIterations);
     reportMemory(state);
 }
 BENCHMARK(BM_Regenerate)->Unit(benchmark::kMillisecond)->MinTime(3.0);
