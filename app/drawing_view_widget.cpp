@@ -5,6 +5,7 @@
 #include "key_codes.h"
 #include "my_view.h"
 #include "navigation_events.h"
+#include "view_surface_format.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -273,6 +274,7 @@ void DrawingViewLink::repaintNow()
 DrawingViewWidget::DrawingViewWidget(CMyView* view, QWidget* parent)
     : QOpenGLWidget(parent), link_(*this, this, *this, view)
 {
+    setFormat(viewSurfaceFormat());
     // Without a texture cache the overlay draws over the last frame.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }

@@ -1,6 +1,7 @@
 #include "opengl_control.h"
 
 #include "message_box.h"
+#include "view_surface_format.h"
 
 #include <QOpenGLContext>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 COpenGLControl::COpenGLControl(QWidget* parent) : QOpenGLWidget(parent)
 {
+    setFormat(viewSurfaceFormat());
     // What an owner draws stays until timer 1 clears it; a paint adds nothing.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }

@@ -14,6 +14,7 @@
 #include "pattern_preview_timer.h"
 #include "render_state.h"
 #include "start_mode.h"
+#include "view_surface_format.h"
 #include "visual_style.h"
 #include "system_variables.h"
 
@@ -41,14 +42,18 @@ ApplicationEventSink* g_applicationSink = &g_noListener;
 
 // Set before the application object exists: every view's context shares
 // lists, textures and buffers, on a compatibility profile (display lists).
+// Only the views' own framebuffers are multisampled and have depth and
+// stencil; windows and off-screen surfaces draw into framebuffers of their own.
 int& prepareSurfaceFormat(int& argc)
 {
     QSurfaceFormat format;
     format.setVersion(2, 1);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setSamples(4);
+    QSurfaceFormat views = format;
+    views.setDepthBufferSize(24);
+    views.setStencilBufferSize(8);
+    views.setSamples(4);
+    setViewSurfaceFormat(views);
     QSurfaceFormat::setDefaultFormat(format);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return argc;

@@ -220,11 +220,10 @@ void COpenGLView::OnDraw()
     bindHostFramebuffer();
     const bool cached = cacheInUse();
     glMatrixMode(GL_MODELVIEW);
-    if (cached)
-        clearBackground();
+    // A redraw from the cache needs no clear: the cache covers the window,
+    // and nothing that draws over it reads depth or blends.
     if (sceneDirty) {
-        if (!cached)
-            clearBackground();
+        clearBackground();
         glPushMatrix();
         drawDefaultScene();
         glPopMatrix();

@@ -10,6 +10,7 @@
 #include "frame_services.h"
 #include "graphics_interlock.h"
 #include "hatch.h"
+#include "line_batch.h"
 #include "raster_image.h"
 #include "raster_readers.h"
 #include "render_flags.h"
@@ -183,6 +184,13 @@ void fillRasterSettings(COpenGLView& view, RasterSettings& settings)
 void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bool& hatchStopped,
                            bool& rasterAttempted)
 {
+    SolidLineBatch lines;
+    const bool lineWeights = displaySettings().lineWeightDisplay;
+    int lastRgb = -1;
+    float colour[3] = {0.0f, 0.0f, 0.0f};
+    // The colour and width the last entity leaves in GL, drawn or clipped.
+    float lastWidth = 1.0f;
+    bool lastBatched = false;
     for (const EntityPtr& pointer : entities) {
         mmObject* entity = pointer.get();
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
@@ -190,6 +198,21 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         // The running command shows its own copy of an entity it edits.
         if (pass.skipTemporaryTwin && pass.temporary && !entity->selected && entity->id == pass.temporary->id)
             continue;
+        if (SolidLineBatch::accepts(*entity)) {
+            if (entity->color != lastRgb) {
+                entityDrawColour(entity->color, pass.ruleGrey, colour);
+                lastRgb = entity->color;
+            }
+            const int weight = entity->lineWeight;
+            lastWidth = std::max(lineWeights && weight <= 1 ? 2.0f : static_cast<float>(weight), 1.0f);
+            lastBatched = true;
+            if (!(pass.clip && SolidLineBatch::outside(*entity, pass.context)))
+                lines.add(*entity, pass.context, colour, lastWidth);
+            continue;
+        }
+        lastBatched = false;
+        lines.flush();
+        lines.forgetWidth();
         applyEntityColour(entity->color, pass.ruleGrey);
         const int stored = applyLineWidth(*entity, view.regenDisplayLists, view.outputMode);
         prepareEntity(view, *entity, pass.paperPass, pass.context.offX, pass.context.offY);
@@ -209,6 +232,11 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
             hatchStopped |= hatchRenderStopped();
         }
         restoreLineWeight(*entity, stored);
+    }
+    lines.flush();
+    if (lastBatched) {
+        glColor3f(colour[0], colour[1], colour[2]);
+        glLineWidth(lastWidth);
     }
 }
 

@@ -1,0 +1,80 @@
+#include "line_batch.h"
+
+#include "line.h"
+#include "linetype_table.h"
+#include "object.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <typeinfo>
+
+SolidLineBatch::SolidLineBatch()
+{
+    positions_.resize(static_cast<std::size_t>(Capacity) * 3);
+    colours_.resize(static_cast<std::size_t>(Capacity) * 3);
+}
+
+bool SolidLineBatch::accepts(const mmObject& entity)
+{
+    if (entity.typeCode != EntityTypeLine || entity.vertices.count != 2 || typeid(entity) != typeid(mmLine))
+        return false;
+    const LineType* type = lineTypeAt(entity.lineType);
+    return !type || type->patternLength == 0.0;
+}
+
+bool SolidLineBatch::outside(const mmObject& entity, const ViewContext& view)
+{
+    const DrawingRect& rect = view.viewRect;
+    const DrawingRect e = entity.getExtent(view.offX - view.refX, view.offY - view.refY);
+    return e.minX > rect.maxX || rect.minX > e.maxX || e.minY > rect.maxY || rect.minY > e.maxY;
+}
+
+void SolidLineBatch::add(const mmObject& line, const ViewContext& view, const float colour[3], float width)
+{
+    if (width != width_) {
+        flush();
+        glLineWidth(width);
+        width_ = width;
+    } else if (count_ + 2 > Capacity) {
+        flush();
+    }
+    float* p = positions_.data() + static_cast<std::size_t>(count_) * 3;
+    float* c = colours_.data() + static_cast<std::size_t>(count_) * 3;
+    for (int i = 0; i < 2; ++i) {
+        const mmPoint& v = line.vertices[i];
+        p[0] = static_cast<float>(v.x - view.offX);
+        p[1] = static_cast<float>(v.y - view.offY);
+        p[2] = static_cast<float>(v.z);
+        c[0] = colour[0];
+        c[1] = colour[1];
+        c[2] = colour[2];
+        p += 3;
+        c += 3;
+    }
+    last_[0] = colour[0];
+    last_[1] = colour[1];
+    last_[2] = colour[2];
+    count_ += 2;
+}
+
+void SolidLineBatch::flush()
+{
+    if (count_ == 0)
+        return;
+    GLint arrayBuffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    if (arrayBuffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+    glColorPointer(3, GL_FLOAT, 0, colours_.data());
+    glDrawArrays(GL_LINES, 0, count_);
+    glPopClientAttrib();
+    if (arrayBuffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    glColor3f(last_[0], last_[1], last_[2]);
+    count_ = 0;
+}
