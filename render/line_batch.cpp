@@ -7,13 +7,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <typeinfo>
 
-SolidLineBatch::SolidLineBatch()
-{
-    positions_.resize(static_cast<std::size_t>(Capacity) * 3);
-    colours_.resize(static_cast<std::size_t>(Capacity) * 3);
-}
 
 bool SolidLineBatch::accepts(const mmObject& entity)
 {
@@ -38,6 +34,13 @@ void SolidLineBatch::add(const mmObject& line, const ViewContext& view, const fl
         width_ = width;
     } else if (count_ + 2 > Capacity) {
         flush();
+    }
+    // Grown as lines come, so a pass over a few lines stays small.
+    const std::size_t needed = static_cast<std::size_t>(count_ + 2) * 3;
+    if (positions_.size() < needed) {
+        const std::size_t size = std::min(std::max(needed, positions_.size() * 2), std::size_t(Capacity) * 3);
+        positions_.resize(size);
+        colours_.resize(size);
     }
     float* p = positions_.data() + static_cast<std::size_t>(count_) * 3;
     float* c = colours_.data() + static_cast<std::size_t>(count_) * 3;

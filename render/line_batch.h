@@ -13,8 +13,6 @@ struct ViewContext;
 // before anything else is drawn.
 class SolidLineBatch {
 public:
-    SolidLineBatch();
-
     // Whether the line entity draws through the batch: two vertices and a
     // continuous linetype (a dashed one splits into pieces of its own).
     static bool accepts(const mmObject& entity);
