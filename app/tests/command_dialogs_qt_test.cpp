@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -64,13 +66,24 @@ protected:
     }
 
     // Runs work on the modal dialog that opens next, from its own loop.
+    // Runs work on the next modal dialog once it is up: a command may spin
+    // the event loop before its dialog opens, so the timer looks again
+    // until one is there (for at most five seconds).
     static void whenModal(std::function<void(QWidget*)> work)
     {
-        QTimer::singleShot(0, [work = std::move(work)] {
+        auto* poll = new QTimer;
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, started, work = std::move(work)] {
             QWidget* modal = QApplication::activeModalWidget();
+            if (!modal && started->elapsed() < 5000)
+                return;
+            poll->stop();
+            poll->deleteLater();
             ASSERT_NE(modal, nullptr);
             work(modal);
         });
+        poll->start(5);
     }
 
     CMainFrame* frame = nullptr;
