@@ -22,8 +22,8 @@ namespace {
 // Pages more than this far behind the read position are handed back to the
 // system; a look-back to them reads the file again, so nothing changes but
 // the resident size while a large file is read.
-constexpr std::size_t kReleaseLag = std::size_t{8} << 20;
-constexpr std::size_t kCheckInterval = std::size_t{4} << 20;
+constexpr std::size_t kReleaseLag = std::size_t{2} << 20;
+constexpr std::size_t kCheckInterval = std::size_t{1} << 20;
 constexpr std::size_t kWriteChunk = std::size_t{1} << 18;
 
 bool isBlank(char c)
