@@ -24,10 +24,13 @@ void setError(std::wstring& error, const std::wstring& what, const std::filesyst
     error = what + L" " + fromLocal(path.native()) + L": " + fromLocal(std::strerror(errnum));
 }
 
-bool writeAll(int fd, std::string_view bytes)
+// Writes all of bytes through put, which writes what it can of a piece and
+// returns the count as write(2) does; interrupted calls are repeated.
+template <typename Put>
+bool putAll(std::string_view bytes, Put put)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = put(bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -40,6 +43,11 @@ bool writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    return putAll(bytes, [fd](const char* data, std::size_t size) { return ::write(fd, data, size); });
 }
 
 // The file a save replaces: the target itself, or the file a symbolic link
@@ -82,21 +90,12 @@ void syncFolder(const std::filesystem::path& file)
 
 bool pwriteAll(int fd, std::string_view bytes, off_t offset)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return true;
+    return putAll(bytes, [fd, &offset](const char* data, std::size_t size) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written > 0)
+            offset += written;
+        return written;
+    });
 }
 
 // Appends size bytes of from, starting at offset, to to: in the kernel where

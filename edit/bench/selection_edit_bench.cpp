@@ -16,6 +16,8 @@
 #include "system_variables.h"
 #include "undo_steps.h"
 
+#include "process_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,18 +65,6 @@ bool loadDrawing(DrawingData& drawing, benchmark::State& state)
     return true;
 }
 
-// Resident memory in MB from /proc/self/status: VmHWM (peak) or VmRSS.
-double residentMegabytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024.0;
-    }
-    return 0.0;
-}
-
 class StepClock {
 public:
     explicit StepClock(benchmark::State& state) : state_(state) {}
@@ -89,8 +79,8 @@ public:
             state_.counters[step + "_first_s"] = seconds;
         seconds_[step] += seconds;
         state_.counters[step + "_s"] = benchmark::Counter(seconds_[step], benchmark::Counter::kAvgIterations);
-        state_.counters[step + "_peak_MB"] = residentMegabytes("VmHWM");
-        state_.counters[step + "_rss_MB"] = residentMegabytes("VmRSS");
+        state_.counters[step + "_peak_MB"] = processStatusMegabytes("VmHWM");
+        state_.counters[step + "_rss_MB"] = processStatusMegabytes("VmRSS");
         last_ = std::chrono::steady_clock::now();
     }
     void restart() { last_ = std::chrono::steady_clock::now(); }
@@ -108,7 +98,7 @@ void BM_SelectAllMoveUndo(benchmark::State& state)
     DrawingData drawing;
     if (!loadDrawing(drawing, state))
         return;
-    state.counters["loaded_rss_MB"] = residentMegabytes("VmRSS");
+    state.counters["loaded_rss_MB"] = processStatusMegabytes("VmRSS");
     CMyView view;
     view.drawing = &drawing;
     view.textureCaching = true; // as the program runs on any GL above 1.1

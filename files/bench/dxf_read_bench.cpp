@@ -9,6 +9,8 @@
 #include "frame_services.h"
 #include "linetype_table.h"
 
+#include "process_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,29 +20,12 @@
 
 namespace {
 
-// A /proc/self/status field in bytes (VmRSS now, VmHWM the peak); 0 when
-// the file cannot be read.
-double statusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            double kb = 0.0;
-            status >> kb;
-            return kb * 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0.0;
-}
-
 // Starts a new peak: the memory the last iteration freed goes back to the
 // system, as in a fresh process, and the kernel sets VmHWM to VmRSS.
 void resetPeakRss()
 {
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    startNewResidentPeak();
 }
 
 // Peak and current resident memory of one iteration, in MB, and the peak
@@ -73,7 +58,7 @@ void BM_ReadPairs(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         resetPeakRss();
-        start = statusBytes("VmRSS:");
+        start = processStatusMegabytes("VmRSS") * 1048576.0;
         state.ResumeTiming();
         DxfHandle context = dxfOpenRead(path);
         if (!context) {
@@ -85,8 +70,8 @@ void BM_ReadPairs(benchmark::State& state)
             ++pairs;
         benchmark::DoNotOptimize(context->pairCode);
         state.PauseTiming();
-        peak = statusBytes("VmHWM:");
-        current = statusBytes("VmRSS:");
+        peak = processStatusMegabytes("VmHWM") * 1048576.0;
+        current = processStatusMegabytes("VmRSS") * 1048576.0;
         state.ResumeTiming();
         dxfClose(context);
     }
@@ -125,7 +110,7 @@ void BM_ReadDrawing(benchmark::State& state)
         state.PauseTiming();
         masterLineTypes().clear();
         resetPeakRss();
-        start = statusBytes("VmRSS:");
+        start = processStatusMegabytes("VmRSS") * 1048576.0;
         state.ResumeTiming();
         DrawingData drawing;
         LayoutSpace& layout = drawing.addLayout();
@@ -136,8 +121,8 @@ void BM_ReadDrawing(benchmark::State& state)
         }
         entities = drawing.model.entities.size();
         state.PauseTiming();
-        peak = statusBytes("VmHWM:");
-        current = statusBytes("VmRSS:");
+        peak = processStatusMegabytes("VmHWM") * 1048576.0;
+        current = processStatusMegabytes("VmRSS") * 1048576.0;
         {
             // Freeing a million entities is not part of reading.
             DrawingData discard;

@@ -16,6 +16,8 @@
 #include "line.h"
 #include "linetype_table.h"
 
+#include "process_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,18 +64,6 @@ void fillDrawing(DrawingData& drawing)
     }
 }
 
-// Resident memory in MB from /proc/self/status: VmHWM (peak) or VmRSS.
-double residentMegabytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::strtod(line.c_str() + key.size() + 1, nullptr) / 1024.0;
-    }
-    return 0.0;
-}
-
 std::filesystem::path benchOutput()
 {
     return std::filesystem::temp_directory_path() / ("tarvex_write_bench_" + std::to_string(::getpid()) + ".dxf");
@@ -81,8 +71,8 @@ std::filesystem::path benchOutput()
 
 void saveAndReport(benchmark::State& state, DrawingData& drawing, const std::filesystem::path& path)
 {
-    state.counters["drawing_rss_MB"] = residentMegabytes("VmRSS");
-    state.counters["drawing_peak_MB"] = residentMegabytes("VmHWM");
+    state.counters["drawing_rss_MB"] = processStatusMegabytes("VmRSS");
+    state.counters["drawing_peak_MB"] = processStatusMegabytes("VmHWM");
     for (auto _ : state) {
         buildDimensionBlocks(drawing, nullptr);
         std::wstring error;
@@ -93,8 +83,8 @@ void saveAndReport(benchmark::State& state, DrawingData& drawing, const std::fil
     }
     std::error_code ec;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
-    state.counters["saved_peak_MB"] = residentMegabytes("VmHWM");
-    state.counters["saved_rss_MB"] = residentMegabytes("VmRSS");
+    state.counters["saved_peak_MB"] = processStatusMegabytes("VmHWM");
+    state.counters["saved_rss_MB"] = processStatusMegabytes("VmRSS");
 }
 
 void BM_SaveDrawing(benchmark::State& state)

@@ -1,4 +1,5 @@
 #include "wait_for.h"
+#include "light_pixels.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -50,21 +51,6 @@ int differingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x)
             n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
     return n;
-}
-
-// XOR white over the dark background, or the cached overlay's white.
-bool isLight(QRgb p)
-{
-    return qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180;
-}
-
-bool lightNear(const QImage& image, QPoint p)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.valid(p.x() + dx, p.y() + dy) && isLight(image.pixel(p.x() + dx, p.y() + dy)))
-                return true;
-    return false;
 }
 
 class OverlayOnScreen : public ::testing::Test {

@@ -3,6 +3,7 @@
 // display test lays this program out like an installed one (the module in
 // ExtensionModules, a menu file in support) and runs one test of it per
 // process, so the menu file is read at start and the exit can be watched.
+#include "light_pixels.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -23,20 +24,6 @@
 #include <string>
 
 namespace {
-
-bool isLight(QRgb p)
-{
-    return qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) > 180;
-}
-
-bool lightNear(const QImage& image, QPoint p)
-{
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.valid(p.x() + dx, p.y() + dy) && isLight(image.pixel(p.x() + dx, p.y() + dy)))
-                return true;
-    return false;
-}
 
 class LispInTheProgram : public ::testing::Test {
 protected:
