@@ -553,6 +553,11 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         FrameServices& services = frameServices();
         ProgressSwitch progressSwitch(services, progress);
         setFrameServices(&progressSwitch);
+        // The main frame's own services come back however the scenario ends.
+        struct ServicesBack {
+            FrameServices& services;
+            ~ServicesBack() { setFrameServices(&services); }
+        } servicesBack{services};
 
         // The open, as File Open runs it: a new child frame shown in the main
         // frame, its view's GL started, then the document reads the file.
@@ -684,7 +689,6 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         if (!g_messages.isEmpty())
             std::printf("messages: %s\n", g_messages.join(QStringLiteral(" | ")).toLocal8Bit().constData());
 
-        setFrameServices(&services);
         if (firstSurface)
             firstSurface->detach();
         surface.detach();
