@@ -37,6 +37,7 @@
 #include "message_box.h"
 #include "my_view.h"
 #include "object.h"
+#include "process_memory.h"
 #include "render_state.h"
 #include "settings_store.h"
 #include "tarvex_app.h"
@@ -70,32 +71,6 @@
 namespace {
 
 // ---- memory and time --------------------------------------------------------
-
-// A field of /proc/self/status in MB (kB in the file).
-double statusMegabytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.compare(0, key.size(), key) == 0)
-            return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
-    }
-    return 0.0;
-}
-
-double residentMegabytes() { return statusMegabytes("VmRSS"); }
-double peakMegabytes() { return statusMegabytes("VmHWM"); }
-
-// Starts the peak afresh at the present resident size, so the next reading
-// is the peak of what follows.
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -423,8 +398,8 @@ public:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Step step;
-        resetPeak();
-        step.rssBefore = residentMegabytes();
+        startNewResidentPeak();
+        step.rssBefore = processStatusMegabytes("VmRSS");
         step.cpuStart = threadCpuMilliseconds();
         step.start = Clock::now();
         return step;
@@ -438,8 +413,8 @@ public:
     void record(const char* name, const Step& step, double ms, int runs = 1)
     {
         const double cpu = (threadCpuMilliseconds() - step.cpuStart) / runs;
-        const double peak = peakMegabytes();
-        const double rss = residentMegabytes();
+        const double peak = processStatusMegabytes("VmHWM");
+        const double rss = processStatusMegabytes("VmRSS");
         const std::string n(name);
         state_.counters[n + "_ms"] = ms;
         state_.counters[n + "_cpu_ms"] = cpu;
@@ -548,7 +523,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         runEvents(1000);
         scenario.record("empty_start", step, startupMs);
         scenario.counter("empty_start_cpu_ms", startupCpu);
-        const double emptyRss = residentMegabytes();
+        const double emptyRss = processStatusMegabytes("VmRSS");
 
         FrameServices& services = frameServices();
         ProgressSwitch progressSwitch(services, progress);
@@ -590,9 +565,9 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         scenario.counter("open_progress_calls", progressSwitch.calls);
         scenario.counter("open_progress_ms", progressSwitch.milliseconds);
         const Clock::time_point openStart = step.start;
-        const double openPeak = peakMegabytes();
+        const double openPeak = processStatusMegabytes("VmHWM");
         scenario.counter("entities", static_cast<double>(frame->drawing.model.entities.size()));
-        scenario.counter("open_beyond_empty_MB", residentMegabytes() - emptyRss);
+        scenario.counter("open_beyond_empty_MB", processStatusMegabytes("VmRSS") - emptyRss);
         scenario.counter("open_peak_beyond_empty_MB", openPeak - emptyRss);
 
         // The first frame: the view's activation (its timer) draws it.
