@@ -343,8 +343,8 @@ void mmArc::draw(const ViewContext& view, int mode, int primitive, bool clip)
             glLineStipple(4, 0xAAAA);
         }
         glColor3f(view.greyLevel, view.greyLevel, view.greyLevel);
-        drawSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1), 1, n,
-                     view.zoom, primitive);
+        drawArcSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1), 1, n,
+                        view.zoom, primitive, direction);
         if (primitive != PrimitiveOpen)
             glDisable(GL_LINE_STIPPLE);
     } else {
@@ -359,14 +359,14 @@ void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float c
     const LineType* type = lineTypeAt(lineType);
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0 || primitive == PrimitiveOpen)
-        drawSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1), lineWeight,
-                     count, view.zoom, primitive);
+        drawArcSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1),
+                        lineWeight, count, view.zoom, primitive, direction);
     else if (length > 0.0)
-        drawDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom);
+        drawArcDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom, lineType);
 }
 
-void mmArc::drawSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
-                         int primitive) const
+void drawArcSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
+                     int primitive, bool direction)
 {
     if (std::fabs(a0) > 1.0e4f || std::fabs(a1) > 1.0e4f) {
         a0 = withinTurns(a0);
@@ -394,7 +394,8 @@ void mmArc::drawSegments(float cx, float cy, float r, float a0, float a1, int wi
         glEnd();
 }
 
-void mmArc::drawDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom) const
+void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
+                   int lineType)
 {
     if (width >= 3) {
         drawBand(cx, cy, r, a0, std::fabs(a1 - a0), width, count, zoom);

@@ -51,14 +51,6 @@ public:
     // Copies another arc's whole state except openMode and extensionCreated.
     void assign(const mmArc& other);
 
-    // The solid tessellation of count segments from a0 to a1 (radians):
-    // a line strip of the caller's primitive (bare vertices for
-    // PrimitiveOpen, in direction order) or, from width 3, a band.
-    void drawSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
-                      int primitive) const;
-    // The tessellation with the dashes of the arc's linetype.
-    void drawDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom) const;
-
 private:
     void drawNormal(const ViewContext& view, int primitive, float cx, float cy, double a0, double a1,
                     int count) const;
@@ -74,6 +66,18 @@ private:
 // (centre, first point, middle of the arc, second point) and line weight 1,
 // then its grips and extents.
 void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, mmArc& arc);
+
+// Drawing needs only the centre, radius and range of an arc, so a polyline's
+// bulged segments draw through these without filling an arc entity.
+
+// The solid tessellation of count segments from a0 to a1 (radians): a line
+// strip of the caller's primitive (bare vertices for PrimitiveOpen, end to
+// start when direction is false) or, from width 3, a band.
+void drawArcSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
+                     int primitive, bool direction);
+// The tessellation with the dashes of the linetype at lineType.
+void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
+                   int lineType);
 
 // --- Shared by the circular outlines (arc, circle) and the point ---------
 

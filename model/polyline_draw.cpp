@@ -2,6 +2,8 @@
 
 #include "polyline.h"
 
+#include "arc.h"
+#include "arc_measure.h"
 #include "polyline_arc.h"
 #include "dash_split.h"
 #include "frame_services.h"
@@ -17,36 +19,51 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// The tessellation range of an arc in radians: the start raised into
-// [0, 2 pi), the end raised until it lies beyond the start.
-void arcRange(const mmArc& arc, double& a0, double& a1)
-{
-    a0 = arc.startAngle * Pi / 180.0;
-    while (a0 < 0.0)
-        a0 += 2.0 * Pi;
-    a1 = arc.endAngle * Pi / 180.0;
-    while (a1 < 0.0 || a1 <= a0)
-        a1 += 2.0 * Pi;
-}
+// What drawing needs of a bulged segment's arc, in view coordinates: the
+// numbers the arc entity would hold after setArcFromBulge, without its
+// vertices, grips and extents.
+struct ViewArc {
+    double cx = 0.0;
+    double cy = 0.0;
+    double radius = 0.0;
+    double a0 = 0.0; // tessellation range in radians
+    double a1 = 0.0;
+    bool direction = true;
 
-// Fills the temporary arc of a bulged segment in view coordinates.
-mmArc& fillViewArc(BulgeArc& temporary, double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
-{
-    return temporary.fill(bulge, a.x - view.offX, a.y - view.offY, b.x - view.offX, b.y - view.offY);
-}
+    ViewArc(double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
+    {
+        double start = 0.0;
+        double end = 0.0;
+        computeArcFromBulge(bulge, a.x - view.offX, a.y - view.offY, b.x - view.offX, b.y - view.offY, cx, cy,
+                            radius, start, end);
+        direction = bulge >= 0.0;
+        // The arc's grips would store this corrected pair.
+        if (start > end) {
+            if (end < 0.0)
+                end += 360.0;
+            else
+                start -= 360.0;
+        }
+        // The start raised into [0, 2 pi), the end raised until it lies
+        // beyond the start.
+        a0 = start * Pi / 180.0;
+        while (a0 < 0.0)
+            a0 += 2.0 * Pi;
+        a1 = end * Pi / 180.0;
+        while (a1 < 0.0 || a1 <= a0)
+            a1 += 2.0 * Pi;
+    }
+    int segmentCount(const ViewContext& view) const { return circleSegmentCount(radius, view.zoom); }
+};
 
 // The arc's points from the segment's first vertex to its second, inside a
-// primitive the caller has begun.
-void emitArc(BulgeArc& temporary, double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
+// primitive the caller has begun; the width of a polyline's arc is 1.
+void emitArc(double bulge, const mmPoint& a, const mmPoint& b, const ViewContext& view)
 {
-    const mmArc& arc = fillViewArc(temporary, bulge, a, b, view);
-    double a0 = 0.0;
-    double a1 = 0.0;
-    arcRange(arc, a0, a1);
-    const mmPoint& c = arc.vertices[0];
-    arc.drawSegments(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(arc.radius),
-                     static_cast<float>(a0), static_cast<float>(a1), arc.lineWeight,
-                     circleSegmentCount(arc.radius, view.zoom), view.zoom, PrimitiveOpen);
+    const ViewArc arc(bulge, a, b, view);
+    drawArcSegments(static_cast<float>(arc.cx), static_cast<float>(arc.cy), static_cast<float>(arc.radius),
+                    static_cast<float>(arc.a0), static_cast<float>(arc.a1), 1, arc.segmentCount(view), view.zoom,
+                    PrimitiveOpen, arc.direction);
 }
 
 void emitPoint(const mmPoint& p, const ViewContext& view, bool withZ)
@@ -116,13 +133,12 @@ void mmPolyline::emitSolidOutline(const ViewContext& view, bool withZ) const
     const int n = vertices.count;
     if (n == 0)
         return;
-    BulgeArc arc;
     for (int i = 0; i + 1 < n; ++i) {
         const double bulge = bulgeAt(i);
         if (bulge == 0.0)
             emitPoint(vertices[i], view, withZ);
         else
-            emitArc(arc, bulge, vertices[i], vertices[i + 1], view);
+            emitArc(bulge, vertices[i], vertices[i + 1], view);
     }
     emitPoint(vertices[n - 1], view, withZ);
     if (closed) {
@@ -130,7 +146,7 @@ void mmPolyline::emitSolidOutline(const ViewContext& view, bool withZ) const
         if (bulge == 0.0)
             emitPoint(vertices[0], view, withZ);
         else
-            emitArc(arc, bulge, vertices[n - 1], vertices[0], view);
+            emitArc(bulge, vertices[n - 1], vertices[0], view);
     }
 }
 
@@ -150,7 +166,6 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength
     GLfloat width = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &width);
     const int arcWidth = std::clamp(static_cast<int>(std::lround(width)), 1, 2);
-    BulgeArc temporary;
 
     std::vector<DashPiece> pieces;
     for (int s = 0; s < segments; ++s) {
@@ -158,14 +173,9 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength
         const mmPoint& b = vertices[(s + 1) % n];
         const double bulge = bulgeAt(s);
         if (bulge != 0.0) {
-            mmArc& arc = fillViewArc(temporary, bulge, a, b, view);
-            arc.lineType = lineType; // the arc dashes with the polyline's linetype
-            double a0 = 0.0;
-            double a1 = 0.0;
-            arcRange(arc, a0, a1);
-            const mmPoint& c = arc.vertices[0];
-            arc.drawDashed(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(arc.radius), a0, a1,
-                           arcWidth, circleSegmentCount(arc.radius, view.zoom), view.zoom);
+            const ViewArc arc(bulge, a, b, view);
+            drawArcDashed(static_cast<float>(arc.cx), static_cast<float>(arc.cy), static_cast<float>(arc.radius),
+                          arc.a0, arc.a1, arcWidth, arc.segmentCount(view), view.zoom, lineType);
             glLineWidth(width);
             continue;
         }
