@@ -11,6 +11,7 @@
 #include "dxf_context.h"
 #include "dxf_open.h"
 #include "headless_gl.h"
+#include "process_memory.h"
 #include "linetype_table.h"
 #include "my_view.h"
 #include "render_state.h"
@@ -38,25 +39,6 @@ public:
 constexpr int Width = 1280;
 constexpr int Height = 900;
 
-// A field of /proc/self/status in megabytes.
-double statusMegabytes(const char* field)
-{
-    std::FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return 0.0;
-    char line[256];
-    double kilobytes = 0.0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            kilobytes = std::atof(line + length + 1);
-            break;
-        }
-    }
-    std::fclose(file);
-    return kilobytes / 1024.0;
-}
-
 // Pages the process touched for the first time (minor faults) so far.
 double minorFaults()
 {
@@ -67,8 +49,8 @@ double minorFaults()
 
 void reportMemory(benchmark::State& state)
 {
-    state.counters["rss_MB"] = statusMegabytes("VmRSS");
-    state.counters["peak_MB"] = statusMegabytes("VmHWM");
+    state.counters["rss_MB"] = processStatusMegabytes("VmRSS");
+    state.counters["peak_MB"] = processStatusMegabytes("VmHWM");
 }
 
 // One model view over the drawing, read once for every benchmark.
