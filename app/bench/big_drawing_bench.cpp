@@ -42,6 +42,7 @@
 #include "settings_store.h"
 #include "tarvex_app.h"
 #include "temp_environment.h"
+#include "../tests/display/wait_for.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -96,20 +97,6 @@ void runEvents(int ms)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Runs the event loop until the condition holds; false when it still does
-// not after timeoutMs.
-bool runEventsUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // ---- the UI-thread heartbeat ------------------------------------------------
@@ -457,7 +444,7 @@ double finishWithPaint(ViewSurface& surface, const Step& step, Scenario& scenari
 {
     if (surface.paintPending()) {
         const int before = surface.paints;
-        runEventsUntil([&] { return surface.paints > before; }, 600000);
+        waitFor([&] { return surface.paints > before; }, 600000);
         const double ms = std::chrono::duration<double, std::milli>(surface.lastPaintEnd - step.start).count();
         scenario.counter(std::string(name) + "_paint_ms", surface.lastPaintMs);
         return ms;
@@ -573,7 +560,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
         // The first frame: the view's activation (its timer) draws it.
         step = scenario.begin();
         const int framesBefore = surface.frames;
-        if (!runEventsUntil([&] { return surface.frames > framesBefore; }, 600000)) {
+        if (!waitFor([&] { return surface.frames > framesBefore; }, 600000)) {
             state.SkipWithError("no first frame");
             return;
         }
@@ -593,7 +580,7 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
 
         // A redraw from the texture cache: the median of 11 paints.
         if (surface.paintPending())
-            runEventsUntil([&] { return !surface.paintPending(); }, 600000);
+            waitFor([&] { return !surface.paintPending(); }, 600000);
         step = scenario.begin();
         std::vector<double> redraws;
         for (int i = 0; i < 11; ++i) {
