@@ -47,15 +47,24 @@ void scheduleCheck(DxfFileContext& c)
     c.nextCheckAt = next;
 }
 
+// The count of records written at which the next whole percent is reached.
+void scheduleWriteCheck(DxfFileContext& c)
+{
+    if (!c.progressShown || c.progressTotal == 0 || c.progressPercent >= 100) {
+        c.progressNextAt = std::numeric_limits<std::size_t>::max();
+        return;
+    }
+    const auto percent = static_cast<unsigned long long>(c.progressPercent) + 1;
+    c.progressNextAt = static_cast<std::size_t>((static_cast<unsigned long long>(c.progressTotal) * percent + 99) / 100);
+}
+
 void passCheckpoint(DxfFileContext& c)
 {
     if (c.progressShown && c.fileSize > 0) {
         const int percent = static_cast<int>(std::min<unsigned long long>(
             100, static_cast<unsigned long long>(c.position) * 100 / c.fileSize));
-        if (percent != c.progressPercent) {
-            c.progressPercent = percent;
-            frameServices().setProgressPos(percent);
-        }
+        if (percent != c.progressPercent)
+            dxfAdvanceProgress(c, percent, std::chrono::steady_clock::now());
     }
     if (c.mapping) {
         const std::size_t behind = std::min(c.position, c.markPosition);
@@ -297,12 +306,17 @@ bool dxfFlush(DxfFileContext* context)
     return !c.writeFailed;
 }
 
-void dxfBeginProgress(DxfFileContext& context, const std::wstring& text)
+void dxfBeginProgress(DxfFileContext& context, const std::wstring& text, std::size_t total)
 {
     frameServices().showProgress(text);
     frameServices().setProgressPos(0);
     context.progressShown = true;
     context.progressPercent = 0;
+    context.progressPosted = 0;
+    context.progressPostedAt = std::chrono::steady_clock::now();
+    context.progressTotal = total;
+    context.progressDone = 0;
+    scheduleWriteCheck(context);
     scheduleCheck(context);
 }
 
@@ -310,9 +324,37 @@ void dxfEndProgress(DxfFileContext& context)
 {
     if (!context.progressShown)
         return;
+    if (context.progressPosted != context.progressPercent)
+        frameServices().setProgressPos(context.progressPercent);
     frameServices().hideProgress();
     context.progressShown = false;
+    context.progressTotal = 0;
+    scheduleWriteCheck(context);
     scheduleCheck(context);
+}
+
+void dxfAdvanceProgress(DxfFileContext& context, int percent, std::chrono::steady_clock::time_point now)
+{
+    percent = std::clamp(percent, 0, 100);
+    context.progressPercent = percent;
+    if (!context.progressShown || percent == context.progressPosted)
+        return;
+    if (percent < 100 && now - context.progressPostedAt < kDxfProgressInterval)
+        return;
+    context.progressPosted = percent;
+    context.progressPostedAt = now;
+    frameServices().setProgressPos(percent);
+}
+
+void dxfWriteProgressCheckpoint(DxfFileContext& context)
+{
+    if (context.progressTotal > 0) {
+        const auto percent = static_cast<int>(std::min<unsigned long long>(
+            100, static_cast<unsigned long long>(context.progressDone) * 100 / context.progressTotal));
+        if (percent != context.progressPercent)
+            dxfAdvanceProgress(context, percent, std::chrono::steady_clock::now());
+    }
+    scheduleWriteCheck(context);
 }
 
 std::string_view dxfReadLine(DxfFileContext& c)

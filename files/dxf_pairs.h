@@ -2,6 +2,7 @@
 
 #include "dxf_text.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +78,14 @@ struct DxfFileContext {
     // the system drop mapped pages it has passed.
     std::size_t nextCheckAt = std::numeric_limits<std::size_t>::max();
     bool progressShown = false;
-    int progressPercent = 0;
+    int progressPercent = 0;   // the position reached
+    int progressPosted = 0;    // the position the status bar shows
+    std::chrono::steady_clock::time_point progressPostedAt;
+    // Saving: records to write and written; at progressNextAt the position
+    // is worked out again.
+    std::size_t progressTotal = 0;
+    std::size_t progressDone = 0;
+    std::size_t progressNextAt = std::numeric_limits<std::size_t>::max();
 
     // ---- writing, set by the entity writers before each entity
     std::wstring layerName = L"0";
@@ -150,11 +158,29 @@ bool dxfClose(DxfHandle& handle);
 // writing to a file.
 bool dxfFlush(DxfFileContext* context);
 
-// Shows reading progress in the status bar (frameServices()) with the text,
-// updated as the position moves through the file; hidden again by
-// dxfEndProgress or when the context is closed.
-void dxfBeginProgress(DxfFileContext& context, const std::wstring& text);
+// Shows progress in the status bar (frameServices()) with the text, starting
+// at 0. Reading, the position follows the read position through the file;
+// saving (total above 0), it follows dxfCountWritten out of total. Hidden
+// again by dxfEndProgress or when the context is closed. The bar repaints at
+// once, so it moves at most every kDxfProgressInterval, but always to 100.
+void dxfBeginProgress(DxfFileContext& context, const std::wstring& text, std::size_t total = 0);
+// Shows the last position reached, if the bar is behind, then hides it.
 void dxfEndProgress(DxfFileContext& context);
+
+inline constexpr std::chrono::milliseconds kDxfProgressInterval{100};
+
+// Notes position percent (clamped to 0..100) reached at time now and moves
+// the bar to it when it is due.
+void dxfAdvanceProgress(DxfFileContext& context, int percent, std::chrono::steady_clock::time_point now);
+
+void dxfWriteProgressCheckpoint(DxfFileContext& context);
+
+// Counts one record written towards the total dxfBeginProgress was given.
+inline void dxfCountWritten(DxfFileContext& context)
+{
+    if (++context.progressDone >= context.progressNextAt)
+        dxfWriteProgressCheckpoint(context);
+}
 
 // ---- reading
 

@@ -74,6 +74,7 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
 {
     if (!context.entitiesOpen())
         return false;
+    dxfCountWritten(context.out);
 
     // The name the LAYER table holds; "0" for a layer the drawing lacks.
     DxfFileContext& file = context.out;

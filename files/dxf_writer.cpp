@@ -15,6 +15,8 @@ void writeSpaceEntities(DxfWriteContext& ctx, const EntityList& entities)
     for (const EntityPtr& entity : entities) {
         if (entity && !entity->erased)
             writeDxfEntities(ctx, *entity);
+        else
+            dxfCountWritten(ctx.out); // counted in the total all the same
     }
 }
 
@@ -60,6 +62,18 @@ std::uint32_t guessedHandleSeed(const DxfWriteContext& ctx)
     return ctx.handleCounter + static_cast<std::uint32_t>(records);
 }
 
+// The entities the save writes, for its progress: model space, every
+// layout and every block.
+std::size_t entitiesToWrite(const DxfWriteContext& ctx)
+{
+    std::size_t count = ctx.drawing.model.entities.size();
+    for (const DxfLayoutEntry& layout : ctx.layouts)
+        count += layout.space ? layout.space->entities.size() : 0;
+    for (const DxfBlockEntry& block : ctx.blocks)
+        count += block.block ? block.block->entities.size() : 0;
+    return count;
+}
+
 } // namespace
 
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
@@ -85,6 +99,8 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     DxfWriteContext ctx(file.body(), drawing, imageDefs);
     dxfPrepareLayouts(ctx);
     dxfPrepareBlocks(ctx);
+    // Hidden at the end, or with the body's context when the save fails.
+    dxfBeginProgress(file.body(), L"Saving " + path.filename().wstring(), entitiesToWrite(ctx));
     writeDxfTablesSection(ctx);
     // The tables named the current layer and dimension style: the header is
     // known but for the handle seed, whose length a guess gives.
@@ -111,5 +127,7 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
         error = L"Not enough memory to save the drawing.";
         return false;
     }
-    return file.commit(head.bytes(), error);
+    const bool saved = file.commit(head.bytes(), error);
+    dxfEndProgress(file.body());
+    return saved;
 }

@@ -13,6 +13,7 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_open.h"
 #include "dxf_writer.h"
+#include "frame_services.h"
 #include "line.h"
 #include "linetype_table.h"
 
@@ -69,8 +70,20 @@ std::filesystem::path benchOutput()
     return std::filesystem::temp_directory_path() / ("tarvex_write_bench_" + std::to_string(::getpid()) + ".dxf");
 }
 
+class CountingProgress : public FrameServices {
+public:
+    long long updates = 0;
+    void showProgress(const std::wstring&) override { ++updates; }
+    void setProgressPos(int) override { ++updates; }
+    void hideProgress() override { ++updates; }
+};
+
+// Argument 1 shows the save's progress (counted), 0 leaves the no-op default.
 void saveAndReport(benchmark::State& state, DrawingData& drawing, const std::filesystem::path& path)
 {
+    CountingProgress progress;
+    if (state.range(0) != 0)
+        setFrameServices(&progress);
     state.counters["drawing_rss_MB"] = processStatusMegabytes("VmRSS");
     state.counters["drawing_peak_MB"] = processStatusMegabytes("VmHWM");
     for (auto _ : state) {
@@ -85,6 +98,11 @@ void saveAndReport(benchmark::State& state, DrawingData& drawing, const std::fil
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
     state.counters["saved_peak_MB"] = processStatusMegabytes("VmHWM");
     state.counters["saved_rss_MB"] = processStatusMegabytes("VmRSS");
+    if (state.range(0) != 0) {
+        setFrameServices(nullptr);
+        state.counters["progress_updates"] =
+            static_cast<double>(progress.updates) / static_cast<double>(state.iterations());
+    }
 }
 
 void BM_SaveDrawing(benchmark::State& state)
@@ -123,7 +141,7 @@ void BM_WriteMillionLines(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveDrawing)->Arg(0)->Arg(1)->ArgName("progress")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteMillionLines)->Arg(0)->Arg(1)->ArgName("progress")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -210,34 +210,98 @@ namespace {
 class RecordingFrame : public FrameServices {
 public:
     std::vector<int> positions;
+    // "show", "pos N" and "hide" in the order they came.
+    std::vector<std::string> events;
     int shown = 0;
     int hidden = 0;
-    void showProgress(const std::wstring&) override { ++shown; }
-    void setProgressPos(int position) override { positions.push_back(position); }
-    void hideProgress() override { ++hidden; }
+    void showProgress(const std::wstring&) override
+    {
+        ++shown;
+        events.emplace_back("show");
+    }
+    void setProgressPos(int position) override
+    {
+        positions.push_back(position);
+        events.push_back("pos " + std::to_string(position));
+    }
+    void hideProgress() override
+    {
+        ++hidden;
+        events.emplace_back("hide");
+    }
+};
+
+struct FrameInstalled {
+    explicit FrameInstalled(FrameServices* frame) { setFrameServices(frame); }
+    ~FrameInstalled() { setFrameServices(nullptr); }
 };
 
 } // namespace
 
+// A read far quicker than the bar's interval shows its start and its end,
+// not every percent boundary it passes.
 TEST(DxfPairReader, ReportsProgressWhileReading)
 {
     RecordingFrame frame;
-    setFrameServices(&frame);
+    const FrameInstalled installed(&frame);
     std::string text;
     for (int i = 0; i < 1000; ++i)
         text += "0\nLINE\n";
     DxfHandle c = dxfOpenReadBuffer(text);
     dxfBeginProgress(*c, L"Reading");
-    while (dxfReadPair(*c)) {
-    }
+    int pairs = 0;
+    while (dxfReadPair(*c))
+        ++pairs;
+    EXPECT_EQ(pairs, 1000);
     dxfClose(c);
-    setFrameServices(nullptr);
 
+    // A stall of the machine may add a move or two, never one per percent.
     EXPECT_EQ(frame.shown, 1);
     EXPECT_EQ(frame.hidden, 1);
-    ASSERT_GE(frame.positions.size(), 50u);
-    EXPECT_TRUE(std::is_sorted(frame.positions.begin(), frame.positions.end()));
+    EXPECT_EQ(frame.events.back(), "hide");
+    ASSERT_GE(frame.positions.size(), 2u);
+    EXPECT_LE(frame.positions.size(), 10u);
+    EXPECT_EQ(frame.positions.front(), 0);
     EXPECT_EQ(frame.positions.back(), 100);
+    EXPECT_TRUE(std::is_sorted(frame.positions.begin(), frame.positions.end()));
+}
+
+// Positions reached at given times (ms after the start) and what the bar
+// shows: a move at most every interval, 100 at once, then at the end the
+// last position reached if the bar is behind it.
+TEST(DxfPairReader, ProgressMovesAtMostOncePerInterval)
+{
+    struct Step {
+        int percent;
+        int ms;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"every percent within the interval", {{1, 10}, {2, 20}, {3, 99}}, {"show", "pos 0", "pos 3", "hide"}},
+        {"one move per interval",
+         {{10, 50}, {20, 100}, {30, 150}, {40, 199}, {50, 200}, {60, 260}},
+         {"show", "pos 0", "pos 20", "pos 50", "pos 60", "hide"}},
+        {"the end at once", {{5, 10}, {100, 20}}, {"show", "pos 0", "pos 100", "hide"}},
+        {"beyond the range", {{150, 5}, {-5, 500}}, {"show", "pos 0", "pos 100", "pos 0", "hide"}},
+        {"a stop short of the end", {{40, 30}, {70, 60}}, {"show", "pos 0", "pos 70", "hide"}},
+        {"no move", {}, {"show", "pos 0", "hide"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFrame frame;
+        const FrameInstalled installed(&frame);
+        DxfHandle context = dxfOpenReadBuffer("0\nEOF\n");
+        dxfBeginProgress(*context, L"Reading");
+        const auto start = context->progressPostedAt;
+        for (const Step& step : c.steps)
+            dxfAdvanceProgress(*context, step.percent, start + std::chrono::milliseconds(step.ms));
+        dxfEndProgress(*context);
+        dxfClose(context);
+        EXPECT_EQ(frame.events, c.events);
+    }
 }
 
 TEST(DxfPairWriter, WritesPairsWithCrLfAndLocaleFreeNumbers)

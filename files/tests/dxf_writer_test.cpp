@@ -3,18 +3,21 @@
 #include "dxf_write_header.h"
 #include "dxf_writer.h"
 #include "dxf_written_pairs.h"
+#include "frame_services.h"
 #include "line.h"
 #include "polyline3d.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -111,6 +114,17 @@ uint32_t hexValue(const std::string& text)
 {
     return static_cast<uint32_t>(std::stoul(text, nullptr, 16));
 }
+
+// The status-bar calls of a save, in order: "show <text>", "pos N", "hide".
+class RecordingFrame : public FrameServices {
+public:
+    RecordingFrame() { setFrameServices(this); }
+    ~RecordingFrame() override { setFrameServices(nullptr); }
+    std::vector<std::string> events;
+    void showProgress(const std::wstring& text) override { events.push_back("show " + fs::path(text).string()); }
+    void setProgressPos(int position) override { events.push_back("pos " + std::to_string(position)); }
+    void hideProgress() override { events.emplace_back("hide"); }
+};
 
 class DxfSaveTest : public ::testing::Test {
 protected:
@@ -362,6 +376,46 @@ TEST_F(DxfSaveTest, SavingTwiceGivesTheSameFile)
     EXPECT_EQ(bytes, first);
 }
 
+// A save far quicker than the bar's interval shows its start and its end,
+// not every percent; the end is 100 only when every entity written (model space, layouts,
+// blocks, erased ones passed over) was in the total.
+TEST_F(DxfSaveTest, ShowsProgressFromStartToEnd)
+{
+    for (int i = 0; i < 3000; ++i)
+        addLine(drawing.model, i, i % 10 == 0);
+    for (int i = 0; i < 2; ++i) {
+        LayoutSpace& layout = drawing.addLayout();
+        for (int j = 0; j < 500; ++j)
+            addLine(layout, j);
+    }
+    auto block = std::make_shared<mmBlock>(L"B", drawing.nextBlockId++, 0.0, 0.0, 0.0);
+    for (int i = 0; i < 1000; ++i)
+        block->entities.push_back(makeLine(i + 1, i));
+    addBlock(drawing.model, block);
+
+    std::vector<std::string> events;
+    {
+        RecordingFrame frame;
+        save();
+        events = frame.events;
+    }
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), "show Saving drawing.dxf");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "hide"), 1);
+    EXPECT_EQ(events.back(), "hide");
+    // Between them the positions, rising from 0 to 100; a stall of the
+    // machine may add a move or two, never one per percent.
+    std::vector<int> positions;
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+        ASSERT_EQ(events[i].rfind("pos ", 0), 0u) << events[i];
+        positions.push_back(std::stoi(events[i].substr(4)));
+    }
+    EXPECT_LE(positions.size(), 10u);
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions.back(), 100);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+}
+
 TEST_F(DxfSaveTest, FailedSaveLeavesThePreviousFile)
 {
     const fs::path base(folder.path());
@@ -401,11 +455,21 @@ TEST_F(DxfSaveTest, WriteErrorKeepsThePreviousFile)
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::wstring error;
-    const bool saved_ok = writeDxfDrawing(target(), drawing, nullptr, error);
+    bool saved_ok = true;
+    std::vector<std::string> progress;
+    {
+        RecordingFrame frame;
+        saved_ok = writeDxfDrawing(target(), drawing, nullptr, error);
+        progress = frame.events;
+    }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), "show Saving drawing.dxf");
+    EXPECT_EQ(progress.back(), "hide") << "the failed save hides its progress";
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), "hide"), 1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readFile(target()), "previous contents");
     EXPECT_EQ(folderEntries(folder.path()), std::set<std::string>{"drawing.dxf"});
