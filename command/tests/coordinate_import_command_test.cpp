@@ -1,5 +1,6 @@
 #include "command_dialogs.h"
 #include "command_session.h"
+#include "temp_environment.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,12 @@ public:
 class CoordinateImportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { setCommandDialogs(&dialogs); }
-    void TearDown() override
-    {
-        setCommandDialogs(&s.dialogs);
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+    void TearDown() override { setCommandDialogs(&s.dialogs); }
 
     CommandSession s;
     ImportDialogs dialogs;
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvex_imptxt_test.txt";
+    ScopedTempDir files;
+    std::filesystem::path path = files.file("imptxt_test.txt");
 };
 
 TEST_F(CoordinateImportCommandTest, ImportsPointsAndLabelsAndSkipsLinesWithoutY)
