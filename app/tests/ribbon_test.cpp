@@ -14,6 +14,7 @@
 #include "panes_command_window.h"
 #include "render_state.h"
 #include "ribbon.h"
+#include "display/running_program.h"
 #include "settings_store.h"
 #include "status_bar.h"
 #include "system_variables.h"
@@ -609,18 +610,7 @@ std::string layoutNamesByEzdxf(const std::string& path)
     const std::string script = "import ezdxf,sys\n"
                                "d=ezdxf.readfile(sys.argv[1])\n"
                                "print(','.join(d.layout_names_in_taborder()))\n";
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return ezdxfPrints(script, path);
 }
 
 TEST_F(RibbonTest, AddedLayoutsKeepDistinctNamesInTheSavedFile)

@@ -69,9 +69,6 @@ TEST(BlockTextOnScreen, TextBlockAndInsertTypedIntoTheWindowAreSaved)
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
     CCustomEdit2& line = frame->commandDialog->model();
 
     Keys keys(frame, viewWidget);

@@ -65,9 +65,6 @@ TEST(CommandKeysOnScreen, KeysTypedIntoTheWindowReachTheCommandLine)
     EXPECT_NE(line.history.find(L"> MNULOAD\r\nWrong command \"MNULOAD\""), std::wstring::npos);
 
     QWidget* viewWidget = shown.widget;
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
     typeKeys(frame, QStringLiteral("foo"));
     pressKey(frame, Qt::Key_Return);
@@ -107,9 +104,6 @@ TEST(CommandKeysOnScreen, TheFloatingBoxCompletesAndRunsACommand)
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
     typeKeys(frame, QStringLiteral("l"));
     ASSERT_TRUE(view->commandBoxShown);

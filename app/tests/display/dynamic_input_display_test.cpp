@@ -88,9 +88,6 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     DynamicInputBoxes* boxes = dynamicInputBoxesOf(*viewWidget);
     ASSERT_NE(boxes, nullptr);
     ASSERT_TRUE(appState().dynInputOn);
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
     typeLine(*frame, "LINE");
     typeLine(*frame, "0,0");

@@ -72,9 +72,6 @@ TEST(EditKeysOnScreen, MoveUndoRedoCopyPasteAreSaved)
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
     EditKeys keys(frame, viewWidget);
     for (const char* line : {"LINE", "0,0", "10,0", "", "LINE", "0,5", "10,5", ""})

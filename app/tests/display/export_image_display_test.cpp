@@ -69,7 +69,6 @@ TEST(ExportImageOnScreen, TheSavedPictureHoldsTheLineWhereTheViewShowsIt)
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
-    viewWidget->activateWindow();
 
     for (const char* line : {"LINE", "0,0", "40,0", ""})
         typeLine(viewWidget, line);

@@ -65,8 +65,6 @@ TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
     auto* widget = qobject_cast<DrawingViewWidget*>(shown.widget);
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
-    widget->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
 
     MouseOnScreen mouse(frame, widget, view);
     const auto live = [&] {

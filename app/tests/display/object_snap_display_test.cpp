@@ -53,9 +53,6 @@ TEST(ObjectSnapOnScreen, ThePointerNearALineEndSnapsToIt)
     ASSERT_TRUE(appState().osnapOn);
     QWidget* viewWidget = shown.widget;
 
-    viewWidget->activateWindow();
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
     typeKeys(frame, QStringLiteral("line"));
     QTest::keyClick(frame->focusWidget(), Qt::Key_Return);
     ASSERT_EQ(view->commandId, 4541);

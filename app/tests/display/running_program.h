@@ -3,26 +3,14 @@
 // Pieces shared by the tests that drive the running program in its window:
 // the first drawing's view, keys typed as a user types them, and the saved
 // file read back by ezdxf.
-#include "wait_for.h"
-#include "child_frame.h"
-#include "main_frame.h"
-#include "my_view.h"
-#include "render_state.h"
+#include "first_view.h"
 
-#include <QMdiArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-// No entities; layer "0" only.
-inline const char* const EmptyDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
 
 // What a Python script given the file as sys.argv[1] prints (errors
 // included, so a failure shows in the comparison), without its line end.
@@ -40,26 +28,6 @@ inline std::string ezdxfPrints(const std::string& script, const std::string& pat
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
-}
-
-// The first drawing's window and view once the view has drawn.
-struct FirstView {
-    CChildFrame* child = nullptr;
-    CMyView* view = nullptr;
-    QWidget* widget = nullptr;
-};
-
-// Fills shown from the started program's main window; run it under
-// ASSERT_NO_FATAL_FAILURE.
-inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
-{
-    shown.child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-    ASSERT_NE(shown.child, nullptr);
-    shown.view = shown.child->views[0];
-    CMyView* view = shown.view;
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
-    shown.widget = shown.child->widgetOfView(view);
-    ASSERT_NE(shown.widget, nullptr);
 }
 
 // Types into whichever widget of the window has the keyboard, as a user

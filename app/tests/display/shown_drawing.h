@@ -3,6 +3,7 @@
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
+#include "first_view.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "render_state.h"
@@ -12,12 +13,6 @@
 
 #include <fstream>
 #include <string>
-
-inline const char* const EmptyDrawingDxf =
-    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
 
 struct ShownDrawing {
     CMainFrame* frame = nullptr;
@@ -29,22 +24,18 @@ struct ShownDrawing {
     bool open(AppFixture& run, const std::string& name)
     {
         const std::string path = run.files.file(name);
-        std::ofstream(path) << EmptyDrawingDxf;
+        std::ofstream(path) << EmptyDxf;
         if (!run.start({QString::fromStdString(path)}))
             return false;
         frame = run.app->mainFrame();
-        child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
-        if (!child)
+        FirstView first;
+        waitForFirstView(frame, first);
+        if (::testing::Test::HasFatalFailure())
             return false;
-        view = child->views[0];
-        if (!waitFor([&] { return renderState().viewsActivated && view->glReady; }))
-            return false;
-        widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
-        if (!widget || !waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }))
-            return false;
-        widget->activateWindow();
-        widget->setFocus(Qt::OtherFocusReason);
-        return true;
+        child = first.child;
+        view = first.view;
+        widget = qobject_cast<DrawingViewWidget*>(first.widget);
+        return widget && waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; });
     }
 
     // Shows the window of the world around the given corners.

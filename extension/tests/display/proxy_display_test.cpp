@@ -95,9 +95,6 @@ TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
         CMyView* view = shown.view;
         auto* viewWidget = qobject_cast<DrawingViewWidget*>(shown.widget);
         ASSERT_NE(viewWidget, nullptr);
-        viewWidget->activateWindow();
-        viewWidget->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == viewWidget; }));
 
         // A block for the tour's reference: a cross of two lines.
         auto block = std::make_shared<mmBlock>(L"Cross", 1, 0.0, 0.0, 0.0);

@@ -1,0 +1,44 @@
+#pragma once
+
+// The first drawing's view in the running program, ready for the user's keys.
+#include "wait_for.h"
+#include "child_frame.h"
+#include "main_frame.h"
+#include "my_view.h"
+#include "render_state.h"
+
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+// No entities; layer "0" only.
+inline const char* const EmptyDxf =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+    "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+
+// The first drawing's window and view once the view has drawn.
+struct FirstView {
+    CChildFrame* child = nullptr;
+    CMyView* view = nullptr;
+    QWidget* widget = nullptr;
+};
+
+// Fills shown from the started program's main window and gives the view
+// the keyboard, as a user's click into it does; run it under
+// ASSERT_NO_FATAL_FAILURE.
+inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
+{
+    shown.child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
+    ASSERT_NE(shown.child, nullptr);
+    shown.view = shown.child->views[0];
+    CMyView* view = shown.view;
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    QWidget* widget = shown.child->widgetOfView(view);
+    ASSERT_NE(widget, nullptr);
+    shown.widget = widget;
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == widget; }));
+}
