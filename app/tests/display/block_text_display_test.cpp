@@ -1,5 +1,6 @@
 #include "../app_fixture.h"
 #include "running_program.h"
+#include "shown_drawing.h"
 #include "block_ref.h"
 #include "child_frame.h"
 #include "document.h"
@@ -61,11 +62,9 @@ TEST(BlockTextOnScreen, TextBlockAndInsertTypedIntoTheWindowAreSaved)
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
     const std::string path = run.files.file("blocks.dxf");
-    std::ofstream(path) << EmptyDxf;
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView shown;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "blocks.dxf"));
+    CMainFrame* frame = shown.frame;
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;

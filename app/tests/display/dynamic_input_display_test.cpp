@@ -1,5 +1,6 @@
 #include "../app_fixture.h"
 #include "running_program.h"
+#include "shown_drawing.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_view_widget.h"
@@ -77,11 +78,9 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 1);
     const std::string path = run.files.file("typed.dxf");
-    std::ofstream(path) << EmptyDxf;
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView shown;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "typed.dxf"));
+    CMainFrame* frame = shown.frame;
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;

@@ -1,5 +1,6 @@
 #include "../app_fixture.h"
 #include "running_program.h"
+#include "shown_drawing.h"
 #include "child_frame.h"
 #include "command_dialogs.h"
 #include "drawing_view_widget.h"
@@ -61,12 +62,8 @@ TEST(ExportImageOnScreen, TheSavedPictureHoldsTheLineWhereTheViewShowsIt)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    const std::string path = run.files.file("plan.dxf");
-    std::ofstream(path) << EmptyDxf;
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView shown;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "plan.dxf"));
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
 

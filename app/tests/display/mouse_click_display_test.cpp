@@ -4,6 +4,7 @@
 #include "mouse_on_screen.h"
 #include "../app_fixture.h"
 #include "running_program.h"
+#include "shown_drawing.h"
 #include "app_state.h"
 #include "child_frame.h"
 #include "document.h"
@@ -55,16 +56,12 @@ TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
     const std::string path = run.files.file("clicked.dxf");
-    std::ofstream(path) << EmptyDxf;
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView shown;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "clicked.dxf"));
+    CMainFrame* frame = shown.frame;
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
-    auto* widget = qobject_cast<DrawingViewWidget*>(shown.widget);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
+    DrawingViewWidget* widget = shown.widget;
 
     MouseOnScreen mouse(frame, widget, view);
     const auto live = [&] {
