@@ -159,21 +159,6 @@ void drawTemporaryEntity(CMyView& view, const OverlayFrame& frame)
     glLineWidth(1.0f);
 }
 
-// The cursor's paper point lies outside the current viewport of a layout
-// whose model space is worked on: the system arrow takes over.
-bool cursorOutsideViewport(CMyView& view)
-{
-    if (!view.isLayout || view.paperSpaceActive || !view.layout || view.currentViewportId < 0)
-        return false;
-    mmObject* viewport = FindEntity(*view.layout, view.currentViewportId);
-    if (!viewport)
-        return false;
-    const DrawingRect e = viewport->getExtent(0.0, 0.0);
-    const double x = view.paperCursor.x;
-    const double y = view.paperCursor.y;
-    return x < e.minX || x > e.maxX || y < e.minY || y > e.maxY;
-}
-
 void drawGuides(CMyView& view)
 {
     const AppState& state = appState();

@@ -116,3 +116,16 @@ void drawPreviewEntity(mmObject& entity, const CMyView& view, const OverlayFrame
 {
     entity.draw(frame.context(view, offX, offY, false), DrawModeNormal, GL_LINE_STRIP, false);
 }
+
+bool cursorOutsideViewport(CMyView& view)
+{
+    if (!view.isLayout || view.paperSpaceActive || !view.layout || view.currentViewportId < 0)
+        return false;
+    mmObject* viewport = FindEntity(*view.layout, view.currentViewportId);
+    if (!viewport)
+        return false;
+    const DrawingRect e = viewport->getExtent(0.0, 0.0);
+    const double x = view.paperCursor.x;
+    const double y = view.paperCursor.y;
+    return x < e.minX || x > e.maxX || y < e.minY || y > e.maxY;
+}

@@ -36,6 +36,10 @@ OverlayFrame overlayFrame(CMyView& view, bool orbit);
 void enterOverlaySpace(CMyView& view, const OverlayFrame& frame);
 // GL. Ends the scissor test of a layout's model space.
 void leaveOverlaySpace(const OverlayFrame& frame);
+// The cursor's paper point lies outside the current viewport of a layout
+// whose model space is worked on: the system arrow takes over.
+bool cursorOutsideViewport(CMyView& view);
+
 // GL. One unit one pixel, window pixel (x, y) (y down) at (x, -y).
 void enterWindowSpace(const CMyView& view);
 

@@ -118,19 +118,6 @@ void drawTemporaryEntity(CMyView& view, const OverlayFrame& frame)
     glLineWidth(1.0f);
 }
 
-bool cursorOutsideViewport(CMyView& view)
-{
-    if (!view.isLayout || view.paperSpaceActive || !view.layout || view.currentViewportId < 0)
-        return false;
-    mmObject* viewport = FindEntity(*view.layout, view.currentViewportId);
-    if (!viewport)
-        return false;
-    const DrawingRect e = viewport->getExtent(0.0, 0.0);
-    const double x = view.paperCursor.x;
-    const double y = view.paperCursor.y;
-    return x < e.minX || x > e.maxX || y < e.minY || y > e.maxY;
-}
-
 void drawBitmap(const CursorBitmap& bitmap, double x, double y)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
