@@ -20,6 +20,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <clocale>
 
@@ -39,6 +41,20 @@ namespace {
 
 ApplicationEventSink g_noListener;
 ApplicationEventSink* g_applicationSink = &g_noListener;
+
+// A drawing is read without the event loop running, and the first GL view
+// in the window makes the system create the window anew: until it is on
+// screen again the read's progress bar paints nothing. No user input and
+// no timer runs meanwhile. Bounded, for a window that is never exposed.
+void showOnScreen(QWidget& window)
+{
+    const QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000 && !(window.windowHandle() && window.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(flags, 20);
+    QCoreApplication::processEvents(flags);
+}
 
 // Set before the application object exists: every view's context shares
 // lists, textures and buffers, on a compatibility profile (display lists).
@@ -239,6 +255,7 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
     CTarvexDoc* document = frame->document();
     mainFrame_->addChildFrame(frame);
     frame->show();
+    showOnScreen(*mainFrame_);
     if (!document->OnOpenDocument(path)) {
         document->OnCloseDocument();
         return nullptr;
