@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -198,6 +199,11 @@ struct HighlightCase {
     float grey;
     float orbitX = 0.0f; // degrees; a turned view puts depth on screen
 };
+
+void PrintTo(const HighlightCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HighlightCases : public SelectionHighlightTest, public ::testing::WithParamInterface<HighlightCase> {};
 
