@@ -154,17 +154,33 @@ protected:
         RenderTest::TearDown();
     }
 
+    // The scene in model space, or on the sheet of a layout in paper space.
     template <class Build>
-    void build(bool plain, Build&& scene)
+    void build(bool plain, Build&& scene, bool paper = false)
     {
         drawing_.reset();
-        SceneBuilder builder(drawing_.model, plain, 11);
+        EntitySpace* space = &drawing_.model;
+        if (paper) {
+            LayoutSpace& layout = drawing_.addLayout();
+            view_.isLayout = true;
+            view_.layout = &layout;
+            view_.paperSpaceActive = true;
+            view_.currentViewportId = -1;
+            view_.paperFrameWidth = 300;
+            view_.paperFrameHeight = 220;
+            view_.pixelsPerMm = 1.0;
+            view_.paperZoom = 1.0;
+            view_.paperShiftX = -150.0f;
+            view_.paperShiftY = -110.0f;
+            space = &layout;
+        }
+        SceneBuilder builder(*space, plain, 11);
         scene(builder);
     }
 
     std::vector<std::uint8_t> scenePicture()
     {
-        view_.highlightCount = drawing_.model.selection.count() + 100;
+        view_.highlightCount = 100;
         renderDirect(view_);
         return gl_.readPixels();
     }
@@ -198,6 +214,7 @@ struct HighlightCase {
     bool lineWeights;
     float grey;
     float orbitX = 0.0f; // degrees; a turned view puts depth on screen
+    bool paper = false;  // on a layout's sheet
 };
 
 void PrintTo(const HighlightCase& c, std::ostream* out)
@@ -214,9 +231,9 @@ TEST_P(HighlightCases, ThePictureIsTheOneOfEntitiesDrawnOneByOne)
     view_.greyLevel = c.grey;
     view_.orbitAngles[0] = c.orbitX;
     view_.viewPreset = c.orbitX != 0.0f ? 1 : 0; // a turned view draws unculled
-    build(true, c.fill);
+    build(true, c.fill, c.paper);
     const std::vector<std::uint8_t> batched = scenePicture();
-    build(false, c.fill);
+    build(false, c.fill, c.paper);
     const std::vector<std::uint8_t> oneByOne = scenePicture();
     const Comparison result = compare(batched, oneByOne);
     EXPECT_EQ(result.differing, 0u);
@@ -304,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HighlightCase{"selection_order_not_list_order", shuffled, false, 0.0f},
                       HighlightCase{"lines_outside_the_view", outside, true, 1.0f},
                       HighlightCase{"lines_beyond_near_and_far", beyondThePlanes, false, 1.0f},
-                      HighlightCase{"turned_view", crossings, false, 1.0f, 35.0f}),
+                      HighlightCase{"turned_view", crossings, false, 1.0f, 35.0f},
+                      HighlightCase{"paper_space", mixed, true, 1.0f, 0.0f, true}),
     [](const ::testing::TestParamInfo<HighlightCase>& info) { return info.param.name; });
 
 // What the highlight leaves in GL, for comparing the two ways.
