@@ -15,6 +15,7 @@
 #include "raster_readers.h"
 #include "render_flags.h"
 #include "render_state.h"
+#include "selection_highlight.h"
 #include "screen_conversion.h"
 #include "spline.h"
 #include "text.h"
@@ -247,15 +248,7 @@ void drawSelectionHighlight(COpenGLView& view, EntitySpace& space, const ViewCon
     if (view.highlightCount <= MaxOverlayHighlights || !space.selection.highlighted())
         return;
     glLogicOp(GL_COPY);
-    for (int32_t id : space.selection.ids()) {
-        mmObject* entity = FindEntity(space, id);
-        if (!entity)
-            continue;
-        applyEntityColour(entity->color, view.greyLevel);
-        glLineWidth(std::max(static_cast<float>(entity->lineWeight), 1.0f));
-        entity->draw(context, DrawModeNormal, GL_LINE_STRIP, clip);
-        entity->draw(context, DrawModeSelected, GL_LINE_STRIP, clip);
-    }
+    drawHighlightedSelection(space, context, view.greyLevel, clip);
 }
 
 // The entity under the cursor, thickened in the opposite grey, then in its
