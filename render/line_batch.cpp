@@ -11,6 +11,32 @@
 #include <typeinfo>
 
 
+float* LineVertexArrays::put(int at, int capacity, const mmObject& line, double offX, double offY,
+                             const float colour[3])
+{
+    const std::size_t needed = static_cast<std::size_t>(at + 2) * 3;
+    if (positions.size() < needed) {
+        const std::size_t size = std::min(std::max(needed, positions.size() * 2), std::size_t(capacity) * 3);
+        positions.resize(size);
+        colours.resize(size);
+    }
+    float* const first = positions.data() + static_cast<std::size_t>(at) * 3;
+    float* p = first;
+    float* c = colours.data() + static_cast<std::size_t>(at) * 3;
+    for (int i = 0; i < 2; ++i) {
+        const mmPoint& v = line.vertices[i];
+        p[0] = static_cast<float>(v.x - offX);
+        p[1] = static_cast<float>(v.y - offY);
+        p[2] = static_cast<float>(v.z);
+        c[0] = colour[0];
+        c[1] = colour[1];
+        c[2] = colour[2];
+        p += 3;
+        c += 3;
+    }
+    return first;
+}
+
 bool SolidLineBatch::accepts(const mmObject& entity)
 {
     if (entity.typeCode != EntityTypeLine || entity.vertices.count != 2 || typeid(entity) != typeid(mmLine))
@@ -35,26 +61,7 @@ void SolidLineBatch::add(const mmObject& line, const ViewContext& view, const fl
     } else if (count_ + 2 > Capacity) {
         flush();
     }
-    // Grown as lines come, so a pass over a few lines stays small.
-    const std::size_t needed = static_cast<std::size_t>(count_ + 2) * 3;
-    if (positions_.size() < needed) {
-        const std::size_t size = std::min(std::max(needed, positions_.size() * 2), std::size_t(Capacity) * 3);
-        positions_.resize(size);
-        colours_.resize(size);
-    }
-    float* p = positions_.data() + static_cast<std::size_t>(count_) * 3;
-    float* c = colours_.data() + static_cast<std::size_t>(count_) * 3;
-    for (int i = 0; i < 2; ++i) {
-        const mmPoint& v = line.vertices[i];
-        p[0] = static_cast<float>(v.x - view.offX);
-        p[1] = static_cast<float>(v.y - view.offY);
-        p[2] = static_cast<float>(v.z);
-        c[0] = colour[0];
-        c[1] = colour[1];
-        c[2] = colour[2];
-        p += 3;
-        c += 3;
-    }
+    arrays_.put(count_, Capacity, line, view.offX, view.offY, colour);
     last_[0] = colour[0];
     last_[1] = colour[1];
     last_[2] = colour[2];
@@ -72,8 +79,8 @@ void SolidLineBatch::flush()
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, positions_.data());
-    glColorPointer(3, GL_FLOAT, 0, colours_.data());
+    glVertexPointer(3, GL_FLOAT, 0, arrays_.positions.data());
+    glColorPointer(3, GL_FLOAT, 0, arrays_.colours.data());
     glDrawArrays(GL_LINES, 0, count_);
     glPopClientAttrib();
     if (arrayBuffer != 0)

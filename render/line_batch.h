@@ -5,6 +5,18 @@
 class mmObject;
 struct ViewContext;
 
+// The positions and colours of gathered two-point lines, three floats per
+// vertex, grown as lines come (a pass over a few lines stays small).
+struct LineVertexArrays {
+    std::vector<float> positions;
+    std::vector<float> colours;
+
+    // Writes the line's two vertices from vertex index `at`, shifted by the
+    // offset in double precision first, growing the arrays up to `capacity`
+    // vertices. Returns the first vertex's position.
+    float* put(int at, int capacity, const mmObject& line, double offX, double offY, const float colour[3]);
+};
+
 // Consecutive solid two-point lines of a scene pass, gathered into one vertex
 // array and drawn with one call instead of a glBegin/glEnd and a colour per
 // line. Each line keeps its own colour and place in the draw order, and the
@@ -33,8 +45,7 @@ public:
 private:
     static constexpr int Capacity = 16384; // vertices per draw call
 
-    std::vector<float> positions_;
-    std::vector<float> colours_;
+    LineVertexArrays arrays_;
     int count_ = 0;
     float width_ = -1.0f;
     float last_[3] = {0.0f, 0.0f, 0.0f};

@@ -109,25 +109,9 @@ void SelectionHighlightBatch::add(const mmObject& line, const float colour[3], f
     // -1: exact in a float, and far apart in a 24-bit depth buffer.
     const float depth = static_cast<float>(depthsPerClear_ - 2 * nextDepth_ - 1) / static_cast<float>(depthsPerClear_);
     ++nextDepth_;
-    const std::size_t needed = static_cast<std::size_t>(count_ + 2) * 3;
-    if (positions_.size() < needed) {
-        const std::size_t size = std::min(std::max(needed, positions_.size() * 2), std::size_t(CapacityLines) * 6);
-        positions_.resize(size);
-        colours_.resize(size);
-    }
-    float* p = positions_.data() + static_cast<std::size_t>(count_) * 3;
-    float* c = colours_.data() + static_cast<std::size_t>(count_) * 3;
-    for (int i = 0; i < 2; ++i) {
-        const mmPoint& v = line.vertices[i];
-        p[0] = static_cast<float>(v.x - offX_);
-        p[1] = static_cast<float>(v.y - offY_);
-        p[2] = depth;
-        c[0] = colour[0];
-        c[1] = colour[1];
-        c[2] = colour[2];
-        p += 3;
-        c += 3;
-    }
+    float* p = arrays_.put(count_, CapacityLines * 2, line, offX_, offY_, colour);
+    p[2] = depth;
+    p[5] = depth;
     count_ += 2;
 }
 
@@ -163,13 +147,13 @@ void SelectionHighlightBatch::flush()
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+    glVertexPointer(3, GL_FLOAT, 0, arrays_.positions.data());
 
     // The normal looks, each run in its width; every pixel keeps the depth
     // of the last line covering it.
     glDepthFunc(GL_ALWAYS);
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_FLOAT, 0, colours_.data());
+    glColorPointer(3, GL_FLOAT, 0, arrays_.colours.data());
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         const int first = runs_[r].first;
         const int end = r + 1 < runs_.size() ? runs_[r + 1].first : count_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "line_batch.h"
+
 #include <vector>
 
 class mmObject;
@@ -68,8 +70,7 @@ private:
     float depthClear_ = 1.0f;
     float grey_[3] = {};
     float selectedWidth_ = 1.0f;
-    std::vector<float> positions_;
-    std::vector<float> colours_;
+    LineVertexArrays arrays_;
     std::vector<WidthRun> runs_;
     int count_ = 0; // vertices
 };

@@ -1,6 +1,7 @@
 // The scene pass draws runs of solid lines through one vertex array; the
 // picture must be the one the lines give when each draws itself.
 #include "circle.h"
+#include "dashed_line_types.h"
 #include "linetype_table.h"
 #include "render_fixture.h"
 
@@ -17,24 +18,6 @@ class SelfDrawnLine : public mmLine {};
 class LineBatchTest : public RenderTest {
 protected:
     LineBatchTest() : RenderTest(320, 240) {}
-
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        savedTypes_ = masterLineTypes();
-        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0},
-                             {L"ByBlock", L"", {}, 0.0},
-                             {L"Continuous", L"", {}, 0.0},
-                             {L"DASHED", L"", {6.0, -4.0}, 10.0}};
-        publishLineTypes();
-    }
-
-    void TearDown() override
-    {
-        masterLineTypes() = savedTypes_;
-        publishLineTypes();
-        RenderTest::TearDown();
-    }
 
     // A few thousand short lines in the view (more than one array holds), in
     // few colours so neighbours share them, among them the background's,
@@ -86,7 +69,7 @@ protected:
         return gl_.readPixels();
     }
 
-    std::vector<LineType> savedTypes_;
+    ScopedDashedLineTypes lineTypes_;
 };
 
 struct BatchCase {

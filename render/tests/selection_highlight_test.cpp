@@ -2,6 +2,7 @@
 // draws; the picture must be the one every entity drawing itself in turn
 // (normal look, then selected look) gives.
 #include "circle.h"
+#include "dashed_line_types.h"
 #include "linetype_table.h"
 #include "polyline.h"
 #include "render_fixture.h"
@@ -136,24 +137,6 @@ class SelectionHighlightTest : public RenderTest {
 protected:
     SelectionHighlightTest() : RenderTest(320, 240) {}
 
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        savedTypes_ = masterLineTypes();
-        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0},
-                             {L"ByBlock", L"", {}, 0.0},
-                             {L"Continuous", L"", {}, 0.0},
-                             {L"DASHED", L"", {6.0, -4.0}, 10.0}};
-        publishLineTypes();
-    }
-
-    void TearDown() override
-    {
-        masterLineTypes() = savedTypes_;
-        publishLineTypes();
-        RenderTest::TearDown();
-    }
-
     // The scene in model space, or on the sheet of a layout in paper space.
     template <class Build>
     void build(bool plain, Build&& scene, bool paper = false)
@@ -185,7 +168,7 @@ protected:
         return gl_.readPixels();
     }
 
-    std::vector<LineType> savedTypes_;
+    ScopedDashedLineTypes lineTypes_;
 };
 
 // Pixels whose colour differs, and pixels not of the background.
