@@ -3,6 +3,7 @@
 #include "line.h"
 #include "linetype_table.h"
 #include "object.h"
+#include "submission_pacing.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -83,6 +84,7 @@ void SolidLineBatch::flush()
     glColorPointer(3, GL_FLOAT, 0, arrays_.colours.data());
     glDrawArrays(GL_LINES, 0, count_);
     glPopClientAttrib();
+    paceSubmission(count_);
     if (arrayBuffer != 0)
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     glColor3f(last_[0], last_[1], last_[2]);

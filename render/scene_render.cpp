@@ -16,6 +16,7 @@
 #include "render_flags.h"
 #include "render_state.h"
 #include "selection_highlight.h"
+#include "submission_pacing.h"
 #include "screen_conversion.h"
 #include "spline.h"
 #include "text.h"
@@ -233,6 +234,7 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
             hatchStopped |= hatchRenderStopped();
         }
         restoreLineWeight(*entity, stored);
+        paceSubmission(entity->vertices.count);
     }
     lines.flush();
     if (lastBatched) {

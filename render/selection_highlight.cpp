@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "frame_services.h"
 #include "line_batch.h"
+#include "submission_pacing.h"
 #include "object.h"
 #include "view_context.h"
 
@@ -171,6 +172,7 @@ void SelectionHighlightBatch::flush()
     glColor3f(grey_[0], grey_[1], grey_[2]);
     glDrawArrays(GL_LINES, 0, count_);
     glDisable(GL_LINE_STIPPLE);
+    paceSubmission(2 * count_);
 
     glPopClientAttrib();
     if (arrayBuffer != 0)
@@ -217,6 +219,7 @@ void drawHighlightedSelection(EntitySpace& space, const ViewContext& view, float
         glLineWidth(width);
         entity->draw(view, DrawModeNormal, GL_LINE_STRIP, clip);
         entity->draw(view, DrawModeSelected, GL_LINE_STRIP, clip);
+        paceSubmission(2 * entity->vertices.count);
     }
     lines.flush();
     if (lastClipped) {

@@ -1,0 +1,11 @@
+#pragma once
+
+// The software renderer queues every primitive of a frame until the frame is
+// flushed, some 40 to 100 bytes a line: the first frame of a million lines
+// held up to 100 MB more for it. Flushing after every so many vertices keeps
+// the queue short; the picture is the same.
+constexpr int VerticesPerFlush = 32768;
+
+// Counts vertices handed to GL on this thread and flushes once
+// VerticesPerFlush of them are queued.
+void paceSubmission(int vertices);
