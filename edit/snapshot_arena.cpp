@@ -33,21 +33,36 @@ void faultIn(char* start, std::size_t size)
         ::madvise(start, size, MADV_POPULATE_WRITE);
         return;
     }
-    // Shares on large-page bounds, so that no two threads fault the same one.
-    const std::size_t share = roundUp(size / threads, kLargePage);
+    // Shares end on large-page bounds, so that no two threads fault the same
+    // large page.
+    const auto base = reinterpret_cast<std::uintptr_t>(start);
+    struct Share {
+        char* at;
+        std::size_t length;
+    };
+    std::vector<Share> shares;
+    shares.reserve(threads);
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= threads && from < size; ++k) {
+        const std::size_t to = k == threads ? size : std::min(size, roundUp(base + k * (size / threads), kLargePage) - base);
+        if (to > from)
+            shares.push_back({start + from, to - from});
+        from = to;
+    }
     std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    std::size_t from = share; // the first share stays on this thread
+    helpers.reserve(shares.size());
+    std::size_t next = 1; // the first share stays on this thread
     try {
-        for (; from < size; from += share) {
-            const std::size_t length = std::min(share, size - from);
-            helpers.emplace_back([at = start + from, length] { ::madvise(at, length, MADV_POPULATE_WRITE); });
+        for (; next < shares.size(); ++next) {
+            const Share share = shares[next];
+            helpers.emplace_back([share] { ::madvise(share.at, share.length, MADV_POPULATE_WRITE); });
         }
     } catch (const std::system_error&) {
         // No thread to be had: the rest on this one.
-        ::madvise(start + from, size - from, MADV_POPULATE_WRITE);
+        for (; next < shares.size(); ++next)
+            ::madvise(shares[next].at, shares[next].length, MADV_POPULATE_WRITE);
     }
-    ::madvise(start, std::min(share, size), MADV_POPULATE_WRITE);
+    ::madvise(shares[0].at, shares[0].length, MADV_POPULATE_WRITE);
     for (std::thread& helper : helpers)
         helper.join();
 }
