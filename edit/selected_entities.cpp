@@ -39,35 +39,44 @@ std::vector<int32_t> selectedIds(CMyView& view)
     return std::vector<int32_t>(selection->ids().begin(), selection->ids().end());
 }
 
-std::shared_ptr<SnapshotArena> snapshotArenaFor(std::size_t entities)
+StepSnapshots::StepSnapshots(const CMyView& view, std::size_t entities) : view_(view)
 {
+    const EntityClass* entry = findEntityClass(EntityTypeLine);
+    if (entry && !entry->afterClone)
+        lineClass_ = entry;
+    // Smaller steps gain nothing from an arena.
     constexpr std::size_t kSmallest = 4096;
     constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
     // A line with its reference count, the bulk of a large selection.
     constexpr std::size_t kLineBytes = sizeof(mmLine) + 32;
-    if (entities < kSmallest)
-        return nullptr;
-    return std::make_shared<SnapshotArena>(std::min(entities * kLineBytes, kLargestBlock));
+    if (entities >= kSmallest)
+        arena_.emplace(std::make_shared<SnapshotArena>(std::min(entities * kLineBytes, kLargestBlock)));
 }
 
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity,
-                                       const std::shared_ptr<SnapshotArena>& arena)
+std::shared_ptr<mmObject> StepSnapshots::take(const mmObject& entity) const
 {
-    // Lines, the bulk of a large selection, are cloned as the factory clones
-    // them but in one allocation with their reference count.
-    if (entity.typeCode == EntityTypeLine && typeid(entity) == typeid(mmLine)) {
-        const EntityClass* entry = findEntityClass(EntityTypeLine);
-        if (entry && !entry->afterClone) {
-            auto line = arena ? std::allocate_shared<mmLine>(SnapshotAllocator<mmLine>(arena))
-                              : std::make_shared<mmLine>();
-            entry->assign(*line, entity, view.glyphTable, view.greyLevel);
-            line->selected = false;
-            return line;
-        }
+    if (lineClass_ && entity.typeCode == EntityTypeLine && typeid(entity) == typeid(mmLine)) {
+        auto line = arena_ ? std::allocate_shared<mmLine>(*arena_) : std::make_shared<mmLine>();
+        lineClass_->assign(*line, entity, view_.glyphTable, view_.greyLevel);
+        line->selected = false;
+        return line;
     }
     std::shared_ptr<mmObject> copy;
-    cloneEntity(entity, copy, view.glyphTable, view.greyLevel);
+    cloneEntity(entity, copy, view_.glyphTable, view_.greyLevel);
     return copy;
+}
+
+std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity)
+{
+    return StepSnapshots(view, 1).take(entity);
+}
+
+mmObject* entityWithId(const EntitySpace& space, int32_t id)
+{
+    const int32_t position = space.index.find(id);
+    if (position < 0 || static_cast<std::size_t>(position) >= space.entities.size())
+        return nullptr;
+    return space.entities[static_cast<std::size_t>(position)].get();
 }
 
 void pushUndoStep(CMyView& view, UndoRecord record)

@@ -2,15 +2,18 @@
 
 #include "drawing_data.h"
 #include "my_view.h"
+#include "snapshot_arena.h"
 #include "view_context.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class mmLine;
 class mmObject;
-class SnapshotArena;
+struct EntityClass;
 
 // Steps the selection-based editing operations share.
 
@@ -29,13 +32,27 @@ ViewContext offsetContext(const CMyView& view);
 std::vector<int32_t> selectedIds(CMyView& view);
 
 // A copy of the entity with the same id, not selected, made with the view's
-// glyph table and grey level; empty for a class without an entry. Given an
-// arena, a line's copy lives there.
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity,
-                                       const std::shared_ptr<SnapshotArena>& arena = nullptr);
-// An arena for the snapshots of a step over that many entities; none for a
-// step too small to gain from one.
-std::shared_ptr<SnapshotArena> snapshotArenaFor(std::size_t entities);
+// glyph table and grey level; empty for a class without an entry.
+std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity);
+
+// The copies (as cloneForView makes them) of one editing step over that many
+// entities. The line class is looked up once; lines, the bulk of a large
+// step, are copied in one allocation with their reference count, and a step
+// over thousands of entities keeps them in an arena of its own.
+class StepSnapshots {
+public:
+    StepSnapshots(const CMyView& view, std::size_t entities);
+    std::shared_ptr<mmObject> take(const mmObject& entity) const;
+
+private:
+    const CMyView& view_;
+    const EntityClass* lineClass_ = nullptr; // null when lines need the factory's extra steps
+    std::optional<SnapshotAllocator<mmLine>> arena_;
+};
+
+// The entity with the id, as FindEntity finds it, without taking a
+// reference to it on the way (a step over a million entities feels each).
+mmObject* entityWithId(const EntitySpace& space, int32_t id);
 
 // Stores one undo step in the drawing's ring; nothing without a drawing.
 void pushUndoStep(CMyView& view, UndoRecord record);

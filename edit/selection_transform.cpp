@@ -24,12 +24,12 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
     if (space) {
         const std::vector<int32_t> ids = selectedIds(view);
         record->reserve(ids.size());
-        const std::shared_ptr<SnapshotArena> arena = snapshotArenaFor(ids.size());
+        const StepSnapshots snapshots(view, ids.size());
         for (int32_t id : ids) {
-            mmObject* entity = FindEntity(*space, id);
+            mmObject* entity = entityWithId(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity, arena);
+            std::shared_ptr<mmObject> snapshot = snapshots.take(*entity);
             change(*entity);
             if (rebuild) {
                 entity->updateGrips();
@@ -55,13 +55,13 @@ void eraseSelection(CMyView& view)
     if (space) {
         const std::vector<int32_t> ids = selectedIds(view);
         record->reserve(ids.size());
-        const std::shared_ptr<SnapshotArena> arena = snapshotArenaFor(ids.size());
+        const StepSnapshots snapshots(view, ids.size());
         for (int32_t id : ids) {
-            mmObject* entity = FindEntity(*space, id);
+            mmObject* entity = entityWithId(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
             fireObjectDeleted(id);
-            if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *entity, arena)) {
+            if (std::shared_ptr<mmObject> snapshot = snapshots.take(*entity)) {
                 snapshot->erased = false;
                 record->push_back(std::move(snapshot));
             }

@@ -5,14 +5,66 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kPage = 4096;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 std::size_t roundUp(std::size_t bytes, std::size_t unit)
 {
     return (bytes + unit - 1) / unit * unit;
+}
+
+// Every page of a block at once. Memory the system has not handed out for
+// a while costs far more to fault in than to fill (on a virtual machine the
+// host backs it only then), so a large block is split over a few threads;
+// without threads it is done here alone.
+void faultIn(char* start, std::size_t size)
+{
+    constexpr std::size_t kSlice = std::size_t{4} << 20;
+    constexpr unsigned kMostThreads = 4;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({kMostThreads, cores, size / kSlice});
+    if (threads < 2) {
+        ::madvise(start, size, MADV_POPULATE_WRITE);
+        return;
+    }
+    // Shares end on large-page bounds, so that no two threads fault the same
+    // large page.
+    const auto base = reinterpret_cast<std::uintptr_t>(start);
+    struct Share {
+        char* at;
+        std::size_t length;
+    };
+    std::vector<Share> shares;
+    shares.reserve(threads);
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= threads && from < size; ++k) {
+        const std::size_t to = k == threads ? size : std::min(size, roundUp(base + k * (size / threads), kLargePage) - base);
+        if (to > from)
+            shares.push_back({start + from, to - from});
+        from = to;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(shares.size());
+    std::size_t next = 1; // the first share stays on this thread
+    try {
+        for (; next < shares.size(); ++next) {
+            const Share share = shares[next];
+            helpers.emplace_back([share] { ::madvise(share.at, share.length, MADV_POPULATE_WRITE); });
+        }
+    } catch (const std::system_error&) {
+        // No thread to be had: the rest on this one.
+        for (; next < shares.size(); ++next)
+            ::madvise(shares[next].at, shares[next].length, MADV_POPULATE_WRITE);
+    }
+    ::madvise(shares[0].at, shares[0].length, MADV_POPULATE_WRITE);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -43,7 +95,7 @@ void SnapshotArena::addBlock(std::size_t bytes)
     // Large pages where the system lends them, then every page at once; a
     // kernel without the populate call faults them in one by one as before.
     ::madvise(start, size, MADV_HUGEPAGE);
-    ::madvise(start, size, MADV_POPULATE_WRITE);
+    faultIn(static_cast<char*>(start), size);
     blocks_[blockCount_++] = {start, size};
     next_ = static_cast<char*>(start);
     end_ = next_ + size;

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -95,6 +96,9 @@ private:
 void BM_SelectAllMoveUndo(benchmark::State& state)
 {
     InitSystemVariables(); // the command end deselects as in the program
+    // The program runs with threads, so its reference counts are atomic from
+    // the start; so are this process's after one thread.
+    std::thread([] {}).join();
     DrawingData drawing;
     if (!loadDrawing(drawing, state))
         return;

@@ -43,6 +43,28 @@ TEST(SnapshotArena, AlignedDisjointAllocationsAcrossBlocks)
         EXPECT_EQ(static_cast<unsigned char>(pieces[i].at[pieces[i].size - 1]), i & 0xFF);
 }
 
+// A block large enough to be faulted in on several threads (with shares that
+// do not divide it evenly) is whole: every page of it reads as fresh memory
+// and keeps what is written.
+TEST(SnapshotArena, LargeBlockIsWholeOnEveryPage)
+{
+    constexpr std::size_t kBytes = (std::size_t{21} << 20) + 3 * 4096 + 100;
+    SnapshotArena arena(4096);
+    auto* at = static_cast<unsigned char*>(arena.allocate(kBytes, 16));
+    ASSERT_NE(at, nullptr);
+    std::size_t nonZero = 0;
+    for (std::size_t i = 0; i < kBytes; i += 4096)
+        nonZero += at[i] != 0 ? 1 : 0;
+    nonZero += at[kBytes - 1] != 0 ? 1 : 0;
+    EXPECT_EQ(nonZero, 0u);
+    for (std::size_t i = 0; i < kBytes; i += 4096)
+        at[i] = static_cast<unsigned char>(i / 4096);
+    at[kBytes - 1] = 0xA5;
+    for (std::size_t i = 0; i < kBytes; i += 4096)
+        ASSERT_EQ(at[i], static_cast<unsigned char>(i / 4096)) << "page " << i / 4096;
+    EXPECT_EQ(at[kBytes - 1], 0xA5);
+}
+
 struct Counted {
     explicit Counted(int& alive) : alive_(alive) { ++alive_; }
     ~Counted() { --alive_; }

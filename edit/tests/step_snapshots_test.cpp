@@ -1,0 +1,224 @@
+#include "circle.h"
+#include "drawing_data.h"
+#include "entity_factory.h"
+#include "line.h"
+#include "my_view.h"
+#include "selected_entities.h"
+#include "selection_transform.h"
+#include "undo_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Every field a snapshot or a live entity carries.
+void expectSameState(const mmObject& a, const mmObject& b)
+{
+    EXPECT_EQ(typeid(a), typeid(b));
+    EXPECT_EQ(a.openMode, b.openMode);
+    EXPECT_EQ(a.id, b.id);
+    for (const auto& [la, lb] : {std::pair{&a.vertices, &b.vertices}, std::pair{&a.grips, &b.grips}}) {
+        ASSERT_EQ(la->count, lb->count);
+        ASSERT_EQ(la->points.size(), lb->points.size());
+        for (std::size_t i = 0; i < la->points.size(); ++i) {
+            const mmPoint& p = la->points[i];
+            const mmPoint& q = lb->points[i];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.selected == q.selected && p.hover == q.hover)
+                << "point " << i;
+        }
+    }
+    EXPECT_EQ(a.selected, b.selected);
+    EXPECT_EQ(a.shown, b.shown);
+    EXPECT_EQ(a.extensionCreated, b.extensionCreated);
+    EXPECT_EQ(a.erased, b.erased);
+    EXPECT_EQ(a.layerId, b.layerId);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.colorSetting, b.colorSetting);
+    EXPECT_EQ(a.lineWeight, b.lineWeight);
+    EXPECT_EQ(a.lineWeightSetting, b.lineWeightSetting);
+    EXPECT_EQ(a.lineType, b.lineType);
+    EXPECT_EQ(a.lineTypeSetting, b.lineTypeSetting);
+    EXPECT_EQ(a.typeCode, b.typeCode);
+    EXPECT_TRUE(a.extent.minX == b.extent.minX && a.extent.minY == b.extent.minY && a.extent.maxX == b.extent.maxX &&
+                a.extent.maxY == b.extent.maxY);
+    ASSERT_EQ(a.extData.size(), b.extData.size());
+    for (std::size_t i = 0; i < a.extData.size(); ++i) {
+        EXPECT_EQ(a.extData[i].name, b.extData[i].name);
+        EXPECT_EQ(a.extData[i].intValue, b.extData[i].intValue);
+    }
+}
+
+enum class Op { Move, Erase };
+
+struct StepCase {
+    const char* name;
+    Op op;
+    int lines; // below or above the count that gives a step its arena
+};
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A drawing with every entity selected, lines with odd state among them: a
+// hot and a hovered grip, a point beyond the count, extended data, open for
+// a module, made by a module (left alone), and a circle between the lines.
+struct StepRun {
+    DrawingData drawing;
+    CMyView view;
+
+    explicit StepRun(int lines)
+    {
+        drawing.reset();
+        view.drawing = &drawing;
+        view.commandParams.pointA = mmPoint(1, 1, 0);
+        view.commandParams.pointB = mmPoint(11.25, -4.5, 0);
+        EntitySpace& space = drawing.model;
+        for (int i = 0; i < lines; ++i) {
+            std::shared_ptr<mmObject> entity;
+            if (i == 8) {
+                auto circle = std::make_shared<mmCircle>();
+                circle->addPoint(mmPoint(3, 4, 0));
+                circle->radius = 2.5;
+                entity = circle;
+            } else {
+                auto line = std::make_shared<mmLine>();
+                line->addPoint(mmPoint(i * 0.5, i, 0.25));
+                line->addPoint(mmPoint(i * 0.5 + 3, i + 7, 0));
+                entity = line;
+            }
+            entity->shown = true;
+            entity->updateGrips();
+            entity->updateExtent();
+            entity->layerId = i % 5;
+            entity->colorSetting = i % 3 == 0 ? 256 : 3;
+            entity->color = 0x00FF00 + i;
+            entity->lineTypeSetting = i % 4;
+            switch (i) {
+            case 2:
+                entity->grips[1].selected = true;
+                entity->grips[2].hover = true;
+                break;
+            case 3: entity->vertices.points.push_back(mmPoint(7, 7, 7)); break;
+            case 4: {
+                ObjectExtData data;
+                data.name = L"note";
+                data.intValue = 42;
+                entity->extData.push_back(data);
+                break;
+            }
+            case 5: entity->openMode = 1; break;
+            case 6: entity->extensionCreated = true; break;
+            default: break;
+            }
+            entity->id = space.nextEntityId();
+            entity->selected = true;
+            AddEntity(space, entity);
+            space.selection.add(entity->id, false);
+        }
+    }
+
+    // The step as the plain factory path takes it: a clone of each entity,
+    // then the change.
+    void referenceStep(Op op)
+    {
+        EntitySpace& space = drawing.model;
+        const double dx = view.commandParams.pointB.x - view.commandParams.pointA.x;
+        const double dy = view.commandParams.pointB.y - view.commandParams.pointA.y;
+        ViewContext context;
+        context.glyphs = view.glyphTable;
+        context.greyLevel = view.greyLevel;
+        UndoRecord record = makeUndoRecord();
+        for (int32_t id : std::vector<int32_t>(space.selection.ids().begin(), space.selection.ids().end())) {
+            mmObject* entity = FindEntity(space, id);
+            if (!entity || entity->extensionCreated)
+                continue;
+            std::shared_ptr<mmObject> snapshot;
+            cloneEntity(*entity, snapshot, view.glyphTable, view.greyLevel);
+            if (op == Op::Move)
+                entity->move(dx, dy, context);
+            else
+                entity->erased = true;
+            snapshot->erased = false;
+            record->push_back(std::move(snapshot));
+        }
+        drawing.undo.PushUndoRecord(std::move(record));
+        if (op == Op::Erase)
+            space.selection.clear();
+    }
+
+    void step(Op op)
+    {
+        if (op == Op::Move)
+            moveSelection(view);
+        else
+            eraseSelection(view);
+    }
+
+    // The step's slot: before the position, or at it once undone.
+    const UndoRecord& stepSlot() const
+    {
+        const UndoRing& ring = drawing.undo;
+        return ring.slot(ring.redoCount() > 0 ? ring.position() : (ring.position() + UndoRing::kSlots - 1) % UndoRing::kSlots);
+    }
+};
+
+void expectSameDrawings(const StepRun& expected, const StepRun& actual, const std::string& when)
+{
+    SCOPED_TRACE(when);
+    const EntityList& a = expected.drawing.model.entities;
+    const EntityList& b = actual.drawing.model.entities;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("entity " + std::to_string(i));
+        expectSameState(*a[i], *b[i]);
+    }
+    const UndoRecord& ra = expected.stepSlot();
+    const UndoRecord& rb = actual.stepSlot();
+    ASSERT_TRUE(ra && rb);
+    ASSERT_EQ(ra->size(), rb->size());
+    for (std::size_t i = 0; i < ra->size(); ++i) {
+        SCOPED_TRACE("snapshot " + std::to_string(i));
+        expectSameState(*ra->at(i), *rb->at(i));
+    }
+}
+
+class StepSnapshotsTable : public ::testing::TestWithParam<StepCase> {};
+
+// The step's snapshots, the changed entities and what UNDO and REDO bring
+// back match the plain path field by field, with and without the arena.
+TEST_P(StepSnapshotsTable, MatchTheFactoryClonePath)
+{
+    const StepCase& c = GetParam();
+    StepRun expected(c.lines);
+    StepRun actual(c.lines);
+
+    expected.referenceStep(c.op);
+    actual.step(c.op);
+    expectSameDrawings(expected, actual, "after the step");
+    EXPECT_EQ(actual.stepSlot()->size(), static_cast<std::size_t>(c.lines - 1)); // the module's line stays out
+
+    ASSERT_TRUE(expected.drawing.undo.undo(expected.drawing.model, nullptr, 1.0f));
+    ASSERT_TRUE(actual.drawing.undo.undo(actual.drawing.model, nullptr, 1.0f));
+    expectSameDrawings(expected, actual, "after UNDO");
+
+    ASSERT_TRUE(expected.drawing.undo.redo(expected.drawing.model, nullptr, 1.0f));
+    ASSERT_TRUE(actual.drawing.undo.redo(actual.drawing.model, nullptr, 1.0f));
+    expectSameDrawings(expected, actual, "after REDO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepSnapshotsTable,
+                         ::testing::Values(StepCase{"move_small", Op::Move, 12},
+                                           StepCase{"move_large", Op::Move, 5000},
+                                           StepCase{"erase_small", Op::Erase, 12},
+                                           StepCase{"erase_large", Op::Erase, 5000}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
