@@ -1,6 +1,7 @@
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "line.h"
+#include "same_entity_state.h"
 #include "undo_ring.h"
 
 #include <gtest/gtest.h>
@@ -199,39 +200,6 @@ TEST(UndoRing, SnapshotsWithoutAMatchingLiveEntityAreSkipped)
     EXPECT_FALSE(other->erased);
     ASSERT_NE(ring.slot(0), nullptr);
     EXPECT_TRUE(ring.slot(0)->empty()); // the base class cannot be cloned
-}
-
-// Every field a snapshot or a live entity carries.
-void expectSameState(const mmObject& a, const mmObject& b)
-{
-    EXPECT_EQ(typeid(a), typeid(b));
-    EXPECT_EQ(a.openMode, b.openMode);
-    EXPECT_EQ(a.id, b.id);
-    for (const auto& [la, lb] : {std::pair{&a.vertices, &b.vertices}, std::pair{&a.grips, &b.grips}}) {
-        ASSERT_EQ(la->count, lb->count);
-        ASSERT_EQ(la->points.size(), lb->points.size());
-        for (std::size_t i = 0; i < la->points.size(); ++i) {
-            const mmPoint& p = la->points[i];
-            const mmPoint& q = lb->points[i];
-            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.selected == q.selected && p.hover == q.hover)
-                << "point " << i;
-        }
-    }
-    EXPECT_EQ(a.selected, b.selected);
-    EXPECT_EQ(a.shown, b.shown);
-    EXPECT_EQ(a.extensionCreated, b.extensionCreated);
-    EXPECT_EQ(a.layerId, b.layerId);
-    EXPECT_EQ(a.color, b.color);
-    EXPECT_EQ(a.colorSetting, b.colorSetting);
-    EXPECT_EQ(a.lineWeight, b.lineWeight);
-    EXPECT_EQ(a.lineWeightSetting, b.lineWeightSetting);
-    EXPECT_EQ(a.lineType, b.lineType);
-    EXPECT_EQ(a.lineTypeSetting, b.lineTypeSetting);
-    EXPECT_EQ(a.typeCode, b.typeCode);
-    EXPECT_TRUE(a.extent.minX == b.extent.minX && a.extent.minY == b.extent.minY && a.extent.maxX == b.extent.maxX &&
-                a.extent.maxY == b.extent.maxY);
-    EXPECT_EQ(a.erased, b.erased);
-    EXPECT_EQ(a.extData.size(), b.extData.size());
 }
 
 // The ring reuses a step's line snapshots when nothing else holds the step;
