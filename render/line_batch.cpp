@@ -38,6 +38,27 @@ float* LineVertexArrays::put(int at, int capacity, const mmObject& line, double 
     return first;
 }
 
+BoundLineArrays::BoundLineArrays(const LineVertexArrays& arrays)
+{
+    GLint binding = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
+    arrayBuffer_ = binding;
+    if (arrayBuffer_ != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
+    glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
+}
+
+BoundLineArrays::~BoundLineArrays()
+{
+    glPopClientAttrib();
+    if (arrayBuffer_ != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
+}
+
 bool SolidLineBatch::accepts(const mmObject& entity)
 {
     if (entity.typeCode != EntityTypeLine || entity.vertices.count != 2 || typeid(entity) != typeid(mmLine))
@@ -73,20 +94,11 @@ void SolidLineBatch::flush()
 {
     if (count_ == 0)
         return;
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    if (arrayBuffer != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, arrays_.positions.data());
-    glColorPointer(3, GL_FLOAT, 0, arrays_.colours.data());
-    glDrawArrays(GL_LINES, 0, count_);
-    glPopClientAttrib();
+    {
+        const BoundLineArrays bound(arrays_);
+        glDrawArrays(GL_LINES, 0, count_);
+    }
     paceSubmission(count_);
-    if (arrayBuffer != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     glColor3f(last_[0], last_[1], last_[2]);
     count_ = 0;
 }

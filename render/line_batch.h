@@ -17,6 +17,19 @@ struct LineVertexArrays {
     float* put(int at, int capacity, const mmObject& line, double offX, double offY, const float colour[3]);
 };
 
+// The arrays as GL's vertex and colour arrays while it lives: no buffer
+// object bound meanwhile; the client array state and binding put back after.
+class BoundLineArrays {
+public:
+    explicit BoundLineArrays(const LineVertexArrays& arrays);
+    ~BoundLineArrays();
+    BoundLineArrays(const BoundLineArrays&) = delete;
+    BoundLineArrays& operator=(const BoundLineArrays&) = delete;
+
+private:
+    int arrayBuffer_ = 0;
+};
+
 // Consecutive solid two-point lines of a scene pass, gathered into one vertex
 // array and drawn with one call instead of a glBegin/glEnd and a colour per
 // line. Each line keeps its own colour and place in the draw order, and the

@@ -142,41 +142,32 @@ void SelectionHighlightBatch::flush()
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(modelView);
 
-    GLint arrayBuffer = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    if (arrayBuffer != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, arrays_.positions.data());
+    {
+        const BoundLineArrays bound(arrays_);
 
-    // The normal looks, each run in its width; every pixel keeps the depth
-    // of the last line covering it.
-    glDepthFunc(GL_ALWAYS);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_FLOAT, 0, arrays_.colours.data());
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        const int first = runs_[r].first;
-        const int end = r + 1 < runs_.size() ? runs_[r + 1].first : count_;
-        glLineWidth(runs_[r].width);
-        glDrawArrays(GL_LINES, first, end - first);
+        // The normal looks, each run in its width; every pixel keeps the
+        // depth of the last line covering it.
+        glDepthFunc(GL_ALWAYS);
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            const int first = runs_[r].first;
+            const int end = r + 1 < runs_.size() ? runs_[r + 1].first : count_;
+            glLineWidth(runs_[r].width);
+            glDrawArrays(GL_LINES, first, end - first);
+        }
+        glDisableClientState(GL_COLOR_ARRAY);
+
+        // The selected looks, where no later line's normal look lies.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glLineWidth(selectedWidth_);
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(4, 0xAAAA);
+        glColor3f(grey_[0], grey_[1], grey_[2]);
+        glDrawArrays(GL_LINES, 0, count_);
+        glDisable(GL_LINE_STIPPLE);
     }
-    glDisableClientState(GL_COLOR_ARRAY);
-
-    // The selected looks, where no later line's normal look lies.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glLineWidth(selectedWidth_);
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(4, 0xAAAA);
-    glColor3f(grey_[0], grey_[1], grey_[2]);
-    glDrawArrays(GL_LINES, 0, count_);
-    glDisable(GL_LINE_STIPPLE);
     paceSubmission(2 * count_);
 
-    glPopClientAttrib();
-    if (arrayBuffer != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(depthFunc_);
     glDepthMask(depthMask_ ? GL_TRUE : GL_FALSE);
