@@ -1,6 +1,7 @@
 #include "exp_to_img.h"
 #include "line.h"
 #include "output_fixture.h"
+#include "shown_line.h"
 
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
@@ -50,23 +51,11 @@ public:
     int made = 0;
 };
 
-std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1, int rgb = 0)
-{
-    auto line = std::make_shared<mmLine>();
-    line->addPoint(mmPoint(x0, y0, 0.0));
-    line->addPoint(mmPoint(x1, y1, 0.0));
-    line->updateGrips();
-    line->updateExtent();
-    line->shown = true;
-    line->color = rgb;
-    line->lineWeight = 1;
-    return line;
-}
 
 // The four sides of a w x h rectangle from the origin.
 EntityList rectangleBlock(double w, double h)
 {
-    return {makeLine(0, 0, w, 0), makeLine(w, 0, w, h), makeLine(w, h, 0, h), makeLine(0, h, 0, 0)};
+    return {makeShownLine(0, 0, w, 0), makeShownLine(w, 0, w, h), makeShownLine(w, h, 0, h), makeShownLine(0, h, 0, 0)};
 }
 
 // The outer context stands for the window; the renderer must leave it alone.
@@ -148,7 +137,7 @@ TEST_F(ExpToImgTest, ImageSizeFollowsTheOptions)
     ASSERT_TRUE(renderer.initFBO(2000, 2000));
     for (const SizeCase& c : cases) {
         std::string options = c.options;
-        const QImage image = renderer.imageFromObject(makeLine(0, 0, 10, 5), options);
+        const QImage image = renderer.imageFromObject(makeShownLine(0, 0, 10, 5), options);
         EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.options;
         EXPECT_TRUE(options.empty()) << c.options;
     }
@@ -159,7 +148,7 @@ TEST_F(ExpToImgTest, TallBoxWithProportionsShrinksTheWidth)
     ExpToImg renderer;
     ASSERT_TRUE(renderer.initFBO(200, 200));
     std::string options = "w=200;h=200;prop=1;";
-    const QImage image = renderer.imageFromObject(makeLine(0, 0, 5, 10), options);
+    const QImage image = renderer.imageFromObject(makeShownLine(0, 0, 5, 10), options);
     EXPECT_EQ(image.size(), QSize(100, 200));
 }
 
@@ -167,7 +156,7 @@ TEST_F(ExpToImgTest, DegenerateExtentsGiveAFiniteImage)
 {
     ExpToImg renderer;
     ASSERT_TRUE(renderer.initFBO(200, 200));
-    for (auto entity : {makeLine(3, 3, 3, 3), makeLine(0, 2, 10, 2), makeLine(4, 0, 4, 10)}) {
+    for (auto entity : {makeShownLine(3, 3, 3, 3), makeShownLine(0, 2, 10, 2), makeShownLine(4, 0, 4, 10)}) {
         std::string options = "w=100;";
         const QImage image = renderer.imageFromObject(entity, options);
         ASSERT_FALSE(image.isNull());
@@ -183,7 +172,7 @@ TEST_F(ExpToImgTest, NegativeMarginShowsTheMiddle)
     ExpToImg renderer;
     ASSERT_TRUE(renderer.initFBO(100, 100));
     std::string options = "w=100;h=100;marginw=-2;";
-    renderer.imageFromObject(makeLine(0, 0, 10, 5), options);
+    renderer.imageFromObject(makeShownLine(0, 0, 10, 5), options);
     EXPECT_NEAR(renderer.imageScale, 100.0 / 6.0, 0.5); // box (2,2)-(8,3)
 }
 
@@ -191,7 +180,7 @@ TEST_F(ExpToImgTest, WhiteDrawsBlackAndNothingVisibleIsWhite)
 {
     ExpToImg renderer;
     ASSERT_TRUE(renderer.initFBO(70, 70));
-    EntityList white{makeLine(0, 0, 10, 0, 0xFFFFFF), makeLine(0, 5, 10, 5, 0x0000FF)};
+    EntityList white{makeShownLine(0, 0, 10, 0, 0xFFFFFF), makeShownLine(0, 5, 10, 5, 0x0000FF)};
     std::string options = "w=70;h=70;margini=0.1;";
     const QImage image = renderer.imageFromBlock(white, options);
     const QRect box = darkBox(image);
@@ -201,7 +190,7 @@ TEST_F(ExpToImgTest, WhiteDrawsBlackAndNothingVisibleIsWhite)
     const QColor top = image.pixelColor(35, box.top());
     EXPECT_EQ(top, QColor(255, 0, 0)); // red keeps its colour
 
-    auto hidden = makeLine(0, 0, 10, 5);
+    auto hidden = makeShownLine(0, 0, 10, 5);
     hidden->shown = false;
     EntityList none{hidden};
     options = "w=70;h=70;";
@@ -220,7 +209,7 @@ TEST_F(ExpToImgTest, ImageBeforeInitFailsWithTheTextAndDrawsNowhere)
         EXPECT_TRUE(renderer.imageFromBlock(block, options).isNull());
         EXPECT_EQ(options, "Error generating image from Block!");
         options = "w=70;";
-        EXPECT_TRUE(renderer.imageFromObject(makeLine(0, 0, 1, 1), options).isNull());
+        EXPECT_TRUE(renderer.imageFromObject(makeShownLine(0, 0, 1, 1), options).isNull());
         EXPECT_EQ(options, "Error generating image from Object!");
         expectOuterUntouched();
     }
@@ -234,7 +223,7 @@ TEST_F(ExpToImgTest, InitFailsWithoutAContextOrAboveTheLimits)
         ExpToImg renderer;
         EXPECT_FALSE(renderer.initFBO(1000000, 70));
         std::string options;
-        EXPECT_TRUE(renderer.imageFromObject(makeLine(0, 0, 1, 1), options).isNull());
+        EXPECT_TRUE(renderer.imageFromObject(makeShownLine(0, 0, 1, 1), options).isNull());
     }
     expectOuterUntouched();
     setOffscreenContextProvider(nullptr);

@@ -9,6 +9,7 @@
 #include "opengl_view.h"
 #include "render_flags.h"
 #include "render_state.h"
+#include "shown_line.h"
 #include "view_host.h"
 
 #include <GL/gl.h>
@@ -118,17 +119,7 @@ protected:
     std::shared_ptr<mmLine> addLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb,
                                     int weight = 1)
     {
-        auto line = std::make_shared<mmLine>();
-        line->addPoint(mmPoint(x0, y0, 0.0));
-        line->addPoint(mmPoint(x1, y1, 0.0));
-        line->updateGrips();
-        line->updateExtent();
-        line->shown = true;
-        line->color = rgb;
-        line->lineWeight = weight;
-        line->id = space.nextEntityId();
-        AddEntity(space, line);
-        return line;
+        return addShownLine(space, x0, y0, x1, y1, rgb, weight);
     }
 
     HeadlessGLContext gl_;

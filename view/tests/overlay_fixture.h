@@ -5,6 +5,7 @@
 #include "headless_gl.h"
 #include "line.h"
 #include "screen_conversion.h"
+#include "shown_line.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -172,15 +173,8 @@ protected:
 
     std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1, int rgb = 0)
     {
-        auto line = std::make_shared<mmLine>();
-        line->addPoint(mmPoint(x0, y0, 0.0));
-        line->addPoint(mmPoint(x1, y1, 0.0));
-        line->updateGrips();
-        line->updateExtent();
-        line->shown = true;
-        line->color = rgb;
+        auto line = makeShownLine(x0, y0, x1, y1, rgb);
         line->colorSetting = 7;
-        line->lineWeight = 1;
         line->id = drawing_.model.nextEntityId();
         AddEntity(drawing_.model, line);
         return line;

@@ -11,6 +11,7 @@
 #include "main_frame.h"
 #include "my_view.h"
 #include "screen_conversion.h"
+#include "shown_line.h"
 
 #include <QImage>
 
@@ -25,20 +26,6 @@ namespace {
 constexpr int Red = 0x0000FF;
 constexpr int Green = 0x008000;
 constexpr int Blue = 0xFF0000;
-
-void addLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb)
-{
-    auto line = std::make_shared<mmLine>();
-    line->addPoint(mmPoint(x0, y0, 0.0));
-    line->addPoint(mmPoint(x1, y1, 0.0));
-    line->updateGrips();
-    line->updateExtent();
-    line->shown = true;
-    line->color = rgb;
-    line->lineWeight = 1;
-    line->id = space.nextEntityId();
-    AddEntity(space, line);
-}
 
 QPoint pixelOf(const CMyView& view, double x, double y)
 {
@@ -70,7 +57,7 @@ TEST(SelectionHighlightOnScreen, ALaterLinesGapsShowItsOwnColourOverAnEarlierHig
     const int colours[] = {Blue, Green, Red};
     for (int i = 0; i < 200; ++i) {
         const double a = i * 0.0157;
-        addLine(model, 100.0 - 90.0 * std::cos(a), 40.0 - 38.0 * std::sin(a), 100.0 + 90.0 * std::cos(a),
+        addShownLine(model, 100.0 - 90.0 * std::cos(a), 40.0 - 38.0 * std::sin(a), 100.0 + 90.0 * std::cos(a),
                 40.0 + 38.0 * std::sin(a), colours[i % 3]);
     }
     shown.zoomTo(-10.0, -10.0, 210.0, 110.0);
@@ -79,8 +66,8 @@ TEST(SelectionHighlightOnScreen, ALaterLinesGapsShowItsOwnColourOverAnEarlierHig
     // Then a red line and a blue one on the same pixels, the blue one four
     // pixels on: half the stipple's period, so its gaps lie over the red
     // line's dashes.
-    addLine(model, 10.0, 95.0, 190.0, 95.0, Red);
-    addLine(model, 10.0 + 4.0 * perPixel, 95.0, 190.0 + 4.0 * perPixel, 95.0, Blue);
+    addShownLine(model, 10.0, 95.0, 190.0, 95.0, Red);
+    addShownLine(model, 10.0 + 4.0 * perPixel, 95.0, 190.0 + 4.0 * perPixel, 95.0, Blue);
     shown.view->requestRegen();
     ASSERT_TRUE(waitFor([&] { return !shown.view->sceneDirty; }));
 
