@@ -4,6 +4,7 @@
 
 #include "line.h"
 #include "screen_conversion.h"
+#include "shown_line.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,12 +37,7 @@ protected:
 
     std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1)
     {
-        auto line = std::make_shared<mmLine>();
-        line->addPoint(mmPoint(x0, y0, 0.0));
-        line->addPoint(mmPoint(x1, y1, 0.0));
-        line->updateGrips();
-        line->updateExtent();
-        line->shown = true;
+        auto line = makeShownLine(x0, y0, x1, y1, 0, 0);
         line->id = drawing_.model.nextEntityId();
         AddEntity(drawing_.model, line);
         return line;
