@@ -8,6 +8,7 @@
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "linetype_table.h"
 #include "opengl_view.h"
@@ -28,12 +29,6 @@
 #include <memory>
 
 namespace {
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
-};
 
 double peakMegabytes()
 {

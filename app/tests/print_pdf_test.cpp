@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "drawing_data.h"
 #include "frame_services.h"
+#include "framebuffer_host.h"
 #include "glyph_table.h"
 #include "headless_gl.h"
 #include "line.h"
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace {
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
-};
 
 // A binary PGM (P5, 8 bits) as rows of grey bytes.
 struct GreyImage {

@@ -1,5 +1,6 @@
 #include "command_session.h"
 #include "frame_services.h"
+#include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "line.h"
 #include "render_state.h"
@@ -62,12 +63,6 @@ TEST(ImageExportCommands, ACancelledDialogOrAMissingContextWritesNothing)
 class CurrentWindow : public ViewWindow {
 public:
     bool makeCurrent() override { return true; }
-};
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
 };
 
 class ImageExportOnContext : public ::testing::Test {

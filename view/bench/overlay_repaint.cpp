@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "drawing_data.h"
+#include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "my_view.h"
 #include "polyline.h"
@@ -16,12 +17,6 @@
 #include <memory>
 
 namespace {
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
-};
 
 constexpr int Width = 1000;
 constexpr int Height = 800;

@@ -10,6 +10,7 @@
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "process_memory.h"
 #include "linetype_table.h"
@@ -28,12 +29,6 @@
 #include <string>
 
 namespace {
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
-};
 
 constexpr int Width = 1280;
 constexpr int Height = 900;

@@ -1,5 +1,6 @@
 #include "fake_view_services.h"
 
+#include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "image_writer.h"
 #include "line.h"
@@ -14,12 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class FramebufferHost : public ViewHost {
-public:
-    unsigned int framebuffer = 0;
-    unsigned int defaultFramebufferObject() const override { return framebuffer; }
-};
 
 QRect darkBox(const QImage& image)
 {
