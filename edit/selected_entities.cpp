@@ -71,14 +71,6 @@ std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& enti
     return StepSnapshots(view, 1).take(entity);
 }
 
-mmObject* entityWithId(const EntitySpace& space, int32_t id)
-{
-    const int32_t position = space.index.find(id);
-    if (position < 0 || static_cast<std::size_t>(position) >= space.entities.size())
-        return nullptr;
-    return space.entities[static_cast<std::size_t>(position)].get();
-}
-
 void pushUndoStep(CMyView& view, UndoRecord record)
 {
     if (view.drawing)

@@ -50,9 +50,5 @@ private:
     std::optional<SnapshotAllocator<mmLine>> arena_;
 };
 
-// The entity with the id, as FindEntity finds it, without taking a
-// reference to it on the way (a step over a million entities feels each).
-mmObject* entityWithId(const EntitySpace& space, int32_t id);
-
 // Stores one undo step in the drawing's ring; nothing without a drawing.
 void pushUndoStep(CMyView& view, UndoRecord record);

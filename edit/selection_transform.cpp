@@ -26,7 +26,7 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
         record->reserve(ids.size());
         const StepSnapshots snapshots(view, ids.size());
         for (int32_t id : ids) {
-            mmObject* entity = entityWithId(*space, id);
+            mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
             std::shared_ptr<mmObject> snapshot = snapshots.take(*entity);
@@ -57,7 +57,7 @@ void eraseSelection(CMyView& view)
         record->reserve(ids.size());
         const StepSnapshots snapshots(view, ids.size());
         for (int32_t id : ids) {
-            mmObject* entity = entityWithId(*space, id);
+            mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
             fireObjectDeleted(id);

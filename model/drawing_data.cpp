@@ -28,14 +28,20 @@ int32_t EntitySpace::indexOfEntity(int32_t id) const
     return index.find(id);
 }
 
-EntityPtr EntitySpace::findEntityPtr(int32_t id) const
+const EntityPtr* EntitySpace::slotOf(int32_t id) const
 {
     const int32_t position = index.find(id);
     // After insertEntityAt the index may lag behind the list until repaired;
     // never read past the list.
     if (position < 0 || static_cast<std::size_t>(position) >= entities.size())
-        return {};
-    return entities[static_cast<std::size_t>(position)];
+        return nullptr;
+    return &entities[static_cast<std::size_t>(position)];
+}
+
+EntityPtr EntitySpace::findEntityPtr(int32_t id) const
+{
+    const EntityPtr* slot = slotOf(id);
+    return slot ? *slot : EntityPtr{};
 }
 
 bool EntitySpace::eraseEntity(int32_t id)
@@ -68,7 +74,9 @@ bool AddEntity(EntitySpace& space, EntityPtr entity)
 
 mmObject* FindEntity(const EntitySpace& space, int32_t id)
 {
-    return space.findEntityPtr(id).get();
+    // No reference taken: a step over a million entities would feel each.
+    const EntityPtr* slot = space.slotOf(id);
+    return slot ? slot->get() : nullptr;
 }
 
 bool addBlock(EntitySpace& space, std::shared_ptr<mmBlock> block)

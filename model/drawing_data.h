@@ -49,6 +49,8 @@ struct EntitySpace {
     int32_t indexOfEntity(int32_t id) const;
     // The entity with the id as a shared pointer; empty when absent.
     EntityPtr findEntityPtr(int32_t id) const;
+    // The list's element holding the entity with the id; null when none.
+    const EntityPtr* slotOf(int32_t id) const;
     // Sets the entity's erased flag; it stays in the list and the index.
     // False when the id is absent.
     bool eraseEntity(int32_t id);
