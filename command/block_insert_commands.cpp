@@ -72,7 +72,7 @@ void blockStep(CommandContext& ctx, std::wstring& text, bool picked)
             copySelectionToBlock(view, *block);
         } else {
             mmPoint point;
-            if (readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point)) {
+            if (readTypedPoint(view, text, PointForm::Full, point)) {
                 view.lastPoint = mmPoint(point.x, point.y, 0.0);
                 block->basePoint = point;
                 copySelectionToBlock(view, *block);
@@ -181,7 +181,7 @@ void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (!readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point))
+    if (!readTypedPoint(view, text, PointForm::Full, point))
         return;
     view.lastPoint = mmPoint(point.x, point.y, 0.0);
     insertAt(ctx, text, &point);

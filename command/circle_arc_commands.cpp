@@ -6,6 +6,8 @@
 #include "drawing_steps.h"
 #include "my_view.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const wchar_t* RadiusPrompt = L"Move to or type radius: ";
@@ -14,6 +16,19 @@ void askRadius(CommandContext& ctx)
 {
     ctx.setPrompt(RadiusPrompt);
     ctx.view.valueRequestKind = 5;
+}
+
+// A radius typed as a number, or as "@dx,dy" / "@d<a" from the centre
+// (vertex 0), as a pick gives it.
+bool readRadius(const CMyView& view, const mmObject& entity, const std::wstring& text, double& radius)
+{
+    if (!isRelativePointText(text))
+        return readTypedNumber(text, radius);
+    mmPoint point;
+    if (entity.vertices.count < 1 || !readTypedPoint(view, text, PointForm::Full, point))
+        return false;
+    radius = std::hypot(point.x - entity.vertices[0].x, point.y - entity.vertices[0].y);
+    return true;
 }
 
 void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
@@ -28,7 +43,7 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         if (!picked) {
             mmPoint centre;
-            if (!readTypedPoint(view, text, PointForm::AbsoluteAndPolar, centre))
+            if (!readTypedPoint(view, text, PointForm::Full, centre))
                 return;
             view.addCommandPoint(centre.x, centre.y, centre.z);
             repaintView(view);
@@ -48,7 +63,7 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     double radius = 0.0;
-    if (!readTypedNumber(text, radius) || (!picked && !(radius > 0.0)))
+    if (!readRadius(view, *circle, text, radius) || (!picked && !(radius > 0.0)))
         return;
     circle->setRadius(radius);
     circle->updateGrips();
@@ -69,11 +84,11 @@ void fitThreePointArc(CommandContext& ctx, mmArc& arc)
     arc.updateGrips();
 }
 
-// A typed angle or radius of the centre form; the arc is rebuilt.
-bool setArcValue(mmArc& arc, const std::wstring& text, double& field, bool positive)
+// A typed angle of the centre form; the arc is rebuilt.
+bool setArcAngle(mmArc& arc, const std::wstring& text, double& field)
 {
     double value = 0.0;
-    if (!readTypedNumber(text, value) || (positive && !(value > 0.0)))
+    if (!readTypedNumber(text, value))
         return false;
     field = value;
     arc.updateGrips();
@@ -88,7 +103,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (!arc)
         return;
     mmPoint point;
-    const bool typedPoint = !picked && readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point);
+    const bool typedPoint = !picked && readTypedPoint(view, text, PointForm::Full, point);
     switch (view.commandStep) {
     case 1:
         if (text.empty() || (!picked && optionLetter(text) == L'C')) {
@@ -135,8 +150,12 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 12:
         if (!picked) {
-            if (!setArcValue(*arc, text, arc->radius, true))
+            double radius = 0.0;
+            if (!readRadius(view, *arc, text, radius) || !(radius > 0.0))
                 return;
+            arc->radius = radius;
+            arc->updateGrips();
+            arc->updateExtent();
             repaintView(view);
         }
         view.commandStep = 13;
@@ -144,7 +163,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 13:
         if (!picked) {
-            if (!setArcValue(*arc, text, arc->startAngle, false))
+            if (!setArcAngle(*arc, text, arc->startAngle))
                 return;
             repaintView(view);
         }
@@ -152,7 +171,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         ctx.setPrompt(L"Specify arc's end angle: ");
         break;
     case 14:
-        if (!picked && !setArcValue(*arc, text, arc->endAngle, false))
+        if (!picked && !setArcAngle(*arc, text, arc->endAngle))
             return;
         pushCreationUndo(ctx, *arc);
         text.clear();

@@ -19,9 +19,10 @@ void endCommand(CommandContext& ctx, std::wstring& text)
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
 {
     mmPoint read;
-    if (!readPoint(text, PointForm::AbsoluteAndPolar, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
         return false;
     point = mmPoint(read.x, read.y, 0.0);
+    ctx.view.lastPoint = point;
     return true;
 }
 
@@ -42,11 +43,9 @@ void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take
         return;
     if (view.getSelectedCount() > 0)
         take(view);
-    mmPoint& base = appState().clipboardBasePoint;
-    if (picked)
-        base = view.commandParams.pointA;
-    else
-        typedPoint(ctx, text, base);
+    // A pick has stored the base point already.
+    if (!picked)
+        typedPoint(ctx, text, appState().clipboardBasePoint);
     endCommand(ctx, text);
 }
 

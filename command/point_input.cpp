@@ -76,15 +76,13 @@ bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastP
         const double p1 = partValue(parsed.parts[0]);
         const double p2 = partValue(parsed.parts[1]);
         const double p3 = partValue(parsed.parts[2]);
-        const double bx = parsed.relative ? lastPoint.x : 0.0;
-        const double by = parsed.relative ? lastPoint.y : 0.0;
+        // Relative input is an offset from the last point in all three axes.
+        const mmPoint base = parsed.relative ? lastPoint : mmPoint(0.0, 0.0, 0.0);
         if (parsed.polar) {
             const double a = p2 * 3.141592653589793 / 180.0;
-            point = mmPoint(p1 * std::cos(a) + bx, p1 * std::sin(a) + by, p3);
-        } else if (parsed.relative && parsed.count == 2 && form != PointForm::AbsoluteAndPolar) {
-            point = mmPoint(p1 + bx, p2 + by, p3);
+            point = mmPoint(p1 * std::cos(a) + base.x, p1 * std::sin(a) + base.y, p3 + base.z);
         } else {
-            point = mmPoint(p1, p2, p3);
+            point = mmPoint(p1 + base.x, p2 + base.y, p3 + base.z);
         }
     } else {
         return false;
@@ -93,6 +91,11 @@ bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastP
         return false;
     result = point;
     return true;
+}
+
+bool isRelativePointText(const std::wstring& text)
+{
+    return text.find(L'@') != std::wstring::npos;
 }
 
 bool readPoint(const std::wstring& text, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,

@@ -6,11 +6,10 @@
 
 // The text grammar of typed points: "x,y" or "x,y,z", "d<angle" (polar), each
 // optionally after "@" (relative to the last point), or a lone distance
-// along the cursor's direction. The three forms differ in what relative and
-// lone-distance input mean.
+// along the cursor's direction. "@" means the same in every step; the forms
+// differ only in whether a lone number is a point.
 enum class PointForm {
-    AbsoluteAndPolar,   // "@" only moves polar input
-    Full,               // "@x,y" adds the last point
+    Full,               // two or three parts
     FullDirectDistance, // and a lone number is a distance towards the cursor
 };
 
@@ -34,6 +33,10 @@ PointText splitPointText(const std::wstring& text, bool stopAfterAngle = false);
 // with the cursor on lastPoint, or a coordinate that is not a finite number.
 bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,
                    mmPoint& result);
+
+// Whether a text is meant relative to the last point ("@" in it): a value
+// step that a pick answers with a point reads such a text as that point.
+bool isRelativePointText(const std::wstring& text);
 
 // Split and evaluate in one step.
 bool readPoint(const std::wstring& text, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,

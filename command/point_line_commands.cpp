@@ -18,7 +18,7 @@ void pointStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (text.empty() || !readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point))
+    if (text.empty() || !readTypedPoint(view, text, PointForm::Full, point))
         return;
     view.addCommandPoint(point.x, point.y, point.z);
     finishTemporary(ctx, text);

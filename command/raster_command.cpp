@@ -62,7 +62,7 @@ void rasterStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (view.commandStep == 1) {
         view.commandStep = 2;
         mmPoint point;
-        if (!picked && readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point)) {
+        if (!picked && readTypedPoint(view, text, PointForm::Full, point)) {
             view.lastPoint = mmPoint(point.x, point.y, 0.0);
             image->originX = point.x;
             image->originY = point.y;

@@ -32,13 +32,14 @@ bool anySelected(CMyView& view)
     return view.getSelectedCount() > 0;
 }
 
-// A typed point in the absolute-and-polar form, z 0.
+// A typed point, z 0; it becomes the last point, the base of "@" next.
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
 {
     mmPoint read;
-    if (!readPoint(text, PointForm::AbsoluteAndPolar, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
         return false;
     point = mmPoint(read.x, read.y, 0.0);
+    ctx.view.lastPoint = point;
     return true;
 }
 
@@ -53,14 +54,11 @@ void askBasePoint(CommandContext& ctx, std::wstring& text)
     ctx.setPrompt(L"Specify base point: ");
 }
 
-// The base point, typed or picked, is also where "@" starts from at the
-// next step. A typed text that is no point leaves the step as it is.
+// A typed text that is no point leaves the step as it is.
 bool takeBasePoint(CommandContext& ctx, std::wstring& text, bool picked)
 {
-    CMyView& view = ctx.view;
-    if (!picked && !typedPoint(ctx, text, view.commandParams.pointA))
+    if (!picked && !typedPoint(ctx, text, ctx.view.commandParams.pointA))
         return false;
-    view.lastPoint = view.commandParams.pointA;
     text.clear();
     return true;
 }
@@ -128,7 +126,6 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
     case 2:
         if (!picked)
             typedPoint(ctx, text, view.commandParams.pointA);
-        view.lastPoint = view.commandParams.pointA;
         text.clear();
         view.commandStep = 3;
         view.valueRequestKind = 5;
@@ -139,7 +136,16 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
     default:
         return;
     }
-    if (picked) {
+    // "@dx,dy" or "@d<a" is the second point from the base, as a pick is.
+    if (picked || (isRelativePointText(text) && typedPoint(ctx, text, view.commandParams.pointB))) {
+        const mmPoint& base = view.commandParams.pointA;
+        const mmPoint& second = view.commandParams.pointB;
+        if (!picked && kind.zeroRefused && second.x == base.x && second.y == base.y) {
+            ctx.message(kind.refusal);
+            text.clear();
+            ctx.setPrompt(kind.valuePrompt);
+            return;
+        }
         if (anySelected(view))
             kind.apply(view, kind.pickedValue, false);
         endCommand(ctx, text);

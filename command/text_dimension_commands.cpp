@@ -44,7 +44,7 @@ void textStep(CommandContext& ctx, std::wstring& text, bool picked)
         view.commandStep = 3;
         if (!picked) {
             mmPoint point;
-            if (readTypedPoint(view, text, PointForm::AbsoluteAndPolar, point)) {
+            if (readTypedPoint(view, text, PointForm::Full, point)) {
                 view.lastPoint = point;
                 entity->setPosition(point.x, point.y);
                 entity->setRotation(0.0, glyphs, grey);

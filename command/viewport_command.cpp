@@ -70,7 +70,7 @@ void makeViewport(CommandContext& ctx, std::wstring& text)
 
 void viewportStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
-    if (!rubberRectCorner(ctx, text, picked, PointForm::AbsoluteAndPolar, true, L"Specify second corner of viewport: "))
+    if (!rubberRectCorner(ctx, text, picked, PointForm::Full, true, L"Specify second corner of viewport: "))
         return;
     ctx.view.commandStep = 3;
     makeViewport(ctx, text);

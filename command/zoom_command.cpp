@@ -41,7 +41,7 @@ void endCommand(CMyView& view, std::wstring& text)
 bool typedCorner(CMyView& view, const std::wstring& text, double& vx, double& vy)
 {
     mmPoint p;
-    if (!readPoint(text, PointForm::AbsoluteAndPolar, view.lastPoint, view.cursorPoint, p))
+    if (!readPoint(text, PointForm::Full, view.lastPoint, view.cursorPoint, p))
         return false;
     view.lastPoint = mmPoint(p.x, p.y, 0.0);
     vx = p.x - view.coordOffset.x;

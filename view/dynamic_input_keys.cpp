@@ -127,6 +127,8 @@ bool CMyView::preTranslateChar(wchar_t ch)
         text = distanceBox.text + L",";
     else if (angleBox.edited)
         text = distanceBox.text + L"," + angleBox.text + L",";
+    else if (ch == L'@')
+        text = L"@"; // the start of a point relative to the last one
     viewHasFocus = false;
     keyUnhandled = false;
     if (commandWindow) {

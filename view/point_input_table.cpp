@@ -279,8 +279,12 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
     const mmPoint& p = c.view;
     const double wx = c.worldX();
     const double wy = c.worldY();
-    const ClickSubmission atPickZ = pointSubmission(wx, wy, p.z);
-    const ClickSubmission atZero = pointSubmission(wx, wy, 0.0);
+    // A point step that takes the click makes it the command's last point,
+    // the base of "@" in the next step, as a typed point would.
+    auto taken = [&](double z) {
+        view.lastPoint = mmPoint(wx, wy, z);
+        return pointSubmission(wx, wy, z);
+    };
 
     switch (view.commandId) {
     case 4511: // POINT
@@ -288,7 +292,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         if (step != 1 && !(view.commandId == 4541 && step == 2))
             return {};
         view.addCommandPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     case 4531: // PLINE: the vertex input submits its own text
         view.addPolylineVertex(p.x, p.y);
         return {};
@@ -304,7 +308,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         }
         polyline->bulges.push_back(0.0);
         view.addCommandPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     }
     case 4561: { // CIRCLE
         auto* circle = dynamic_cast<mmCircle*>(state.tempEntity);
@@ -312,7 +316,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             return {};
         if (step == 1) {
             view.addCommandPoint(wx, wy, 0.0);
-            return atZero;
+            return taken(0.0);
         }
         if (step != 2)
             return {};
@@ -331,20 +335,18 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             view.stretchRubberRect(wx, wy);
         else
             return {};
-        if (view.commandId == 4581)
-            view.lastPoint = mmPoint(wx, wy, 0.0);
-        return atZero;
+        return taken(0.0);
     case 4991: // RASTER
         if (step != 1)
             return {};
         placeRaster(c);
-        return atZero;
+        return taken(0.0);
     case 5121: // BLOCK
         if (step != 2)
             return {};
         if (state.tempBlock)
             state.tempBlock->basePoint = mmPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     case 5131: { // INSERT
         auto* reference = dynamic_cast<mmBlockRef*>(state.tempEntity);
         if (step != 2)
@@ -356,7 +358,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
                 reference->applyLayerProperties(*view.drawing);
             reference->updateExtent();
         }
-        return atPickZ;
+        return taken(p.z);
     }
     case 5151: { // TEXT
         auto* text = dynamic_cast<mmText*>(state.tempEntity);
@@ -368,7 +370,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             text->setHeight(1.0, view.glyphTable, view.greyLevel);
             rebuild(*text);
         }
-        return atZero;
+        return taken(0.0);
     }
     case 5152: // DIMLINEAR
     case 5153: // DIMALIGNED
@@ -384,7 +386,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         if (step != 1 && step != 2)
             return {};
         view.addCommandPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     case 5174: // HELIX
         if (step == 1)
             params.pointA = mmPoint(wx, wy, p.z);
@@ -392,7 +394,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             view.addCommandPoint(wx, wy, p.z);
         else
             return {};
-        return atPickZ;
+        return taken(p.z);
     case 6121: // grip editing
         if (step == 1)
             view.dropGrip(p, c.offX, c.offY);
@@ -404,11 +406,11 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         }
         if (step == 4) {
             view.startRubberRect(p.x, p.y);
-            return atZero;
+            return taken(0.0);
         }
         if (step == 5) {
             view.stretchRubberRect(p.x, p.y);
-            return atZero;
+            return taken(0.0);
         }
         return {};
     case 6231: // PAN
@@ -419,18 +421,18 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
         if (step != 2)
             return {};
         state.clipboardBasePoint = mmPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     case 6281: // PASTE
         if (step != 1)
             return {};
         params.pointA = mmPoint(wx, wy, p.z);
-        return atPickZ;
+        return taken(p.z);
     case 7101: // OFFSET
         if (step != 3)
             return {};
         params.pointA.x = wx;
         params.pointA.y = wy;
-        return atZero;
+        return taken(0.0);
     case 7131: // MIRROR
     case 7171: // PVERTEXADD
         if (step == 2)
@@ -439,13 +441,13 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             params.pointB = mmPoint(wx, wy, 0.0);
         else
             return {};
-        return atZero;
+        return taken(0.0);
     case 7161: // BREAK
     case 7181: // PVERTEXDEL
         if (step != 2)
             return {};
         params.pointA = mmPoint(wx, wy, 0.0);
-        return atZero;
+        return taken(0.0);
     case 7211: // MOVE
         if (step == 2)
             params.pointA = mmPoint(wx, wy, p.z);
@@ -453,16 +455,17 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             params.pointB = mmPoint(wx, wy, p.z);
         else
             return {};
-        return atPickZ;
+        return taken(p.z);
     case 7221: // ROTATE
     case 7231: // SCALE
         if (step == 2) {
             params.pointA = mmPoint(wx, wy, 0.0);
-            return atZero;
+            return taken(0.0);
         }
         if (step != 3)
             return {};
         params.pointB = mmPoint(wx, wy, 0.0);
+        view.lastPoint = params.pointB;
         {
             const double dx = params.pointB.x - params.pointA.x;
             const double dy = params.pointB.y - params.pointA.y;
@@ -477,6 +480,7 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             params.pointB = mmPoint(wx, wy, 0.0);
         else
             return {};
+        view.lastPoint = mmPoint(wx, wy, 0.0);
         return emptySubmission();
     default:
         return {};

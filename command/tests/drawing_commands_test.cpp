@@ -85,7 +85,7 @@ TEST(LineCommand, TypedPointsFollowTheLineGrammar)
     };
     // The last point is (10, 10) and the cursor lies straight right of it.
     const Case cases[] = {
-        {L"@3,4", 13, 14, 0}, {L"@3,4,5", 3, 4, 5}, {L"5<90", 0, 5, 0}, {L"@5<90", 10, 15, 0}, {L"10", 20, 10, 0},
+        {L"@3,4", 13, 14, 0}, {L"@3,4,5", 13, 14, 5}, {L"5<90", 0, 5, 0}, {L"@5<90", 10, 15, 0}, {L"10", 20, 10, 0},
     };
     for (const Case& c : cases) {
         CommandSession s;
@@ -122,7 +122,7 @@ TEST(LineCommand, TextThatIsNoPointIsIgnored)
     EXPECT_EQ(entityAt<mmLine>(s, 0)->vertices.count, 1);
 }
 
-TEST(PointCommand, RelativeXYIsAbsoluteAndEnterIsIgnored)
+TEST(PointCommand, RelativeXYStartsFromTheLastPointAndEnterIsIgnored)
 {
     CommandSession s;
     typeAll(s, {L"LINE", L"10,10", L""});
@@ -132,7 +132,7 @@ TEST(PointCommand, RelativeXYIsAbsoluteAndEnterIsIgnored)
     auto* point = entityAt<mmPointObj>(s, 1);
     ASSERT_TRUE(point);
     ASSERT_EQ(point->vertices.count, 1);
-    expectPoint(point->vertices[0], 3, 4, 0, "point");
+    expectPoint(point->vertices[0], 13, 14, 0, "point");
     EXPECT_FALSE(point->erased);
     EXPECT_EQ(s.view.commandId, 0);
     EXPECT_EQ(s.drawing.undo.depth(), 1);

@@ -15,28 +15,28 @@ struct PointCase {
     double x, y, z;
 };
 
-// lastPoint (1, 1), cursor at (11, 1): direct distance runs along +x.
+// lastPoint (1, 1, 2), cursor at (11, 1): direct distance runs along +x.
 const PointCase pointCases[] = {
-    {"cartesian", L"3,4", PointForm::AbsoluteAndPolar, true, 3, 4, 0},
+    {"cartesian", L"3,4", PointForm::Full, true, 3, 4, 0},
     {"three parts", L"3,4,5", PointForm::Full, true, 3, 4, 5},
-    {"relative, full form", L"@3,4", PointForm::Full, true, 4, 5, 0},
-    {"relative, line form", L"@3,4", PointForm::FullDirectDistance, true, 4, 5, 0},
-    {"relative is absolute in the absolute form", L"@3,4", PointForm::AbsoluteAndPolar, true, 3, 4, 0},
-    {"relative with three parts is absolute", L"@3,4,5", PointForm::Full, true, 3, 4, 5},
+    {"relative, full form", L"@3,4", PointForm::Full, true, 4, 5, 2},
+    {"relative, line form", L"@3,4", PointForm::FullDirectDistance, true, 4, 5, 2},
+    {"relative with three parts", L"@3,4,5", PointForm::Full, true, 4, 5, 7},
+    {"text before @ is dropped", L"x@3,4", PointForm::Full, true, 4, 5, 2},
     {"polar", L"2<90", PointForm::Full, true, 0, 2, 0},
-    {"polar, absolute form", L"2<90", PointForm::AbsoluteAndPolar, true, 0, 2, 0},
-    {"relative polar", L"@2<90", PointForm::Full, true, 1, 3, 0},
-    {"relative polar in the absolute form", L"@2<90", PointForm::AbsoluteAndPolar, true, 1, 3, 0},
+    {"relative polar", L"@2<90", PointForm::Full, true, 1, 3, 2},
+    {"relative polar, line form", L"@2<180", PointForm::FullDirectDistance, true, -1, 1, 2},
     {"empty middle part", L"1,,2", PointForm::Full, true, 1, 0, 2},
     {"blanks before numbers", L" 1, 2", PointForm::Full, true, 1, 2, 0},
-    {"letters read as 0", L"a,b", PointForm::AbsoluteAndPolar, true, 0, 0, 0},
+    {"letters read as 0", L"a,b", PointForm::Full, true, 0, 0, 0},
     {"decimal point first", L".5,1", PointForm::Full, true, 0.5, 1, 0},
     {"four parts", L"1,2,3,4", PointForm::Full, false, 0, 0, 0},
     {"many parts", L"1,2,3,4,5,6,7,8", PointForm::FullDirectDistance, false, 0, 0, 0},
     {"lone number outside the line form", L"5", PointForm::Full, false, 0, 0, 0},
-    {"lone number, absolute form", L"5", PointForm::AbsoluteAndPolar, false, 0, 0, 0},
+    {"lone @ outside the line form", L"@", PointForm::Full, false, 0, 0, 0},
     {"direct distance", L"5", PointForm::FullDirectDistance, true, 6, 1, 0},
     {"direct distance ignores @", L"@5", PointForm::FullDirectDistance, true, 6, 1, 0},
+    {"lone @ in the line form is the last point", L"@", PointForm::FullDirectDistance, true, 1, 1, 0},
     {"comma first", L",5", PointForm::FullDirectDistance, false, 0, 0, 0},
     {"angle first", L"<3", PointForm::FullDirectDistance, false, 0, 0, 0},
     {"comma first after @", L"@,1", PointForm::Full, false, 0, 0, 0},
@@ -46,7 +46,7 @@ const PointCase pointCases[] = {
 
 TEST(PointInput, FormsReadTheGrammar)
 {
-    const mmPoint last(1, 1, 0);
+    const mmPoint last(1, 1, 2);
     const mmPoint cursor(11, 1, 0);
     for (const PointCase& c : pointCases) {
         mmPoint result(-7, -7, -7);
