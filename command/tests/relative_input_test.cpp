@@ -163,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PickedRow{"move", L"MOVE", 100, 50, {L"@0,8"}, Checked::SourceLine, {{0, 8, 0}, {10, 8, 0}}},
                       PickedRow{"copy_then_paste", L"COPY", 100, 50, {L"PASTE", L"@0,8"}, Checked::Newest,
                                 {{0, 8, 0}, {10, 8, 0}}},
+                      PickedRow{"copy_then_paste_absolute", L"COPY", 100, 50, {L"PASTE", L"100,58"},
+                                Checked::Newest, {{0, 8, 0}, {10, 8, 0}}},
                       PickedRow{"rotate", L"ROTATE", 100, 50, {L"@0,5"}, Checked::SourceLine,
                                 {{150, -50, 0}, {150, -40, 0}}},
                       PickedRow{"mirror", L"MIRROR", 100, 50, {L"@0,10"}, Checked::Newest,
