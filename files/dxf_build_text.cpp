@@ -123,6 +123,55 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     return text;
 }
 
+namespace {
+
+// The unit direction at an angle in degrees; exact at the quarter turns, so
+// that a horizontal or vertical dimension line stays exactly so.
+void directionAt(double degrees, double& x, double& y)
+{
+    const double quarters = degrees / 90.0;
+    if (quarters == std::round(quarters) && std::fabs(quarters) < 1e9) {
+        static constexpr double Cos[4] = {1.0, 0.0, -1.0, 0.0};
+        const int k = static_cast<int>(((static_cast<long long>(quarters) % 4) + 4) % 4);
+        x = Cos[k];
+        y = Cos[(k + 3) % 4];
+        return;
+    }
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    x = std::cos(radians);
+    y = std::sin(radians);
+}
+
+// The dimension line's point on the second extension line. Files give any
+// point of the line (some the one on the first extension line); the build
+// runs the extension lines from the second origin to this point, so a linear
+// dimension takes the record's rotation (0 when it has none) and an aligned
+// one runs along its origins.
+mmPoint secondExtensionFoot(const DxfDimensionData& data)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (data.type == DimensionLinear) {
+        directionAt(data.rotation, x, y);
+    } else if (data.type == DimensionAligned) {
+        const double length = std::hypot(data.bx - data.ax, data.by - data.ay);
+        if (!(length > 0.0) || !std::isfinite(length))
+            return mmPoint(data.defX, data.defY, 0.0);
+        x = (data.bx - data.ax) / length;
+        y = (data.by - data.ay) / length;
+    } else {
+        return mmPoint(data.defX, data.defY, 0.0);
+    }
+    const double along = (data.bx - data.defX) * x + (data.by - data.defY) * y;
+    // A point that lies there already is kept as the file has it.
+    const double scale = std::fabs(data.bx) + std::fabs(data.by) + std::fabs(data.defX) + std::fabs(data.defY);
+    if (std::fabs(along) <= 1e-12 * scale)
+        return mmPoint(data.defX, data.defY, 0.0);
+    return mmPoint(data.defX + x * along, data.defY + y * along, 0.0);
+}
+
+} // namespace
+
 std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
                                                const DimStyle* style, int32_t styleId,
                                                const DxfBuildSettings& settings)
@@ -154,7 +203,7 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->P1 = mmPoint(data.bx, data.by, 0.0);
     dim->P2 = mmPoint(data.cx, data.cy, 0.0);
     dim->P3 = mmPoint(data.dx, data.dy, 0.0);
-    dim->P4 = mmPoint(data.defX, data.defY, 0.0);
+    dim->P4 = secondExtensionFoot(data);
     dim->P5 = mmPoint(0.0, 0.0, 0.0);
     dim->P6 = mmPoint(data.textX, data.textY, 0.0);
     dim->fileAngle = data.textRotation;

@@ -302,6 +302,7 @@ void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeome
         case 16: d.dx = dxfValueReal(context); break;
         case 26: d.dy = dxfValueReal(context); break;
         case 53: d.textRotation = dxfValueReal(context); break;
+        case 50: d.rotation = dxfValueReal(context); break;
         case 10: d.defX = dxfValueReal(context); break;
         case 20: d.defY = dxfValueReal(context); break;
         case 11: d.textX = dxfValueReal(context); break;

@@ -96,6 +96,7 @@ struct DxfDimensionData {
     double cx = 0.0, cy = 0.0; // 15, 25
     double dx = 0.0, dy = 0.0; // 16, 26
     double textRotation = 0.0; // 53
+    double rotation = 0.0;     // 50: the dimension line of a linear dimension, degrees
     double defX = 0.0, defY = 0.0;   // 10, 20
     double textX = 0.0, textY = 0.0; // 11, 21
     std::wstring styleName;    // 3

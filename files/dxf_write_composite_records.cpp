@@ -120,6 +120,18 @@ void writeEdgePath(DxfPairSink& pairs, const HatchLoop::EdgeList* edges, const m
             writeEdge(pairs, *edge, origin);
 }
 
+// The direction of a linear dimension's line in degrees from 0 up to 180:
+// a quarter turn clockwise from its extension lines.
+double dimensionLineAngle(const Vector3D& extensionDirection)
+{
+    double angle = std::atan2(-extensionDirection.x, extensionDirection.y) * 180.0 / 3.14159265358979323846;
+    if (angle < 0.0)
+        angle += 180.0;
+    if (angle >= 180.0)
+        angle -= 180.0;
+    return angle + 0.0; // no negative zero
+}
+
 } // namespace
 
 bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
@@ -177,7 +189,7 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
         pairs.text(100, "AcDbAlignedDimension");
         writeDefinitionPoint(pairs, 13, dimension.P0);
         writeDefinitionPoint(pairs, 14, dimension.P1);
-        pairs.real(50, dimension.extDirection.y == 0.0 ? 90.0 : 0.0);
+        pairs.real(50, dimensionLineAngle(dimension.extDirection));
         pairs.text(100, "AcDbRotatedDimension");
         break;
     default:

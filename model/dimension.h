@@ -142,11 +142,15 @@ private:
     void buildOrdinate(const GlyphTable* glyphs, float greyLevel);
     // Shows the listed parts and hides the others.
     void showOnly(std::initializer_list<mmObject*> shownParts);
-    // Sets the text (the override with the measured text for "<>", when
-    // there is one) and its baseline direction, compiles, and returns the
-    // text's length.
-    double setMeasurement(const std::wstring& text, double rotation, const GlyphTable* glyphs, float greyLevel);
+    // Sets the text (dimensionShownText of the measured text, which starts
+    // with the kind's prefix) and its baseline direction, compiles, and
+    // returns the text's length.
+    double setMeasurement(const std::wstring& text, const std::wstring& prefix, double rotation,
+                          const GlyphTable* glyphs, float greyLevel);
     void placeText(double x, double y);
+    // A text placed by the user: centred on its middle point, running along
+    // the direction.
+    void placeTextAround(const mmPoint& middle, const Vector3D& direction, double length);
     // The angular kinds' text and arrows once the arc is set, from the
     // vertex, the two leg directions and the arc radius (offset frame).
     void finishAngular(double dx, double dy, const Vector3D& vertex, const Vector3D& d1, const Vector3D& d2,
@@ -162,6 +166,14 @@ private:
 // within 0.01 of its rounding (in single precision, halves away from zero),
 // else two decimals; after the prefix ("R", "\u00D8" or none).
 std::wstring dimensionNumberText(double length, const std::wstring& prefix);
+
+// The text a dimension shows for its measurement (prefix included): the
+// measurement when there is no override; else the override with its first
+// "<>" replaced by the measurement, whose prefix is left out when the
+// override writes it right before ("R<>" reads R5); an override without "<>"
+// as it is (one space shows nothing).
+std::wstring dimensionShownText(const std::wstring& textOverride, const std::wstring& measurement,
+                                const std::wstring& prefix);
 
 // Enters the dimension into the entity factory.
 void registerDimensionEntity();

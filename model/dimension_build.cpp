@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -145,6 +146,31 @@ std::wstring dimensionNumberText(double length, const std::wstring& prefix)
     return prefix + fixedText(length, 2);
 }
 
+std::wstring dimensionShownText(const std::wstring& textOverride, const std::wstring& measurement,
+                                const std::wstring& prefix)
+{
+    if (textOverride.empty())
+        return measurement;
+    const std::size_t at = textOverride.find(L"<>");
+    if (at == std::wstring::npos)
+        return textOverride;
+    const std::wstring_view before(textOverride.data(), at);
+    // "R<>" on a radius reads R5: a prefix the user wrote already is not
+    // repeated. A diameter sign written as its text code counts as one.
+    const bool prefixWritten =
+        !prefix.empty() && (before.ends_with(prefix) ||
+                            (prefix.front() == DiameterSign &&
+                             (before.ends_with(L"%%c") || before.ends_with(L"%%C"))));
+    const std::wstring_view value =
+        prefixWritten && std::wstring_view(measurement).starts_with(prefix)
+            ? std::wstring_view(measurement).substr(prefix.size())
+            : std::wstring_view(measurement);
+    std::wstring shown;
+    shown.reserve(textOverride.size() + value.size());
+    shown.append(before).append(value).append(textOverride, at + 2);
+    return shown;
+}
+
 bool mmDimension::build(const GlyphTable* glyphs, float greyLevel, double dx, double dy)
 {
     switch (kind) {
@@ -174,20 +200,13 @@ void mmDimension::showOnly(std::initializer_list<mmObject*> shownParts)
         part->shown = true;
 }
 
-double mmDimension::setMeasurement(const std::wstring& text, double rotation, const GlyphTable* glyphs,
-                                   float greyLevel)
+double mmDimension::setMeasurement(const std::wstring& text, const std::wstring& prefix, double rotation,
+                                   const GlyphTable* glyphs, float greyLevel)
 {
     // The direction goes in before the one compilation; the length does not
     // depend on it.
     dimText.rotation = rotation;
-    if (textOverride.empty()) {
-        dimText.setText(text, glyphs, greyLevel);
-    } else {
-        std::wstring shown = textOverride;
-        if (const std::size_t at = shown.find(L"<>"); at != std::wstring::npos)
-            shown.replace(at, 2, text);
-        dimText.setText(shown, glyphs, greyLevel);
-    }
+    dimText.setText(dimensionShownText(textOverride, text, prefix), glyphs, greyLevel);
     return dimText.textLength;
 }
 
@@ -196,6 +215,14 @@ void mmDimension::placeText(double x, double y)
     dimText.setPosition(x, y);
     dimText.updateGrips();
     dimText.updateExtent();
+}
+
+void mmDimension::placeTextAround(const mmPoint& middle, const Vector3D& direction, double length)
+{
+    const Vector3D along = unit(direction);
+    const Vector3D up = quarterTurn(along);
+    placeText(middle.x - along.x * (length / 2.0) - up.x * (textHeight / 2.0),
+              middle.y - along.y * (length / 2.0) - up.y * (textHeight / 2.0));
 }
 
 bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
@@ -254,13 +281,17 @@ bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
     const double sigma = uprightSide(theta);
     const double g = textGap;
     const double h = textHeight;
-    const double length = setMeasurement(dimensionNumberText(w.length(), L""), theta, glyphs, greyLevel);
-    const Vector3D middle = s + v / 2.0;
-    const Vector3D start = middle - unit(v) * (length / 2.0) +
-                           Vector3D(-sigma * g * std::fabs(u.x), g * std::fabs(u.y), 0.0);
-    placeText(start.x, start.y);
-    setXY(P6, frame.out(middle + Vector3D(-sigma * (g + h / 2.0) * std::fabs(u.x),
-                                          (g + h / 2.0) * std::fabs(u.y), 0.0)));
+    const double length = setMeasurement(dimensionNumberText(w.length(), L""), L"", theta, glyphs, greyLevel);
+    if (userTextPosition) {
+        placeTextAround(P6, v, length);
+    } else {
+        const Vector3D middle = s + v / 2.0;
+        const Vector3D start = middle - unit(v) * (length / 2.0) +
+                               Vector3D(-sigma * g * std::fabs(u.x), g * std::fabs(u.y), 0.0);
+        placeText(start.x, start.y);
+        setXY(P6, frame.out(middle + Vector3D(-sigma * (g + h / 2.0) * std::fabs(u.x),
+                                              (g + h / 2.0) * std::fabs(u.y), 0.0)));
+    }
 
     const ArrowShape arrow = arrowShape(arrowType, arrowSize);
     const Vector3D b1 = unit(rotated(w, arrow.alpha)) * arrow.length;
@@ -294,7 +325,7 @@ void mmDimension::buildOrdinate(const GlyphTable* glyphs, float greyLevel)
     const double h = textHeight;
     const double measured = alongX ? std::fabs(P0.x - P4.x) : std::fabs(P0.y - P4.y);
     const double length =
-        setMeasurement(dimensionNumberText(measured, L""), alongX ? 90.0 : 0.0, glyphs, greyLevel);
+        setMeasurement(dimensionNumberText(measured, L""), L"", alongX ? 90.0 : 0.0, glyphs, greyLevel);
     const double a = P6.y > P1.y ? 1.0 : -1.0;
     if (alongX) {
         const double c = P1.x > P6.x ? 1.0 : -1.0;
@@ -337,21 +368,25 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
     const double g = textGap;
     const double h = textHeight;
     const std::wstring prefix = kind == DimensionDiameter ? std::wstring(1, DiameterSign) : std::wstring(L"R");
-    const double length = setMeasurement(dimensionNumberText(v.length(), prefix), theta, glyphs, greyLevel);
+    const double length = setMeasurement(dimensionNumberText(v.length(), prefix), prefix, theta, glyphs, greyLevel);
 
     const Vector3D foot = projectPointOnLine(p6, p4, p2);
     const bool onLine = (p6 - foot).length() <= g + h / 2.0;
     Vector3D centre = foot;
-    if (!onLine) {
-        // A tenth of the line's length beyond its right-hand end.
-        centre = s + d * 1.1;
-        setXY(P6, frame.out(centre + Vector3D(-sigma * (g + h / 2.0) * std::fabs(n.x),
-                                              (g + h / 2.0) * std::fabs(n.y), 0.0)));
+    if (userTextPosition) {
+        placeTextAround(P6, d, length);
+    } else {
+        if (!onLine) {
+            // A tenth of the line's length beyond its right-hand end.
+            centre = s + d * 1.1;
+            setXY(P6, frame.out(centre + Vector3D(-sigma * (g + h / 2.0) * std::fabs(n.x),
+                                                  (g + h / 2.0) * std::fabs(n.y), 0.0)));
+        }
+        const Vector3D start = centre - unit(d) * (length / 2.0) +
+                               Vector3D(-sigma * g * std::fabs(n.x), g * std::fabs(n.y), 0.0);
+        const mmPoint textStart = frame.out(start);
+        placeText(textStart.x, textStart.y);
     }
-    const Vector3D start = centre - unit(d) * (length / 2.0) +
-                           Vector3D(-sigma * g * std::fabs(n.x), g * std::fabs(n.y), 0.0);
-    const mmPoint textStart = frame.out(start);
-    placeText(textStart.x, textStart.y);
 
     const ArrowShape arrow = arrowShape(arrowType, arrowSize);
     const Vector3D b1 = unit(rotated(v, arrow.alpha)) * arrow.length;
@@ -367,10 +402,17 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
         }
     } else {
         // Outside: the arrow points in at the curve, and the leader runs
-        // under the whole text to extLineOffset beyond its far end.
+        // under the whole text to extLineOffset beyond its far end (to the
+        // near end of a text the user placed).
         setPart(arrow1, {frame.out(p2 + b1), frame.out(p2), frame.out(p2 + b2)});
         setPart(dimLine, {frame.out(p4), frame.out(p2)});
-        setPart(extLine1, {frame.out(p2), frame.out(centre + unit(d) * (length / 2.0 + extLineOffset))});
+        Vector3D leaderEnd = centre + unit(d) * (length / 2.0 + extLineOffset);
+        if (userTextPosition) {
+            // To the end of the placed text that faces the curve.
+            const Vector3D half = unit(d) * (length / 2.0 + extLineOffset);
+            leaderEnd = (p6 - half - p2).length() <= (p6 + half - p2).length() ? p6 - half : p6 + half;
+        }
+        setPart(extLine1, {frame.out(p2), frame.out(leaderEnd)});
         if (kind == DimensionDiameter) {
             arrow2.shown = true;
             extLine2.shown = true;
@@ -399,7 +441,7 @@ void mmDimension::finishAngular(double dx, double dy, const Vector3D& vertex, co
         t = t.negated();
     const double theta = directionOf(t);
     const double sigma = uprightSide(theta);
-    const double length = setMeasurement(angleText(dimArc), theta, glyphs, greyLevel);
+    const double length = setMeasurement(angleText(dimArc), L"", theta, glyphs, greyLevel);
     const mmPoint start = frame.out(p6 - unit(t) * (length / 2.0) +
                                     Vector3D(sigma * k * std::fabs(hHat.x), -k * std::fabs(hHat.y), 0.0));
     placeText(start.x, start.y);

@@ -294,6 +294,9 @@ void updateDimensionGeometry(mmDimension& d, int grip, const mmPoint& point, con
         } else if (grip == 4) {
             dx = d.P4.x - d.P6.x;
             dy = d.P4.y - d.P6.y;
+            // The text grip carries the dimension line: the text goes back
+            // onto it.
+            d.userTextPosition = false;
         }
         break;
     case DimensionAngular:

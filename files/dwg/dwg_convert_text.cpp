@@ -85,6 +85,11 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
     data.textX = dimension.textMidpoint.x;
     data.textY = dimension.textMidpoint.y;
     data.textRotation = degrees(dimension.insertionRotation);
+    if (type == DwgTypeDimensionLinear)
+        data.rotation = degrees(dimension.dimensionRotation);
     data.text = dimension.userText;
+    // The file keeps the flag of a text at its computed place, the inverse
+    // of the one DXF group 70 carries.
+    data.userTextPosition = (dimension.flags & 1) == 0;
     return buildDxfDimension(data, attributes, style, styleId, buildSettings(glyphs, greyLevel, offsetX, offsetY));
 }

@@ -145,7 +145,7 @@ struct DwgPointEntity {
 struct DwgDimension {
     DwgPoint2 textMidpoint;     // 11
     double elevation = 0.0;
-    std::uint8_t flags = 0;     // 70
+    std::uint8_t flags = 0;     // 70: bit 1 set when the text is not user-placed (70 & 128 clear)
     std::wstring userText;      // 1
     double textRotation = 0.0;  // 53
     double horizontalDirection = 0.0; // 51

@@ -412,8 +412,22 @@ def values(e, cls):
         return "%d %d %s %d" % (len(e.paths), d.solid_fill, d.pattern_name, lines)
     if t == "DIMENSION":
         return "%d %s" % (d.dimtype & 31, nums(*d.defpoint2.vec2, *d.defpoint3.vec2, *d.defpoint4.vec2,
-                                               *d.defpoint.vec2))
+                                               *dimension_line_point(d)))
     return ""
+
+
+def dimension_line_point(d):
+    """Point 10 of a linear or aligned dimension moved along its dimension line
+    onto the extension line of point 14, where Tarvex keeps it."""
+    p10 = d.defpoint.vec2
+    kind = d.dimtype & 7
+    if kind == 0:
+        direction = ezdxf.math.Vec2.from_deg_angle(d.get("angle", 0.0))
+    elif kind == 1 and (d.defpoint3.vec2 - d.defpoint2.vec2).magnitude > 0:
+        direction = (d.defpoint3.vec2 - d.defpoint2.vec2).normalize()
+    else:
+        return p10
+    return p10 + direction * direction.dot(d.defpoint3.vec2 - p10)
 
 
 def describe(path):
