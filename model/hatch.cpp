@@ -1,5 +1,6 @@
 #include "hatch.h"
 
+#include "hatch_lines.h"
 #include "object_snap.h"
 #include "arc.h"
 #include "circle.h"
@@ -144,7 +145,8 @@ bool mmHatch::hitTest(int cursorX, int cursorY, const ViewContext& view, bool cl
     if (clip && clippedOut(view.viewRect, view))
         return false;
     const ViewContext child = boundaryView(view);
-    return anyBoundary([&](mmObject& e) { return e.hitTest(cursorX, cursorY, child, false); });
+    return anyBoundary([&](mmObject& e) { return e.hitTest(cursorX, cursorY, child, false); }) ||
+           fillNearCursor(cursorX, cursorY, view);
 }
 
 bool mmHatch::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -322,6 +324,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     p.patternType = source.pattern.patternType;
     p.doubleFlag = source.pattern.doubleFlag;
     p.lines = source.pattern.lines;
+    target.patternLines_ = source.patternLines_;
 
     target.loops.clear();
     for (const HatchLoop& loop : source.loops) {
