@@ -107,6 +107,9 @@ public:
         bool upOpen = true;
         bool downOpen = true;
         while (upOpen || downOpen) {
+            // The base line does not move: rounding in its alignment must not
+            // read as a direction, or the walk turns round at it for ever.
+            const bool moved = n != 0.0;
             const Vec2 t = step * (n * m);
             const Vec2 previousP = p;
             const Vec2 previousQ = q;
@@ -125,14 +128,16 @@ public:
             // Lines moving up end beyond the top, lines moving down below
             // the bottom; either turns the walk round at the base line.
             bool reverse = false;
-            if (!(lower < previousLower)) {
-                if (lower >= high) {
-                    upOpen = false;
+            if (moved) {
+                if (!(lower < previousLower)) {
+                    if (lower >= high) {
+                        upOpen = false;
+                        reverse = true;
+                    }
+                } else if (upper < 0.0) {
+                    downOpen = false;
                     reverse = true;
                 }
-            } else if (upper < 0.0) {
-                downOpen = false;
-                reverse = true;
             }
             if (reverse) {
                 n = 0.0;

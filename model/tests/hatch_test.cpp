@@ -783,6 +783,23 @@ TEST(HatchDraw, FinePatternsOverLargeAreasAreDrawnWhole)
     }
 }
 
+TEST(HatchDraw, BaseLineNudgedByRoundingDoesNotStopTheWalk)
+{
+    REQUIRE_GL(gl);
+    // A vertical dashed family whose base line starts left of the box, as in
+    // a tile of a real pattern: aligning it moves it left by a rounding
+    // error, which must not read as lines moving down.
+    const ViewContext view = planView(4.0f);
+    auto hatch = patternRect(0, 0, 30, 30,
+                             filePattern({family(-30, 0, 11.54765659064063, {10.58533813222201, -0.9623034665656376}),
+                                          family(90, -5.773820799393825, 10.00056828944876,
+                                                 {1.924606933131275, -9.623034665656375}, -0.8333775336237924,
+                                                 0.4811517332828187)}));
+    beginStencilFrame(gl, view);
+    drawNormal(*hatch, view);
+    EXPECT_FALSE(hatchRenderStopped());
+}
+
 TEST(HatchDraw, StoppedPatternIsReportedOncePerChangeNotPerRepaint)
 {
     REQUIRE_GL(gl);

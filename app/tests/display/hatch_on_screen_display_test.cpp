@@ -8,6 +8,8 @@
 #include "hatch.h"
 #include "hatch_pattern.h"
 #include "light_pixels.h"
+#include "panes_command_window.h"
+#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,10 @@ TEST(HatchOnScreen, TypedHatchIsWholeQuietAndPickedWhereHoverFindsIt)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
+    // The table is read once per process: from the sources, before the
+    // program looks beside its binary.
+    hatchPatternTable().startLoading(TARVEX_SOURCE_SUPPORT_DIR);
+    hatchPatternTable().waitUntilLoaded();
     ShownDrawing shown;
     ASSERT_TRUE(shown.open(run, "hatched.dxf"));
     CMainFrame* frame = shown.frame;
@@ -51,11 +57,14 @@ TEST(HatchOnScreen, TypedHatchIsWholeQuietAndPickedWhereHoverFindsIt)
     mouse.enter(QStringLiteral("450"));
     shown.zoomTo(-50, -50, 1050, 1050);
 
-    mouse.enter(QStringLiteral("HATCH"));
-    ASSERT_TRUE(mouse.click(mouse.pixelOf(950, 500)));
-    mouse.enter(QString());
-    mouse.enter(QStringLiteral("ANSI31"));
-    mmHatch* hatch = lastHatch(shown.child);
+    const auto hatchCircle = [&] {
+        mouse.enter(QStringLiteral("HATCH"));
+        EXPECT_TRUE(mouse.click(mouse.pixelOf(950, 500)));
+        mouse.enter(QString());
+        mouse.enter(QStringLiteral("ANSI31"));
+        return lastHatch(shown.child);
+    };
+    mmHatch* hatch = hatchCircle();
     ASSERT_NE(hatch, nullptr) << QString::fromStdWString(line.history).toStdString();
     ASSERT_FALSE(hatch->solid) << "the pattern table was not loaded";
 
@@ -91,6 +100,21 @@ TEST(HatchOnScreen, TypedHatchIsWholeQuietAndPickedWhereHoverFindsIt)
     ASSERT_TRUE(mouse.click(inside));
     mouse.enter(QString());
     EXPECT_TRUE(hatch->erased) << QString::fromStdWString(line.history).toStdString();
+
+    // A pattern made too fine for the budget (as the Properties pane sets a
+    // scale) is reported once, not on every repaint.
+    mmHatch* fine = hatchCircle();
+    ASSERT_NE(fine, nullptr);
+    ASSERT_NE(fine, hatch);
+    const int before = occurrences(line.history, L"Hatch render stopped");
+    ASSERT_TRUE(fine->setPatternScale(1e-5));
+    view->requestRegen();
+    for (int i = 0; i < 3; ++i) {
+        mouse.enter(QStringLiteral("REGEN"));
+        shown.zoomTo(-50 - 100 * i, -50, 1050 + 100 * i, 1050);
+    }
+    EXPECT_EQ(occurrences(line.history, L"Hatch render stopped"), before + 1)
+        << QString::fromStdWString(line.history).toStdString();
 }
 
 } // namespace
