@@ -144,9 +144,13 @@ bool mmHatch::hitTest(int cursorX, int cursorY, const ViewContext& view, bool cl
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
+    return boundaryNearCursor(cursorX, cursorY, view) || fillNearCursor(cursorX, cursorY, view);
+}
+
+bool mmHatch::boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const
+{
     const ViewContext child = boundaryView(view);
-    return anyBoundary([&](mmObject& e) { return e.hitTest(cursorX, cursorY, child, false); }) ||
-           fillNearCursor(cursorX, cursorY, view);
+    return anyBoundary([&](mmObject& e) { return e.hitTest(cursorX, cursorY, child, false); });
 }
 
 bool mmHatch::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,

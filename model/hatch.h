@@ -132,6 +132,12 @@ public:
     // The origin, or (0, 0, 0) without vertex 0.
     mmPoint origin() const;
 
+    // The two halves of hitTest (no clip test): a boundary entity near the
+    // cursor; the cursor inside the loops and near a pattern line, or inside
+    // a solid fill.
+    bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+
     // The pattern walked across extents of this size: built on first use
     // and again after the pattern or the size changed, never per repaint.
     HatchLines& patternLines(double width, double height) const;
@@ -142,9 +148,6 @@ private:
     // Draws the pattern's line families across the rectangle (view
     // coordinates); raises the warning flag once for lines that stopped.
     void drawPatternLines(const DrawingRect& box) const;
-    // The cursor is inside the loops and near a pattern line, or inside a
-    // solid fill.
-    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
     // The point, relative to the origin, lies inside an odd number of loops.
     bool contains(double x, double y) const;
     // What the boundary entities see of a view: the reference offset moved
