@@ -1,5 +1,6 @@
 #include "hatch.h"
 
+#include "hatch_lines.h"
 #include "object_snap.h"
 #include "arc.h"
 #include "circle.h"
@@ -143,6 +144,11 @@ bool mmHatch::hitTest(int cursorX, int cursorY, const ViewContext& view, bool cl
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
+    return boundaryNearCursor(cursorX, cursorY, view) || fillNearCursor(cursorX, cursorY, view);
+}
+
+bool mmHatch::boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const
+{
     const ViewContext child = boundaryView(view);
     return anyBoundary([&](mmObject& e) { return e.hitTest(cursorX, cursorY, child, false); });
 }
@@ -322,6 +328,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     p.patternType = source.pattern.patternType;
     p.doubleFlag = source.pattern.doubleFlag;
     p.lines = source.pattern.lines;
+    target.patternLines_ = source.patternLines_;
 
     target.loops.clear();
     for (const HatchLoop& loop : source.loops) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class HatchLines;
+
 // One boundary loop of a hatch: a chain of edge entities (lines, arcs,
 // elliptical arcs, splines) or one polyline. Copying the record shares the
 // edge list or polyline; mmHatch::assign makes deep copies.
@@ -68,7 +70,8 @@ public:
     // Modes 0 and 1 fill (1: the selection stipple, or stippled pattern
     // lines); higher modes draw the origin grip. The caller sets the colour.
     void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
-    // True when the cursor is near a boundary entity; the inside does not count.
+    // True when the cursor is near a boundary entity, or inside the loops
+    // near a pattern line (anywhere inside a solid fill).
     bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
     // The origin grip as an End-Point candidate, nothing else.
     bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -129,12 +132,24 @@ public:
     // The origin, or (0, 0, 0) without vertex 0.
     mmPoint origin() const;
 
+    // The two halves of hitTest (no clip test): a boundary entity near the
+    // cursor; the cursor inside the loops and near a pattern line, or inside
+    // a solid fill.
+    bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+
+    // The pattern walked across extents of this size: built on first use
+    // and again after the pattern or the size changed, never per repaint.
+    HatchLines& patternLines(double width, double height) const;
+
 private:
     void drawOriginGrip(const ViewContext& view) const;
     void fillLoops(const ViewContext& view, int mode) const;
     // Draws the pattern's line families across the rectangle (view
-    // coordinates); sets the warning flag when a family is too fine.
+    // coordinates); raises the warning flag once for lines that stopped.
     void drawPatternLines(const DrawingRect& box) const;
+    // The point, relative to the origin, lies inside an odd number of loops.
+    bool contains(double x, double y) const;
     // What the boundary entities see of a view: the reference offset moved
     // by the origin, no coordinate offset.
     ViewContext boundaryView(const ViewContext& view) const;
@@ -142,6 +157,10 @@ private:
     // returns true; true when it did.
     template <class F>
     bool anyBoundary(F&& f) const;
+
+    // Shared with clones: the lines follow the pattern and the extents'
+    // size, not the place.
+    mutable std::shared_ptr<HatchLines> patternLines_;
 };
 
 template <class F>

@@ -24,6 +24,8 @@ struct PatternLine {
     // Positive a dash, negative a gap of its absolute length, 0 a dot; empty
     // for a continuous line.
     std::vector<double> dashes;
+
+    bool operator==(const PatternLine&) const = default;
 };
 
 // A named hatch pattern: the table's records, the main frame's copies with

@@ -1,11 +1,13 @@
 // The pick of a click: the entity drawn last under the cursor, within 10
-// pixels, through the view's stored transforms (no GL context needed).
+// pixels (a hatch's fill only where no outline is), through the view's
+// stored transforms (no GL context needed).
 #include "my_view.h"
 
 #include "drawing_data.h"
 #include "graphics_interlock.h"
 #include "object.h"
 #include "screen_conversion.h"
+#include "topmost_pick.h"
 
 #include <mutex>
 
@@ -28,6 +30,7 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
     const bool clip = !(viewPreset != 0 && !isLayout);
 
     std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+    TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
         const mmObject* entity = it->get();
         if (!entity || entity->erased || !entity->shown)
@@ -38,8 +41,8 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
                   cy <= e.maxY + tolerance))
                 continue;
         }
-        if (entity->hitTest(cursorPixel.x, cursorPixel.y, ctx, clip))
-            return entity->id;
+        if (pick.offer(*entity, cursorPixel.x, cursorPixel.y, ctx, clip))
+            break;
     }
-    return -1;
+    return pick.id();
 }

@@ -8,6 +8,7 @@
 #include "object.h"
 #include "polyline.h"
 #include "screen_conversion.h"
+#include "topmost_pick.h"
 
 #include <algorithm>
 #include <mutex>
@@ -187,6 +188,7 @@ void CMyView::findEntityUnderCursor()
     const bool clip = !(viewPreset != 0 && !isLayout);
 
     std::lock_guard<std::mutex> lock(sceneGraphicsLock());
+    TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
         const mmObject* entity = it->get();
         if (!pickable(entity))
@@ -197,9 +199,9 @@ void CMyView::findEntityUnderCursor()
                   fy < e.maxY + aperture))
                 continue;
         }
-        if (entity->hitTest(cursorPixel.x, cursorPixel.y, ctx, clip)) {
-            hoverId = entity->id;
-            return;
-        }
+        if (pick.offer(*entity, cursorPixel.x, cursorPixel.y, ctx, clip))
+            break;
     }
+    // The click's pick finds the same entity.
+    hoverId = pick.id();
 }

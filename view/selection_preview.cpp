@@ -4,6 +4,7 @@
 
 #include "block_ref.h"
 #include "drawing_data.h"
+#include "hatch.h"
 
 #include <GL/gl.h>
 
@@ -55,6 +56,8 @@ void drawTransformedSelection(CMyView& view, double offX, double offY,
         transform(*clone, plain);
         clone->draw(drawn, DrawModeNormal, GL_LINE_STRIP, false);
     }
+    // The scene reports its own hatches; a preview's copies say nothing.
+    hatchRenderStopped() = false;
 }
 
 } // namespace

@@ -720,12 +720,14 @@ TEST(HatchDraw, TooFinePatternStopsAndRaisesTheWarningFlag)
         const char* name;
         HatchPattern pattern;
     };
+    // Each beyond the budget of segments one hatch may take.
     const Case cases[] = {
-        {"too many lines", filePattern({family(0, 0, 0.1)})},
-        {"steep family", filePattern({family(90, 0, 0.1)})},
-        {"later family", filePattern({family(0, 0, 10), family(45, 0, 0.05)})},
+        {"too many lines", filePattern({family(0, 0, 0.00005)})},
+        {"steep family", filePattern({family(90, 0, 0.00005)})},
+        {"later family", filePattern({family(0, 0, 10), family(45, 0, 0.00005)})},
         {"too many dashes", filePattern({family(0, 0, 10, {0.0005, -0.0005})})},
         {"no offset", filePattern({family(0, 0, 0)})},
+        {"offset along the lines only", filePattern({family(30, 5, 0)})},
     };
     for (const Case& c : cases) {
         auto hatch = patternRect(-50, -50, 50, 50, c.pattern);
@@ -736,7 +738,7 @@ TEST(HatchDraw, TooFinePatternStopsAndRaisesTheWarningFlag)
         EXPECT_EQ(litOutside(Frame(gl), view, -50, -50, 50, 50), 0) << c.name;
     }
     // The families drawn before the stop stay.
-    auto later = patternRect(-50, -50, 50, 50, filePattern({family(0, 0, 10), family(45, 0, 0.05)}));
+    auto later = patternRect(-50, -50, 50, 50, filePattern({family(0, 0, 10), family(45, 0, 0.00005)}));
     beginStencilFrame(gl, view);
     drawNormal(*later, view);
     EXPECT_GT(Frame(gl).litCount(), 900);
@@ -746,6 +748,87 @@ TEST(HatchDraw, TooFinePatternStopsAndRaisesTheWarningFlag)
     auto fine = patternRect(-50, -50, 50, 50, filePattern({family(0, 0, 10)}));
     drawNormal(*fine, view);
     EXPECT_FALSE(hatchRenderStopped());
+}
+
+TEST(HatchDraw, FinePatternsOverLargeAreasAreDrawnWhole)
+{
+    REQUIRE_GL(gl);
+    // 256 pixels show 1280 units: every pixel of the area has lines through
+    // it when the families reach across the whole of it.
+    const ViewContext view = planView(0.2f);
+    struct Case {
+        const char* name;
+        HatchPattern pattern;
+        double scale;
+    };
+    const Case cases[] = {
+        {"ANSI31 at scale 1 (0.125 apart at 45 degrees)", filePattern({family(45, 0, 0.125)}), 1.0},
+        {"ANSI31 at scale 0.5", filePattern({family(45, 0, 0.125)}), 0.5},
+        {"crossed families", filePattern({family(0, 0, 1), family(90, 0, 1)}), 1.0},
+        {"dashed steep family", filePattern({family(60, 0, 2, {20, -5})}), 1.0},
+    };
+    for (const Case& c : cases) {
+        mmHatch hatch;
+        addRectLoop(hatch, -500, -500, 500, 500);
+        finish(hatch, c.pattern, 0.0, c.scale);
+        beginStencilFrame(gl, view);
+        hatchRenderStopped() = true;
+        drawNormal(hatch, view);
+        EXPECT_FALSE(hatchRenderStopped()) << c.name;
+        Frame frame(gl);
+        for (double x : {-450.0, -250.0, 250.0, 450.0})
+            for (double y : {-450.0, -250.0, 250.0, 450.0})
+                EXPECT_TRUE(litNear(frame, screenX(view, x), screenY(view, y))) << c.name << " at " << x << "," << y;
+        EXPECT_EQ(litOutside(frame, view, -500, -500, 500, 500, 10.0), 0) << c.name;
+    }
+}
+
+TEST(HatchDraw, BaseLineNudgedByRoundingDoesNotStopTheWalk)
+{
+    REQUIRE_GL(gl);
+    // A vertical dashed family whose base line starts left of the box, as in
+    // a tile of a real pattern: aligning it moves it left by a rounding
+    // error, which must not read as lines moving down.
+    const ViewContext view = planView(4.0f);
+    auto hatch = patternRect(0, 0, 30, 30,
+                             filePattern({family(-30, 0, 11.54765659064063, {10.58533813222201, -0.9623034665656376}),
+                                          family(90, -5.773820799393825, 10.00056828944876,
+                                                 {1.924606933131275, -9.623034665656375}, -0.8333775336237924,
+                                                 0.4811517332828187)}));
+    beginStencilFrame(gl, view);
+    drawNormal(*hatch, view);
+    EXPECT_FALSE(hatchRenderStopped());
+}
+
+TEST(HatchDraw, StoppedPatternIsReportedOncePerChangeNotPerRepaint)
+{
+    REQUIRE_GL(gl);
+    const ViewContext view = planView();
+    auto hatch = patternRect(-50, -50, 50, 50, filePattern({family(0, 0, 0.00005)}));
+    const auto drawnStops = [&] {
+        beginStencilFrame(gl, view);
+        drawNormal(*hatch, view);
+        return hatchRenderStopped();
+    };
+    EXPECT_TRUE(drawnStops());
+    EXPECT_FALSE(drawnStops()) << "a repaint";
+    ViewContext moved = view;
+    moved.offX = 7;
+    beginStencilFrame(gl, moved);
+    drawNormal(*hatch, moved);
+    EXPECT_FALSE(hatchRenderStopped()) << "another view offset";
+    // A clone shares the walked lines and what was said about them.
+    auto copy = hatch->clone(nullptr, 0.0f);
+    beginStencilFrame(gl, view);
+    copy->draw(view, DrawModeNormal, 3, true);
+    EXPECT_FALSE(hatchRenderStopped()) << "a clone";
+
+    // A moved hatch keeps its lines; a changed pattern is walked again.
+    hatch->move(3, 4, view);
+    EXPECT_FALSE(drawnStops()) << "after a move";
+    ASSERT_TRUE(hatch->setPatternScale(0.5));
+    EXPECT_TRUE(drawnStops()) << "after a new scale";
+    EXPECT_FALSE(drawnStops()) << "a repaint after the new scale";
 }
 
 TEST(HatchDraw, CoarsePatternEndsWithoutWarning)
@@ -863,13 +946,13 @@ TEST(HatchDraw, GripAtTheOrigin)
 
 // Picking ------------------------------------------------------------------------
 
-TEST(Hatch, PickedAndCrossedThroughItsBoundaryOnly)
+TEST(Hatch, PickedThroughItsBoundaryAndItsFill)
 {
     auto hatch = solidRect(10, 10, 50, 50); // origin (30, 30)
     const ViewContext view = planView();
     EXPECT_TRUE(hatch->hitTest(screenX(view, 10), screenY(view, 30), view, true));
     EXPECT_TRUE(hatch->hitTest(screenX(view, 32), screenY(view, 53), view, true));
-    EXPECT_FALSE(hatch->hitTest(screenX(view, 30), screenY(view, 30), view, true));
+    EXPECT_TRUE(hatch->hitTest(screenX(view, 30), screenY(view, 30), view, true));
     EXPECT_FALSE(hatch->hitTest(screenX(view, -30), screenY(view, 30), view, true));
 
     EXPECT_TRUE(hatch->crossesRect({5, 25, 15, 35}, view, true));
@@ -882,6 +965,58 @@ TEST(Hatch, PickedAndCrossedThroughItsBoundaryOnly)
     shifted.offY = 100;
     EXPECT_TRUE(hatch->hitTest(screenX(view, -90), screenY(view, -70), shifted, false));
     EXPECT_TRUE(hatch->crossesRect({-95, -75, -85, -65}, shifted, false));
+}
+
+TEST(Hatch, PickedWhereItsFillShows)
+{
+    // Horizontal lines 20 apart through y = 0 of a circle of radius 60 with
+    // a square hole; a rectangle of lines 20 apart around it.
+    const ViewContext view = planView();
+    mmHatch round;
+    addEdges(round, {circleEdge(0, 0, 60)});
+    addRectLoop(round, -15, -15, 15, 15);
+    finish(round, filePattern({family(0, 0, 20)}));
+    mmHatch arcs;
+    addEdges(arcs, {bulgeArcEdge(1, 60, 0, -60, 0), bulgeArcEdge(1, -60, 0, 60, 0)});
+    arcs.chainBoundaryEdges();
+    finish(arcs, filePattern({family(0, 0, 20)}));
+    mmHatch bulged;
+    bulged.addPolylineLoop();
+    bulged.setLoopPolyline(makePolyline({mmPoint(-60, 0, 0), mmPoint(60, 0, 0)}, {1, 1}, true), 0);
+    finish(bulged, filePattern({family(0, 0, 20)}));
+    mmHatch oval;
+    addEdges(oval, {ellipseEdge(0, 0, 60, 60)});
+    finish(oval, filePattern({family(0, 0, 20)}));
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"on a pattern line inside", 40, 20, true},
+        {"near a pattern line inside", 40, 22, true},
+        {"between pattern lines", 40, 30, false},
+        {"on a pattern line in the hole", 5, 0, false},
+        {"on a line's extension in the extents' corner", 55, 60, false},
+        {"on the boundary", 0, -60, true},
+    };
+    const std::pair<const char*, const mmHatch*> hatches[] = {
+        {"circle with a hole", &round}, {"two arcs", &arcs}, {"bulged polyline", &bulged}, {"ellipse", &oval}};
+    for (const auto& [shape, hatch] : hatches) {
+        for (const Case& c : cases) {
+            if (hatch != &round && c.x == 5)
+                continue; // only the first has the hole
+            EXPECT_EQ(hatch->hitTest(screenX(view, c.x), screenY(view, c.y), view, true), c.picked)
+                << c.name << ", " << shape;
+        }
+    }
+    // With a coordinate offset the fill is presented less it.
+    ViewContext shifted = planView();
+    shifted.offX = 100;
+    shifted.offY = 100;
+    EXPECT_TRUE(round.hitTest(screenX(view, -60), screenY(view, -80), shifted, false));
+    EXPECT_FALSE(round.hitTest(screenX(view, -60), screenY(view, -70), shifted, false));
 }
 
 TEST(Hatch, SnapsAtTheOriginGripOnly)

@@ -1,0 +1,214 @@
+// Picking a hatch by its fill: a point inside the loops (even-odd, as the
+// stencil fills them) that is near a pattern line, or anywhere inside a solid
+// fill, picks the hatch as its boundary does.
+
+#include "hatch.h"
+
+#include "arc.h"
+#include "circle.h"
+#include "ellipse.h"
+#include "hatch_lines.h"
+#include "outline_pick.h"
+#include "screen_conversion.h"
+#include "spline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 2.0 * Pi;
+// Segments of a full turn when a curved edge is followed for the test.
+constexpr int TurnSegments = 72;
+
+int segmentsFor(double sweep)
+{
+    return std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / TwoPi * TurnSegments)));
+}
+
+// Crossings of the ray from (x, y) towards +x with the outline, counted by
+// parity, over the points each edge gives in the order the fill draws them.
+class CrossingCount {
+public:
+    CrossingCount(double x, double y) : x_(x), y_(y) {}
+
+    void add(double px, double py)
+    {
+        if (!empty_)
+            segment(lastX_, lastY_, px, py);
+        else {
+            firstX_ = px;
+            firstY_ = py;
+            empty_ = false;
+        }
+        lastX_ = px;
+        lastY_ = py;
+    }
+    // Like the fan the fill draws, the loop closes from its last point to
+    // its first.
+    void closeLoop()
+    {
+        if (!empty_)
+            segment(lastX_, lastY_, firstX_, firstY_);
+        empty_ = true;
+    }
+    bool odd() const { return odd_; }
+
+    void arc(double cx, double cy, double r, double a0, double sweep)
+    {
+        const int n = segmentsFor(sweep);
+        for (int i = 0; i <= n; ++i) {
+            const double a = a0 + sweep * i / n;
+            add(cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+    }
+
+private:
+    void segment(double ax, double ay, double bx, double by)
+    {
+        if ((ay > y_) == (by > y_))
+            return;
+        const double cross = ax + (y_ - ay) * (bx - ax) / (by - ay);
+        if (cross > x_)
+            odd_ = !odd_;
+    }
+
+    double x_;
+    double y_;
+    bool odd_ = false;
+    bool empty_ = true;
+    double firstX_ = 0.0;
+    double firstY_ = 0.0;
+    double lastX_ = 0.0;
+    double lastY_ = 0.0;
+};
+
+// Turns in radians from start to end, counter-clockwise, a full turn for
+// equal angles (degrees given).
+double sweepOf(double startDegrees, double endDegrees)
+{
+    double sweep = std::fmod((endDegrees - startDegrees) * Pi / 180.0, TwoPi);
+    if (sweep <= 0.0)
+        sweep += TwoPi;
+    return sweep;
+}
+
+void addPolyline(const mmPolyline& polyline, CrossingCount& count)
+{
+    const int n = polyline.vertices.count;
+    for (int i = 0; i < n; ++i) {
+        const mmPoint& a = polyline.vertices[i];
+        count.add(a.x, a.y);
+        const double bulge = polyline.bulgeAt(i);
+        if (bulge == 0.0 || (i + 1 == n && !polyline.closed))
+            continue;
+        // The bulge arc from a to the next vertex, without its ends.
+        const mmPoint& b = polyline.vertices[(i + 1) % n];
+        const double sweep = 4.0 * std::atan(bulge);
+        const double chord = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(chord > 0.0))
+            continue;
+        const double d = chord / 2.0 / std::tan(sweep / 2.0);
+        const double cx = (a.x + b.x) / 2.0 - (b.y - a.y) / chord * d;
+        const double cy = (a.y + b.y) / 2.0 + (b.x - a.x) / chord * d;
+        const int steps = segmentsFor(sweep);
+        for (int k = 1; k < steps; ++k) {
+            const double t = sweep * k / steps;
+            const double dx = a.x - cx;
+            const double dy = a.y - cy;
+            count.add(cx + dx * std::cos(t) - dy * std::sin(t), cy + dx * std::sin(t) + dy * std::cos(t));
+        }
+    }
+}
+
+void addEdge(const mmObject& edge, CrossingCount& count)
+{
+    switch (edge.typeCode) {
+    case EntityTypeLine:
+        for (int i = 0; i < edge.vertices.count; ++i)
+            count.add(edge.vertices[i].x, edge.vertices[i].y);
+        break;
+    case EntityTypePolyline:
+    case EntityType3DPolyline:
+        addPolyline(static_cast<const mmPolyline&>(edge), count);
+        break;
+    case EntityTypeCircle:
+        if (edge.vertices.count > 0)
+            count.arc(edge.vertices[0].x, edge.vertices[0].y, static_cast<const mmCircle&>(edge).radius, 0.0, TwoPi);
+        break;
+    case EntityTypeArc: {
+        const auto& arc = static_cast<const mmArc&>(edge);
+        if (arc.vertices.count == 0)
+            break;
+        const mmPoint& c = arc.vertices[0]; // the centre
+        const double sweep = sweepOf(arc.startAngle, arc.endAngle);
+        const double a0 = arc.startAngle * Pi / 180.0;
+        if (arc.direction)
+            count.arc(c.x, c.y, arc.radius, a0, sweep);
+        else
+            count.arc(c.x, c.y, arc.radius, a0 + sweep, -sweep);
+        break;
+    }
+    case EntityTypeEllipse: {
+        const auto& e = static_cast<const mmEllipse&>(edge);
+        if (e.vertices.count == 0)
+            break;
+        const double axis = std::atan2(e.majorAxis.y, e.majorAxis.x);
+        const double sweep = sweepOf(e.startAngle, e.endAngle);
+        const double t0 = e.startAngle * Pi / 180.0;
+        const int n = segmentsFor(sweep);
+        for (int i = 0; i <= n; ++i) {
+            const double t = e.counterClockwise ? t0 + sweep * i / n : t0 + sweep * (n - i) / n;
+            const double x = e.majorRadius * std::cos(t);
+            const double y = e.minorRadius * std::sin(t);
+            count.add(e.vertices[0].x + x * std::cos(axis) - y * std::sin(axis),
+                      e.vertices[0].y + x * std::sin(axis) + y * std::cos(axis));
+        }
+        break;
+    }
+    case EntityTypeSpline:
+        for (const auto& p : static_cast<const mmSpline&>(edge).curvePoints)
+            count.add(p[0], p[1]);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool mmHatch::contains(double x, double y) const
+{
+    CrossingCount count(x, y);
+    for (const HatchLoop& loop : loops) {
+        if (loop.isPolyline) {
+            if (loop.polyline)
+                addPolyline(*loop.polyline, count);
+        } else if (loop.edges) {
+            for (const auto& edge : *loop.edges)
+                if (edge)
+                    addEdge(*edge, count);
+        }
+        count.closeLoop();
+    }
+    return count.odd();
+}
+
+bool mmHatch::fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const
+{
+    double wx = 0.0;
+    double wy = 0.0;
+    if (!screenToWorld(cursorX, cursorY, wx, wy, view.transform) || !(view.zoom > 0.0f))
+        return false;
+    const mmPoint o = origin();
+    const double shiftX = view.refX - view.offX;
+    const double shiftY = view.refY - view.offY;
+    if (!contains(wx - (o.x + shiftX), wy - (o.y + shiftY)))
+        return false;
+    if (solid)
+        return true;
+    const DrawingRect box = getExtent(-shiftX, -shiftY);
+    return patternLines(box.maxX - box.minX, box.maxY - box.minY)
+        .near(wx - box.minX, wy - box.minY, PickPixels / view.zoom);
+}
