@@ -43,8 +43,6 @@ protected:
         return s.add(line);
     }
 
-    const mmObject& lastEntity() const { return *s.drawing.model.entities.back(); }
-
     CommandSession s;
     ShownLayers frame;
 };
@@ -83,8 +81,14 @@ TEST_F(CurrentLayerTest, ClayerTakesOnlyALayerOfTheDrawing)
 TEST_F(CurrentLayerTest, TheNextLineGoesOnTheLayerClayerNamed)
 {
     s.typeAll({L"CLAYER", L"WALLS", L"LINE", L"0,0", L"10,0", L""});
-    ASSERT_EQ(s.drawing.model.entities.size(), 1u);
-    EXPECT_EQ(lastEntity().layerId, Walls);
+    int lines = 0;
+    for (const auto& entity : s.drawing.model.entities) {
+        if (entity->erased)
+            continue;
+        ++lines;
+        EXPECT_EQ(entity->layerId, Walls);
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(CurrentLayerTest, ClayerOffersTheDrawingsCurrentLayer)

@@ -10,10 +10,12 @@
 #include "main_frame.h"
 #include "my_view.h"
 #include "object.h"
+#include "panes_command_window.h"
 #include "render_state.h"
 #include "ribbon.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +60,15 @@ protected:
         return -1;
     }
 
+    // The newest entity that was not erased (a command's preview may follow it).
+    const mmObject* newestEntity() const
+    {
+        for (auto it = drawing->model.entities.crbegin(); it != drawing->model.entities.crend(); ++it)
+            if (*it && !(*it)->erased)
+                return it->get();
+        return nullptr;
+    }
+
     QString comboText() const { return frame->layerCombo->currentText().trimmed(); }
 
     // Gives the main window this width and waits for the ribbon to lay out.
@@ -84,9 +95,10 @@ TEST_F(CurrentLayerOnScreen, TypedClayerPutsTheNextLineOnThatLayerAndTheBoxShows
     for (const char* line : {"LINE", "0,50", "100,50", ""})
         enterLine(frame, shown.widget, QString::fromLatin1(line));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; }));
-    const mmObject& drawn = *drawing->model.entities.back();
-    EXPECT_DOUBLE_EQ(drawn.vertices[0].y, 50.0);
-    EXPECT_EQ(drawn.layerId, layerNamed(L"WALLS"));
+    const mmObject* drawn = newestEntity();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_DOUBLE_EQ(drawn->vertices[0].y, 50.0);
+    EXPECT_EQ(drawn->layerId, layerNamed(L"WALLS"));
 
     // A name the drawing lacks says so and changes nothing.
     enterLine(frame, shown.widget, QStringLiteral("CLAYER"));
@@ -110,11 +122,12 @@ TEST_F(CurrentLayerOnScreen, TheLayerButtonMakesThePickedObjectsLayerCurrent)
     auto* button = qobject_cast<QToolButton*>(frame->ribbonBar->button(QStringLiteral("Home"), 32781));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
+    const std::size_t mark = frame->commandDialog->model().history.size();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(drawing->currentLayer, layerNamed(L"DOORS"));
     EXPECT_EQ(comboText(), QStringLiteral("DOORS"));
-    EXPECT_EQ(frame->commandDialog->model().history.find(L"Wrong command"), std::wstring::npos);
+    EXPECT_EQ(frame->commandDialog->model().history.find(L"Wrong command", mark), std::wstring::npos);
 }
 
 TEST_F(CurrentLayerOnScreen, TheLayerBoxIsOpenAtCommonWidthsAndAPickSetsTheLayer)
@@ -142,6 +155,9 @@ TEST_F(CurrentLayerOnScreen, TheLayerBoxIsOpenAtCommonWidthsAndAPickSetsTheLayer
     QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+    // The list takes no release that comes within a double-click time of
+    // its opening, as a user's quick press-drag-release would.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     const int row = combo->findText(QStringLiteral("WALLS"));
     ASSERT_GE(row, 0);
     const QRect item = list->visualRect(list->model()->index(row, 0));
@@ -154,7 +170,10 @@ TEST_F(CurrentLayerOnScreen, TheLayerBoxIsOpenAtCommonWidthsAndAPickSetsTheLayer
     for (const char* line : {"LINE", "0,-50", "100,-50", ""})
         enterLine(frame, shown.widget, QString::fromLatin1(line));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; }));
-    EXPECT_EQ(drawing->model.entities.back()->layerId, layerNamed(L"WALLS"));
+    const mmObject* drawn = newestEntity();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_DOUBLE_EQ(drawn->vertices[0].y, -50.0);
+    EXPECT_EQ(drawn->layerId, layerNamed(L"WALLS"));
 }
 
 } // namespace
