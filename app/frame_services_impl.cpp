@@ -1,5 +1,7 @@
 #include "frame_services_impl.h"
 
+#include "child_frame.h"
+
 #include "main_frame.h"
 #include "main_frame_commands.h"
 #include "message_box.h"
@@ -58,6 +60,13 @@ void MainFrameServices::onLineTypeTip()
 {
     if (ConsumeLineTypeTip())
         messageBox(lineTypeHintText());
+}
+
+void MainFrameServices::showCurrentLayer(const DrawingData& drawing)
+{
+    CChildFrame* child = frame_.activeMdiChild();
+    if (child && &child->drawing == &drawing)
+        frame_.fillLayerCombo(child);
 }
 
 void MainFrameStatusLink::setSpaceText(bool paper)

@@ -22,6 +22,7 @@ public:
     // True: a main frame is bound, so the linetype loader fills the table.
     bool resetLineTypeComboFont() override;
     void onLineTypeTip() override;
+    void showCurrentLayer(const DrawingData& drawing) override;
 
 private:
     CMainFrame& frame_;

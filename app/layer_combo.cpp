@@ -2,6 +2,7 @@
 
 #include "drawing_data.h"
 #include "linetype_combo.h"
+#include "system_variables.h"
 
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -106,6 +107,7 @@ void CExtRibbonComboBox::onSelectItem(int n)
         return;
     current_ = n;
     drawing->currentLayer = rows_[n].id;
+    SetSysVarString(L"CLAYER", rows_[n].name.toStdWString());
     showByLayerSample(n);
     update();
 }

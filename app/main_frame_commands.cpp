@@ -114,7 +114,7 @@ const std::vector<std::wstring>& commandWords(int id)
         {32909, {L"VIEW", L"R"}},   {32912, {L"VIEW", L"I"}},   {32916, {L"CONVTO3DPOLY"}},
         {32917, {L"VIEW", L"T"}},   {32918, {L"VIEW", L"B"}},   {32919, {L"VIEW", L"B"}},
         {32920, {L"PAN"}},          {32921, {L"ZOOM", L"R"}},   {32929, {L"PLOTSCALE"}},
-        {32781, {L"LAYERMCUR", L"T"}},
+        {32781, {L"LAYERMCUR"}},
         {57634, {L"COPY"}},         {57635, {L"CUT"}},          {57637, {L"PASTE"}},
         {57643, {L"UNDO"}},         {57644, {L"REDO"}},
     };

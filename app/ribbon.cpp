@@ -20,6 +20,14 @@
 namespace {
 
 constexpr int ComboWidth = 165;
+
+// The layer box, "Layer Properties" and the current-layer button: a user
+// reaches for them between commands all the time, so their panels stay open
+// longest.
+bool isLayerTool(int id)
+{
+    return id == 32772 || id == 32780 || id == 32781;
+}
 constexpr int SmallRows = 3; // small elements stack three to a column
 
 QString fromUtf8(const char* text)
@@ -230,8 +238,14 @@ void RibbonCategoryPage::fitPanels(int width)
     int needed = 0;
     for (RibbonPanelWidget* panel : panels_)
         needed += panel->fullWidth() + 2;
-    for (int i = static_cast<int>(panels_.size()) - 1; i >= 0; --i) {
-        RibbonPanelWidget* panel = panels_[i];
+    QList<RibbonPanelWidget*> collapseOrder;
+    for (bool last : {false, true}) {
+        for (auto it = panels_.crbegin(); it != panels_.crend(); ++it) {
+            if ((*it)->collapsesLast() == last)
+                collapseOrder.append(*it);
+        }
+    }
+    for (RibbonPanelWidget* panel : collapseOrder) {
         const bool collapse = needed > width;
         if (collapse)
             needed -= panel->fullWidth() - panel->collapsedButton()->sizeHint().width() - 8;
@@ -331,6 +345,8 @@ void TarvexRibbon::build(QWidget* layerCombo, QWidget* lineTypeCombo, QMenu* app
                     element.kind == RibbonElementKind::SubItem || element.kind == RibbonElementKind::Hidden)
                     continue;
                 QWidget* widget = makeElement(element, *panel, layerCombo, lineTypeCombo);
+                if (isLayerTool(element.id))
+                    panel->setCollapsesLast(true);
                 const bool large = element.kind == RibbonElementKind::Button && element.largeImage >= 0;
                 if (large) {
                     panel->toolBar()->addWidget(widget);

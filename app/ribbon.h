@@ -45,6 +45,9 @@ public:
     QToolButton* collapsedButton() const { return collapsedButton_; }
     bool isCollapsed() const { return collapsed_; }
     void setCollapsed(bool collapsed);
+    // The panel holds layer tools, which collapse after every other panel.
+    bool collapsesLast() const { return collapsesLast_; }
+    void setCollapsesLast(bool last) { collapsesLast_ = last; }
     // The width the panel needs when it is not collapsed.
     int fullWidth() const;
 
@@ -63,11 +66,12 @@ private:
     QToolButton* collapsedButton_;
     QLabel* captionLabel_;
     bool collapsed_ = false;
+    bool collapsesLast_ = false;
     bool highlighted_ = false;
 };
 
 // A category's page: its panels in a row; panels collapse from the right
-// when the page is too narrow for all of them.
+// when the page is too narrow for all of them, those with layer tools last.
 class RibbonCategoryPage : public QWidget {
     Q_OBJECT
 public:
@@ -75,7 +79,9 @@ public:
     QString name() const { return name_; }
     QList<RibbonPanelWidget*> panels() const { return panels_; }
     void addPanel(RibbonPanelWidget* panel);
-    // Collapses panels from the right until the rest fit into width.
+    // Collapses panels from the right until the rest fit into width; the
+    // layer tools are collapsed only when collapsing the others is not
+    // enough.
     void fitPanels(int width);
 
 protected:

@@ -22,6 +22,7 @@ void registerZoomCommands(CommandRegistry& registry);
 void registerPlotScaleCommand(CommandRegistry& registry);
 void registerPurgeCommand(CommandRegistry& registry);
 void registerSettingCommands(CommandRegistry& registry);
+void registerLayerCurrentCommand(CommandRegistry& registry);
 void registerTextDimensionCommands(CommandRegistry& registry);
 void registerBlockInsertCommands(CommandRegistry& registry);
 void registerHatchCommand(CommandRegistry& registry);
@@ -50,6 +51,7 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerPlotScaleCommand(registry);
     registerPurgeCommand(registry);
     registerSettingCommands(registry);
+    registerLayerCurrentCommand(registry);
     registerTextDimensionCommands(registry);
     registerBlockInsertCommands(registry);
     registerHatchCommand(registry);

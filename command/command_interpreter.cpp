@@ -5,6 +5,7 @@
 #include "app_state.h"
 #include "command_registry.h"
 #include "command_table.h"
+#include "current_layer.h"
 #include "drawing_data.h"
 #include "module_events.h"
 #include "module_host.h"
@@ -141,6 +142,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         text = upperCase(text);
         bool recognised = false;
         std::wstring value;
+        if (drawing && text == L"CLAYER")
+            syncCurrentLayerVariable(*drawing);
         if (FormatSysVar(text, value)) {
             const SysVar variable = GetSysVar(text);
             v.commandParams.text = text;

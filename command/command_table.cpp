@@ -9,6 +9,7 @@ constexpr std::array<BuiltinCommand, BuiltinCommandCount> table{{
     {L"LIST", nullptr, 0, false, nullptr, nullptr, false},
     {L"SPLINENORM", nullptr, 0, false, nullptr, nullptr, false},
     {L"LAYER", nullptr, 0, false, nullptr, nullptr, false},
+    {L"LAYERMCUR", nullptr, 7821, false, L"Select object whose layer becomes current: ", nullptr, false},
     {L"SPLINEI", nullptr, 0, false, nullptr, nullptr, false},
     {L"SPLINELEN", nullptr, 0, false, nullptr, nullptr, false},
     {L"ERASE", nullptr, 6111, false, L"Select objects to erase: ", nullptr, false},

@@ -17,7 +17,7 @@ struct BuiltinCommand {
     bool recordFullName;     // recorded under its name when typed as its alias
 };
 
-inline constexpr std::size_t BuiltinCommandCount = 65;
+inline constexpr std::size_t BuiltinCommandCount = 66;
 
 const std::array<BuiltinCommand, BuiltinCommandCount>& builtinCommands();
 

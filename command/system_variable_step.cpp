@@ -1,5 +1,6 @@
 // State 7801: the new value of a system variable typed by its name.
 #include "command_line.h"
+#include "current_layer.h"
 #include "command_registry.h"
 #include "my_view.h"
 #include "number_reader.h"
@@ -52,7 +53,13 @@ void systemVariableValue(CommandContext& ctx, std::wstring& text, bool)
             break;
         }
         case 2:
-            SetSysVarString(name, text);
+            // CLAYER is the drawing's current layer: only a layer it has.
+            if (name == L"CLAYER" && ctx.drawing) {
+                if (!makeLayerCurrent(*ctx.drawing, text))
+                    ctx.message(unknownLayerMessage(text));
+            } else {
+                SetSysVarString(name, text);
+            }
             break;
         default:
             break;

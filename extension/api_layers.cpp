@@ -1,6 +1,7 @@
 // The active drawing's layers.
 #include "api_support.h"
 #include "block.h"
+#include "current_layer.h"
 #include "drawing_data.h"
 #include "object.h"
 #include "text_buffers.h"
@@ -83,8 +84,7 @@ void GetCurrentLayerName(wchar_t* name)
 void SetCurrentLayer(std::int32_t id)
 {
     withDrawing([&](DrawingData& d) {
-        if (d.layers.count(id))
-            d.currentLayer = id;
+        makeLayerCurrent(d, id);
     });
 }
 

@@ -1,5 +1,6 @@
 // System variables, the working layer, regeneration and the pending graphics.
 #include "api_support.h"
+#include "current_layer.h"
 #include "drawing_data.h"
 #include "my_view.h"
 #include "object.h"
@@ -18,6 +19,9 @@ void GetVar(const wchar_t* name, wchar_t* value, bool& found)
 {
     const std::wstring key = textOf(name);
     onUiThread([&] {
+        const ApiTarget t = apiTarget();
+        if (t.drawing && key == L"CLAYER")
+            syncCurrentLayerVariable(*t.drawing);
         std::wstring text;
         found = FormatSysVar(key, text);
         if (found)
@@ -41,7 +45,13 @@ void SetVarString(const wchar_t* name, const wchar_t* value, bool& ok)
 {
     const std::wstring key = textOf(name);
     const std::wstring text = textOf(value);
-    onUiThread([&] { ok = SetSysVarString(key, text); });
+    onUiThread([&] {
+        const ApiTarget t = apiTarget();
+        if (t.drawing && key == L"CLAYER")
+            ok = makeLayerCurrent(*t.drawing, text);
+        else
+            ok = SetSysVarString(key, text);
+    });
 }
 
 void setWorkingLayer(const wchar_t* layerName)

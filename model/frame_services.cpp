@@ -9,6 +9,7 @@ void FrameServices::removeAllLineTypeItems() {}
 void FrameServices::addLineTypeItem(const std::wstring&) {}
 void FrameServices::selectLineTypeItem(int) {}
 void FrameServices::onLineTypeTip() {}
+void FrameServices::showCurrentLayer(const DrawingData&) {}
 
 namespace {
 

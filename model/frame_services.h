@@ -2,6 +2,8 @@
 
 #include <string>
 
+class DrawingData;
+
 // What the drawing model asks of the main window: status-bar progress, a
 // message box, and the ribbon's linetype combo. The application installs an
 // implementation built on widgets; until then every call is a no-op, so the
@@ -31,6 +33,10 @@ public:
     // The one-time hint about extending the linetype file, shown after the
     // user picks a linetype when ConsumeLineTypeTip() allows it.
     virtual void onLineTypeTip();
+
+    // The drawing's current layer changed: the ribbon's layer box shows it
+    // when the drawing is the active one.
+    virtual void showCurrentLayer(const DrawingData& drawing);
 };
 
 // The installed services; the no-op default when none is installed.

@@ -292,6 +292,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     case 6241: // SENDBACK
     case 6251: // BRINGFRONT
     case 9211: // CONVTO3DPOLY
+    case 7821: // LAYERMCUR
         // With a selection the command acts at once (its editing
         // operation runs from the interpreter) and no field changes.
         if (n == 0)

@@ -5,6 +5,7 @@
 #include "drawing_data.h"
 #include "dxf_writer.h"
 #include "layer_combo.h"
+#include "line.h"
 #include "linetype_table.h"
 #include "linetype_combo.h"
 #include "main_frame.h"
@@ -144,7 +145,7 @@ const std::vector<ButtonRow>& buttonRows()
         {"Home", "Block", 32825, "Make", true, {L"BLOCK"}},
         {"Home", "Block", 32826, "Insert", true, {L"INSERT"}},
         {"Home", "Layers", 32780, "Layer Properties", true, {}},
-        {"Home", "Layers", 32781, "", false, {L"LAYERMCUR", L"T"}},
+        {"Home", "Layers", 32781, "", false, {L"LAYERMCUR"}},
         {"Home", "(S)pline edit", 32903, "Join polylines", true, {L"PLINEJOIN"}},
         {"Home", "(S)pline edit", 32834, "Add vertex", false, {L"PVERTEXADD"}},
         {"Home", "(S)pline edit", 32835, "Remove vertex", false, {L"PVERTEXDEL"}},
@@ -341,13 +342,27 @@ TEST_F(RibbonTest, TooltipsAndDescriptionsComeFromTheCommandStrings)
     }
 }
 
-TEST_F(RibbonTest, TheTextlessLayerButtonAndItsLetterAreWrongCommands)
+TEST_F(RibbonTest, TheTextlessLayerButtonMakesTheSelectedObjectsLayerCurrent)
 {
+    DrawingData& drawing = child->drawing;
+    drawing.layers[5] = Layer::makeDefault(5, L"WALLS");
+    frame->fillLayerCombo(child);
+    auto line = std::make_shared<mmLine>();
+    line->addPoint(mmPoint(0, 0, 0));
+    line->addPoint(mmPoint(10, 0, 0));
+    line->id = drawing.model.nextEntityId();
+    line->layerId = 5;
+    line->shown = true;
+    AddEntity(drawing.model, line);
+    CMyView* view = child->views[0];
+    view->selectAll();
+    ASSERT_EQ(view->getSelectedCount(), 1);
+
     const std::size_t mark = commandLine().history.size();
     ribbon().button("Home", 32781)->click();
-    const std::wstring history = historySince(mark);
-    EXPECT_NE(history.find(L"Wrong command \"LAYERMCUR\""), std::wstring::npos);
-    EXPECT_NE(history.find(L"Wrong command \"T\""), std::wstring::npos);
+    EXPECT_EQ(drawing.currentLayer, 5);
+    EXPECT_EQ(frame->layerCombo->currentText().trimmed(), QStringLiteral("WALLS"));
+    EXPECT_EQ(historySince(mark).find(L"Wrong command"), std::wstring::npos) << historySince(mark);
 }
 
 TEST_F(RibbonTest, QuickAccessShowsAllButPrintPreviewAndTheTabRowHasHelpAndAbout)

@@ -24,6 +24,7 @@ const StartRow startRows[] = {
     {L"LIST", 0, 0, 0, L"> "},
     {L"SPLINENORM", 0, 0, 0, L"> "},
     {L"LAYER", 0, 0, 0, L"> "},
+    {L"LAYERMCUR", 7821, 1, 2, L"Select object whose layer becomes current: "},
     {L"SPLINEI", 0, 0, 0, L"> "},
     {L"SPLINELEN", 0, 0, 0, L"> "},
     {L"ERASE", 6111, 1, 2, L"Select objects to erase: "},

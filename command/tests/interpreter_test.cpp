@@ -80,6 +80,7 @@ TEST(Interpreter, SystemVariablesAreAskedForAndSet)
     EXPECT_EQ(GetSysVar(L"CMDECHO").intValue, 0);
     EXPECT_EQ(s.view.commandId, 0);
 
+    s.drawing.layers[1] = Layer::makeDefault(1, L"Walls");
     s.type(L"clayer");
     EXPECT_EQ(s.line.line, L"Enter new value <\"0\">: ");
     s.type(L"Walls");
