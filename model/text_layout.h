@@ -69,14 +69,11 @@ public:
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.
     virtual bool point(double x, double y, double lineX, double lineY) = 0;
-    // An underline or overline from (x0, y0) to (x1, y1); false ends the walk.
-    virtual bool segment(double x0, double y0, double x1, double y1, double lineX, double lineY)
-    {
-        (void)x0, (void)y0, (void)x1, (void)y1, (void)lineX, (void)lineY;
-        return true;
-    }
+    // An underline, overline or fraction bar, as (x0, y0, x1, y1, lineX,
+    // lineY); false ends the walk.
+    virtual bool segment(double, double, double, double, double, double) { return true; }
     // At the end of each line, with its advance (the pen's x).
-    virtual void lineEnd(double advance) { (void)advance; }
+    virtual void lineEnd(double /*advance*/) {}
 };
 
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink);
@@ -85,7 +82,7 @@ void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLay
 struct TextOutlines {
     std::vector<float> points;                // x, y pairs
     std::vector<std::uint32_t> contourSizes;  // points per contour, in order
-    std::vector<float> lines;                 // underlines and overlines: x0, y0, x1, y1
+    std::vector<float> lines;                 // underlines, overlines, bars: x0, y0, x1, y1
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // minX, minY, maxX, maxY of the points
     bool empty() const { return points.empty(); } // no glyph point (lines aside)
 };
