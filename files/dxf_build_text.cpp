@@ -33,6 +33,10 @@ std::wstring cleanMTextCodes(std::wstring text)
                 ++i;
             break;
         case L'\\':
+            // Stays escaped, so that a backslash before "P" or "S" is no code.
+            out += L"\\\\";
+            ++i;
+            break;
         case L'{':
         case L'}':
             out += code;
@@ -43,14 +47,12 @@ std::wstring cleanMTextCodes(std::wstring text)
             ++i;
             break;
         case L'S': {
-            // A stacked fraction keeps its parts as "numerator/denominator".
+            // A stack stays a code, up to and with its ";": the layout shows
+            // its two parts.
             const std::size_t end = text.find(L';', i + 2);
-            const std::size_t stop = end == std::wstring::npos ? n : end;
-            for (std::size_t k = i + 2; k < stop; ++k) {
-                const wchar_t part = text[k];
-                out += (part == L'^' || part == L'#') ? L'/' : part;
-            }
-            i = end == std::wstring::npos ? n : end;
+            const std::size_t stop = end == std::wstring::npos ? n : end + 1;
+            out.append(text, i, stop - i);
+            i = stop - 1;
             break;
         }
         case L'A': case L'C': case L'c': case L'F': case L'f': case L'H': case L'h':

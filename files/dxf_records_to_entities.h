@@ -39,7 +39,7 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
                         const DxfEntityTarget& target);
 
 // The text of an MTEXT record without its formatting codes; paragraph breaks
-// stay as "\P", a stacked fraction becomes "numerator/denominator", escaped
-// "\", "{" and "}" become the character, and an escape it does not know stays
-// as written.
+// ("\P"), stacks ("\Sa^b;") and escaped backslashes ("\\") stay as codes that
+// the layout shows, escaped "{" and "}" become the character, "\~" a space,
+// and an escape it does not know stays as written.
 std::wstring cleanMTextCodes(std::wstring text);

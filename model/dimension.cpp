@@ -40,6 +40,7 @@ void addZeroPoints(mmObject& entity, int count)
 mmDimension::mmDimension()
 {
     typeCode = EntityTypeDimension;
+    dimText.mtextCodes = true;
     dimArc.direction = true;
     dimArc.lineWeight = 1;
 }

@@ -49,6 +49,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     l.shiftY = shiftY();
     l.lineSpacing = LineSpacing * height;
     l.lineBreaks = true;
+    l.codes = TextCodes::MText;
     return l;
 }
 
@@ -61,7 +62,7 @@ void mmMText::setText(const std::wstring& newText, const GlyphTable* glyphs, flo
 void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
 {
     const GlyphTable& table = layoutTable(glyphs);
-    wchar_t first = text.empty() ? L'\0' : text[0];
+    wchar_t first = firstShownCharacter(text, TextCodes::MText);
     if (static_cast<std::uint32_t>(first) >= kGlyphCount)
         first = L' ';
     firstGlyphOffsets(table, first, height, firstGlyphOffsetX, firstGlyphOffsetY);

@@ -6,7 +6,8 @@
 #include <string>
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the
-// line; every other character, a lone backslash included, is laid out from
+// line; the other codes of multi-line text (text_codes.h) are laid out as
+// they stand for, and every other character, a lone backslash included, from
 // its glyph as in mmText. Lines start at the same left edge, 1.35 x height
 // apart downward, and the whole block turns by `rotation` about the insertion
 // point (vertex 0, its one grip). The attachment puts the top of the block

@@ -24,7 +24,9 @@ mmText::~mmText() = default;
 
 TextLayout mmText::layout(const GlyphTable& table) const
 {
-    return baseLayout(table);
+    TextLayout l = baseLayout(table);
+    l.codes = mtextCodes ? TextCodes::MText : TextCodes::Percent;
+    return l;
 }
 
 void mmText::compile(const GlyphTable* glyphs, float greyLevel)
@@ -43,7 +45,8 @@ void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, floa
 {
     text = newText;
     const GlyphTable& table = layoutTable(glyphs);
-    firstGlyphOffsets(table, text.empty() ? L'\0' : text[0], height, firstGlyphOffsetX, firstGlyphOffsetY);
+    const wchar_t first = firstShownCharacter(text, mtextCodes ? TextCodes::MText : TextCodes::Percent);
+    firstGlyphOffsets(table, first, height, firstGlyphOffsetX, firstGlyphOffsetY);
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
     compile(&table, greyLevel);
@@ -74,6 +77,7 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
     target.textLength = source.textLength;
     target.horizontalAlignment = source.horizontalAlignment;
     target.verticalAlignment = source.verticalAlignment;
+    target.mtextCodes = source.mtextCodes;
     target.compile(glyphs, greyLevel);
     target.updateExtent();
 }

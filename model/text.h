@@ -7,9 +7,10 @@
 // A single line of text drawn from the glyph outlines of the font table:
 // scaled so that a capital "A" is `height` tall, its first black box starting
 // at the insertion point (vertex 0, its one grip), turned by `rotation`
-// degrees about it. Characters are laid out from their glyph records as they
-// are (no escape codes); codes beyond the table use the "?" glyph. The whole
-// string is kept, however long.
+// degrees about it. The string keeps its control codes; what is laid out are
+// the characters they stand for, with their underlines and overlines
+// (text_codes.h). Codes beyond the table use the "?" glyph. The whole string
+// is kept, however long.
 //
 // Compiling (the string constructor, setText, setHeight, setRotation,
 // regenerate, assign and the transforms) lays the text out on the CPU: it
@@ -30,6 +31,9 @@ public:
     // text is drawn from its insertion point, the first point, whatever it is.
     std::int16_t horizontalAlignment = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     std::int16_t verticalAlignment = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
+    // The string also holds the codes of multi-line text (stacks, "\\"): the
+    // text of a dimension, which files give in that form.
+    bool mtextCodes = false;
 
     // An empty text without an insertion point or lists.
     mmText();

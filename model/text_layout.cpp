@@ -43,7 +43,26 @@ public:
         o.points.push_back(fx);
         o.points.push_back(fy);
         ++o.contourSizes.back();
+        measure(x, y, lineX, lineY);
+        return true;
+    }
 
+    bool segment(double x0, double y0, double x1, double y1, double lineX, double lineY) override
+    {
+        result.outlines.lines.insert(result.outlines.lines.end(), {static_cast<float>(x0), static_cast<float>(y0),
+                                                                   static_cast<float>(x1), static_cast<float>(y1)});
+        measure(x0, y0, lineX, lineY);
+        measure(x1, y1, lineX, lineY);
+        return true;
+    }
+
+    void lineEnd(double advance) override { result.advance = advance; }
+
+    LaidOutText result;
+
+private:
+    void measure(double x, double y, double lineX, double lineY)
+    {
         DrawingRect& m = result.measuredBox;
         const double mx = x - lineX + offsetX_;
         const double my = y - lineY + offsetY_;
@@ -51,14 +70,8 @@ public:
         m.minY = std::min(m.minY, my);
         m.maxX = std::max(m.maxX, mx);
         m.maxY = std::max(m.maxY, my);
-        return true;
     }
 
-    void advance(double dx) override { result.advance += dx; }
-
-    LaidOutText result;
-
-private:
     double offsetX_;
     double offsetY_;
 };
@@ -84,44 +97,200 @@ void firstGlyphOffsets(const GlyphTable& table, wchar_t c, double height, double
     offsetY = unit > 0.0 ? height * g.originY / unit : 0.0;
 }
 
-bool isLineBreakAt(const std::wstring& text, std::size_t k)
-{
-    return k + 1 < text.size() && text[k] == L'\\' && text[k + 1] == L'P';
-}
+namespace {
+
+// One walk over a string's shown items: places glyphs, runs and stacks and
+// hands them to the sink.
+class GlyphWalk {
+public:
+    GlyphWalk(const GlyphTable& table, const TextLayout& layout, GlyphSink& sink)
+        : table_(table), layout_(layout), sink_(sink), contours_(sink.wantsContours()),
+          capHeight_(layout.scale * glyphFor(table, CapitalA).blackBoxHeight)
+    {
+    }
+
+    void run(const std::wstring& text)
+    {
+        TextCodeReader reader(text, layout_.codes);
+        ShownItem item;
+        while (going_ && reader.next(item)) {
+            followRun(underline_, item.underline, UnderlineY);
+            followRun(overline_, item.overline, OverlineY);
+            switch (item.kind) {
+            case ShownItem::Glyph: glyph(item.character); break;
+            case ShownItem::LineBreak: lineBreak(); break;
+            case ShownItem::StackBegin: stackBegin(item.style); break;
+            case ShownItem::StackSplit: stackSplit(); break;
+            case ShownItem::StackEnd: stackEnd(); break;
+            }
+        }
+        if (!going_)
+            return;
+        followRun(underline_, false, UnderlineY);
+        followRun(overline_, false, OverlineY);
+        sink_.lineEnd(penX_);
+    }
+
+private:
+    struct Run {
+        bool on = false;
+        double fromX = 0.0;
+    };
+
+    // A run starts where it is switched on and is drawn up to where it is
+    // switched off.
+    void followRun(Run& run, bool on, double y)
+    {
+        if (run.on == on || !going_)
+            return;
+        if (on)
+            run.fromX = penX_;
+        else if (penX_ != run.fromX)
+            segment(run.fromX, penX_, y * capHeight_);
+        run.on = on;
+    }
+
+    void place(double bx, double by, double& x, double& y) const
+    {
+        bx = bx - layout_.firstX - layout_.shiftX;
+        by = by + drop_ - layout_.firstY - layout_.shiftY;
+        x = layout_.cosA * bx - layout_.sinA * by;
+        y = layout_.sinA * bx + layout_.cosA * by;
+    }
+
+    void segment(double fromX, double toX, double y)
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        place(fromX, y + penY_, x0, y0);
+        place(toX, y + penY_, x1, y1);
+        going_ = sink_.segment(x0, y0, x1, y1, lineX_, lineY_);
+    }
+
+    void layOut(wchar_t c, double scale, double baseY)
+    {
+        const GlyphOutline& g = glyphOf(table_, c);
+        if (contours_) {
+            for (const GlyphContour& contour : g.contours) {
+                sink_.beginContour();
+                for (const GlyphPoint& p : contour) {
+                    double x = 0.0;
+                    double y = 0.0;
+                    place(scale * p.x + penX_, scale * p.y + penY_ + baseY, x, y);
+                    if (!sink_.point(x, y, lineX_, lineY_)) {
+                        going_ = false;
+                        return;
+                    }
+                }
+            }
+        }
+        penX_ += scale * g.advanceX;
+        penY_ += scale * g.advanceY;
+    }
+
+    void glyph(wchar_t c)
+    {
+        if (!inStack_ || style_ == 0) {
+            layOut(c, layout_.scale, 0.0);
+            return;
+        }
+        double baseY = upper_ ? StackUpperY : StackLowerY;
+        if (style_ == L'#')
+            baseY = upper_ ? DiagonalUpperY : 0.0;
+        layOut(c, layout_.scale * StackScale, baseY * capHeight_);
+    }
+
+    void lineBreak()
+    {
+        if (!layout_.lineBreaks) {
+            layOut(L' ', layout_.scale, 0.0);
+            return;
+        }
+        const bool underline = underline_.on;
+        const bool overline = overline_.on;
+        followRun(underline_, false, UnderlineY);
+        followRun(overline_, false, OverlineY);
+        sink_.lineEnd(penX_);
+        ++line_;
+        penX_ = 0.0;
+        penY_ = 0.0;
+        drop_ = -layout_.lineSpacing * line_;
+        lineX_ = -layout_.sinA * drop_;
+        lineY_ = layout_.cosA * drop_;
+        followRun(underline_, underline, UnderlineY);
+        followRun(overline_, overline, OverlineY);
+    }
+
+    void stackBegin(wchar_t style)
+    {
+        inStack_ = true;
+        upper_ = true;
+        style_ = style;
+        stackX_ = penX_;
+        upperWidth_ = 0.0;
+    }
+
+    void stackSplit()
+    {
+        upperWidth_ = penX_ - stackX_;
+        upper_ = false;
+        if (style_ == L'#')
+            layOut(L'/', layout_.scale, 0.0);
+        else
+            penX_ = stackX_;
+    }
+
+    void stackEnd()
+    {
+        inStack_ = false;
+        if (style_ != L'^' && style_ != L'/')
+            return;
+        const double width = std::max(upperWidth_, penX_ - stackX_);
+        if (style_ == L'/' && width > 0.0)
+            segment(stackX_, stackX_ + width, StackBarY * capHeight_);
+        penX_ = stackX_ + width;
+    }
+
+    const GlyphTable& table_;
+    const TextLayout& layout_;
+    GlyphSink& sink_;
+    const bool contours_;
+    const double capHeight_;
+    bool going_ = true;
+    double penX_ = 0.0;
+    double penY_ = 0.0;
+    int line_ = 0;
+    double drop_ = 0.0;
+    double lineX_ = 0.0;
+    double lineY_ = 0.0;
+    Run underline_;
+    Run overline_;
+    bool inStack_ = false;
+    bool upper_ = true;
+    wchar_t style_ = 0;
+    double stackX_ = 0.0;
+    double upperWidth_ = 0.0;
+};
+
+// The advance of every line of a walk.
+class LineMeasure : public GlyphSink {
+public:
+    bool wantsContours() const override { return false; }
+    bool point(double, double, double, double) override { return true; }
+    void lineEnd(double advance) override
+    {
+        widest = lines == 0 ? advance : std::max(widest, advance);
+        ++lines;
+    }
+
+    double widest = 0.0;
+    int lines = 0;
+};
+
+} // namespace
 
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink)
 {
-    const double s = layout.scale;
-    double penX = 0.0;
-    double penY = 0.0;
-    int line = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (layout.lineBreaks && isLineBreakAt(text, k)) {
-            ++k;
-            ++line;
-            penX = 0.0;
-            penY = 0.0;
-            continue;
-        }
-        const GlyphOutline& g = glyphOf(table, text[k]);
-        const double drop = -layout.lineSpacing * line;
-        const double lineX = -layout.sinA * drop;
-        const double lineY = layout.cosA * drop;
-        for (const GlyphContour& contour : g.contours) {
-            sink.beginContour();
-            for (const GlyphPoint& p : contour) {
-                const double bx = s * p.x + penX - layout.firstX - layout.shiftX;
-                const double by = s * p.y + penY + drop - layout.firstY - layout.shiftY;
-                const double x = layout.cosA * bx - layout.sinA * by;
-                const double y = layout.sinA * bx + layout.cosA * by;
-                if (!sink.point(x, y, lineX, lineY))
-                    return;
-            }
-        }
-        penX += s * g.advanceX;
-        penY += s * g.advanceY;
-        sink.advance(s * g.advanceX);
-    }
+    GlyphWalk(table, layout, sink).run(text);
 }
 
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
@@ -134,20 +303,14 @@ LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const 
 
 double measureBlockWidth(const GlyphTable& table, const std::wstring& text, double scale, int& lineBreaks)
 {
-    double widest = 0.0;
-    double line = 0.0;
-    lineBreaks = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (isLineBreakAt(text, k)) {
-            ++k;
-            ++lineBreaks;
-            widest = std::max(widest, line);
-            line = 0.0;
-            continue;
-        }
-        line += scale * glyphOf(table, text[k]).advanceX;
-    }
-    return std::max(widest, line);
+    TextLayout layout;
+    layout.scale = scale;
+    layout.lineBreaks = true;
+    layout.codes = TextCodes::MText;
+    LineMeasure measure;
+    walkGlyphs(table, text, layout, measure);
+    lineBreaks = measure.lines - 1;
+    return std::max(0.0, measure.widest);
 }
 
 bool ContourSegmentTest::point(double x, double y, double, double)
@@ -160,6 +323,14 @@ bool ContourSegmentTest::point(double x, double y, double, double)
     previous_ = p;
     hasPrevious_ = true;
     return true;
+}
+
+bool ContourSegmentTest::segment(double x0, double y0, double x1, double y1, double, double)
+{
+    if (!test(mmPoint(x0 + originX_, y0 + originY_, 0.0), mmPoint(x1 + originX_, y1 + originY_, 0.0)))
+        return true;
+    found_ = true;
+    return false;
 }
 
 bool ContourHitTest::test(const mmPoint& a, const mmPoint& b)

@@ -2,6 +2,7 @@
 
 #include "glyph_table.h"
 #include "point.h"
+#include "text_codes.h"
 #include "view_context.h"
 
 #include <array>
@@ -18,6 +19,13 @@
 // R the rotation, s the scale and pen the sum of the scaled advances before
 // it on its line, lowered by lineSpacing per line break. Codes beyond the
 // glyph table are laid out with the "?" glyph.
+//
+// The string is read through its control codes (text_codes.h): the
+// characters they stand for are laid out, underlines and overlines become
+// line segments along their runs, and a stack puts its parts at a smaller
+// scale one above the other (with a bar for "/"), or for "#" the upper part
+// raised before a slash and the lower one. Without line breaks a "\P" is laid
+// out as a space.
 struct TextLayout {
     double scale = 0.0; // drawing units per font unit
     double cosA = 1.0;  // rotation of the baseline
@@ -28,7 +36,17 @@ struct TextLayout {
     double shiftY = 0.0;
     double lineSpacing = 0.0; // distance between baselines
     bool lineBreaks = false;  // "\P" breaks the line (multi-line text)
+    TextCodes codes = TextCodes::Percent;
 };
+
+// Where runs and stacks lie, in heights of the capital "A" from the baseline.
+inline constexpr double UnderlineY = -0.2;
+inline constexpr double OverlineY = 1.2;
+inline constexpr double StackScale = 0.6;     // of a stack's parts
+inline constexpr double StackUpperY = 0.6;    // baseline of the upper part
+inline constexpr double StackLowerY = -0.4;   // baseline of the lower part
+inline constexpr double StackBarY = 0.4;
+inline constexpr double DiagonalUpperY = 0.4; // "#": the upper part's baseline
 
 // The glyph record of a character; never reads past the table.
 const GlyphOutline& glyphOf(const GlyphTable& table, wchar_t c);
@@ -41,19 +59,21 @@ double textScale(const GlyphTable& table, double height);
 // its black box.
 void firstGlyphOffsets(const GlyphTable& table, wchar_t c, double height, double& offsetX, double& offsetY);
 
-// Whether the characters at k and k + 1 are the line break code "\P".
-bool isLineBreakAt(const std::wstring& text, std::size_t k);
-
 // Receives a walk's laid-out points, relative to the insertion point.
 class GlyphSink {
 public:
     virtual ~GlyphSink() = default;
+    // False: the walk skips the contours (measuring walks).
+    virtual bool wantsContours() const { return true; }
     virtual void beginContour() {}
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.
     virtual bool point(double x, double y, double lineX, double lineY) = 0;
-    // After each laid-out character, with its scaled x advance.
-    virtual void advance(double dx) { (void)dx; }
+    // An underline, overline or fraction bar, as (x0, y0, x1, y1, lineX,
+    // lineY); false ends the walk.
+    virtual bool segment(double, double, double, double, double, double) { return true; }
+    // At the end of each line, with its advance (the pen's x).
+    virtual void lineEnd(double /*advance*/) {}
 };
 
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink);
@@ -62,8 +82,9 @@ void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLay
 struct TextOutlines {
     std::vector<float> points;                // x, y pairs
     std::vector<std::uint32_t> contourSizes;  // points per contour, in order
+    std::vector<float> lines;                 // underlines, overlines, bars: x0, y0, x1, y1
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // minX, minY, maxX, maxY of the points
-    bool empty() const { return points.empty(); }
+    bool empty() const { return points.empty(); } // no glyph point (lines aside)
 };
 
 // One compilation's worth of layout.
@@ -72,7 +93,7 @@ struct LaidOutText {
     // Box of every point less its line's displacement, plus the offset given
     // to layOutText; starts from the +-99999999999 sentinels.
     DrawingRect measuredBox;
-    double advance = 0.0; // sum of the scaled x advances of all laid-out characters
+    double advance = 0.0; // the last line's advance
 };
 
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
@@ -89,6 +110,7 @@ public:
     ContourSegmentTest(double originX, double originY) : originX_(originX), originY_(originY) {}
     void beginContour() override { hasPrevious_ = false; }
     bool point(double x, double y, double lineX, double lineY) override;
+    bool segment(double x0, double y0, double x1, double y1, double lineX, double lineY) override;
     bool found() const { return found_; }
 
 protected:

@@ -36,6 +36,19 @@ void emitContours(const TextOutlines& o, GLenum primitive)
     }
 }
 
+// Underlines, overlines and fraction bars, in the current colour.
+void emitLines(const TextOutlines& o)
+{
+    if (o.lines.empty())
+        return;
+    glBegin(GL_LINES);
+    for (std::size_t at = 0; at + 3 < o.lines.size(); at += 4) {
+        glVertex2f(o.lines[at], o.lines[at + 1]);
+        glVertex2f(o.lines[at + 2], o.lines[at + 3]);
+    }
+    glEnd();
+}
+
 } // namespace
 
 TextColors textColors(int rgb, float greyLevel, float outlineShade)
@@ -97,6 +110,7 @@ bool TextDisplayLists::build()
     emitContours(pending_, GL_LINE_STRIP);
     glColor3fv(colors_.fill);
     fillPass();
+    emitLines(pending_);
     glEndList();
 
     glNewList(first + 1, GL_COMPILE);

@@ -17,7 +17,8 @@ struct TextColors {
 TextColors textColors(int rgb, float greyLevel, float outlineShade);
 
 // The two display lists of one text: the normal one (outlines, then the
-// glyph interiors filled by the even-odd rule through the stencil buffer) and
+// glyph interiors filled by the even-odd rule through the stencil buffer,
+// then the underlines, overlines and fraction bars as lines) and
 // the selected one (the fill through the selection stipple in the background
 // grey). Points are relative to the insertion point; the caller translates.
 //

@@ -352,10 +352,10 @@ TEST(DxfMTextCodes, FormattingCodesAreRemovedTextIsKept)
         {L"\\Labc\\ldef", L"abcdef"},
         {L"Line\\Pnext", L"Line\\Pnext"}, // paragraph breaks stay
         {L"\\H2.5x;\\C1;Big", L"Big"},
-        {L"1\\S1/2; and 1\\S1#2; or \\S3^4;", L"11/2 and 11/2 or 3/4"},
-        {L"\\S1/2", L"1/2"},              // a fraction cut short keeps its text
+        {L"1{\\H0.7x;\\S1/2;} or \\S3^4;", L"1\\S1/2; or \\S3^4;"}, // stacks stay for the layout
+        {L"\\S1/2", L"\\S1/2"},            // a fraction cut short keeps its text
         {L"\\: abc^\\def", L"\\: abc^\\def"}, // escapes not drawn stay whole
-        {L"a\\\\b \\{x\\} c\\~d", L"a\\b {x} c d"},
+        {L"a\\\\b \\{x\\} c\\~d", L"a\\\\b {x} c d"},
         {L"{a}{b}", L"ab"},
         {L"end\\", L"end\\"},
         {L"end\\L", L"end"},

@@ -276,7 +276,10 @@ def clean_mtext(text):
             i += 2
             if i < n and text[i] == ";":
                 i += 1
-        elif code in "\\{}":
+        elif code == "\\":
+            out.append("\\\\")
+            i += 2
+        elif code in "{}":
             out.append(code)
             i += 2
         elif code == "~":
@@ -284,9 +287,9 @@ def clean_mtext(text):
             i += 2
         elif code == "S":
             end = text.find(";", i + 2)
-            stop = n if end < 0 else end
-            out.append(text[i + 2:stop].replace("^", "/").replace("#", "/"))
-            i = n if end < 0 else end + 1
+            stop = n if end < 0 else end + 1
+            out.append(text[i:stop])
+            i = stop
         elif code in "ACcFfHhQqTtWwp":
             end = text.find(";", i + 2)
             i = n if end < 0 else end + 1

@@ -1,0 +1,207 @@
+// Texts keep their control codes in the string and lay out what they stand
+// for: the measures, the boxes and the drawn pixels follow the shown
+// characters, underlines and stacks.
+#include "dimension.h"
+#include "gl_view.h"
+#include "mtext.h"
+#include "plan_view.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const GlyphTable& table()
+{
+    return glyphTable();
+}
+
+double advanceOf(const std::wstring& s, double height)
+{
+    double sum = 0.0;
+    for (wchar_t c : s)
+        sum += height * glyphFor(table(), static_cast<unsigned>(c)).advanceX / table().glyphs['A'].blackBoxHeight;
+    return sum;
+}
+
+std::unique_ptr<mmText> makeText(const std::wstring& s, double height, double x = 0.0, double y = 0.0)
+{
+    auto t = std::make_unique<mmText>(s, &table(), 0.0f);
+    t->color = 0xFFFFFF;
+    t->shown = true;
+    t->setHeight(height, &table(), 0.0f);
+    t->setPosition(x, y);
+    t->updateGrips();
+    t->updateExtent();
+    return t;
+}
+
+std::unique_ptr<mmMText> makeMText(const std::wstring& s, double height, double x = 0.0, double y = 0.0)
+{
+    auto t = std::make_unique<mmMText>(s, &table(), 0.0f);
+    t->color = 0xFFFFFF;
+    t->shown = true;
+    t->height = height;
+    t->setPosition(x, y);
+    t->regenerate(&table(), 0.0f);
+    t->updateGrips();
+    t->updateExtent();
+    return t;
+}
+
+ViewContext textView(float zoom)
+{
+    ViewContext view = planView(zoom);
+    view.glyphs = &table();
+    return view;
+}
+
+} // namespace
+
+TEST(TextCodesLayout, ATextShowsWhatItsCodesStandFor)
+{
+    struct Case {
+        const wchar_t* coded;
+        const wchar_t* shown;
+        bool lined; // underlined or overlined: the box grows (below)
+    };
+    const Case cases[] = {
+        {L"45%%d", L"45\u00B0", false},   {L"%%C25", L"\u00D825", false}, {L"31.83%%p0.1", L"31.83\u00B10.1", false},
+        {L"100%%%", L"100%", false},      {L"%%065B", L"AB", false},      {L"50%", L"50%", false},
+        {L"%%uBEDROOM 2", L"BEDROOM 2", true}, {L"%%oX%%o", L"X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.coded)));
+        auto coded = makeText(c.coded, 2.5);
+        auto shown = makeText(c.shown, 2.5);
+        EXPECT_EQ(coded->text, c.coded); // the codes stay in the string
+        EXPECT_EQ(coded->textLength, shown->textLength);
+        EXPECT_EQ(coded->firstGlyphOffsetX, shown->firstGlyphOffsetX);
+        if (!c.lined) {
+            EXPECT_EQ(coded->glyphBox.minX, shown->glyphBox.minX);
+            EXPECT_EQ(coded->glyphBox.minY, shown->glyphBox.minY);
+            EXPECT_EQ(coded->glyphBox.maxX, shown->glyphBox.maxX);
+            EXPECT_EQ(coded->glyphBox.maxY, shown->glyphBox.maxY);
+        }
+    }
+}
+
+TEST(TextCodesLayout, UnderlineAndOverlineWidenTheBox)
+{
+    const double h = 2.5;
+    auto plain = makeText(L"AB", h);
+    auto under = makeText(L"%%uAB", h);
+    auto over = makeText(L"%%oAB", h);
+    // The runs lie along the advance, below the baseline and above the capitals.
+    EXPECT_NEAR(under->glyphBox.minY, -0.2 * h, 1e-9);
+    EXPECT_EQ(under->glyphBox.maxY, plain->glyphBox.maxY);
+    EXPECT_NEAR(over->glyphBox.maxY, 1.2 * h, 1e-9);
+    EXPECT_EQ(over->glyphBox.minY, plain->glyphBox.minY);
+    EXPECT_NEAR(under->glyphBox.maxX, plain->textLength - plain->firstGlyphOffsetX, 1e-6);
+    // An underline is picked like the glyphs.
+    auto picked = makeText(L"%%uAB", h, 10.0, 10.0);
+    ViewContext view = textView(20.0f);
+    const int x = screenX(view, 10.0 + plain->textLength / 2);
+    const int y = screenY(view, 10.0 - 0.2 * h);
+    EXPECT_TRUE(picked->hitTest(x, y + 2, view, false));
+    EXPECT_FALSE(makeText(L"AB", h, 10.0, 10.0)->hitTest(x, y + 2, view, false));
+}
+
+TEST(TextCodesLayout, StackedPartsAreBothShownOneAboveTheOther)
+{
+    // "75" with the tolerance 0 over -0.05: the stack is as wide as its wider
+    // part at 0.6 of the height, its upper part above the middle, its lower
+    // part below the baseline.
+    auto tolerance = makeMText(L"75\\S0^ -0.05;", 1.0);
+    EXPECT_EQ(tolerance->text, L"75\\S0^ -0.05;");
+    EXPECT_NEAR(tolerance->blockWidth, advanceOf(L"75", 1.0) + 0.6 * advanceOf(L" -0.05", 1.0), 1e-12);
+    EXPECT_GT(tolerance->glyphBox.maxY, 1.1);
+    EXPECT_LT(tolerance->glyphBox.minY, -0.35);
+    auto flat = makeMText(L"750/ -0.05", 1.0);
+    EXPECT_LT(tolerance->blockWidth, flat->blockWidth);
+
+    // Neither part is lost: an empty upper part still shows the lower one.
+    auto lower = makeMText(L"B\\S^ 1;", 1.0);
+    EXPECT_NEAR(lower->blockWidth, advanceOf(L"B", 1.0) + 0.6 * advanceOf(L" 1", 1.0), 1e-12);
+    EXPECT_LT(lower->glyphBox.minY, -0.35);
+
+    // "#" sets the parts diagonally around a slash: all three advance.
+    auto diagonal = makeMText(L"\\S1#2;", 1.0);
+    EXPECT_NEAR(diagonal->blockWidth, 0.6 * advanceOf(L"1", 1.0) + advanceOf(L"/", 1.0) + 0.6 * advanceOf(L"2", 1.0),
+                1e-12);
+}
+
+TEST(TextCodesLayout, ADimensionShowsItsStackedToleranceAndPercentCodes)
+{
+    auto d = std::make_unique<mmDimension>();
+    d->kind = DimensionLinear;
+    d->initDefinitionPoints();
+    d->P0 = mmPoint(0, 0, 0);
+    d->P1 = mmPoint(75, 0, 0);
+    d->P4 = mmPoint(75, 10, 0);
+    d->applyDimStyle(DimStyle::makeStandard(0), &table(), 0.0f);
+    d->textOverride = L"<>\\S0^ -0.05;";
+    ASSERT_TRUE(d->build(&table(), 0.0f, 0.0, 0.0));
+    EXPECT_EQ(d->dimText.text, L"75\\S0^ -0.05;");
+    const double h = d->textHeight;
+    EXPECT_NEAR(d->dimText.textLength, advanceOf(L"75", h) + 0.6 * advanceOf(L" -0.05", h), 1e-9);
+    EXPECT_LT(d->dimText.glyphBox.minY, -0.35 * h);
+
+    d->textOverride = L"%%c<>";
+    ASSERT_TRUE(d->build(&table(), 0.0f, 0.0, 0.0));
+    EXPECT_EQ(d->dimText.text, L"%%c75");
+    EXPECT_NEAR(d->dimText.textLength, advanceOf(L"\u00D875", h), 1e-9);
+    // A copy lays out alike.
+    auto copy = std::unique_ptr<mmDimension>(static_cast<mmDimension*>(d->clone(&table(), 0.0f).release()));
+    EXPECT_EQ(copy->dimText.textLength, d->dimText.textLength);
+}
+
+// Drawing -------------------------------------------------------------------
+
+TEST(TextCodesDraw, UnderlineIsDrawnAlongTheText)
+{
+    REQUIRE_GL(gl);
+    ViewContext view = textView(20.0f);
+    const double h = 2.5;
+    // The line lies 0.5 below the baseline: 10 pixels under row 128.
+    const int row = screenY(view, -0.2 * h);
+    for (const wchar_t* s : {L"AB", L"%%uAB", L"%%uAB%%u"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(s)));
+        auto text = makeText(s, h);
+        beginStencilFrame(gl, view);
+        text->draw(view, DrawModeNormal, 3, true);
+        Frame frame(gl);
+        const int x0 = screenX(view, 0.0);
+        const int x1 = screenX(view, text->textLength) - 1;
+        int lit = 0;
+        for (int x = x0; x <= x1; ++x)
+            lit += litNear(frame, x, row) ? 1 : 0;
+        if (std::wstring(s) == L"AB")
+            EXPECT_EQ(lit, 0);
+        else
+            EXPECT_EQ(lit, x1 - x0 + 1); // every pixel along the advance
+    }
+}
+
+TEST(TextCodesDraw, FractionBarIsDrawnBetweenTheParts)
+{
+    REQUIRE_GL(gl);
+    ViewContext view = textView(40.0f);
+    auto fraction = makeMText(L"\\S1/2;", 2.0);
+    beginStencilFrame(gl, view);
+    fraction->draw(view, DrawModeNormal, 3, true);
+    Frame frame(gl);
+    // At 0.4 of the height, between the parts, the bar is lit across.
+    const int row = screenY(view, 0.4 * 2.0);
+    const double left = -fraction->firstGlyphOffsetX;
+    const int x0 = screenX(view, left + 0.1);
+    const int x1 = screenX(view, left + fraction->blockWidth - 0.1);
+    for (int x = x0; x <= x1; ++x)
+        EXPECT_TRUE(litNear(frame, x, row)) << x;
+    // The upper part is lit above it, the lower part below.
+    EXPECT_GT(litIn(frame, x0, screenY(view, 2.2), x1, screenY(view, 1.3)), 20);
+    EXPECT_GT(litIn(frame, x0, screenY(view, 0.3), x1, screenY(view, -0.7)), 20);
+}
