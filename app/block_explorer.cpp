@@ -34,12 +34,14 @@ CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, Expl
 void CBlockExplorerDlg::clear()
 {
     grid_->clear();
+    shownDrawing_ = nullptr;
 }
 
 void CBlockExplorerDlg::refill(const DrawingData* drawing)
 {
     clear();
     fillFromDrawing(drawing);
+    shownDrawing_ = drawing;
 }
 
 void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
@@ -96,5 +98,18 @@ void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing)
     if (drawingViewsUseGL())
         explorer->refill(drawing);
     else
+        explorer->clear();
+}
+
+bool blockExplorerShows(QWidget* paneContent, const DrawingData* drawing)
+{
+    auto* explorer = qobject_cast<CBlockExplorerDlg*>(paneContent);
+    return !explorer || explorer->shows(drawing);
+}
+
+void forgetInBlockExplorer(QWidget* paneContent, const DrawingData* drawing)
+{
+    auto* explorer = qobject_cast<CBlockExplorerDlg*>(paneContent);
+    if (explorer && explorer->shows(drawing))
         explorer->clear();
 }

@@ -51,6 +51,9 @@ public:
     void clear();
     // Empties the explorer and fills it from the drawing.
     void refill(const DrawingData* drawing);
+    // Whether the last refill was from this drawing (and nothing cleared it
+    // since): a drawing switch refills only an explorer showing another one.
+    bool shows(const DrawingData* drawing) const { return drawing && shownDrawing_ == drawing; }
 
     PictureGrid* grid() const { return grid_; }
 
@@ -60,6 +63,7 @@ private:
     BlockPictureRendererFactory renderers_;
     ExplorerCommandLine* commandLine_;
     PictureGrid* grid_;
+    const DrawingData* shownDrawing_ = nullptr;
 };
 
 // Whether the explorer lists the block: it has entities and is no anonymous
@@ -70,3 +74,8 @@ bool explorerListsBlock(const mmBlock& block);
 // drawing. Without GL windows (the offscreen platform) nothing can draw the
 // pictures, so the explorer is only emptied.
 void refillBlockExplorer(QWidget* paneContent, const DrawingData* drawing);
+// Whether the explorer in the pane lists this drawing's blocks (true when the
+// pane holds no explorer: there is nothing to refill).
+bool blockExplorerShows(QWidget* paneContent, const DrawingData* drawing);
+// Empties the explorer when it lists the blocks of a drawing being closed.
+void forgetInBlockExplorer(QWidget* paneContent, const DrawingData* drawing);

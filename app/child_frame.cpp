@@ -47,9 +47,9 @@ public:
         return frame_.mainFrame ? frame_.mainFrame->selectionPalette : nullptr;
     }
 
-    bool isRememberedFrame() const override
+    bool drawingListsShown() const override
     {
-        return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_;
+        return !frame_.mainFrame || blockExplorerShows(frame_.mainFrame->blockExplorer, &frame_.drawing);
     }
 
     void makeActiveView(CMyView& view) override
@@ -86,7 +86,7 @@ public:
 
     bool isActiveView(const CMyView& view) const override
     {
-        return isRememberedFrame() && frame_.activeView == &view;
+        return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_ && frame_.activeView == &view;
     }
 
     void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
@@ -182,6 +182,8 @@ CChildFrame::~CChildFrame()
     if (mainFrame) {
         if (mainFrame->activeChildFrame == this)
             mainFrame->activeChildFrame = nullptr;
+        // Another drawing may come to live at this drawing's address.
+        forgetInBlockExplorer(mainFrame->blockExplorer, &drawing);
         for (CMyView* view : views) {
             if (mainFrame->currentView == view)
                 mainFrame->currentView = nullptr;

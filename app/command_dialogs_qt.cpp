@@ -119,5 +119,7 @@ void ExplorerCommandLineOfFrame::executeLine(const QString& text)
 
 void ExplorerCommandLineOfFrame::sendLiteralText(const QString& text)
 {
-    executeLine(text);
+    // A block named "_ArchTick" keeps its "_": only typed words lose it.
+    if (frame_.commandDialog)
+        frame_.commandDialog->model().executeLiteralLine(text.toStdWString());
 }

@@ -182,7 +182,9 @@ bool CTarvexApp::InitInstance()
     }
 
     CChildFrame* first = mainFrame_->activeMdiChild();
-    refillBlockExplorer(mainFrame_->blockExplorer, first ? &first->drawing : nullptr);
+    const DrawingData* firstDrawing = first ? &first->drawing : nullptr;
+    if (!blockExplorerShows(mainFrame_->blockExplorer, firstDrawing))
+        refillBlockExplorer(mainFrame_->blockExplorer, firstDrawing);
     startPatternPreviews(*mainFrame_, applicationDirPath() + QStringLiteral("/support"));
 
     if (opensDrawingAtStart_)
@@ -261,6 +263,9 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
         return nullptr;
     }
     document->setPathName(path);
+    // Its view may have been activated while the file was still being read.
+    if (mainFrame_->activeMdiChild() == frame)
+        refillBlockExplorer(mainFrame_->blockExplorer, &frame->drawing);
     return document;
 }
 

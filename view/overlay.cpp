@@ -123,8 +123,10 @@ void drawSnapMarkers(CMyView& view, const OverlayFrame& frame)
         overlayPixelFigure(frame, view.snapInfo.x, view.snapInfo.y, HourglassMarker, 5, GL_LINE_STRIP);
     if (appState().snapMarker) {
         const mmPoint& p = view.pickPoint;
+        // A bare grip hit (kind 1) shows as its hot grip; the pass leaves an
+        // end point that the command takes as kind 4.
         switch (view.snapInfo.kind) {
-        case SnapKindEndPoint: overlayPixelFigure(frame, p.x, p.y, SquareMarker, 5, GL_LINE_STRIP); break;
+        case SnapKindEndPointTaken: overlayPixelFigure(frame, p.x, p.y, SquareMarker, 5, GL_LINE_STRIP); break;
         case SnapKindIntersection: overlayPixelFigure(frame, p.x, p.y, CrossMarker, 4, GL_LINES); break;
         case SnapKindPerpendicular: overlayPixelFigure(frame, p.x, p.y, PerpendicularMarker, 8, GL_LINES); break;
         default: break;

@@ -16,7 +16,6 @@ void CMyView::onActivateView(bool activating)
 void CMyView::activate()
 {
     const float backgroundGrey = renderState().backgroundGrey;
-    const bool frameChanged = !isLayout && frame && !frame->isRememberedFrame();
 
     ContextGuard gl(*window);
 
@@ -40,15 +39,16 @@ void CMyView::activate()
         paperSpaceActive = false;
 
     if (frame) {
-        if (frameChanged) {
+        // Asked of the explorer itself: the main frame records a newly
+        // activated drawing window before this runs, so "another frame than
+        // the one remembered" never holds after a drawing switch or Ctrl+N.
+        if (!frame->drawingListsShown())
             frame->refillDrawingLists();
-        } else {
-            statusBar().setSpaceText(paperSpaceActive);
-            const int tab = frame->activeTabIndex();
-            if (tab != frame->lastSeenTabIndex()) {
-                frame->setLastSeenTabIndex(tab);
-                regenDisplayLists = true;
-            }
+        statusBar().setSpaceText(paperSpaceActive);
+        const int tab = frame->activeTabIndex();
+        if (tab != frame->lastSeenTabIndex()) {
+            frame->setLastSeenTabIndex(tab);
+            regenDisplayLists = true;
         }
     }
 

@@ -15,9 +15,9 @@ SelectionPalette* ViewFrame::propertiesPalette()
     return nullptr;
 }
 
-bool ViewFrame::isRememberedFrame() const
+bool ViewFrame::drawingListsShown() const
 {
-    return false;
+    return true;
 }
 
 void ViewFrame::makeActiveView(CMyView&) {}

@@ -24,15 +24,16 @@ public:
     // The properties palette that the selection sets refresh.
     virtual SelectionPalette* propertiesPalette();
 
-    // Activation. Whether the main frame's remembered frame is this one.
-    virtual bool isRememberedFrame() const;
+    // Activation. Whether the drawing lists (the block explorer) show this
+    // frame's drawing already.
+    virtual bool drawingListsShown() const;
     // Makes the view the active view of this frame and of the main frame,
     // remembers this frame and binds the command window and the ribbon
     // combos to it.
     virtual void makeActiveView(CMyView& view);
     // Loads the overlay textures, inverted for a dark background.
     virtual void loadOverlayTextures(bool dark);
-    // Refills the layer combo and the block explorer from this drawing.
+    // Refills the block explorer from this drawing.
     virtual void refillDrawingLists();
     // The tab index shown, and the one the frame saw at the last activation.
     virtual int activeTabIndex() const;

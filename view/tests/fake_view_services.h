@@ -113,7 +113,7 @@ public:
     DrawingData* frameDrawing = nullptr;
     CommandLineLink* commandLine = nullptr;
     RecordingPalette palette;
-    bool remembered = true;
+    bool listsShown = true;
     int activeTab = 0;
     int lastSeenTab = 0;
     std::vector<CMyView*> activeViews;
@@ -128,7 +128,7 @@ public:
     DrawingData* drawing() override { return frameDrawing; }
     CommandLineLink* commandWindow() override { return commandLine; }
     SelectionPalette* propertiesPalette() override { return &palette; }
-    bool isRememberedFrame() const override { return remembered; }
+    bool drawingListsShown() const override { return listsShown; }
     void makeActiveView(CMyView& view) override { activeViews.push_back(&view); }
     void loadOverlayTextures(bool dark) override { overlayTextures.push_back(dark); }
     void refillDrawingLists() override { ++drawingListRefills; }

@@ -166,10 +166,9 @@ TEST_F(OverlayTest, EndPointMarkerKeepsItsPixelSizeAtEveryZoom)
         setZoom(zooms[i]);
         addLine(0.0, 0.0, 0.5, 0.0);
         moveTo(0.5, 0.0);
-        // What the snap pass leaves for the line's end.
-        appState().snapMarker = true;
-        view_.snapInfo.kind = SnapKindEndPoint;
-        view_.pickPoint = mmPoint(0.5, 0.0, 0.0);
+        // The snap pass itself decides what the overlay marks.
+        ASSERT_TRUE(appState().snapMarker) << zooms[i];
+        ASSERT_NEAR(view_.pickPoint.x, 0.5, 1e-9) << zooms[i];
         const Frame frame = paint();
         boxes[i] = boxOf(frame, exactly(OrangePixel));
         ASSERT_FALSE(boxes[i].empty()) << zooms[i];

@@ -160,12 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BackgroundCase{"LayoutOnDark", true, 0.0f, 1.0f, false}),
     [](const ::testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ViewActivationTest, AnotherFrameRefillsTheDrawingListsInsteadOfTheStatus)
+TEST_F(ViewActivationTest, ListsShowingAnotherDrawingAreRefilledFromModelAndLayoutAlike)
 {
-    frame_.remembered = false;
-    view_.activate();
-    EXPECT_EQ(frame_.drawingListRefills, 1);
-    EXPECT_TRUE(status_.spaceTexts.empty());
+    for (const bool layout : {false, true}) {
+        SCOPED_TRACE(layout ? "layout" : "model");
+        if (layout)
+            makeLayoutView(view_);
+        frame_.drawingListRefills = 0;
+        status_.spaceTexts.clear();
+        frame_.listsShown = false;
+        view_.activate();
+        EXPECT_EQ(frame_.drawingListRefills, 1);
+        EXPECT_EQ(status_.spaceTexts, std::vector<bool>{layout});
+        frame_.listsShown = true;
+        view_.activate();
+        EXPECT_EQ(frame_.drawingListRefills, 1);
+    }
 }
 
 TEST_F(ViewActivationTest, TheSameFrameShowsTheSpaceAndNotesATabChange)
@@ -175,7 +185,7 @@ TEST_F(ViewActivationTest, TheSameFrameShowsTheSpaceAndNotesATabChange)
     frame_.lastSeenTab = 0;
     view_.activate();
 
-    EXPECT_EQ(frame_.drawingListRefills, 0); // a layout never counts as another frame
+    EXPECT_EQ(frame_.drawingListRefills, 0);
     EXPECT_EQ(status_.spaceTexts, std::vector<bool>{true});
     EXPECT_EQ(frame_.lastSeenTab, 1);
     EXPECT_TRUE(view_.regenDisplayLists);
