@@ -14,10 +14,13 @@
 #include "viewport.h"
 #include "wait_for.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -272,7 +275,15 @@ TEST_F(LayoutTabsOnScreen, AddLayoutShowsTheModelInItsViewport)
     auto* add = qobject_cast<QToolButton*>(frame->ribbonBar->button("View", 32927));
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(waitFor([&] { return add->isVisible(); }));
+    // The command asks for the new layout's page set-up; the user confirms it.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    confirm.start(200);
     QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(add->width() / 3, add->height() / 2));
+    confirm.stop();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Layout2"));
 
