@@ -211,16 +211,25 @@ int CChildFrame::addView(const QString& name)
     auto view = std::make_unique<CMyView>();
     view->frame = viewFrame_.get();
     view->drawing = &drawing;
-    // Every tab after "Model" shows a layout of its own.
-    if (!views.empty())
-        view->layout = &drawing.addLayout();
+    // Every tab after "Model" shows a layout of its own: the drawing's layout
+    // of that place, one read from a file included, or a new one.
+    if (!views.empty()) {
+        const auto place = static_cast<int32_t>(views.size()) - 1;
+        view->layout = place < drawing.layoutCount() ? drawing.layout(place) : &drawing.addLayout();
+    }
     QWidget* widget = createDrawingViewWidget(view.get(), tabs_);
     if (!widget)
         return -1;
     widget->installEventFilter(this);
     views.push_back(view.get());
     ownedViews_.push_back(std::move(view));
-    return tabs_->addTab(widget, name);
+    // Sized like the tab shown, so a layout knows its paper frame before it
+    // is first shown.
+    const QWidget* shown = tabs_->currentWidget();
+    const int tab = tabs_->addTab(widget, name);
+    if (shown)
+        resizeDrawingView(widget, shown->size());
+    return tab;
 }
 
 void CChildFrame::activateView(int n)

@@ -52,8 +52,9 @@ public:
     QTabWidget* tabView() const { return tabs_; }
 
     // Adds a drawing view as a tab named name at the end of the tab view and
-    // the views list (a layout view gets the drawing's next layout record);
-    // returns its tab index, -1 when nothing was added.
+    // the views list (a layout view shows the drawing's layout of its place,
+    // added when the drawing has none there); returns its tab index, -1 when
+    // nothing was added.
     int addView(const QString& name);
     // Makes views[n] the active view and tab n the active tab; nothing when
     // the list is empty or n is outside it.

@@ -63,6 +63,47 @@ private:
     const CMyView& view_;
 };
 
+// A layout view ready for paper space, as the frame sets up its first one.
+void prepareLayoutView(CMyView& view, const CMainFrame* mainFrame)
+{
+    view.isLayout = true;
+    view.paperSpaceActive = true;
+    view.initWorkspace();
+    view.updatePaperMetrics();
+    view.glReady = true;
+    fillCommandBox(view, mainFrame);
+}
+
+// The drawing's layouts as read, each on its tab in the drawing's order: the
+// frame's layout tabs take the first ones and a tab is added for each further
+// one. A layout without a viewport gets the default one; otherwise the
+// viewport read last is the current one, as the one made last.
+void showReadLayouts(CChildFrame& frame)
+{
+    DrawingData& drawing = frame.drawing;
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
+        LayoutSpace* layout = drawing.layout(i);
+        const int tab = i + 1;
+        const QString name = layout->name.empty() ? QStringLiteral("Layout%1").arg(tab)
+                                                  : QString::fromStdWString(layout->name);
+        CMyView* view = frame.getViewOfTab(tab);
+        if (!view) {
+            if (frame.addView(name) != tab)
+                return;
+            view = frame.getViewOfTab(tab);
+            prepareLayoutView(*view, frame.mainFrame);
+        }
+        view->layout = layout;
+        frame.tabView()->setTabText(tab, name);
+        if (layout->viewportIds.empty()) {
+            view->createDefaultViewport();
+        } else {
+            view->currentViewportIndex = static_cast<int>(layout->viewportIds.size()) - 1;
+            view->currentViewportId = layout->viewportIds.back();
+        }
+    }
+}
+
 } // namespace
 
 DrawingModuleLink* installDrawingModuleLink(DrawingModuleLink* link)
@@ -195,14 +236,8 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     }
 
     CMyView* layoutView = childFrame->views.size() > 1 ? childFrame->views.back() : nullptr;
-    if (layoutView) {
-        layoutView->isLayout = true;
-        layoutView->paperSpaceActive = true;
-        layoutView->initWorkspace();
-        layoutView->updatePaperMetrics();
-        layoutView->glReady = true;
-        fillCommandBox(*layoutView, childFrame->mainFrame);
-    }
+    if (layoutView)
+        prepareLayoutView(*layoutView, childFrame->mainFrame);
 
     ViewDxfHost host(*modelView);
     // A file cut short keeps what was read before the cut; the user is told.
@@ -219,12 +254,8 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     if (!opened)
         return false;
 
-    if (layoutView && layoutView->viewports().viewportIds.empty())
-        layoutView->createDefaultViewport();
-    // The layout tab takes the name the file gave its layout.
-    if (layoutView && layoutView->layout && !layoutView->layout->name.empty())
-        childFrame->tabView()->setTabText(static_cast<int>(childFrame->views.size()) - 1,
-                                          QString::fromStdWString(layoutView->layout->name));
+    if (layoutView)
+        showReadLayouts(*childFrame);
     modelView->requestRegen();
     fillLineTypeCombo();
     modelView->suspendDrawing = true;
@@ -240,9 +271,8 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
 
     fireDrawingOpened();
 
-    modelView->hoverEnabled = true;
-    if (layoutView)
-        layoutView->hoverEnabled = true;
+    for (CMyView* view : childFrame->views)
+        view->hoverEnabled = true;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "dxf_context.h"
 
 #include "glyph_table.h"
+#include "viewport.h"
 
 double DxfHost::offsetX() const
 {
@@ -26,7 +27,10 @@ void DxfHost::blockAdded(const std::shared_ptr<mmBlock>&) {}
 
 void DxfHost::blocksReloaded() {}
 
-void DxfHost::viewportAdded(LayoutSpace&, mmViewport&) {}
+void DxfHost::viewportAdded(LayoutSpace& layout, mmViewport& viewport)
+{
+    showViewWindow(layout, viewport);
+}
 
 DxfHost& defaultDxfHost()
 {

@@ -30,9 +30,8 @@ public:
     // Blocks of another drawing were added: the block explorer is emptied
     // and filled again from the drawing.
     virtual void blocksReloaded();
-    // A viewport read into a layout became the layout's current viewport:
-    // the layout's view zooms it to its view window (the viewport's
-    // viewWindow) and returns to paper space.
+    // A viewport was read into a layout: here its frame is set to show the
+    // view the file stored (the viewport's viewWindow).
     virtual void viewportAdded(LayoutSpace& layout, mmViewport& viewport);
 };
 

@@ -24,14 +24,20 @@ int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
     return -1;
 }
 
+constexpr int64_t unordered = std::numeric_limits<int64_t>::max();
+
+// The tab order of the layout of a block record; unordered when no LAYOUT
+// names the record.
+int64_t tabOf(const DxfLayouts& layouts, std::uint32_t record)
+{
+    const auto found = layouts.tabs.find(record);
+    return record != 0 && found != layouts.tabs.end() ? found->second : unordered;
+}
+
 // The blocks in the order their layouts' tabs stand.
 std::vector<const DxfLayoutBlock*> inTabOrder(const DxfLayouts& layouts)
 {
-    constexpr int64_t unordered = std::numeric_limits<int64_t>::max();
-    auto tabOf = [&](const DxfLayoutBlock* block) -> int64_t {
-        const auto found = layouts.tabs.find(block->recordHandle);
-        return block->recordHandle != 0 && found != layouts.tabs.end() ? found->second : unordered;
-    };
+    auto tabOf = [&](const DxfLayoutBlock* block) { return ::tabOf(layouts, block->recordHandle); };
     std::vector<const DxfLayoutBlock*> order;
     order.reserve(layouts.blocks.size());
     for (const DxfLayoutBlock& block : layouts.blocks)
@@ -86,8 +92,18 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         return;
     const DxfReadMark resume = DxfReadMark::of(c);
 
-    int32_t index = indexOfLayout(drawing, first);
-    for (const DxfLayoutBlock* block : inTabOrder(layouts)) {
+    const int32_t firstIndex = indexOfLayout(drawing, first);
+    int32_t index = firstIndex;
+    // The active layout stands among the others where its tab does; without
+    // a tab of its own it stays in front.
+    const int64_t activeTab = tabOf(layouts, layouts.activeRecord);
+    int32_t before = 0;
+    const std::vector<const DxfLayoutBlock*> ordered = inTabOrder(layouts);
+    for (const DxfLayoutBlock* block : ordered) {
+        if (activeTab != unordered && tabOf(layouts, block->recordHandle) < activeTab)
+            ++before;
+    }
+    for (const DxfLayoutBlock* block : ordered) {
         ++index;
         while (drawing.layoutCount() <= index)
             drawing.addLayout();
@@ -105,6 +121,8 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         target.layoutBlock = true;
         buildEntityFromDxf(c, drawing, host, target);
     }
+    if (firstIndex >= 0)
+        drawing.moveLayout(firstIndex, firstIndex + before);
 
     resume.restore(c);
 }

@@ -52,7 +52,9 @@ void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
 // (from 1) into the layout at index i + n, where i is first's index in the
 // drawing (-1 when first is not one of its layouts); layouts are added as
 // needed. Every block takes its place, an empty one too, so the layouts
-// after it keep theirs; each layout takes its LAYOUT's name. All of a block's entities go to its layout. The
-// context's read position and section state are put back afterwards.
+// after it keep theirs; each layout takes its LAYOUT's name. All of a block's entities go to its layout. Then
+// first, the active layout, moves to where its tab stands among them, so the
+// drawing's layouts are in the file's tab order. The context's read position
+// and section state are put back afterwards.
 void readDxfLayoutBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
                          const DxfLayouts& layouts);

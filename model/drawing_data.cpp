@@ -4,6 +4,7 @@
 #include "module_events.h"
 #include "object.h"
 
+#include <algorithm>
 #include <utility>
 
 void EntitySpace::appendEntity(EntityPtr entity)
@@ -161,6 +162,18 @@ LayoutSpace& DrawingData::addLayout()
 {
     layouts_.push_back(std::make_unique<LayoutSpace>());
     return *layouts_.back();
+}
+
+void DrawingData::moveLayout(int32_t from, int32_t to)
+{
+    const int32_t count = layoutCount();
+    if (from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const auto begin = layouts_.begin();
+    if (from < to)
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    else if (to < from)
+        std::rotate(begin + to, begin + from, begin + from + 1);
 }
 
 LayoutSpace* DrawingData::layout(int32_t index)

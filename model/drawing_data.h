@@ -174,6 +174,10 @@ public:
     // the drawing.
     LayoutSpace& addLayout();
     int32_t layoutCount() const { return static_cast<int32_t>(layouts_.size()); }
+    // Moves the layout at index from to index to, the ones between shifting
+    // by one; every record stays where it is in memory. Nothing happens when
+    // either index is outside the layouts.
+    void moveLayout(int32_t from, int32_t to);
     // The layout at the index; null outside 0..layoutCount()-1.
     LayoutSpace* layout(int32_t index);
     const LayoutSpace* layout(int32_t index) const;

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -149,6 +150,39 @@ std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sh
     viewport->updateExtent();
     AddEntity(layout, viewport);
     return viewport;
+}
+
+bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport)
+{
+    const int32_t i = viewport.viewportIndex;
+    const std::size_t lists = std::min({layout.viewportIds.size(), layout.viewportZoom.size(),
+                                        layout.viewportShiftX.size(), layout.viewportShiftY.size(),
+                                        layout.viewportPanX.size(), layout.viewportPanY.size()});
+    if (i < 0 || static_cast<std::size_t>(i) >= lists || layout.viewportIds[static_cast<std::size_t>(i)] != viewport.id)
+        return false;
+    const DrawingRect& frame = viewport.extent;
+    const DrawingRect& window = viewport.viewWindow;
+    const double frameWidth = frame.maxX - frame.minX;
+    const double frameHeight = frame.maxY - frame.minY;
+    const double windowWidth = window.maxX - window.minX;
+    const double windowHeight = window.maxY - window.minY;
+    if (!(frameWidth > 0.0 && frameHeight > 0.0 && windowWidth > 0.0 && windowHeight > 0.0))
+        return false;
+    // Sheet millimetres per drawing unit; the pan is worked out with the
+    // zoom as stored, so the centre lands exactly.
+    const float zoom = static_cast<float>(std::min(frameWidth / windowWidth, frameHeight / windowHeight));
+    if (!std::isfinite(zoom) || !(zoom > 0.0f))
+        return false;
+    const double centreX = (window.minX + window.maxX) * 0.5;
+    const double centreY = (window.minY + window.maxY) * 0.5;
+    const auto n = static_cast<std::size_t>(i);
+    layout.viewportZoom[n] = zoom;
+    layout.viewportShiftX[n] = 0.0f;
+    layout.viewportShiftY[n] = 0.0f;
+    // A model point p lies on the sheet at zoom * p + (panX, -panY).
+    layout.viewportPanX[n] = (frame.minX + frame.maxX) * 0.5 - zoom * centreX;
+    layout.viewportPanY[n] = zoom * centreY - (frame.minY + frame.maxY) * 0.5;
+    return true;
 }
 
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive)

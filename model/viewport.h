@@ -54,6 +54,12 @@ void registerViewportEntity();
 // has run negative.
 std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight);
 
+// Sets the layout's pan and zoom entries of the viewport so that its frame
+// shows its view window: the window's centre at the frame's centre, the
+// whole window inside the frame. False, with nothing changed, when the
+// viewport is not registered in the layout or the window or frame is empty.
+bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport);
+
 // The frame width of the current viewport: 1 while paper space is active, 3
 // while model space is worked on through it.
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive);

@@ -333,8 +333,8 @@ struct ReadDrawing {
 };
 
 // Every entity Tarvex read, as the script's describe prints them: model
-// space, the layout, the file's other layouts, then the blocks in the order
-// they were defined.
+// space, the active layout, the file's other layouts in tab order, then the
+// blocks in the order they were defined.
 std::vector<std::string> describeAll(const ReadDrawing& read)
 {
     const DrawingData& drawing = read.drawing;
@@ -343,9 +343,15 @@ std::vector<std::string> describeAll(const ReadDrawing& read)
         lines.push_back(describe(drawing, "model", *e));
     for (const EntityPtr& e : read.layout->entities)
         lines.push_back(describe(drawing, "paper", *e));
-    for (int32_t i = 1; i < drawing.layoutCount(); ++i)
+    // The drawing's layouts stand in tab order, the active one among them.
+    int n = 0;
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
+        if (drawing.layout(i) == read.layout)
+            continue;
+        ++n;
         for (const EntityPtr& e : drawing.layout(i)->entities)
-            lines.push_back(describe(drawing, "layout " + std::to_string(i), *e));
+            lines.push_back(describe(drawing, "layout " + std::to_string(n), *e));
+    }
     for (const auto& [id, block] : drawing.model.blocks)
         for (const EntityPtr& e : block->entities)
             lines.push_back(describe(drawing, "block " + utf8(block->name), *e, block->basePoint.x,
