@@ -18,6 +18,8 @@
 #include "tarvex_db.h"
 #include "text.h"
 
+#include <unordered_set>
+
 namespace {
 
 // The entity the proxy stands for in the active space; null when none.
@@ -66,6 +68,27 @@ void writeBlockRefScale(mmBlockRef& ref, const TvDbBlockRef& proxy, const ProxyT
 }
 
 } // namespace
+
+namespace {
+
+// Touched on the UI thread only.
+std::unordered_set<int32_t> addedByModule;
+
+} // namespace
+
+void noteAddedByModule(int32_t id)
+{
+    addedByModule.insert(id);
+}
+
+void recordWriteBackUndo(const TvDbObject& proxy)
+{
+    if (addedByModule.erase(proxy.objectId))
+        return;
+    ProxyTarget target;
+    if (const mmObject* entity = proxyEntity(proxy, target))
+        pushEntityUndo(target.drawing->undo, *entity, entity->erased, target.glyphs, target.greyLevel);
+}
 
 void writeBackCommon(TvDbObject& proxy)
 {
