@@ -1,11 +1,11 @@
 // A colour chosen in the "Properties" pane is one undo step: Ctrl+Z takes
 // back that change and nothing before it.
 #include "mouse_on_screen.h"
-#include "running_program.h"
 #include "shown_drawing.h"
 #include "drawing_data.h"
 #include "entity_types.h"
 #include "object.h"
+#include "panes.h"
 #include "properties_pane.h"
 #include "property_grid.h"
 #include "settings_store.h"
