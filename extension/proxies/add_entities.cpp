@@ -11,7 +11,6 @@
 #include "polyline.h"
 #include "polyline3d.h"
 #include "proxy_context.h"
-#include "proxy_write_back.h"
 #include "raster_image.h"
 #include "text.h"
 
@@ -59,7 +58,6 @@ void putEntity(const std::shared_ptr<mmObject>& entity, bool pending, const Prox
     entity->id = target.space->nextEntityId();
     AddEntity(*target.space, entity);
     pushEntityUndo(target.drawing->undo, *entity, true, target.glyphs, target.greyLevel);
-    noteAddedByModule(entity->id);
 }
 
 // The proxy now stands for the new entity, opened for write.

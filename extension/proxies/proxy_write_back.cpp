@@ -18,8 +18,6 @@
 #include "tarvex_db.h"
 #include "text.h"
 
-#include <unordered_set>
-
 namespace {
 
 // The entity the proxy stands for in the active space; null when none.
@@ -69,24 +67,11 @@ void writeBlockRefScale(mmBlockRef& ref, const TvDbBlockRef& proxy, const ProxyT
 
 } // namespace
 
-namespace {
-
-// Touched on the UI thread only.
-std::unordered_set<int32_t> addedByModule;
-
-} // namespace
-
-void noteAddedByModule(int32_t id)
-{
-    addedByModule.insert(id);
-}
-
 void recordWriteBackUndo(const TvDbObject& proxy)
 {
-    if (addedByModule.erase(proxy.objectId))
-        return;
     ProxyTarget target;
-    if (const mmObject* entity = proxyEntity(proxy, target))
+    const mmObject* entity = proxyEntity(proxy, target);
+    if (entity && !target.drawing->undo.lastStepCreates(entity->id))
         pushEntityUndo(target.drawing->undo, *entity, entity->erased, target.glyphs, target.greyLevel);
 }
 

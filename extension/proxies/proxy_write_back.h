@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 class TvDbObject;
 class TvDbRasterImage;
 
 // The undo step of a write-back, taken before it: the entity as it is now.
-// The first write-back after a module added the entity records none, since
-// the addition's step already takes it away again.
+// A write-back right after the entity was added records none, since the
+// addition's step already takes it away again.
 void recordWriteBackUndo(const TvDbObject& proxy);
-void noteAddedByModule(int32_t id);
 
 // The write-back of close(), on the UI thread, for a proxy opened for write:
 // the class's own members, then the common ones. Each does nothing when no
