@@ -21,14 +21,6 @@ void UndoRing::PushUndoRecord(UndoRecord record)
         store(std::move(record));
 }
 
-bool UndoRing::lastStepCreates(int32_t id) const
-{
-    if (depth_ == 0 || redoCount_ > 0 || openChanges())
-        return false;
-    const UndoRecord& last = slots_[static_cast<std::size_t>(position_ == 0 ? kSlots - 1 : position_ - 1)];
-    return last && last->size() == 1 && last->front() && last->front()->id == id && last->front()->erased;
-}
-
 void UndoRing::openStep()
 {
     ++openSteps_;

@@ -34,9 +34,6 @@ public:
     bool canUndo() const { return depth_ > redoCount_ || openChanges(); }
     bool canRedo() const { return redoCount_ > 0 && !openChanges(); }
     const UndoRecord& slot(int32_t index) const { return slots_[static_cast<std::size_t>(index)]; }
-    // True when the last stored step, not undone, only creates the entity
-    // with this id: an UNDO of it takes the entity away whatever it became.
-    bool lastStepCreates(int32_t id) const;
 
     // Stores a new step at the position and advances; undone steps are
     // dropped, and past 100 steps the oldest is overwritten. While a step is
