@@ -73,15 +73,3 @@ int32_t nextIdOfSpace(CMyView& view)
     return space ? space->nextId : 0;
 }
 
-void pushEditStep(CMyView& view, const std::vector<mmObject*>& entities)
-{
-    UndoRecord record = makeUndoRecord();
-    record->reserve(entities.size());
-    for (const mmObject* entity : entities) {
-        if (!entity)
-            continue;
-        if (auto snapshot = undoSnapshot(view, *entity, entity->erased))
-            record->push_back(std::move(snapshot));
-    }
-    pushIfFilled(view, std::move(record));
-}

@@ -4,7 +4,6 @@
 #include <vector>
 
 class CMyView;
-class mmObject;
 
 // UNDO and REDO on the view's space: the drawing's undo ring swaps the live
 // entities with the snapshots of its step, then a layout view's viewport
@@ -24,6 +23,3 @@ void pushCreationStepSince(CMyView& view, int32_t firstNewId);
 // pushCreationStepSince after adding.
 int32_t nextIdOfSpace(CMyView& view);
 
-// One undo step holding the entities as they are now, before an edit
-// changes them: undoing it gives them this state back.
-void pushEditStep(CMyView& view, const std::vector<mmObject*>& entities);
