@@ -309,14 +309,19 @@ void CMainFrame::createShortcuts()
 
 void CMainFrame::installEditShortcuts()
 {
-    const std::pair<QKeySequence::StandardKey, int> keys[] = {
-        {QKeySequence::SaveAs, RibbonIds::FileSaveAs}, {QKeySequence::Undo, RibbonIds::EditUndo},
-        {QKeySequence::Redo, RibbonIds::EditRedo},     {QKeySequence::Cut, RibbonIds::EditCut},
-        {QKeySequence::Copy, RibbonIds::EditCopy},     {QKeySequence::Paste, RibbonIds::EditPaste},
+    // Redo answers Ctrl+Y as well as Ctrl+Shift+Z, whatever the desktop's
+    // own binding is.
+    const std::pair<QList<QKeySequence>, int> keys[] = {
+        {{QKeySequence(QKeySequence::SaveAs)}, RibbonIds::FileSaveAs},
+        {{QKeySequence(QKeySequence::Undo)}, RibbonIds::EditUndo},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RibbonIds::EditRedo},
+        {{QKeySequence(QKeySequence::Cut)}, RibbonIds::EditCut},
+        {{QKeySequence(QKeySequence::Copy)}, RibbonIds::EditCopy},
+        {{QKeySequence(QKeySequence::Paste)}, RibbonIds::EditPaste},
     };
     for (const auto& [key, id] : keys) {
         auto* action = new QAction(this);
-        action->setShortcut(key);
+        action->setShortcuts(key);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, id = id] {
             // A text field keeps its own editing keys.

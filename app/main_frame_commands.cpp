@@ -265,9 +265,9 @@ bool CMainFrame::commandEnabled(int id) const
     CChildFrame* child = activeMdiChild();
     switch (id) {
     case RibbonIds::EditUndo:
-        return child && child->drawing.undo.depth() > child->drawing.undo.redoCount();
+        return child && child->drawing.undo.canUndo();
     case RibbonIds::EditRedo:
-        return child && child->drawing.undo.redoCount() > 0;
+        return child && child->drawing.undo.canRedo();
     default:
         return true;
     }

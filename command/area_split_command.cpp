@@ -4,6 +4,7 @@
 #include "edit_command_support.h"
 #include "entity_types.h"
 #include "my_view.h"
+#include "undo_steps.h"
 #include "object.h"
 #include "number_reader.h"
 #include "polyline.h"
@@ -27,6 +28,7 @@ void split(CommandContext& ctx, double angle)
     EditOutcome outcome;
     splitArea(view, static_cast<const mmPolyline&>(*entity), angle, view.commandParams.count,
               view.commandParams.number, &outcome);
+    pushCreationStep(view, outcome.createdIds);
     if (!outcome.message.empty())
         ctx.message(outcome.message);
 }

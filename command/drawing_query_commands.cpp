@@ -61,7 +61,9 @@ void list(CommandContext& ctx)
 
 void splineNormal(CommandContext& ctx)
 {
+    const int32_t firstNewId = nextIdOfSpace(ctx.view);
     addSplineNormal(ctx.view);
+    pushCreationStepSince(ctx.view, firstNewId);
 }
 
 void layerDialog(CommandContext&)
@@ -73,7 +75,9 @@ void splineIntersections(CommandContext& ctx)
 {
     CMyView& view = ctx.view;
     if (view.getSelectedCount() >= 2) {
+        const int32_t firstNewId = nextIdOfSpace(view);
         markSplineIntersections(view);
+        pushCreationStepSince(view, firstNewId);
         view.clearSelectionAndInput(true);
     }
     view.endCommand();
@@ -116,7 +120,10 @@ void importText(CommandContext& ctx)
     const std::wstring path = commandDialogs().chooseCoordinateListFile();
     if (!path.empty()) {
         std::ifstream in{std::filesystem::path(path)};
-        if (in && importCoordinateList(view, in).readError)
+        const int32_t firstNewId = nextIdOfSpace(view);
+        const bool readError = in && importCoordinateList(view, in).readError;
+        pushCreationStepSince(view, firstNewId);
+        if (readError)
             frameServices().messageBox(L"ERROR: An unspecified error occurred.");
     }
     view.endCommand();

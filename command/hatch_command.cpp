@@ -77,6 +77,9 @@ void boundaryStep(CommandContext& ctx, std::wstring& text, mmHatch& hatch)
     ++space->nextId;
     refreshBoundaryExtents(hatch);
     hatch.recenter();
+    // The hatch is in the drawing from here, also when the pattern prompt
+    // is cancelled.
+    pushCreationUndo(ctx, hatch);
     view.inputMode = 1;
     view.commandStep = 2;
     ctx.setPrompt(L"Type pattern name or [Choose from pattern list]: <Choose from list> ");

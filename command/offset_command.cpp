@@ -5,6 +5,7 @@
 #include "object.h"
 #include "number_reader.h"
 #include "offset.h"
+#include "undo_steps.h"
 
 #include <cwctype>
 
@@ -36,8 +37,11 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
         mmPoint side;
         if (!stepPoint(ctx, text, picked, view.commandParams.pointA, side))
             return;
-        if (mmObject* entity = firstSelectedEntity(view))
-            offsetEntity(view, *entity, view.commandParams.number, side);
+        if (mmObject* entity = firstSelectedEntity(view)) {
+            EditOutcome outcome;
+            offsetEntity(view, *entity, view.commandParams.number, side, &outcome);
+            pushCreationStep(view, outcome.createdIds);
+        }
         endEditCommand(ctx, text);
         break;
     }

@@ -4,6 +4,7 @@
 #include "my_view.h"
 #include "object.h"
 #include "selected_entities.h"
+#include "undo_steps.h"
 
 #include <cmath>
 #include <limits>
@@ -63,9 +64,10 @@ int cellCount(double value)
     return static_cast<int>(value);
 }
 
-void addCopy(EntitySpace& space, EntityPtr copy)
+void addCopy(EntitySpace& space, EntityPtr copy, std::vector<int32_t>& added)
 {
     copy->id = space.nextEntityId();
+    added.push_back(copy->id);
     AddEntity(space, std::move(copy));
 }
 
@@ -93,6 +95,7 @@ void mirrorSelection(CMyView& view)
     const mmPoint a = view.commandParams.pointA;
     const mmPoint b = view.commandParams.pointB;
     const ViewContext context = offsetContext(view);
+    std::vector<int32_t> added;
     for (int32_t id : view.commandParams.ids) {
         const mmObject* source = FindEntity(*space, id);
         if (!source || !mirrorCopies(source->typeCode))
@@ -101,8 +104,9 @@ void mirrorSelection(CMyView& view)
         if (!copy)
             continue;
         copy->mirror(a, b, context);
-        addCopy(*space, std::move(copy));
+        addCopy(*space, std::move(copy), added);
     }
+    pushCreationStep(view, added);
 }
 
 void arraySelection(CMyView& view)
@@ -115,6 +119,7 @@ void arraySelection(CMyView& view)
     const double stepX = view.commandParams.pointB.x;
     const double stepY = view.commandParams.pointB.y;
     const ViewContext context = transformContext(view);
+    std::vector<int32_t> added;
     for (int32_t id : view.commandParams.ids) {
         const mmObject* source = FindEntity(*space, id);
         if (!source || !arrayCopies(source->typeCode))
@@ -131,8 +136,9 @@ void arraySelection(CMyView& view)
                 copy->move(j * stepX, i * stepY, context);
                 copy->updateGrips();
                 copy->updateExtent();
-                addCopy(*space, std::move(copy));
+                addCopy(*space, std::move(copy), added);
             }
         }
     }
+    pushCreationStep(view, added);
 }

@@ -8,7 +8,7 @@ class CMyView;
 // MIRROR and ARRAY work on a list of ids the command took from the
 // selection (CommandParams::ids) and add new entities to the view's space,
 // each under a new id and announced with OnObjectCreated; the sources stay
-// as they are. No undo step, no change of the selection.
+// as they are. The copies are one undo step; the selection stays.
 
 // The work list: the selected ids whose entity exists, is not erased and is
 // on a shown layer, in ascending order.

@@ -5,6 +5,7 @@
 #include "my_view.h"
 #include "object.h"
 #include "selected_entities.h"
+#include "undo_steps.h"
 #include "viewport_list_sync.h"
 
 #include <cmath>
@@ -119,6 +120,7 @@ void copySelectionInPlace(CMyView& view)
     EntitySpace* space = view.activeSpace();
     if (!space)
         return;
+    std::vector<int32_t> copies;
     for (int32_t id : selectedIds(view)) {
         mmObject* source = FindEntity(*space, id);
         if (!source)
@@ -132,5 +134,9 @@ void copySelectionInPlace(CMyView& view)
         source->selected = false;
         space->selection.add(copy->id);
         space->selection.remove(id);
+        copies.push_back(copy->id);
     }
+    // Inside the command's step, so the turn or scale that follows joins it
+    // and one UNDO takes the copies away.
+    pushCreationStep(view, copies);
 }

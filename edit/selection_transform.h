@@ -26,5 +26,6 @@ void scaleSelection(CMyView& view, double factor, bool typed);
 // The Copy option of ROTATE and SCALE: a selected copy of every selected
 // object is added to the space under a new id (OnObjectCreated), and the
 // copies take the sources' places in the selection, so that the following
-// turn or scale applies to them. No undo step.
+// turn or scale applies to them. The copies are an undo step of their own
+// unless the command's step is open, which they then join.
 void copySelectionInPlace(CMyView& view);

@@ -1,6 +1,8 @@
 #include "undo_steps.h"
 
+#include "edit_support.h"
 #include "my_view.h"
+#include "object.h"
 #include "viewport_list_sync.h"
 
 namespace {
@@ -18,6 +20,12 @@ bool runStep(CMyView& view, Step step)
     return true;
 }
 
+void pushIfFilled(CMyView& view, UndoRecord record)
+{
+    if (view.drawing && !record->empty())
+        view.drawing->undo.PushUndoRecord(std::move(record));
+}
+
 } // namespace
 
 bool undoLastStep(CMyView& view)
@@ -33,3 +41,35 @@ bool redoNextStep(CMyView& view)
         return ring.redo(space, view.glyphTable, view.greyLevel);
     });
 }
+
+void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return;
+    UndoRecord record = makeUndoRecord();
+    record->reserve(createdIds.size());
+    for (int32_t id : createdIds) {
+        if (const mmObject* entity = FindEntity(*space, id)) {
+            if (auto snapshot = undoSnapshot(view, *entity, true))
+                record->push_back(std::move(snapshot));
+        }
+    }
+    pushIfFilled(view, std::move(record));
+}
+
+void pushCreationStepSince(CMyView& view, int32_t firstNewId)
+{
+    const int32_t end = nextIdOfSpace(view);
+    std::vector<int32_t> ids;
+    for (int32_t id = firstNewId; id < end; ++id)
+        ids.push_back(id);
+    pushCreationStep(view, ids);
+}
+
+int32_t nextIdOfSpace(CMyView& view)
+{
+    const EntitySpace* space = view.activeSpace();
+    return space ? space->nextId : 0;
+}
+

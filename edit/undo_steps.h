@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class CMyView;
 
 // UNDO and REDO on the view's space: the drawing's undo ring swaps the live
@@ -8,3 +11,15 @@ class CMyView;
 // away. False, with nothing changed, when there is no step to undo or redo.
 bool undoLastStep(CMyView& view);
 bool redoNextStep(CMyView& view);
+
+// One undo step for the entities a command added (ids of the view's space):
+// undoing it erases them again. Nothing is stored when none of them exists.
+void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds);
+
+// pushCreationStep for every entity the view's space took an id for since
+// its next id was firstNewId.
+void pushCreationStepSince(CMyView& view, int32_t firstNewId);
+// The next id of the view's space (0 without one), to pass to
+// pushCreationStepSince after adding.
+int32_t nextIdOfSpace(CMyView& view);
+

@@ -2,6 +2,7 @@
 #include "api_support.h"
 #include "current_layer.h"
 #include "drawing_data.h"
+#include "entity_factory.h"
 #include "my_view.h"
 #include "object.h"
 #include "system_variables.h"
@@ -104,12 +105,22 @@ void flushGraphics()
             return;
         EntityList pending;
         pending.swap(t.drawing->pendingModuleGraphics);
+        // The flushed graphics are one undo step, which erases them again.
+        UndoRecord step = makeUndoRecord();
         for (EntityPtr& entity : pending) {
             if (!entity)
                 continue;
             entity->id = t.space->nextEntityId();
+            std::shared_ptr<mmObject> snapshot;
+            cloneEntity(*entity, snapshot, t.view ? t.view->glyphTable : nullptr, t.view ? t.view->greyLevel : 0.0f);
+            if (snapshot) {
+                snapshot->erased = true;
+                step->push_back(std::move(snapshot));
+            }
             t.space->appendEntity(std::move(entity));
         }
+        if (!step->empty())
+            t.drawing->undo.PushUndoRecord(std::move(step));
     });
 }
 

@@ -332,6 +332,7 @@ int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool
         // Kept even when the call fails: the next line continues it.
         view.commandStep = 1;
         view.commandId = command.sequence;
+        view.openUndoStep(false);
     }
     if (!function) {
         showHostMessage(kWarning + command.moduleName +
@@ -360,6 +361,7 @@ int ExtensionHost::executeExtensionCommand(CMyView& view, std::wstring& text)
     if (const auto prefix = prefixCommandEntries.find(first); prefix != prefixCommandEntries.end()) {
         view.extensionStep = 1;
         view.extensionCommandId = 31000 + static_cast<int>(first);
+        view.openUndoStep(true);
         return callPrefixEntry(view, prefix->second, view.extensionStep);
     }
     for (const ExtCommandEntry& command : extensionCommands) {

@@ -15,6 +15,56 @@ UndoRecord makeUndoRecord()
 
 void UndoRing::PushUndoRecord(UndoRecord record)
 {
+    if (openSteps_ > 0)
+        joinOpenStep(std::move(record));
+    else
+        store(std::move(record));
+}
+
+void UndoRing::openStep()
+{
+    ++openSteps_;
+}
+
+void UndoRing::closeStep()
+{
+    if (openSteps_ == 0)
+        return;
+    if (--openSteps_ == 0)
+        storeOpenStep();
+}
+
+void UndoRing::joinOpenStep(UndoRecord record)
+{
+    if (!record || record->empty())
+        return;
+    if (!openRecord_) {
+        // The usual case, one record per command: taken over as it is.
+        openRecord_ = std::move(record);
+        return;
+    }
+    if (openIds_.empty()) {
+        for (const std::shared_ptr<mmObject>& snapshot : *openRecord_)
+            if (snapshot)
+                openIds_.insert(snapshot->id);
+    }
+    for (std::shared_ptr<mmObject>& snapshot : *record) {
+        if (snapshot && openIds_.insert(snapshot->id).second)
+            openRecord_->push_back(std::move(snapshot));
+    }
+}
+
+void UndoRing::storeOpenStep()
+{
+    UndoRecord record = std::move(openRecord_);
+    openRecord_.reset();
+    openIds_.clear();
+    if (record)
+        store(std::move(record));
+}
+
+void UndoRing::store(UndoRecord record)
+{
     slots_[static_cast<std::size_t>(position_)] = std::move(record);
     position_ = (position_ + 1) % kSlots;
     depth_ -= redoCount_;
@@ -30,6 +80,8 @@ void UndoRing::storeUndoRecord(UndoRecord record)
 
 void UndoRing::resetCounters()
 {
+    openRecord_.reset();
+    openIds_.clear();
     position_ = 0;
     depth_ = 0;
     redoCount_ = 0;
@@ -44,6 +96,7 @@ void UndoRing::clear()
 
 bool UndoRing::undo(EntitySpace& space, const GlyphTable* glyphs, float greyLevel)
 {
+    storeOpenStep();
     if (!canUndo())
         return false;
     ++redoCount_;
@@ -54,6 +107,7 @@ bool UndoRing::undo(EntitySpace& space, const GlyphTable* glyphs, float greyLeve
 
 bool UndoRing::redo(EntitySpace& space, const GlyphTable* glyphs, float greyLevel)
 {
+    storeOpenStep();
     if (!canRedo())
         return false;
     --redoCount_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class GlyphTable;
@@ -28,13 +29,24 @@ public:
     int32_t depth() const { return depth_; }
     // Steps undone and not redone yet (0..100).
     int32_t redoCount() const { return redoCount_; }
-    bool canUndo() const { return depth_ > redoCount_; }
-    bool canRedo() const { return redoCount_ > 0; }
+    // Changes of a step still open count as a step to undo, and they drop
+    // what could be redone.
+    bool canUndo() const { return depth_ > redoCount_ || openChanges(); }
+    bool canRedo() const { return redoCount_ > 0 && !openChanges(); }
     const UndoRecord& slot(int32_t index) const { return slots_[static_cast<std::size_t>(index)]; }
 
     // Stores a new step at the position and advances; undone steps are
-    // dropped, and past 100 steps the oldest is overwritten.
+    // dropped, and past 100 steps the oldest is overwritten. While a step is
+    // open the record joins it instead.
     void PushUndoRecord(UndoRecord record);
+
+    // Everything stored from openStep to the matching closeStep is one step
+    // (a command and what modules do inside it). An entity's first snapshot
+    // in the step is kept: that is the state an UNDO has to return to.
+    // Opening nests; closing the outermost stores the step, if any.
+    void openStep();
+    void closeStep();
+    bool stepOpen() const { return openSteps_ > 0; }
     // Replaces the step at the position without moving anything.
     void storeUndoRecord(UndoRecord record);
 
@@ -55,11 +67,22 @@ private:
     // Puts the slot's snapshots into the live entities of the same ids and
     // leaves their former states in the slot.
     void swapSlot(EntitySpace& space, const GlyphTable* glyphs, float greyLevel);
+    void store(UndoRecord record);
+    void joinOpenStep(UndoRecord record);
+    // What the open step holds so far becomes a step of its own, so that an
+    // UNDO inside a command reaches it; the step stays open.
+    void storeOpenStep();
+    bool openChanges() const { return openRecord_ && !openRecord_->empty(); }
 
     std::array<UndoRecord, kSlots> slots_;
     int32_t position_ = 0;
     int32_t depth_ = 0;
     int32_t redoCount_ = 0;
+
+    int32_t openSteps_ = 0;
+    UndoRecord openRecord_;
+    // The ids in openRecord_, filled once a second record joins it.
+    std::unordered_set<int32_t> openIds_;
 };
 
 // Stores a step with one snapshot of the entity whose erased flag is set to

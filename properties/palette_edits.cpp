@@ -6,6 +6,7 @@
 #include "color_palette.h"
 #include "drawing_data.h"
 #include "ellipse.h"
+#include "entity_factory.h"
 #include "hatch.h"
 #include "hatch_pattern.h"
 #include "mtext.h"
@@ -42,6 +43,35 @@ void refitSpline(mmSpline& spline)
         spline.controlPoints = std::move(controls);
     }
     spline.tessellate();
+}
+
+// One undo step for a palette edit: the entities as they are before it.
+void recordUndoStep(PaletteHost& host, const std::vector<mmObject*>& entities)
+{
+    DrawingData* drawing = host.drawing();
+    if (!drawing)
+        return;
+    const ViewContext view = host.viewContext();
+    UndoRecord record = makeUndoRecord();
+    record->reserve(entities.size());
+    for (const mmObject* entity : entities) {
+        std::shared_ptr<mmObject> snapshot;
+        cloneEntity(*entity, snapshot, view.glyphs, view.greyLevel);
+        if (snapshot) {
+            snapshot->erased = entity->erased;
+            record->push_back(std::move(snapshot));
+        }
+    }
+    if (!record->empty())
+        drawing->undo.PushUndoRecord(std::move(record));
+}
+
+bool editsExtensionData(int id, const mmObject& first)
+{
+    for (const ObjectExtData& item : first.extData)
+        if (id >= 0 && item.itemId == id)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -116,6 +146,11 @@ void PropertiesPalette::onGridItemChanged(int id)
         refreshValues();
         return;
     }
+    // Choosing the vertex to show changes no entity.
+    const bool edits = row == PaletteRowCount ? editsExtensionData(id, *entities.front())
+                                              : row != RowVertex && row != RowPattern;
+    if (edits)
+        recordUndoStep(host_, entities);
     host_.markModified();
 
     switch (row) {
@@ -481,8 +516,13 @@ bool PropertiesPalette::choosePatternForSelection()
     HatchPattern chosen;
     if (!host_.chooseHatchPattern(chosen))
         return false;
+    std::vector<mmObject*> hatches;
+    for (mmObject* entity : selectedEntities())
+        if (entity->typeCode == EntityTypeHatch)
+            hatches.push_back(entity);
+    recordUndoStep(host_, hatches);
     bool first = true;
-    for (mmObject* entity : selectedEntities()) {
+    for (mmObject* entity : hatches) {
         if (entity->typeCode != EntityTypeHatch)
             continue;
         auto& hatch = static_cast<mmHatch&>(*entity);

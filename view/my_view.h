@@ -109,6 +109,8 @@ public:
     mmPoint lastPoint;        // the last point given to the command, base of "@"
     std::wstring inputText;   // the last input line
     int extensionCommandId = 0;
+    bool commandUndoStepOpen = false;
+    bool moduleUndoStepOpen = false;
     int extensionStep = 0;
     bool moduleSubCommand = false;
     bool moduleInputPending = false;
@@ -343,6 +345,11 @@ public:
     void endCommand();
     // Ends a running module entry; a built-in command keeps running.
     void endExtensionCommand();
+    // What a built-in command (module false) or a module entry (true)
+    // changes from its start to its end is one undo step of the drawing;
+    // opening again first stores the step left open.
+    void openUndoStep(bool module);
+    void closeUndoStep(bool module);
     // At the end of a mouse move: the dimension being placed and the block
     // reference being inserted follow the cursor.
     void placeCommandEntity();

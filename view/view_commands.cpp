@@ -349,7 +349,26 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
         window->takeFocus();
         viewHasFocus = true;
     }
+    if (commandId != 0)
+        openUndoStep(false);
     return true;
+}
+
+void CMyView::openUndoStep(bool module)
+{
+    closeUndoStep(module);
+    if (!drawing)
+        return;
+    drawing->undo.openStep();
+    (module ? moduleUndoStepOpen : commandUndoStepOpen) = true;
+}
+
+void CMyView::closeUndoStep(bool module)
+{
+    bool& open = module ? moduleUndoStepOpen : commandUndoStepOpen;
+    if (open && drawing)
+        drawing->undo.closeStep();
+    open = false;
 }
 
 void CMyView::endCommand()
@@ -359,6 +378,7 @@ void CMyView::endCommand()
     AppState& state = appState();
     if (commandId != 0)
         fireCommandEnd(state.recentCommands.empty() ? std::wstring() : state.recentCommands.back());
+    closeUndoStep(false);
 
     commandId = 0;
     moduleInputMode = 0;
@@ -390,6 +410,7 @@ void CMyView::endExtensionCommand()
         fireCommandEnd(state.recentCommands.empty() ? std::wstring() : state.recentCommands.back());
         extensionCommandId = 0;
     }
+    closeUndoStep(true);
     if (commandId != 0)
         return;
     moduleInputMode = 0;

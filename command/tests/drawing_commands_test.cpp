@@ -45,7 +45,7 @@ bool contains(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
-TEST(LineCommand, EachSegmentIsItsOwnLineWithAnUndoStep)
+TEST(LineCommand, EachSegmentIsItsOwnLineAndTheCommandOneUndoStep)
 {
     CommandSession s;
     typeAll(s, {L"LINE", L"0,0", L"10,0", L"@0,10", L""});
@@ -66,14 +66,15 @@ TEST(LineCommand, EachSegmentIsItsOwnLineWithAnUndoStep)
     EXPECT_TRUE(third->erased);
     EXPECT_NE(first->id, second->id);
     EXPECT_NE(second->id, third->id);
-    EXPECT_EQ(s.drawing.undo.depth(), 2);
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
     EXPECT_EQ(s.events.created.size(), 3u);
     EXPECT_EQ(s.view.commandId, 0);
     EXPECT_EQ(s.line.line, L"> ");
     EXPECT_FALSE(contains(s.line.history, L"Wrong command"));
 
-    // Undo erases the last segment again.
+    // Undo erases both segments again.
     s.drawing.undo.undo(s.drawing.model, nullptr, 1.0f);
+    EXPECT_TRUE(entityAt<mmLine>(s, 0)->erased);
     EXPECT_TRUE(entityAt<mmLine>(s, 1)->erased);
 }
 

@@ -96,7 +96,8 @@ const ClickRow clickRows[] = {
          EXPECT_DOUBLE_EQ(first->vertices[0].x, 3.0);
          EXPECT_DOUBLE_EQ(first->vertices[1].x, 10.0);
          EXPECT_EQ(s.view.commandStep, 2);
-         EXPECT_EQ(s.drawing.undo.depth(), 1);
+         // The segment waits in the running command's step.
+         EXPECT_TRUE(s.drawing.undo.canUndo());
      }},
     {"PointClick", nullptr, {L"POINT"}, {{-7, 2}}, L"-7.0000,2.0000,0.0000",
      [](CommandSession& s) {

@@ -35,7 +35,7 @@ TEST_F(MirrorArrayTest, MirrorAddsReflectedCopiesAndKeepsTheSources)
     EXPECT_EQ(space().entities[2]->id, 2);
     EXPECT_EQ(space().entities[3]->id, 3);
     EXPECT_EQ(log_.countOf('C'), 2);
-    EXPECT_EQ(drawing_.undo.depth(), 0);
+    EXPECT_EQ(drawing_.undo.depth(), 1);
 }
 
 TEST_F(MirrorArrayTest, WorkListLeavesOutErasedAndHiddenObjects)

@@ -11,6 +11,7 @@
 #include "polyline.h"
 #include "polyline3d.h"
 #include "proxy_context.h"
+#include "proxy_write_back.h"
 #include "raster_image.h"
 #include "text.h"
 
@@ -57,6 +58,8 @@ void putEntity(const std::shared_ptr<mmObject>& entity, bool pending, const Prox
     }
     entity->id = target.space->nextEntityId();
     AddEntity(*target.space, entity);
+    pushEntityUndo(target.drawing->undo, *entity, true, target.glyphs, target.greyLevel);
+    noteAddedByModule(*target.drawing, entity->id);
 }
 
 // The proxy now stands for the new entity, opened for write.

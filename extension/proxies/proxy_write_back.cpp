@@ -18,6 +18,9 @@
 #include "tarvex_db.h"
 #include "text.h"
 
+#include <set>
+#include <utility>
+
 namespace {
 
 // The entity the proxy stands for in the active space; null when none.
@@ -66,6 +69,27 @@ void writeBlockRefScale(mmBlockRef& ref, const TvDbBlockRef& proxy, const ProxyT
 }
 
 } // namespace
+
+namespace {
+
+// Entities added by modules whose binding proxy is not closed yet; touched
+// on the UI thread only.
+std::set<std::pair<const DrawingData*, int32_t>> addedByModule;
+
+} // namespace
+
+void noteAddedByModule(const DrawingData& drawing, int32_t id)
+{
+    addedByModule.emplace(&drawing, id);
+}
+
+void recordWriteBackUndo(const TvDbObject& proxy)
+{
+    ProxyTarget target;
+    const mmObject* entity = proxyEntity(proxy, target);
+    if (entity && !addedByModule.erase({target.drawing, entity->id}))
+        pushEntityUndo(target.drawing->undo, *entity, entity->erased, target.glyphs, target.greyLevel);
+}
 
 void writeBackCommon(TvDbObject& proxy)
 {

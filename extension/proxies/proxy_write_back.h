@@ -1,7 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
+class DrawingData;
 class TvDbObject;
 class TvDbRasterImage;
+
+// The undo step of a write-back, taken before it: the entity as it is now.
+// The write-back of the proxy an addition bound records none, since the
+// addition's step already takes the entity away again.
+void recordWriteBackUndo(const TvDbObject& proxy);
+void noteAddedByModule(const DrawingData& drawing, int32_t id);
 
 // The write-back of close(), on the UI thread, for a proxy opened for write:
 // the class's own members, then the common ones. Each does nothing when no

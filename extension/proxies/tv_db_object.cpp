@@ -76,6 +76,7 @@ void TvDbObject::closeCommon(void (*writeOwn)(TvDbObject& proxy))
 {
     if (openMode == 1) {
         runOnUiThread([this, writeOwn] {
+            recordWriteBackUndo(*this);
             if (writeOwn != nullptr)
                 writeOwn(*this);
             writeBackCommon(*this);
