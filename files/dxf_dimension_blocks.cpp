@@ -6,6 +6,8 @@
 #include "drawing_data.h"
 #include "dxf_write_names.h"
 #include "hatch.h"
+#include "mtext.h"
+#include "text_codes.h"
 
 #include <unordered_set>
 #include <vector>
@@ -59,6 +61,48 @@ std::shared_ptr<mmObject> copyPoint(const mmPointObj& part, const mmDimension& d
     auto copy = std::make_shared<mmPointObj>();
     mmPointObj::assign(*copy, part);
     takeDimensionLook(*copy, part, dimension);
+    return copy;
+}
+
+// Whether the text shows otherwise when read as a single-line text: a stack,
+// a line break or an escaped backslash, which a TEXT record would show as
+// written. Percent codes read alike in both.
+bool showsMultiLineCodes(const mmText& text)
+{
+    if (!text.mtextCodes)
+        return false;
+    TextCodeReader multiLine(text.text, TextCodes::MText);
+    TextCodeReader singleLine(text.text, TextCodes::Percent);
+    ShownItem a;
+    ShownItem b;
+    for (;;) {
+        const bool moreA = multiLine.next(a);
+        const bool moreB = singleLine.next(b);
+        if (moreA != moreB)
+            return true;
+        if (!moreA)
+            return false;
+        if (a.kind != b.kind || a.character != b.character)
+            return true;
+    }
+}
+
+// The dimension text as a multi-line text drawn where the text stands: the
+// bottom-left attachment lays the first baseline at the insertion point.
+std::shared_ptr<mmObject> multiLineText(const mmText& part, const mmDimension& dimension, const GlyphTable* glyphs)
+{
+    auto copy = std::make_shared<mmMText>();
+    assignTextAttributes(*copy, part);
+    takeDimensionLook(*copy, part, dimension);
+    const mmPoint at = part.vertices.count > 0 ? part.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    copy->setPosition(at.x, at.y);
+    copy->text = part.text;
+    copy->height = part.height;
+    copy->rotation = part.rotation;
+    copy->attachment = 7;
+    copy->regenerate(glyphs, 1.0f);
+    copy->updateGrips();
+    copy->updateExtent();
     return copy;
 }
 
@@ -140,6 +184,10 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
     addPoint(dimension.defMark1);
     addPoint(dimension.defMark3);
     addPoint(dimension.defMark4);
+    if (showsMultiLineCodes(dimension.dimText)) {
+        block->addObject(multiLineText(dimension.dimText, dimension, glyphs));
+        return block;
+    }
     auto text = std::make_shared<mmText>();
     mmText::assign(*text, dimension.dimText, glyphs, 1.0f);
     takeDimensionLook(*text, dimension.dimText, dimension);
