@@ -1,25 +1,9 @@
 #include "current_layer.h"
 
+#include "block.h"
 #include "drawing_data.h"
 #include "frame_services.h"
 #include "system_variables.h"
-
-#include <cwctype>
-
-namespace {
-
-bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
 {
@@ -27,7 +11,7 @@ int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
         if (layer.name == name)
             return id;
     for (const auto& [id, layer] : drawing.layers)
-        if (sameIgnoringCase(layer.name, name))
+        if (blockNamesEqualIgnoringCase(layer.name, name)) // table names fold alike
             return id;
     return -1;
 }

@@ -1,5 +1,6 @@
 // A colour chosen in the "Properties" pane is one undo step: Ctrl+Z takes
 // back that change and nothing before it.
+#include "grid_row.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
 #include "drawing_data.h"
@@ -17,15 +18,6 @@
 #include <string>
 
 namespace {
-
-const PropertyGridItem* row(const PropertyGridModel& model, const std::wstring& name)
-{
-    for (const PropertyGridSection& section : model.sections)
-        for (const PropertyGridItem& item : section.items)
-            if (item.name == name)
-                return &item;
-    return nullptr;
-}
 
 TEST(PaletteUndoOnScreen, CtrlZAfterAColourChangeUndoesOnlyThatChange)
 {

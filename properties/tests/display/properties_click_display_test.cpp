@@ -1,4 +1,5 @@
 // A real click on a line fills the "Properties" pane with its rows.
+#include "grid_row.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
 #include "object.h"
@@ -14,16 +15,6 @@
 #include <string>
 
 namespace {
-
-// The row of that name, or null.
-const PropertyGridItem* row(const PropertyGridModel& model, const std::wstring& name)
-{
-    for (const PropertyGridSection& section : model.sections)
-        for (const PropertyGridItem& item : section.items)
-            if (item.name == name)
-                return &item;
-    return nullptr;
-}
 
 TEST(PropertiesOnScreen, AClickedLineShowsItsLayerAndLength)
 {
