@@ -2,6 +2,7 @@
 
 #include "entity_factory.h"
 #include "gl_view.h"
+#include "glyph_advance.h"
 #include "plan_view.h"
 #include "text.h"
 
@@ -17,14 +18,6 @@ namespace {
 const GlyphTable& table()
 {
     return glyphTable();
-}
-
-double advanceOf(const std::wstring& s, double height)
-{
-    double sum = 0.0;
-    for (wchar_t c : s)
-        sum += height * glyphFor(table(), static_cast<unsigned>(c)).advanceX / table().glyphs['A'].blackBoxHeight;
-    return sum;
 }
 
 std::unique_ptr<mmMText> makeMText(const std::wstring& s, double height = 1.0, double x = 0.0, double y = 0.0,

@@ -3,6 +3,7 @@
 // characters, underlines and stacks.
 #include "dimension.h"
 #include "gl_view.h"
+#include "glyph_advance.h"
 #include "mtext.h"
 #include "plan_view.h"
 #include "text.h"
@@ -17,14 +18,6 @@ namespace {
 const GlyphTable& table()
 {
     return glyphTable();
-}
-
-double advanceOf(const std::wstring& s, double height)
-{
-    double sum = 0.0;
-    for (wchar_t c : s)
-        sum += height * glyphFor(table(), static_cast<unsigned>(c)).advanceX / table().glyphs['A'].blackBoxHeight;
-    return sum;
 }
 
 std::unique_ptr<mmText> makeText(const std::wstring& s, double height, double x = 0.0, double y = 0.0)

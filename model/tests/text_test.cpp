@@ -2,6 +2,7 @@
 
 #include "entity_factory.h"
 #include "gl_view.h"
+#include "glyph_advance.h"
 #include "plan_view.h"
 #include "text_lists.h"
 
@@ -24,14 +25,6 @@ const GlyphTable& table()
 double unitHeight()
 {
     return table().glyphs['A'].blackBoxHeight;
-}
-
-double advanceOf(const std::wstring& s, double height)
-{
-    double sum = 0.0;
-    for (wchar_t c : s)
-        sum += height * glyphFor(table(), static_cast<unsigned>(c)).advanceX / unitHeight();
-    return sum;
 }
 
 std::unique_ptr<mmText> makeText(const std::wstring& s, double height = 1.0, double x = 0.0, double y = 0.0,

@@ -18,3 +18,17 @@ inline bool lightNear(const QImage& image, QPoint p)
                 return true;
     return false;
 }
+
+// Bright pixels in a box of the given half size around the point.
+inline int brightAround(const QImage& picture, QPoint at, int half)
+{
+    int count = 0;
+    for (int y = at.y() - half; y <= at.y() + half; ++y)
+        for (int x = at.x() - half; x <= at.x() + half; ++x)
+            if (picture.rect().contains(x, y)) {
+                const QRgb p = picture.pixel(x, y);
+                if (qRed(p) + qGreen(p) + qBlue(p) > 3 * 150)
+                    ++count;
+            }
+    return count;
+}

@@ -1,6 +1,7 @@
 // Relative points typed in the running program: MOVE's destination "@0,8"
 // after a far base point moves by (0, 8), and "@" typed in the view while
 // dynamic input shows its boxes still starts a relative point.
+#include "light_pixels.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
 #include "object.h"
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-int brightAround(const QImage& picture, QPoint at, int half)
-{
-    int count = 0;
-    for (int y = at.y() - half; y <= at.y() + half; ++y)
-        for (int x = at.x() - half; x <= at.x() + half; ++x)
-            if (picture.rect().contains(x, y)) {
-                const QRgb p = picture.pixel(x, y);
-                if (qRed(p) + qGreen(p) + qBlue(p) > 3 * 150)
-                    ++count;
-            }
-    return count;
-}
 
 std::vector<const mmObject*> liveLines(const ShownDrawing& shown)
 {

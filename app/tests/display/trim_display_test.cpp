@@ -1,5 +1,6 @@
 // TRIM driven by real clicks: the edge picked, then the part to cut away;
 // the drawing and the view's pixels both lose that part.
+#include "light_pixels.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
 #include "object.h"
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Bright pixels in a box of the given half size around the point.
-int brightAround(const QImage& picture, QPoint at, int half)
-{
-    int count = 0;
-    for (int y = at.y() - half; y <= at.y() + half; ++y)
-        for (int x = at.x() - half; x <= at.x() + half; ++x)
-            if (picture.rect().contains(x, y)) {
-                const QRgb p = picture.pixel(x, y);
-                if (qRed(p) + qGreen(p) + qBlue(p) > 3 * 150)
-                    ++count;
-            }
-    return count;
-}
 
 TEST(TrimOnScreen, ClickedEdgeAndClickedPartLeaveTheLineEndingAtTheEdge)
 {
