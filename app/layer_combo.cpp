@@ -1,8 +1,8 @@
 #include "layer_combo.h"
 
+#include "current_layer.h"
 #include "drawing_data.h"
 #include "linetype_combo.h"
-#include "system_variables.h"
 
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -106,8 +106,7 @@ void CExtRibbonComboBox::onSelectItem(int n)
     if (!drawing)
         return;
     current_ = n;
-    drawing->currentLayer = rows_[n].id;
-    SetSysVarString(L"CLAYER", rows_[n].name.toStdWString());
+    makeLayerCurrent(*drawing, rows_[n].id);
     showByLayerSample(n);
     update();
 }

@@ -2,6 +2,7 @@
 #include "app_state.h"
 #include "clipboard_operations.h"
 #include "command_registry.h"
+#include "edit_command_support.h"
 #include "my_view.h"
 #include "point_input.h"
 
@@ -14,16 +15,6 @@ void endCommand(CommandContext& ctx, std::wstring& text)
     text.clear();
     ctx.view.endCommand();
     ctx.view.requestRegen();
-}
-
-bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
-{
-    mmPoint read;
-    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
-        return false;
-    point = mmPoint(read.x, read.y, 0.0);
-    ctx.view.lastPoint = point;
-    return true;
 }
 
 // COPY and CUT: objects, then the base point the clipboard keeps.

@@ -20,6 +20,16 @@ void endEditCommand(CommandContext& ctx, std::wstring& text)
     ctx.view.requestRegen();
 }
 
+bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
+{
+    mmPoint read;
+    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+        return false;
+    point = mmPoint(read.x, read.y, 0.0);
+    ctx.view.lastPoint = point;
+    return true;
+}
+
 bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const mmPoint& pick, mmPoint& point)
 {
     if (picked) {

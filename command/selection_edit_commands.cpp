@@ -2,6 +2,7 @@
 // collect points and values and call the selection edits.
 #include "app_state.h"
 #include "command_registry.h"
+#include "edit_command_support.h"
 #include "mirror_array.h"
 #include "my_view.h"
 #include "number_reader.h"
@@ -30,17 +31,6 @@ void repaint(CMyView& view)
 bool anySelected(CMyView& view)
 {
     return view.getSelectedCount() > 0;
-}
-
-// A typed point, z 0; it becomes the last point, the base of "@" next.
-bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
-{
-    mmPoint read;
-    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
-        return false;
-    point = mmPoint(read.x, read.y, 0.0);
-    ctx.view.lastPoint = point;
-    return true;
 }
 
 // Step 1 of the selection commands: the objects are chosen, the base point

@@ -1,7 +1,6 @@
 #include "dxf_context.h"
 
 #include "glyph_table.h"
-#include "viewport.h"
 
 double DxfHost::offsetX() const
 {
@@ -27,10 +26,7 @@ void DxfHost::blockAdded(const std::shared_ptr<mmBlock>&) {}
 
 void DxfHost::blocksReloaded() {}
 
-void DxfHost::viewportAdded(LayoutSpace& layout, mmViewport& viewport)
-{
-    showViewWindow(layout, viewport);
-}
+void DxfHost::viewportAdded(LayoutSpace&, mmViewport&) {}
 
 DxfHost& defaultDxfHost()
 {

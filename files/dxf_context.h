@@ -30,8 +30,8 @@ public:
     // Blocks of another drawing were added: the block explorer is emptied
     // and filled again from the drawing.
     virtual void blocksReloaded();
-    // A viewport was read into a layout: here its frame is set to show the
-    // view the file stored (the viewport's viewWindow).
+    // A viewport was read into a layout, already showing the view the file
+    // stored.
     virtual void viewportAdded(LayoutSpace& layout, mmViewport& viewport);
 };
 

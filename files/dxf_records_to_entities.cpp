@@ -276,6 +276,7 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
         layout.removeViewport(viewport->viewportIndex);
         return false;
     }
+    showViewWindow(layout, *viewport);
     host_.viewportAdded(layout, *viewport);
     return true;
 }

@@ -142,9 +142,16 @@ ViewContext mmHatch::boundaryView(const ViewContext& view) const
 
 bool mmHatch::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
 {
+    return hitAt(cursorX, cursorY, view, clip) != Hit::None;
+}
+
+mmHatch::Hit mmHatch::hitAt(int cursorX, int cursorY, const ViewContext& view, bool clip) const
+{
     if (clip && clippedOut(view.viewRect, view))
-        return false;
-    return boundaryNearCursor(cursorX, cursorY, view) || fillNearCursor(cursorX, cursorY, view);
+        return Hit::None;
+    if (boundaryNearCursor(cursorX, cursorY, view))
+        return Hit::Outline;
+    return fillNearCursor(cursorX, cursorY, view) ? Hit::Fill : Hit::None;
 }
 
 bool mmHatch::boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const

@@ -132,18 +132,20 @@ public:
     // The origin, or (0, 0, 0) without vertex 0.
     mmPoint origin() const;
 
-    // The two halves of hitTest (no clip test): a boundary entity near the
-    // cursor; the cursor inside the loops and near a pattern line, or inside
-    // a solid fill.
-    bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
-    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    // What a pick under the cursor finds: a boundary entity near it, else
+    // the cursor inside the loops and near a pattern line, or inside a solid
+    // fill. hitTest is true for either.
+    enum class Hit { None, Outline, Fill };
+    Hit hitAt(int cursorX, int cursorY, const ViewContext& view, bool clip) const;
 
-    // The pattern walked across extents of this size: built on first use
-    // and again after the pattern or the size changed, never per repaint.
-    HatchLines& patternLines(double width, double height) const;
+    // The pattern walked across the extents: built on first use and again
+    // after the pattern or the extents' size changed, never per repaint.
+    HatchLines& patternLines() const;
 
 private:
     void drawOriginGrip(const ViewContext& view) const;
+    bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
     void fillLoops(const ViewContext& view, int mode) const;
     // Draws the pattern's line families across the rectangle (view
     // coordinates); raises the warning flag once for lines that stopped.

@@ -132,8 +132,10 @@ void mmHatch::fillLoops(const ViewContext& view, int mode) const
     glPopMatrix();
 }
 
-HatchLines& mmHatch::patternLines(double width, double height) const
+HatchLines& mmHatch::patternLines() const
 {
+    const double width = extent.maxX - extent.minX;
+    const double height = extent.maxY - extent.minY;
     if (!patternLines_ || !patternLines_->builtFor(pattern.lines, width, height))
         patternLines_ = std::make_shared<HatchLines>(pattern.lines, width, height);
     return *patternLines_;
@@ -141,7 +143,7 @@ HatchLines& mmHatch::patternLines(double width, double height) const
 
 void mmHatch::drawPatternLines(const DrawingRect& box) const
 {
-    HatchLines& lines = patternLines(box.maxX - box.minX, box.maxY - box.minY);
+    HatchLines& lines = patternLines();
     lines.draw(box.minX, box.minY);
     // Said once for the lines built, not on every repaint.
     if (lines.stopped() && !lines.stopReported) {

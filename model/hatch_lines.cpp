@@ -282,7 +282,10 @@ HatchLines::HatchLines(const std::vector<PatternLine>& lines, double width, doub
 
 bool HatchLines::builtFor(const std::vector<PatternLine>& lines, double width, double height) const
 {
-    return width == width_ && height == height_ && lines == lines_;
+    // A move shifts the extents by a translation that can change their size
+    // in the last bits; that must not walk the pattern again.
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+    return same(width, width_) && same(height, height_) && lines == lines_;
 }
 
 void HatchLines::draw(double x, double y) const

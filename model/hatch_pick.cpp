@@ -4,6 +4,8 @@
 
 #include "hatch.h"
 
+#include "arc_measure.h"
+
 #include "arc.h"
 #include "circle.h"
 #include "ellipse.h"
@@ -105,13 +107,11 @@ void addPolyline(const mmPolyline& polyline, CrossingCount& count)
             continue;
         // The bulge arc from a to the next vertex, without its ends.
         const mmPoint& b = polyline.vertices[(i + 1) % n];
-        const double sweep = 4.0 * std::atan(bulge);
-        const double chord = std::hypot(b.x - a.x, b.y - a.y);
-        if (!(chord > 0.0))
+        double cx = 0.0, cy = 0.0, radius = 0.0, startAngle = 0.0, endAngle = 0.0;
+        computeArcFromBulge(bulge, a.x, a.y, b.x, b.y, cx, cy, radius, startAngle, endAngle);
+        if (!(radius > 0.0))
             continue;
-        const double d = chord / 2.0 / std::tan(sweep / 2.0);
-        const double cx = (a.x + b.x) / 2.0 - (b.y - a.y) / chord * d;
-        const double cy = (a.y + b.y) / 2.0 + (b.x - a.x) / chord * d;
+        const double sweep = 4.0 * std::atan(bulge); // turning from a towards b
         const int steps = segmentsFor(sweep);
         for (int k = 1; k < steps; ++k) {
             const double t = sweep * k / steps;
@@ -209,6 +209,6 @@ bool mmHatch::fillNearCursor(int cursorX, int cursorY, const ViewContext& view) 
     if (solid)
         return true;
     const DrawingRect box = getExtent(-shiftX, -shiftY);
-    return patternLines(box.maxX - box.minX, box.maxY - box.minY)
+    return patternLines()
         .near(wx - box.minX, wy - box.minY, PickPixels / view.zoom);
 }

@@ -46,7 +46,6 @@ public:
     // Opening nests; closing the outermost stores the step, if any.
     void openStep();
     void closeStep();
-    bool stepOpen() const { return openSteps_ > 0; }
     // Replaces the step at the position without moving anything.
     void storeUndoRecord(UndoRecord record);
 

@@ -523,8 +523,6 @@ bool PropertiesPalette::choosePatternForSelection()
     recordUndoStep(host_, hatches);
     bool first = true;
     for (mmObject* entity : hatches) {
-        if (entity->typeCode != EntityTypeHatch)
-            continue;
         auto& hatch = static_cast<mmHatch&>(*entity);
         applyHatchPattern(hatch, chosen, hatch.pattern.angle, hatch.pattern.scale);
         if (first) {

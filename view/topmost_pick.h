@@ -13,12 +13,16 @@ public:
     // the search ends with it.
     bool offer(const mmObject& entity, int cursorX, int cursorY, const ViewContext& view, bool clip)
     {
-        if (!entity.hitTest(cursorX, cursorY, view, clip))
-            return false;
-        if (entity.typeCode == EntityTypeHatch &&
-            !static_cast<const mmHatch&>(entity).boundaryNearCursor(cursorX, cursorY, view)) {
-            if (fill_ < 0)
-                fill_ = entity.id;
+        if (entity.typeCode == EntityTypeHatch) {
+            const mmHatch::Hit hit = static_cast<const mmHatch&>(entity).hitAt(cursorX, cursorY, view, clip);
+            if (hit == mmHatch::Hit::None)
+                return false;
+            if (hit == mmHatch::Hit::Fill) {
+                if (fill_ < 0)
+                    fill_ = entity.id;
+                return false;
+            }
+        } else if (!entity.hitTest(cursorX, cursorY, view, clip)) {
             return false;
         }
         id_ = entity.id;

@@ -349,7 +349,9 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
         window->takeFocus();
         viewHasFocus = true;
     }
-    if (commandId != 0)
+    // A module command opened its step when its function was first called;
+    // opening again here would split it.
+    if (commandId != 0 && stateId != 100000)
         openUndoStep(false);
     return true;
 }

@@ -46,7 +46,7 @@ TEST(RealHatchFill, PatternHatchesOfOutsideDrawingsAreComplete)
             if (!(box.minX <= box.maxX && box.minY <= box.maxY))
                 continue;
             ++patterned;
-            const HatchLines& lines = hatch->patternLines(box.maxX - box.minX, box.maxY - box.minY);
+            const HatchLines& lines = hatch->patternLines();
             EXPECT_FALSE(lines.stopped()) << entry.path() << " hatch " << hatch->id << " "
                                           << std::string(hatch->pattern.name.begin(), hatch->pattern.name.end());
         }

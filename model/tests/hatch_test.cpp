@@ -831,6 +831,21 @@ TEST(HatchDraw, StoppedPatternIsReportedOncePerChangeNotPerRepaint)
     EXPECT_FALSE(drawnStops()) << "a repaint after the new scale";
 }
 
+// Moves shift the extents by amounts that change their size in the last
+// bits; the walked lines must survive them all the same.
+TEST(HatchLinesCache, MovesAndViewsKeepTheWalkedLines)
+{
+    auto hatch = patternRect(-50.3, -50.1, 49.7, 49.9, filePattern({family(45, 0, 0.7)}));
+    const HatchLines* walked = &hatch->patternLines();
+    const ViewContext view = planView();
+    for (const double step : {0.1, 0.3, 1e5 + 0.1, -7.77, 1e-7, 123456.789}) {
+        hatch->move(step, -step / 3.0, view);
+        EXPECT_EQ(&hatch->patternLines(), walked) << "after a move by " << step;
+    }
+    ASSERT_TRUE(hatch->setPatternScale(0.5));
+    EXPECT_NE(&hatch->patternLines(), walked) << "a new scale walks again";
+}
+
 TEST(HatchDraw, CoarsePatternEndsWithoutWarning)
 {
     REQUIRE_GL(gl);
