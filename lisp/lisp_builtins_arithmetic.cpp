@@ -37,9 +37,8 @@ std::int32_t lispSaturate(double value) noexcept
 bool lispEqual(const LispCell& a, const LispCell& b)
 {
     struct Pending {
-        const LispList* first;
-        const LispList* second;
-        std::size_t next;
+        LispList::Iterator first;
+        LispList::Iterator second;
     };
     std::vector<Pending> pending;
     const LispCell* x = &a;
@@ -48,7 +47,7 @@ bool lispEqual(const LispCell& a, const LispCell& b)
         if (x->kind == LispCellType::List) {
             if (x->list.size() != y->list.size())
                 return false;
-            pending.push_back({&x->list, &y->list, 0});
+            pending.push_back({x->list.begin(), y->list.begin()});
         } else if (lispIsNumber(*x)) {
             if (!lispIsNumber(*y) || lispNumber(*x) != lispNumber(*y))
                 return false;
@@ -56,14 +55,13 @@ bool lispEqual(const LispCell& a, const LispCell& b)
             return false;
         }
         // The next pair of elements still to compare.
-        while (!pending.empty() && pending.back().next == pending.back().first->size())
+        while (!pending.empty() && pending.back().first == LispList::Iterator())
             pending.pop_back();
         if (pending.empty())
             return true;
         Pending& top = pending.back();
-        x = &(*top.first)[top.next];
-        y = &(*top.second)[top.next];
-        ++top.next;
+        x = &*top.first++;
+        y = &*top.second++;
     }
 }
 

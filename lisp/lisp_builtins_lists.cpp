@@ -40,22 +40,16 @@ LispCell lispCons(LispArguments arguments)
 {
     if (arguments.size() < 2)
         return lispNil;
-    std::vector<LispCell> elements;
-    if (arguments[1].kind == LispCellType::List) {
-        elements.reserve(arguments[1].list.size() + 1);
-        elements.push_back(arguments[0]);
-        elements.insert(elements.end(), arguments[1].list.begin(), arguments[1].list.end());
-    } else {
-        elements = {arguments[0], lispDot, arguments[1]};
-    }
-    return LispCell::listValue(LispList(std::move(elements)));
+    if (arguments[1].kind == LispCellType::List)
+        return LispCell::listValue(arguments[1].list.prepended(arguments[0]));
+    return LispCell::listValue(LispList{arguments[0], lispDot, arguments[1]});
 }
 
 LispCell lispAppend(LispArguments arguments)
 {
     if (arguments.size() < 2)
         return lispNil;
-    return LispCell::listValue(arguments[0].list.appended(arguments[1].list.items()));
+    return LispCell::listValue(arguments[0].list.appended(arguments[1].list));
 }
 
 LispCell lispLength(LispArguments arguments)

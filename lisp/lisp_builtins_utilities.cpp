@@ -23,7 +23,7 @@ public:
 
 private:
     const LispCell& item_;
-    const LispCell parameters_[2] = {LispCell::symbol(L"P1"), LispCell::symbol(L"P2")};
+    const LispList parameters_{LispCell::symbol(L"P1"), LispCell::symbol(L"P2")};
     const LispCell expression_ = LispCell::listValue(LispList{LispCell::symbol(L"EQ"), parameters_[0], parameters_[1]});
 };
 
@@ -40,9 +40,12 @@ LispCell lispMember(LispArguments arguments)
         return lispNil;
     EqTest matches(arguments[0]);
     const LispList& list = arguments[1].list;
-    for (auto element = list.begin(); element != list.end(); ++element)
-        if (matches(*element))
-            return LispCell::listValue(LispList(std::vector<LispCell>(element, list.end())));
+    std::size_t index = 0;
+    for (const LispCell& element : list) {
+        if (matches(element))
+            return LispCell::listValue(list.tail(index));
+        ++index;
+    }
     return LispCell::listValue(LispList());
 }
 
@@ -50,9 +53,7 @@ LispCell lispReverse(LispArguments arguments)
 {
     if (arguments.empty() || !isList(arguments[0]))
         return lispNil;
-    const LispList& list = arguments[0].list;
-    return LispCell::listValue(LispList(std::vector<LispCell>(std::make_reverse_iterator(list.end()),
-                                                              std::make_reverse_iterator(list.begin()))));
+    return LispCell::listValue(arguments[0].list.reversed());
 }
 
 LispCell lispLast(LispArguments arguments)
@@ -97,7 +98,7 @@ LispCell lispVlRemoveIf(LispArguments arguments)
     const LispCell& function = arguments[0];
     std::vector<LispCell> kept;
     for (const LispCell& element : arguments[1].list) {
-        LispEnvironmentRef scope = LispEnvironment::make(function.list[1].list.items(), {&element, 1}, &globalEnvironment);
+        LispEnvironmentRef scope = LispEnvironment::make(function.list[1].list, {&element, 1}, &globalEnvironment);
         LispErrorText error;
         if (lispIsNil(lispEval(function.list[2], scope.get(), error)))
             kept.push_back(element);

@@ -96,19 +96,23 @@ LispText lispName(std::wstring_view name)
 
 // ---- LispList ----
 
-LispList::Block* LispList::Block::create(std::size_t capacity)
+LispList::Block* LispList::Block::create(std::size_t capacity, std::size_t front)
 {
     static_assert(alignof(LispCell) <= alignof(std::max_align_t) && sizeof(Block) % alignof(LispCell) == 0);
+    if (capacity > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("list too long");
     void* memory = ::operator new(sizeof(Block) + capacity * sizeof(LispCell));
     Block* block = new (memory) Block;
-    block->capacity = capacity;
+    block->capacity = static_cast<std::uint32_t>(capacity);
+    block->front.store(static_cast<std::uint32_t>(front), std::memory_order_relaxed);
+    block->used.store(static_cast<std::uint32_t>(front), std::memory_order_relaxed);
     return block;
 }
 
 LispList::Block::~Block()
 {
     LispCell* cell = cells();
-    for (std::size_t i = 0, n = used.load(std::memory_order_acquire); i < n; ++i)
+    for (std::uint32_t i = front.load(std::memory_order_acquire), n = used.load(std::memory_order_acquire); i < n; ++i)
         cell[i].~LispCell();
 }
 
@@ -120,6 +124,19 @@ std::uint32_t checkedLength(std::size_t length)
         throw std::length_error("list too long");
     return static_cast<std::uint32_t>(length);
 }
+
+// Room left before the cells of new storage put in front of a rest. A list
+// grown by CONS fills its storage to the start: the room doubles the stretch,
+// up to a bound, so a long list is a few stretches walked at full speed. A
+// list that another took the place before (a branch) gets little room.
+std::size_t frontRoomBefore(std::size_t restStretch, bool restFilledToStart)
+{
+    return restFilledToStart ? std::clamp<std::size_t>(2 * restStretch, 4, 1024) : 2;
+}
+
+// A list this short is copied into new storage rather than chained to, so
+// that small lists (points, data pairs) stay in one stretch.
+constexpr std::size_t copiedRestLength = 8;
 
 } // namespace
 
@@ -133,10 +150,10 @@ LispList::LispList(std::vector<LispCell> items)
     if (items.empty())
         return;
     length_ = checkedLength(items.size());
-    block_ = Block::create(items.size());
+    block_ = Block::create(items.size(), 0);
     for (std::size_t i = 0; i < items.size(); ++i)
         new (block_->cells() + i) LispCell(std::move(items[i]));
-    block_->used.store(items.size(), std::memory_order_release);
+    block_->used.store(length_, std::memory_order_release);
 }
 
 LispList::LispList(std::initializer_list<LispCell> items) : LispList(std::vector<LispCell>(items)) {}
@@ -175,35 +192,125 @@ LispList::~LispList()
         lispRelease(block_);
 }
 
+const LispCell& LispList::atSlow(std::size_t index) const noexcept
+{
+    const LispList* list = this;
+    for (std::size_t stretch = list->stretchLength(); index >= stretch; stretch = list->stretchLength()) {
+        index -= stretch;
+        list = &list->block_->rest;
+    }
+    return list->block_->cells()[list->offset_ + index];
+}
+
 LispList LispList::tail(std::size_t from) const noexcept
 {
     if (from >= length_)
         return LispList();
-    lispRetain(block_);
-    return LispList(block_, offset_ + static_cast<std::uint32_t>(from), length_ - static_cast<std::uint32_t>(from));
+    const LispList* list = this;
+    for (std::size_t stretch = list->stretchLength(); from >= stretch; stretch = list->stretchLength()) {
+        from -= stretch;
+        list = &list->block_->rest;
+    }
+    lispRetain(list->block_);
+    return LispList(list->block_, list->offset_ + static_cast<std::uint32_t>(from),
+                    list->length_ - static_cast<std::uint32_t>(from));
 }
 
-LispList LispList::appended(std::span<const LispCell> more) const
+bool LispList::ownsStorageAlone() const noexcept
+{
+    if (!block_)
+        return false;
+    for (const LispList* list = this; list->block_; list = &list->block_->rest)
+        if (list->block_->references.load(std::memory_order_acquire) != 1)
+            return false;
+    return true;
+}
+
+// Puts count cells, copied by fill(destination), in front of the rest: in the
+// spare room before it when the rest starts where its storage's cells start,
+// else in new storage that goes on with the rest (or holds a copy of a short
+// rest). Copying a cell never throws, so claimed room is always filled.
+template <class Fill>
+LispList LispList::inFrontOf(const LispList& rest, std::size_t count, Fill fill)
+{
+    const std::uint32_t total = checkedLength(std::size_t(rest.length_) + count);
+    if (rest.block_) {
+        std::uint32_t expected = rest.offset_;
+        const auto start = static_cast<std::uint32_t>(rest.offset_ - count);
+        if (rest.offset_ >= count
+            && rest.block_->front.compare_exchange_strong(expected, start, std::memory_order_acq_rel)) {
+            fill(rest.block_->cells() + start);
+            lispRetain(rest.block_);
+            return LispList(rest.block_, start, total);
+        }
+    }
+    const bool copyRest = rest.length_ <= copiedRestLength;
+    const std::size_t stored = copyRest ? total : count;
+    const std::size_t room = rest.block_ ? frontRoomBefore(rest.stretchLength(), rest.offset_ == 0) : frontRoomBefore(0, false);
+    Block* block = Block::create(room + stored, room);
+    LispCell* cell = block->cells() + room;
+    fill(cell);
+    if (copyRest) {
+        cell += count;
+        for (const LispCell& element : rest)
+            new (cell++) LispCell(element);
+    } else {
+        block->rest = rest;
+    }
+    block->used.store(block->capacity, std::memory_order_release);
+    return LispList(block, static_cast<std::uint32_t>(room), total);
+}
+
+LispList LispList::prepended(const LispCell& first) const
+{
+    return inFrontOf(*this, 1, [&](LispCell* destination) { new (destination) LispCell(first); });
+}
+
+LispList LispList::reversed() const
+{
+    if (empty())
+        return LispList();
+    Block* block = Block::create(length_, length_);
+    for (const LispCell& element : *this) {
+        const std::uint32_t front = block->front.load(std::memory_order_relaxed) - 1;
+        new (block->cells() + front) LispCell(element);
+        block->front.store(front, std::memory_order_relaxed);
+    }
+    block->used.store(length_, std::memory_order_release);
+    return LispList(block, 0, length_);
+}
+
+LispList LispList::appended(const LispList& more) const
 {
     if (more.empty())
         return *this;
-    const std::uint32_t total = checkedLength(std::size_t(length_) + more.size());
-    if (block_) {
+    if (empty())
+        return more;
+    if (length_ < more.length_) {
+        // The longer list is shared, as with CONS.
+        return inFrontOf(more, length_, [&](LispCell* destination) {
+            for (const LispCell& element : *this)
+                new (destination++) LispCell(element);
+        });
+    }
+    const std::uint32_t total = checkedLength(std::size_t(length_) + more.length_);
+    if (!block_->rest.block_) {
         // Claim the spare room after this list when nothing else was stored there.
-        const std::size_t end = std::size_t(offset_) + length_;
-        std::size_t expected = end;
-        if (end + more.size() <= block_->capacity
-            && block_->used.compare_exchange_strong(expected, end + more.size(), std::memory_order_acq_rel)) {
-            for (std::size_t i = 0; i < more.size(); ++i)
-                new (block_->cells() + end + i) LispCell(more[i]);
+        const std::uint32_t end = offset_ + length_;
+        std::uint32_t expected = end;
+        if (std::size_t(end) + more.length_ <= block_->capacity
+            && block_->used.compare_exchange_strong(expected, end + more.length_, std::memory_order_acq_rel)) {
+            LispCell* cell = block_->cells() + end;
+            for (const LispCell& element : more)
+                new (cell++) LispCell(element);
             lispRetain(block_);
             return LispList(block_, offset_, total);
         }
     }
     // New storage with as much room again for the lists that grow from it.
-    Block* block = Block::create(std::max<std::size_t>(std::size_t(total) * 2, 4));
+    Block* block = Block::create(std::size_t(total) * 2, 0);
     LispCell* cell = block->cells();
-    for (const LispCell& element : items())
+    for (const LispCell& element : *this)
         new (cell++) LispCell(element);
     for (const LispCell& element : more)
         new (cell++) LispCell(element);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,13 +108,18 @@ struct LispTextHash {
     std::size_t operator()(const LispText& text) const noexcept { return text.hash(); }
 };
 
-// An ordered list of cells: a view of a stretch of shared, immutable
-// storage. The rest of a list shares its storage, and appending to a list
-// that ends where its storage ends fills the storage's spare room in place,
-// so a list grown one element at a time is not copied each time. Elements
-// once stored never move while any list refers to them.
+// An ordered list of cells, kept as a chain of stretches of shared,
+// immutable storage: the list's first cells in one block, then the list that
+// block goes on with. The rest of a list shares its storage; a cell put in
+// front of a list (CONS) or elements put after it fill the storage's spare
+// room in place when no other list claimed that room first, and otherwise
+// new storage goes on with the old list instead of copying it. So building a
+// list one element at a time costs the same per element however long it is.
+// Cells once stored never change or move while any list refers to them.
 class LispList {
 public:
+    class Iterator;
+
     LispList() = default;
     LispList(std::vector<LispCell> items);
     LispList(std::initializer_list<LispCell> items);
@@ -125,22 +131,34 @@ public:
 
     std::size_t size() const noexcept { return length_; }
     bool empty() const noexcept { return length_ == 0; }
+    // Quick for the first stretch of storage; further in, each stretch
+    // before the index is stepped over.
     const LispCell& operator[](std::size_t index) const noexcept;
-    const LispCell* begin() const noexcept;
-    const LispCell* end() const noexcept;
+    Iterator begin() const noexcept;
+    Iterator end() const noexcept;
     const LispCell& back() const noexcept { return (*this)[size() - 1]; }
-    std::span<const LispCell> items() const noexcept;
 
     // The elements from the index on.
     LispList tail(std::size_t from) const noexcept;
-    // This list followed by the given elements.
-    LispList appended(std::span<const LispCell> more) const;
-    // True when no other list shares this one's storage.
+    // This list followed by the other, which is shared rather than copied
+    // when it is the longer one.
+    LispList appended(const LispList& more) const;
+    // The cell followed by this list.
+    LispList prepended(const LispCell& first) const;
+    // The elements last to first, in storage of their own.
+    LispList reversed() const;
+    // True when no other list shares any of this one's storage.
     bool ownsStorageAlone() const noexcept;
 
 private:
     struct Block;
     LispList(Block* block, std::uint32_t offset, std::uint32_t length) noexcept;
+    // The cells of the list in its first block.
+    std::size_t stretchLength() const noexcept;
+    const LispCell& atSlow(std::size_t index) const noexcept;
+    template <class Fill>
+    static LispList inFrontOf(const LispList& rest, std::size_t count, Fill fill);
+
     Block* block_ = nullptr;
     std::uint32_t offset_ = 0;
     std::uint32_t length_ = 0;
@@ -189,24 +207,84 @@ struct LispCell {
     static LispCell selectionSet(std::int32_t number);
 };
 
+// Cells live in [front, used). A block that goes on with a rest list holds
+// its cells at its end and grows only at its front.
 struct LispList::Block : LispNode {
-    std::size_t capacity = 0;
-    std::atomic<std::size_t> used{0};
+    std::uint32_t capacity = 0;
+    std::atomic<std::uint32_t> front{0};
+    std::atomic<std::uint32_t> used{0};
+    LispList rest;
 
     LispCell* cells() noexcept { return reinterpret_cast<LispCell*>(this + 1); }
-    static Block* create(std::size_t capacity);
+    static Block* create(std::size_t capacity, std::size_t front);
     static void operator delete(void* memory) { ::operator delete(memory); }
     ~Block() override;
 };
 
-inline const LispCell& LispList::operator[](std::size_t index) const noexcept { return block_->cells()[offset_ + index]; }
-inline const LispCell* LispList::begin() const noexcept { return block_ ? block_->cells() + offset_ : nullptr; }
-inline const LispCell* LispList::end() const noexcept { return block_ ? block_->cells() + offset_ + length_ : nullptr; }
-inline std::span<const LispCell> LispList::items() const noexcept { return std::span<const LispCell>(begin(), size()); }
-inline bool LispList::ownsStorageAlone() const noexcept
+// A forward walk over a list, stretch by stretch.
+class LispList::Iterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = LispCell;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const LispCell*;
+    using reference = const LispCell&;
+
+    // The default iterator is the end of every list.
+    Iterator() = default;
+    reference operator*() const noexcept { return *cell_; }
+    pointer operator->() const noexcept { return cell_; }
+    Iterator& operator++() noexcept
+    {
+        ++cell_;
+        if (--remaining_ != 0 && cell_ == stretchEnd_)
+            enter(*next_);
+        return *this;
+    }
+    Iterator operator++(int) noexcept
+    {
+        Iterator before = *this;
+        ++*this;
+        return before;
+    }
+    // Iterators of one list are equal when as many elements follow them.
+    bool operator==(const Iterator& other) const noexcept { return remaining_ == other.remaining_; }
+
+private:
+    friend class LispList;
+    explicit Iterator(const LispList& list) noexcept
+    {
+        if (list.length_ != 0)
+            enter(list);
+    }
+    void enter(const LispList& list) noexcept
+    {
+        cell_ = list.block_->cells() + list.offset_;
+        stretchEnd_ = cell_ + list.stretchLength();
+        next_ = &list.block_->rest;
+        remaining_ = list.length_;
+    }
+
+    const LispCell* cell_ = nullptr;
+    const LispCell* stretchEnd_ = nullptr;
+    const LispList* next_ = nullptr;
+    std::size_t remaining_ = 0;
+};
+
+inline std::size_t LispList::stretchLength() const noexcept
 {
-    return block_ && block_->references.load(std::memory_order_acquire) == 1;
+    return block_->rest.block_ ? block_->capacity - offset_ : length_;
 }
+
+inline const LispCell& LispList::operator[](std::size_t index) const noexcept
+{
+    if (!block_->rest.block_ || index < block_->capacity - offset_)
+        return block_->cells()[offset_ + index];
+    return atSlow(index);
+}
+
+inline LispList::Iterator LispList::begin() const noexcept { return Iterator(*this); }
+inline LispList::Iterator LispList::end() const noexcept { return Iterator(); }
 
 // The constant cells: nil answers no and reports failure, T answers yes.
 extern const LispCell lispNil;

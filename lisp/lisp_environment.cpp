@@ -19,17 +19,20 @@ void LispErrorText::set(std::wstring_view text) noexcept
     buffer_[length_] = L'\0';
 }
 
-LispEnvironment::LispEnvironment(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
+LispEnvironment::LispEnvironment(const LispList& parameters, std::span<const LispCell> arguments,
                                  LispEnvironment* outer)
     : LispEnvironment()
 {
     outer_ = LispEnvironmentRef(outer);
     bindings_.reserve(parameters.size());
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        bindings_.insert_or_assign(parameters[i].text, i < arguments.size() ? arguments[i] : lispNil);
+    std::size_t i = 0;
+    for (const LispCell& parameter : parameters) {
+        bindings_.insert_or_assign(parameter.text, i < arguments.size() ? arguments[i] : lispNil);
+        ++i;
+    }
 }
 
-LispEnvironmentRef LispEnvironment::make(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
+LispEnvironmentRef LispEnvironment::make(const LispList& parameters, std::span<const LispCell> arguments,
                                          LispEnvironment* outer)
 {
     return LispEnvironmentRef::adopt(new LispEnvironment(parameters, arguments, outer));

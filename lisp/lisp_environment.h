@@ -34,12 +34,12 @@ public:
     ~LispEnvironment() override { live_.fetch_sub(1, std::memory_order_relaxed); }
     // Binds each parameter's name to the argument at its position; a
     // parameter without an argument is bound to nil.
-    LispEnvironment(std::span<const LispCell> parameters, std::span<const LispCell> arguments, LispEnvironment* outer);
+    LispEnvironment(const LispList& parameters, std::span<const LispCell> arguments, LispEnvironment* outer);
     LispEnvironment(const LispEnvironment&) = delete;
     LispEnvironment& operator=(const LispEnvironment&) = delete;
 
     // A new call environment, owned by the returned reference.
-    static LispEnvironmentRef make(std::span<const LispCell> parameters, std::span<const LispCell> arguments,
+    static LispEnvironmentRef make(const LispList& parameters, std::span<const LispCell> arguments,
                                    LispEnvironment* outer);
 
     // The cell bound to the name here; an absent name is first bound to an

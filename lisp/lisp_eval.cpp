@@ -249,7 +249,7 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
     if (function.list.size() < 3)
         return lispNil;
     LispEnvironment* outer = function.env ? function.env.get() : &globalEnvironment;
-    LispEnvironmentRef call = LispEnvironment::make(function.list[1].list.items(), arguments, outer);
+    LispEnvironmentRef call = LispEnvironment::make(function.list[1].list, arguments, outer);
     struct CallEnd {
         LispEnvironment* environment;
         ~CallEnd() { environment->endCall(); } // also when the evaluation is abandoned

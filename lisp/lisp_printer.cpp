@@ -113,24 +113,25 @@ std::wstring lispToText(const LispCell& cell)
         return out;
     }
     struct Frame {
-        const LispList* list;
-        std::size_t next;
+        LispList::Iterator next;
+        bool first;
     };
-    std::vector<Frame> frames{{&cell.list, 0}};
+    std::vector<Frame> frames{{cell.list.begin(), true}};
     out += L'(';
     while (!frames.empty()) {
         Frame& frame = frames.back();
-        if (frame.next == frame.list->size()) {
+        if (frame.next == LispList::Iterator()) {
             out += L')';
             frames.pop_back();
             continue;
         }
-        if (frame.next > 0)
+        if (!frame.first)
             out += L' ';
-        const LispCell& element = (*frame.list)[frame.next++];
+        frame.first = false;
+        const LispCell& element = *frame.next++;
         if (element.kind == LispCellType::List) {
             out += L'(';
-            frames.push_back({&element.list, 0});
+            frames.push_back({element.list.begin(), true});
         } else {
             appendAtom(out, element);
         }

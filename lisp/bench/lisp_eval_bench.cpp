@@ -1,5 +1,6 @@
-// Evaluation speed of a counting loop and of a list grown by APPEND, with the
-// process's peak resident memory. Run one benchmark at a time
+// Evaluation speed of a counting loop, of a list grown by APPEND and of one
+// grown by CONS then measured and reversed, with the process's peak resident
+// memory. Run one benchmark at a time
 // (--benchmark_filter) to see each one's own peak.
 
 #include "lisp_environment.h"
@@ -57,6 +58,24 @@ void BM_AppendDataLists(benchmark::State& state)
     evaluate(L"(SETQ L 0)", state);
 }
 BENCHMARK(BM_AppendDataLists)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The idiom every program builds its lists with: CONS in a loop, then a walk
+// of the whole list and a reversed copy.
+void BM_ConsLengthReverse(benchmark::State& state)
+{
+    buildGlobalEnvironment();
+    const double before = peakResidentMegabytes();
+    const std::wstring count = std::to_wstring(state.range(0));
+    for (auto _ : state) {
+        evaluate(L"(SETQ L '() I 0)", state);
+        evaluate(L"(WHILE (< I " + count + L") (SETQ L (CONS I L) I (+ I 1)))", state);
+        evaluate(L"(SETQ N (LENGTH L) R (REVERSE L))", state);
+        evaluate(L"(SETQ L 0 R 0)", state);
+    }
+    state.counters["peak_MB"] = peakResidentMegabytes();
+    state.counters["peak_growth_MB"] = peakResidentMegabytes() - before;
+}
+BENCHMARK(BM_ConsLengthReverse)->Arg(10000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

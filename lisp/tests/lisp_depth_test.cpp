@@ -21,22 +21,6 @@ void defineRecursion()
     evaluateLine(L"(DEFUN F (N) (IF (< N 1) 0 (+ 1 (F (- N 1)))))");
 }
 
-// Runs the body on a thread with the given stack size and waits for it.
-void onThreadWithStack(std::size_t stackSize, const std::function<void()>& body)
-{
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
-    pthread_t thread;
-    auto run = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
-
 void recursionOutcomes()
 {
     const LispOutcome thousand = evaluateLine(L"(F 1000)");
