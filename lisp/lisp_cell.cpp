@@ -2,6 +2,7 @@
 
 #include "lisp_environment.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <unordered_set>
 #include <new>
+
+#include <sys/mman.h>
 
 // ---- reference counting with queued destruction ----
 
@@ -96,17 +99,34 @@ LispText lispName(std::wstring_view name)
 
 // ---- LispList ----
 
-LispList::Block* LispList::Block::create(std::size_t capacity, std::size_t front)
+LispList::Block* LispList::Block::create(std::size_t capacity, std::size_t front, bool filled)
 {
     static_assert(alignof(LispCell) <= alignof(std::max_align_t) && sizeof(Block) % alignof(LispCell) == 0);
     if (capacity > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("list too long");
-    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(LispCell));
+    constexpr std::size_t largePage = std::size_t(2) << 20;
+    const std::size_t bytes = sizeof(Block) + capacity * sizeof(LispCell);
+    void* memory = nullptr;
+    if (filled && bytes >= largePage) {
+        const std::size_t rounded = (bytes + largePage - 1) / largePage * largePage;
+        memory = std::aligned_alloc(largePage, rounded);
+        if (memory)
+            madvise(memory, rounded, MADV_HUGEPAGE); // only advice: small pages work as well
+    } else {
+        memory = std::malloc(bytes);
+    }
+    if (!memory)
+        throw std::bad_alloc();
     Block* block = new (memory) Block;
     block->capacity = static_cast<std::uint32_t>(capacity);
     block->front.store(static_cast<std::uint32_t>(front), std::memory_order_relaxed);
     block->used.store(static_cast<std::uint32_t>(front), std::memory_order_relaxed);
     return block;
+}
+
+void LispList::Block::operator delete(void* memory)
+{
+    std::free(memory);
 }
 
 LispList::Block::~Block()
@@ -128,10 +148,13 @@ std::uint32_t checkedLength(std::size_t length)
 // Room left before the cells of new storage put in front of a rest. A list
 // grown by CONS fills its storage to the start: the room doubles the stretch,
 // up to a bound, so a long list is a few stretches walked at full speed. A
-// list that another took the place before (a branch) gets little room.
-std::size_t frontRoomBefore(std::size_t restStretch, bool restFilledToStart)
+// list that another took the place before (a branch), and one made whole,
+// get little room, so that many lists built on one waste no memory.
+constexpr std::size_t largestFrontRoom = std::size_t(1) << 16;
+
+std::size_t frontRoomBefore(std::size_t restStretch, bool restGrownToItsStart)
 {
-    return restFilledToStart ? std::clamp<std::size_t>(2 * restStretch, 4, 1024) : 2;
+    return restGrownToItsStart ? std::clamp<std::size_t>(2 * restStretch, 4, largestFrontRoom) : 2;
 }
 
 // A list this short is copied into new storage rather than chained to, so
@@ -150,7 +173,7 @@ LispList::LispList(std::vector<LispCell> items)
     if (items.empty())
         return;
     length_ = checkedLength(items.size());
-    block_ = Block::create(items.size(), 0);
+    block_ = Block::create(items.size(), 0, true);
     for (std::size_t i = 0; i < items.size(); ++i)
         new (block_->cells() + i) LispCell(std::move(items[i]));
     block_->used.store(length_, std::memory_order_release);
@@ -246,8 +269,10 @@ LispList LispList::inFrontOf(const LispList& rest, std::size_t count, Fill fill)
     }
     const bool copyRest = rest.length_ <= copiedRestLength;
     const std::size_t stored = copyRest ? total : count;
-    const std::size_t room = rest.block_ ? frontRoomBefore(rest.stretchLength(), rest.offset_ == 0) : frontRoomBefore(0, false);
-    Block* block = Block::create(room + stored, room);
+    const bool grownToItsStart = rest.block_ && rest.block_->growsAtFront && rest.offset_ == 0;
+    const std::size_t room = frontRoomBefore(rest.block_ ? rest.stretchLength() : 0, grownToItsStart);
+    Block* block = Block::create(room + stored, room, grownToItsStart);
+    block->growsAtFront = true;
     LispCell* cell = block->cells() + room;
     fill(cell);
     if (copyRest) {
@@ -270,7 +295,7 @@ LispList LispList::reversed() const
 {
     if (empty())
         return LispList();
-    Block* block = Block::create(length_, length_);
+    Block* block = Block::create(length_, length_, true);
     for (const LispCell& element : *this) {
         const std::uint32_t front = block->front.load(std::memory_order_relaxed) - 1;
         new (block->cells() + front) LispCell(element);

@@ -213,11 +213,15 @@ struct LispList::Block : LispNode {
     std::uint32_t capacity = 0;
     std::atomic<std::uint32_t> front{0};
     std::atomic<std::uint32_t> used{0};
+    // Made to hold cells put in front of a list, as CONS in a loop does.
+    bool growsAtFront = false;
     LispList rest;
 
     LispCell* cells() noexcept { return reinterpret_cast<LispCell*>(this + 1); }
-    static Block* create(std::size_t capacity, std::size_t front);
-    static void operator delete(void* memory) { ::operator delete(memory); }
+    // Storage that will be filled is taken in large pages when large: a
+    // million cells then cost a few page faults instead of thousands.
+    static Block* create(std::size_t capacity, std::size_t front, bool filled = false);
+    static void operator delete(void* memory);
     ~Block() override;
 };
 
