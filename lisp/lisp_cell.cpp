@@ -270,7 +270,8 @@ LispList LispList::inFrontOf(const LispList& rest, std::size_t count, Fill fill)
     const bool copyRest = rest.length_ <= copiedRestLength;
     const std::size_t stored = copyRest ? total : count;
     const bool grownToItsStart = rest.block_ && rest.block_->growsAtFront && rest.offset_ == 0;
-    const std::size_t room = frontRoomBefore(rest.block_ ? rest.stretchLength() : 0, grownToItsStart);
+    // A list of one (CONS onto the empty list) is often all there will be.
+    const std::size_t room = rest.block_ ? frontRoomBefore(rest.stretchLength(), grownToItsStart) : 0;
     Block* block = Block::create(room + stored, room, grownToItsStart);
     block->growsAtFront = true;
     LispCell* cell = block->cells() + room;
