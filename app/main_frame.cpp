@@ -362,6 +362,8 @@ void CMainFrame::createDockingPanes()
     propertiesPaneVisible = true;
     commandPaneVisible = true;
     blockExplorerPaneVisible = true;
+    for (CCustomPane* pane : {propertiesPane, blockExplorerPane, commandPane})
+        connect(pane, &CCustomPane::closedByUser, this, &CMainFrame::onPaneClosed);
     setDockingWindowIcons(true);
 }
 

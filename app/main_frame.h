@@ -238,6 +238,7 @@ private:
     void toggleStatus(int id);
     void toggleSnapMode(int bit);
     void togglePane(int id);
+    void onPaneClosed(int paneId);
     void toggleBackground();
     void toggleModelPaper();
     void insertDrawingsAsBlocks();

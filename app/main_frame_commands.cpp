@@ -26,6 +26,7 @@
 #include "status_bar.h"
 #include "system_variables.h"
 #include "tarvex_app.h"
+#include "window_layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -394,6 +395,17 @@ void CMainFrame::togglePane(int id)
     }
 }
 
+void CMainFrame::onPaneClosed(int paneId)
+{
+    if (paneId == PropertiesPaneId)
+        propertiesPaneVisible = false;
+    else if (paneId == CommandPaneId)
+        commandPaneVisible = false;
+    else if (paneId == BlockExplorerPaneId)
+        blockExplorerPaneVisible = false;
+    updateCommandStates();
+}
+
 void CMainFrame::toggleBackground()
 {
     float& level = renderState().backgroundGrey;
@@ -640,6 +652,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    saveWindowLayout(*this);
     QMainWindow::closeEvent(event);
 }
 

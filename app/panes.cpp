@@ -1,5 +1,6 @@
 #include "panes.h"
 
+#include <QCloseEvent>
 #include <QPalette>
 
 CCustomPane::CCustomPane(const QString& caption, int paneId, QWidget* parent)
@@ -24,6 +25,13 @@ QSize CCustomPane::sizeHint() const
     if (initialSize_.isValid())
         return initialSize_;
     return QDockWidget::sizeHint();
+}
+
+void CCustomPane::closeEvent(QCloseEvent* event)
+{
+    QDockWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closedByUser(paneId_);
 }
 
 PaneShell::PaneShell(QWidget* parent) : QWidget(parent)

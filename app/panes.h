@@ -30,6 +30,13 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The pane's own close button hid it.
+    void closedByUser(int paneId);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     int paneId_;
     QWidget* dialog_ = nullptr;

@@ -1,6 +1,8 @@
 #include "status_bar.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QStatusTipEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
@@ -40,6 +42,20 @@ QSize MyPane::sizeHint() const
 TarvexStatusBar::TarvexStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
+    // A main window shows status tips as a temporary message, which hides the
+    // coordinates and toggles: take the tips before it does.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool TarvexStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip && watched == parent()) {
+        if (tipPane_)
+            tipPane_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QToolButton* TarvexStatusBar::addToggle(int id, const QString& text, const QString& tip)
@@ -82,6 +98,11 @@ void TarvexStatusBar::createElements()
     separator->setFrameShadow(QFrame::Sunken);
     addWidget(separator);
     elements_.push_back({-1, separator});
+
+    tipPane_ = new QLabel(this);
+    tipPane_->setContentsMargins(4, 0, 4, 0);
+    tipPane_->setMinimumWidth(0);
+    addWidget(tipPane_, 1);
 
     textPane_ = new MyPane(TextPaneId, QString(), this);
     textPane_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

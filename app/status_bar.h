@@ -75,6 +75,8 @@ public:
 
     MyPane* coordinatePane() const { return coords_; }
     MyPane* textPane() const { return textPane_; }
+    // Where hover tips of buttons and menu items are shown.
+    QLabel* tipPane() const { return tipPane_; }
     QProgressBar* progressBar() const { return progress_; }
     // The toggle button with the id (102, 103, 106..109); null for others.
     QToolButton* toggle(int id) const;
@@ -92,6 +94,9 @@ signals:
     // A toggle or a snap-mode item was chosen: its command id.
     void commandTriggered(int id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QToolButton* addToggle(int id, const QString& text, const QString& tip);
 
@@ -103,6 +108,7 @@ private:
     std::vector<QWidget*> extended_;
     MyPane* coords_ = nullptr;
     MyPane* textPane_ = nullptr;
+    QLabel* tipPane_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QMenu* snapMenu_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "view_surface_format.h"
 #include "visual_style.h"
 #include "system_variables.h"
+#include "window_layout.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -140,6 +141,7 @@ bool CTarvexApp::InitInstance()
         mainFrame_.reset();
         return false;
     }
+    restoreWindowLayout(*mainFrame_);
     mainFrame_->propertiesPaneVisible = mainFrame_->propertiesPane && !mainFrame_->propertiesPane->isHidden();
     mainFrame_->commandPaneVisible = mainFrame_->commandPane && !mainFrame_->commandPane->isHidden();
     mainFrame_->blockExplorerPaneVisible =
