@@ -3,6 +3,7 @@
 // asked of a Lisp that is busy.
 #include "module_test_support.h"
 
+#include "app_state.h"
 #include "command_line.h"
 #include "drawing_data.h"
 #include "my_view.h"
@@ -88,11 +89,26 @@ TEST_F(LispTypedInputTest, LongAnswerToGetstringIsTakenWhole)
 
 TEST_F(LispTypedInputTest, EscEndsTheQuestionWithNilAndTheNextLineIsEvaluated)
 {
-    for (const std::wstring question :
-         {L"(setq g (getpoint \"Esc test: \"))", L"(getpoint '(1 2))", L"(getdist)", L"(getstring)", L"(getreal)",
-          L"(getint)", L"(entsel)"}) {
+    // Esc pressed in the input line, then in the view with dynamic input on.
+    const struct {
+        std::wstring question;
+        SessionFocus focus;
+    } rows[] = {
+        {L"(setq g (getpoint \"Esc test: \"))", SessionFocus::InputLine},
+        {L"(getpoint '(1 2))", SessionFocus::View},
+        {L"(getdist)", SessionFocus::InputLine},
+        {L"(getstring)", SessionFocus::View},
+        {L"(getreal)", SessionFocus::InputLine},
+        {L"(getint)", SessionFocus::View},
+        {L"(entsel)", SessionFocus::View},
+    };
+    for (const auto& [question, focus] : rows) {
+        appState().dynInputOn = focus == SessionFocus::View;
         session.type(question);
         ASSERT_TRUE(asking()) << question;
+        if (focus == SessionFocus::View)
+            session.pointAt(5, 5);
+        ASSERT_EQ(session.focus, focus) << question;
         session.key(keys::Esc);
         ASSERT_TRUE(evaluated()) << question;
         EXPECT_NE(history().find(L"*Cancel*"), std::wstring::npos) << question;
