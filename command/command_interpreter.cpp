@@ -51,15 +51,19 @@ void selectIfPresent(CMyView& view, int32_t id)
 }
 
 // A module's value in place of the text (the value prefix of a running
-// command's input).
-void applyModuleValue(CMyView& view, std::wstring& text, bool& picked)
+// command's input). False when the module has no value now: the line then
+// gives the command nothing.
+bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked)
 {
     ModuleHost& modules = moduleHost();
     const wchar_t first = text.empty() ? L'\0' : text[0];
     std::wstring result;
     if (modules.callExtensionGetVar(view, first, std::wstring(), result, true) != 2)
-        return;
-    if (modules.callExtensionGetVar(view, first, text.substr(1), result, false) != 1)
+        return true;
+    const int answer = modules.callExtensionGetVar(view, first, text.substr(1), result, false);
+    if (answer == 3)
+        return false;
+    if (answer != 1)
         result.clear(); // the module has shown its warning
     if (result.size() > 999)
         result.resize(999);
@@ -95,6 +99,7 @@ void applyModuleValue(CMyView& view, std::wstring& text, bool& picked)
         view.inputText = text;
         break;
     }
+    return true;
 }
 
 bool startBuiltin(CommandContext& ctx, const BuiltinCommand& command);
@@ -116,8 +121,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         v.inputType = 0;
 
     if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
-        if (!literalLine_)
-            applyModuleValue(v, text, picked);
+        if (!literalLine_ && !applyModuleValue(v, text, picked))
+            return;
         if (!v.moduleSubCommand && v.moduleInputPending) {
             modules.sendExtensionInput(v, v.extensionCommandId);
             prompt.clear();

@@ -423,7 +423,10 @@ void CCustomEdit2::enterLine()
     std::wstring text = typedText();
     if (expressionMode) {
         text = expressionBuffer + text;
-        prompt.clear();
+        // A module's expression runs without a prompt; a value given to the
+        // running command keeps its question until the command moves on.
+        if (!text.empty() && moduleHost().isCommandPrefix(text[0]))
+            prompt.clear();
     }
     parenDepth = 0;
     textMode = false;
@@ -477,13 +480,28 @@ void CCustomEdit2::escape()
         runCommandText(std::wstring(), true);
         return;
     }
+    // An expression continued over lines is dropped unfinished.
+    const bool continuing = expressionMode && !prompt.empty() && prompt[0] == L'(';
+    if (continuing) {
+        expressionBuffer.clear();
+        expressionMode = false;
+        parenDepth = 0;
+    }
     if (id == 0 && v.extensionCommandId == 0) {
+        if (continuing)
+            cancelCommand();
         v.clearSelectionAndInput(true);
         v.selectionWindowOpen = false;
         if (v.host)
             v.host->requestRepaint();
     } else {
         cancelCommand();
+        if (v.moduleInputPending) {
+            // The module's question ends unanswered, so the next line is a
+            // line of its own.
+            v.moduleInputPending = false;
+            moduleHost().cancelExtensionInput(v, v.extensionCommandId);
+        }
         AppState& state = appState();
         if (id == 5131) {
             // The reference was never in the drawing.

@@ -17,6 +17,8 @@ int ModuleHost::continueExtensionCommand(CMyView&, int)
 
 void ModuleHost::sendExtensionInput(CMyView&, int) {}
 
+void ModuleHost::cancelExtensionInput(CMyView&, int) {}
+
 bool ModuleHost::isCommandPrefix(wchar_t)
 {
     return false;

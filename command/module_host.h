@@ -15,7 +15,8 @@ public:
     virtual ~ModuleHost() = default;
 
     // A module's value prefix: with probe set, 2 when ch is one; otherwise
-    // the value entry is called with text and fills result (1), or fails
+    // the value entry is called with text and fills result (1), gives no
+    // value now (3: the line gives the running command nothing), or fails
     // after its warning (-1). Any other result: not a value prefix.
     virtual int callExtensionGetVar(CMyView& view, wchar_t ch, const std::wstring& text, std::wstring& result,
                                     bool probe);
@@ -28,6 +29,9 @@ public:
     virtual int continueExtensionCommand(CMyView& view, int id);
     // Hands the view's last input to the running dynamic entry's UI entry.
     virtual void sendExtensionInput(CMyView& view, int extensionCommandId);
+    // Answers the running dynamic entry's pending question with no input
+    // (the user cancelled it).
+    virtual void cancelExtensionInput(CMyView& view, int extensionCommandId);
     // Whether ch starts a module's expression (a command-prefix character).
     virtual bool isCommandPrefix(wchar_t ch);
     // The object ids of a module selection set; null when there is none.

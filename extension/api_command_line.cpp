@@ -102,6 +102,14 @@ void GetInputString(wchar_t* text)
     withCommandLine([&](const ApiTarget& t) { copyToBuffer(text, TvInputTextSize, t.view->inputText); });
 }
 
+void GetInputText(wchar_t* text, std::size_t size, std::size_t& length)
+{
+    withCommandLine([&](const ApiTarget& t) {
+        length = t.view->inputText.size();
+        copyToBuffer(text, size, t.view->inputText);
+    });
+}
+
 void GetInputPoint(double& x, double& y, double& z)
 {
     withCommandLine([&](const ApiTarget& t) {

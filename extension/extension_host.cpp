@@ -307,6 +307,8 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
         showHostMessage(L"Warning: Extension module getVar entry failed!\n");
         return -1;
     }
+    if (answer == 2)
+        return 3;
     result = buffer.data();
     return 1;
 }
@@ -403,6 +405,18 @@ void ExtensionHost::sendExtensionInput(CMyView& view, int extensionCommandId)
         input->selectedId = *selection->ids().begin();
         view.clearSelectionAndInput(false);
     }
+    if (found->second(input.get()) == 0)
+        showHostMessage(kDefaultEntryFailed);
+}
+
+void ExtensionHost::cancelExtensionInput(CMyView&, int extensionCommandId)
+{
+    const auto found = prefixUiEntries.find(static_cast<wchar_t>(static_cast<uint16_t>(extensionCommandId - 31000)));
+    if (found == prefixUiEntries.end())
+        return;
+    // No command id: the answer carries no input.
+    auto input = std::make_unique<HostInputResult>();
+    input->selectedId = -1;
     if (found->second(input.get()) == 0)
         showHostMessage(kDefaultEntryFailed);
 }

@@ -104,6 +104,7 @@ public:
     int executeExtensionCommand(CMyView& view, std::wstring& text) override;
     int continueExtensionCommand(CMyView& view, int id) override;
     void sendExtensionInput(CMyView& view, int extensionCommandId) override;
+    void cancelExtensionInput(CMyView& view, int extensionCommandId) override;
     bool isCommandPrefix(wchar_t ch) override;
     const std::vector<int32_t>* selectionSet(int index) override;
     // A toolbar button: every command bound to the id runs as a typed line.

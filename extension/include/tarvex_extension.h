@@ -81,7 +81,9 @@ constexpr std::size_t TvRequestMessageSize = 3000; // wchar_t, with the zero
 //          message added to the echoed line; 3 show message.
 //  In an input result: mode = the input type (0 typed, 1 point, 4 one
 //  object), x, y, z the point, selectedId, selectionCount, dynamicCommandId
-//  (31000 + prefix character), text the input text.
+//  (31000 + prefix character), text the input text. A result with
+//  dynamicCommandId 0 carries no input: the request was cancelled (Esc) or
+//  no command could take an answer.
 struct HostRequest {
     std::int32_t action;
     std::int32_t mode;
@@ -125,7 +127,9 @@ using TvTextEventFn = void (*)(const wchar_t* text); // OnCommandBegin, OnComman
 using TvCallbackFn = void (*)(); // TarvexExtWTF1, TarvexExtWTF2
 using TvDynamicCmdFn = int (*)(int* step); // TarvexExtDynamicCmdEntry
 using TvUiEntryFn = int (*)(HostInputResult* input); // TarvexExtUIEntry
-// TarvexExtGetVarEntry: result holds TvRequestMessageSize wchar_t.
+// TarvexExtGetVarEntry: result holds TvRequestMessageSize wchar_t; returns
+// 1 with the value in result, 2 when no value can be given now (the typed
+// line then gives the running command nothing), 0 on failure.
 using TvGetVarFn = int (*)(const wchar_t* expression, wchar_t* result, int kind);
 // A module command, exported under the command's name.
 using TvCommandFn = int (*)(int* step, unsigned int sequence);
@@ -170,6 +174,9 @@ TARVEX_API void DisplayPromptMsg(const wchar_t* prompt);
 TARVEX_API void DisplayMsg(const wchar_t* message);
 TARVEX_API void GetInputType(int& type);
 TARVEX_API void GetInputString(wchar_t* text); // at most TvInputTextSize
+// The last input however long: its length without the zero in length, and
+// at most size wchar_t with the zero in text (none for null or size 0).
+TARVEX_API void GetInputText(wchar_t* text, std::size_t size, std::size_t& length);
 TARVEX_API void GetInputPoint(double& x, double& y, double& z);
 // 0 none, 1 a point (with a rubber band from (x, y, z) when withBase),
 // 3 objects, 4 one object, 5 free text.

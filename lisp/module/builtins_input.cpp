@@ -53,7 +53,7 @@ bool ask(int mode, std::wstring_view prompt, bool hasBase = false, double x = 0,
     inputRequest.x = x;
     inputRequest.y = y;
     copyCut(inputRequest.message, TvRequestMessageSize, prompt.substr(0, TvRequestTextSize - 1));
-    return askHost(inputRequest);
+    return askHost(inputRequest) && answerCarriesInput();
 }
 
 std::wstring promptOf(std::span<const LispCell> arguments)
@@ -63,7 +63,7 @@ std::wstring promptOf(std::span<const LispCell> arguments)
 
 std::wstring answerText()
 {
-    return std::wstring(lastHostInput.text, wcsnlen(lastHostInput.text, TvRequestTextSize));
+    return lastAnswerText;
 }
 
 // A decimal number at the start of the text, whatever the locale; 0 for none.

@@ -16,11 +16,11 @@ void pauseWorkerTurn();
 void resumeWorkerTurn();
 
 TvWindow hostWindow = nullptr;
-wchar_t typedExpression[typedExpressionSize] = {};
 HostRequest resultRequest{};
 HostRequest inputRequest{};
 HostRequest commandRequest{};
 HostInputResult lastHostInput{};
+std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};
 std::atomic<bool> evaluatingOnUiThread{false};
 
@@ -29,6 +29,16 @@ void copyCut(wchar_t* to, std::size_t size, std::wstring_view from)
     const std::size_t n = std::min(from.size(), size - 1);
     std::wmemcpy(to, from.data(), n);
     to[n] = L'\0';
+}
+
+std::wstring typedInput()
+{
+    std::size_t length = 0;
+    GetInputText(nullptr, 0, length);
+    std::wstring text(length + 1, L'\0');
+    GetInputText(text.data(), text.size(), length);
+    text.resize(std::wcslen(text.c_str()));
+    return text;
 }
 
 void postHostRequest(HostRequest& request)
@@ -73,6 +83,11 @@ bool askHost(HostRequest& request)
     const bool answered = waitForHostInput();
     resumeWorkerTurn();
     return answered;
+}
+
+bool answerCarriesInput()
+{
+    return lastHostInput.dynamicCommandId != 0 || lastHostInput.mode != 0;
 }
 
 void showOutput(std::wstring_view text)
@@ -174,12 +189,8 @@ extern "C" {
 TARVEX_EXPORT int TarvexExtDynamicCmdEntry(int* step)
 {
     if (*step <= 1) {
-        std::wstring line(TvInputTextSize, L'\0');
-        GetInputString(line.data());
-        line.resize(std::wcslen(line.c_str()));
-        copyCut(typedExpression, typedExpressionSize, line);
         GetMainFrameWindow(hostWindow);
-        startWorker([text = std::wstring(typedExpression)] { expressionWorker(text); });
+        startWorker([text = typedInput()] { expressionWorker(text); });
     }
     ++*step;
     return 1;
@@ -187,7 +198,16 @@ TARVEX_EXPORT int TarvexExtDynamicCmdEntry(int* step)
 
 TARVEX_EXPORT int TarvexExtUIEntry(HostInputResult* input)
 {
-    copyCut(lastHostInput.text, TvRequestTextSize, std::wstring_view(input->text, wcsnlen(input->text, TvRequestTextSize)));
+    const std::wstring_view text(input->text, wcsnlen(input->text, TvRequestTextSize));
+    copyCut(lastHostInput.text, TvRequestTextSize, text);
+    lastAnswerText = text;
+    // The record holds a line only so far: a typed answer that fills it is
+    // read whole from the command line it came from.
+    if (input->dynamicCommandId != 0 && text.size() == TvRequestTextSize - 1) {
+        std::wstring whole = typedInput();
+        if (whole.starts_with(text))
+            lastAnswerText = std::move(whole);
+    }
     lastHostInput.x = input->x;
     lastHostInput.y = input->y;
     lastHostInput.mode = input->mode;
@@ -202,7 +222,7 @@ TARVEX_EXPORT int TarvexExtUIEntry(HostInputResult* input)
 
 TARVEX_EXPORT int TarvexExtGetVarEntry(const wchar_t* expression, wchar_t* result, int kind)
 {
-    std::wstring text(expression, wcsnlen(expression, 303));
+    std::wstring text(expression);
     std::wstring display;
     const bool ran = evaluateOnUiThread([&] {
         switch (kind) {
@@ -221,8 +241,10 @@ TARVEX_EXPORT int TarvexExtGetVarEntry(const wchar_t* expression, wchar_t* resul
         }
     });
     if (!ran) {
-        text = L"nil";
-        display = L";error; Lisp is busy!";
+        // No value at all: the waiting command keeps its question.
+        copyCut(result, TvRequestMessageSize, L"");
+        DisplayMsg(L";error; Lisp is busy!");
+        return 2;
     }
     copyCut(result, TvRequestMessageSize, text);
     display.resize(std::min<std::size_t>(display.size(), TvRequestMessageSize - 1));

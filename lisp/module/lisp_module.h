@@ -18,20 +18,22 @@
 
 class TvDbObject;
 
-inline constexpr std::size_t typedExpressionSize = 300;
-
 extern TvModule moduleInstance;
 extern TvWindow hostWindow;
-extern wchar_t typedExpression[typedExpressionSize];
 extern HostRequest resultRequest;
 extern HostRequest inputRequest;
 extern HostRequest commandRequest;
 extern HostInputResult lastHostInput;
+// The text of the last answer, whole however long it was typed.
+extern std::wstring lastAnswerText;
 extern std::atomic<bool> awaitingHostInput;
 extern std::atomic<bool> evaluatingOnUiThread;
 
 // Copies text into a fixed buffer of `size` characters, cut to fit.
 void copyCut(wchar_t* to, std::size_t size, std::wstring_view from);
+
+// The command line's last input, whole; on the UI thread.
+std::wstring typedInput();
 
 // Records the UI thread (the one that loads the module).
 void rememberUiThread();
@@ -62,6 +64,9 @@ bool canAskHost();
 // Asks the program (action 1 with the request's mode and message, or a feed
 // with action 0) and waits for its answer. False when no answer can come.
 bool askHost(HostRequest& request);
+// True when the last answer carries input: false once a request was
+// cancelled (Esc) or could not be answered by a running command.
+bool answerCarriesInput();
 // Shows a text: directly on the UI thread, else by an action-3 request.
 void showOutput(std::wstring_view text);
 

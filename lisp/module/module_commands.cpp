@@ -44,18 +44,10 @@ std::int32_t lispPolyId = -1;
 
 constexpr wchar_t filePrompt[] = L"Enter lisp file (.lsp) full path or <Browse...>: ";
 
-std::wstring typedLine()
-{
-    std::wstring line(TvInputTextSize, L'\0');
-    GetInputString(line.data());
-    line.resize(std::wcslen(line.c_str()));
-    return line;
-}
-
 // The typed path, or the one chosen in the dialog when only Enter was typed.
 std::wstring askForFile()
 {
-    std::wstring path = typedLine();
+    std::wstring path = typedInput();
     if (path.empty()) {
         AllowTopMost(true);
         path = desktop->chooseLispFile();
@@ -164,7 +156,7 @@ TARVEX_EXPORT int LispPoly(int* step, unsigned)
         addVertex(x, y, *step);
         return 1;
     }
-    const std::wstring text = typedLine();
+    const std::wstring text = typedInput();
     if (text.empty()) {
         DisplayMsg(L"Lisp polyline entered successfully.");
         return 1;

@@ -189,8 +189,9 @@ TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
     ASSERT_TRUE(pumpUntil([this] { return session.line.line == L"busy.lsp successfully loaded."; }));
     auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
     std::wstring result(TvRequestMessageSize, L'\0');
-    value(L"(+ 1 2)", result.data(), 1);
-    EXPECT_EQ(std::wstring(result.c_str()), L"nil");
+    // No value at all, not even nil: the asking command gets nothing.
+    EXPECT_EQ(value(L"(+ 1 2)", result.data(), 1), 2);
+    EXPECT_EQ(std::wstring(result.c_str()), L"");
     EXPECT_TRUE(historyHas(L";error; Lisp is busy!")) << history();
     // Once the file is done the value is given.
     session.addLine(0, 0, 1, 0);

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",
                                            "GetpointDrawsARubberBandFromItsBaseAndTakesAClick",
                                            "ClosingWhileGetpointWaitsEndsTheProgram",
-                                           "ClosingWhileALispLoopRunsEndsTheProgram"),
+                                           "ClosingWhileALispLoopRunsEndsTheProgram",
+                                           "ALongLineAndTheLineAfterEscAtGetpointAreEvaluatedAsTyped",
+                                           "ARefusedValueLeavesLineAskingAndDrawsNothing"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

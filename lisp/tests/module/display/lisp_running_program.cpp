@@ -214,4 +214,64 @@ TEST_F(LispInTheProgram, ClosingWhileALispLoopRunsEndsTheProgram)
     closeAsTheUserDoes();
 }
 
+TEST_F(LispInTheProgram, ALongLineAndTheLineAfterEscAtGetpointAreEvaluatedAsTyped)
+{
+    // 416 characters, typed key by key.
+    QString ones;
+    for (int i = 0; i < 200; ++i)
+        ones += QStringLiteral(" 1");
+    typeInCommandWindow(QStringLiteral("(length (list") + ones + QStringLiteral("))"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("))\n200")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(setq g (getpoint \"Esc test: \"))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_TRUE(shows("*Cancel*")) << shownHistory();
+    EXPECT_EQ(shown.view->inputMode, 0);
+
+    typeInCommandWindow(QStringLiteral("(+ 100 1)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (+ 100 1)\n101")) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(list 'g g)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("(G nil)")) << shownHistory();
+}
+
+TEST_F(LispInTheProgram, ARefusedValueLeavesLineAskingAndDrawsNothing)
+{
+    shown.zoomTo(-2.0, -2.0, 10.0, 10.0);
+    MouseOnScreen pointer = mouse();
+    // The cursor's cross stays clear of the places looked at.
+    ASSERT_TRUE(pointer.moveTo(pointer.pixelOf(9.0, -1.0)));
+    typeInCommandWindow(QStringLiteral("(tv-wait 4000)"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0);
+    typeInCommandWindow(QStringLiteral("LINE"));
+    ASSERT_NE(shown.view->commandId, 0) << shownHistory();
+    const std::wstring asking = commandWindow->model().line;
+
+    typeInCommandWindow(QStringLiteral("!(list 3 3)"));
+    EXPECT_TRUE(waitFor([&] { return shows(";error; Lisp is busy!"); })) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, asking) << shownHistory();
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, asking) << shownHistory();
+    const QImage waiting = regenerated();
+    EXPECT_FALSE(lightNear(waiting, pointer.pixelOf(1.5, 1.5)));
+
+    // The first point is still to come: the line runs from the typed one.
+    typeInCommandWindow(QStringLiteral("4,4"));
+    typeInCommandWindow(QStringLiteral("8,4"));
+    typeInCommandWindow(QString());
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    const QImage drawn = regenerated();
+    EXPECT_TRUE(lightNear(drawn, pointer.pixelOf(6.0, 4.0)));
+    EXPECT_FALSE(lightNear(drawn, pointer.pixelOf(1.5, 1.5)));
+    int lines = 0;
+    for (const auto& entity : shown.child->drawing.model.entities)
+        lines += !entity->erased ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
 } // namespace
