@@ -73,7 +73,6 @@ ApplicationMenu::ApplicationMenu(QWidget* parent) : QMenu(parent)
     refreshRecent();
 
     addSeparator();
-    addCommand(this, RibbonIds::Options, QStringLiteral("Opt&ions"));
     addCommand(this, RibbonIds::AppExit, QStringLiteral("E&xit"));
 }
 

@@ -11,6 +11,7 @@
 #include "dwg_import.h"
 #include "dxf_context.h"
 #include "dxf_import_blocks.h"
+#include "help_page.h"
 #include "layer_combo.h"
 #include "layer_write_back.h"
 #include "layers_dialog.h"
@@ -197,7 +198,7 @@ void CMainFrame::OnCommand(int id)
         close();
         break;
     case RibbonIds::Help:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(g_helpFilePath)));
+        openHelpPage();
         break;
     case RibbonIds::HomePage:
         QDesktopServices::openUrl(QUrl(QStringLiteral(TARVEX_HOMEPAGE_URL)));

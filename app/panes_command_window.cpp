@@ -1,15 +1,13 @@
 #include "panes_command_window.h"
 
+#include "help_page.h"
 #include "key_codes.h"
-#include "tarvex_app.h"
 #include "view_keys.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,7 +138,7 @@ void CommandWindowShell::focusInputLine()
 
 void CommandWindowShell::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(g_helpFilePath)));
+    openHelpPage();
 }
 
 bool CommandWindowShell::clipboardText(std::wstring& text)

@@ -34,7 +34,6 @@
 #include <clocale>
 
 bool g_eraseBackgroundOnce = false;
-std::wstring g_helpFilePath;
 bool g_startedWithFile = false;
 
 
@@ -133,7 +132,6 @@ bool CTarvexApp::InitInstance()
     InitSystemVariables();
     renderState().backgroundGrey = static_cast<float>(GetSysVar(L"BKGCOLOR").intValue);
     g_eraseBackgroundOnce = true;
-    g_helpFilePath = (applicationDirPath() + QStringLiteral("/Help/Tarvex.chm")).toStdWString();
 
     CMyVisualStyle::apply(*this, static_cast<int>(renderState().backgroundGrey));
     mainFrame_ = std::make_unique<CMainFrame>();

@@ -16,7 +16,6 @@ class CTarvexDoc;
 // renderState().backgroundGrey, the point size displaySettings().pointSize,
 // the cursor Y correction appState().cursorYCorrection).
 extern bool g_eraseBackgroundOnce;  // the first background erase of a view fills once
-extern std::wstring g_helpFilePath; // the help file beside the executable
 // The program was started to open a file (its command line, or a recovery).
 extern bool g_startedWithFile;
 

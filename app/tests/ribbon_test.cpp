@@ -399,7 +399,7 @@ TEST_F(RibbonTest, ApplicationMenuListsTheFileCommandsAndRecentDocuments)
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items, (QStringList{"&New", "&Open", "&Save", "Save &As", "-", "&Print", "Recent Documents", "-",
-                                  "Opt&ions", "E&xit"}));
+                                  "E&xit"}));
     QStringList printItems;
     for (QAction* action : menu->printMenu()->actions())
         if (!action->text().isEmpty())
@@ -415,10 +415,8 @@ TEST_F(RibbonTest, ApplicationMenuListsTheFileCommandsAndRecentDocuments)
     for (QAction* action : menu->recentMenu()->actions())
         recent << action->text().section(QLatin1Char('/'), -1);
     EXPECT_EQ(recent, (QStringList{"c.dxf", "e.dxf", "d.dxf", "b.dxf"}));
-    // Options has no handler: choosing it changes nothing.
-    const std::size_t mark = commandLine().history.size();
-    menu->commandAction(RibbonIds::Options)->trigger();
-    EXPECT_EQ(commandLine().history.size(), mark);
+    // Nothing stands in the menu that does nothing when chosen.
+    EXPECT_EQ(menu->commandAction(RibbonIds::Options), nullptr);
 }
 
 TEST_F(RibbonTest, CategoryKeyTipsAreAltMnemonics)

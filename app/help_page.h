@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+// The help page shipped beside the program: one HTML page made from the
+// command table (commands, aliases, first prompts and their options), the
+// ribbon's buttons with their descriptions, and the keys.
+std::string helpPageHtml();
+
+// Where the page is: Help/index.html beside the executable.
+QString helpPagePath();
+
+// Opens the page in the desktop's browser; says so in a message box when the
+// page is missing or no browser takes it.
+void openHelpPage();
