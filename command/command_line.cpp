@@ -411,7 +411,9 @@ void CCustomEdit2::enterLine()
 {
     passKey = false;
     if (expressionMode && parenDepth > 0) {
+        // The line break parts tokens as a blank does: "(list 1" then "2)" is (list 1 2).
         expressionBuffer += typedText();
+        expressionBuffer += L' ';
         echoPrefix = L"\r\n";
         const std::wstring whole = line;
         prompt = std::wstring(static_cast<std::size_t>(parenDepth), L'(') + L"_> ";

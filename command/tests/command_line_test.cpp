@@ -43,7 +43,7 @@ TEST(CommandLine, AnOpenExpressionContinuesOnTheNextLine)
     s.key(keys::Backspace, 8);
     s.type(L"2))");
     // The joined expression goes to the interpreter: no module takes it here.
-    EXPECT_EQ(s.line.lastMessage, L"Wrong command \"(A (B 12))\"");
+    EXPECT_EQ(s.line.lastMessage, L"Wrong command \"(A (B 1 2))\"");
     EXPECT_EQ(s.line.prompt, L"> ");
     EXPECT_FALSE(s.line.expressionMode);
 }

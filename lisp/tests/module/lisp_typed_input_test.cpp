@@ -69,6 +69,8 @@ TEST_F(LispTypedInputTest, LongLinesAreEvaluatedWhole)
         // Continued over lines ("(_>"), each long.
         {{L"(length (list" + ones(180) + L" ", ones(180).substr(1) + L" ", ones(140).substr(1) + L"))"}, L"500"},
         {{L"(strlen \"" + std::wstring(700, L'x') + L"\")"}, L"700"},
+        // A line break parts two numbers.
+        {{L"(list 1", L"2)"}, L"(1 2)"},
     };
     for (const auto& row : rows) {
         for (const std::wstring& line : row.lines)
