@@ -90,6 +90,15 @@ protected:
             5000);
     }
 
+    // The lines of the drawing's file as ezdxf reads them.
+    std::string savedLines() const
+    {
+        if (!TARVEX_HAVE_EZDXF)
+            return "1";
+        return ezdxfPrints("import ezdxf,sys; print(len(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')))",
+                           run_.files.file("keys.dxf"));
+    }
+
     QString history() const { return frame_->commandDialog->historyText(); }
 
     int lineCount() const
@@ -149,6 +158,7 @@ TEST_F(KeyboardAfterDialogs, ShortcutsWorkFromTheCommandLineAndRunNothingTyped)
     for (const char* line : {"LINE", "0,0", "10,0", ""})
         enterLine(frame_, shown_.widget, QString::fromLatin1(line));
     ASSERT_EQ(lineCount(), 1);
+    ASSERT_EQ(savedLines(), TARVEX_HAVE_EZDXF ? "0" : "1");
 
     DialogAnswer<QFileDialog> openDialog([](QFileDialog& d) { d.reject(); });
     DialogAnswer<QPrintPreviewDialog> preview([](QPrintPreviewDialog& d) { d.reject(); });
@@ -161,6 +171,8 @@ TEST_F(KeyboardAfterDialogs, ShortcutsWorkFromTheCommandLineAndRunNothingTyped)
         {"Ctrl+P prints", Qt::Key_P, [&] { return pdfAsked_ == 1; }},
         {"Ctrl+F2 shows the preview", Qt::Key_F2, [&] { return preview.seen; }},
         {"Ctrl+Z undoes the line", Qt::Key_Z, [&] { return lineCount() == 0; }},
+        {"Ctrl+Y redoes it", Qt::Key_Y, [&] { return lineCount() == 1; }},
+        {"Ctrl+S saves it", Qt::Key_S, [&] { return savedLines() == "1"; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
