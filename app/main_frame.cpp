@@ -324,10 +324,16 @@ void CMainFrame::installEditShortcuts()
         action->setShortcuts(key);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, id = id] {
-            // A text field keeps its own editing keys.
+            // A text field keeps its own editing keys. The command line's
+            // text is its model's, which has no undo of its own: there only
+            // the clipboard keys stay with the text.
             QWidget* focus = QApplication::focusWidget();
-            if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-                qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus))
+            const bool clipboard =
+                id == RibbonIds::EditCut || id == RibbonIds::EditCopy || id == RibbonIds::EditPaste;
+            const bool commandLine =
+                commandDialog && (focus == commandDialog->inputLine() || focus == commandDialog->history());
+            if ((clipboard || !commandLine) && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                                 qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
                 return;
             if (id == RibbonIds::EditUndo && !commandEnabled(id))
                 return;

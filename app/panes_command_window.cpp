@@ -19,6 +19,11 @@ QString shownText(const std::wstring& text)
     return out;
 }
 
+bool isClipboardKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Paste);
+}
+
 } // namespace
 
 CommandInputLine::CommandInputLine(CommandWindowShell& shell, QWidget* parent) : QLineEdit(parent), shell_(shell) {}
@@ -29,6 +34,16 @@ bool CommandInputLine::event(QEvent* event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
+    }
+    // The line's text belongs to the command line's model, which has no
+    // undo or redo of its own: the window's shortcuts (Ctrl+Z, Ctrl+Y,
+    // Ctrl+O ...) win over the edit's claims. The clipboard keys stay here.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier) && !isClipboardKey(*key)) {
+            event->ignore();
+            return true;
+        }
     }
     return QLineEdit::event(event);
 }

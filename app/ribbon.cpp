@@ -177,9 +177,15 @@ void RibbonPanelWidget::showDropDown()
             toolBar_->setVisible(!collapsed_);
         }
     });
-    // Actions close the drop-down after they ran.
-    for (QAction* action : toolBar_->findChildren<QAction*>())
-        connect(action, &QAction::triggered, popup, &QWidget::close, Qt::UniqueConnection);
+    // Actions close the drop-down after they ran (and with it its hold on
+    // the keyboard). They belong to the ribbon: the bar's buttons name them.
+    for (QToolButton* button : toolBar_->findChildren<QToolButton*>()) {
+        QList<QAction*> actions = button->menu() ? button->menu()->actions() : QList<QAction*>();
+        actions.append(button->defaultAction());
+        for (QAction* action : actions)
+            if (action)
+                connect(action, &QAction::triggered, popup, &QWidget::close, Qt::UniqueConnection);
+    }
     popup->move(collapsedButton_->mapToGlobal(QPoint(0, collapsedButton_->height())));
     popup->show();
 }

@@ -6,6 +6,7 @@
 #include "child_frame.h"
 #include "document.h"
 #include "file_associations.h"
+#include "focus_return.h"
 #include "frame_services.h"
 #include "main_frame.h"
 #include "offscreen_context_impl.h"
@@ -109,6 +110,7 @@ CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceForm
     setDesktopFileName(QStringLiteral("tarvex"));
     arguments_ = arguments().mid(1);
     installOffscreenContexts();
+    installEventFilter(new FocusReturn(this));
 }
 
 CTarvexApp::~CTarvexApp()

@@ -16,6 +16,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Esc, Enter, Ctrl+letters and Delete: keys, never text of the line.
+bool isControlChar(wchar_t ch)
+{
+    return ch < 0x20 || ch == 0x7f;
+}
+
+} // namespace
+
 void CommandLineHost::focusInputLine() {}
 void CommandLineHost::openHelp() {}
 bool CommandLineHost::clipboardText(std::wstring&)
@@ -229,7 +239,9 @@ void CCustomEdit2::forwardKey(int key, wchar_t ch)
 
 void CCustomEdit2::appendChar(wchar_t ch, bool suppress)
 {
-    if (!suppress) {
+    // A key the view leaves as text (Esc or Enter with Shift held) may
+    // carry a control character: never text, or a box in the history.
+    if (!suppress && !isControlChar(ch)) {
         line.push_back(ch);
         ++caretColumn;
     }
@@ -587,7 +599,7 @@ void CCustomEdit2::historyKeyDown(int key)
 
 void CCustomEdit2::historyChar(wchar_t ch)
 {
-    if (ch == 3 || ch == 22 || !historyTyping_)
+    if (isControlChar(ch) || !historyTyping_)
         return;
     line.push_back(ch);
     ++caretColumn;
