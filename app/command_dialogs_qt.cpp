@@ -102,7 +102,9 @@ bool QtCommandDialogs::chooseHatchPattern(HatchPatternChoice& choice)
 {
     HatchPatternTable& table = hatchPatternTable();
     const std::vector<HatchPattern>* patterns = table.loaded() ? &table.patterns() : nullptr;
-    CInsertHatchDlg dialog(patterns, patternPreviews().byTableIndex(), &frame_);
+    // The reader keeps only patterns with lines, so the previews follow the
+    // table's order.
+    CInsertHatchDlg dialog(patterns, patternPreviews(), &frame_);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     choice.index = dialog.chosenIndex();

@@ -4,7 +4,6 @@
 #include "hatch.h"
 #include "polyline.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -92,7 +91,6 @@ bool PatternPreviewBuilder::tick(const HatchPatternTable& table, FrameServices& 
         tiles_.push_back(makeTilePreviewHatch(*strip));
         strips_.push_back(std::move(strip));
         patterns_.push_back(pattern);
-        tableIndexes_.push_back(static_cast<int>(i));
         return false;
     }
     render(frame, renderers);
@@ -140,22 +138,4 @@ QImage PatternPreviewBuilder::tile(int index) const
     if (index < 0 || index >= static_cast<int>(patterns_.size()) || !patterns_[index].tilePreview)
         return {};
     return patterns_[index].tilePreview->image;
-}
-
-int PatternPreviewBuilder::TablePictures::previewIndex(int tableIndex) const
-{
-    // Table order is kept, so the search can halve.
-    const std::vector<int>& indexes = builder_.tableIndexes_;
-    const auto found = std::lower_bound(indexes.begin(), indexes.end(), tableIndex);
-    return found != indexes.end() && *found == tableIndex ? static_cast<int>(found - indexes.begin()) : -1;
-}
-
-QImage PatternPreviewBuilder::TablePictures::strip(int tableIndex) const
-{
-    return builder_.strip(previewIndex(tableIndex));
-}
-
-QImage PatternPreviewBuilder::TablePictures::tile(int tableIndex) const
-{
-    return builder_.tile(previewIndex(tableIndex));
 }

@@ -46,11 +46,6 @@ public:
     static constexpr int TimerId = 1021;
     static constexpr int PeriodMs = 50;
 
-    PatternPreviewBuilder() = default;
-    // The table view refers back to its builder.
-    PatternPreviewBuilder(const PatternPreviewBuilder&) = delete;
-    PatternPreviewBuilder& operator=(const PatternPreviewBuilder&) = delete;
-
     // One tick; true when the timer is to stop (everything prepared and the
     // rendering tried).
     bool tick(const HatchPatternTable& table, FrameServices& frame, const PreviewRendererFactory& renderers);
@@ -64,27 +59,10 @@ public:
     QImage strip(int index) const override;
     QImage tile(int index) const override;
 
-    // The same pictures by the index of the pattern in the whole table, as
-    // the HATCH command's dialog lists it; none for a pattern without lines.
-    const PatternPictures& byTableIndex() const { return byTableIndex_; }
-
 private:
-    class TablePictures : public PatternPictures {
-    public:
-        explicit TablePictures(const PatternPreviewBuilder& builder) : builder_(builder) {}
-        QImage strip(int tableIndex) const override;
-        QImage tile(int tableIndex) const override;
-
-    private:
-        int previewIndex(int tableIndex) const;
-        const PatternPreviewBuilder& builder_;
-    };
-
     void render(FrameServices& frame, const PreviewRendererFactory& renderers);
 
     std::size_t next_ = 0;
-    TablePictures byTableIndex_{*this};
-    std::vector<int> tableIndexes_; // of each preview pattern
     std::vector<HatchPattern> patterns_;
     std::vector<std::shared_ptr<mmHatch>> strips_;
     std::vector<std::shared_ptr<mmHatch>> tiles_;
