@@ -9,6 +9,7 @@
 #include "main_frame.h"
 #include "my_view.h"
 #include "panes_command_window.h"
+#include "pattern_preview_timer.h"
 #include "printer_metrics_qt.h"
 
 #include <QFileDialog>
@@ -101,8 +102,9 @@ bool QtCommandDialogs::chooseHatchPattern(HatchPatternChoice& choice)
 {
     HatchPatternTable& table = hatchPatternTable();
     const std::vector<HatchPattern>* patterns = table.loaded() ? &table.patterns() : nullptr;
-    static const PatternPictures noPictures;
-    CInsertHatchDlg dialog(patterns, noPictures, &frame_);
+    // The reader keeps only patterns with lines, so the previews follow the
+    // table's order.
+    CInsertHatchDlg dialog(patterns, patternPreviews(), &frame_);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     choice.index = dialog.chosenIndex();

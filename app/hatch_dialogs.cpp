@@ -7,10 +7,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -23,6 +26,26 @@ QImage orBlank(const QImage& image, int width, int height)
     QImage blank(width, height, QImage::Format_RGB32);
     blank.fill(Qt::white);
     return blank;
+}
+
+// The tile as the grid shows it: the picture with the pattern's name in a
+// band along its foot, so that patterns are told apart by name too.
+QImage namedTile(const QImage& picture, const QString& name, const QFont& font)
+{
+    const int size = PictureGrid::TileSize;
+    QImage tile = orBlank(picture, size, size).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&tile);
+    const QRect band(0, size - CHatchPatternsDlg::NameBandHeight, size, CHatchPatternsDlg::NameBandHeight);
+    painter.fillRect(band, Qt::white);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawLine(band.topLeft(), band.topRight());
+    QFont small = font;
+    small.setPixelSize(CHatchPatternsDlg::NameBandHeight - 3);
+    painter.setFont(small);
+    painter.setPen(Qt::black);
+    const QRect text = band.adjusted(2, 1, -2, 0);
+    painter.drawText(text, Qt::AlignCenter, QFontMetrics(small).elidedText(name, Qt::ElideRight, text.width()));
+    return tile;
 }
 
 } // namespace
@@ -59,8 +82,8 @@ CHatchPatternsDlg::CHatchPatternsDlg(const std::vector<HatchPattern>* patterns, 
     if (!patterns)
         return;
     for (std::size_t i = 0; i < patterns->size(); ++i) {
-        grid_->addTile(QString::fromStdWString((*patterns)[i].name),
-                       orBlank(pictures.tile(static_cast<int>(i)), PictureGrid::TileSize, PictureGrid::TileSize));
+        const QString name = QString::fromStdWString((*patterns)[i].name);
+        grid_->addTile(name, namedTile(pictures.tile(static_cast<int>(i)), name, font()));
     }
 }
 

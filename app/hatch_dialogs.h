@@ -28,6 +28,8 @@ class CHatchPatternsDlg : public QDialog {
 public:
     static constexpr int DragTimer = 601;
     static constexpr int ThrowTimer = 602;
+    // The foot of each tile that shows the pattern's name.
+    static constexpr int NameBandHeight = 14;
 
     // patterns null: no active drawing, no tiles.
     CHatchPatternsDlg(const std::vector<HatchPattern>* patterns, const PatternPictures& pictures,

@@ -23,6 +23,11 @@ public:
         if (previous_ && previousSurface_)
             previous_->makeCurrent(previousSurface_);
     }
+    void makeCurrent() override
+    {
+        if (valid_)
+            context_.makeCurrent(&surface_);
+    }
     bool valid() const { return valid_; }
 
 private:

@@ -79,6 +79,9 @@ int PictureGrid::addTile(const QString& name, const QImage& picture)
     label->setAccessibleName(setup_.tileText);
     label->setProperty("controlId", setup_.firstControlId + placeCount());
     label->setFrameShape(QFrame::Box);
+    // Centred, the frame covers the picture's outermost pixels and every
+    // other pixel shows where it lies in the picture.
+    label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(picture));
     // The grid handles the mouse; a tile only shows its picture.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

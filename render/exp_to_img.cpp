@@ -73,6 +73,8 @@ ExpToImg::ExpToImg() : glyphTable_(&glyphTable()) {}
 ExpToImg::~ExpToImg()
 {
     if (context_) {
+        // Framebuffers belong to the context that made them.
+        context_->makeCurrent();
         framebuffer_.release();
         if (msFramebuffer_) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -138,6 +140,7 @@ QImage ExpToImg::imageFromObject(const std::shared_ptr<mmObject>& entity, std::s
     const ImageOptions o = ImageOptions::parse(options);
     QImage image;
     if (drawFramebuffer() != 0) {
+        context_->makeCurrent();
         reset();
         if (entity)
             drawing_.model.entities.push_back(entity);
@@ -152,6 +155,7 @@ QImage ExpToImg::imageFromBlock(EntityList& entities, std::string& options)
     const ImageOptions o = ImageOptions::parse(options);
     QImage image;
     if (drawFramebuffer() != 0) {
+        context_->makeCurrent();
         reset();
         for (const EntityPtr& entity : entities) {
             if (!entity)

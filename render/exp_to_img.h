@@ -30,9 +30,9 @@ struct ImageOptions {
 // white into a framebuffer of its own on a context of its own, and gives
 // the picture as an image. Made by its owner for one job: initFBO once,
 // any number of images, then destruction, all within one handler on the UI
-// thread. No view may draw in between: the renderer's context stays
-// current until it is destroyed, which makes the previous context current
-// again.
+// thread. Each image makes the renderer's context current first, as a
+// repaint between two images (the progress bar's) may have made a window's
+// context current; destruction makes the previous context current again.
 class ExpToImg {
 public:
     ExpToImg();

@@ -8,6 +8,9 @@
 class OffscreenContext {
 public:
     virtual ~OffscreenContext() = default;
+    // Makes it current again: a repaint in between (a progress bar, a
+    // window's composition) may have made another context current.
+    virtual void makeCurrent() = 0;
 };
 
 // Where off-screen renderers get their contexts. The application installs

@@ -20,6 +20,7 @@ public:
         if (own_->valid())
             own_->makeCurrent();
     }
+    void makeCurrent() override { own_->makeCurrent(); }
     bool valid() const { return own_->valid(); }
 
 private:

@@ -28,6 +28,7 @@ public:
         if (previous_ != EGL_NO_CONTEXT)
             eglMakeCurrent(display_, draw_, read_, previous_);
     }
+    void makeCurrent() override { own_->makeCurrent(); }
     bool valid() const { return own_->valid(); }
 
 private:
