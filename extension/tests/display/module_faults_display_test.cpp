@@ -1,6 +1,8 @@
 // Module commands typed in the running program that run lines from inside
 // themselves or throw: the program goes on and the next command works.
+#include "command_line.h"
 #include "object.h"
+#include "panes_command_window.h"
 #include "program_modules.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -43,8 +45,9 @@ TEST(ModuleFaultsOnScreen, CommandsRunningLinesOrThrowingLeaveTheProgramWorking)
 
         enterLine(shown.frame, shown.widget, QStringLiteral("linebare"));
         enterLine(shown.frame, shown.widget, QStringLiteral("throws"));
-        EXPECT_NE(history.find(L"> throws\r\nWarning: Extension module FAULTMODULE.TVX command [Throws] failed!"),
-                  std::wstring::npos);
+        EXPECT_NE(history.find(L"> THROWS\r\nWarning: Extension module FAULTMODULE.TVX command [Throws] failed!"),
+                  std::wstring::npos)
+            << QString::fromStdWString(history).toStdString();
         EXPECT_EQ(shown.frame->commandDialog->model().line, L"> ");
         enterLine(shown.frame, shown.widget, QStringLiteral("sendloop"));
         for (const char* typed : {"LINE", "40,40", "50,45", ""})
