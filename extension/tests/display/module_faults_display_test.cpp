@@ -1,6 +1,8 @@
 // Module commands typed in the running program that run lines from inside
 // themselves or throw: the program goes on and the next command works.
 #include "command_line.h"
+#include "light_pixels.h"
+#include "mouse_on_screen.h"
 #include "object.h"
 #include "panes_command_window.h"
 #include "program_modules.h"
@@ -59,6 +61,13 @@ TEST(ModuleFaultsOnScreen, CommandsRunningLinesOrThrowingLeaveTheProgramWorking)
         expected.push_back({40, 40, 50, 45});
         EXPECT_EQ(liveLines(*shown.child), expected);
         EXPECT_EQ(shown.view->commandId, 0);
+
+        // All three are drawn where they are.
+        shown.zoomTo(-5.0, -20.0, 105.0, 60.0);
+        const MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+        const QImage shot = shown.widget->grabFramebuffer();
+        for (const auto& [x, y] : {std::pair{15.0, 5.0}, {50.0, 0.0}, {90.0, 0.0}, {45.0, 42.5}})
+            EXPECT_TRUE(lightNear(shot, mouse.pixelOf(x, y))) << "at " << x << "," << y;
         shown.frame->close();
         for (QMdiSubWindow* window : shown.frame->mdiArea()->subWindowList())
             window->setWindowModified(false);
