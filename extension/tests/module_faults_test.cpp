@@ -6,6 +6,7 @@
 #include "object.h"
 
 #include <array>
+#include <cwchar>
 
 namespace {
 
@@ -106,6 +107,30 @@ TEST_F(ModuleFaultsTest, FailingCallsLeaveTheirMessageAndAnIdleProgram)
         EXPECT_EQ(lines().size(), before);
         expectTypedLineWorks();
     }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ModuleFaultsTest, RequestsFromAModuleThreadSurviveThrowingEntries)
+{
+    // A fed line whose answer goes to a UI entry that throws.
+    HostRequest feed{};
+    feed.action = 0;
+    feed.mode = 1;
+    std::wcsncpy(feed.text, L"LINE", TvRequestTextSize - 1);
+    request(feed);
+    EXPECT_EQ(historyCount(L"\r\nWarning: Extension module default command entry failed!"), 1u);
+    EXPECT_FALSE(session.view.moduleSubCommand);
+    // The fed LINE runs on.
+    session.typeAll({L"0,0", L"3,4", L""});
+    const std::vector<std::array<double, 4>> drawn{{0, 0, 3, 4}};
+    EXPECT_EQ(lines(), drawn);
+
+    const wchar_t name[] = L"faultmodule.tvx";
+    ASSERT_TRUE(TvPostMessage(host.windowHandle(), TvMsgCallWtf1, 0, reinterpret_cast<std::intptr_t>(name)));
+    EXPECT_TRUE(pumpUntil([&] {
+        return historyCount(L"\r\nWarning: Extension module FAULTMODULE.TVX callback [TarvexExtWTF1] failed!") == 1;
+    }));
+    expectTypedLineWorks();
     EXPECT_TRUE(messages.empty());
 }
 
