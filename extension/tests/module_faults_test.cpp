@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "my_view.h"
 #include "object.h"
+#include "view_keys.h"
 
 #include <array>
 #include <cwchar>
@@ -24,6 +25,17 @@ protected:
             if (entity && !entity->erased && entity->typeCode == EntityTypeLine)
                 found.push_back({entity->vertices[0].x, entity->vertices[0].y, entity->vertices[1].x,
                                  entity->vertices[1].y});
+        }
+        return found;
+    }
+
+    // The live circles, as (x, y, radius).
+    std::vector<std::array<double, 3>> circles() const
+    {
+        std::vector<std::array<double, 3>> found;
+        for (const auto& entity : session.drawing.model.entities) {
+            if (const auto* circle = dynamic_cast<const mmCircle*>(entity.get()); circle && !circle->erased)
+                found.push_back({circle->vertices[0].x, circle->vertices[0].y, circle->radius});
         }
         return found;
     }
@@ -80,6 +92,17 @@ TEST_F(ModuleFaultsTest, LinesRunFromInsideACommandActAsTypedLines)
     const auto after = lines();
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(std::vector(after.end() - 2, after.end()), continued);
+    expectTypedLineWorks();
+
+    // A CIRCLE left asking for its radius is cancelled by Esc without a
+    // trace, or finished by the typed radius, as when typed.
+    session.type(L"circlehalf");
+    session.key(keys::Esc);
+    EXPECT_TRUE(circles().empty());
+    session.type(L"circlehalf");
+    session.type(L"3");
+    const std::vector<std::array<double, 3>> circle{{5, 5, 3}};
+    EXPECT_EQ(circles(), circle);
     expectTypedLineWorks();
 }
 
