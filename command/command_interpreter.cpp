@@ -169,7 +169,10 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             const int result = modules.executeExtensionCommand(v, text);
             recent = text;
             if (result != 0) {
-                v.startCommand(100000);
+                // A built-in command the module's lines left running has
+                // been set up by its own start.
+                if (v.commandId == 0 || v.commandId >= 100000)
+                    v.startCommand(100000);
                 if (result == 1) {
                     text.clear();
                     v.endCommand();

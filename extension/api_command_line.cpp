@@ -13,6 +13,35 @@ struct SavedCommand {
 };
 SavedCommand savedCommand;
 
+// A module command whose function runs lines would get them back as its
+// own input, and run them again, without end. While they run its command
+// is set aside, so they act as typed lines; it comes back when they leave no
+// command running, and a command they leave running keeps the input.
+class LinesOfRunningCommand {
+public:
+    LinesOfRunningCommand(const ExtensionHost& host, CMyView& view) : view_(view)
+    {
+        if (host.commandRunning(view.commandId)) {
+            saved_ = {view.commandId, view.commandStep};
+            view.commandId = 0;
+            view.commandStep = 1;
+        }
+    }
+    ~LinesOfRunningCommand()
+    {
+        if (saved_.id != 0 && view_.commandId == 0) {
+            view_.commandId = saved_.id;
+            view_.commandStep = saved_.step;
+        }
+    }
+    LinesOfRunningCommand(const LinesOfRunningCommand&) = delete;
+    LinesOfRunningCommand& operator=(const LinesOfRunningCommand&) = delete;
+
+private:
+    CMyView& view_;
+    SavedCommand saved_;
+};
+
 // Runs work with the active view and its command line, on the UI thread;
 // nothing without them.
 template <class F>
@@ -31,6 +60,7 @@ void DoCommandLine(const wchar_t* text)
 {
     const std::wstring whole = textOf(text);
     withCommandLine([&](const ApiTarget& t) {
+        const LinesOfRunningCommand setAside(*t.host, *t.view);
         // Every blank ends a piece; two blanks give an empty piece between
         // them, which acts as Enter alone.
         std::size_t start = 0;
@@ -48,8 +78,13 @@ void SendCommand(const wchar_t* text)
 {
     const std::wstring line = textOf(text);
     withCommandLine([&](const ApiTarget& t) {
-        t.line->sendCommand(line, 1);
-        t.host->continueExtensionCommand(*t.view, t.view->extensionCommandId);
+        {
+            const LinesOfRunningCommand setAside(*t.host, *t.view);
+            t.line->sendCommand(line, 1);
+        }
+        // A prefix entry that sends the line itself is the one continuing.
+        if (!t.host->commandRunning(t.view->extensionCommandId))
+            t.host->continueExtensionCommand(*t.view, t.view->extensionCommandId);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "api_support.h"
 #include "command_line.h"
 #include "message_box.h"
+#include "module_calls.h"
 #include "my_view.h"
 #include "text_buffers.h"
 #include "ui_thread.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +26,8 @@ ExtensionHost* g_current = nullptr;
 
 const std::wstring kWarning = L"Warning: Extension module ";
 const std::wstring kDefaultEntryFailed = L"Warning: Extension module default command entry failed!\n";
+const std::wstring kDefaultEntryRunning = L"Warning: Extension module default command entry is already running!\n";
+const std::wstring kGetVarFailed = L"Warning: Extension module getVar entry failed!\n";
 
 bool validCommandPrefix(wchar_t c)
 {
@@ -41,19 +45,9 @@ Fn lookUp(void* handle, const char* name)
     return reinterpret_cast<Fn>(dlsym(handle, name));
 }
 
-template <class Fn, class Arg>
-void callEach(const std::vector<Fn>& handlers, Arg arg)
+const void* address(auto function)
 {
-    // The size is read again after every call.
-    for (std::size_t i = 0; i < handlers.size(); ++i)
-        handlers[i](arg);
-}
-
-template <class Fn>
-void callEach(const std::vector<Fn>& handlers)
-{
-    for (std::size_t i = 0; i < handlers.size(); ++i)
-        handlers[i]();
+    return reinterpret_cast<const void*>(function);
 }
 
 // A module function by the command's name; names whose UTF-8 form needs
@@ -157,7 +151,8 @@ void ExtensionHost::loadExtensionModules(const QString& folder)
         wchar_t commandPrefix = 0;
         wchar_t valuePrefix = 0;
         if (auto entry = lookUp<TvEntryPointFn>(handle, "TarvexExtEntryPoint")) {
-            if (entry(&commandPrefix, &valuePrefix) == 0)
+            int result = 0;
+            if (!moduleCallReturned([&] { result = entry(&commandPrefix, &valuePrefix); }) || result == 0)
                 showHostMessage(kWarning + name + L" entry point failed!\n");
         } else {
             showHostMessage(kWarning + name + L" doesn't have TarvexExtEntryPoint!\n");
@@ -196,51 +191,134 @@ void ExtensionHost::loadExtensionModules(const QString& folder)
     }
 }
 
+// ---- Faults and re-entry -----------------------------------------------------------
+
+class ExtensionHost::CallFrame {
+public:
+    CallFrame(std::vector<RunningCall>& calls, const void* function, int id) : calls_(calls)
+    {
+        calls_.push_back({function, id});
+    }
+    ~CallFrame() { calls_.pop_back(); }
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+private:
+    std::vector<RunningCall>& calls_;
+};
+
+void ExtensionHost::reportFault(const std::wstring& message)
+{
+    if (!onUiThreadNow()) {
+        QMetaObject::invokeMethod(window_.get(), [this, message] { reportFault(message); }, Qt::QueuedConnection);
+        return;
+    }
+    CCustomEdit2* line = context_.commandLine();
+    if (!line) {
+        showHostMessage(message);
+        return;
+    }
+    std::wstring text = message;
+    while (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    const std::wstring prefix = line->echoPrefix;
+    line->echoPrefix = L"\r\n";
+    line->echoToHistory(text, false);
+    line->echoPrefix = prefix;
+}
+
+bool ExtensionHost::functionRunning(const void* function) const
+{
+    return std::any_of(runningCalls_.begin(), runningCalls_.end(),
+                       [function](const RunningCall& call) { return call.function == function; });
+}
+
+bool ExtensionHost::commandRunning(int id) const
+{
+    return id != 0 && std::any_of(runningCalls_.begin(), runningCalls_.end(),
+                                  [id](const RunningCall& call) { return call.id == id; });
+}
+
+void ExtensionHost::endFailedCommand(CMyView& view, int id)
+{
+    // A command the module's lines left running keeps the input.
+    if (id >= 100000 && view.commandId == id)
+        view.endCommand();
+    else if (id < 100000 && view.extensionCommandId == id)
+        view.endExtensionCommand();
+    CCustomEdit2* line = context_.commandLine();
+    if (line && view.commandId == 0 && view.extensionCommandId == 0)
+        line->setPrompt(L"> ");
+}
+
 // ---- Notifications -----------------------------------------------------------
+
+template <class Fn, class... Args>
+void ExtensionHost::notify(const std::vector<Fn>& handlers, const wchar_t* event, Args... args)
+{
+    // The size is read again after every call.
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        const Fn handler = handlers[i];
+        std::wstring fault;
+        if (functionRunning(address(handler))) {
+            // The handler's own work raised its event again.
+            fault = L" is already running!\n";
+        } else {
+            CallFrame frame(runningCalls_, address(handler), 0);
+            if (!moduleCallReturned([&] { handler(args...); }))
+                fault = L" failed!\n";
+        }
+        if (fault.empty())
+            continue;
+        const std::wstring message = kWarning + moduleNameOf(address(handler)) + L" handler [" + event + L"]" + fault;
+        if (reportedHandlerFaults_.insert(message).second)
+            reportFault(message);
+    }
+}
 
 void ExtensionHost::onObjectCreated(int32_t id)
 {
-    callEach(createdHandlers, static_cast<unsigned int>(id));
+    notify(createdHandlers, L"OnObjectCreated", static_cast<unsigned int>(id));
 }
 
 void ExtensionHost::onObjectModified(int32_t id)
 {
-    callEach(modifiedHandlers, static_cast<unsigned int>(id));
+    notify(modifiedHandlers, L"OnObjectModified", static_cast<unsigned int>(id));
 }
 
 void ExtensionHost::onObjectDeleted(int32_t id)
 {
-    callEach(deletedHandlers, static_cast<unsigned int>(id));
+    notify(deletedHandlers, L"OnObjectDeleted", static_cast<unsigned int>(id));
 }
 
 void ExtensionHost::onCommandBegin(const std::wstring& text)
 {
-    callEach(beginHandlers, text.c_str());
+    notify(beginHandlers, L"OnCommandBegin", text.c_str());
 }
 
 void ExtensionHost::onCommandEnd(const std::wstring& name)
 {
-    callEach(endHandlers, name.c_str());
+    notify(endHandlers, L"OnCommandEnd", name.c_str());
 }
 
 void ExtensionHost::drawingOpened()
 {
-    callEach(openedHandlers);
+    notify(openedHandlers, L"OnDrawingOpened");
 }
 
 void ExtensionHost::drawingClose()
 {
-    callEach(closeHandlers);
+    notify(closeHandlers, L"OnDrawingClose");
 }
 
 void ExtensionHost::applicationStarted()
 {
-    callEach(startedHandlers);
+    notify(startedHandlers, L"OnApplicationStarted");
 }
 
 void ExtensionHost::applicationExit()
 {
-    callEach(exitHandlers);
+    notify(exitHandlers, L"OnApplicationExit");
     beginClosing();
     // Calls still queued from module threads are dropped, which releases
     // those threads; a module polling for its request's answer stops too.
@@ -300,11 +378,25 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
     } else {
         view.valueRequestKind = 0;
     }
+    const TvGetVarFn entry = found->second;
+    if (functionRunning(address(entry))) {
+        reportFault(L"Warning: Extension module getVar entry is already running!\n");
+        return -1;
+    }
     std::vector<wchar_t> buffer(TvRequestMessageSize, L'\0');
-    const int answer = found->second(text.c_str(), buffer.data(), kind);
+    int answer = 0;
+    bool returned = false;
+    {
+        CallFrame frame(runningCalls_, address(entry), 0);
+        returned = moduleCallReturned([&] { answer = entry(text.c_str(), buffer.data(), kind); });
+    }
     buffer.back() = L'\0';
+    if (!returned) {
+        reportFault(kGetVarFailed);
+        return -1;
+    }
     if (answer == 0) {
-        showHostMessage(L"Warning: Extension module getVar entry failed!\n");
+        showHostMessage(kGetVarFailed);
         return -1;
     }
     if (answer == 2)
@@ -313,11 +405,27 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
     return 1;
 }
 
-int ExtensionHost::callPrefixEntry(CMyView&, TvDynamicCmdFn entry, int& step)
+int ExtensionHost::callPrefixEntry(CMyView& view, wchar_t ch, TvDynamicCmdFn entry, int& step)
 {
+    const int id = 31000 + static_cast<int>(ch);
+    if (functionRunning(address(entry))) {
+        reportFault(kDefaultEntryRunning);
+        return -1;
+    }
     const int before = step;
     int copy = step;
-    if (entry(&copy) == 0) {
+    int result = 0;
+    bool returned = false;
+    {
+        CallFrame frame(runningCalls_, address(entry), id);
+        returned = moduleCallReturned([&] { result = entry(&copy); });
+    }
+    if (!returned) {
+        reportFault(kDefaultEntryFailed);
+        endFailedCommand(view, id);
+        return -1;
+    }
+    if (result == 0) {
         showHostMessage(kDefaultEntryFailed);
         return -1;
     }
@@ -329,9 +437,15 @@ int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool
 {
     // The record may move when the command registers another: work on a copy.
     const ExtCommandEntry command = entry;
+    const std::wstring failed = kWarning + command.moduleName + L" command [" + command.name + L"] failed!\n";
     TvCommandFn function = commandFunction(command);
+    if (function && functionRunning(address(function))) {
+        // Started again by its own lines: calling it would recurse without end.
+        reportFault(kWarning + command.moduleName + L" command [" + command.name + L"] is already running!\n");
+        return -1;
+    }
     if (starting && function) {
-        // Kept even when the call fails: the next line continues it.
+        // Kept when the function returns 0: the next line continues it.
         view.commandStep = 1;
         view.commandId = command.sequence;
         view.openUndoStep(false);
@@ -343,10 +457,26 @@ int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool
         return -1;
     }
     const int before = view.commandStep;
-    if (function(&view.commandStep, static_cast<unsigned int>(command.sequence)) == 0) {
-        showHostMessage(kWarning + command.moduleName + L" command [" + command.name + L"] failed!\n");
+    int result = 0;
+    bool returned = false;
+    {
+        CallFrame frame(runningCalls_, address(function), command.sequence);
+        returned = moduleCallReturned(
+            [&] { result = function(&view.commandStep, static_cast<unsigned int>(command.sequence)); });
+    }
+    if (!returned) {
+        reportFault(failed);
+        endFailedCommand(view, command.sequence);
         return -1;
     }
+    if (result == 0) {
+        showHostMessage(failed);
+        return -1;
+    }
+    // Lines the command ran left a command of their own running: that one
+    // has the input now.
+    if (view.commandId != command.sequence && view.commandId != 0)
+        return 2;
     return view.commandStep == before ? 1 : 2;
 }
 
@@ -364,7 +494,7 @@ int ExtensionHost::executeExtensionCommand(CMyView& view, std::wstring& text)
         view.extensionStep = 1;
         view.extensionCommandId = 31000 + static_cast<int>(first);
         view.openUndoStep(true);
-        return callPrefixEntry(view, prefix->second, view.extensionStep);
+        return callPrefixEntry(view, first, prefix->second, view.extensionStep);
     }
     for (const ExtCommandEntry& command : extensionCommands) {
         if (equalsIgnoringCase(command.name, text))
@@ -377,7 +507,7 @@ int ExtensionHost::continueExtensionCommand(CMyView& view, int id)
 {
     const auto ch = static_cast<wchar_t>(static_cast<uint16_t>(id - 31000));
     if (const auto prefix = prefixCommandEntries.find(ch); prefix != prefixCommandEntries.end())
-        return callPrefixEntry(view, prefix->second, view.extensionStep);
+        return callPrefixEntry(view, ch, prefix->second, view.extensionStep);
     for (const ExtCommandEntry& command : extensionCommands) {
         if (command.sequence == id)
             return callCommand(view, command, false);
@@ -405,7 +535,28 @@ void ExtensionHost::sendExtensionInput(CMyView& view, int extensionCommandId)
         input->selectedId = *selection->ids().begin();
         view.clearSelectionAndInput(false);
     }
-    if (found->second(input.get()) == 0)
+    callUiEntry(&view, found->second, *input);
+}
+
+void ExtensionHost::callUiEntry(CMyView* view, TvUiEntryFn entry, HostInputResult& input)
+{
+    if (functionRunning(address(entry))) {
+        reportFault(kDefaultEntryRunning);
+        return;
+    }
+    int result = 0;
+    bool returned = false;
+    {
+        CallFrame frame(runningCalls_, address(entry), 0);
+        returned = moduleCallReturned([&] { result = entry(&input); });
+    }
+    if (!returned) {
+        reportFault(kDefaultEntryFailed);
+        if (view)
+            endFailedCommand(*view, input.dynamicCommandId);
+        return;
+    }
+    if (result == 0)
         showHostMessage(kDefaultEntryFailed);
 }
 

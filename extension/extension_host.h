@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,12 +125,43 @@ public:
     int toolbarCount = 0;
     int dockbarCount = 0;
 
+    // ---- Faults and re-entry -----------------------------------------------------------
+
+    // A module call that threw or was refused: the message goes into the
+    // command history, or into a message box while there is no command line.
+    void reportFault(const std::wstring& message);
+    // Whether the function of the module command with this sequence, or the
+    // prefix entry of this prefix command id, is being called now.
+    bool commandRunning(int id) const;
+    // Calls a module's UI entry with the record. One that throws is reported
+    // and ends the view's prefix command (no view: none); one being called
+    // already is not called again.
+    void callUiEntry(CMyView* view, TvUiEntryFn entry, HostInputResult& input);
+
 private:
-    int callPrefixEntry(CMyView& view, TvDynamicCmdFn entry, int& step);
+    // A call into a module on the stack: the function and the command id it
+    // serves (0 for none).
+    struct RunningCall {
+        const void* function;
+        int id;
+    };
+    class CallFrame;
+
+    int callPrefixEntry(CMyView& view, wchar_t ch, TvDynamicCmdFn entry, int& step);
     int callCommand(CMyView& view, const ExtCommandEntry& entry, bool starting);
+    bool functionRunning(const void* function) const;
+    // A call that threw left the view's command state behind: the command
+    // (module command sequence or prefix command id) ends and the prompt is
+    // the idle one again.
+    void endFailedCommand(CMyView& view, int id);
+    template <class Fn, class... Args>
+    void notify(const std::vector<Fn>& handlers, const wchar_t* event, Args... args);
 
     HostContext& context_;
     std::unique_ptr<HostWindow> window_;
+    std::vector<RunningCall> runningCalls_;
+    // Event handlers fire often: each handler's fault is reported once.
+    std::set<std::wstring> reportedHandlerFaults_;
 };
 
 // The host the exported functions act on; null before one is installed.

@@ -3,6 +3,7 @@
 #include "api_support.h"
 #include "command_line.h"
 #include "extension_host.h"
+#include "module_calls.h"
 #include "my_view.h"
 #include "text_buffers.h"
 
@@ -17,11 +18,10 @@ namespace {
 void answerWithoutCommand(ExtensionHost& host)
 {
     auto input = std::make_unique<HostInputResult>();
-    input->selectedId = -1;
     for (const auto& [ch, entry] : host.prefixUiEntries) {
         *input = HostInputResult{};
         input->selectedId = -1;
-        entry(input.get());
+        host.callUiEntry(nullptr, entry, *input);
     }
 }
 
@@ -91,6 +91,21 @@ void showMessageLine(const std::wstring& message, CCustomEdit2& line)
     showPromptLine(line, message);
 }
 
+// The callback the named module registered; nothing for a name no module has.
+void callModuleCallback(ExtensionHost& host, const std::map<std::wstring, TvCallbackFn>& entries, const wchar_t* name,
+                        const wchar_t* callback)
+{
+    if (!name)
+        return;
+    const std::wstring key = upperCase(name);
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return;
+    const TvCallbackFn function = found->second;
+    if (!moduleCallReturned([&] { function(); }))
+        host.reportFault(L"Warning: Extension module " + key + L" callback [" + callback + L"] failed!\n");
+}
+
 } // namespace
 
 void ExtensionHost::handleMessage(unsigned message, std::uintptr_t, std::intptr_t lParam)
@@ -115,22 +130,12 @@ void ExtensionHost::handleMessage(unsigned message, std::uintptr_t, std::intptr_
 
 void ExtensionHost::OnModuleWtf1(std::intptr_t lParam)
 {
-    const auto* name = reinterpret_cast<const wchar_t*>(lParam);
-    if (!name)
-        return;
-    const auto found = moduleWtf1Entries.find(upperCase(name));
-    if (found != moduleWtf1Entries.end())
-        found->second();
+    callModuleCallback(*this, moduleWtf1Entries, reinterpret_cast<const wchar_t*>(lParam), L"TarvexExtWTF1");
 }
 
 void ExtensionHost::OnModuleWtf2(std::intptr_t lParam)
 {
-    const auto* name = reinterpret_cast<const wchar_t*>(lParam);
-    if (!name)
-        return;
-    const auto found = moduleWtf2Entries.find(upperCase(name));
-    if (found != moduleWtf2Entries.end())
-        found->second();
+    callModuleCallback(*this, moduleWtf2Entries, reinterpret_cast<const wchar_t*>(lParam), L"TarvexExtWTF2");
 }
 
 void ExtensionHost::OnModuleRequest(std::intptr_t lParam)

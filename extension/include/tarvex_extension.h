@@ -18,6 +18,10 @@
 //   point, event handlers, command functions) are extern "C".
 // - A window handle is the opaque TvWindow; a module instance handle is the
 //   module's own dlopen handle (TvModuleHandle() gives it).
+// - An exception a module's function lets out stops at the host: the call
+//   counts as failed, its message goes into the command history, and a
+//   module command that threw is ended. A module function is never called
+//   again while it runs (the host refuses with a message).
 //
 // Threads: the functions that touch the program's state may be called from
 // a module's own thread; they are then carried out on the UI thread by a
@@ -164,6 +168,10 @@ TARVEX_API bool TvPostMessage(TvWindow window, unsigned message, std::uintptr_t 
 // ---- Command line, prompts and input -----------------------------------------
 
 TARVEX_API void GetVersion(wchar_t* version); // "2.0.0.0"; at most TvVersionSize
+// Lines run as typed ones. Called from the function of the running module
+// command, that command is set aside while they run: it comes back when
+// they leave no command running, and a command they leave running keeps
+// the input.
 TARVEX_API void DoCommandLine(const wchar_t* text);
 TARVEX_API void SendCommand(const wchar_t* text);
 TARVEX_API void SaveCurrentCommand();
