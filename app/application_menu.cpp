@@ -50,7 +50,7 @@ ApplicationMenu::ApplicationMenu(QWidget* parent) : QMenu(parent)
     addCommand(this, RibbonIds::FileSaveAs, QStringLiteral("Save &As"));
     addSeparator();
 
-    printMenu_ = addMenu(ribbonIcon(RibbonIds::FilePrint, QStringLiteral("Print")), QStringLiteral("&Print"));
+    printMenu_ = addMenu(ribbonIcon(RibbonIds::FilePrint, ink()), QStringLiteral("&Print"));
     auto* label = new QWidgetAction(printMenu_);
     auto* caption = new QLabel(QStringLiteral("Preview and print the document"));
     caption->setContentsMargins(6, 3, 6, 3);
@@ -67,7 +67,7 @@ ApplicationMenu::ApplicationMenu(QWidget* parent) : QMenu(parent)
             action->setToolTip(QString::fromStdWString(strings.description));
     }
 
-    recentMenu_ = addMenu(QStringLiteral("Recent Documents"));
+    recentMenu_ = addMenu(recentDocumentsIcon(ink()), QStringLiteral("Recent Documents"));
     recentMenu_->setMinimumWidth(300);
     connect(this, &QMenu::aboutToShow, this, &ApplicationMenu::refreshRecent);
     refreshRecent();
@@ -78,10 +78,16 @@ ApplicationMenu::ApplicationMenu(QWidget* parent) : QMenu(parent)
 
 QAction* ApplicationMenu::addCommand(QMenu* menu, int id, const QString& text)
 {
-    QAction* action = menu->addAction(ribbonIcon(id, text), text);
+    QAction* action = menu->addAction(ribbonIcon(id, ink()), text);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
     return action;
+}
+
+QColor ApplicationMenu::ink() const
+{
+    // The menu is drawn in the window's colours, not the ribbon's dark ones.
+    return palette().color(QPalette::Text);
 }
 
 QAction* ApplicationMenu::commandAction(int id) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMenu>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ signals:
 
 private:
     QAction* addCommand(QMenu* menu, int id, const QString& text);
+    // The colour of the pictures' lines.
+    QColor ink() const;
 
     QMenu* printMenu_;
     QMenu* recentMenu_;

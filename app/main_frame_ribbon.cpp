@@ -25,8 +25,8 @@ bool CMainFrame::createRibbon()
 {
     if (ribbonBar)
         return false;
-    // Theme icons where the theme has them; pictograms drawn here otherwise.
-    // The light glyphs of the theme's dark variant on a dark look.
+    // The standard icons of Qt's own dialogs come from the theme: the light
+    // glyphs of its dark variant on a dark look. The ribbon draws its own.
     const bool darkLook = palette().color(QPalette::Button).lightness() < 128;
     QIcon::setThemeName(darkLook ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
     ribbonBar = new TarvexRibbon(this);

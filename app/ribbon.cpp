@@ -35,11 +35,16 @@ QString fromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The tooltip of a command: its string resource's, else the button text.
+// The tooltip of a command: its name (the string resource's, else the button
+// text) over its description when it has one.
 QString tooltipFor(int id, const QString& text)
 {
     const CommandStrings strings = commandStrings(id);
-    return strings.tooltip.empty() ? text : QString::fromStdWString(strings.tooltip);
+    const QString name = strings.tooltip.empty() ? text : QString::fromStdWString(strings.tooltip);
+    const QString description = QString::fromStdWString(strings.description).trimmed();
+    if (description.isEmpty() || description == name)
+        return name;
+    return name.isEmpty() ? description : name + QLatin1Char('\n') + description;
 }
 
 QToolButton* makeToolButton(QAction* action, bool large, bool withImage, QWidget* parent)
@@ -314,7 +319,7 @@ QAction* TarvexRibbon::makeAction(int id, const QString& text, bool withIcon)
     auto* action = new QAction(text, this);
     action->setData(id);
     if (withIcon)
-        action->setIcon(ribbonIcon(id, text));
+        action->setIcon(ribbonIcon(id));
     action->setToolTip(tooltipFor(id, text));
     action->setStatusTip(QString::fromStdWString(commandStrings(id).description));
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
@@ -525,7 +530,7 @@ void TarvexRibbon::buildTabRowButtons()
 
     aboutButton_ = new QToolButton(corner);
     QAction* about = makeAction(RibbonIds::AppAbout, QString(), false);
-    about->setIcon(ribbonPanelIcon(0));
+    about->setIcon(ribbonIcon(RibbonIds::AppAbout));
     about->setToolTip(QStringLiteral("About"));
     aboutButton_->setDefaultAction(about);
     aboutButton_->setAutoRaise(true);

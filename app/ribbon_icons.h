@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
-#include <QString>
 
-// Pictures of the ribbon: a theme icon by name where the icon theme has one,
-// else a pictogram drawn here. Nothing of the theme is copied.
+// Pictures of the ribbon, its quick-access bar and the application menu:
+// line pictograms drawn here, so they look alike and need no icon theme.
+// Each has the lines in the ink colour and the part that acts in an accent.
 
-// The theme's name for a command's picture; empty when none is used.
-QString ribbonThemeIconName(int id);
-// The command's picture at 16 and 32 pixels.
-QIcon ribbonIcon(int id, const QString& text);
-// The pictogram drawn in code alone (the theme is not asked).
-QIcon ribbonPictogram(int id, const QString& text);
+// The ink of pictures on the ribbon's dark bars.
+inline const QColor RibbonInk{230, 230, 230};
+// The accent every picture has: what the command adds, moves or marks.
+inline const QColor RibbonAccent{240, 150, 40};
+
+// The command's picture at 16 and 32 pixels; a null icon for an id that has none.
+QIcon ribbonIcon(int id, const QColor& ink = RibbonInk);
+// The picture of the Recent Documents menu.
+QIcon recentDocumentsIcon(const QColor& ink);
 // The five panel pictures shown by collapsed panels (index 0..4).
 QIcon ribbonPanelIcon(int index);
 // The application button's 24 x 24 picture.

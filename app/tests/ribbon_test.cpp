@@ -328,11 +328,12 @@ TEST_F(RibbonTest, TooltipsAndDescriptionsComeFromTheCommandStrings)
         const char* description;
     };
     const TipRow rows[] = {
-        {32813, "Line", "Draw line segment (LINE)"},
-        {32851, "Zoom Extents", "Zoom drawing extents (ZOOM E)"},
-        {32892, "Array", "Create array of objects (ARRAY)"},
-        {32781, "Current layer", "Make selected object's layer the current"},
-        {32836, "Brake", "Brake object (BRAKE)"},
+        {32813, "Line\nDraw line segment (LINE)", "Draw line segment (LINE)"},
+        {32851, "Zoom Extents\nZoom drawing extents (ZOOM E)", "Zoom drawing extents (ZOOM E)"},
+        {32892, "Array\nCreate array of objects (ARRAY)", "Create array of objects (ARRAY)"},
+        {32781, "Current layer\nMake selected object's layer the current", "Make selected object's layer the current"},
+        {32836, "Brake\nBrake object (BRAKE)", "Brake object (BRAKE)"},
+        {32927, "Add Layout", ""},
     };
     for (const TipRow& row : rows) {
         QList<QAction*> actions = ribbon().actions(row.id);
