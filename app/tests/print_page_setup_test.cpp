@@ -28,8 +28,9 @@ TEST(PrintPageSetUp, TheTabsSetUpGivesItsPage)
     const Case cases[] = {
         {"Letter portrait", QPageSize::Letter, QPageLayout::Portrait, {4864, 6408, 5100, 6600, 600}},
         {"Letter landscape", QPageSize::Letter, QPageLayout::Landscape, {6408, 4864, 6600, 5100, 600}},
-        // 210 x 297 mm less 14 and 12 points each side, at 600 dpi.
-        {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {6782, 4760, 7016, 4960, 600}},
+        // A4 as Qt keeps it, 842 x 595 points, less 14 and 12 points each
+        // side, at 600 dpi.
+        {"A4 landscape", QPageSize::A4, QPageLayout::Landscape, {6783, 4758, 7017, 4958, 600}},
     };
     for (const Case& c : cases) {
         setup.pageLayout.setPageSize(QPageSize(c.size));
