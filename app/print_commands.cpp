@@ -11,12 +11,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QPaintEngine>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
