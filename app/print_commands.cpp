@@ -6,15 +6,19 @@
 #include "main_frame.h"
 #include "message_box.h"
 #include "my_view.h"
+#include "printer_metrics.h"
 #include "view_printing.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace {
@@ -44,6 +48,7 @@ QString proposedPdfPath(const CMainFrame& frame)
 // Prints with the view's context current; false with the error shown.
 bool printWithContext(CMyView& view, QPrinter& printer, bool preview)
 {
+    fitPrintFrame(view);
     QString error;
     bool printed = false;
     {
@@ -61,19 +66,46 @@ bool printWithContext(CMyView& view, QPrinter& printer, bool preview)
     return printed;
 }
 
+// With only the PDF printer, asks for the file; false when cancelled.
+bool choosePrintTarget(CMainFrame& frame)
+{
+    ApplicationPrinter& app = applicationPrinter();
+    if (!app.pdfOnly())
+        return true;
+    const QString file = g_chooser(proposedPdfPath(frame));
+    if (file.isEmpty())
+        return false;
+    app.printer().setOutputFileName(file);
+    return true;
+}
+
 void printCurrentView(CMainFrame& frame)
 {
     CMyView* view = frame.currentView;
-    if (!view)
+    if (!view || !choosePrintTarget(frame))
         return;
-    ApplicationPrinter& app = applicationPrinter();
-    if (app.pdfOnly()) {
-        const QString file = g_chooser(proposedPdfPath(frame));
-        if (file.isEmpty())
-            return;
-        app.printer().setOutputFileName(file);
+    printWithContext(*view, applicationPrinter().printer(), false);
+}
+
+// Without a system printer the preview's Print button asks for the PDF file
+// as Print does, instead of a print dialog, then closes the preview.
+void printFromPreview(QPrintPreviewDialog& dialog, CMainFrame& frame)
+{
+    if (!applicationPrinter().pdfOnly())
+        return;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != printText || !widget)
+            continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &frame, widget] {
+            if (!choosePrintTarget(frame))
+                return;
+            widget->print();
+            dialog.accept();
+        });
     }
-    printWithContext(*view, app.printer(), view->printPreview);
 }
 
 } // namespace
@@ -101,8 +133,13 @@ void OnFilePrintPreview(CMainFrame& frame)
     if (!view)
         return;
     QPrintPreviewDialog dialog(&applicationPrinter().printer(), &frame);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [view](QPrinter* printer) { printWithContext(*view, *printer, true); });
+    // The dialog asks for the page both to show it and to print it; only
+    // the preview's own engine wants the small picture.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [view](QPrinter* printer) {
+        const QPaintEngine* engine = printer->paintEngine();
+        printWithContext(*view, *printer, engine && engine->type() == QPaintEngine::Picture);
+    });
+    printFromPreview(dialog, frame);
     view->printPreview = true;
     dialog.exec();
     view->printPreview = false;

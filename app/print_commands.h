@@ -15,7 +15,9 @@ class QWidget;
 void OnFilePrint(CMainFrame& frame);
 void OnFilePrintDirect(CMainFrame& frame);
 // The preview of the page in a print preview dialog; the view renders the
-// paper frame's size while it shows.
+// paper frame's size while it shows, and its Print button prints the page at
+// the printer's resolution (without a system printer: to the PDF file asked
+// for, as Print does).
 void OnFilePrintPreview(CMainFrame& frame);
 
 // The page set-up command for the view: the set-up dialog of the

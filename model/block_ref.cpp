@@ -6,6 +6,7 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "mtext.h"
+#include "printed_line_width.h"
 #include "spline.h"
 #include "text.h"
 
@@ -281,7 +282,7 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
         const int savedWeight = child->lineWeight;
         const int savedColor = child->color;
 
-        int width = child->lineWeight;
+        int width = drawnLineWidth(*child);
         if (lineWeight == -1 && width == 1)
             width = 2; // line weights on screen: thin children drawn 2 wide
         int childMode = mode;

@@ -7,6 +7,9 @@ struct RenderFlags {
     bool drawPointMarkers = true;
     // The view shows a layout whose paper space is active.
     bool paperSpaceRender = false;
+    // Drawing on paper: device dots per paper millimetre, so line widths are
+    // physical; 0 on screen and in image exports.
+    double paperDotsPerMm = 0.0;
 };
 
 RenderFlags& renderFlags();

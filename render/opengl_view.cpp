@@ -143,7 +143,8 @@ bool COpenGLView::setDefaultViewTransform()
 
 void COpenGLView::clearBackground()
 {
-    if (isLayout) {
+    // Layouts and output show white paper.
+    if (isLayout || outputMode) {
         glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;

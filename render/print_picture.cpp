@@ -71,6 +71,8 @@ bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, boo
     target_.halfHeight = view.paperFrameHeight / 2.0;
     target_.zNear = 0.0;
     target_.zFar = 1.0;
+    // The frame is the printable area: its millimetres span the picture.
+    target_.dotsPerMm = view.pixelsPerMm * h / view.paperFrameHeight;
     view.outputTarget = &target_;
 
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);

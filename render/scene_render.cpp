@@ -11,6 +11,7 @@
 #include "graphics_interlock.h"
 #include "hatch.h"
 #include "line_batch.h"
+#include "printed_line_width.h"
 #include "raster_image.h"
 #include "raster_readers.h"
 #include "render_flags.h"
@@ -49,13 +50,25 @@ void loadTransform(const ViewTransform& transform)
     glLoadMatrixd(transform.modelView);
 }
 
+// Target pixels per drawing unit of a transform (along x).
+float pixelsPerUnit(const ViewTransform& transform)
+{
+    const double* m = transform.modelView;
+    const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    return static_cast<float>(length * transform.projection[0] * transform.viewport[2] / 2.0);
+}
+
 // Line width from the entity's weight; with line weights shown, weights of 1
-// or less draw 2 wide for this one draw. Returns the weight to put back.
+// or less draw 2 wide for this one draw; on paper the weight in dots. Returns
+// the weight to put back.
 int applyLineWidth(mmObject& entity, bool regen, bool output)
 {
     const int stored = entity.lineWeight;
     float width = static_cast<float>(stored);
-    if (displaySettings().lineWeightDisplay && stored <= 1) {
+    if (renderFlags().paperDotsPerMm > 0.0) {
+        entity.lineWeight = drawnLineWidth(entity);
+        width = static_cast<float>(entity.lineWeight);
+    } else if (displaySettings().lineWeightDisplay && stored <= 1) {
         width = 2.0f;
         if (entity.typeCode == EntityTypeBlockRef)
             entity.lineWeight = (output || regen) ? 2 : -1;
@@ -69,8 +82,7 @@ int applyLineWidth(mmObject& entity, bool regen, bool output)
 
 void restoreLineWeight(mmObject& entity, int stored)
 {
-    if (displaySettings().lineWeightDisplay)
-        entity.lineWeight = stored;
+    entity.lineWeight = stored;
 }
 
 // A raster image without valid settings: its outline, in the opposite grey.
@@ -188,6 +200,7 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
 {
     SolidLineBatch lines;
     const bool lineWeights = displaySettings().lineWeightDisplay;
+    const double paperDots = renderFlags().paperDotsPerMm;
     int lastRgb = -1;
     float colour[3] = {0.0f, 0.0f, 0.0f};
     // The colour and width the last entity leaves in GL, drawn or clipped.
@@ -206,7 +219,10 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
                 lastRgb = entity->color;
             }
             const int weight = entity->lineWeight;
-            lastWidth = std::max(lineWeights && weight <= 1 ? 2.0f : static_cast<float>(weight), 1.0f);
+            if (paperDots > 0.0)
+                lastWidth = static_cast<float>(printedLineDots(lineweightHundredths(*entity), paperDots));
+            else
+                lastWidth = std::max(lineWeights && weight <= 1 ? 2.0f : static_cast<float>(weight), 1.0f);
             lastBatched = true;
             if (!(pass.clip && SolidLineBatch::outside(*entity, pass.context)))
                 lines.add(*entity, pass.context, colour, lastWidth);
@@ -280,8 +296,16 @@ void COpenGLView::renderScene()
 {
     glDisable(GL_MULTISAMPLE);
     glMatrixMode(GL_MODELVIEW);
+    // Output goes on white paper: every colour, text and raster follows the
+    // background rule for white while it is drawn.
+    const float windowGrey = greyLevel;
+    if (outputMode)
+        greyLevel = 1.0f;
     RenderFlags& flags = renderFlags();
     flags.drawPointMarkers = !isLayout && !outputMode;
+    // A printed page (a picture with paper metrics) takes physical widths.
+    const bool onPaper = outputMode && outputTarget && outputTarget->dotsPerMm > 0.0;
+    flags.paperDotsPerMm = onPaper ? outputTarget->dotsPerMm : 0.0;
     flags.paperSpaceRender = isLayout && paperSpaceActive;
     const bool paperActive = isLayout && paperSpaceActive;
     const Offset passOffset = paperActive ? Offset{} : coordOffset;
@@ -327,7 +351,7 @@ void COpenGLView::renderScene()
         const ViewTransform& through = viewportTransforms[i];
         glPushMatrix();
         loadTransform(through);
-        if (!isLayout && renderState().gridDisplay && !paperSpaceActive)
+        if (!isLayout && renderState().gridDisplay && !paperSpaceActive && !outputMode)
             drawGrid();
         if (lineWeights)
             glEnable(GL_MULTISAMPLE);
@@ -371,10 +395,12 @@ void COpenGLView::renderScene()
         }
 
         model.context.transform = through;
+        if (onPaper)
+            model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
-            if (modelActive) {
+            if (modelActive && !outputMode) {
                 drawSelectionHighlight(*this, drawing->model, model.context, clip);
                 ViewContext hover = model.context;
                 hover.offX = passOffset.x;
@@ -387,7 +413,7 @@ void COpenGLView::renderScene()
         if (isLayout) {
             glDisable(GL_SCISSOR_TEST);
             if (viewport && viewport->shown) {
-                glLineWidth(std::max(static_cast<float>(viewport->lineWeight), 1.0f));
+                glLineWidth(std::max(static_cast<float>(drawnLineWidth(*viewport)), 1.0f));
                 applyEntityColour(viewport->color, greyLevel);
                 ViewContext frame;
                 frame.viewRect = {viewportRect[0], viewportRect[1], viewportRect[2], viewportRect[3]};
@@ -417,12 +443,14 @@ void COpenGLView::renderScene()
             pixelToWorld(0, target.height, x0, y0, true);
             pixelToWorld(target.width, 0, x1, y1, true);
             paper.context.viewRect = {x0, y0, x1, y1};
+            if (onPaper)
+                paper.context.zoom = pixelsPerUnit(paperTransform);
             if (!outputMode)
                 drawPaperMask();
             if (layout) {
                 drawEntityList(*this, layout->entities, paper, hatchStopped, rasterAttempted);
                 // Paper-space highlights are drawn in the paper transform.
-                if (paperSpaceActive) {
+                if (paperSpaceActive && !outputMode) {
                     drawSelectionHighlight(*this, *layout, paper.context, true);
                     drawHover(*this, *layout, paper.context);
                 }
@@ -433,6 +461,12 @@ void COpenGLView::renderScene()
     glPopMatrix(); // the outer level
     regenDisplayLists = false;
     refitSplines = false;
+    flags.paperDotsPerMm = 0.0;
+    if (outputMode) {
+        greyLevel = windowGrey;
+        // Texts were built for the paper; the window builds them again.
+        regenDisplayLists = windowGrey != 1.0f;
+    }
     if (rasterAttempted)
         reloadRasters = false;
     glDisable(GL_MULTISAMPLE);

@@ -70,9 +70,8 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const View
     auto* viewport = static_cast<mmViewport*>(entity);
     const DrawingRect ext = viewport->getExtent(0.0, 0.0);
 
-    int targetHeight = clientHeight;
-    if (outputMode)
-        targetHeight = printPreview ? paperFrameHeight : printableHeight;
+    // The height of what is drawn into: the window, or the page picture.
+    const int targetHeight = renderTarget().height;
 
     const ViewTransform& paper = paperTransform;
     int px0 = 0, py0 = 0, px1 = 0, py1 = 0;

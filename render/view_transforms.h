@@ -16,6 +16,8 @@ struct RenderTarget {
     double halfHeight = 0.0;
     double zNear = -100000.0;
     double zFar = 100000.0;
+    // A printed page: device dots per paper millimetre; 0 elsewhere.
+    double dotsPerMm = 0.0;
 };
 
 // The window of a view: one unit per pixel, origin at the window's centre.

@@ -1,5 +1,6 @@
-// The paper frame a layout shows: the default printer's printable area fitted
-// into the client area less 100 pixels each way.
+// The paper frame a layout shows: the tab's printable area fitted into the
+// client area less 100 pixels each way; and the frame a model-space print
+// takes.
 #include "my_view.h"
 
 #include "printer_metrics.h"
@@ -18,6 +19,11 @@ PrinterMetricsSource::Answer PrinterMetricsSource::defaultPrinter(PrinterMetrics
     return Answer::NoPrinter;
 }
 
+PrinterMetricsSource::Answer PrinterMetricsSource::pageOf(const std::any&, PrinterMetrics& metrics)
+{
+    return defaultPrinter(metrics);
+}
+
 PrinterMetricsSource& printerMetricsSource()
 {
     return *g_printerMetrics;
@@ -31,7 +37,7 @@ void setPrinterMetricsSource(PrinterMetricsSource* source)
 bool CMyView::updatePaperMetrics()
 {
     PrinterMetrics metrics;
-    if (printerMetricsSource().defaultPrinter(metrics) == PrinterMetricsSource::Answer::Failed)
+    if (printerMetricsSource().pageOf(pageSetup, metrics) == PrinterMetricsSource::Answer::Failed)
         return false;
     return setPaperMetrics(metrics);
 }
@@ -66,4 +72,29 @@ bool CMyView::setPaperMetrics(const PrinterMetrics& metrics)
     paperFrameHeight = static_cast<int>(std::trunc(fh));
     pixelsPerMm = paperFrameHeight / (printableHeight * 25.4 / printerDpi);
     return clientWidth > 0 && clientHeight > 0;
+}
+
+PaperFrame frameHoldingWindow(int clientWidth, int clientHeight, int printableWidth, int printableHeight)
+{
+    if (clientWidth < 1 || clientHeight < 1 || printableWidth < 1 || printableHeight < 1)
+        return {};
+    const double a = static_cast<double>(printableWidth) / printableHeight;
+    // A window wider than the page sets the width, else the height.
+    if (static_cast<double>(clientWidth) / clientHeight >= a)
+        return {clientWidth, static_cast<int>(std::ceil(clientWidth / a - 1e-9))};
+    return {static_cast<int>(std::ceil(clientHeight * a - 1e-9)), clientHeight};
+}
+
+void fitPrintFrame(CMyView& view)
+{
+    view.updatePaperMetrics();
+    if (view.isLayout)
+        return;
+    const PaperFrame frame =
+        frameHoldingWindow(view.clientWidth, view.clientHeight, view.printableWidth, view.printableHeight);
+    if (frame.width < 1 || view.printerDpi < 1)
+        return;
+    view.paperFrameWidth = frame.width;
+    view.paperFrameHeight = frame.height;
+    view.pixelsPerMm = frame.height / (view.printableHeight * 25.4 / view.printerDpi);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <any>
+
+class CMyView;
+
 // The default printer's page as the paper metrics of a layout need it, in
 // the printer's device pixels.
 struct PrinterMetrics {
@@ -22,8 +26,26 @@ public:
     };
     virtual ~PrinterMetricsSource() = default;
     virtual Answer defaultPrinter(PrinterMetrics& metrics);
+    // The page of a tab's own printer set-up (empty: it has none, and the
+    // default printer's page applies).
+    virtual Answer pageOf(const std::any& viewSetup, PrinterMetrics& metrics);
 };
 
 PrinterMetricsSource& printerMetricsSource();
 // Installs a source (not owned); nullptr goes back to "no printer".
 void setPrinterMetricsSource(PrinterMetricsSource* source);
+
+// A paper frame in window pixels.
+struct PaperFrame {
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest frame of the printable area's proportions that holds the
+// whole client area (rounded up); empty when either is empty.
+PaperFrame frameHoldingWindow(int clientWidth, int clientHeight, int printableWidth, int printableHeight);
+
+// The paper metrics a print of the view uses, from the tab's page set-up: a
+// layout's frame as its sheet shows it; in model space the frame that holds
+// the window's whole view, so the page shows all the window shows.
+void fitPrintFrame(CMyView& view);

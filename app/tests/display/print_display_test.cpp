@@ -1,3 +1,4 @@
+#include "printed_page.h"
 #include "wait_for.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-bool havePoppler()
-{
-    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v pdftoppm")}) == 0;
-}
-
-// A binary PGM (P5, 8 bits): width, height, grey bytes.
-bool readPgm(const QString& path, int& width, int& height, std::vector<unsigned char>& pixels)
-{
-    std::ifstream in(QFile::encodeName(path).constData(), std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    if (magic != "P5" || maxValue != 255 || width < 1 || height < 1)
-        return false;
-    pixels.resize(static_cast<std::size_t>(width) * height);
-    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    return static_cast<bool>(in);
-}
 
 class PrintOnScreen : public ::testing::Test {
 protected:
@@ -103,9 +84,11 @@ TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
     const QString base = QString::fromStdString(run_.files.file("page"));
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
                                                     QStringLiteral("-singlefile"), pdf_, base});
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    ASSERT_TRUE(readPgm(base + QStringLiteral(".pgm"), width, height, pixels));
+    GreyPage page;
+    ASSERT_TRUE(readPgm(base + QStringLiteral(".pgm"), page));
+    const int width = page.width;
+    const int height = page.height;
+    const std::vector<unsigned char>& pixels = page.pixels;
     // The viewport frame's left side: the first dark pixel of the middle
     // row, at the printer's resolution, where the frame is one pixel wide.
     const double perMm = 600 / 25.4;
