@@ -22,7 +22,7 @@ bool explorerListsBlock(const mmBlock& block)
 CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
                                      QWidget* parent)
     : QWidget(parent), renderers_(std::move(renderers)), commandLine_(commandLine),
-      grid_(new PictureGrid({3, DragTimer, ThrowTimer, 2002, QStringLiteral("BlockContainer")}, this))
+      grid_(new PictureGrid({3, DragTimer, ThrowTimer, 2002, QStringLiteral("BlockContainer"), true}, this))
 {
     setDialogBackground(this);
     auto* layout = new QVBoxLayout(this);

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -55,10 +57,17 @@ void PictureGrid::setTimers(GridTimers* timers)
     timers_ = timers ? timers : qtTimers_.get();
 }
 
+int PictureGrid::columns() const
+{
+    if (!setup_.columnsFromWidth)
+        return setup_.columns;
+    return std::max(1, (width() - Margin) / Pitch);
+}
+
 QRect PictureGrid::placeRect(int index) const
 {
-    return QRect(Margin + Pitch * (index % setup_.columns), Margin + Pitch * (index / setup_.columns) + scrollY_,
-                 TileSize, TileSize);
+    const int perRow = columns();
+    return QRect(Margin + Pitch * (index % perRow), Margin + Pitch * (index / perRow) + scrollY_, TileSize, TileSize);
 }
 
 QLabel* PictureGrid::tile(int index) const
@@ -142,11 +151,21 @@ void PictureGrid::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const int dy = at.y() - first.top();
     const int dx = at.x() - first.left();
-    const int index = (dy / Pitch) * setup_.columns + dx / Pitch;
-    if (dy >= 0 && dx < Pitch * setup_.columns && index < placeCount() && tiles_[index])
+    const int perRow = columns();
+    const int index = (dy / Pitch) * perRow + dx / Pitch;
+    if (dy >= 0 && dx < Pitch * perRow && index < placeCount() && tiles_[index])
         emit tileDoubleClicked(index);
     else
         emit emptyDoubleClicked();
+}
+
+void PictureGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!setup_.columnsFromWidth)
+        return;
+    for (int i = 0; i < placeCount(); ++i)
+        place(i);
 }
 
 void PictureGrid::timerFired(int id)

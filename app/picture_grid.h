@@ -36,6 +36,8 @@ public:
         int throwTimerId = 502;
         int firstControlId = 2002;
         QString tileText; // the window text of every tile
+        // As many columns as the width holds (at least one), instead of `columns`.
+        bool columnsFromWidth = false;
     };
 
     explicit PictureGrid(const Setup& setup, QWidget* parent = nullptr);
@@ -74,8 +76,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int columns() const;
     class QtTimers;
     void measureSpeed();
     void moveTiles();
