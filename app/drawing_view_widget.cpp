@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -236,6 +238,15 @@ void DrawingViewLink::doneCurrent()
 
 void DrawingViewLink::takeFocus()
 {
+    // Only the drawing window in front takes the keyboard: the focus would
+    // bring a window behind it forward, a switch the user never asked for.
+    for (const QWidget* w = widget_.parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(w)) {
+            if (window->mdiArea() && window->mdiArea()->currentSubWindow() != window)
+                return;
+            break;
+        }
+    }
     widget_.setFocus(Qt::OtherFocusReason);
 }
 
