@@ -388,6 +388,12 @@ void DrawingViewWidget::resizeEvent(QResizeEvent* event)
     // The view knows its size before its context exists (a tab not shown
     // yet); resizeGL follows once GL runs.
     link_.resized(devicePixels(*this, width()), devicePixels(*this, height()));
+    // The frame gives its hidden tabs the size of the tab shown, mostly the
+    // size they have: the base would still rebuild the framebuffer, and one
+    // rebuilt while hidden showed black on screen until a real resize.
+    if (context() && event->size() == resizedTo_)
+        return;
+    resizedTo_ = event->size();
     QOpenGLWidget::resizeEvent(event);
 }
 

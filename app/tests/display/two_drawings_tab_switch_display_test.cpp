@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -136,8 +138,8 @@ protected:
         }
     }
 
-    // The picture of the view of the tab, once that view is the active one
-    // and its activation has run and drawn.
+    // The picture of the view of the tab on screen, once that view is the
+    // active one and its activation has run and drawn.
     QImage shown(CChildFrame* child, int tab)
     {
         CMyView* view = child->getViewOfTab(tab);
@@ -150,7 +152,11 @@ protected:
                    widget->link().timers().interval(CMyView::ActivationTimer) < 0;
         }));
         waitFor([&] { return !view->sceneDirty; }, 3000);
-        return widget->grabFramebuffer();
+        // What the screen shows, composed: the view's own framebuffer may
+        // hold the drawing while the window shows black.
+        QTest::qWait(300);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return screen.copy(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size() * widget->devicePixelRatioF()));
     }
 
     // REGEN typed into the view shown.
