@@ -242,7 +242,8 @@ void DrawingViewLink::takeFocus()
     // bring a window behind it forward, a switch the user never asked for.
     for (const QWidget* w = widget_.parentWidget(); w; w = w->parentWidget()) {
         if (const auto* window = qobject_cast<const QMdiSubWindow*>(w)) {
-            if (window->mdiArea() && window->mdiArea()->currentSubWindow() != window)
+            const QMdiSubWindow* front = window->mdiArea() ? window->mdiArea()->currentSubWindow() : nullptr;
+            if (front && front != window)
                 return;
             break;
         }
