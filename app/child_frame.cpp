@@ -14,6 +14,7 @@
 #include "view_frame.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -162,15 +163,11 @@ CChildFrame::CChildFrame(CMainFrame* main, QWidget* parent)
     addView(QStringLiteral("Layout1"));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         currentTab = index;
-        if (CMyView* view = getViewOfTab(index))
-            view->onActivateView(true);
+        startActivation(getViewOfTab(index));
     });
 
     // The framework activates the frame's shown view with the frame.
-    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
-        if (CMyView* view = getViewOfTab(currentTab))
-            view->onActivateView(true);
-    });
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { startActivation(getViewOfTab(currentTab)); });
 
     drawing.currentLineType = 0;
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
@@ -238,6 +235,25 @@ void CChildFrame::activateView(int n)
         return;
     activeView = views[static_cast<std::size_t>(n)];
     tabs_->setCurrentIndex(n);
+}
+
+void CChildFrame::startActivation(CMyView* view)
+{
+    if (!view)
+        return;
+    // A view switched away from before its activation ran must not come
+    // back: its activation would take the keyboard, and so the window,
+    // from the view the user went to.
+    const QList<QMdiSubWindow*> windows = mainFrame && mainFrame->mdiArea() ? mainFrame->mdiArea()->subWindowList()
+                                                                             : QList<QMdiSubWindow*>{this};
+    for (QMdiSubWindow* window : windows) {
+        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+            for (CMyView* other : child->views)
+                if (other && other != view)
+                    other->timers->killTimer(CMyView::ActivationTimer);
+        }
+    }
+    view->onActivateView(true);
 }
 
 CMyView* CChildFrame::getViewOfTab(int n) const

@@ -59,6 +59,10 @@ public:
     // Makes views[n] the active view and tab n the active tab; nothing when
     // the list is empty or n is outside it.
     void activateView(int n);
+    // Starts the deferred activation of the view (the tab view's switch and
+    // the window's activation call it) and drops the pending activation of
+    // every other view of the program's drawing windows.
+    void startActivation(CMyView* view);
     // The view of tab n, null when there is none.
     CMyView* getViewOfTab(int n) const;
     // The widget that shows a view, null when the view is not on a tab.

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -236,6 +238,16 @@ void DrawingViewLink::doneCurrent()
 
 void DrawingViewLink::takeFocus()
 {
+    // Only the drawing window in front takes the keyboard: the focus would
+    // bring a window behind it forward, a switch the user never asked for.
+    for (const QWidget* w = widget_.parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(w)) {
+            const QMdiSubWindow* front = window->mdiArea() ? window->mdiArea()->currentSubWindow() : nullptr;
+            if (front && front != window)
+                return;
+            break;
+        }
+    }
     widget_.setFocus(Qt::OtherFocusReason);
 }
 
@@ -377,6 +389,12 @@ void DrawingViewWidget::resizeEvent(QResizeEvent* event)
     // The view knows its size before its context exists (a tab not shown
     // yet); resizeGL follows once GL runs.
     link_.resized(devicePixels(*this, width()), devicePixels(*this, height()));
+    // The frame gives its hidden tabs the size of the tab shown, mostly the
+    // size they have: the base would still rebuild the framebuffer, and one
+    // rebuilt while hidden showed black on screen until a real resize.
+    if (context() && event->size() == resizedTo_)
+        return;
+    resizedTo_ = event->size();
     QOpenGLWidget::resizeEvent(event);
 }
 

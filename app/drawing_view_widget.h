@@ -136,6 +136,8 @@ protected:
 private:
     DrawingViewLink link_;
     bool viewStarted_ = false;
+    // The size of the last resize the base handled.
+    QSize resizedTo_;
 };
 
 // The stand-in for platforms without GL: the same hook-up and events, no

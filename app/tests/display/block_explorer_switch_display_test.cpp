@@ -65,11 +65,6 @@ struct OpenedWithBlocks {
     static inline const std::vector<std::string> Blocks{"Door", "_ArchTick"};
 };
 
-// Two drawing windows here hand the activation back and forth for a while
-// (each activation's focus re-activates its own window), so the state looked
-// for may take some seconds to come round.
-constexpr int SettleMs = 20000;
-
 // Ctrl+N, then back to the first drawing by its tab: the explorer lists the
 // blocks of the drawing made current each time.
 TEST(BlockExplorerOnScreen, FollowsTheDrawingShownAfterCtrlNAndATabSwitch)
@@ -86,14 +81,14 @@ TEST(BlockExplorerOnScreen, FollowsTheDrawingShownAfterCtrlNAndATabSwitch)
     ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 2; }));
     auto* second = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(1));
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(waitFor([&] { return explorer->shows(&second->drawing); }, SettleMs));
+    ASSERT_TRUE(waitFor([&] { return explorer->shows(&second->drawing); }));
     EXPECT_EQ(explorer->grid()->placeCount(), 0);
 
     auto* tabs = frame->mdiArea()->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
-    ASSERT_TRUE(waitFor([&] { return explorer->shows(&opened.first.child->drawing); }, SettleMs));
+    ASSERT_TRUE(waitFor([&] { return explorer->shows(&opened.first.child->drawing); }));
     EXPECT_EQ(listed(*explorer), OpenedWithBlocks::Blocks);
 }
 

@@ -1,0 +1,221 @@
+// Two drawings open, the user switching between their windows and between
+// the model and layout tabs: every view shown must show its drawing (never
+// a black picture), also after REGEN; and each switch activates one view
+// once, instead of the windows handing the activation back and forth.
+#include "running_program.h"
+#include "shown_drawing.h"
+#include "settings_store.h"
+#include "drawing_view_widget.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Model space: a red circle of radius 40 about (100, 100).
+const char* const RedCircleDxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                                 "  0\nSECTION\n  2\nENTITIES\n"
+                                 "  0\nCIRCLE\n  8\n0\n 62\n1\n 10\n100\n 20\n100\n 40\n40\n"
+                                 "  0\nENDSEC\n  0\nEOF\n";
+
+bool isRed(QRgb p)
+{
+    return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+}
+
+bool isBlack(QRgb p)
+{
+    return qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8;
+}
+
+bool isPaperWhite(QRgb p)
+{
+    return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+}
+
+// The mid grey about the sheet of a layout.
+bool isSheetSurround(QRgb p)
+{
+    return std::abs(qRed(p) - 128) < 12 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+}
+
+bool isDarkBackground(QRgb p)
+{
+    return std::abs(qRed(p) - darkBackground[0]) < 8 && std::abs(qGreen(p) - darkBackground[1]) < 8 &&
+           std::abs(qBlue(p) - darkBackground[2]) < 8;
+}
+
+// What one view shows: how much of it is black, of its background (the
+// model's dark one; a layout's sheet and the grey about it), and red.
+struct Picture {
+    int black = 0;
+    int background = 0;
+    int red = 0;
+    int total = 0;
+};
+
+Picture measure(const QImage& image, bool layout)
+{
+    Picture seen;
+    // Every fourth pixel each way is plenty to tell a drawing from black.
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) {
+            const QRgb p = image.pixel(x, y);
+            ++seen.total;
+            seen.black += isBlack(p);
+            seen.background += layout ? isPaperWhite(p) || isSheetSurround(p) : isDarkBackground(p);
+            seen.red += isRed(p);
+        }
+    return seen;
+}
+
+// A window and a tab the user picks: the circle drawing or the new one,
+// 0 its model, 1 its layout.
+struct Step {
+    bool circleDrawing;
+    int tab;
+};
+
+// Layout and model of each drawing, each drawing left from either tab.
+const Step Steps[] = {{false, 1}, {false, 0}, {true, 0}, {true, 1}, {true, 0}, {false, 1}, {true, 1}, {false, 0}};
+
+class TwoDrawingsOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no display with GL";
+        settings::writeInt("dynInput", 0);
+        const std::string path = run.files.file("red_circle.dxf");
+        std::ofstream(path) << RedCircleDxf;
+        ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+        frame = run.app->mainFrame();
+        ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    }
+
+    // Ctrl+N: the second drawing window, its layout view set up.
+    void newDrawing()
+    {
+        QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 2; }));
+        second = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(1));
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(waitFor([&] { return second->views.size() == 2 && second->views[1]->isLayout; }));
+    }
+
+    CChildFrame* windowOf(const Step& step) const { return step.circleDrawing ? first.child : second; }
+
+    static std::string named(const Step& step)
+    {
+        return std::string(step.circleDrawing ? "circle drawing" : "new drawing") + (step.tab ? " layout" : " model");
+    }
+
+    // Real clicks: the window's tab when another window is in front, then
+    // the drawing's tab when another tab is shown.
+    void switchTo(const Step& step)
+    {
+        CChildFrame* child = windowOf(step);
+        if (frame->mdiArea()->currentSubWindow() != child) {
+            QTabBar* tabs = frame->mdiArea()->findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(step.circleDrawing ? 0 : 1).center());
+        }
+        if (child->tabView()->currentIndex() != step.tab) {
+            QTabBar* bar = child->tabView()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(step.tab).center());
+        }
+    }
+
+    // The picture of the view of the tab on screen, once that view is the
+    // active one and its activation has run and drawn.
+    QImage shown(CChildFrame* child, int tab)
+    {
+        CMyView* view = child->getViewOfTab(tab);
+        auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+        EXPECT_NE(widget, nullptr);
+        if (!widget)
+            return {};
+        EXPECT_TRUE(waitFor([&] {
+            return frame->activeChildFrame == child && child->activeView == view && widget->isVisible() &&
+                   widget->link().timers().interval(CMyView::ActivationTimer) < 0;
+        }));
+        waitFor([&] { return !view->sceneDirty; }, 3000);
+        // What the screen shows, composed: the view's own framebuffer may
+        // hold the drawing while the window shows black.
+        QTest::qWait(300);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return screen.copy(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size() * widget->devicePixelRatioF()));
+    }
+
+    // REGEN typed into the view shown.
+    void regen(CChildFrame* child, int tab)
+    {
+        ASSERT_NO_FATAL_FAILURE(enterLine(frame, child->widgetOfView(child->getViewOfTab(tab)), "REGEN"));
+    }
+
+    AppFixture run;
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    CChildFrame* second = nullptr;
+};
+
+TEST_F(TwoDrawingsOnScreen, EverySwitchShowsTheDrawingNeverBlackAlsoAfterRegen)
+{
+    ASSERT_NO_FATAL_FAILURE(newDrawing());
+    for (const Step& step : Steps) {
+        ASSERT_NO_FATAL_FAILURE(switchTo(step));
+        CChildFrame* child = windowOf(step);
+        for (const bool regenerated : {false, true}) {
+            if (regenerated)
+                ASSERT_NO_FATAL_FAILURE(regen(child, step.tab));
+            const std::string moment = named(step) + (regenerated ? ", after REGEN" : ", after the switch");
+            const QImage image = shown(child, step.tab);
+            ASSERT_FALSE(image.isNull()) << moment;
+            const Picture seen = measure(image, step.tab != 0);
+            EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
+            EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
+            if (step.circleDrawing)
+                EXPECT_GT(seen.red, 10) << moment << ": no circle";
+        }
+    }
+}
+
+// Each switch makes the view switched to the current one, and no other
+// after it: the windows do not hand the activation back and forth.
+TEST_F(TwoDrawingsOnScreen, EachSwitchActivatesTheViewSwitchedToAndNoOther)
+{
+    ASSERT_NO_FATAL_FAILURE(newDrawing());
+    for (const Step& step : Steps) {
+        ASSERT_NO_FATAL_FAILURE(switchTo(step));
+        CMyView* target = windowOf(step)->getViewOfTab(step.tab);
+        // The views made current, in order, over ten activation delays.
+        std::vector<CMyView*> made;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10 * CMyView::ActivationIntervalMs) {
+            if (made.empty() || made.back() != frame->currentView)
+                made.push_back(frame->currentView);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.back(), target) << named(step);
+        // At most the view left, then the one switched to.
+        EXPECT_LE(made.size(), 2u) << named(step);
+        EXPECT_EQ(frame->mdiArea()->currentSubWindow(), windowOf(step)) << named(step);
+        EXPECT_EQ(frame->focusWidget(), windowOf(step)->widgetOfView(target)) << named(step);
+    }
+}
+
+} // namespace
