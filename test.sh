@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarvex and runs every test: headless ones
 # without a display, then the display ones under Xvfb. Ends with one line
-# "N passed, N failed" over both runs.
+# "N passed, N failed, N skipped" over both runs.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build"
@@ -18,18 +18,23 @@ trap 'rm -rf "$runtime"' EXIT
 
 passed=0
 failed=0
+skipped=0
 status=0
 
-# Adds the counts of one ctest run's summary line to the totals.
+# Adds the counts of one ctest run to the totals. ctest's summary line counts
+# a skipped test among the passed ones; its list of tests that did not run
+# names each skipped one.
 count() {
-    local log=$1 total fails
+    local log=$1 total fails skips
     local line
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     [ -n "$line" ] || return 0
     fails=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
     total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
-    passed=$((passed + total - fails))
+    skips=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+    passed=$((passed + total - fails - skips))
     failed=$((failed + fails))
+    skipped=$((skipped + skips))
 }
 
 log=$(mktemp)
@@ -46,6 +51,6 @@ if (cd "$build" && ctest -N -L display | grep -qE 'Total Tests: [1-9]'); then
 fi
 rm -f "$log"
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] || status=1
 exit $status

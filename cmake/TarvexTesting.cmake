@@ -1,6 +1,7 @@
 # tarvex_add_test(<name> [DISPLAY] SOURCES ... [LIBS ...])
 # A GoogleTest program with the shared test main. Tests are labelled
 # "headless" unless DISPLAY is given; display tests run under xvfb-run.
+# A GTEST_SKIP shows in CTest as a skipped test, not as a passed one.
 function(tarvex_add_test name)
     cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -16,5 +17,5 @@ function(tarvex_add_test name)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${label} TIMEOUT 300)
+        PROPERTIES LABELS ${label} TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

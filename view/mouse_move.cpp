@@ -165,3 +165,12 @@ void CMyView::takeFocusOnEnter()
     commandBoxShown = false;
     viewHasFocus = true;
 }
+
+void CMyView::dropHover()
+{
+    if (hoverId < 0)
+        return;
+    hoverId = -1;
+    sceneDirty = true;
+    repaint();
+}

@@ -384,6 +384,8 @@ public:
     // The hover pick: the topmost visible entity under the cursor becomes
     // hoverId (-1 for none).
     void findEntityUnderCursor();
+    // A starting command draws its own feedback: the hover highlight goes.
+    void dropHover();
 
     // ---- Mouse clicks (mouse_click.cpp, point_input_table.cpp, pick.cpp) --
 

@@ -124,6 +124,7 @@ std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
 
 bool CMyView::startCommand(int stateId, const std::wstring& text)
 {
+    dropHover();
     keepTempFromStep = 0;
     const int32_t n = getSelectedCount();
     const int selectionStep = n > 0 ? 2 : 1;

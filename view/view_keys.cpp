@@ -38,6 +38,9 @@ void CMyView::OnKeyDown(int key, wchar_t ch, bool ctrlHeld)
 {
     AppState& state = appState();
     keyUnhandled = true;
+    // The flag drops only the character of the key that set it; that key is
+    // forwarded whole, so a flag left from it must not eat the next key.
+    suppressNextChar = false;
     if (key == keys::Ctrl) {
         ctrlDown = true;
         return;

@@ -3,6 +3,7 @@
 #include "block_ref.h"
 #include "child_frame.h"
 #include "command_dialogs_qt.h"
+#include "display/first_view.h"
 #include "hatch_dialogs.h"
 #include "insert_block_dialog.h"
 #include "line.h"
@@ -57,6 +58,7 @@ protected:
         child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
         ASSERT_NE(child, nullptr);
         input = frame->commandDialog->inputLine();
+        ASSERT_TRUE(waitFor([&] { return startUpDone(*child); }));
     }
 
     void type(const QString& text)

@@ -56,19 +56,26 @@ void typeLine(CMainFrame& frame, const char* text)
     typeKey(frame, Qt::Key_Return);
 }
 
-// Moves the mouse until the view has the position and shows the distance
-// box, then lets the window system's own motion events arrive: a move
-// between two typed keys places the box anew and selects its text.
-bool moveAndSettle(QWidget& viewWidget, const CMyView& view, QPoint to)
+// Moves the pointer until the view has seen it at the pixel and shows the
+// distance box there. The move to a pixel beside it first makes the window
+// system report a motion even when the pointer already rests on the pixel;
+// its events come in order, so once the view has the pixel no stray move
+// of this call is left to arrive between two typed keys.
+::testing::AssertionResult moveAndSettle(QWidget& viewWidget, const CMyView& view, QPoint to)
 {
+    const auto there = [&] {
+        return view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y() && view.distanceBox.shown;
+    };
     const bool placed = waitFor([&] {
         QTest::mouseMove(&viewWidget, to + QPoint(1, 0));
         QTest::mouseMove(&viewWidget, to);
-        QTest::qWait(50);
-        return view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y() && view.distanceBox.shown;
+        return waitFor(there, 200);
     });
-    QTest::qWait(300);
-    return placed && view.cursorPixel.x == to.x() && view.cursorPixel.y == to.y();
+    if (placed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the view has the pointer at " << view.cursorPixel.x << ","
+                                         << view.cursorPixel.y << " for " << to.x() << "," << to.y()
+                                         << ", distance box shown " << view.distanceBox.shown;
 }
 
 TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
@@ -92,10 +99,14 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     typeLine(*frame, "0,0");
     ASSERT_EQ(view->commandId, 4541);
 
-    // The mouse 150 pixels right of and 80 above the first point.
-    int x0 = 0, y0 = 0;
-    worldToScreen(-view->coordOffset.x, -view->coordOffset.y, x0, y0, view->modelTransform);
-    const QPoint to(x0 + 150, y0 - 80);
+    // The mouse 150 pixels right of and 80 above the line's last point,
+    // whatever the view's scale.
+    const auto besidePoint = [&](double x, double y) {
+        int px = 0, py = 0;
+        worldToScreen(x - view->coordOffset.x, y - view->coordOffset.y, px, py, view->modelTransform);
+        return QPoint(px + 150, py - 80);
+    };
+    const QPoint to = besidePoint(0.0, 0.0);
     ASSERT_TRUE(QRect(QPoint(0, 0), viewWidget->size()).contains(to));
     ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to));
     ASSERT_EQ(QApplication::focusWidget(), viewWidget);
@@ -115,7 +126,9 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
     EXPECT_EQ(view->commandId, 4541);
 
     // A value typed and locked with Tab: the box shows the padlock.
-    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to + QPoint(0, 1)));
+    const QPoint next = besidePoint(view->lastPoint.x, view->lastPoint.y);
+    ASSERT_TRUE(QRect(QPoint(0, 0), viewWidget->size()).contains(next));
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, next));
     typeKey(*frame, Qt::Key_2, '2');
     typeKey(*frame, Qt::Key_0, '0');
     typeKey(*frame, Qt::Key_Tab);

@@ -3,6 +3,7 @@
 // The first drawing's view in the running program, ready for the user's keys.
 #include "wait_for.h"
 #include "child_frame.h"
+#include "drawing_view_widget.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "render_state.h"
@@ -17,6 +18,22 @@ inline const char* const EmptyDxf =
     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
     "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+
+// Start-up ends on timers: the views' set-up makes the model tab active,
+// then its view activates. Keys and clicks sent before that race the switch.
+inline bool startUpDone(const CChildFrame& child)
+{
+    if (child.isFrameTimerActive(CChildFrame::ViewSetupTimer) || child.views.empty() ||
+        child.activeView != child.views[0])
+        return false;
+    QWidget* widget = child.widgetOfView(child.views[0]);
+    DrawingViewLink* link = nullptr;
+    if (auto* gl = dynamic_cast<DrawingViewWidget*>(widget))
+        link = &gl->link();
+    else if (auto* standIn = dynamic_cast<DrawingViewStandIn*>(widget))
+        link = &standIn->link();
+    return link && link->timers().interval(CMyView::ActivationTimer) < 0;
+}
 
 // The first drawing's window and view once the view has drawn.
 struct FirstView {
@@ -34,7 +51,7 @@ inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
     ASSERT_NE(shown.child, nullptr);
     shown.view = shown.child->views[0];
     CMyView* view = shown.view;
-    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady; }));
+    ASSERT_TRUE(waitFor([&] { return renderState().viewsActivated && view->glReady && startUpDone(*shown.child); }));
     QWidget* widget = shown.child->widgetOfView(view);
     ASSERT_NE(widget, nullptr);
     shown.widget = widget;

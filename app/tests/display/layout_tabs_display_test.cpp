@@ -185,7 +185,7 @@ protected:
             return {};
         EXPECT_TRUE(waitFor([&] { return widget->isVisible() && widget->context(); }));
         // The activation runs on a timer after the switch and draws again.
-        QTest::qWait(400);
+        EXPECT_TRUE(waitFor([&] { return widget->link().timers().interval(CMyView::ActivationTimer) < 0; }));
         view->requestRegen();
         waitFor([&] { return !view->sceneDirty; }, 5000);
         return widget->grabFramebuffer();

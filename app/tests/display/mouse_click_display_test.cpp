@@ -22,31 +22,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string runEzdxf(const std::string& path)
+using LineEnds = std::array<double, 4>; // x1, y1, x2, y2
+
+// The LINEs of model space as ezdxf reads them, in order of their ends; false
+// when ezdxf's audit finds errors or its output does not parse (shown in the
+// message).
+::testing::AssertionResult linesByEzdxf(const std::string& path, std::vector<LineEnds>& lines)
 {
     const std::string script =
         "import ezdxf,sys\n"
         "d=ezdxf.readfile(sys.argv[1])\n"
-        "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
-        "print(''.join(sorted(f(e.dxf.start)+'-'+f(e.dxf.end)+';' for e in d.modelspace().query('LINE'))),"
-        "len(d.audit().errors))\n";
-    return ezdxfPrints(script, path);
+        "print(len(d.audit().errors),' '.join('%.9g %.9g %.9g %.9g'%(e.dxf.start.x,e.dxf.start.y,e.dxf.end.x,e.dxf.end.y)"
+        " for e in d.modelspace().query('LINE')))\n";
+    const std::string out = ezdxfPrints(script, path);
+    std::istringstream in(out);
+    int errors = -1;
+    if (!(in >> errors) || errors != 0)
+        return ::testing::AssertionFailure() << out;
+    LineEnds ends{};
+    while (in >> ends[0] >> ends[1] >> ends[2] >> ends[3])
+        lines.push_back(ends);
+    if (!in.eof())
+        return ::testing::AssertionFailure() << out;
+    std::sort(lines.begin(), lines.end());
+    return ::testing::AssertionSuccess();
 }
 
-std::string lineText(const mmObject& line)
+LineEnds endsOf(const mmObject& line)
 {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%.4f,%.4f-%.4f,%.4f;", line.vertices[0].x, line.vertices[0].y,
-                  line.vertices[1].x, line.vertices[1].y);
-    return buffer;
+    return {line.vertices[0].x, line.vertices[0].y, line.vertices[1].x, line.vertices[1].y};
 }
 
 TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
@@ -114,7 +127,7 @@ TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
     EXPECT_LE((mouse.pixelOf(first->vertices[1].x, first->vertices[1].y) - drop).manhattanLength(), 2);
     EXPECT_LE((mouse.pixelOf(first->vertices[0].x, first->vertices[0].y) - a).manhattanLength(), 2);
 
-    std::vector<std::string> expected{lineText(*first), lineText(*second)};
+    std::vector<LineEnds> expected{endsOf(*first), endsOf(*second)};
     std::sort(expected.begin(), expected.end());
     ASSERT_TRUE(waitFor(
         [&] {
@@ -130,7 +143,13 @@ TEST(MouseClicksOnScreen, LinesByClicksThenAPickAndAGripDrag)
         30000));
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    EXPECT_EQ(runEzdxf(path), expected[0] + expected[1] + " 0");
+    std::vector<LineEnds> saved;
+    ASSERT_TRUE(linesByEzdxf(path, saved));
+    ASSERT_EQ(saved.size(), expected.size());
+    // The file keeps what single precision holds of each coordinate.
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(saved[i][k], expected[i][k], 1e-3) << "line " << i << " value " << k;
 }
 
 } // namespace

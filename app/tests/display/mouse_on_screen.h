@@ -34,8 +34,7 @@ public:
             return false;
         QTest::mousePress(widget_, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
-        QCoreApplication::processEvents();
-        return true;
+        return settleAfterClick();
     }
 
     bool doubleClick(QPoint at)
@@ -48,8 +47,7 @@ public:
         QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(widget_, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(widget_, Qt::LeftButton, Qt::NoModifier, at);
-        QCoreApplication::processEvents();
-        return true;
+        return settleAfterClick();
     }
 
     void enter(const QString& text)
@@ -74,6 +72,18 @@ public:
     }
 
 private:
+    // A point click has the view repeat the pointer's move a moment later,
+    // which takes the keyboard back from the command line; a user's next
+    // key comes after it, and so does the test's.
+    bool settleAfterClick()
+    {
+        const ViewTimers& timers = widget_->link().timers();
+        if (!waitFor([&] { return timers.interval(CMyView::MouseMoveTimer) < 0; }))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     CMainFrame* frame_;
     DrawingViewWidget* widget_;
     CMyView* view_;

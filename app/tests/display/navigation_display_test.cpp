@@ -1,4 +1,4 @@
-#include "wait_for.h"
+#include "first_view.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "document.h"
@@ -105,7 +105,7 @@ Shown shownTab(CTarvexApp& app, int tab)
 {
     Shown shown;
     CMainFrame* main = app.mainFrame();
-    if (!waitFor([main] { return main->currentView != nullptr && main->activeMdiChild() != nullptr; }))
+    if (!waitFor([main] { return main->activeMdiChild() != nullptr && startUpDone(*main->activeMdiChild()); }))
         return shown;
     shown.frame = main->activeMdiChild();
     shown.view = shown.frame->getViewOfTab(tab);

@@ -93,10 +93,14 @@ TEST(RibbonOnScreen, ShowsItsCategoriesFinishesStartUpAndDrivesCommands)
     // an inactive one has neither fill.
     QTabBar* tabs = frame->ribbonBar->categories()->tabBar();
     ASSERT_EQ(tabs->tabText(0), QStringLiteral("Home"));
-    QTest::qWait(200);
-    const Shades home = countShades(grabScreen(tabs, tabs->tabRect(0)));
-    const Shades insert = countShades(grabScreen(tabs, tabs->tabRect(1)));
     const int area = tabs->tabRect(0).width() * tabs->tabRect(0).height();
+    // The screen has the bar once the window system has taken its paint.
+    Shades home;
+    waitFor([&] {
+        home = countShades(grabScreen(tabs, tabs->tabRect(0)));
+        return home.greyFill > area / 3 && home.bright > 5;
+    });
+    const Shades insert = countShades(grabScreen(tabs, tabs->tabRect(1)));
     EXPECT_GT(home.greyFill, area / 3);
     EXPECT_GT(home.bright, 5);
     EXPECT_LT(insert.greyFill, area / 10);

@@ -44,6 +44,26 @@ bool isRed(QRgb p)
     return qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100;
 }
 
+// The row a horizontal line was drawn on: the computed one, or one next to
+// it where the line's height falls on a pixel edge at this view's scale.
+int drawnRowNear(const QImage& picture, int x0, int x1, int y)
+{
+    int best = y;
+    int bestCount = -1;
+    for (int candidate = y - 1; candidate <= y + 1; ++candidate) {
+        int count = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const QRgb p = picture.pixel(x, candidate);
+            count += qRed(p) + qGreen(p) + qBlue(p) > 150;
+        }
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
 TEST(SelectionHighlightOnScreen, ALaterLinesGapsShowItsOwnColourOverAnEarlierHighlight)
 {
     AppFixture run;
@@ -80,11 +100,12 @@ TEST(SelectionHighlightOnScreen, ALaterLinesGapsShowItsOwnColourOverAnEarlierHig
     // highlight in its dashes, the red line nowhere.
     const QPoint from = pixelOf(*shown.view, 30.0, 95.0);
     const QPoint to = pixelOf(*shown.view, 170.0, 95.0);
+    const int row = drawnRowNear(picture, from.x(), to.x(), from.y());
     int blue = 0;
     int red = 0;
     int other = 0;
     for (int x = from.x(); x <= to.x(); ++x) {
-        const QRgb p = picture.pixel(x, from.y());
+        const QRgb p = picture.pixel(x, row);
         blue += isBlue(p);
         red += isRed(p);
         other += !isBlue(p) && !isRed(p);

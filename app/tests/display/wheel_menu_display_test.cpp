@@ -1,4 +1,4 @@
-#include "wait_for.h"
+#include "first_view.h"
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -28,7 +28,7 @@ Shown modelTab(CTarvexApp& app)
 {
     Shown shown;
     CMainFrame* main = app.mainFrame();
-    if (!waitFor([main] { return main->currentView != nullptr && main->activeMdiChild() != nullptr; }))
+    if (!waitFor([main] { return main->activeMdiChild() != nullptr && startUpDone(*main->activeMdiChild()); }))
         return shown;
     CChildFrame* frame = main->activeMdiChild();
     shown.view = frame->getViewOfTab(0);
