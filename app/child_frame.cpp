@@ -61,6 +61,9 @@ public:
             main->activeChildFrame = &frame_;
             main->attachCommandLine(&view);
             main->fillLayerCombo(&frame_);
+            // The pane shows the selection of the space this view works on.
+            if (main->selectionPalette)
+                main->selectionPalette->refreshValues();
         }
     }
 

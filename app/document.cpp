@@ -181,6 +181,9 @@ void CTarvexDoc::ResetDrawing()
         childFrame->activateView(1);
         childFrame->setFrameTimer(CChildFrame::ViewSetupTimer, CChildFrame::ViewSetupDelayMs);
     }
+    // The pane must not go on showing the emptied drawing's rows.
+    if (CMainFrame* main = childFrame->mainFrame; main && main->selectionPalette)
+        main->selectionPalette->refreshValues();
 }
 
 bool CTarvexDoc::OnNewDocument()

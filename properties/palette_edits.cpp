@@ -175,6 +175,23 @@ void PropertiesPalette::onGridItemChanged(int id)
     }
 
     applyExtensionData(id, entities);
+    // Several entities show no values of their own to bring up to date.
+    if (row != RowVertex && entities.size() == 1)
+        showValuesAfterEdit();
+}
+
+void PropertiesPalette::showValuesAfterEdit()
+{
+    // Length, area, a pattern's description and the like follow from the
+    // edited values; the vertex the user typed stays the one shown.
+    int vertex = 0;
+    const bool vertexShown = grid_.GetItemInt(rowIds[RowVertex], vertex);
+    refreshValues();
+    if (!vertexShown || rowIds[RowVertex] < 0)
+        return;
+    grid_.SetItemInt(rowIds[RowVertex], vertex);
+    if (shownEntity && vertex >= 1)
+        fillVertexRows(*shownEntity, vertex - 1);
 }
 
 void PropertiesPalette::applyGeneral(PaletteRow row, const std::vector<mmObject*>& entities)

@@ -69,9 +69,9 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
         MiscDescription};
     static const std::vector<SectionLayout> line{
         {L"Geometry",
-         {{RowStartX, L"Start point X", Double4, true}, {RowStartY, L"Start point Y", Double4, true},
-          {RowStartZ, L"Start point Z", Double4, true}, {RowEndX, L"End point X", Double4, true},
-          {RowEndY, L"End point Y", Double4, true}, {RowEndZ, L"End point Z", Double4, true},
+         {{RowStartX, L"Start X", Double4, true}, {RowStartY, L"Start Y", Double4, true},
+          {RowStartZ, L"Start Z", Double4, true}, {RowEndX, L"End X", Double4, true},
+          {RowEndY, L"End Y", Double4, true}, {RowEndZ, L"End Z", Double4, true},
           {RowLength, L"Length", Double4, false}}},
         MiscDescription};
     static const SectionLayout closedMisc{L"Misc", {{RowIsClosed, L"IsClosed", NoYes, true}, Description}};

@@ -68,6 +68,7 @@ private:
     void addExtensionData(mmObject& group);
     void fillValues(mmObject& entity, int colorIndex, int layerIndex);
     void fillVertexRows(const mmObject& entity, int index);
+    void showValuesAfterEdit();
     PaletteRow rowOf(int id) const;
     // False, after the message where there is one, when the row's value is
     // refused before anything changes.

@@ -21,7 +21,7 @@ PropertiesPane::PropertiesPane(PaletteHost& host, QWidget* parent)
     grid_->SetTextColor(QColor(0xFF, 0xFF, 0xFF));
     grid_->SetDisabledColor(QColor(0xC8, 0xC8, 0xC8));
     grid_->SetEditableColor(QColor(0xFF, 0xFF, 0xFF));
-    grid_->SetNameColumnWidth(90);
+    grid_->FitNameColumnToLabels(90);
 
     typeCombo_->addItem(QStringLiteral("No selection"));
     palette_.typeTextChanged = [this](const std::wstring& text) {

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int Margin = 14; // shaded strip left of the item rows
+constexpr int NameLeft = 18;
 
 const std::wstring NotANumber = L"The value must be a number.";
 
@@ -82,8 +84,21 @@ int PropertyGrid::scrollPosition() const
     return scrollShown_ && scrollBar_ ? scrollBar_->value() : 0;
 }
 
+void PropertyGrid::fitNameColumn()
+{
+    if (fitMinimum_ < 0)
+        return;
+    const QFontMetrics metrics(normalFont_);
+    int widest = 0;
+    for (const PropertyGridSection& section : model_.sections)
+        for (const PropertyGridItem& item : section.items)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdWString(item.name)));
+    nameColumnWidth_ = std::max(fitMinimum_, std::min(NameLeft + widest + 6, width() * 3 / 5));
+}
+
 void PropertyGrid::RecalcLayout()
 {
+    fitNameColumn();
     const int position = scrollPosition();
     contentHeight_ = model_.contentHeight(rowHeight_);
     if (contentHeight_ < height()) {
@@ -117,6 +132,8 @@ void PropertyGrid::resizeEvent(QResizeEvent*)
     }
     if (scrollBar_)
         RecalcLayout();
+    else
+        fitNameColumn();
 }
 
 // ---- Painting ---------------------------------------------------------------
@@ -223,7 +240,7 @@ void PropertyGrid::drawItemRow(QPainter& p, PropertyGridItem& item, int y, int w
     p.fillRect(QRect(Margin + 1, y + 1, nameColumnWidth_ - Margin - 1, rowHeight_ - 1), shadeColor_);
     p.setPen(textColor_);
     p.setFont(normalFont_);
-    drawElided(p, QRect(18, y, nameColumnWidth_ - 1 - 18, rowHeight_), QString::fromStdWString(item.name),
+    drawElided(p, QRect(NameLeft, y, nameColumnWidth_ - 1 - NameLeft, rowHeight_), QString::fromStdWString(item.name),
                Qt::ElideRight);
 
     p.setPen(item.editable ? editableColor_ : disabledColor_);
@@ -247,6 +264,41 @@ void PropertyGrid::drawItemRow(QPainter& p, PropertyGridItem& item, int y, int w
     }
     drawElided(p, textRect, QString::fromStdWString(formatItemValue(item)),
                item.kind == ItemFile ? Qt::ElideMiddle : Qt::ElideRight);
+}
+
+bool PropertyGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint p = help->pos();
+    const QFontMetrics metrics(normalFont_);
+    for (const PropertyGridSection& section : model_.sections) {
+        if (section.collapsed)
+            continue;
+        for (const PropertyGridItem& item : section.items) {
+            QString text;
+            int room = 0;
+            if (item.valueRect.contains(p.x(), p.y()) && item.kind != ItemCustom) {
+                text = QString::fromStdWString(formatItemValue(item));
+                room = item.valueRect.right - item.valueRect.left - 4;
+                if (item.kind == ItemColorList)
+                    room -= rowHeight_ + 2;
+            } else if (item.nameRect.contains(p.x(), p.y()) && p.x() < nameColumnWidth_) {
+                text = QString::fromStdWString(item.name);
+                room = nameColumnWidth_ - 1 - NameLeft;
+            } else {
+                continue;
+            }
+            if (metrics.horizontalAdvance(text) > room) {
+                QToolTip::showText(help->globalPos(), text, this);
+                return true;
+            }
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 // ---- Editors ----------------------------------------------------------------
@@ -473,6 +525,7 @@ void PropertyGrid::mousePressEvent(QMouseEvent* event)
     if (inDivider(p)) {
         setCursor(Qt::SizeHorCursor);
         dragging_ = true;
+        fitMinimum_ = -1;
         lastMouse_ = p;
         update();
         return;

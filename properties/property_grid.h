@@ -37,6 +37,15 @@ public:
         update();
     }
 
+    // The name column grows past the minimum to the widest label, up to three
+    // fifths of the grid, until the user drags the divider.
+    void FitNameColumnToLabels(int minimum)
+    {
+        fitMinimum_ = minimum;
+        dividerPlaced_ = true;
+        fitNameColumn();
+    }
+
     int nameColumnWidth() const { return nameColumnWidth_; }
     int rowHeight() const { return rowHeight_; }
     int GetContentHeight() const { return contentHeight_; }
@@ -70,6 +79,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A cut name or value shows whole as the row's tooltip.
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -84,6 +95,7 @@ private:
     void scrollTo(int position);
     bool inDivider(const QPoint& p) const;
     void setAllCollapsed(bool collapsed);
+    void fitNameColumn();
 
     PropertyGridModel model_;
     GridDialogs* dialogs_ = nullptr;
@@ -93,6 +105,7 @@ private:
     int selectedItem_ = -1;
     int nameColumnWidth_ = 0;
     bool dividerPlaced_ = false;
+    int fitMinimum_ = -1; // -1: the name column keeps the width it was given
     int rowHeight_ = 0;
     QFont normalFont_;
     QFont boldFont_;

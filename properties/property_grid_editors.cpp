@@ -1,11 +1,14 @@
 #include "property_grid_editors.h"
 
 #include <QAbstractItemView>
+#include <QStyle>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 QColor fromPackedRgb(std::uint32_t rgb)
 {
@@ -92,6 +95,16 @@ int GridComboCompletion::matchForEnter(const QString& text) const
             return i;
     }
     return -1;
+}
+
+void GridComboCompletion::showPopup()
+{
+    QAbstractItemView* list = view();
+    list->setTextElideMode(Qt::ElideNone);
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int frame = 2 * list->frameWidth() + 8;
+    list->setMinimumWidth(std::max(width(), list->sizeHintForColumn(0) + scrollBar + frame));
+    QComboBox::showPopup();
 }
 
 bool GridComboCompletion::eventFilter(QObject* watched, QEvent* event)

@@ -39,6 +39,8 @@ public:
     // The option that Enter chooses for the typed text: the first one that
     // begins with it, searched from the second option on and then the first.
     int matchForEnter(const QString& text) const;
+    // The list opens as wide as its longest option, never narrower than the row.
+    void showPopup() override;
 
 signals:
     void listChoice(int index);

@@ -223,8 +223,8 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Misc/Description="}},
         {"line", [](PaletteFixture&) { return withPoints(std::make_shared<mmLine>(), {mmPoint(0, 0, 0), mmPoint(3, 4, 12)}); },
          L"Line",
-         {L"Geometry/Start point X=0.0000", L"Geometry/Start point Y=0.0000", L"Geometry/Start point Z=0.0000",
-          L"Geometry/End point X=3.0000", L"Geometry/End point Y=4.0000", L"Geometry/End point Z=12.0000",
+         {L"Geometry/Start X=0.0000", L"Geometry/Start Y=0.0000", L"Geometry/Start Z=0.0000",
+          L"Geometry/End X=3.0000", L"Geometry/End Y=4.0000", L"Geometry/End Z=12.0000",
           L"Geometry/Length=13.0000", L"Misc/Description="}},
         {"closed polyline",
          [](PaletteFixture&) {

@@ -64,7 +64,7 @@ TEST(ProgramPaletteSave, ValueTypedIntoThePaneIsSavedToTheDrawingFile)
 
     PropertyGrid& grid = pane->grid();
     grid.repaint();
-    // General and its four rows, then the Geometry header: Start point X is row 6.
+    // General and its four rows, then the Geometry header: Start X is row 6.
     const int h = grid.rowHeight();
     const QPoint startX(grid.nameColumnWidth() + 20, 6 * h + h / 2);
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, startX);
