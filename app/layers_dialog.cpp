@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,7 +63,9 @@ public:
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         const QString value = index.data().toString();
-        size.setWidth(value.isEmpty() ? 0 : textXOfColumn(index.column()) + option.fontMetrics.horizontalAdvance(shownText(value)));
+        // Rounded up: a text a fraction wider than its cell is cut.
+        const qreal advance = QFontMetricsF(option.font).horizontalAdvance(shownText(value));
+        size.setWidth(value.isEmpty() ? 0 : textXOfColumn(index.column()) + static_cast<int>(std::ceil(advance)) + 1);
         return size;
     }
 

@@ -158,8 +158,9 @@ TEST_F(LayerDialogOnScreen, HeadersAndCellsShowTheirWholeText)
         const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = CExtListCtrl::ColName; column < CExtListCtrl::ColumnCount; ++column) {
             const QString title = list->horizontalHeaderItem(column)->text();
-            EXPECT_LE(header->fontMetrics().horizontalAdvance(title) + 2 * margin, header->sectionSize(column))
-                << title.toStdString();
+            EXPECT_EQ(header->fontMetrics().elidedText(title, Qt::ElideRight, header->sectionSize(column) - 2 * margin)
+                          .toStdString(),
+                      title.toStdString());
         }
         // Cell texts are drawn with a blank either side, after the swatch
         // or the sample.
@@ -171,8 +172,9 @@ TEST_F(LayerDialogOnScreen, HeadersAndCellsShowTheirWholeText)
         for (const Cell& cell : {Cell{1, CExtListCtrl::ColName, 0}, Cell{1, CExtListCtrl::ColColor, 22},
                                  Cell{1, CExtListCtrl::ColLineType, SampleNameX}, Cell{1, CExtListCtrl::ColLineWidth, 0}}) {
             const QString text = QStringLiteral(" %1 ").arg(list->item(cell.row, cell.column)->text());
-            EXPECT_LE(cell.textX + list->fontMetrics().horizontalAdvance(text), list->columnWidth(cell.column))
-                << text.toStdString();
+            EXPECT_EQ(list->fontMetrics().elidedText(text, Qt::ElideRight, list->columnWidth(cell.column) - cell.textX)
+                          .toStdString(),
+                      text.toStdString());
         }
         EXPECT_EQ(list->item(1, CExtListCtrl::ColName)->text(), LongLayerName);
         EXPECT_EQ(list->item(1, CExtListCtrl::ColColor)->text(), "255,255,255");
