@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,20 @@ TEST_F(LayerDialogOnScreen, HeadersAndCellsShowTheirWholeText)
         // Every column is in sight at once, and the dialog on the screen.
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
         EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+
+        // A column the user narrows shows the cut name whole in a tooltip;
+        // a name that fits gets none.
+        list->setColumnWidth(CExtListCtrl::ColName, 80);
+        auto tipAt = [&](int row) {
+            QToolTip::hideText();
+            waitFor([] { return !QToolTip::isVisible(); });
+            const QPoint at = cellCenter(list, row, CExtListCtrl::ColName);
+            QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &hover);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        EXPECT_EQ(tipAt(1).toStdString(), LongLayerName);
+        EXPECT_EQ(tipAt(2).toStdString(), "");
     });
 }
 
