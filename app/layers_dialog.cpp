@@ -9,20 +9,20 @@
 #include "message_box.h"
 #include "number_field.h"
 
-#include <QAction>
 #include <QAbstractItemView>
-#include <QHelpEvent>
-#include <QScreen>
-#include <QToolTip>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
