@@ -9,15 +9,24 @@
 #include "message_box.h"
 #include "number_field.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,11 +34,55 @@ const QString CannotRenameLayer0 = QStringLiteral("Layer \"0\" cannot be renamed
 const QString CannotDeleteLayer0 = QStringLiteral("Layer \"0\" cannot be deleted!");
 const QString CannotDeleteCurrent = QStringLiteral("Cannot delete current layer!");
 
+// Where a cell's text starts: after the colour swatch or the linetype sample.
+int textXOfColumn(int column)
+{
+    switch (column) {
+    case CExtListCtrl::ColColor:
+        return 22;
+    case CExtListCtrl::ColLineType:
+        return SampleNameX;
+    default:
+        return 0;
+    }
+}
+
+QString shownText(const QString& value)
+{
+    return QStringLiteral(" %1 ").arg(value);
+}
+
 // Paints the lamp, the colour swatch and the linetype sample; edits end in
 // the dialog, which checks them.
 class LayerCellDelegate : public QStyledItemDelegate {
 public:
     explicit LayerCellDelegate(CLayersDlg& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
+
+    // Wide enough for the whole text, so the columns can fit their content.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString value = index.data().toString();
+        // Rounded up: a text a fraction wider than its cell is cut.
+        const qreal advance = QFontMetricsF(option.font).horizontalAdvance(shownText(value));
+        size.setWidth(value.isEmpty() ? 0 : textXOfColumn(index.column()) + static_cast<int>(std::ceil(advance)) + 1);
+        return size;
+    }
+
+    // A text cut by a narrowed column shows whole in a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString value = index.data().toString();
+        if (value.isEmpty() || sizeHint(option, index).width() <= option.rect.width()) {
+            QToolTip::hideText();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), value, view, option.rect);
+        return true;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -45,7 +98,6 @@ public:
         const QRect cell = option.rect;
         painter->save();
         painter->fillRect(cell, background);
-        int textX = 0;
         switch (index.column()) {
         case CExtListCtrl::ColShow: {
             const QRect lamp(cell.left() + cell.width() / 2 - 6, cell.top() + cell.height() / 2 - 6, 12, 12);
@@ -59,14 +111,12 @@ public:
             painter->setPen(outline);
             painter->setBrush(QColor(layer.color & 0xFF, (layer.color >> 8) & 0xFF, (layer.color >> 16) & 0xFF));
             painter->drawRect(swatch);
-            textX = 22;
             break;
         }
         case CExtListCtrl::ColLineType: {
             const auto& table = dialog_.lineTypes();
             if (layer.lineType >= 0 && layer.lineType < static_cast<int>(table.size()))
                 drawLineTypeSample(*painter, cell, table[layer.lineType].dashes, LayerCellSampleSpan, outline);
-            textX = SampleNameX;
             break;
         }
         default:
@@ -75,9 +125,9 @@ public:
         const QString value = index.data().toString();
         if (!value.isEmpty() && index.column() != CExtListCtrl::ColShow) {
             painter->setPen(text);
-            const QRect textRect = cell.adjusted(textX, 0, 0, 0);
+            const QRect textRect = cell.adjusted(textXOfColumn(index.column()), 0, 0, 0);
             painter->drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine,
-                              option.fontMetrics.elidedText(QStringLiteral(" %1 ").arg(value), Qt::ElideRight, textRect.width()));
+                              option.fontMetrics.elidedText(shownText(value), Qt::ElideRight, textRect.width()));
         }
         painter->restore();
     }
@@ -120,6 +170,7 @@ CExtListCtrl::CExtListCtrl(CLayersDlg& dialog, QWidget* parent) : QTableWidget(0
 {
     setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Show"), QStringLiteral("Selectable"),
                                QStringLiteral("Color"), QStringLiteral("LineType"), QStringLiteral("LineWidth")});
+    // The narrowest widths leave room to type a new name or pick a linetype.
     const int widths[ColumnCount] = {0, 180, 38, 60, 60, 180, 80};
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, widths[c]);
@@ -130,6 +181,28 @@ CExtListCtrl::CExtListCtrl(CLayersDlg& dialog, QWidget* parent) : QTableWidget(0
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
+}
+
+void CExtListCtrl::fitColumns()
+{
+    for (int c = ColName; c < ColumnCount; ++c)
+        fitColumn(c);
+}
+
+void CExtListCtrl::fitColumn(int column)
+{
+    // Only ever wider: a column the user widened stays so.
+    const int needed = std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+    if (needed > columnWidth(column))
+        setColumnWidth(column, needed);
+}
+
+int CExtListCtrl::widthShowingAllColumns() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = ColName; c < ColumnCount; ++c)
+        width += columnWidth(c);
+    return width;
 }
 
 void CExtListCtrl::mousePressEvent(QMouseEvent* event)
@@ -181,7 +254,6 @@ CLayersDlg::CLayersDlg(DrawingData* drawing, const std::vector<LineType>& lineTy
 {
     setWindowTitle(QStringLiteral("Layers"));
     setDialogBackground(this);
-    resize(640, 460);
     chooseColor = [this]() -> std::optional<std::uint32_t> {
         CColorDlg dialog(this);
         if (dialog.exec() != QDialog::Accepted)
@@ -205,14 +277,21 @@ CLayersDlg::CLayersDlg(DrawingData* drawing, const std::vector<LineType>& lineTy
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
 
-    if (!drawing_)
-        return;
-    rows_.reserve(drawing_->layers.size());
-    list_->setRowCount(0);
-    list_->setUpdatesEnabled(false);
-    for (const auto& [id, layer] : drawing_->layers)
-        addRow(layer);
-    list_->setUpdatesEnabled(true);
+    if (drawing_) {
+        rows_.reserve(drawing_->layers.size());
+        list_->setUpdatesEnabled(false);
+        for (const auto& [id, layer] : drawing_->layers)
+            addRow(layer);
+        list_->setUpdatesEnabled(true);
+    }
+    list_->fitColumns();
+    connect(list_, &QTableWidget::itemChanged, list_, [this](QTableWidgetItem* item) { list_->fitColumn(item->column()); });
+    // Wide enough to show every column whole, as far as the screen allows.
+    const QMargins margins = layout->contentsMargins();
+    const int wanted = list_->widthShowingAllColumns() + margins.left() + margins.right();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : wanted;
+    resize(std::clamp(wanted, std::min(640, room), room), 460);
 }
 
 void CLayersDlg::addRow(const Layer& layer)
@@ -346,7 +425,12 @@ void CLayersDlg::newLayer()
     const int row = static_cast<int>(rows_.size()) - 1;
     list_->setFocus();
     list_->clearSelection();
-    list_->editItem(list_->item(row, CExtListCtrl::ColName));
+    QTableWidgetItem* name = list_->item(row, CExtListCtrl::ColName);
+    // The editor opens in the cell only where the user can see it; the
+    // scroll range must take the new row first.
+    list_->doItemsLayout();
+    list_->scrollToItem(name);
+    list_->editItem(name);
 }
 
 void CLayersDlg::deleteLayer()

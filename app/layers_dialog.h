@@ -28,6 +28,11 @@ public:
     CLTypeComboBox* lineTypePicker() const { return picker_; }
     // Closes an open picker as when it loses the focus.
     void closePicker();
+    // Widens each column to its header and its longest text.
+    void fitColumns();
+    void fitColumn(int column);
+    // The width the list needs to show every column without scrolling.
+    int widthShowingAllColumns() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include "drawing_data.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -96,7 +98,9 @@ void CLTypeComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     // Opening the drop-down list moves the focus to it; that is no leaving.
-    if (event->reason() != Qt::PopupFocusReason)
+    const QWidget* now = QApplication::focusWidget();
+    const bool intoOwnList = now && now->window() == view()->window();
+    if (event->reason() != Qt::PopupFocusReason && !intoOwnList)
         emit closed(row_, column_);
 }
 
