@@ -57,12 +57,14 @@ public:
     {
         frame_.activeView = &view;
         if (CMainFrame* main = frame_.mainFrame) {
+            const bool switched = main->currentView != &view;
             main->currentView = &view;
             main->activeChildFrame = &frame_;
             main->attachCommandLine(&view);
             main->fillLayerCombo(&frame_);
-            // The pane shows the selection of the space this view works on.
-            if (main->selectionPalette)
+            // The pane shows the selection of the space this view works on;
+            // the same view taken again keeps the pane as the user left it.
+            if (switched && main->selectionPalette)
                 main->selectionPalette->refreshValues();
         }
     }
