@@ -26,15 +26,6 @@ int occurrences(const std::wstring& text, const std::wstring& part)
     return n;
 }
 
-mmHatch* lastHatch(CChildFrame* child)
-{
-    mmHatch* found = nullptr;
-    for (const auto& entity : child->drawing.model.entities)
-        if (auto* hatch = dynamic_cast<mmHatch*>(entity.get()); hatch && !hatch->erased)
-            found = hatch;
-    return found;
-}
-
 TEST(HatchOnScreen, TypedHatchIsWholeQuietAndPickedWhereHoverFindsIt)
 {
     AppFixture run;

@@ -19,15 +19,6 @@ namespace {
 
 using namespace pattern_pixels;
 
-mmHatch* lastHatch(CChildFrame* child)
-{
-    mmHatch* found = nullptr;
-    for (const auto& entity : child->drawing.model.entities)
-        if (auto* hatch = dynamic_cast<mmHatch*>(entity.get()); hatch && !hatch->erased)
-            found = hatch;
-    return found;
-}
-
 TEST(HatchPatternPictures, HatchDialogShowsEveryPatternWhereItsLinesLieAndPicksByPicture)
 {
     AppFixture run;

@@ -3,6 +3,7 @@
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
+#include "hatch.h"
 #include "first_view.h"
 #include "main_frame.h"
 #include "my_view.h"
@@ -46,3 +47,13 @@ struct ShownDrawing {
         waitFor([&] { return !view->sceneDirty; });
     }
 };
+
+// The drawing's last hatch not erased; null when it has none.
+inline mmHatch* lastHatch(CChildFrame* child)
+{
+    mmHatch* found = nullptr;
+    for (const auto& entity : child->drawing.model.entities)
+        if (auto* hatch = dynamic_cast<mmHatch*>(entity.get()); hatch && !hatch->erased)
+            found = hatch;
+    return found;
+}

@@ -29,15 +29,6 @@ const PropertyGridItem* patternRow(const PropertyGridModel& model)
     return nullptr;
 }
 
-mmHatch* lastHatch(CChildFrame* child)
-{
-    mmHatch* found = nullptr;
-    for (const auto& entity : child->drawing.model.entities)
-        if (auto* hatch = dynamic_cast<mmHatch*>(entity.get()); hatch && !hatch->erased)
-            found = hatch;
-    return found;
-}
-
 // Off until the pattern row's "..." click is driven reliably: on a clean
 // machine the click only picks the row and no pattern grid opens.
 TEST(HatchPatternPicturesInThePane, DISABLED_PatternRowOpensThePicturesAndTheDoubleClickedOneIsApplied)
