@@ -1,6 +1,6 @@
 // Entity data lists and output, through typed expressions in a session with
 // the Lisp module loaded.
-#include "module_test_support.h"
+#include "lisp_session_fixture.h"
 
 #include "command_line.h"
 #include "drawing_data.h"
@@ -10,22 +10,8 @@
 
 namespace {
 
-class LispEntityListTest : public ModuleHostTest {
+class LispEntityListTest : public LispSessionTest {
 protected:
-    void SetUp() override { load({QStringLiteral("TarvexLispExtension.tvx")}); }
-
-    // The history's last line after the typed expression has been evaluated.
-    std::wstring evaluate(const std::wstring& expression)
-    {
-        session.type(expression);
-        EXPECT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; })) << expression;
-        std::wstring text = session.line.history;
-        std::erase(text, L'\r');
-        while (!text.empty() && text.back() == L'\n')
-            text.pop_back();
-        return text.substr(text.rfind(L'\n') + 1);
-    }
-
     // The printed list with its entity name cut off.
     std::wstring afterName(const std::wstring& printed)
     {
