@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "child_frame.h"
+#include "command_output.h"
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
@@ -247,6 +248,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     const auto report = [&](const auto& result) {
         if (!result.message().empty())
             showMessageBox(QString::fromStdWString(result.message()), childFrame);
+        if (result.opened())
+            for (const std::wstring& line : importNoticeLines(result.notRead, result.notKeptOnSave))
+                commandOutput().echoMessage(line);
         return result.opened();
     };
     const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import_skips.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ enum class DwgReadStatus {
 // How a DWG import went. On any failure the drawing is left as it was.
 struct DwgReadResult {
     DwgReadStatus status = DwgReadStatus::Ok;
+    SkippedKinds notRead;       // kinds passed over while reading
+    SkippedKinds notKeptOnSave; // read, but a save would drop them
 
     bool opened() const { return status == DwgReadStatus::Ok; }
     // The text to show the user; empty when all is well.

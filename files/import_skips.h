@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Entity kinds an import or a later save passes over, counted by their DXF
+// name, so the user hears of them once instead of finding them missing.
+struct SkippedKinds {
+    std::map<std::string, std::size_t> counts;
+
+    void add(std::string_view kind, std::size_t n = 1);
+    void merge(const SkippedKinds& other);
+    bool empty() const { return counts.empty(); }
+    // "2 SOLID, 1 MLINE" in name order; empty when nothing was skipped.
+    std::wstring list() const;
+};
+
+// The history lines after an open: "Not read: ..." for what never reached the
+// drawing, "... will not be kept on save: ..." for what is shown but a save
+// would drop. Empty when nothing is lost.
+std::vector<std::wstring> importNoticeLines(const SkippedKinds& notRead, const SkippedKinds& notKeptOnSave);
