@@ -218,4 +218,31 @@ TEST_F(TwoDrawingsOnScreen, EachSwitchActivatesTheViewSwitchedToAndNoOther)
     }
 }
 
+// The window resized while a drawing is shown: the views of the other tabs
+// and windows take the new size while hidden, and each shows its drawing at
+// the new size when switched to.
+TEST_F(TwoDrawingsOnScreen, ViewsHiddenWhileTheWindowIsResizedShowTheirDrawing)
+{
+    ASSERT_NO_FATAL_FAILURE(newDrawing());
+    ASSERT_NO_FATAL_FAILURE(switchTo({true, 0}));
+    const QSize before = frame->size();
+    for (const QSize size : {before - QSize(220, 160), before}) {
+        frame->resize(size);
+        ASSERT_TRUE(waitFor([&] { return frame->size() == size; }));
+        QTest::qWait(200);
+        for (const Step& step : {Step{false, 0}, Step{false, 1}, Step{true, 1}, Step{true, 0}}) {
+            ASSERT_NO_FATAL_FAILURE(switchTo(step));
+            const std::string moment = named(step) + " after the window became " + std::to_string(size.width()) +
+                                       " x " + std::to_string(size.height());
+            const QImage image = shown(windowOf(step), step.tab);
+            ASSERT_FALSE(image.isNull()) << moment;
+            const Picture seen = measure(image, step.tab != 0);
+            EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
+            EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
+            if (step.circleDrawing)
+                EXPECT_GT(seen.red, 10) << moment << ": no circle";
+        }
+    }
+}
+
 } // namespace
