@@ -9,7 +9,8 @@ std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const 
 {
     auto viewport = std::make_shared<mmViewport>();
     viewport->copyFrom(attributes);
-    // Shown whatever its layer, as before the layer was kept.
+    // Sheets show their viewports and images whatever the state of the
+    // layer they are kept on.
     viewport->shown = true;
 
     const double x0 = data.centreX - data.width * 0.5;
