@@ -47,7 +47,7 @@ std::shared_ptr<mmObject> buildPoint(const DxfPointData& d)
 std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
 {
     auto circle = makePooledEntity<mmCircle>();
-    circle->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    circle->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
     circle->radius = d.radius;
     return circle;
 }
@@ -55,7 +55,7 @@ std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
 std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
 {
     auto arc = makePooledEntity<mmArc>();
-    arc->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    arc->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
     arc->radius = d.radius;
     arc->startAngle = d.startAngle;
     arc->endAngle = d.endAngle;
@@ -67,7 +67,7 @@ std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& 
 {
     auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->copyFrom(attributes);
-    ellipse->addPoint(mmPoint(d.centreX, d.centreY, 0.0));
+    ellipse->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
     ellipse->setMajorAxis(d.majorX, d.majorY);
     ellipse->minorRadius = d.ratio * ellipse->majorRadius;
     finish(*ellipse);
@@ -79,13 +79,13 @@ std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& 
 std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
-    // all: it becomes a 2D polyline.
+    // all: it becomes a 2D polyline, its elevation the z of every vertex.
     if ((d.flags & (8 | 16 | 64)) == 0) {
         auto polyline = makePooledEntity<mmPolyline>();
         reserveVertices(*polyline, d.vertices.size());
         for (const DxfVertex& v : d.vertices) {
             polyline->bulges.push_back(v.bulge);
-            polyline->addPoint(mmPoint(v.x, v.y, 0.0));
+            polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
         }
         polyline->closed = (d.flags & 1) != 0;
         return polyline;
@@ -106,7 +106,7 @@ std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
     reserveVertices(*polyline, d.vertices.size());
     for (const DxfVertex& v : d.vertices) {
         polyline->bulges.push_back(v.bulge);
-        polyline->addPoint(mmPoint(v.x, v.y, 0.0));
+        polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
     }
     polyline->closed = (d.flags & 1) != 0;
     return polyline;

@@ -3,21 +3,15 @@
 #include "raster_image.h"
 #include "viewport.h"
 
-void setSheetAttributes(mmObject& entity)
-{
-    entity.layerId = 0;
-    entity.color = 0xFFFFFF;
-    entity.colorSetting = 7;
-    entity.shown = true;
-    entity.lineWeight = 1;
-    entity.lineWeightSetting = -1;
-}
+#include <cmath>
 
 std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes)
 {
     auto viewport = std::make_shared<mmViewport>();
     viewport->copyFrom(attributes);
-    setSheetAttributes(*viewport);
+    // Sheets show their viewports and images whatever the state of the
+    // layer they are kept on.
+    viewport->shown = true;
 
     const double x0 = data.centreX - data.width * 0.5;
     const double y0 = data.centreY - data.height * 0.5;
@@ -44,13 +38,22 @@ std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject
 {
     auto image = std::make_shared<GLTexture>();
     image->copyFrom(attributes);
-    setSheetAttributes(*image);
+    image->shown = true;
     image->originX = data.x;
     image->originY = data.y;
     image->width = data.width;
     image->height = data.height;
     image->pixelSizeX = data.pixelSizeX;
     image->pixelSizeY = data.pixelSizeY;
+    if (data.uY != 0.0) {
+        // A turned image: its U vector gives the turn and the pixel width;
+        // the V vector's length the pixel height, negative when V runs
+        // clockwise from U (a mirrored image).
+        image->rotation = std::atan2(data.uY, data.pixelSizeX) * 180.0 / 3.14159265358979323846;
+        image->pixelSizeX = std::hypot(data.pixelSizeX, data.uY);
+        const double turn = data.pixelSizeX * data.pixelSizeY - data.uY * data.vX;
+        image->pixelSizeY = std::copysign(std::hypot(data.vX, data.pixelSizeY), turn);
+    }
     image->defHandle = static_cast<int>(data.defHandle);
 
     const double right = data.x + data.width * data.pixelSizeX;

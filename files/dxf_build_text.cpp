@@ -102,6 +102,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
         text->verticalAlignment = data.vertical;
     }
     text->setPosition(x, y);
+    text->vertices[0].z = data.z;
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
@@ -116,6 +117,7 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     auto text = std::make_shared<mmMText>(cleanMTextCodes(data.text), settings.glyphs, 1.0f);
     text->copyFrom(attributes);
     text->setPosition(data.x, data.y);
+    text->vertices[0].z = data.z;
     text->height = data.height;
     text->rotation = data.rotation;
     text->attachment = data.attachment;

@@ -19,13 +19,18 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     DxfPolylineData& d = geometry.polyline;
     d.vertices.clear();
     d.flags = 0;
+    d.elevation = 0.0;
     record.kind = DxfKindPolyline;
     for (;;) {
         dxfReadPair(context);
         if (context.pairCode == 0)
             break;
-        if (!takeDxfCommonGroup(context, record, DxfCommonWithoutWeight) && context.pairCode == 70)
+        if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
+            continue;
+        if (context.pairCode == 70)
             d.flags = dxfValueInt16(context);
+        else if (context.pairCode == 30)
+            d.elevation = dxfValueReal(context);
     }
 
     // Each VERTEX starts where the one before it ended, with no bulge.
@@ -54,6 +59,7 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
     DxfPolylineData& d = geometry.polyline;
     d.vertices.clear();
     d.flags = 0;
+    d.elevation = 0.0;
     record.kind = DxfKindLwPolyline;
     std::size_t declared = 0;
     for (;;) {
@@ -61,12 +67,14 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
         const int code = context.pairCode;
         if (code == 0 || code == 10)
             break;
-        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight | DxfTakesLineWeight))
+        if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         if (code == 70)
             d.flags = dxfValueInt16(context);
         else if (code == 90)
             declared = dxfDeclaredCount(context);
+        else if (code == 38)
+            d.elevation = dxfValueReal(context);
     }
     if (declared == 0)
         return;
@@ -139,7 +147,7 @@ void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         const int code = context.pairCode;
         if (code == 0 || code == 40 || code == 10 || code == 11)
             break;
-        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight))
+        if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         switch (code) {
         case 71: d.degree = dxfValueInt(context); break;

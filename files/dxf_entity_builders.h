@@ -41,14 +41,10 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
                                                const DimStyle* style, int32_t styleId,
                                                const DxfBuildSettings& settings);
 
-// The frame and view window of a VIEWPORT record (white, layer 0); the
-// caller drops records with an id below 2.
+// The frame and view window of a VIEWPORT record; the caller drops records
+// with an id below 2.
 std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes);
 
-// The outline and georeference of an IMAGE record (white, layer 0); the
-// pixels are loaded later from the image definition its handle names.
+// The outline and georeference of an IMAGE record; the pixels are loaded
+// later from the image definition its handle names.
 std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject& attributes);
-
-// The template's common attributes as the view-independent entities
-// (viewports, images) have them: layer 0, white, shown, width 1 by layer.
-void setSheetAttributes(mmObject& entity);

@@ -66,8 +66,6 @@ void readPairs(DxfFileContext& context, DxfEntityRecord& record, DxfRecordKind k
     }
 }
 
-constexpr unsigned withWeight = DxfCommonWithoutWeight | DxfTakesLineWeight;
-
 void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry, DxfRecordKind kind,
               unsigned groups)
 {
@@ -131,7 +129,7 @@ bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGe
 void readDxfLine(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfLineData& d = geometry.line = DxfLineData{};
-    readPairs(context, record, DxfKindLine, withWeight, [&](int code) {
+    readPairs(context, record, DxfKindLine, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.startX = dxfValueReal(context); break;
         case 20: d.startY = dxfValueReal(context); break;
@@ -147,7 +145,7 @@ void readDxfLine(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
 void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfPointData& d = geometry.point = DxfPointData{};
-    readPairs(context, record, DxfKindPoint, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindPoint, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
@@ -160,10 +158,11 @@ void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
 void readDxfCircle(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfCircleData& d = geometry.circle = DxfCircleData{};
-    readPairs(context, record, DxfKindCircle, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindCircle, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.centreX = dxfValueReal(context); break;
         case 20: d.centreY = dxfValueReal(context); break;
+        case 30: d.centreZ = dxfValueReal(context); break;
         case 40: d.radius = dxfValueReal(context); break;
         default: break;
         }
@@ -173,10 +172,11 @@ void readDxfCircle(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
 void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfArcData& d = geometry.arc = DxfArcData{};
-    readPairs(context, record, DxfKindArc, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindArc, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.centreX = dxfValueReal(context); break;
         case 20: d.centreY = dxfValueReal(context); break;
+        case 30: d.centreZ = dxfValueReal(context); break;
         case 40: d.radius = dxfValueReal(context); break;
         case 50: d.startAngle = dxfValueReal(context); break;
         case 51: d.endAngle = dxfValueReal(context); break;
@@ -188,10 +188,11 @@ void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& g
 void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfEllipseData& d = geometry.ellipse = DxfEllipseData{};
-    readPairs(context, record, DxfKindEllipse, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindEllipse, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.centreX = dxfValueReal(context); break;
         case 20: d.centreY = dxfValueReal(context); break;
+        case 30: d.centreZ = dxfValueReal(context); break;
         case 11: d.majorX = dxfValueReal(context); break;
         case 21: d.majorY = dxfValueReal(context); break;
         case 40: d.ratio = dxfValueReal(context); break;
@@ -205,16 +206,17 @@ void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometr
 void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfTextData& d = geometry.text;
-    d.x = d.y = d.height = d.rotation = 0.0;
+    d.x = d.y = d.z = d.height = d.rotation = 0.0;
     d.attachment = 0;
     d.alignX = d.alignY = 0.0;
     d.hasAlignPoint = false;
     d.horizontal = d.vertical = 0;
     d.text.clear();
-    readPairs(context, record, DxfKindText, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         case 11:
             d.alignX = dxfValueReal(context);
             d.hasAlignPoint = true;
@@ -233,16 +235,17 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
 void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfTextData& d = geometry.text;
-    d.x = d.y = d.height = d.rotation = 0.0;
+    d.x = d.y = d.z = d.height = d.rotation = 0.0;
     d.attachment = 0;
     d.text.clear();
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
-    readPairs(context, record, DxfKindMText, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindMText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         case 40: d.height = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 71:
@@ -261,26 +264,28 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
 
 void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
-    readFace(context, record, geometry, DxfKindSolid, DxfCommonWithoutWeight);
+    readFace(context, record, geometry, DxfKindSolid, DxfTakesAllCommon);
 }
 
 void readDxf3DFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
-    readFace(context, record, geometry, DxfKind3DFace, DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace);
+    readFace(context, record, geometry, DxfKind3DFace, DxfTakesAllCommon);
 }
 
 void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfInsertData& d = geometry.insert;
-    d.x = d.y = d.rotation = 0.0;
-    d.scaleX = d.scaleY = 1.0;
+    d.x = d.y = d.z = d.rotation = 0.0;
+    d.scaleX = d.scaleY = d.scaleZ = 1.0;
     d.blockName.clear();
-    readPairs(context, record, DxfKindInsert, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindInsert, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         case 41: d.scaleX = dxfValueReal(context); break;
         case 42: d.scaleY = dxfValueReal(context); break;
+        case 43: d.scaleZ = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 2: dxfValueText(context, d.blockName); break;
         default: break;
@@ -291,7 +296,7 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
 void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfDimensionData& d = geometry.dimension = DxfDimensionData{};
-    readPairs(context, record, DxfKindDimension, DxfCommonWithoutWeight, [&](int code) {
+    readPairs(context, record, DxfKindDimension, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 13: d.ax = dxfValueReal(context); break;
         case 23: d.ay = dxfValueReal(context); break;
@@ -324,13 +329,15 @@ void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeome
 void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfImageData& d = geometry.image = DxfImageData{};
-    readPairs(context, record, DxfKindImage, DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace, [&](int code) {
+    readPairs(context, record, DxfKindImage, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
         case 13: d.width = dxfTruncateToInt(dxfValueReal(context)); break;
         case 23: d.height = dxfTruncateToInt(dxfValueReal(context)); break;
         case 11: d.pixelSizeX = dxfValueReal(context); break;
+        case 21: d.uY = dxfValueReal(context); break;
+        case 12: d.vX = dxfValueReal(context); break;
         case 22: d.pixelSizeY = dxfValueReal(context); break;
         case 340: d.defHandle = dxfValueHex(context); break;
         default: break;
@@ -354,7 +361,7 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         const int code = context.pairCode;
         if (code == 0 || code == 1001)
             break;
-        if (takeDxfCommonGroup(context, record, DxfTakesLayer | DxfTakesPaperSpace))
+        if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         switch (code) {
         case 10: d.centreX = dxfValueReal(context); break;

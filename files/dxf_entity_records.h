@@ -22,19 +22,19 @@ struct DxfPointData {
 };
 
 struct DxfCircleData {
-    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double centreX = 0.0, centreY = 0.0, centreZ = 0.0; // 10, 20, 30
     double radius = 0.0;                 // 40
 };
 
 struct DxfArcData {
-    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double centreX = 0.0, centreY = 0.0, centreZ = 0.0; // 10, 20, 30
     double radius = 0.0;                 // 40
     double startAngle = 0.0;             // 50, degrees
     double endAngle = 0.0;               // 51, degrees
 };
 
 struct DxfEllipseData {
-    double centreX = 0.0, centreY = 0.0; // 10, 20
+    double centreX = 0.0, centreY = 0.0, centreZ = 0.0; // 10, 20, 30
     double majorX = 0.0, majorY = 0.0;   // 11, 21: major-axis end relative to the centre
     double ratio = 0.0;                  // 40: minor / major
     double startParameter = 0.0;         // 41, radians
@@ -49,7 +49,7 @@ struct DxfFaceData {
 
 // TEXT and MTEXT.
 struct DxfTextData {
-    double x = 0.0, y = 0.0;  // 10, 20
+    double x = 0.0, y = 0.0, z = 0.0; // 10, 20, 30
     double height = 0.0;      // 40
     double rotation = 0.0;    // 50, degrees for both
     std::int16_t attachment = 0; // 71 (MTEXT): the low byte as a signed value
@@ -61,9 +61,10 @@ struct DxfTextData {
 };
 
 struct DxfInsertData {
-    double x = 0.0, y = 0.0; // 10, 20
+    double x = 0.0, y = 0.0, z = 0.0; // 10, 20, 30
     double scaleX = 1.0;     // 41
     double scaleY = 1.0;     // 42
+    double scaleZ = 1.0;     // 43
     double rotation = 0.0;   // 50, degrees
     std::wstring blockName;  // 2
 };
@@ -74,6 +75,8 @@ struct DxfImageData {
     int height = 0;            // 23
     double pixelSizeX = 0.0;   // 11: the U vector's x
     double pixelSizeY = 0.0;   // 22: the V vector's y
+    double uY = 0.0;           // 21: the U vector's y, not 0 on a turned image
+    double vX = 0.0;           // 12: the V vector's x
     std::uint32_t defHandle = 0; // 340, hexadecimal
 };
 
@@ -123,6 +126,7 @@ struct DxfSplineData {
 struct DxfPolylineData {
     std::vector<DxfVertex> vertices; // as many as were read
     std::int16_t flags = 0;          // 70: the bit of value 1 closes it
+    double elevation = 0.0;          // 38 (LWPOLYLINE), 30 (POLYLINE)
 };
 
 // One layout per record kind; a record fills the one of its kind.

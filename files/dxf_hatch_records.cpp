@@ -235,7 +235,7 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
         const int code = context.pairCode;
         if (code == 0 || code == 92)
             break;
-        if (takeDxfCommonGroup(context, record, DxfCommonWithoutWeight))
+        if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         if (code == 2) {
             dxfValueText(context, data.patternName);

@@ -60,7 +60,7 @@ enum DxfCommonGroups : unsigned {
     DxfTakesColor = 1u << 2,      // 62
     DxfTakesPaperSpace = 1u << 3, // 67
     DxfTakesLineWeight = 1u << 4, // 370
-    DxfCommonWithoutWeight = DxfTakesLineType | DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace,
+    DxfTakesAllCommon = DxfTakesLineType | DxfTakesLayer | DxfTakesColor | DxfTakesPaperSpace | DxfTakesLineWeight,
 };
 
 // Stores the current pair in the record when it is one of the common groups

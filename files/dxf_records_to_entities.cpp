@@ -154,8 +154,8 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         // Red comes first in the file and lowest in the packed colour.
         const auto t = static_cast<std::uint32_t>(record.trueColor);
         const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
-        attributes.color = static_cast<int>(rgb);
         attributes.colorSetting = nearestColorIndex(rgb);
+        attributes.color = static_cast<int>(colorIndexToRgb(attributes.colorSetting) == rgb ? rgb | TrueColorMark : rgb);
     } else if (color == 256)
         attributes.color = layer.color;
     else if (color >= 1 && color <= 255)
@@ -245,6 +245,8 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     const mmPoint insertion(data.x, data.y, 0.0);
     ref->scale(insertion, data.scaleX, data.scaleY, view);
     ref->rotate(insertion, data.rotation, view);
+    ref->vertices[0].z = data.z;
+    ref->scaleZ = data.scaleZ;
     ref->updateGrips();
     ref->applyLayerProperties(drawing_);
     ref->updateExtent();

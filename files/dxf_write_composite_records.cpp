@@ -137,7 +137,7 @@ double dimensionLineAngle(const Vector3D& extensionDirection)
 bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "DIMENSION", DxfHeadKind::Dimension))
+    if (!writeDxfEntityHead(context, pairs, "DIMENSION"))
         return false;
     int32_t type = dimension.kind;
     if (dimension.kind == DimensionOrdinate && dimension.ordinateType != 0)
@@ -204,7 +204,7 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
 bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "HATCH", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "HATCH"))
         return false;
     // The boundary is stored relative to the origin; the file takes it
     // absolute.
@@ -265,7 +265,7 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     if (viewport.vertices.count < 3)
         return false;
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "VIEWPORT", DxfHeadKind::Frame))
+    if (!writeDxfEntityHead(context, pairs, "VIEWPORT"))
         return false;
     const mmPoint& c0 = viewport.vertices[0];
     const mmPoint& c2 = viewport.vertices[2];
@@ -323,7 +323,7 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     // The head takes the image's handle first; the definition's two follow
     // for the first image of its file.
     DxfPairSink pairs(context.out);
-    const uint32_t handle = writeDxfEntityHead(context, pairs, "IMAGE", DxfHeadKind::Frame);
+    const uint32_t handle = writeDxfEntityHead(context, pairs, "IMAGE");
     std::wstring defHandle;
     std::wstring reactorHandle;
     if (context.imageDefs) {
@@ -352,8 +352,16 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     pairs.text(100, "AcDbRasterImage");
     pairs.integer(90, 0);
     pairs.point(10, p.x, p.y, 0.0);
-    pairs.point(11, image.pixelSizeX, 0.0, 0.0);
-    pairs.point(12, 0.0, image.pixelSizeY, 0.0);
+    if (image.rotation == 0.0) {
+        pairs.point(11, image.pixelSizeX, 0.0, 0.0);
+        pairs.point(12, 0.0, image.pixelSizeY, 0.0);
+    } else {
+        const double angle = image.rotation * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        pairs.point(11, image.pixelSizeX * c, image.pixelSizeX * s, 0.0);
+        pairs.point(12, -image.pixelSizeY * s, image.pixelSizeY * c, 0.0);
+    }
     pairs.point2(13, image.width, image.height);
     pairs.text(340, std::wstring_view(defHandle));
     pairs.integer(70, 7);

@@ -28,7 +28,7 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
 {
     const mmPoint c = vertexOrOrigin(entity, 0);
     pairs.text(100, "AcDbCircle");
-    pairs.point(10, c.x, c.y, 0.0);
+    pairs.point(10, c.x, c.y, c.z);
     pairs.real(40, radius);
 }
 
@@ -37,7 +37,7 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "LINE", DxfHeadKind::Curve))
+    if (!writeDxfEntityHead(context, pairs, "LINE"))
         return false;
     const mmPoint a = vertexOrOrigin(line, 0);
     const mmPoint b = vertexOrOrigin(line, 1);
@@ -50,13 +50,16 @@ bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "LWPOLYLINE", DxfHeadKind::Curve))
+    if (!writeDxfEntityHead(context, pairs, "LWPOLYLINE"))
         return false;
     const int count = polyline.vertices.count;
     const bool withBulges = !polyline.bulges.empty();
     pairs.text(100, "AcDbPolyline");
     pairs.integer(90, count);
     pairs.integer(70, polyline.closed ? 1 : 0);
+    // A 2D polyline lies at the z of its vertices.
+    if (count > 0 && polyline.vertices[0].z != 0.0)
+        pairs.real(38, polyline.vertices[0].z);
     for (int i = 0; i < count; ++i) {
         pairs.point2(10, polyline.vertices[i].x, polyline.vertices[i].y);
         if (withBulges)
@@ -68,7 +71,7 @@ bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
 bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline)
 {
     DxfPairSink pairs(context.out);
-    const uint32_t owner = writeDxfEntityHead(context, pairs, "POLYLINE", DxfHeadKind::Curve);
+    const uint32_t owner = writeDxfEntityHead(context, pairs, "POLYLINE");
     if (!owner)
         return false;
     const std::wstring& layerName = context.out.layerName;
@@ -101,7 +104,7 @@ bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline)
 bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "SPLINE", DxfHeadKind::Curve))
+    if (!writeDxfEntityHead(context, pairs, "SPLINE"))
         return false;
     // Outside blocks the curve is held relative to the drawing offset.
     const bool shifted = !context.inBlock && !spline.blockRelative;
@@ -128,7 +131,7 @@ bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
 bool writeDxfCircle(DxfWriteContext& context, const mmCircle& circle)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "CIRCLE", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "CIRCLE"))
         return false;
     writeCircleBody(pairs, circle, circle.radius);
     return pairs.ok();
@@ -137,7 +140,7 @@ bool writeDxfCircle(DxfWriteContext& context, const mmCircle& circle)
 bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "ARC", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "ARC"))
         return false;
     writeCircleBody(pairs, arc, arc.radius);
     pairs.text(100, "AcDbArc");
@@ -191,12 +194,12 @@ DxfEllipseAxes dxfEllipseAxes(const mmEllipse& ellipse)
 bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "ELLIPSE", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "ELLIPSE"))
         return false;
     const mmPoint c = vertexOrOrigin(ellipse, 0);
     const DxfEllipseAxes axes = dxfEllipseAxes(ellipse);
     pairs.text(100, "AcDbEllipse");
-    pairs.point(10, c.x, c.y, 0.0);
+    pairs.point(10, c.x, c.y, c.z);
     pairs.point(11, axes.majorX, axes.majorY, 0.0);
     pairs.real(40, axes.ratio);
     pairs.real(41, axes.startAngle * Pi / 180.0);
@@ -207,7 +210,7 @@ bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
 bool writeDxfPoint(DxfWriteContext& context, const mmPointObj& point)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "POINT", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "POINT"))
         return false;
     const mmPoint p = vertexOrOrigin(point, 0);
     pairs.text(100, "AcDbPoint");

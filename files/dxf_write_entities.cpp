@@ -38,7 +38,7 @@ int16_t clampToInt16(int value)
 
 } // namespace
 
-uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName, DxfHeadKind kind)
+uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName)
 {
     if (!context.entitiesOpen())
         return 0;
@@ -48,24 +48,15 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
     pairs.handleLower(5, handle);
     pairs.handleUpper(330, context.ownerHandle);
     pairs.text(100, "AcDbEntity");
-    if (kind == DxfHeadKind::Frame) {
-        if (file.paperSpace)
-            pairs.integer(67, 1);
-        pairs.text(8, file.layerName);
-        return handle;
-    }
     pairs.text(8, file.layerName);
-    if (kind == DxfHeadKind::Curve)
-        pairs.integer(370, dxfLineweight(file.lineWeight));
+    pairs.integer(370, dxfLineweight(file.lineWeight));
     if (file.paperSpace)
         pairs.integer(67, 1);
     if (file.color >= 0 && file.color <= 255)
         pairs.integer(62, file.color);
     if (file.trueColor >= 0)
         pairs.integer(420, file.trueColor);
-    if (kind == DxfHeadKind::Dimension)
-        return handle;
-    if (kind != DxfHeadKind::Text && !file.lineTypeName.empty())
+    if (!file.lineTypeName.empty())
         pairs.text(6, file.lineTypeName);
     return handle;
 }
@@ -82,7 +73,8 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
     file.lineTypeName = context.lineTypeName(entity.lineTypeSetting);
     file.color = entity.colorSetting;
     file.trueColor = -1;
-    // A colour the palette entry does not give is a true colour.
+    // A colour the palette entry does not give, or one marked so, is a true
+    // colour.
     if (entity.colorSetting >= 1 && entity.colorSetting <= 255 &&
         static_cast<std::uint32_t>(entity.color) != colorIndexToRgb(entity.colorSetting)) {
         const auto rgb = static_cast<std::uint32_t>(entity.color);
@@ -143,8 +135,13 @@ int dxfEntityLineType(const mmObject& entity)
     case EntityTypeArc:
     case EntityTypeEllipse:
     case EntityTypePoint:
+    case EntityTypeText:
+    case EntityTypeMText:
     case EntityTypeBlockRef:
+    case EntityTypeDimension:
     case EntityTypeHatch:
+    case EntityTypeViewport:
+    case EntityTypeRasterImage:
         return entity.lineTypeSetting;
     default:
         return -1;

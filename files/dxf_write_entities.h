@@ -33,8 +33,7 @@ class GLTexture;
 // through the extension API and classes without a record are passed over.
 
 // The linetype table index that the entity's record names in group 6, so
-// that the LTYPE table can hold it; -1 when its record names none (texts,
-// dimensions, viewports, images, entities that are not saved).
+// that the LTYPE table can hold it; -1 for entities that are not saved.
 int dxfEntityLineType(const mmObject& entity);
 
 // Pairs of one record; remembers whether every pair was written.
@@ -69,19 +68,10 @@ private:
     bool ok_ = true;
 };
 
-// Which of the context's per-entity values a record head carries after 8.
-enum class DxfHeadKind {
-    Curve,     // 370, 67, 62, 6: LINE, LWPOLYLINE, SPLINE, POLYLINE
-    Plain,     // 67, 62, 6: CIRCLE, ARC, ELLIPSE, POINT, INSERT, HATCH
-    Text,      // 67, 62: TEXT, MTEXT
-    Dimension, // 67: DIMENSION
-    Frame,     // 67 before 8, nothing after: VIEWPORT, IMAGE
-};
-
-// 0 / name, 5 / a new handle, 330 / owner, 100 / AcDbEntity, layer and the
-// values of the kind. Returns the record's handle; 0, with nothing written,
-// when no entity may be written now.
-uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName, DxfHeadKind kind);
+// 0 / name, 5 / a new handle, 330 / owner, 100 / AcDbEntity and the
+// context's per-entity values: 8, 370, 67, 62, 420 and 6. Returns the
+// record's handle; 0, with nothing written, when no entity may be written now.
+uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName);
 
 // Record writers: the head from the context's per-entity values, then the
 // record's own pairs. Each returns true when every pair was written.

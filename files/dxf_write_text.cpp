@@ -50,11 +50,11 @@ int attachmentCode(int attachment)
 bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "TEXT", DxfHeadKind::Text))
+    if (!writeDxfEntityHead(context, pairs, "TEXT"))
         return false;
     const mmPoint p = insertionPoint(text);
     pairs.text(100, "AcDbText");
-    pairs.point(10, p.x, p.y, 0.0);
+    pairs.point(10, p.x, p.y, p.z);
     pairs.real(40, text.height);
     pairs.text(1, std::wstring_view(text.text));
     pairs.real(50, text.rotation);
@@ -86,11 +86,11 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
 bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
 {
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "MTEXT", DxfHeadKind::Text))
+    if (!writeDxfEntityHead(context, pairs, "MTEXT"))
         return false;
     const mmPoint p = insertionPoint(text);
     pairs.text(100, "AcDbMText");
-    pairs.point(10, p.x, p.y, 0.0);
+    pairs.point(10, p.x, p.y, p.z);
     pairs.integer(71, attachmentCode(text.attachment));
     pairs.integer(72, 1);
     pairs.real(40, text.height);
@@ -114,14 +114,15 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
     if (!name)
         return false;
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "INSERT", DxfHeadKind::Plain))
+    if (!writeDxfEntityHead(context, pairs, "INSERT"))
         return false;
     const mmPoint p = insertionPoint(reference);
     pairs.text(100, "AcDbBlockReference");
     pairs.text(2, std::wstring_view(*name));
-    pairs.point(10, p.x, p.y, 0.0);
+    pairs.point(10, p.x, p.y, p.z);
     pairs.real(41, reference.scaleX);
     pairs.real(42, reference.scaleY);
+    pairs.real(43, reference.scaleZ);
     pairs.real(50, reference.rotation);
     return pairs.ok();
 }

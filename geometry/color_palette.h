@@ -16,5 +16,10 @@ std::uint32_t colorIndexToRgb(int index);
 // distance; the lowest index of equals).
 int nearestColorIndex(std::uint32_t rgb);
 
+// Set above the 24 colour bits of an entity's packed colour when a file gave
+// it as a true colour that its palette index matches exactly: a save writes
+// it as a true colour again. Whatever draws a colour reads the low 24 bits.
+inline constexpr std::uint32_t TrueColorMark = 0x1000000;
+
 // "R,G,B" in decimal, red taken from the low byte.
 std::string formatRgb(std::uint32_t rgb);

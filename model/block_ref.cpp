@@ -149,6 +149,7 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.copyAttributes(source);
     target.scaleX = source.scaleX;
     target.scaleY = source.scaleY;
+    target.scaleZ = source.scaleZ;
     target.rotation = source.rotation;
     target.blockId = source.blockId;
     target.blockName = source.blockName;

@@ -23,6 +23,7 @@ public:
     std::wstring blockName; // any length
     double scaleX = 1.0;
     double scaleY = 1.0;
+    double scaleZ = 1.0; // kept for the file: the children are drawn flat
     double rotation = 0.0; // degrees, counter-clockwise
     EntityList children;
 

@@ -129,6 +129,8 @@ void GLTexture::assign(const GLTexture& other)
     layerId = other.layerId;
     lineWeight = other.lineWeight;
     lineWeightSetting = other.lineWeightSetting;
+    lineType = other.lineType;
+    lineTypeSetting = other.lineTypeSetting;
     id = other.id;
     tileCount = other.tileCount;
     imageKind = other.imageKind;
@@ -136,6 +138,7 @@ void GLTexture::assign(const GLTexture& other)
     originY = other.originY;
     pixelSizeX = other.pixelSizeX;
     pixelSizeY = other.pixelSizeY;
+    rotation = other.rotation;
     tileSize = other.tileSize;
     tilesPerRow = other.tilesPerRow;
     height = other.height;

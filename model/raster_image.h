@@ -41,6 +41,7 @@ public:
     double originY = 0.0;
     double pixelSizeX = 1.0; // drawing units per pixel
     double pixelSizeY = 1.0;
+    double rotation = 0.0; // degrees, as the file gives it; the image is drawn unturned
     // Kind 3 only: the module's tiles, copied on the first upload. Read-only
     // once made, so copies of the image share them and can refill the
     // textures too.

@@ -124,32 +124,30 @@ TEST(DxfEntityDispatch, FileCutInsideARecordEndsIt)
 
 // ---- Common groups ----------------------------------------------------------
 
-TEST(DxfEntityRecords, CommonGroupsDefaultsAndWhoTakesTheLineWeight)
+TEST(DxfEntityRecords, CommonGroupsDefaultsAndEveryKindTakesThemAll)
 {
     ReadOne plain(DxfPairText().pairs({{0, "LINE"}, {8, "Walls"}}).str());
     EXPECT_EQ(plain.record.color, 256);
+    EXPECT_EQ(plain.record.trueColor, -1);
     EXPECT_EQ(plain.record.lineWeight, -1);
     EXPECT_FALSE(plain.record.paperSpace);
     EXPECT_TRUE(plain.record.lineTypeName.empty());
 
-    ReadOne line(DxfPairText().pairs({{0, "LINE"}, {6, "DASHED"}, {62, "7"}, {370, "25"}, {67, "1"}}).str());
-    EXPECT_EQ(line.record.lineTypeName, L"DASHED");
-    EXPECT_EQ(line.record.color, 7);
-    EXPECT_EQ(line.record.lineWeight, 25);
-    EXPECT_TRUE(line.record.paperSpace);
-
-    ReadOne circle(DxfPairText().pairs({{0, "CIRCLE"}, {370, "50"}}).str());
-    EXPECT_EQ(circle.record.lineWeight, -1);
-    ReadOne lw(DxfPairText().pairs({{0, "LWPOLYLINE"}, {370, "50"}, {90, "0"}}).str());
-    EXPECT_EQ(lw.record.lineWeight, 50);
-
-    // 3DFACE and IMAGE keep no linetype, VIEWPORT no colour either.
-    ReadOne face(DxfPairText().pairs({{0, "3DFACE"}, {6, "DASHED"}, {62, "3"}}).str());
-    EXPECT_TRUE(face.record.lineTypeName.empty());
-    EXPECT_EQ(face.record.color, 3);
-    ReadOne viewport(DxfPairText().pairs({{0, "VIEWPORT"}, {62, "3"}, {8, "VP"}}).str());
-    EXPECT_EQ(viewport.record.color, 256);
-    EXPECT_EQ(viewport.record.layerName, L"VP");
+    // Linetype, colour, true colour, lineweight and layer on every kind read.
+    for (const char* kind : {"LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE", "TEXT", "MTEXT", "INSERT", "3DFACE",
+                             "DIMENSION", "IMAGE", "VIEWPORT", "SPLINE", "HATCH", "POLYLINE", "LWPOLYLINE"}) {
+        SCOPED_TRACE(kind);
+        ReadOne one(DxfPairText()
+                        .pairs({{0, kind}, {8, "VP"}, {6, "DASHED"}, {62, "3"}, {420, "1193046"}, {370, "-2"},
+                                {67, "1"}})
+                        .str());
+        EXPECT_EQ(one.record.layerName, L"VP");
+        EXPECT_EQ(one.record.lineTypeName, L"DASHED");
+        EXPECT_EQ(one.record.color, 3);
+        EXPECT_EQ(one.record.trueColor, 0x123456);
+        EXPECT_EQ(one.record.lineWeight, -2);
+        EXPECT_TRUE(one.record.paperSpace);
+    }
 
     // A 16-bit field keeps the low 16 bits.
     ReadOne wide(DxfPairText().pairs({{0, "POINT"}, {62, "65537"}}).str());

@@ -131,9 +131,10 @@ TEST_F(DxfRecordsToEntities, LineWeights)
              .pairs({{0, "LINE"}, {8, "WALLS"}, {370, "-3"}})
              .pairs({{0, "LINE"}, {8, "WALLS"}})
              .pairs({{0, "CIRCLE"}, {8, "WALLS"}, {370, "100"}, {40, "1"}})
+             .pairs({{0, "TEXT"}, {8, "WALLS"}, {370, "-2"}, {1, "a"}})
              .str());
-    const int widths[] = {1, 4, 8, 1, 3, 3};
-    const int settings[] = {25, 100, 211, -3, -1, -1};
+    const int widths[] = {1, 4, 8, 1, 3, 4, 1};
+    const int settings[] = {25, 100, 211, -3, -1, 100, -2};
     ASSERT_EQ(drawing.model.entities.size(), std::size(widths));
     for (std::size_t i = 0; i < std::size(widths); ++i) {
         EXPECT_EQ(entity(i).lineWeight, widths[i]) << i;
@@ -333,7 +334,7 @@ TEST_F(DxfRecordsToEntities, CurvesAndPoints)
 
     auto& circle = entity<mmCircle>(2);
     EXPECT_EQ(circle.radius, 2.5);
-    EXPECT_EQ(circle.vertices[0].z, 0.0);
+    EXPECT_EQ(circle.vertices[0].z, 9.0);
 
     EXPECT_EQ(entity(3).typeCode, EntityTypePoint);
     EXPECT_EQ(entity(3).vertices[0].z, 9.0);
@@ -471,9 +472,9 @@ TEST_F(DxfRecordsToEntities, ViewportsGoToTheLayout)
     auto& vp = static_cast<mmViewport&>(*layout.entities[0]);
     EXPECT_EQ(layout.viewportIds, (std::vector<int32_t>{vp.id, layout.entities[1]->id}));
     EXPECT_EQ(vp.viewportIndex, 0);
-    EXPECT_EQ(vp.layerId, 0);
-    EXPECT_EQ(vp.color, 0xFFFFFF);
-    EXPECT_EQ(vp.colorSetting, 7);
+    EXPECT_EQ(vp.layerId, 1); // WALLS, ByLayer
+    EXPECT_EQ(vp.color, 0x0000FF);
+    EXPECT_EQ(vp.colorSetting, 256);
     ASSERT_EQ(vp.vertices.count, 4);
     EXPECT_EQ(vp.vertices[0].x, 60.0);
     EXPECT_EQ(vp.vertices[2].y, 70.0);
@@ -615,8 +616,8 @@ TEST_F(DxfRecordsToEntities, ImagesAndHatches)
              .str());
     ASSERT_EQ(drawing.model.entities.size(), 2u);
     auto& image = entity<GLTexture>(0);
-    EXPECT_EQ(image.layerId, 0);
-    EXPECT_EQ(image.colorSetting, 7);
+    EXPECT_EQ(image.layerId, 1);
+    EXPECT_EQ(image.colorSetting, 3);
     EXPECT_EQ(image.defHandle, 0x1F);
     EXPECT_EQ(image.width, 100);
     ASSERT_EQ(image.vertices.count, 5);

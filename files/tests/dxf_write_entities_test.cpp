@@ -273,15 +273,14 @@ TEST_F(EntityRecords, LineweightIsAValidDxfValue)
     }
     auto circle = makeCircle(0, 0, 1);
     circle->lineWeightSetting = 25;
-    EXPECT_EQ(positionOf(writeOne(*circle, "CIRCLE"), 370), -1);
+    EXPECT_EQ(valueOf(writeOne(*circle, "CIRCLE"), 370), "25");
 }
 
 TEST_F(EntityRecords, PaperSpaceFlagFollowsTheLayer)
 {
     auto circle = makeCircle(1, 2, 3);
     const auto paper = writeOne(*circle, "CIRCLE", true);
-    ASSERT_GE(positionOf(paper, 8), 0);
-    EXPECT_EQ(paper[static_cast<std::size_t>(positionOf(paper, 8)) + 1], (WrittenPair{67, "1"}));
+    EXPECT_EQ(valueOf(paper, 67), "1");
     EXPECT_EQ(positionOf(writeOne(*circle, "CIRCLE", false), 67), -1);
 }
 
@@ -305,7 +304,7 @@ TEST_F(EntityRecords, LinetypeNameComesFromTheTable)
     EXPECT_EQ(dxfEntityLineType(*circle), 9);
     mmText text;
     text.lineTypeSetting = 4;
-    EXPECT_EQ(dxfEntityLineType(text), -1);
+    EXPECT_EQ(dxfEntityLineType(text), 4);
     circle->extensionCreated = true;
     EXPECT_EQ(dxfEntityLineType(*circle), -1);
 }
@@ -480,6 +479,8 @@ TEST_F(EntityRecords, TextRecords)
     text.height = 2.5;
     text.rotation = 30;
     text.colorSetting = 3;
+    text.lineWeightSetting = 35;
+    text.lineTypeSetting = 3;
     auto record = writeOne(text, "TEXT");
     EXPECT_EQ(valueOf(record, 1), "Z\xFCrich \xC8" "a\xE8" "ak \\U+4E2D\\U+000Aend");
     expectValues(record, {
@@ -487,9 +488,9 @@ TEST_F(EntityRecords, TextRecords)
         {50, "30.000000"},
         {41, "1.000000"},
         {62, "3"},
+        {370, "35"},
+        {6, "DASHED"},
     });
-    EXPECT_EQ(positionOf(record, 370), -1);
-    EXPECT_EQ(positionOf(record, 6), -1);
 }
 
 TEST_F(EntityRecords, MTextWidthAndAttachment)
@@ -606,7 +607,7 @@ TEST_F(EntityRecords, DimensionKinds)
         }
         EXPECT_EQ(valueOf(record, 50), c.rotation);
         EXPECT_EQ(positionOf(record, 62), -1);
-        EXPECT_EQ(positionOf(record, 370), -1);
+        EXPECT_GE(positionOf(record, 370), 0);
     }
 }
 
@@ -712,8 +713,8 @@ TEST_F(EntityRecords, SolidHatchWithPolylinePath)
 TEST_F(EntityRecords, ViewportCarriesItsViewInBothPlaces)
 {
     const auto record = writeOne(*makeViewport(0), "VIEWPORT", true);
-    EXPECT_EQ(record[4], (WrittenPair{67, "1"}));
-    EXPECT_EQ(record[5], (WrittenPair{8, "0"}));
+    EXPECT_EQ(record[4], (WrittenPair{8, "0"}));
+    EXPECT_EQ(valueOf(record, 67), "1");
     expectValues(record, {
         {10, "70.000000"},
         {40, "100.000000"},
@@ -986,9 +987,9 @@ TEST(EntityRecordsInEzdxf, EveryRecordReadsBackWithItsValues)
             fixed4(linear->P6.y) + ",0.0000",
         "model DIMENSION layer=0 color=256 4 *D2 Standard 0.0000,0.0000,0.0000 " + std::string("?"),
         "model HATCH layer=0 color=0 SOLID 1 0 2 0.0000 1.0000",
-        "model IMAGE layer=0 color=256 10.0000,20.0000,0.0000 0.5000,0.0000,0.0000 0.0000,0.2500,0.0000 "
+        "model IMAGE layer=0 color=0 10.0000,20.0000,0.0000 0.5000,0.0000,0.0000 0.0000,0.2500,0.0000 "
         "640.0000,480.0000,0.0000 /data/site.jpg",
-        "paper VIEWPORT layer=0 color=256 70.0000,60.0000,0.0000 100.0000 60.0000 300.0000,320.0000,0.0000 240.0000",
+        "paper VIEWPORT layer=0 color=0 70.0000,60.0000,0.0000 100.0000 60.0000 300.0000,320.0000,0.0000 240.0000",
     };
     ASSERT_EQ(lines.size(), expected.size()) << all;
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -213,6 +213,7 @@ TEST(RasterImage, CopiesShareTexturesAndTilesButNotTheLoadState)
     source.openMode = 1;
     source.extensionCreated = true;
     source.lineType = 7;
+    source.lineTypeSetting = 7;
     source.fileName = L"Plan.TIF";
     source.tileCount = 6;
     source.tilesPerRow = 3;
@@ -232,7 +233,8 @@ TEST(RasterImage, CopiesShareTexturesAndTilesButNotTheLoadState)
     EXPECT_TRUE(copy->erased);
     EXPECT_EQ(copy->openMode, 0);
     EXPECT_FALSE(copy->extensionCreated);
-    EXPECT_EQ(copy->lineType, LineTypeContinuous);
+    EXPECT_EQ(copy->lineType, source.lineType);
+    EXPECT_EQ(copy->lineTypeSetting, source.lineTypeSetting);
     EXPECT_EQ(copy->fileName, L"Plan.TIF");
     EXPECT_EQ(copy->tileCount, 6);
     EXPECT_EQ(copy->padBottom, 1096);

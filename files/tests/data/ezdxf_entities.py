@@ -245,8 +245,6 @@ def space_label(kind):
 
 
 def layer_and_colour(e, cls, layers):
-    if cls in ("mmViewport", "GLTexture"):
-        return "0", 7
     layer = layers.resolve(e.dxf.get("layer", "0"))
     if e.dxf.hasattr("true_color"):
         return layer, "#%06X" % e.dxf.true_color
@@ -409,7 +407,12 @@ def values(e, cls):
         vx0, vy0 = cx - vw * 0.5, cy - vh * 0.5
         return nums(x0, y0, x0 + d.width, y0 + d.height, vx0, vy0, vx0 + vw, vy0 + vh)
     if t == "IMAGE":
-        return nums(d.insert.x, d.insert.y, int(d.image_size.x), int(d.image_size.y), d.u_pixel.x, d.v_pixel.y)
+        u, v = d.u_pixel, d.v_pixel
+        width, height = u.x, v.y
+        if u.y:  # a turned image: the vectors' lengths, V's negative when it runs clockwise from U
+            width = math.hypot(u.x, u.y)
+            height = math.copysign(math.hypot(v.x, v.y), u.x * v.y - u.y * v.x)
+        return nums(d.insert.x, d.insert.y, int(d.image_size.x), int(d.image_size.y), width, height)
     if t == "HATCH":
         lines = 0 if d.solid_fill or not e.pattern else len(e.pattern.lines)
         return "%d %d %s %d" % (len(e.paths), d.solid_fill, d.pattern_name, lines)

@@ -59,8 +59,6 @@ def facts(path, scope):
             if not cls:
                 continue
             counts[(label, cls)] += 1
-            if cls in ("mmViewport", "GLTexture"):
-                continue
             if e.dxf.hasattr("true_color") and not palette_colour(e.dxf.true_color):
                 props[(label, "true colour")] += 1
             elif e.dxf.get("color", 256) == 0:

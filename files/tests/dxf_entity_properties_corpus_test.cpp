@@ -1,0 +1,111 @@
+// Every DXF drawing of the test data opened and saved as Ctrl+S saves it,
+// then each entity compared with its original in ezdxf: layer, colour, true
+// colour, linetype, lineweight, z or elevation, INSERT scales, IMAGE
+// rotation and a user-placed dimension text position come back as read.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+const std::string kScripts = TARVEX_TEST_DATA_DIR;
+
+// (file, property) pairs that keep a difference, each with its reason.
+const std::map<std::pair<std::string, std::string>, std::string> kKnownDifferences = {
+    {{"dxf-parser/splines.dxf", "layer"}, "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes "
+                                          "their layer PLOTLINES and writes it"},
+    {{"ezdxf/valid_lineweights.dxf", "lineweight"}, "10 is no lineweight DXF allows: written as the nearest, 9"},
+};
+
+std::string runCompare(const fs::path& list)
+{
+    const std::string command = std::string("'") + TARVEX_PYTHON + "' '" + kScripts +
+                                "/entity_properties_compare.py' '" + list.string() + "' 2>&1";
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        text.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << text;
+    return text;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        out.push_back(field);
+    return out;
+}
+
+TEST(DxfEntityPropertiesCorpus, EveryEntityKeepsItsPropertiesThroughASave)
+{
+    if (!fs::is_directory(kTestData))
+        GTEST_SKIP() << "no test data";
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+
+    const fs::path listPath = env.file("properties.txt");
+    std::ofstream list(listPath);
+    int saved = 0;
+    for (const fs::path& path : roundTripDrawings(kTestData)) {
+        if (isDwg(path))
+            continue; // the DWG twins' properties are compared by the DWG tests
+        // The linetypes every session starts with, as the program loads them.
+        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
+        publishLineTypes();
+        OpenedDrawing opened(path);
+        if (!opened.opened)
+            continue;
+        const fs::path output = env.file("out" + std::to_string(saved) + ".dxf");
+        ASSERT_TRUE(opened.save(output)) << path;
+        list << path.string() << "\t" << output.string() << "\t" << fs::relative(path, kTestData).string() << "\n";
+        ++saved;
+    }
+    list.close();
+    ASSERT_GT(saved, 50);
+
+    std::istringstream lines(runCompare(listPath));
+    std::map<std::string, int> counts; // "file property" -> differences
+    std::map<std::string, std::string> examples;
+    bool finished = false;
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() == 2 && f[0] == "compared") {
+            EXPECT_EQ(f[1], std::to_string(saved));
+            finished = true;
+        }
+        if (f.size() != 6 || f[3] == "unpaired")
+            continue;
+        if (kKnownDifferences.count({f[0], f[3]}))
+            continue;
+        const std::string key = f[0] + " " + f[3];
+        if (counts[key]++ == 0)
+            examples[key] = f[1] + " " + f[2] + ": " + f[4] + " -> " + f[5];
+    }
+    EXPECT_TRUE(finished);
+    for (const auto& [key, n] : counts)
+        ADD_FAILURE() << key << ": " << n << " entities, e.g. " << examples[key];
+}
+
+} // namespace
