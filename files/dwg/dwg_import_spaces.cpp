@@ -67,8 +67,11 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
 {
     if (!object.isEntity() || framesOthers(object.type))
         return;
-    const bool shown = object.entity.invisibility == 0;
-    if (!shown || !importDwgEntity(object, c, block))
+    // An invisible entity is not drawn in its own program either; it is
+    // named apart, so that the user does not look for it.
+    if (object.entity.invisibility != 0)
+        notRead.add(dwgEntityKindName(c.dwg, object) + " (invisible)");
+    else if (!importDwgEntity(object, c, block))
         notRead.add(dwgEntityKindName(c.dwg, object));
 }
 

@@ -7,8 +7,9 @@ class mmBlock;
 
 // Converts one entity of a space or block into the block (null: the
 // context's layout or model space); what is not converted is counted under
-// its kind. The records that only frame others (BLOCK, ENDBLK, SEQEND,
-// VERTEX) are passed over.
+// its kind, an invisible one, never converted, as "<kind> (invisible)". The
+// records that only frame others (BLOCK, ENDBLK, SEQEND, VERTEX) are passed
+// over.
 void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& context, mmBlock* block,
                             SkippedKinds& notRead);
 
