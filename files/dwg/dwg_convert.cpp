@@ -67,10 +67,11 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
         return;
     const Layer& layer = found->second;
     const int index = object.entity.colorIndex;
-    if (object.entity.hasRgb) {
+    const DwgBookColor* book = c.dwg.findAs<DwgBookColor>(object.entity.colorBook);
+    if (object.entity.hasRgb || (book && book->hasRgb)) {
         // A true colour: the colour itself, and the nearest palette index
         // as its setting, as a DXF file's group 420 is read.
-        const std::uint32_t rgb = object.entity.rgb;
+        const std::uint32_t rgb = object.entity.hasRgb ? object.entity.rgb : book->rgb;
         const std::uint32_t packed = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
         attributes.color = static_cast<int>(packed);
         attributes.colorSetting = nearestColorIndex(packed);

@@ -139,6 +139,10 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
         // A layout that does not decode leaves its tab unnamed; the file still opens.
         decodeInto<DwgLayout>(object, [&](DwgLayout& r) { return decodeDwgLayout(s, r); });
         return true;
+    case DwgTypeDbColor:
+        // Without it an entity of the colour keeps its palette index.
+        decodeInto<DwgBookColor>(object, [&](DwgBookColor& r) { return decodeDwgBookColor(s, r); });
+        return true;
     default:
         return true;
     }

@@ -84,3 +84,11 @@ bool decodeDwgLayout(DwgObjectStreams& streams, DwgLayout& layout)
     layout.blockHeader = streams.readHandle();
     return streams.ok();
 }
+
+bool decodeDwgBookColor(DwgObjectStreams& streams, DwgBookColor& color)
+{
+    const DwgColor value = streams.data.readCMC();
+    color.hasRgb = value.hasRgb;
+    color.rgb = value.rgb & 0xFFFFFF;
+    return streams.data.ok();
+}

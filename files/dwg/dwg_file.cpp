@@ -142,6 +142,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"GROUP", 72},                        {"MLINESTYLE", 73},
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
+        {"DBCOLOR", DwgTypeDbColor},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

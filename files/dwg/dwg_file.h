@@ -73,6 +73,7 @@ enum DwgObjectType : int {
     // number (a class number is 16 bits).
     DwgTypeImage = 0x10000,
     DwgTypeImageDef = 0x10001,
+    DwgTypeDbColor = 0x10002,
 };
 
 // One entry of the CLASSES section.

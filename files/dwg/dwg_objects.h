@@ -45,6 +45,7 @@ struct DwgEntityCommon {
     DwgHandle owner = 0;    // entity mode 0: the block header, polyline or insert that owns it
     DwgHandle layer = 0;    // the LAYER entry
     DwgHandle linetype = 0; // the LTYPE entry when linetypeFlags is 3
+    DwgHandle colorBook = 0; // R2004: the DBCOLOR of a colour-book colour
     // R13 to R2000: the neighbours in the owner's entity chain. When noLinks
     // is set the file gives none and the neighbours are the adjacent objects.
     bool noLinks = true;
@@ -302,6 +303,12 @@ struct DwgImageDef {
     std::wstring path;      // 1
 };
 
+// DBCOLOR (a class type): a colour of a colour book.
+struct DwgBookColor {
+    bool hasRgb = false;
+    std::uint32_t rgb = 0; // 0xRRGGBB when hasRgb
+};
+
 // LAYOUT (82): the values a layout tab takes.
 struct DwgLayout {
     std::wstring name;       // 1
@@ -458,7 +465,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgSpline, DwgMText, DwgLwPolyline, DwgHatch, DwgBlockEntity,
                                    DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl,
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
-                                   DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout>;
+                                   DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
+                                   DwgBookColor>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

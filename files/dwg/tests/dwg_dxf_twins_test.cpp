@@ -73,9 +73,6 @@ const Exception kExceptions[] = {
      "an R14 file holds a true colour only as its palette index; the twin is an R2000 DXF with the colour"},
     {"csharp-dwg-lib/sample_AC1015.dwg", "model", EntityTypeCircle, false,
      "an R2000 DWG holds a true colour only as its palette index; the DXF twin writes the colour"},
-    {"csharp-dwg-lib/sample_AC1018.dwg", "model", EntityTypeCircle, false,
-     "a colour-book colour: the DWG names a colour object for it, which is not read, and the circle takes the "
-     "palette index"},
     {"csharp-dwg-lib/sample_AC1018.dwg", "model", EntityTypeText, false,
      "a layer's true colour: the DXF reader takes the palette index its writer chose, the DWG gives the colour "
      "alone, whose nearest index is another"},
@@ -220,8 +217,9 @@ TEST(DwgDxfTwins, EverySpaceAndKindMatchesTheTwin)
         const Spaces dwg = spacesOf(fromDwg.drawing);
         const Spaces dxf = spacesOf(fromDxf.drawing);
 
-        if (!exceptionFor(twin.dwg, "layouts", 0))
+        if (!exceptionFor(twin.dwg, "layouts", 0)) {
             EXPECT_EQ(layoutNames(dwg), layoutNames(dxf));
+        }
         std::set<std::string> names;
         for (const auto& [name, kinds] : dwg)
             names.insert(name);
