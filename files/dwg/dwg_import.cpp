@@ -102,9 +102,10 @@ bool rebuiltBlockName(const std::wstring& name)
            startsWith(L"*d");
 }
 
-// The block definitions of the file in table order; a block that converts
-// nothing is not added. A block is converted before the first block that
-// references it, whatever their order in the table.
+// The block definitions of the file in table order, then any other that an
+// INSERT names; a block that converts nothing is not added. A block is
+// converted before the first block that references it, whatever their order
+// in the table, so every reference binds once all are read.
 void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
 {
     const DwgDrawing& dwg = c.dwg;
@@ -148,6 +149,10 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
     };
     for (const DwgHandle handle : dwg.blockControl.entries)
         convert(handle);
+    // A block the table does not list is still bound where it is inserted.
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgInsert* insert = object.type == DwgTypeInsert ? object.as<DwgInsert>() : nullptr)
+            convert(insert->blockHeader);
 }
 
 // The file's image definitions, known in the drawing by the low 32 bits of

@@ -80,11 +80,16 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
     const DwgDrawing& dwg = c.dwg;
     const DwgHandle activeBlock = dwg.blockControl.paperSpace;
 
-    // LAYOUT objects by the block of their paper space; the first one wins.
+    // LAYOUT objects by the block of their paper space (the first one wins),
+    // and the active layout's entities, in one walk.
     std::unordered_map<DwgHandle, const DwgLayout*> layoutOfBlock;
-    for (const DwgObject& object : dwg.objects)
-        if (const DwgLayout* layout = object.type == DwgTypeLayout ? object.as<DwgLayout>() : nullptr)
+    std::vector<const DwgObject*> sheet;
+    for (const DwgObject& object : dwg.objects) {
+        if (object.isEntity() && object.entity.entityMode == 1)
+            sheet.push_back(&object);
+        else if (const DwgLayout* layout = object.type == DwgTypeLayout ? object.as<DwgLayout>() : nullptr)
             layoutOfBlock.emplace(layout->blockHeader, layout);
+    }
     const auto layoutOf = [&](DwgHandle block) -> const DwgLayout* {
         const auto found = layoutOfBlock.find(block);
         return found != layoutOfBlock.end() ? found->second : nullptr;
@@ -108,10 +113,6 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
     const FileLayout activeLayout{activeBlock, layoutOf(activeBlock)};
     if (activeLayout.layout)
         active.name = activeLayout.layout->name;
-    std::vector<const DwgObject*> sheet;
-    for (const DwgObject& object : dwg.objects)
-        if (object.isEntity() && object.entity.entityMode == 1)
-            sheet.push_back(&object);
     importSheet(sheet, c, active, notRead);
 
     const int32_t first = indexOfLayout(c.drawing, active);

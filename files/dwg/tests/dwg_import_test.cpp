@@ -1,6 +1,7 @@
 #include "dwg/dwg_decode.h"
 #include "dwg/dwg_file.h"
 #include "dwg/dwg_import.h"
+#include "tests/opened_drawing.h"
 
 #include "arc.h"
 #include "block.h"
@@ -569,6 +570,8 @@ std::multiset<LayerLook> looksOnly(const std::map<std::wstring, LayerLook>& look
 TEST(DwgImportTwins, ModelSpaceLayersAndBlocksMatchTheDxfTwin)
 {
     SKIP_WITHOUT_TESTDATA();
+    // Reading the twins adds their linetypes to the process-wide list.
+    SavedLineTypes keep;
     for (const TwinCase& c : kTwins) {
         SCOPED_TRACE(c.dwg);
         DrawingData fromDwg;
