@@ -37,4 +37,5 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded);
 // BlocksOnly mode) the visible model-space entities converted into model
 // space or the new block, and in Drawing mode with a layout the paper space.
 // Returns the kinds of the entities that were not converted, with counts.
-SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request);
+SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host,
+                              const DwgImportRequest& request);

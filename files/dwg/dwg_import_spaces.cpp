@@ -46,7 +46,8 @@ struct FileLayout {
 
 // Converts the entities of one layout into it; the first viewport is the
 // sheet's own.
-void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContext& c, LayoutSpace& layout, SkippedKinds& notRead)
+void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContext& c, LayoutSpace& layout,
+                 SkippedKinds& notRead)
 {
     LayoutSpace* const before = c.layout;
     c.layout = &layout;
