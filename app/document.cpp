@@ -254,7 +254,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
         return result.opened();
     };
     const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg
-                            ? report(readDwgDrawing(path.toStdString(), *drawing, host))
+                            ? report(readDwgDrawing(path.toStdString(), *drawing, host,
+                                                    layoutView ? layoutView->layout : nullptr,
+                                                    &drawing->imageDefs, &drawing->imageHandles))
                             : report(readDxfDrawing(path.toStdString(), *drawing, host,
                                                     layoutView ? layoutView->layout : nullptr,
                                                     &drawing->imageDefs, &drawing->imageHandles));

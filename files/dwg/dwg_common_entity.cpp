@@ -134,7 +134,7 @@ bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common)
         common.nextEntity = streams.readHandle();
     }
     if (links.hasColorBook)
-        streams.readHandle();
+        common.colorBook = streams.readHandle();
     if (r2000) {
         common.layer = streams.readHandle();
         if (links.linetypeByHandle)

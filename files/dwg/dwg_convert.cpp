@@ -8,7 +8,9 @@
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
+#include "dxf_context.h"
 #include "hatch.h"
+#include "viewport.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ int32_t resolveLayer(DwgConvertContext& c, DwgHandle handle)
 // The attribute template every converted entity copies.
 void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& attributes)
 {
-    attributes.id = c.drawing.model.nextId;
+    attributes.id = c.layout ? c.layout->nextId : c.drawing.model.nextId;
     attributes.selected = false;
     attributes.erased = false;
     attributes.layerId = resolveLayer(c, object.entity.layer);
@@ -65,7 +67,15 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
         return;
     const Layer& layer = found->second;
     const int index = object.entity.colorIndex;
-    if (index >= 1 && index <= 255) {
+    const DwgBookColor* book = c.dwg.findAs<DwgBookColor>(object.entity.colorBook);
+    if (object.entity.hasRgb || (book && book->hasRgb)) {
+        // A true colour: the colour itself, and the nearest palette index
+        // as its setting, as a DXF file's group 420 is read.
+        const std::uint32_t rgb = object.entity.hasRgb ? object.entity.rgb : book->rgb;
+        const std::uint32_t packed = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+        attributes.color = static_cast<int>(packed);
+        attributes.colorSetting = nearestColorIndex(packed);
+    } else if (index >= 1 && index <= 255) {
         attributes.colorSetting = index;
         attributes.color = static_cast<int>(colorIndexToRgb(index));
     } else if (index == 0) {
@@ -101,10 +111,37 @@ bool add(const std::shared_ptr<mmObject>& entity, DwgConvertContext& c, mmBlock*
         return false;
     if (block)
         return block->addObject(entity);
-    if (!AddEntity(c.drawing.model, entity))
+    EntitySpace& space = c.layout ? static_cast<EntitySpace&>(*c.layout) : c.drawing.model;
+    if (!AddEntity(space, entity))
         return false;
-    c.drawing.model.nextId += idsTaken;
+    space.nextId += idsTaken;
     return true;
+}
+
+// A viewport is taken into the layout being read, showing the view the file
+// stored; model space and blocks hold none.
+bool addViewport(const DwgViewport& data, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
+{
+    if (block || !c.layout)
+        return false;
+    std::shared_ptr<mmViewport> viewport = buildDwgViewport(data, attributes);
+    LayoutSpace& layout = *c.layout;
+    viewport->viewportIndex = layout.appendViewport(viewport->id);
+    if (!add(viewport, c, nullptr)) {
+        layout.removeViewport(viewport->viewportIndex);
+        return false;
+    }
+    showViewWindow(layout, *viewport);
+    if (c.host)
+        c.host->viewportAdded(layout, *viewport);
+    return true;
+}
+
+bool addImage(const DwgImage& image, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
+{
+    const auto definition = c.imageDefHandles.find(image.imageDef);
+    const DwgHandle handle = definition != c.imageDefHandles.end() ? static_cast<DwgHandle>(definition->second) : 0;
+    return add(buildDwgImage(image, handle, attributes), c, block);
 }
 
 bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
@@ -166,15 +203,55 @@ bool isSupportedDwgEntity(int type)
     case DwgTypeDimensionOrdinate:
     case DwgTypeDimensionLinear:
     case DwgTypeDimensionAligned:
+    case DwgTypeDimensionAngular3Pt:
+    case DwgTypeDimensionAngular2Line:
+    case DwgTypeDimensionRadius:
+    case DwgTypeDimensionDiameter:
     case DwgTypePoint:
     case DwgTypeSpline:
     case DwgTypeMText:
     case DwgTypeLwPolyline:
     case DwgTypeHatch:
+    case DwgTypeEllipse:
+    case DwgTypeFace3d:
+    case DwgTypePolyline3d:
+    case DwgTypePolylinePface:
+    case DwgTypePolylineMesh:
+    case DwgTypeViewport:
+    case DwgTypeImage:
         return true;
     default:
         return false;
     }
+}
+
+std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object)
+{
+    switch (object.type) {
+    case DwgTypeMinsert:
+        return "INSERT";
+    case DwgTypePolyline2d:
+    case DwgTypePolyline3d:
+    case DwgTypePolylinePface:
+    case DwgTypePolylineMesh:
+        return "POLYLINE";
+    case DwgTypeDimensionOrdinate:
+    case DwgTypeDimensionLinear:
+    case DwgTypeDimensionAligned:
+    case DwgTypeDimensionAngular3Pt:
+    case DwgTypeDimensionAngular2Line:
+    case DwgTypeDimensionRadius:
+    case DwgTypeDimensionDiameter:
+        return "DIMENSION";
+    default:
+        break;
+    }
+    if (object.fileType >= DwgTypeFirstClass) {
+        const DwgClass* cls = dwg.classOfType(object.fileType);
+        return cls && !cls->dxfName.empty() ? cls->dxfName : "ACAD_PROXY_ENTITY";
+    }
+    const std::string_view name = dwgFixedTypeName(object.type);
+    return name.empty() ? "ACAD_PROXY_ENTITY" : std::string(name);
 }
 
 bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* block)
@@ -207,6 +284,16 @@ bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* blo
         return addInsert(*insert, attributes, c, block);
     if (const auto* dimension = object.as<DwgDimension>())
         return addDimension(object, *dimension, attributes, c, block);
+    if (const auto* ellipse = object.as<DwgEllipse>())
+        return add(buildDwgEllipse(*ellipse, attributes), c, block);
+    if (const auto* face = object.as<DwgFace>())
+        return add(buildDwgFace(*face, attributes), c, block);
+    if (object.as<DwgPolyline3D>() || object.as<DwgPolyMesh>() || object.as<DwgPolyface>())
+        return add(buildDwgVertexPolyline(c.dwg, object, attributes), c, block);
+    if (const auto* viewport = object.as<DwgViewport>())
+        return addViewport(*viewport, attributes, c, block);
+    if (const auto* image = object.as<DwgImage>())
+        return addImage(*image, attributes, c, block);
     if (const auto* hatch = object.as<DwgHatch>()) {
         std::shared_ptr<mmObject> entity = buildDwgHatch(*hatch, attributes);
         if (entity) {

@@ -7,8 +7,10 @@
 #include <unordered_map>
 
 class DrawingData;
+class DxfHost;
 class GlyphTable;
 class mmBlock;
+struct LayoutSpace;
 
 // What converting the entities of one decoded file needs: the file, the
 // drawing they go into, and the view's glyph table, grey level and
@@ -27,16 +29,29 @@ struct DwgConvertContext {
     std::unordered_map<DwgHandle, std::wstring> blockNames;
     // Layer entries of the file already resolved to drawing layer ids.
     std::unordered_map<DwgHandle, int32_t> layerIds;
+    // IMAGEDEF objects of the file by handle, with the handle each is known
+    // by in the drawing's image handles.
+    std::unordered_map<DwgHandle, std::int32_t> imageDefHandles;
+    // Where entities go when no block is given: the layout whose paper
+    // space is being read, else model space.
+    LayoutSpace* layout = nullptr;
+    // Hears of each viewport added to a layout; none when null.
+    DxfHost* host = nullptr;
 };
 
 // True for the type codes that become drawing entities: TEXT, INSERT,
-// POLYLINE (2D), ARC, CIRCLE, LINE, ordinate, linear and aligned DIMENSION,
-// POINT, SPLINE, MTEXT, LWPOLYLINE and HATCH.
+// POLYLINE (2D, 3D, PFACE, MESH), ARC, CIRCLE, LINE, every DIMENSION, POINT,
+// 3DFACE, VIEWPORT, ELLIPSE, SPLINE, MTEXT, LWPOLYLINE, HATCH and IMAGE.
 bool isSupportedDwgEntity(int type);
 
+// The DXF name of an entity's kind ("POLYLINE" for every polyline type,
+// "DIMENSION" for every dimension, a class's own name), as the user knows it.
+std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object);
+
 // Converts one decoded entity and adds it to the block (its own ids,
-// relative to its base point) or, when block is null, to the drawing's model
-// space under the space's next id. False when nothing was added: an
-// unsupported type, a reference to a block the drawing lacks, a dimension
-// that cannot be built, a hatch whose edges do not chain.
+// relative to its base point) or, when block is null, to the context's
+// layout or else the drawing's model space under the space's next id. False
+// when nothing was added: an unsupported type, a reference to a block the
+// drawing lacks, a dimension that cannot be built, a hatch whose edges do not
+// chain, a viewport outside a layout.
 bool importDwgEntity(const DwgObject& object, DwgConvertContext& context, mmBlock* block);

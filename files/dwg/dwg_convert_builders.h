@@ -9,6 +9,7 @@ class GlyphTable;
 class mmDimension;
 class mmHatch;
 class mmObject;
+class mmViewport;
 struct DimStyle;
 
 // The entity each supported DWG type becomes, with the attribute template
@@ -41,11 +42,23 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attr
 std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& attributes, const GlyphTable* glyphs,
                                         float greyLevel);
 
-// An ordinate (20), linear (21) or aligned (22) dimension of the style (null:
+// A dimension (type 20 to 26) of the style (null:
 // none), built; null when it cannot be built. The block name is the caller's.
 std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
                                                const DimStyle* style, int32_t styleId, const GlyphTable* glyphs,
                                                float greyLevel, double offsetX, double offsetY);
+
+// dwg_convert_shared.cpp: built by the DXF reader's builders from the data
+// a DXF record of the kind holds.
+std::shared_ptr<mmObject> buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes);
+// A closed outline through the four corners, as a DXF 3DFACE is read.
+std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attributes);
+// A POLYLINE (3D, MESH or PFACE) through its vertices' points.
+std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
+                                                 const mmObject& attributes);
+std::shared_ptr<mmViewport> buildDwgViewport(const DwgViewport& viewport, const mmObject& attributes);
+// definition: the handle the image's definition is known by in the drawing.
+std::shared_ptr<mmObject> buildDwgImage(const DwgImage& image, DwgHandle definition, const mmObject& attributes);
 
 // The hatch with its loops (elliptic-arc edges are left out), fill and
 // pattern, recentred; null when an edge loop cannot be chained.

@@ -74,8 +74,16 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
         // An X-type ordinate measures along X, the others along Y.
         data.ordinate = (dimension.ordinateFlags & 1) ? 1 : 0;
         break;
+    case DwgTypeDimensionAngular3Pt: data.type = DimensionAngular3Point; break;
+    case DwgTypeDimensionAngular2Line: data.type = DimensionAngular; break;
+    case DwgTypeDimensionRadius: data.type = DimensionRadius; break;
+    case DwgTypeDimensionDiameter: data.type = DimensionDiameter; break;
     default: return nullptr;
     }
+    data.cx = dimension.point15.x;
+    data.cy = dimension.point15.y;
+    data.dx = dimension.point16.x;
+    data.dy = dimension.point16.y;
     data.ax = dimension.point13.x;
     data.ay = dimension.point13.y;
     data.bx = dimension.point14.x;

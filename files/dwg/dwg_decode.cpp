@@ -22,6 +22,11 @@ bool isDecodedType(int type)
     case DwgTypeEndblk:
     case DwgTypeSeqend:
     case DwgTypeVertex2d:
+    case DwgTypeVertex3d:
+    case DwgTypeVertexMesh:
+    case DwgTypeVertexPface:
+    case DwgTypeVertexPfaceFace:
+    case DwgTypeImageDef:
     case DwgTypeBlockControl:
     case DwgTypeBlockHeader:
     case DwgTypeLayerControl:
@@ -72,6 +77,10 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeDimensionOrdinate:
     case DwgTypeDimensionLinear:
     case DwgTypeDimensionAligned:
+    case DwgTypeDimensionAngular3Pt:
+    case DwgTypeDimensionAngular2Line:
+    case DwgTypeDimensionRadius:
+    case DwgTypeDimensionDiameter:
         return decodeInto<DwgDimension>(
             object, [&](DwgDimension& r) { return decodeDwgDimension(s, object.type, c, r); });
     case DwgTypePoint:
@@ -84,6 +93,27 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
         return decodeInto<DwgLwPolyline>(object, [&](DwgLwPolyline& r) { return decodeDwgLwPolyline(s, c, r); });
     case DwgTypeHatch:
         return decodeInto<DwgHatch>(object, [&](DwgHatch& r) { return decodeDwgHatch(s, c, r); });
+    case DwgTypeEllipse:
+        return decodeInto<DwgEllipse>(object, [&](DwgEllipse& r) { return decodeDwgEllipse(s, c, r); });
+    case DwgTypePolyline3d:
+        return decodeInto<DwgPolyline3D>(object, [&](DwgPolyline3D& r) { return decodeDwgPolyline3D(s, r); });
+    case DwgTypePolylinePface:
+        return decodeInto<DwgPolyface>(object, [&](DwgPolyface& r) { return decodeDwgPolyface(s, r); });
+    case DwgTypePolylineMesh:
+        return decodeInto<DwgPolyMesh>(object, [&](DwgPolyMesh& r) { return decodeDwgPolyMesh(s, r); });
+    case DwgTypeVertex3d:
+    case DwgTypeVertexMesh:
+    case DwgTypeVertexPface:
+        return decodeInto<DwgVertex3D>(object, [&](DwgVertex3D& r) { return decodeDwgVertex3D(s, r); });
+    case DwgTypeVertexPfaceFace:
+        return decodeInto<DwgFaceVertices>(object,
+                                           [&](DwgFaceVertices& r) { return decodeDwgFaceVertices(s, r); });
+    case DwgTypeFace3d:
+        return decodeInto<DwgFace>(object, [&](DwgFace& r) { return decodeDwgFace(s, r); });
+    case DwgTypeViewport:
+        return decodeInto<DwgViewport>(object, [&](DwgViewport& r) { return decodeDwgViewport(s, r); });
+    case DwgTypeImage:
+        return decodeInto<DwgImage>(object, [&](DwgImage& r) { return decodeDwgImage(s, r); });
     default:
         return true;
     }
@@ -103,6 +133,16 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
         return decodeInto<DwgLayer>(object, [&](DwgLayer& r) { return decodeDwgLayer(s, r); });
     case DwgTypeDimStyle:
         return decodeInto<DwgDimStyle>(object, [&](DwgDimStyle& r) { return decodeDwgDimStyle(s, r); });
+    case DwgTypeImageDef:
+        return decodeInto<DwgImageDef>(object, [&](DwgImageDef& r) { return decodeDwgImageDef(s, r); });
+    case DwgTypeLayout:
+        // A layout that does not decode leaves its tab unnamed; the file still opens.
+        decodeInto<DwgLayout>(object, [&](DwgLayout& r) { return decodeDwgLayout(s, r); });
+        return true;
+    case DwgTypeDbColor:
+        // Without it an entity of the colour keeps its palette index.
+        decodeInto<DwgBookColor>(object, [&](DwgBookColor& r) { return decodeDwgBookColor(s, r); });
+        return true;
     default:
         return true;
     }

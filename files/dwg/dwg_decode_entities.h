@@ -14,6 +14,7 @@ bool decodeDwgCircle(DwgObjectStreams& streams, DwgEntityCommon& common, DwgCirc
 bool decodeDwgPoint(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPointEntity& point);
 bool decodeDwgInsert(DwgObjectStreams& streams, DwgEntityCommon& common, DwgInsert& insert);
 bool decodeDwgBlockEntity(DwgObjectStreams& streams, DwgBlockEntity& block);
+bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEllipse& ellipse);
 
 // dwg_decode_entities_text.cpp
 bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text);
@@ -24,10 +25,27 @@ bool decodeDwgPolyline2D(DwgObjectStreams& streams, DwgEntityCommon& common, Dwg
 bool decodeDwgVertex2D(DwgObjectStreams& streams, DwgVertex2D& vertex);
 bool decodeDwgLwPolyline(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLwPolyline& polyline);
 
+// dwg_decode_entities_faces.cpp: POLYLINE (3D, PFACE, MESH), their
+// vertices and 3DFACE.
+bool decodeDwgPolyline3D(DwgObjectStreams& streams, DwgPolyline3D& polyline);
+bool decodeDwgPolyface(DwgObjectStreams& streams, DwgPolyface& polyface);
+bool decodeDwgPolyMesh(DwgObjectStreams& streams, DwgPolyMesh& mesh);
+bool decodeDwgVertex3D(DwgObjectStreams& streams, DwgVertex3D& vertex);
+bool decodeDwgFaceVertices(DwgObjectStreams& streams, DwgFaceVertices& face);
+bool decodeDwgFace(DwgObjectStreams& streams, DwgFace& face);
+
+// dwg_decode_sheet.cpp: VIEWPORT and IMAGE, and the IMAGEDEF, LAYOUT and
+// DBCOLOR objects (these run past the object's common data).
+bool decodeDwgViewport(DwgObjectStreams& streams, DwgViewport& viewport);
+bool decodeDwgImage(DwgObjectStreams& streams, DwgImage& image);
+bool decodeDwgImageDef(DwgObjectStreams& streams, DwgImageDef& definition);
+bool decodeDwgLayout(DwgObjectStreams& streams, DwgLayout& layout);
+bool decodeDwgBookColor(DwgObjectStreams& streams, DwgBookColor& color);
+
 // dwg_decode_entities_spline.cpp
 bool decodeDwgSpline(DwgObjectStreams& streams, DwgSpline& spline);
 
-// dwg_decode_entities_dimension.cpp: type is 20, 21 or 22.
+// dwg_decode_entities_dimension.cpp: type is 20 to 26.
 bool decodeDwgDimension(DwgObjectStreams& streams, int type, DwgEntityCommon& common,
                         DwgDimension& dimension);
 

@@ -115,3 +115,15 @@ bool decodeDwgBlockEntity(DwgObjectStreams& streams, DwgBlockEntity& block)
     block.name = streams.data.readTV();
     return streams.data.ok();
 }
+
+bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEllipse& ellipse)
+{
+    DwgBitReader& d = streams.data;
+    ellipse.centre = d.read3BD();
+    ellipse.majorAxis = d.read3BD();
+    common.extrusion = d.read3BD();
+    ellipse.axisRatio = d.readBD();
+    ellipse.startParameter = d.readBD();
+    ellipse.endParameter = d.readBD();
+    return d.ok();
+}

@@ -50,6 +50,30 @@ bool decodeDwgDimension(DwgObjectStreams& streams, int type, DwgEntityCommon& co
         dimension.point10 = d.read3BD();
         dimension.extensionLineRotation = d.readBD();
         break;
+    case DwgTypeDimensionAngular3Pt:
+        dimension.point10 = d.read3BD();
+        dimension.point13 = d.read3BD();
+        dimension.point14 = d.read3BD();
+        dimension.point15 = d.read3BD();
+        break;
+    case DwgTypeDimensionAngular2Line:
+        dimension.point16 = d.read2RD();
+        dimension.point13 = d.read3BD();
+        dimension.point14 = d.read3BD();
+        dimension.point15 = d.read3BD();
+        dimension.point10 = d.read3BD();
+        break;
+    case DwgTypeDimensionRadius:
+        dimension.point10 = d.read3BD();
+        dimension.point15 = d.read3BD();
+        dimension.leaderLength = d.readBD();
+        break;
+    case DwgTypeDimensionDiameter:
+        // The points come the other way round than in a radius.
+        dimension.point15 = d.read3BD();
+        dimension.point10 = d.read3BD();
+        dimension.leaderLength = d.readBD();
+        break;
     default:
         return false;
     }

@@ -141,6 +141,8 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"LAYOUT", DwgTypeLayout},            {"OLE2FRAME", DwgTypeOle2Frame},
         {"GROUP", 72},                        {"MLINESTYLE", 73},
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
+        {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
+        {"DBCOLOR", DwgTypeDbColor},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -26,6 +26,9 @@ enum DwgObjectType : int {
     DwgTypeMinsert = 8,
     DwgTypeVertex2d = 10,
     DwgTypeVertex3d = 11,
+    DwgTypeVertexMesh = 12,
+    DwgTypeVertexPface = 13,
+    DwgTypeVertexPfaceFace = 14,
     DwgTypePolyline2d = 15,
     DwgTypePolyline3d = 16,
     DwgTypeArc = 17,
@@ -34,7 +37,14 @@ enum DwgObjectType : int {
     DwgTypeDimensionOrdinate = 20,
     DwgTypeDimensionLinear = 21,
     DwgTypeDimensionAligned = 22,
+    DwgTypeDimensionAngular3Pt = 23,
+    DwgTypeDimensionAngular2Line = 24,
+    DwgTypeDimensionRadius = 25,
+    DwgTypeDimensionDiameter = 26,
     DwgTypePoint = 27,
+    DwgTypeFace3d = 28,
+    DwgTypePolylinePface = 29,
+    DwgTypePolylineMesh = 30,
     DwgTypeViewport = 34,
     DwgTypeEllipse = 35,
     DwgTypeSpline = 36,
@@ -59,6 +69,11 @@ enum DwgObjectType : int {
     DwgTypeProxyEntity = 498,
     DwgTypeProxyObject = 499,
     DwgTypeFirstClass = 500,
+    // Class-defined types without a fixed code, given one above every class
+    // number (a class number is 16 bits).
+    DwgTypeImage = 0x10000,
+    DwgTypeImageDef = 0x10001,
+    DwgTypeDbColor = 0x10002,
 };
 
 // One entry of the CLASSES section.

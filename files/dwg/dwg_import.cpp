@@ -4,14 +4,19 @@
 #include "dwg_convert.h"
 #include "dwg_decode.h"
 #include "dwg_import_decoded.h"
+#include "dwg_import_spaces.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "dxf_record_common.h"
 #include "dxf_tables.h"
 
 #include "block.h"
 #include "drawing_data.h"
 #include "linetype_table.h"
+#include "raster_readers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwctype>
 #include <fstream>
 #include <functional>
@@ -97,10 +102,11 @@ bool rebuiltBlockName(const std::wstring& name)
            startsWith(L"*d");
 }
 
-// The block definitions of the file in table order; a block that converts
-// nothing is not added. A block is converted before the first block that
-// references it, whatever their order in the table.
-void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names)
+// The block definitions of the file in table order, then any other that an
+// INSERT names; a block that converts nothing is not added. A block is
+// converted before the first block that references it, whatever their order
+// in the table, so every reference binds once all are read.
+void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
 {
     const DwgDrawing& dwg = c.dwg;
     std::unordered_map<DwgHandle, bool> started;
@@ -131,7 +137,7 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names)
                 continue;
             if (insert)
                 convert(insert->blockHeader);
-            importDwgEntity(*entity, c, block.get());
+            importDwgEntityCounted(*entity, c, block.get(), notRead);
         }
         if (block->entities.empty())
             return;
@@ -143,6 +149,37 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names)
     };
     for (const DwgHandle handle : dwg.blockControl.entries)
         convert(handle);
+    // A block the table does not list is still bound where it is inserted.
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgInsert* insert = object.type == DwgTypeInsert ? object.as<DwgInsert>() : nullptr)
+            convert(insert->blockHeader);
+}
+
+// The file's image definitions, known in the drawing by the low 32 bits of
+// their handles as a DXF file's are by theirs. Without maps to keep them
+// images still take their handles.
+void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
+{
+    for (const DwgObject& object : c.dwg.objects) {
+        const DwgImageDef* definition = object.type == DwgTypeImageDef ? object.as<DwgImageDef>() : nullptr;
+        if (!definition)
+            continue;
+        const auto handle = static_cast<int32_t>(static_cast<std::uint32_t>(object.handle));
+        c.imageDefHandles.emplace(object.handle, handle);
+        const int64_t next = std::min<int64_t>(static_cast<int64_t>(handle) + 1, INT32_MAX);
+        c.drawing.nextImageDefHandle = static_cast<int32_t>(std::max<int64_t>(c.drawing.nextImageDefHandle, next));
+        const std::wstring key = imageFileKey(definition->path);
+        if (request.imageDefs && request.imageDefs->find(key) == request.imageDefs->end()) {
+            RasterImageDef def;
+            def.width = dxfTruncateToInt(definition->size.x);
+            def.height = dxfTruncateToInt(definition->size.y);
+            def.path = definition->path;
+            def.handle = handle;
+            request.imageDefs->emplace(key, std::move(def));
+        }
+        if (request.imageHandles)
+            request.imageHandles->emplace(handle, key);
+    }
 }
 
 bool readable(const std::filesystem::path& path)
@@ -157,17 +194,20 @@ bool readable(const std::filesystem::path& path)
 DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                             const DwgImportRequest& request)
 {
-    if (!readable(path))
-        return {DwgReadStatus::CannotOpen};
+    DwgReadResult result;
+    if (!readable(path)) {
+        result.status = DwgReadStatus::CannotOpen;
+        return result;
+    }
     DwgDrawing dwg;
     const bool decoded = ReadDwgFile(path, dwg) == 0;
-    const DwgReadStatus status = dwgVersionStatus(dwg.version, decoded);
-    if (status != DwgReadStatus::Ok)
-        return {status};
+    result.status = dwgVersionStatus(dwg.version, decoded);
+    if (result.status != DwgReadStatus::Ok)
+        return result;
     if (request.mode == DwgImportMode::Drawing)
         drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
-    importDecodedDwg(dwg, drawing, host, request);
-    return {DwgReadStatus::Ok};
+    result.notRead = importDecodedDwg(dwg, drawing, host, request);
+    return result;
 }
 
 } // namespace
@@ -213,8 +253,10 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
     }
 }
 
-void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request)
+SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host,
+                              const DwgImportRequest& request)
 {
+    SkippedKinds notRead;
     if (request.mode == DwgImportMode::Drawing) {
         drawing.fileVariables.pdMode = dwg.pdMode;
         drawing.fileVariables.ltScale = dwg.ltScale;
@@ -226,6 +268,7 @@ void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host
     c.greyLevel = host.greyLevel();
     c.offsetX = host.offsetX();
     c.offsetY = host.offsetY();
+    c.host = &host;
 
     std::shared_ptr<mmBlock> target;
     if (request.mode == DwgImportMode::Block)
@@ -233,18 +276,21 @@ void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host
 
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
     mergeLayers(dwg, drawing);
-    importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr);
+    recordImageDefs(c, request);
+    importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);
 
     if (request.mode == DwgImportMode::BlocksOnly) {
         if (request.names && !request.names->empty())
             host.blocksReloaded();
-        return;
+        return notRead;
     }
 
     for (const DwgObject& object : dwg.objects) {
-        if (object.isEntity() && object.entity.entityMode == 2 && object.entity.invisibility == 0)
-            importDwgEntity(object, c, target.get());
+        if (object.isEntity() && object.entity.entityMode == 2)
+            importDwgEntityCounted(object, c, target.get(), notRead);
     }
+    if (request.mode == DwgImportMode::Drawing && request.layout)
+        importDwgLayouts(c, *request.layout, notRead);
     if (request.mode == DwgImportMode::Drawing) {
         // The file's current layer and dimension style become the drawing's.
         if (const DwgLayer* layer = dwg.findAs<DwgLayer>(dwg.currentLayer)) {
@@ -268,11 +314,17 @@ void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host
         addBlock(drawing.model, target);
         host.blockAdded(target);
     }
+    return notRead;
 }
 
-DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host)
+DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
+                             LayoutSpace* layout, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
 {
-    return readAndImport(path, drawing, host, DwgImportRequest{});
+    DwgImportRequest request;
+    request.layout = layout;
+    request.imageDefs = imageDefs;
+    request.imageHandles = imageHandles;
+    return readAndImport(path, drawing, host, request);
 }
 
 DwgReadResult importDwgAsBlock(const std::filesystem::path& path, const std::wstring& blockName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import_skips.h"
+#include "raster_image_def.h"
 
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 class DrawingData;
 class DxfHost;
+struct LayoutSpace;
 
 // Why a DWG file was not taken, or Ok.
 enum class DwgReadStatus {
@@ -39,10 +41,15 @@ std::wstring dwgReadMessage(DwgReadStatus status);
 // draw Continuous), its block definitions added (anonymous ones keep their
 // "*" name; the spaces' and dimension blocks, names beginning with "$" and
 // blocks with nothing convertible are passed over; a name the drawing has
-// already gets a unique one; references bind whatever the order), and its
+// already gets a unique one; references bind whatever the order), its
 // visible model-space entities added to model space (model-space splines are
-// held relative to the host's coordinate offset).
-DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host);
+// held relative to the host's coordinate offset), and with a layout its
+// paper space into that layout and the ones after it, as the DXF reader
+// places a file's layouts. The image definitions go to imageDefs and
+// imageHandles when they are given. notRead counts every entity not taken.
+DwgReadResult readDwgDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
+                             LayoutSpace* layout = nullptr, ImageDefMap* imageDefs = nullptr,
+                             ImageHandleMap* imageHandles = nullptr);
 
 // The model space of the file becomes one new block definition, base point
 // (0, 0, 0), named blockName (made unique); it is added also when it stays

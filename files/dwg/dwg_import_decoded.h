@@ -2,6 +2,7 @@
 
 #include "dwg_import.h"
 #include "dwg_objects.h"
+#include "raster_image_def.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct DwgImportRequest {
     DwgImportMode mode = DwgImportMode::Drawing;
     std::wstring blockName;                   // Block mode
     std::vector<std::wstring>* names = nullptr; // BlocksOnly mode: names added are appended
+    // Drawing mode: the first layout, for paper space (none: not read), and
+    // where the image definitions go (none: not kept).
+    LayoutSpace* layout = nullptr;
+    ImageDefMap* imageDefs = nullptr;
+    ImageHandleMap* imageHandles = nullptr;
 };
 
 // Whether a file of the version is taken, from its version and whether it
@@ -27,6 +33,9 @@ struct DwgImportRequest {
 DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded);
 
 // The import steps over a file decoded in full: dimension styles and layers
-// merged, named block definitions added, then (but in BlocksOnly mode) the
-// visible model-space entities converted into model space or the new block.
-void importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host, const DwgImportRequest& request);
+// merged, image definitions and block definitions added, then (but in
+// BlocksOnly mode) the visible model-space entities converted into model
+// space or the new block, and in Drawing mode with a layout the paper space.
+// Returns the kinds of the entities that were not converted, with counts.
+SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host,
+                              const DwgImportRequest& request);

@@ -45,6 +45,7 @@ struct DwgEntityCommon {
     DwgHandle owner = 0;    // entity mode 0: the block header, polyline or insert that owns it
     DwgHandle layer = 0;    // the LAYER entry
     DwgHandle linetype = 0; // the LTYPE entry when linetypeFlags is 3
+    DwgHandle colorBook = 0; // R2004: the DBCOLOR of a colour-book colour
     // R13 to R2000: the neighbours in the owner's entity chain. When noLinks
     // is set the file gives none and the neighbours are the adjacent objects.
     bool noLinks = true;
@@ -110,6 +111,67 @@ struct DwgVertex2D {
     double tangentDirection = 0.0;
 };
 
+// The vertices a POLYLINE (3D), polyface or mesh owns. R13 to R2000: first
+// and last vertex; R2004: the owned vertices in order.
+struct DwgVertexLinks {
+    DwgHandle firstVertex = 0;
+    DwgHandle lastVertex = 0;
+    std::vector<DwgHandle> ownedVertices;
+    DwgHandle seqEnd = 0;
+};
+
+// POLYLINE (3D) (16).
+struct DwgPolyline3D {
+    std::uint8_t curveFlags = 0; // DXF 75
+    std::uint8_t flags = 0;      // the bit of value 1 closes it
+    DwgVertexLinks vertices;
+};
+
+// POLYLINE (PFACE) (29).
+struct DwgPolyface {
+    std::int16_t vertexCount = 0; // 71
+    std::int16_t faceCount = 0;   // 72
+    DwgVertexLinks vertices;
+};
+
+// POLYLINE (MESH) (30).
+struct DwgPolyMesh {
+    std::int16_t flags = 0;     // 70: 1 closed in M, 32 closed in N
+    std::int16_t curveType = 0; // 75
+    std::int16_t mCount = 0;    // 71
+    std::int16_t nCount = 0;    // 72
+    std::int16_t mDensity = 0;  // 73
+    std::int16_t nDensity = 0;  // 74
+    DwgVertexLinks vertices;
+};
+
+// VERTEX (3D) (11), VERTEX (MESH) (12) and VERTEX (PFACE) (13).
+struct DwgVertex3D {
+    std::uint8_t flags = 0;
+    DwgPoint3 point;
+};
+
+// VERTEX (PFACE FACE) (14): the face's vertex numbers from 1, negative
+// where the edge that starts there is invisible, 0 for a missing corner.
+struct DwgFaceVertices {
+    std::int16_t index[4] = {};
+};
+
+// 3DFACE (28).
+struct DwgFace {
+    DwgPoint3 corners[4];
+    std::int16_t invisibleEdges = 0; // 70
+};
+
+// ELLIPSE (35).
+struct DwgEllipse {
+    DwgPoint3 centre;       // 10, 20, 30
+    DwgPoint3 majorAxis;    // 11, 21, 31: relative to the centre
+    double axisRatio = 0.0; // 40
+    double startParameter = 0.0; // 41, radians
+    double endParameter = 0.0;   // 42, radians
+};
+
 // ARC (17). Angles in radians.
 struct DwgArc {
     DwgPoint3 centre;
@@ -140,8 +202,9 @@ struct DwgPointEntity {
     double xAxisAngle = 0.0;
 };
 
-// DIMENSION: ordinate (20), linear (21), aligned (22). Points named by their
-// DXF group codes; angles in radians.
+// DIMENSION: ordinate (20), linear (21), aligned (22), angular by three
+// points (23) or two lines (24), radius (25), diameter (26). Points named by
+// their DXF group codes; angles in radians.
 struct DwgDimension {
     DwgPoint2 textMidpoint;     // 11
     double elevation = 0.0;
@@ -159,6 +222,9 @@ struct DwgDimension {
     DwgPoint3 point10;          // 10: dimension line (ordinate: the definition point)
     DwgPoint3 point13;          // 13
     DwgPoint3 point14;          // 14
+    DwgPoint3 point15;          // 15 (angular, radius, diameter)
+    DwgPoint2 point16;          // 16 (angular by two lines)
+    double leaderLength = 0.0;  // 40 (radius, diameter)
     double extensionLineRotation = 0.0; // 52 (linear, aligned)
     double dimensionRotation = 0.0;     // 50 (linear)
     std::uint8_t ordinateFlags = 0;     // ordinate: bit 1 set for an X-type ordinate
@@ -207,6 +273,47 @@ struct DwgLwPolyline {
     std::vector<DwgPoint2> points;
     std::vector<double> bulges;           // empty or one per point
     std::vector<DwgPoint2> widths;        // empty or (start, end) per point
+};
+
+// VIEWPORT (34). The view values are stored from R2000 on; R13 and R14 keep
+// them in the entity's extended data, which is not read.
+struct DwgViewport {
+    DwgPoint3 centre;          // 10, 20, 30: on the sheet
+    double width = 0.0;        // 40
+    double height = 0.0;       // 41
+    bool hasView = false;      // R2000 and later
+    double viewHeight = 0.0;   // 45
+    DwgPoint2 viewCentre;      // 12, 22
+    double twist = 0.0;        // 51, radians
+};
+
+// IMAGE (a class type).
+struct DwgImage {
+    DwgPoint3 insertion;     // 10, 20, 30
+    DwgPoint3 uVector;       // 11, 21, 31: one pixel along the image's width
+    DwgPoint3 vVector;       // 12, 22, 32: one pixel up its height
+    DwgPoint2 size;          // 13, 23: pixels
+    std::int16_t displayFlags = 0; // 70
+    DwgHandle imageDef = 0;  // 340
+};
+
+// IMAGEDEF (a class type).
+struct DwgImageDef {
+    DwgPoint2 size;         // 10, 20: pixels
+    std::wstring path;      // 1
+};
+
+// DBCOLOR (a class type): a colour of a colour book.
+struct DwgBookColor {
+    bool hasRgb = false;
+    std::uint32_t rgb = 0; // 0xRRGGBB when hasRgb
+};
+
+// LAYOUT (82): the values a layout tab takes.
+struct DwgLayout {
+    std::wstring name;       // 1
+    std::int16_t tabOrder = 0; // 71
+    DwgHandle blockHeader = 0; // the BLOCK_HEADER of its paper space
 };
 
 // One edge of a hatch boundary path that is not a polyline.
@@ -356,7 +463,10 @@ struct DwgTableControl {
 using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyline2D, DwgVertex2D,
                                    DwgArc, DwgCircle, DwgLine, DwgPointEntity, DwgDimension,
                                    DwgSpline, DwgMText, DwgLwPolyline, DwgHatch, DwgBlockEntity,
-                                   DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl>;
+                                   DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl,
+                                   DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
+                                   DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
+                                   DwgBookColor>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -34,8 +34,8 @@ private:
     std::vector<LineType> saved_;
 };
 
-// DXF files with a first layout for paper space and the image definitions,
-// DWG files through the import.
+// DXF and DWG files with a first layout for paper space and the image
+// definitions.
 struct OpenedDrawing {
     DrawingData drawing;
     bool opened = false;
@@ -44,7 +44,9 @@ struct OpenedDrawing {
     {
         LayoutSpace& layout = drawing.addLayout();
         if (isDwg(path))
-            opened = readDwgDrawing(path, drawing, defaultDxfHost()).opened();
+            opened = readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
+                                    &drawing.imageHandles)
+                         .opened();
         else
             opened = readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
                                     &drawing.imageHandles)

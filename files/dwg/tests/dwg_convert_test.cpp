@@ -128,14 +128,16 @@ DwgLine lineFrom(double x0, double y0, double x1, double y1)
 
 TEST_F(DwgConvert, SupportedTypesAreExactlyTheConvertedOnes)
 {
-    const int supported[] = {1, 7, 15, 17, 18, 19, 20, 21, 22, 27, 36, 44, 77, 78};
+    const int supported[] = {1,  7,  15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                             25, 26, 27, 28, 29, 30, 34, 35, 36, 44, 77, 78};
     for (int type = 0; type < 600; ++type) {
         const bool expected = std::find(std::begin(supported), std::end(supported), type) != std::end(supported);
         EXPECT_EQ(isSupportedDwgEntity(type), expected) << type;
     }
+    EXPECT_TRUE(isSupportedDwgEntity(DwgTypeImage));
     // Unsupported entities and non-graphical objects add nothing.
-    DwgObject& ellipse = entity(DwgTypeEllipse, std::monostate{});
-    EXPECT_EQ(convert(ellipse), nullptr);
+    DwgObject& solid = entity(31, std::monostate{});
+    EXPECT_EQ(convert(solid), nullptr);
     DwgObject layerObject = dwg.objects.front();
     EXPECT_EQ(convert(layerObject), nullptr);
     EXPECT_TRUE(drawing.model.entities.empty());
@@ -480,9 +482,38 @@ TEST_F(DwgConvert, DimensionsOfTheThreeKindsAreBuilt)
     std::sort(blockNames.begin(), blockNames.end());
     EXPECT_EQ(std::unique(blockNames.begin(), blockNames.end()), blockNames.end());
 
-    // Angular, radius and diameter dimensions are not converted.
-    DwgDimension radius;
-    EXPECT_EQ(convert(entity(25, radius)), nullptr);
+}
+
+// Angular, radius and diameter dimensions take their points as the DXF
+// groups of the same numbers.
+TEST_F(DwgConvert, AngularRadiusAndDiameterDimensionsAreBuilt)
+{
+    struct Case {
+        int type;
+        int16_t kind;
+    };
+    const Case cases[] = {
+        {DwgTypeDimensionAngular3Pt, DimensionAngular3Point},
+        {DwgTypeDimensionAngular2Line, DimensionAngular},
+        {DwgTypeDimensionRadius, DimensionRadius},
+        {DwgTypeDimensionDiameter, DimensionDiameter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        DwgDimension dimension;
+        dimension.point10 = {0, 0, 0};
+        dimension.point13 = {10, 0, 0};
+        dimension.point14 = {20, 0, 0};
+        dimension.point15 = {0, 10, 0};
+        dimension.point16 = {7, 7};
+        dimension.textMidpoint = {5, 5};
+        const auto& made = converted<mmDimension>(entity(c.type, dimension));
+        EXPECT_EQ(made.kind, c.kind);
+        EXPECT_AT(made.P0, 10, 0);
+        EXPECT_AT(made.P1, 20, 0);
+        EXPECT_AT(made.P2, 0, 10);
+        EXPECT_AT(made.P3, 7, 7);
+    }
 }
 
 // Fit-point splines are interpolated in model space whatever the view's

@@ -1,6 +1,7 @@
 #include "dwg/dwg_decode.h"
 #include "dwg/dwg_file.h"
 #include "dwg/dwg_import.h"
+#include "tests/opened_drawing.h"
 
 #include "arc.h"
 #include "block.h"
@@ -156,9 +157,9 @@ TEST(DwgImportFiles, RefusalMessagesAreExact)
         {DwgReadStatus::Corrupt, L"Error reading DWG file!"},
     };
     for (const auto& [status, text] : cases)
-        EXPECT_EQ(DwgReadResult{status}.message(), text);
+        EXPECT_EQ(dwgReadMessage(status), text);
     // A file that is not there says so rather than naming a version.
-    const std::wstring cannotOpen = DwgReadResult{DwgReadStatus::CannotOpen}.message();
+    const std::wstring cannotOpen = dwgReadMessage(DwgReadStatus::CannotOpen);
     EXPECT_NE(cannotOpen.find(L"missing"), std::wstring::npos);
     EXPECT_EQ(cannotOpen.find(L"version"), std::wstring::npos);
 }
@@ -442,7 +443,7 @@ std::map<std::string, std::vector<Signature>> signatures(const DrawingData& draw
             break;
         }
         case EntityType3DPolyline:
-            out["POLYLINE"].push_back(outline(static_cast<const mmPolyline&>(o)));
+            out["3D POLYLINE"].push_back(outline(static_cast<const mmPolyline&>(o)));
             break;
         default:
             break;
@@ -487,30 +488,9 @@ void expectSameSignatures(const std::vector<Signature>& dwg, const std::vector<S
     }
 }
 
-// Lines reading "3DFACE" in the ENTITIES section of a DXF file.
-std::size_t modelFaces(const fs::path& dxf)
-{
-    std::ifstream in(dxf, std::ios::binary);
-    std::string line;
-    bool inEntities = false;
-    std::size_t faces = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line == "ENTITIES")
-            inEntities = true;
-        else if (line == "ENDSEC")
-            inEntities = false;
-        else if (inEntities && line == "3DFACE")
-            ++faces;
-    }
-    return faces;
-}
-
-// DXF reading turns 3DFACEs into polylines too; the DWG road leaves them.
-// Every DWG polyline is in the DXF twin, and what the twin has beyond them
-// are its faces.
-void expectSamePolylines(const std::vector<Signature>& dwg, const std::vector<Signature>& dxf, std::size_t faces)
+// Every DWG polyline is in the DXF twin and the twin has no other: both
+// roads read 3DFACEs as closed polylines.
+void expectSamePolylines(const std::vector<Signature>& dwg, const std::vector<Signature>& dxf)
 {
     std::vector<bool> used(dxf.size(), false);
     for (const Signature& s : dwg) {
@@ -521,7 +501,7 @@ void expectSamePolylines(const std::vector<Signature>& dwg, const std::vector<Si
         if (i < dxf.size())
             used[i] = true;
     }
-    EXPECT_EQ(dxf.size(), dwg.size() + faces);
+    EXPECT_EQ(dxf.size(), dwg.size());
 }
 
 struct TwinCase {
@@ -590,6 +570,8 @@ std::multiset<LayerLook> looksOnly(const std::map<std::wstring, LayerLook>& look
 TEST(DwgImportTwins, ModelSpaceLayersAndBlocksMatchTheDxfTwin)
 {
     SKIP_WITHOUT_TESTDATA();
+    // Reading the twins adds their linetypes to the process-wide list.
+    SavedLineTypes keep;
     for (const TwinCase& c : kTwins) {
         SCOPED_TRACE(c.dwg);
         DrawingData fromDwg;
@@ -647,7 +629,7 @@ TEST(DwgImportTwins, ModelSpaceLayersAndBlocksMatchTheDxfTwin)
         }
         if (c.comparePolylines) {
             SCOPED_TRACE("LWPOLYLINE");
-            expectSamePolylines(fromDwgKinds["LWPOLYLINE"], fromDxfKinds["LWPOLYLINE"], modelFaces(kTestData / c.dxf));
+            expectSamePolylines(fromDwgKinds["LWPOLYLINE"], fromDxfKinds["LWPOLYLINE"]);
         } else {
             // Each 2D polyline of the DWG file is a POLYLINE of the twin, by
             // its vertices and closed flag.

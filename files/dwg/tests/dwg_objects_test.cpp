@@ -194,13 +194,17 @@ TEST_F(DwgSingleEntityTest, MTextMatchesItsDump)
     EXPECT_EQ(narrow(text->text), dumpText(dump, "TextString"));
 }
 
-TEST_F(DwgSingleEntityTest, EntityOfAnotherTypeKeepsItsCommonData)
+TEST_F(DwgSingleEntityTest, EllipseMatchesItsDump)
 {
-    // ELLIPSE is not among the decoded types: no record, but it is an
-    // entity with its handle, space and layer.
-    const DwgObject* object = load("Ellipse", 35);
+    const DwgObject* object = load("Ellipse", DwgTypeEllipse);
     ASSERT_NE(object, nullptr);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(object->data));
+    const DwgEllipse* ellipse = object->as<DwgEllipse>();
+    ASSERT_NE(ellipse, nullptr);
+    expectDumpNumbers(dump, "Center", {ellipse->centre.x, ellipse->centre.y, ellipse->centre.z});
+    expectDumpNumbers(dump, "MajorAxis", {ellipse->majorAxis.x, ellipse->majorAxis.y, ellipse->majorAxis.z});
+    expectDumpNumbers(dump, "RadiusRatio", {ellipse->axisRatio});
+    expectDumpNumbers(dump, "StartParameter", {ellipse->startParameter});
+    expectDumpNumbers(dump, "EndParameter", {ellipse->endParameter});
 }
 
 // ---------------------------------------------------------------------------

@@ -85,9 +85,14 @@ for e in doc.modelspace():
     elif t == 'MTEXT':
         v = [*e.dxf.insert, e.dxf.char_height, e.dxf.get('attachment_point', 1)]
         text = uncaret(e.text)
-    elif t == 'DIMENSION' and e.dxf.dimtype & 7 in (0, 1, 6):
-        v = [*e.dxf.defpoint, *e.dxf.get('defpoint2', (0, 0, 0)), *e.dxf.get('defpoint3', (0, 0, 0)),
-             e.dxf.text_midpoint.x, e.dxf.text_midpoint.y]
+    elif t == 'DIMENSION':
+        kind = e.dxf.dimtype & 7
+        v = [*e.dxf.defpoint, *e.dxf.get('defpoint2', (0, 0, 0)), *e.dxf.get('defpoint3', (0, 0, 0))]
+        if kind not in (0, 1, 6):
+            v += [*e.dxf.get('defpoint4', (0, 0, 0))]
+        if kind == 2:
+            v += [e.dxf.defpoint5.x, e.dxf.defpoint5.y]
+        v += [e.dxf.text_midpoint.x, e.dxf.text_midpoint.y]
         text = e.dxf.dimstyle
     elif t == 'SPLINE':
         v = [e.dxf.degree, len(e.fit_points)]
@@ -245,6 +250,10 @@ bool entityLine(const DwgDrawing& drawing, const DwgObject& object, TwinLine& li
         appendPoint(v, x->point10);
         appendPoint(v, x->point13);
         appendPoint(v, x->point14);
+        if (object.type >= DwgTypeDimensionAngular3Pt)
+            appendPoint(v, x->point15);
+        if (object.type == DwgTypeDimensionAngular2Line)
+            v.insert(v.end(), {x->point16.x, x->point16.y});
         v.insert(v.end(), {x->textMidpoint.x, x->textMidpoint.y});
         const DwgDimStyle* style = drawing.findAs<DwgDimStyle>(x->dimStyle);
         text = style ? style->entry.name : L"?";

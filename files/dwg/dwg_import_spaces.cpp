@@ -1,0 +1,137 @@
+#include "dwg_import_spaces.h"
+
+#include "dwg_chain.h"
+
+#include "drawing_data.h"
+#include "dxf_layout_blocks.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool framesOthers(int type)
+{
+    switch (type) {
+    case DwgTypeBlock:
+    case DwgTypeEndblk:
+    case DwgTypeSeqend:
+    case DwgTypeVertex2d:
+    case DwgTypeVertex3d:
+    case DwgTypeVertexMesh:
+    case DwgTypeVertexPface:
+    case DwgTypeVertexPfaceFace:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
+{
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i)
+        if (drawing.layout(i) == &layout)
+            return i;
+    return -1;
+}
+
+// One layout of the file: its block and, when a LAYOUT names the block, its
+// name and tab.
+struct FileLayout {
+    DwgHandle blockHeader = 0;
+    const DwgLayout* layout = nullptr;
+
+    int64_t tab() const { return layout ? layout->tabOrder : std::numeric_limits<int64_t>::max(); }
+};
+
+// Converts the entities of one layout into it; the first viewport is the
+// sheet's own.
+void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContext& c, LayoutSpace& layout,
+                 SkippedKinds& notRead)
+{
+    LayoutSpace* const before = c.layout;
+    c.layout = &layout;
+    bool sheetViewportSeen = false;
+    for (const DwgObject* object : entities) {
+        if (object->type == DwgTypeViewport && !sheetViewportSeen) {
+            sheetViewportSeen = true;
+            continue;
+        }
+        importDwgEntityCounted(*object, c, nullptr, notRead);
+    }
+    c.layout = before;
+}
+
+} // namespace
+
+void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
+{
+    if (!object.isEntity() || framesOthers(object.type))
+        return;
+    // An invisible entity is not drawn in its own program either; it is
+    // named apart, so that the user does not look for it.
+    if (object.entity.invisibility != 0)
+        notRead.add(dwgEntityKindName(c.dwg, object) + " (invisible)");
+    else if (!importDwgEntity(object, c, block))
+        notRead.add(dwgEntityKindName(c.dwg, object));
+}
+
+void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& notRead)
+{
+    const DwgDrawing& dwg = c.dwg;
+    const DwgHandle activeBlock = dwg.blockControl.paperSpace;
+
+    // LAYOUT objects by the block of their paper space (the first one wins),
+    // and the active layout's entities, in one walk.
+    std::unordered_map<DwgHandle, const DwgLayout*> layoutOfBlock;
+    std::vector<const DwgObject*> sheet;
+    for (const DwgObject& object : dwg.objects) {
+        if (object.isEntity() && object.entity.entityMode == 1)
+            sheet.push_back(&object);
+        else if (const DwgLayout* layout = object.type == DwgTypeLayout ? object.as<DwgLayout>() : nullptr)
+            layoutOfBlock.emplace(layout->blockHeader, layout);
+    }
+    const auto layoutOf = [&](DwgHandle block) -> const DwgLayout* {
+        const auto found = layoutOfBlock.find(block);
+        return found != layoutOfBlock.end() ? found->second : nullptr;
+    };
+
+    // The other layouts' blocks: those a LAYOUT names (in the file they are
+    // all called "*Paper_Space"), or without LAYOUT objects the blocks
+    // "*Paper_Space0", "*Paper_Space1" ...
+    std::vector<FileLayout> others;
+    for (const DwgHandle handle : dwg.blockControl.entries) {
+        const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(handle);
+        if (handle == activeBlock || handle == dwg.blockControl.modelSpace || !header)
+            continue;
+        const DwgLayout* layout = layoutOf(handle);
+        if (layout || (layoutOfBlock.empty() && isDxfLayoutBlockName(header->entry.name)))
+            others.push_back({handle, layout});
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const FileLayout& a, const FileLayout& b) { return a.tab() < b.tab(); });
+
+    const FileLayout activeLayout{activeBlock, layoutOf(activeBlock)};
+    if (activeLayout.layout)
+        active.name = activeLayout.layout->name;
+    importSheet(sheet, c, active, notRead);
+
+    const int32_t first = indexOfLayout(c.drawing, active);
+    int32_t index = first;
+    int32_t before = 0;
+    for (const FileLayout& other : others) {
+        if (activeLayout.layout && other.tab() < activeLayout.tab())
+            ++before;
+        ++index;
+        while (c.drawing.layoutCount() <= index)
+            c.drawing.addLayout();
+        LayoutSpace& layout = *c.drawing.layout(index);
+        if (other.layout)
+            layout.name = other.layout->name;
+        const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(other.blockHeader);
+        importSheet(dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities), c,
+                    layout, notRead);
+    }
+    if (first >= 0)
+        c.drawing.moveLayout(first, first + before);
+}

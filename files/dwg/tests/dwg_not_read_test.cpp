@@ -1,0 +1,49 @@
+// After a DWG file is read, every entity that did not become one of the
+// drawing's is counted under its kind: nothing is passed over unsaid.
+
+#include "tests/opened_drawing.h"
+#include "dwg_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string listOf(const SkippedKinds& kinds)
+{
+    return narrow(kinds.list());
+}
+
+TEST(DwgNotRead, EveryKindNotReadIsCountedOnce)
+{
+    struct Case {
+        const char* file;
+        const char* notRead;
+    };
+    // The counts are ezdxf's for the DXF twins, in model space and the
+    // blocks that are not dimension blocks; the invisible lines are a
+    // table's inner grid.
+    const Case cases[] = {
+        {"libredwg/example_2000.dwg",
+         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 3 ATTDEF, 1 LIGHT, 1 LINE (invisible), 1 MLINE, 1 MULTILEADER, "
+         "1 RAY, 2 REGION, 1 SOLID, 1 TOLERANCE, 2 WIPEOUT, 1 XLINE"},
+        {"csharp-dwg-lib/sample_AC1018.dwg",
+         "2 3DSOLID, 2 ACAD_TABLE, 5 ATTDEF, 1 LEADER, 2 LINE (invisible), 2 MESH, 3 MLINE, 15 MULTILEADER, "
+         "1 PDFUNDERLAY, 1 RAY, 1 REGION, 1 SHAPE, 2 SOLID, 3 TOLERANCE, 1 WIPEOUT, 1 XLINE"},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = testdata(c.file);
+        if (!fs::exists(path))
+            GTEST_SKIP() << "no test data at " << path;
+        SCOPED_TRACE(c.file);
+        SavedLineTypes keep;
+        DrawingData drawing;
+        LayoutSpace& layout = drawing.addLayout();
+        const DwgReadResult result = readDwgDrawing(path, drawing, defaultDxfHost(), &layout);
+        ASSERT_TRUE(result.opened());
+        EXPECT_EQ(listOf(result.notRead), c.notRead);
+    }
+}
+
+} // namespace
