@@ -78,7 +78,8 @@ protected:
         started->start();
         QObject::connect(poll, &QTimer::timeout, [poll, started, work = std::move(work)] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal && started->elapsed() < 5000)
+            // Generous: the hatch dialog draws its pattern pictures first, slow on a loaded machine.
+            if (!modal && started->elapsed() < 30000)
                 return;
             poll->stop();
             poll->deleteLater();
