@@ -187,6 +187,8 @@ void RibbonPanelWidget::showLabels(bool shown)
 
 void RibbonPanelWidget::measure()
 {
+    // Style sheets and fonts take hold when the widgets are polished.
+    ensurePolished();
     const auto width = [this] { return std::max(toolBar_->sizeHint().width(), captionLabel_->sizeHint().width()) + 8; };
     showLabels(false);
     compactWidth_ = width();
@@ -413,6 +415,9 @@ void RibbonCategoryPage::fitPanels(int width)
         panels_[i]->setCollapsed(plan[i] == Shown::Collapsed);
         panels_[i]->setCompact(plan[i] == Shown::Compact);
     }
+    // The panels take their new widths now, not in a later pass that would
+    // first squeeze the bars into their overflow menus.
+    layout()->activate();
 }
 
 void RibbonCategoryPage::resizeEvent(QResizeEvent* event)
