@@ -1,5 +1,6 @@
 #include "layer_combo.h"
 
+#include "combo_list_width.h"
 #include "current_layer.h"
 #include "drawing_data.h"
 #include "linetype_combo.h"
@@ -50,7 +51,9 @@ void drawLayerEntry(QPainter& painter, const QRect& rect, const CExtRibbonComboB
     painter.setBrush(fromPacked(row.color));
     painter.drawRect(QRect(QPoint(rect.left() + 2, rect.top() + 1), QPoint(rect.left() + 13, rect.bottom() - 1)));
     painter.setPen(QColor(253, 253, 253));
-    painter.drawText(rect.adjusted(nameX, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, row.name);
+    const QRect nameRect = rect.adjusted(nameX, 0, 0, 0);
+    painter.drawText(nameRect, Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(row.name, Qt::ElideRight, nameRect.width()));
     painter.restore();
 }
 
@@ -109,6 +112,12 @@ void CExtRibbonComboBox::onSelectItem(int n)
     makeLayerCurrent(*drawing, rows_[n].id);
     showByLayerSample(n);
     update();
+}
+
+void CExtRibbonComboBox::showPopup()
+{
+    widenListToItems(*this);
+    QComboBox::showPopup();
 }
 
 void CExtRibbonComboBox::paintEvent(QPaintEvent*)

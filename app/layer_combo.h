@@ -45,6 +45,8 @@ public:
     const std::vector<Row>& rows() const { return rows_; }
     int currentRow() const { return current_; }
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "linetype_combo.h"
 
+#include "combo_list_width.h"
 #include "drawing_data.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +107,16 @@ void CLTypeComboBox::focusOutEvent(QFocusEvent* event)
         emit closed(row_, column_);
 }
 
+ClosedBoxPlaces closedBoxPlaces(int boxWidth, int nameWidth)
+{
+    const int usualNameX = ClosedBoxSampleSpan.endX + 5;
+    const int leastNameX = ClosedBoxSampleSpan.startX + MinClosedSample + 8;
+    const int nameX = std::clamp(boxWidth - ClosedNameMargin - nameWidth, leastNameX, usualNameX);
+    if (nameX == usualNameX)
+        return {ClosedBoxSampleSpan, nameX};
+    return {{ClosedBoxSampleSpan.startX, nameX - 8, nameX - 5}, nameX};
+}
+
 CLTypeRibbonComboBox::CLTypeRibbonComboBox(const std::vector<LineType>& table, QWidget* parent)
     : QComboBox(parent), table_(table)
 {
@@ -150,6 +163,12 @@ void CLTypeRibbonComboBox::onSelectItem(int n)
         sendCommand_(CommandId);
 }
 
+void CLTypeRibbonComboBox::showPopup()
+{
+    widenListToItems(*this);
+    QComboBox::showPopup();
+}
+
 void CLTypeRibbonComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -172,8 +191,12 @@ void CLTypeRibbonComboBox::paintEvent(QPaintEvent*)
         dashes = &byLayerSample_;
     else if (current > 0 && current < static_cast<int>(table_.size()))
         dashes = &table_[current].dashes;
+    const QString name = currentText();
+    const ClosedBoxPlaces places = closedBoxPlaces(local.width(), painter.fontMetrics().horizontalAdvance(name));
     if (dashes)
-        drawLineTypeSample(painter, local, *dashes, ClosedBoxSampleSpan, Qt::white);
+        drawLineTypeSample(painter, local, *dashes, places.sample, Qt::white);
+    const QRect nameRect = local.adjusted(places.nameX, 0, -ClosedNameMargin, 0);
     painter.setPen(RibbonEntryText);
-    painter.drawText(local.adjusted(99, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, currentText());
+    painter.drawText(nameRect, Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, nameRect.width()));
 }

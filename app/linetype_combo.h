@@ -65,6 +65,19 @@ private:
     int column_;
 };
 
+// Where the ribbon box, closed, draws the current linetype in a field
+// boxWidth pixels wide: the sample, then the name. A name too long for its
+// usual place moves left over the sample, which keeps at least its first
+// MinClosedSample pixels; a longer name still is cut. The name keeps
+// ClosedNameMargin pixels off the box's right edge.
+struct ClosedBoxPlaces {
+    SampleSpan sample;
+    int nameX = 0;
+};
+inline constexpr int MinClosedSample = 30;
+inline constexpr int ClosedNameMargin = 3;
+ClosedBoxPlaces closedBoxPlaces(int boxWidth, int nameWidth);
+
 // The linetype box of the ribbon (command 32774). Item i is linetype i of the
 // table; a pick sets the active drawing's current linetype and then sends the
 // command id to the frame.
@@ -89,6 +102,8 @@ public:
 
     // The user picked item n.
     void onSelectItem(int n);
+
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +32,7 @@ bool isLayerTool(int id)
     return id == 32772 || id == 32780 || id == 32781;
 }
 constexpr int SmallRows = 3; // small elements stack three to a column
+constexpr int PanelGap = 2;  // the page's spacing between panels
 
 QString fromUtf8(const char* text)
 {
@@ -45,6 +49,19 @@ QString tooltipFor(int id, const QString& text)
     if (description.isEmpty() || description == name)
         return name;
     return name.isEmpty() ? description : name + QLatin1Char('\n') + description;
+}
+
+// A large button's label on two lines, broken at the space nearest its
+// middle, so the button is no wider than its picture needs.
+QString twoLines(const QString& label)
+{
+    int best = -1;
+    for (int i = label.indexOf(QLatin1Char(' ')); i >= 0; i = label.indexOf(QLatin1Char(' '), i + 1))
+        if (best < 0 || std::abs(i - label.size() / 2) < std::abs(best - label.size() / 2))
+            best = i;
+    if (best < 0)
+        return label;
+    return label.left(best) + QLatin1Char('\n') + label.mid(best + 1);
 }
 
 QToolButton* makeToolButton(QAction* action, bool large, bool withImage, QWidget* parent)
@@ -117,6 +134,8 @@ RibbonPanelWidget::RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
+    // Every panel of a page as tall as the tallest, captions in one line.
+    toolBar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     collapsedButton_->setText(caption_);
     collapsedButton_->setIcon(ribbonPanelIcon(panel.icon));
     collapsedButton_->setIconSize(QSize(16, 16));
@@ -135,9 +154,86 @@ RibbonPanelWidget::RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*
     layout->addWidget(captionLabel_);
 }
 
-int RibbonPanelWidget::fullWidth() const
+RibbonPanelWidget::~RibbonPanelWidget()
 {
-    return std::max(toolBar_->sizeHint().width(), captionLabel_->sizeHint().width()) + 8;
+    // An open drop-down holds the bar; the window is going, so the bar goes
+    // with the drop-down instead of coming home.
+    if (dropDown_) {
+        QObject::disconnect(dropDown_, nullptr, this, nullptr);
+        delete dropDown_;
+    }
+}
+
+void RibbonPanelWidget::showLabels(bool shown)
+{
+    QList<QWidget*> columns;
+    for (QToolButton* button : toolBar_->findChildren<QToolButton*>()) {
+        // Only the small buttons stacked in columns have labels to spare.
+        QWidget* column = button->parentWidget();
+        if (column == toolBar_ || button->text().isEmpty() || button->icon().isNull() ||
+            button->toolButtonStyle() == Qt::ToolButtonTextOnly)
+            continue;
+        button->setToolButtonStyle(shown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        if (!columns.contains(column))
+            columns.append(column);
+    }
+    for (QWidget* column : columns) {
+        column->layout()->invalidate();
+        column->updateGeometry();
+    }
+    toolBar_->layout()->invalidate();
+    toolBar_->updateGeometry();
+}
+
+void RibbonPanelWidget::measure()
+{
+    // Style sheets and fonts take hold when the widgets are polished.
+    ensurePolished();
+    const auto width = [this] { return std::max(toolBar_->sizeHint().width(), captionLabel_->sizeHint().width()) + 8; };
+    showLabels(false);
+    compactWidth_ = width();
+    showLabels(true);
+    fullWidth_ = width();
+    showLabels(collapsed_ || !compact_);
+}
+
+int RibbonPanelWidget::fullWidth()
+{
+    if (fullWidth_ == 0)
+        measure();
+    return fullWidth_;
+}
+
+int RibbonPanelWidget::compactWidth()
+{
+    if (compactWidth_ == 0)
+        measure();
+    return compactWidth_;
+}
+
+int RibbonPanelWidget::collapsedWidth() const
+{
+    return collapsedButton_->sizeHint().width() + 8;
+}
+
+int RibbonPanelWidget::currentWidth()
+{
+    if (collapsed_)
+        return collapsedWidth();
+    return compact_ ? compactWidth() : fullWidth();
+}
+
+void RibbonPanelWidget::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    // A collapsed panel's drop-down keeps every label.
+    if (collapsed_)
+        return;
+    showLabels(!compact);
+    setMinimumWidth(currentWidth());
+    updateGeometry();
 }
 
 void RibbonPanelWidget::setCollapsed(bool collapsed)
@@ -149,6 +245,7 @@ void RibbonPanelWidget::setCollapsed(bool collapsed)
         toolBar_->hide();
         captionLabel_->hide();
         setMinimumWidth(0);
+        showLabels(true);
         collapsedButton_->show();
     } else {
         captionLabel_->show();
@@ -158,17 +255,26 @@ void RibbonPanelWidget::setCollapsed(bool collapsed)
             toolBar_->setParent(this);
             static_cast<QVBoxLayout*>(layout())->insertWidget(0, toolBar_, 1);
         }
+        showLabels(!compact_);
         toolBar_->show();
-        // A panel shown whole is never squeezed into its overflow arrow.
-        setMinimumWidth(fullWidth());
+        // A panel shown open is never squeezed into its overflow arrow.
+        setMinimumWidth(currentWidth());
     }
     updateGeometry();
+}
+
+void RibbonPanelWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fullWidth_ = compactWidth_ = 0;
+    QWidget::changeEvent(event);
 }
 
 void RibbonPanelWidget::showDropDown()
 {
     auto* popup = new QFrame(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    dropDown_ = popup;
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(2, 2, 2, 2);
     toolBar_->setParent(popup);
@@ -191,7 +297,19 @@ void RibbonPanelWidget::showDropDown()
             if (action)
                 connect(action, &QAction::triggered, popup, &QWidget::close, Qt::UniqueConnection);
     }
-    popup->move(collapsedButton_->mapToGlobal(QPoint(0, collapsedButton_->height())));
+    // Below the button, moved left and up as far as it takes to stay on the
+    // screen.
+    const QSize size = popup->sizeHint();
+    const QRect room = collapsedButton_->screen()->availableGeometry();
+    const QPoint buttonTop = collapsedButton_->mapToGlobal(QPoint(0, 0));
+    QPoint at(buttonTop.x(), buttonTop.y() + collapsedButton_->height());
+    if (at.x() + size.width() > room.right() + 1)
+        at.setX(room.right() + 1 - size.width());
+    if (at.y() + size.height() > room.bottom() + 1)
+        at.setY(buttonTop.y() - size.height());
+    at.setX(std::max(at.x(), room.left()));
+    at.setY(std::max(at.y(), room.top()));
+    popup->move(at);
     popup->show();
 }
 
@@ -233,7 +351,7 @@ RibbonCategoryPage::RibbonCategoryPage(const QString& name, QWidget* parent) : Q
     setObjectName(name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
+    layout->setSpacing(PanelGap);
     layout->addStretch(1);
 }
 
@@ -246,24 +364,60 @@ void RibbonCategoryPage::addPanel(RibbonPanelWidget* panel)
 
 void RibbonCategoryPage::fitPanels(int width)
 {
-    int needed = 0;
-    for (RibbonPanelWidget* panel : panels_)
-        needed += panel->fullWidth() + 2;
-    QList<RibbonPanelWidget*> collapseOrder;
-    for (bool last : {false, true}) {
-        for (auto it = panels_.crbegin(); it != panels_.crend(); ++it) {
-            if ((*it)->collapsesLast() == last)
-                collapseOrder.append(*it);
+    enum class Shown { Full, Compact, Collapsed };
+    const int count = static_cast<int>(panels_.size());
+    QList<Shown> plan(count, Shown::Full);
+    const auto widthOf = [this](int i, Shown shown) {
+        RibbonPanelWidget* panel = panels_[i];
+        switch (shown) {
+        case Shown::Full: return panel->fullWidth();
+        case Shown::Compact: return panel->compactWidth();
+        case Shown::Collapsed: return panel->collapsedWidth();
         }
+        return 0;
+    };
+    // Moves panel i to shown when that saves room, while room is short.
+    int needed = 0;
+    for (int i = 0; i < count; ++i)
+        needed += widthOf(i, Shown::Full) + PanelGap;
+    const auto narrow = [&](int i, Shown shown) {
+        const int saved = widthOf(i, plan[i]) - widthOf(i, shown);
+        if (needed > width && saved > 0) {
+            plan[i] = shown;
+            needed -= saved;
+        }
+    };
+    const auto widen = [&](int i, Shown shown) {
+        const int extra = widthOf(i, shown) - widthOf(i, plan[i]);
+        if (needed + extra <= width) {
+            plan[i] = shown;
+            needed += extra;
+        }
+    };
+    // Labels go before panels do; both from the right.
+    for (int i = count - 1; i >= 0; --i)
+        narrow(i, Shown::Compact);
+    for (bool last : {false, true})
+        for (int i = count - 1; i >= 0; --i)
+            if (panels_[i]->collapsesLast() == last)
+                narrow(i, Shown::Collapsed);
+    // Room the last collapse freed opens panels again, the layer tools
+    // first, and then gives labels back from the left.
+    for (bool last : {true, false})
+        for (int i = 0; i < count; ++i)
+            if (panels_[i]->collapsesLast() == last && plan[i] == Shown::Collapsed)
+                widen(i, Shown::Compact);
+    for (int i = 0; i < count; ++i)
+        if (plan[i] == Shown::Compact)
+            widen(i, Shown::Full);
+
+    for (int i = 0; i < count; ++i) {
+        panels_[i]->setCollapsed(plan[i] == Shown::Collapsed);
+        panels_[i]->setCompact(plan[i] == Shown::Compact);
     }
-    for (RibbonPanelWidget* panel : collapseOrder) {
-        const bool collapse = needed > width;
-        if (collapse)
-            needed -= panel->fullWidth() - panel->collapsedButton()->sizeHint().width() - 8;
-        panel->setCollapsed(collapse);
-        if (!collapse)
-            panel->setMinimumWidth(panel->fullWidth());
-    }
+    // The panels take their new widths now, not in a later pass that would
+    // first squeeze the bars into their overflow menus.
+    layout()->activate();
 }
 
 void RibbonCategoryPage::resizeEvent(QResizeEvent* event)
@@ -423,6 +577,8 @@ QWidget* TarvexRibbon::makeElement(const RibbonElement& element, RibbonPanelWidg
     const bool withImage = element.smallImage >= 0 || element.largeImage >= 0;
     QAction* action = makeAction(element.id, text, withImage);
     const bool large = element.largeImage >= 0;
+    if (large)
+        action->setIconText(twoLines(text));
     QToolButton* button = makeToolButton(action, large, withImage, panel.toolBar());
     button->setProperty("commandId", element.id);
     // Drop-down entries of this button.

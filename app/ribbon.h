@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -12,6 +13,7 @@
 class QAbstractButton;
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -31,13 +33,15 @@ private:
     RibbonPaintHooks*& hooks_;
 };
 
-// One panel: its elements in a tool bar with the caption below. A collapsed
-// panel shows one button with the panel's picture that opens the elements
-// as a drop-down.
+// One panel: its elements in a tool bar with the caption below. A narrow
+// ribbon first shows a panel compact (its small buttons without their
+// labels); a collapsed panel shows one button with the panel's picture that
+// opens the elements, labels and all, as a drop-down kept on the screen.
 class RibbonPanelWidget : public QWidget {
     Q_OBJECT
 public:
     RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*& hooks, QWidget* parent = nullptr);
+    ~RibbonPanelWidget() override;
 
     QString caption() const { return caption_; }
     QString keyTips() const { return keyTips_; }
@@ -45,19 +49,28 @@ public:
     QToolButton* collapsedButton() const { return collapsedButton_; }
     bool isCollapsed() const { return collapsed_; }
     void setCollapsed(bool collapsed);
+    bool isCompact() const { return compact_; }
+    void setCompact(bool compact);
     // The panel holds layer tools, which collapse after every other panel.
     bool collapsesLast() const { return collapsesLast_; }
     void setCollapsesLast(bool last) { collapsesLast_ = last; }
-    // The width the panel needs when it is not collapsed.
-    int fullWidth() const;
+    // The widths the panel needs: open with every label, compact, collapsed;
+    // and in its present state.
+    int fullWidth();
+    int compactWidth();
+    int collapsedWidth() const;
+    int currentWidth();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showDropDown();
+    void showLabels(bool shown);
+    void measure();
 
     QString caption_;
     QString keyTips_;
@@ -65,13 +78,19 @@ private:
     QToolBar* toolBar_;
     QToolButton* collapsedButton_;
     QLabel* captionLabel_;
+    QPointer<QFrame> dropDown_;
     bool collapsed_ = false;
+    bool compact_ = false;
     bool collapsesLast_ = false;
     bool highlighted_ = false;
+    // Measured once per font and style: 0 until then.
+    int fullWidth_ = 0;
+    int compactWidth_ = 0;
 };
 
-// A category's page: its panels in a row; panels collapse from the right
-// when the page is too narrow for all of them, those with layer tools last.
+// A category's page: its panels in a row. When the page is too narrow for
+// all of them, panels turn compact from the right, then collapse from the
+// right, those with layer tools last; what room is left goes back to them.
 class RibbonCategoryPage : public QWidget {
     Q_OBJECT
 public:
@@ -79,7 +98,7 @@ public:
     QString name() const { return name_; }
     QList<RibbonPanelWidget*> panels() const { return panels_; }
     void addPanel(RibbonPanelWidget* panel);
-    // Collapses panels from the right until the rest fit into width; the
+    // Makes the panels fit into width, collapsing as few as it can; the
     // layer tools are collapsed only when collapsing the others is not
     // enough.
     void fitPanels(int width);

@@ -1,4 +1,5 @@
-// Which ribbon panels collapse as the window narrows: from the right, the
+// How ribbon panels make room as the window narrows: labels go before
+// panels collapse, a panel collapses only where nothing less helps, and the
 // panels with the layer tools only after all the others.
 #include "dialog_fixture.h"
 #include "ribbon.h"
@@ -12,7 +13,7 @@ namespace {
 
 using RibbonCollapse = DialogTest;
 
-TEST_F(RibbonCollapse, LayerToolsStayOpenUntilEveryOtherPanelIsCollapsed)
+TEST_F(RibbonCollapse, PanelsCollapseAsLittleAsTheWidthAllowsLayerToolsLast)
 {
     TarvexRibbon ribbon;
     QComboBox layerBox;
@@ -27,28 +28,38 @@ TEST_F(RibbonCollapse, LayerToolsStayOpenUntilEveryOtherPanelIsCollapsed)
         int full = 0;
         for (RibbonPanelWidget* panel : panels)
             full += panel->fullWidth() + 2;
+        // The width with every ordinary panel collapsed where that helps.
+        int ordinaryCollapsed = 0;
+        for (RibbonPanelWidget* panel : panels)
+            ordinaryCollapsed += (panel->collapsesLast() ? panel->compactWidth()
+                                                         : std::min(panel->compactWidth(), panel->collapsedWidth())) + 2;
+        int least = 0;
+        for (RibbonPanelWidget* panel : panels)
+            least += std::min(panel->compactWidth(), panel->collapsedWidth()) + 2;
 
-        for (int width = full; width >= 0; width -= 10) {
+        for (int width = full + 20; width >= 0; width -= 10) {
             SCOPED_TRACE(width);
             page->fitPanels(width);
-            bool laterOpen = false;    // an ordinary panel right of this one is open
-            bool ordinaryOpen = false; // any ordinary panel is open
-            for (auto it = panels.crbegin(); it != panels.crend(); ++it) {
-                if ((*it)->collapsesLast())
-                    continue;
-                if ((*it)->isCollapsed()) {
-                    EXPECT_FALSE(laterOpen) << (*it)->caption().toStdString() << " collapsed before a panel right of it";
-                } else {
-                    laterOpen = ordinaryOpen = true;
-                }
-            }
+            int shown = 0;
+            for (RibbonPanelWidget* panel : panels)
+                shown += panel->currentWidth() + 2;
+            if (width >= least)
+                EXPECT_LE(shown, width);
             for (RibbonPanelWidget* panel : panels) {
-                if (panel->collapsesLast() && panel->isCollapsed()) {
-                    EXPECT_FALSE(ordinaryOpen) << panel->caption().toStdString() << " collapsed first";
+                SCOPED_TRACE(panel->caption().toStdString());
+                if (width >= full)
+                    EXPECT_FALSE(panel->isCollapsed() || panel->isCompact());
+                if (panel->isCollapsed()) {
+                    // Opened without labels it would not fit.
+                    EXPECT_GT(shown - panel->collapsedWidth() + panel->compactWidth(), width);
+                    // The layer tools go only when the others' going is not enough.
+                    if (panel->collapsesLast())
+                        EXPECT_GT(ordinaryCollapsed, width);
                 }
-                if (width == full) {
-                    EXPECT_FALSE(panel->isCollapsed()) << panel->caption().toStdString();
-                }
+                if (panel->isCompact())
+                    EXPECT_GT(shown - panel->compactWidth() + panel->fullWidth(), width);
+                // What a panel shows is what its state says.
+                EXPECT_EQ(panel->collapsedButton()->isVisibleTo(panel), panel->isCollapsed());
             }
         }
     }
@@ -60,6 +71,35 @@ TEST_F(RibbonCollapse, LayerToolsStayOpenUntilEveryOtherPanelIsCollapsed)
             kept << panel->caption();
     EXPECT_EQ(kept, (QStringList{"Layers", "Properties"}));
     EXPECT_TRUE(ribbon.panel(QStringLiteral("Home"), QStringLiteral("Properties"))->isAncestorOf(&layerBox));
+}
+
+TEST_F(RibbonCollapse, CompactPanelsHideTheSmallButtonsLabelsOnlyAndGiveThemBack)
+{
+    TarvexRibbon ribbon;
+    ribbon.build(nullptr, nullptr, nullptr);
+    RibbonPanelWidget* modify = ribbon.panel(QStringLiteral("Home"), QStringLiteral("Modify"));
+    RibbonPanelWidget* draw = ribbon.panel(QStringLiteral("Home"), QStringLiteral("Draw"));
+    ASSERT_NE(modify, nullptr);
+    ASSERT_NE(draw, nullptr);
+    EXPECT_LT(modify->compactWidth(), modify->fullWidth());
+    auto* move = qobject_cast<QToolButton*>(ribbon.button(QStringLiteral("Home"), 32877));
+    auto* line = qobject_cast<QToolButton*>(ribbon.button(QStringLiteral("Home"), 32813));
+    auto* hatch = qobject_cast<QToolButton*>(ribbon.button(QStringLiteral("Home"), 32822));
+    ASSERT_TRUE(move && line && hatch);
+
+    draw->setCompact(true);
+    modify->setCompact(true);
+    EXPECT_EQ(move->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(hatch->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(line->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "a large button keeps its label";
+    EXPECT_FALSE(move->toolTip().isEmpty());
+    // Collapsed, its drop-down shows every label.
+    modify->setCollapsed(true);
+    EXPECT_EQ(move->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    modify->setCollapsed(false);
+    EXPECT_EQ(move->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    modify->setCompact(false);
+    EXPECT_EQ(move->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 } // namespace

@@ -231,7 +231,10 @@ TEST_F(RibbonTest, EveryButtonSitsInItsPanelAndSendsItsWords)
         auto* button = qobject_cast<QToolButton*>(ribbon().button(row.category, row.id));
         ASSERT_NE(button, nullptr) << where;
         EXPECT_TRUE(panel->isAncestorOf(button)) << where;
-        EXPECT_EQ(button->text(), QString::fromLatin1(row.text)) << where;
+        // A large button's label may take two lines; the command's name is one.
+        EXPECT_EQ(QString(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), QString::fromLatin1(row.text))
+            << where;
+        EXPECT_EQ(button->defaultAction()->text(), QString::fromLatin1(row.text)) << where;
         EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon, row.large) << where;
         EXPECT_EQ(button->iconSize(), row.large ? QSize(32, 32) : QSize(16, 16)) << where;
         if (row.words.empty())

@@ -227,29 +227,26 @@ TEST_F(KeyboardAfterDialogs, EscIsNeverText)
     }
 }
 
-// The Clipboard panel folded into its drop-down: Paste runs PASTE, the
+// The Annotation panel folded into its drop-down: Text runs TEXT, the
 // drop-down closes and the keyboard is the window's again.
 TEST_F(KeyboardAfterDialogs, RibbonDropDownGivesTheKeyboardBack)
 {
-    RibbonPanelWidget* clipboard = nullptr;
-    for (RibbonPanelWidget* panel : frame_->ribbonBar->page(QStringLiteral("Home"))->panels())
-        if (panel->caption() == QStringLiteral("Clipboard"))
-            clipboard = panel;
-    ASSERT_NE(clipboard, nullptr);
+    RibbonPanelWidget* annotation = frame_->ribbonBar->panel(QStringLiteral("Home"), QStringLiteral("Annotation"));
+    ASSERT_NE(annotation, nullptr);
     frame_->showNormal();
     frame_->resize(900, 700);
-    ASSERT_TRUE(waitFor([&] { return clipboard->isCollapsed() && clipboard->collapsedButton()->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return annotation->isCollapsed() && annotation->collapsedButton()->isVisible(); }));
     ASSERT_TRUE(keyboardBackAt(nullptr));
 
-    QTest::mouseClick(clipboard->collapsedButton(), Qt::LeftButton);
+    QTest::mouseClick(annotation->collapsedButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    auto* paste = qobject_cast<QToolButton*>(frame_->ribbonBar->button(QStringLiteral("Home"), 57637));
-    ASSERT_NE(paste, nullptr);
-    ASSERT_TRUE(waitFor([&] { return paste->isVisible(); }));
-    QTest::mouseClick(paste, Qt::LeftButton);
+    auto* text = qobject_cast<QToolButton*>(frame_->ribbonBar->button(QStringLiteral("Home"), 32827));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(waitFor([&] { return text->isVisible(); }));
+    QTest::mouseClick(text, Qt::LeftButton);
 
     EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-    EXPECT_TRUE(history().contains(QStringLiteral("PASTE"))) << history().toStdString();
+    EXPECT_TRUE(history().contains(QStringLiteral("TEXT"))) << history().toStdString();
     ASSERT_TRUE(keyboardBackAt(nullptr));
     pressKey(frame_, Qt::Key_Escape);
     typeKeys(frame_, QStringLiteral("LINE"));

@@ -29,9 +29,7 @@ const PropertyGridItem* patternRow(const PropertyGridModel& model)
     return nullptr;
 }
 
-// Off until the pattern row's "..." click is driven reliably: on a clean
-// machine the click only picks the row and no pattern grid opens.
-TEST(HatchPatternPicturesInThePane, DISABLED_PatternRowOpensThePicturesAndTheDoubleClickedOneIsApplied)
+TEST(HatchPatternPicturesInThePane, PatternRowOpensThePicturesAndTheDoubleClickedOneIsApplied)
 {
     AppFixture run;
     if (!drawingViewsUseGL())
@@ -60,13 +58,23 @@ TEST(HatchPatternPicturesInThePane, DISABLED_PatternRowOpensThePicturesAndTheDou
     ASSERT_TRUE(mouse.click(mouse.pixelOf(420, 610)));
     ASSERT_TRUE(hatch->selected);
     PropertyGrid& grid = pane->grid();
+    // The pane paints in its own time (the window's other widgets draw with
+    // GL): a user clicks what has been drawn, so the test waits for it.
     ASSERT_TRUE(waitFor([&] {
-        grid.repaint();
         const PropertyGridItem* row = patternRow(grid.model());
         return row && !row->valueRect.empty();
     }));
     const GridRect cell = patternRow(grid.model())->valueRect;
     const int middleY = (cell.top + cell.bottom) / 2;
+
+    // A click on the value picks the row; its "..." button appears at the
+    // row's right end.
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, middleY));
+    ASSERT_TRUE(waitFor([&] {
+        const PropertyGridItem* row = patternRow(grid.model());
+        return row && row->valueRect.right == cell.right - grid.rowHeight();
+    })) << "the picked row shows no button";
+    const int buttonX = patternRow(grid.model())->valueRect.right + grid.rowHeight() / 2;
 
     const int linePick = 9; // LINE
     bool gridShown = false;
@@ -75,13 +83,7 @@ TEST(HatchPatternPicturesInThePane, DISABLED_PatternRowOpensThePicturesAndTheDou
         expectTilesShowTheirPatterns(*dialog.grid(), patterns);
         QTest::mouseDClick(dialog.grid(), Qt::LeftButton, Qt::NoModifier, dialog.grid()->placeRect(linePick).center());
     });
-    // A click on the row's value, then, if that only picked the row, one on
-    // its "..." button at the right opens the pictures.
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, middleY));
-    if (!gridShown) {
-        grid.repaint();
-        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(cell.right - grid.rowHeight() / 2, middleY));
-    }
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(buttonX, middleY));
     ASSERT_TRUE(gridShown);
     EXPECT_EQ(hatch->pattern.name, L"LINE");
     EXPECT_FALSE(hatch->solid);
