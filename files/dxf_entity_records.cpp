@@ -211,8 +211,15 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     d.hasAlignPoint = false;
     d.horizontal = d.vertical = 0;
     d.text.clear();
+    d.z = d.obliqueAngle = d.referenceWidth = 0.0;
+    d.widthFactor = 1.0;
+    d.styleName.clear();
     readPairs(context, record, DxfKindText, DxfCommonWithoutWeight, [&](int code) {
         switch (code) {
+        case 30: d.z = dxfValueReal(context); break;
+        case 7: dxfValueText(context, d.styleName); break;
+        case 41: d.widthFactor = dxfValueReal(context); break;
+        case 51: d.obliqueAngle = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
         case 11:
@@ -236,11 +243,17 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.x = d.y = d.height = d.rotation = 0.0;
     d.attachment = 0;
     d.text.clear();
+    d.z = d.obliqueAngle = d.referenceWidth = 0.0;
+    d.widthFactor = 1.0;
+    d.styleName.clear();
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
     readPairs(context, record, DxfKindMText, DxfCommonWithoutWeight, [&](int code) {
         switch (code) {
+        case 30: d.z = dxfValueReal(context); break;
+        case 7: dxfValueText(context, d.styleName); break;
+        case 41: d.referenceWidth = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
         case 40: d.height = dxfValueReal(context); break;
