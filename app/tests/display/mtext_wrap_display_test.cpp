@@ -1,5 +1,6 @@
 // A multi-line text with a reference width, opened from a file in the running
 // program, is drawn wrapped within that width.
+#include "../app_fixture.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "light_pixels.h"
@@ -56,6 +57,9 @@ TEST(MTextWrapOnScreen, WrappedTextStaysWithinItsWidth)
     first.view->requestRegen();
     ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }));
     MouseOnScreen mouse(run.app->mainFrame(), widget, first.view);
+    // The crosshair goes to a corner, away from the text.
+    ASSERT_TRUE(mouse.moveTo(QPoint(widget->width() - 4, widget->height() - 4)));
+    ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }));
     const QImage shot = widget->grabFramebuffer();
     const qreal ratio = widget->devicePixelRatioF();
 
