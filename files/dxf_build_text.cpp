@@ -6,10 +6,20 @@
 #include "layer.h"
 #include "mtext.h"
 #include "text.h"
+#include "text_style_table.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// "Standard" is kept as no name, so that most texts hold no name of their own.
+std::wstring keptStyleName(const std::wstring& name)
+{
+    return isStandardTextStyle(name) ? std::wstring() : name;
+}
+
+} // namespace
 
 std::wstring cleanMTextCodes(std::wstring text)
 {
@@ -77,8 +87,11 @@ std::wstring cleanMTextCodes(std::wstring text)
 std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& attributes,
                                        const DxfBuildSettings& settings)
 {
-    auto text = std::make_shared<mmText>(data.text, settings.glyphs, 1.0f);
+    auto text = std::make_shared<mmText>();
     text->copyFrom(attributes);
+    text->styleName = keptStyleName(data.styleName);
+    text->widthFactor = data.widthFactor;
+    text->obliqueAngle = data.obliqueAngle;
     // An aligned text is placed by its alignment point: the first point,
     // by which the text is drawn, lies back from it by the laid-out box.
     double x = data.x;
@@ -89,7 +102,8 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     if (byAlignmentPoint) {
         double dx = 0.0;
         double dy = 0.0;
-        mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy);
+        mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy,
+                                data.widthFactor, data.obliqueAngle);
         const double angle = data.rotation * 3.14159265358979323846 / 180.0;
         // Without an alignment point the first point stands for it.
         const double ax = data.hasAlignPoint ? data.alignX : data.x;
@@ -101,8 +115,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
         text->horizontalAlignment = data.horizontal;
         text->verticalAlignment = data.vertical;
     }
-    text->setPosition(x, y);
-    text->vertices[0].z = data.z;
+    text->setPosition(x, y, data.z);
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
@@ -114,10 +127,19 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
 std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject& attributes,
                                         const DxfBuildSettings& settings)
 {
-    auto text = std::make_shared<mmMText>(cleanMTextCodes(data.text), settings.glyphs, 1.0f);
+    auto text = std::make_shared<mmMText>();
+    text->text = cleanMTextCodes(data.text);
     text->copyFrom(attributes);
-    text->setPosition(data.x, data.y);
-    text->vertices[0].z = data.z;
+    text->setPosition(data.x, data.y, data.z);
+    text->styleName = keptStyleName(data.styleName);
+    // The record has no stretch or slant of its own: its style's apply.
+    const std::wstring_view styleName =
+        data.styleName.empty() ? std::wstring_view(L"Standard") : std::wstring_view(data.styleName);
+    if (const TextStyle* style = settings.textStyles ? settings.textStyles->find(styleName) : nullptr) {
+        text->widthFactor = style->widthFactor;
+        text->obliqueAngle = style->obliqueAngle;
+    }
+    text->referenceWidth = data.referenceWidth;
     text->height = data.height;
     text->rotation = data.rotation;
     text->attachment = data.attachment;

@@ -6,6 +6,7 @@
 #include <string>
 
 class GlyphTable;
+class TextStyleTable;
 class mmDimension;
 class mmObject;
 class mmViewport;
@@ -21,6 +22,7 @@ struct DxfBuildSettings {
     float greyLevel = 1.0f;
     double offsetX = 0.0; // the view's large-coordinate offset
     double offsetY = 0.0;
+    const TextStyleTable* textStyles = nullptr; // the drawing's: multi-line text takes its style's stretch and slant
 };
 
 // LINE, POINT, CIRCLE, ARC, ELLIPSE, SPLINE, POLYLINE, LWPOLYLINE and 3DFACE,

@@ -149,7 +149,6 @@ void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
-        case 30: d.z = dxfValueReal(context); break;
         default: break;
         }
     });
@@ -212,11 +211,17 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     d.hasAlignPoint = false;
     d.horizontal = d.vertical = 0;
     d.text.clear();
+    d.obliqueAngle = d.referenceWidth = 0.0;
+    d.widthFactor = 1.0;
+    d.styleName.clear();
     readPairs(context, record, DxfKindText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
+        case 30: d.z = dxfValueReal(context); break;
+        case 7: dxfValueText(context, d.styleName); break;
+        case 41: d.widthFactor = dxfValueReal(context); break;
+        case 51: d.obliqueAngle = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
-        case 30: d.z = dxfValueReal(context); break;
         case 11:
             d.alignX = dxfValueReal(context);
             d.hasAlignPoint = true;
@@ -238,14 +243,19 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.x = d.y = d.z = d.height = d.rotation = 0.0;
     d.attachment = 0;
     d.text.clear();
+    d.obliqueAngle = d.referenceWidth = 0.0;
+    d.widthFactor = 1.0;
+    d.styleName.clear();
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
     readPairs(context, record, DxfKindMText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
+        case 30: d.z = dxfValueReal(context); break;
+        case 7: dxfValueText(context, d.styleName); break;
+        case 41: d.referenceWidth = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
-        case 30: d.z = dxfValueReal(context); break;
         case 40: d.height = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 71:
@@ -282,7 +292,6 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
-        case 30: d.z = dxfValueReal(context); break;
         case 41: d.scaleX = dxfValueReal(context); break;
         case 42: d.scaleY = dxfValueReal(context); break;
         case 43: d.scaleZ = dxfValueReal(context); break;

@@ -58,6 +58,10 @@ struct DxfTextData {
     std::int16_t horizontal = 0; // 72 (TEXT)
     std::int16_t vertical = 0;   // 73 (TEXT)
     std::wstring text;        // MTEXT: the groups 3 in order, then group 1
+    std::wstring styleName;   // 7; empty when absent
+    double widthFactor = 1.0;  // 41 (TEXT)
+    double obliqueAngle = 0.0; // 51 (TEXT), degrees
+    double referenceWidth = 0.0; // 41 (MTEXT): lines wrap to it; 0 none
 };
 
 struct DxfInsertData {

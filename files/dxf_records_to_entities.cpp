@@ -193,7 +193,8 @@ bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& g
 {
     mmObject attributes;
     resolveAttributes(record, attributes);
-    const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY()};
+    const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY(),
+                                    &drawing_.textStyles};
 
     switch (record.kind) {
     case DxfKindSolid:

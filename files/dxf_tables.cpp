@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
+#include "dxf_style_table.h"
 #include "linetype_table.h"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                 publishLineTypes();
             }
             break;
+        case DxfTableStyle: readDxfStyleTable(c, drawing.textStyles); break;
         default:
             // Other tables are stepped over by the next TABLE search.
             break;

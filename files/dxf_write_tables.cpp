@@ -4,6 +4,7 @@
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
 #include "dxf_pair_chain.h"
+#include "dxf_style_table.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
 #include "linetype_table.h"
@@ -209,24 +210,6 @@ bool writeLayerTable(DxfWriteContext& ctx)
     return ok && dxfEndTable(&ctx.out);
 }
 
-bool writeStyleTable(DxfWriteContext& ctx)
-{
-    bool ok = tableHead(ctx.out, DxfTableStyle, dxf_handle::StyleTable, 2);
-    Pairs p(ctx.out);
-    for (const char* handle : {"11", "132"}) {
-        const bool standard = handle[1] == '1';
-        fixedEntryHead(p, "STYLE", handle, dxf_handle::StyleTable, "AcDbTextStyleTableRecord");
-        p.text(2, standard ? "Standard" : "Annotative").integer(70, 0).real(40, 0.0).real(41, 1.0).real(50, 0.0);
-        p.integer(71, 0).real(42, 2.5).text(3, "ARIAL.TTF").text(4, "");
-        if (!standard) {
-            p.text(1001, "AcadAnnotative").text(1000, "AnnotativeData").text(1002, "{");
-            p.integer(1070, 1).integer(1070, 1).text(1002, "}");
-        }
-        p.text(1001, "ACAD").text(1000, "Arial").integer(1071, 34);
-    }
-    return ok && p.ok() && dxfEndTable(&ctx.out);
-}
-
 bool writeEmptyTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
 {
     return tableHead(ctx.out, code, handle, 0) && dxfEndTable(&ctx.out);
@@ -370,7 +353,7 @@ bool writeDxfTablesSection(DxfWriteContext& ctx)
     ok &= writeVportTable(ctx);
     ok &= writeLineTypeTable(ctx);
     ok &= writeLayerTable(ctx);
-    ok &= writeStyleTable(ctx);
+    ok &= writeDxfStyleTable(ctx);
     ok &= writeEmptyTable(ctx, DxfTableView, dxf_handle::ViewTable);
     ok &= writeEmptyTable(ctx, DxfTableUcs, dxf_handle::UcsTable);
     ok &= writeAppIdTable(ctx);

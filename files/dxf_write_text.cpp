@@ -2,6 +2,8 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_style_table.h"
+
 #include "block_ref.h"
 #include "mtext.h"
 #include "text.h"
@@ -58,8 +60,9 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     pairs.real(40, text.height);
     pairs.text(1, std::wstring_view(text.text));
     pairs.real(50, text.rotation);
-    pairs.real(41, 1.0);
-    pairs.text(7, "Standard");
+    pairs.real(41, text.widthFactor);
+    pairs.real(51, text.obliqueAngle);
+    pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
     // The alignment point lies where the first point puts the laid-out box,
     // so every reader places the text where it is drawn here. Aligned and
     // fit texts are written from their start point alone (their second
@@ -70,12 +73,13 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     if (horizontal != 0 || vertical != 0) {
         double dx = 0.0;
         double dy = 0.0;
-        mmText::alignmentOffset(text.text, text.height, horizontal, vertical, nullptr, dx, dy);
+        mmText::alignmentOffset(text.text, text.height, horizontal, vertical, nullptr, dx, dy, text.widthFactor,
+                                text.obliqueAngle);
         const double angle = text.rotation * 3.14159265358979323846 / 180.0;
         const double ax = p.x + dx * std::cos(angle) - dy * std::sin(angle);
         const double ay = p.y + dx * std::sin(angle) + dy * std::cos(angle);
         pairs.integer(72, horizontal);
-        pairs.point(11, ax, ay, 0.0);
+        pairs.point(11, ax, ay, p.z);
     }
     pairs.text(100, "AcDbText");
     if (vertical != 0)
@@ -97,9 +101,8 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     writeMTextString(pairs, text.text);
     // Degrees, as the program's own reader takes it back.
     pairs.real(50, text.rotation);
-    // No reference width: lines break only where the text says so.
-    pairs.real(41, 0.0);
-    pairs.text(7, "Standard");
+    pairs.real(41, text.referenceWidth);
+    pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
     pairs.text(100, "AcDbMText");
     return pairs.ok();
 }

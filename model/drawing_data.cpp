@@ -142,6 +142,7 @@ void DrawingData::reset()
     model.clear();
     layers.clear();
     dimStyles.clear();
+    textStyles.clear();
     resetCounters();
     nextImageDefHandle = 0;
     currentLineType = 0;

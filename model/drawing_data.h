@@ -4,6 +4,7 @@
 #include "layer.h"
 #include "raster_image_def.h"
 #include "selection_set.h"
+#include "text_style_table.h"
 #include "undo_ring.h"
 
 #include <cstdint>
@@ -134,6 +135,7 @@ public:
     EntityList pendingModuleGraphics;
     LayerMap layers;
     DimStyleMap dimStyles;
+    TextStyleTable textStyles; // as read; saving writes them back
 
     int32_t nextBlockId = 0;
     int32_t nextLayerId = 0;
@@ -162,7 +164,7 @@ public:
     int32_t rasterTileSize = 0;
     bool autoMipmaps = false;
 
-    // Empties model space, the layers and the dimension styles, sets every
+    // Empties model space, the layers, the dimension and text styles, sets every
     // counter and the undo ring's counters to 0, then adds dimension style
     // "Standard" and layer "0". Layouts and module graphics stay.
     void reset();

@@ -49,6 +49,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     l.shiftY = shiftY();
     l.lineSpacing = LineSpacing * height;
     l.lineBreaks = true;
+    l.wrapWidth = referenceWidth;
     l.codes = TextCodes::MText;
     return l;
 }
@@ -65,13 +66,14 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
     wchar_t first = firstShownCharacter(text, TextCodes::MText);
     if (static_cast<std::uint32_t>(first) >= kGlyphCount)
         first = L' ';
-    firstGlyphOffsets(table, first, height, firstGlyphOffsetX, firstGlyphOffsetY);
+    takeFirstGlyphOffsets(table, first);
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
 
-    // The width comes first: the right-attached shift moves every glyph alike.
+    // The width comes first: the right-attached shift moves every glyph alike
+    // (measuring reads the layout's advances and wraps, not its shift).
     int lineBreaks = 0;
-    blockWidth = measureBlockWidth(table, text, textScale(table, height), lineBreaks);
+    blockWidth = measureBlockWidth(table, text, layout(table), lineBreaks);
     const TextLayout l = layout(table);
 
     // Lines are measured as if they all lay on the first; the box then grows
@@ -101,6 +103,7 @@ void mmMText::assign(mmMText& target, const mmMText& source, const GlyphTable* g
 {
     target.copyTextState(source);
     target.blockWidth = source.blockWidth;
+    target.referenceWidth = source.referenceWidth;
     target.attachment = source.attachment;
     target.regenerate(glyphs, greyLevel);
     target.updateExtent();
@@ -130,6 +133,7 @@ void mmMText::scale(const mmPoint& base, double sx, double sy, const ViewContext
 {
     scaleVertices(base, sx, sy, view);
     height *= sy;
+    referenceWidth *= std::fabs(sy);
     regenerate(view.glyphs, view.greyLevel);
     updateGrips();
     updateExtent();

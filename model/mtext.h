@@ -6,7 +6,8 @@
 #include <string>
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the
-// line; the other codes of multi-line text (text_codes.h) are laid out as
+// line, and with a reference width so does the space before a word that
+// would end beyond it (a longer word keeps a line of its own); the other codes of multi-line text (text_codes.h) are laid out as
 // they stand for, and every other character, a lone backslash included, from
 // its glyph as in mmText. Lines start at the same left edge, 1.35 x height
 // apart downward, and the whole block turns by `rotation` about the insertion
@@ -28,6 +29,7 @@ public:
     static constexpr double LineSpacing = 1.35; // times the height
 
     double blockWidth = 0.0; // the longest line's advance
+    double referenceWidth = 0.0; // lines wrap at spaces to fit; 0: only "\P" breaks
     std::int16_t attachment = 0; // file attachment code 1 (top left) to 9 (bottom right)
 
     mmMText();
@@ -58,7 +60,7 @@ public:
     // insertion point.
     void updateExtent() override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
-    // The height follows sy alone.
+    // The height and the reference width follow sy alone.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 

@@ -46,7 +46,7 @@ void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, floa
     text = newText;
     const GlyphTable& table = layoutTable(glyphs);
     const wchar_t first = firstShownCharacter(text, mtextCodes ? TextCodes::MText : TextCodes::Percent);
-    firstGlyphOffsets(table, first, height, firstGlyphOffsetX, firstGlyphOffsetY);
+    takeFirstGlyphOffsets(table, first);
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
     compile(&table, greyLevel);
@@ -83,7 +83,8 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
 }
 
 void mmText::alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
-                             const GlyphTable* glyphs, double& dx, double& dy)
+                             const GlyphTable* glyphs, double& dx, double& dy, double widthFactor,
+                             double obliqueAngle)
 {
     dx = 0.0;
     dy = 0.0;
@@ -91,6 +92,8 @@ void mmText::alignmentOffset(const std::wstring& text, double height, int horizo
         return;
     mmText layout;
     layout.height = height;
+    layout.widthFactor = widthFactor;
+    layout.obliqueAngle = obliqueAngle;
     layout.setText(text, glyphs, 1.0f);
     const DrawingRect& box = layout.glyphBox;
     if (!(box.minX <= box.maxX))

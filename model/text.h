@@ -57,11 +57,13 @@ public:
     static void assign(mmText& target, const mmText& source, const GlyphTable* glyphs, float greyLevel);
 
     // Where the alignment point lies from the first point, in the text's own
-    // axes (before the rotation), for this string and height laid out by the
-    // glyph table: from the box of the glyphs horizontally, from the height
-    // vertically. (0, 0) for left-baseline, aligned and fit texts.
+    // axes (before the rotation), for this string, height, width factor and
+    // oblique angle laid out by the glyph table: from the box of the glyphs
+    // horizontally, from the height vertically. (0, 0) for left-baseline,
+    // aligned and fit texts.
     static void alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
-                                const GlyphTable* glyphs, double& dx, double& dy);
+                                const GlyphTable* glyphs, double& dx, double& dy, double widthFactor = 1.0,
+                                double obliqueAngle = 0.0);
 
     // Virtual operations, in the base's order; the others are the shared
     // text ones. setColor alone leaves the compiled colour; move does not

@@ -58,6 +58,23 @@ void drawGripsAtOrigin(const mmPointList& grips, float zoom)
 
 mmTextBase::~mmTextBase() = default;
 
+namespace {
+
+// Files may hold any value: a width that is no stretch draws unstretched, a
+// slant without a finite tangent draws upright.
+double usableWidthFactor(double widthFactor)
+{
+    return widthFactor > 0.0 && std::isfinite(widthFactor) ? widthFactor : 1.0;
+}
+
+double slantOf(double obliqueAngle)
+{
+    const double slant = std::tan(obliqueAngle * Pi / 180.0);
+    return std::isfinite(slant) && std::fabs(slant) < 1e6 ? slant : 0.0;
+}
+
+} // namespace
+
 TextLayout mmTextBase::baseLayout(const GlyphTable& table) const
 {
     TextLayout l;
@@ -67,12 +84,23 @@ TextLayout mmTextBase::baseLayout(const GlyphTable& table) const
     l.sinA = std::sin(theta);
     l.firstX = firstGlyphOffsetX;
     l.firstY = firstGlyphOffsetY;
+    l.widthFactor = usableWidthFactor(widthFactor);
+    l.slant = slantOf(obliqueAngle);
     return l;
 }
 
-void mmTextBase::setPosition(double x, double y)
+void mmTextBase::takeFirstGlyphOffsets(const GlyphTable& table, wchar_t first)
 {
-    const mmPoint p(x, y, 0.0);
+    double x = 0.0;
+    double y = 0.0;
+    firstGlyphOffsets(table, first, height, x, y);
+    firstGlyphOffsetX = usableWidthFactor(widthFactor) * x + slantOf(obliqueAngle) * y;
+    firstGlyphOffsetY = y;
+}
+
+void mmTextBase::setPosition(double x, double y, double z)
+{
+    const mmPoint p(x, y, z);
     putFirst(vertices, p);
     putFirst(grips, p);
 }
@@ -91,6 +119,9 @@ void mmTextBase::copyTextState(const mmTextBase& source)
     firstGlyphOffsetY = source.firstGlyphOffsetY;
     text = source.text;
     rotation = source.rotation;
+    styleName = source.styleName;
+    widthFactor = source.widthFactor;
+    obliqueAngle = source.obliqueAngle;
     if (source.vertices.count > 0) {
         putFirst(vertices, source.vertices[0]);
         putFirst(grips, source.grips.count > 0 ? source.grips[0] : source.vertices[0]);

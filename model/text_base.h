@@ -16,6 +16,11 @@ public:
     double height = 1.0;   // height of the capital "A" in drawing units
     std::wstring auxText;  // carried for the extension API only
     double rotation = 0.0; // baseline direction, degrees counter-clockwise
+    // The text style the file names; empty for "Standard". Every style is
+    // drawn with the program's glyph table; the name is kept for the file.
+    std::wstring styleName;
+    double widthFactor = 1.0;  // stretches the glyphs along the baseline
+    double obliqueAngle = 0.0; // slants the glyphs, degrees from upright, clockwise
     double firstGlyphOffsetX = 0.0; // scaled left edge of the first glyph's black box
     double firstGlyphOffsetY = 0.0;
     DrawingRect glyphBox; // box of the laid-out glyphs; each class says relative to what
@@ -31,9 +36,9 @@ public:
     // Adds the insertion point (0, 0) when there is none and compiles, e.g.
     // for a new colour or background.
     virtual void regenerate(const GlyphTable* glyphs, float greyLevel) = 0;
-    // Vertex 0 and grip 0 become (x, y, 0) with cleared flags (appended when
+    // Vertex 0 and grip 0 become (x, y, z) with cleared flags (appended when
     // missing). Neither compiles nor updates the extents.
-    void setPosition(double x, double y);
+    void setPosition(double x, double y, double z = 0.0);
     // Stores the colour, then regenerates so that the drawing shows it.
     void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
@@ -56,10 +61,15 @@ protected:
 
     // The placement of the glyphs about the insertion point.
     virtual TextLayout layout(const GlyphTable& table) const = 0;
-    // The layout with height, rotation and first-glyph offsets alone.
+    // The layout with height, rotation, width factor, oblique angle and
+    // first-glyph offsets alone.
     TextLayout baseLayout(const GlyphTable& table) const;
+    // The first-glyph offsets of a character as this text stretches and
+    // slants it.
+    void takeFirstGlyphOffsets(const GlyphTable& table, wchar_t first);
     // Copies the state both classes copy: the text attributes, height,
-    // first-glyph offsets, string, rotation and insertion point (not auxText).
+    // first-glyph offsets, string, rotation, style, width factor, oblique
+    // angle and insertion point (not auxText).
     void copyTextState(const mmTextBase& source);
 
     TextDisplayLists lists_;

@@ -114,24 +114,69 @@ public:
         TextCodeReader reader(text, layout_.codes);
         ShownItem item;
         while (going_ && reader.next(item)) {
-            followRun(underline_, item.underline, UnderlineY);
-            followRun(overline_, item.overline, OverlineY);
-            switch (item.kind) {
-            case ShownItem::Glyph: glyph(item.character); break;
-            case ShownItem::LineBreak: lineBreak(); break;
-            case ShownItem::StackBegin: stackBegin(item.style); break;
-            case ShownItem::StackSplit: stackSplit(); break;
-            case ShownItem::StackEnd: stackEnd(); break;
-            }
+            if (wrapsAt(item, reader))
+                lineBreak();
+            else
+                step(item);
         }
         if (!going_)
             return;
         followRun(underline_, false, UnderlineY);
         followRun(overline_, false, OverlineY);
-        sink_.lineEnd(penX_);
+        sink_.lineEnd(layout_.widthFactor * penX_);
     }
 
 private:
+    void step(const ShownItem& item)
+    {
+        followRun(underline_, item.underline, UnderlineY);
+        followRun(overline_, item.overline, OverlineY);
+        switch (item.kind) {
+        case ShownItem::Glyph: glyph(item.character); break;
+        case ShownItem::LineBreak: lineBreak(); break;
+        case ShownItem::StackBegin: stackBegin(item.style); break;
+        case ShownItem::StackSplit: stackSplit(); break;
+        case ShownItem::StackEnd: stackEnd(); break;
+        }
+    }
+
+    static bool endsWord(const ShownItem& item)
+    {
+        return item.kind == ShownItem::LineBreak || (item.kind == ShownItem::Glyph && item.character == L' ');
+    }
+
+    // A space outside a stack, on a line that holds something, where the
+    // word after it would end beyond the wrap width: the line breaks there
+    // and the space is not laid out.
+    bool wrapsAt(const ShownItem& item, const TextCodeReader& after) const
+    {
+        if (!(layout_.wrapWidth > 0.0) || !layout_.lineBreaks || inStack_ || penX_ <= 0.0 ||
+            item.kind != ShownItem::Glyph || item.character != L' ')
+            return false;
+        const double space = layout_.scale * glyphOf(table_, L' ').advanceX;
+        const double end = layout_.widthFactor * (penX_ + space + wordAdvance(after));
+        return end > layout_.wrapWidth * (1.0 + 1e-12);
+    }
+
+    // The advance of the word that the reader stands before, laid out as
+    // this walk would lay it out.
+    double wordAdvance(TextCodeReader reader) const
+    {
+        TextLayout plain = layout_;
+        plain.wrapWidth = 0.0;
+        NoSink none;
+        GlyphWalk word(table_, plain, none);
+        ShownItem item;
+        while (reader.next(item) && !(endsWord(item) && !word.inStack_))
+            word.step(item);
+        return word.penX_;
+    }
+
+    struct NoSink : GlyphSink {
+        bool wantsContours() const override { return false; }
+        bool point(double, double, double, double) override { return true; }
+    };
+
     struct Run {
         bool on = false;
         double fromX = 0.0;
@@ -152,7 +197,7 @@ private:
 
     void place(double bx, double by, double& x, double& y) const
     {
-        bx = bx - layout_.firstX - layout_.shiftX;
+        bx = layout_.widthFactor * bx + layout_.slant * by - layout_.firstX - layout_.shiftX;
         by = by + drop_ - layout_.firstY - layout_.shiftY;
         x = layout_.cosA * bx - layout_.sinA * by;
         y = layout_.sinA * bx + layout_.cosA * by;
@@ -209,7 +254,7 @@ private:
         const bool overline = overline_.on;
         followRun(underline_, false, UnderlineY);
         followRun(overline_, false, OverlineY);
-        sink_.lineEnd(penX_);
+        sink_.lineEnd(layout_.widthFactor * penX_);
         ++line_;
         penX_ = 0.0;
         penY_ = 0.0;
@@ -301,16 +346,22 @@ LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const 
     return std::move(collector.result);
 }
 
+double measureBlockWidth(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
+                         int& lineBreaks)
+{
+    LineMeasure measure;
+    walkGlyphs(table, text, layout, measure);
+    lineBreaks = measure.lines - 1;
+    return std::max(0.0, measure.widest);
+}
+
 double measureBlockWidth(const GlyphTable& table, const std::wstring& text, double scale, int& lineBreaks)
 {
     TextLayout layout;
     layout.scale = scale;
     layout.lineBreaks = true;
     layout.codes = TextCodes::MText;
-    LineMeasure measure;
-    walkGlyphs(table, text, layout, measure);
-    lineBreaks = measure.lines - 1;
-    return std::max(0.0, measure.widest);
+    return measureBlockWidth(table, text, layout, lineBreaks);
 }
 
 bool ContourSegmentTest::point(double x, double y, double, double)

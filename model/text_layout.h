@@ -15,10 +15,15 @@
 // glyphs (the compiled outlines and fills, hit and crossing tests) goes
 // through walkGlyphs, so all of them see the same layout.
 //
-// A character's contour point P lands at R(pen + s*P - first - shift), with
-// R the rotation, s the scale and pen the sum of the scaled advances before
-// it on its line, lowered by lineSpacing per line break. Codes beyond the
-// glyph table are laid out with the "?" glyph.
+// A character's contour point P, at (u, v) = pen + s*P from its line's start,
+// lands at R(w*u + k*v - first - shift), with R the rotation, s the scale,
+// w the width factor, k the slant of the oblique angle and pen the sum of the
+// scaled advances before it on its line, lowered by lineSpacing per line
+// break. Codes beyond the glyph table are laid out with the "?" glyph.
+//
+// With a wrap width, a multi-line text also breaks its line at the space
+// before a word that would end beyond that width; a word wider than the
+// width alone keeps a line of its own.
 //
 // The string is read through its control codes (text_codes.h): the
 // characters they stand for are laid out, underlines and overlines become
@@ -34,8 +39,11 @@ struct TextLayout {
     double firstY = 0.0;
     double shiftX = 0.0; // attachment shift, in the text's own frame
     double shiftY = 0.0;
+    double widthFactor = 1.0; // of the glyphs and advances along the baseline
+    double slant = 0.0;       // tangent of the oblique angle
     double lineSpacing = 0.0; // distance between baselines
     bool lineBreaks = false;  // "\P" breaks the line (multi-line text)
+    double wrapWidth = 0.0;   // with lineBreaks: lines break at spaces to fit; 0 never
     TextCodes codes = TextCodes::Percent;
 };
 
@@ -72,7 +80,8 @@ public:
     // An underline, overline or fraction bar, as (x0, y0, x1, y1, lineX,
     // lineY); false ends the walk.
     virtual bool segment(double, double, double, double, double, double) { return true; }
-    // At the end of each line, with its advance (the pen's x).
+    // At the end of each line, with its advance (the pen's x, times the width
+    // factor).
     virtual void lineEnd(double /*advance*/) {}
 };
 
@@ -100,7 +109,11 @@ LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const 
                        double boxOffsetX, double boxOffsetY);
 
 // The line advances of a multi-line string: the widest line and the number
-// of line breaks.
+// of line breaks. The layout's scale, width factor and wrap width count; its
+// placement does not.
+double measureBlockWidth(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
+                         int& lineBreaks);
+// The same for an unwrapped string at a scale alone.
 double measureBlockWidth(const GlyphTable& table, const std::wstring& text, double scale, int& lineBreaks);
 
 // The segments of the laid-out contours, presented at the insertion point

@@ -190,7 +190,8 @@ std::string values(const mmObject& e, double bx, double by, double bz)
         const auto& t = static_cast<const mmText&>(e);
         double dx = 0.0;
         double dy = 0.0;
-        mmText::alignmentOffset(t.text, t.height, t.horizontalAlignment, t.verticalAlignment, nullptr, dx, dy);
+        mmText::alignmentOffset(t.text, t.height, t.horizontalAlignment, t.verticalAlignment, nullptr, dx, dy,
+                                t.widthFactor, t.obliqueAngle);
         const double angle = t.rotation * 3.14159265358979323846 / 180.0;
         point(mmPoint(t.vertices[0].x + dx * std::cos(angle) - dy * std::sin(angle),
                       t.vertices[0].y + dx * std::sin(angle) + dy * std::cos(angle), 0.0),

@@ -1,0 +1,142 @@
+#include "dxf_style_table.h"
+
+#include "drawing_data.h"
+#include "dxf_pair_chain.h"
+#include "dxf_pairs.h"
+#include "dxf_write_tables.h"
+#include "dxf_writer.h"
+#include "text_style_table.h"
+
+#include <cstdint>
+
+namespace {
+
+using Pairs = DxfPairChain<DxfHandleCase::Lower>;
+
+const std::wstring StandardName = L"Standard";
+const std::wstring AnnotativeName = L"Annotative";
+constexpr std::uint32_t AnnotativeHandle = 0x132;
+
+// Whether the pair after an entry ends the table (and perhaps the section);
+// anything else is given back.
+void noticeTableEnd(DxfFileContext& c)
+{
+    dxfReadPair(c);
+    if (c.pairCode == 0 && c.pairValue == "ENDTAB") {
+        c.tableKind = DxfTableNone;
+        dxfReadPair(c);
+        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
+            c.sectionKind = DxfSectionNone;
+            return;
+        }
+    }
+    dxfRestorePosition(c);
+}
+
+// The template's values for the two entries every written file has.
+TextStyle templateStyle(const std::wstring& name)
+{
+    TextStyle style;
+    style.name = name;
+    style.fontFile = L"ARIAL.TTF";
+    style.fontFamily = L"Arial";
+    style.fontFlags = 34;
+    return style;
+}
+
+void writeEntry(Pairs& p, const TextStyle& style, const std::wstring& name, std::uint32_t handle, bool annotative)
+{
+    p.text(0, "STYLE").handle(5, handle).handle(330, dxf_handle::StyleTable);
+    p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbTextStyleTableRecord");
+    p.text(2, name).integer(70, style.flags).real(40, style.fixedHeight).real(41, style.widthFactor);
+    p.real(50, style.obliqueAngle).integer(71, style.generationFlags).real(42, style.lastHeight);
+    p.text(3, style.fontFile).text(4, style.bigFontFile);
+    if (annotative) {
+        p.text(1001, "AcadAnnotative").text(1000, "AnnotativeData").text(1002, "{");
+        p.integer(1070, 1).integer(1070, 1).text(1002, "}");
+    }
+    if (!style.fontFamily.empty())
+        p.text(1001, "ACAD").text(1000, style.fontFamily).integer(1071, style.fontFlags);
+}
+
+} // namespace
+
+void dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
+{
+    style = TextStyle();
+    bool acadData = false;
+    while (dxfReadPair(c)) {
+        if (c.pairCode == 0)
+            break;
+        switch (c.pairCode) {
+        case 2: dxfValueText(c, style.name); break;
+        case 70: style.flags = static_cast<std::int16_t>(dxfValueInt(c)); break;
+        case 40: style.fixedHeight = dxfValueReal(c); break;
+        case 41: style.widthFactor = dxfValueReal(c); break;
+        case 50: style.obliqueAngle = dxfValueReal(c); break;
+        case 71: style.generationFlags = static_cast<std::int16_t>(dxfValueInt(c)); break;
+        case 42: style.lastHeight = dxfValueReal(c); break;
+        case 3: dxfValueText(c, style.fontFile); break;
+        case 4: dxfValueText(c, style.bigFontFile); break;
+        case 1001: acadData = c.pairValue == "ACAD"; break;
+        case 1000:
+            if (acadData && style.fontFamily.empty())
+                dxfValueText(c, style.fontFamily);
+            break;
+        case 1071:
+            if (acadData)
+                style.fontFlags = dxfValueInt(c);
+            break;
+        default: break;
+        }
+    }
+    dxfRestorePosition(c);
+}
+
+void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles)
+{
+    TextStyle style;
+    while (c.sectionKind == DxfSectionTables && c.tableKind == DxfTableStyle) {
+        const bool found = dxfFindRecordBefore(c, "STYLE", "ENDTAB");
+        if (found) {
+            dxfReadStyleEntry(c, style);
+            styles.add(std::move(style));
+        }
+        noticeTableEnd(c);
+        if (!found)
+            return;
+    }
+}
+
+bool writeDxfStyleTable(DxfWriteContext& ctx)
+{
+    const TextStyleTable& styles = ctx.drawing.textStyles;
+    const TextStyle* standard = styles.find(StandardName);
+    const TextStyle* annotative = styles.find(AnnotativeName);
+    const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0);
+
+    bool ok = dxfBeginTable(&ctx.out, DxfTableStyle);
+    Pairs p(ctx.out);
+    p.handle(5, dxf_handle::StyleTable).text(330, "0").text(100, "AcDbSymbolTable");
+    p.integer(70, static_cast<std::int32_t>(2 + others));
+    writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
+               false);
+    writeEntry(p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
+    for (const TextStyle& style : styles.styles()) {
+        if (&style != standard && &style != annotative)
+            writeEntry(p, style, style.name, ctx.takeHandle(), false);
+    }
+    return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+const std::wstring& dxfTextStyleName(const DxfWriteContext& ctx, const std::wstring& styleName)
+{
+    if (styleName.empty())
+        return StandardName;
+    const TextStyle* style = ctx.drawing.textStyles.find(styleName);
+    if (!style || style == ctx.drawing.textStyles.find(StandardName))
+        return StandardName;
+    if (style == ctx.drawing.textStyles.find(AnnotativeName))
+        return AnnotativeName;
+    return style->name;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+struct DxfFileContext;
+struct DxfWriteContext;
+struct TextStyle;
+class TextStyleTable;
+
+// The STYLE table of drawing files: read into the drawing's text styles and
+// written back from them.
+
+// On a context placed just after a STYLE record's name: fills the style from
+// the entry's pairs (reset first; the font family and its flags from the ACAD
+// extended data) and leaves the context before the next record.
+void dxfReadStyleEntry(DxfFileContext& context, TextStyle& style);
+
+// The STYLE table's entries, from just after its name pair: each added to the
+// styles unless it has no name (shape files) or its name is held already.
+// Returns at the end of the table, noticing the end of the section as the
+// other tables do.
+void readDxfStyleTable(DxfFileContext& context, TextStyleTable& styles);
+
+// Writes the STYLE table: "Standard" and "Annotative" under the handles the
+// rest of the file refers to, with the values of the drawing's styles of
+// those names when it has them, then every other style of the drawing.
+bool writeDxfStyleTable(DxfWriteContext& context);
+
+// The name a text of the style is written with: as the written table holds
+// it, "Standard" for an empty name or one the drawing does not hold.
+const std::wstring& dxfTextStyleName(const DxfWriteContext& context, const std::wstring& styleName);
