@@ -16,6 +16,7 @@ class DrawingData;
 class DxfHost;
 class mmBlock;
 struct DxfFileContext;
+struct DxfDimensionBlocks;
 struct DxfLayoutBlock;
 struct DxfLayouts;
 struct LayoutSpace;
@@ -92,7 +93,29 @@ std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& nam
 // active one's block record.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   DxfLayouts* layouts = nullptr);
+                   DxfLayouts* layouts = nullptr, DxfDimensionBlocks* dimensionBlocks = nullptr);
+
+// The dimension blocks of a file, noted by readDxfBlocks instead of being
+// defined: saving makes them again from the dimensions. An INSERT may name
+// one itself, though; readDxfDimensionBlock then defines it.
+struct DxfDimensionBlocks {
+    struct Noted {
+        std::wstring name;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        std::size_t firstEntity = 0;
+        bool hasEntities = false;
+        bool defined = false;
+    };
+    std::vector<Noted> blocks;
+};
+
+// Defines the noted dimension block of that name (ignoring case) as an
+// anonymous block with its entities, the first time it is named; nothing for
+// any other name. The context's read position and state are put back.
+void readDxfDimensionBlock(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
+                           DxfDimensionBlocks& blocks, const std::wstring& name);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

@@ -2,6 +2,7 @@
 
 #include "id_index.h"
 #include "layer.h"
+#include "layout_plot_settings.h"
 #include "raster_image_def.h"
 #include "selection_set.h"
 #include "undo_ring.h"
@@ -81,6 +82,7 @@ mmBlock* findBlock(const EntitySpace& space, int32_t id);
 struct LayoutSpace : EntitySpace {
     // The tab's name; empty gives "Layout" and the layout's number from 1.
     std::wstring name;
+    LayoutPlotSettings plotSettings;
     std::vector<int32_t> viewportIds;
     std::vector<float> viewportShiftX;  // anchor, pixels
     std::vector<float> viewportShiftY;
