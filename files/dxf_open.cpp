@@ -371,6 +371,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     }
     if (layout) {
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
+        layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
     }
     dxfEndProgress(c);

@@ -83,6 +83,9 @@ struct LayoutSpace : EntitySpace {
     // The tab's name; empty gives "Layout" and the layout's number from 1.
     std::wstring name;
     LayoutPlotSettings plotSettings;
+    // The layout a read file had active; a save makes it the active one
+    // again, wherever its tab stands.
+    bool activeInFile = false;
     std::vector<int32_t> viewportIds;
     std::vector<float> viewportShiftX;  // anchor, pixels
     std::vector<float> viewportShiftY;

@@ -88,6 +88,9 @@ for line in open(sys.argv[1]):
             print(name, 'layer %s %s -> %s' % (key, value, lb[key]), sep='\t')
     if a.dxfversion > 'AC1009':
         # A file with one layout gets the template's second one as well.
+        if a.layouts.active_layout().name != b.layouts.active_layout().name:
+            print(name, 'active layout %s -> %s' % (a.layouts.active_layout().name, b.layouts.active_layout().name),
+                  sep='\t')
         oa = layouts(a)
         ob = [(n, p) for n, p in layouts(b) if n in dict(oa)]
         if [n for n, _ in oa] != [n for n, _ in ob]:
