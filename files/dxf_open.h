@@ -90,7 +90,8 @@ std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& nam
 // definition. added hears of each named one (may be empty). When layouts is
 // given, the blocks of layouts other than the active one
 // (isDxfLayoutBlockName) are noted there for readDxfLayoutBlocks, and the
-// active one's block record.
+// active one's block record. When dimensionBlocks is given, the dimension
+// blocks are noted there, and an INSERT in a block that names one defines it.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
                    DxfLayouts* layouts = nullptr, DxfDimensionBlocks* dimensionBlocks = nullptr);
