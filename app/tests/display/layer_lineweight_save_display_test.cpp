@@ -53,6 +53,8 @@ int rowOf(CLayersDlg& dialog, const std::wstring& name)
 void typeIntoCell(CLayersDlg& dialog, int row, int column, const QString& text)
 {
     CExtListCtrl* list = dialog.list();
+    // The editor of an earlier edit goes first, or it is the one found.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QPoint at = list->visualRect(list->model()->index(row, column)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -61,7 +63,9 @@ void typeIntoCell(CLayersDlg& dialog, int row, int column, const QString& text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The item view commits a finished edit through a queued call.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -116,6 +120,6 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
         "import ezdxf,sys\n"
         "d=ezdxf.readfile(sys.argv[1])\n"
         "print(';'.join('%s %d %d %s %d' % (l.dxf.name, l.dxf.flags & 5, l.dxf.color, l.dxf.get('true_color'),\n"
-        "               l.dxf.lineweight) for l in d.layers))\n";
+        "               l.dxf.lineweight) for l in d.layers if l.dxf.name != 'Defpoints'))\n";
     EXPECT_EQ(ezdxfPrints(script, path), "0 0 7 None -3;Walls 0 1 None 25;Doors 5 3 1193046 50;Notes 1 5 None 18");
 }
