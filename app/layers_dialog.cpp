@@ -376,7 +376,7 @@ bool CLayersDlg::commitLineWidth(int row, const QString& text)
         showMessageBox(notANumberMessage(QStringLiteral("LineWidth")), this);
         return false;
     }
-    rows_[row].lineWidth = *width;
+    setLayerLineWidth(rows_[row], *width);
     list_->item(row, CExtListCtrl::ColLineWidth)->setText(text);
     return true;
 }
@@ -390,6 +390,7 @@ void CLayersDlg::setRowColor(int row, std::uint32_t rgb)
     const QString name = rgbName(rgb);
     layer.colorName = name.toStdWString();
     layer.colorIndex = colorIndexOfRgb(rgb);
+    layer.trueColor = -1;
     list_->item(row, CExtListCtrl::ColColor)->setText(name);
 }
 

@@ -129,8 +129,10 @@ void UpdateLayer(std::int32_t id, const wchar_t* name, int colourIndex, int line
             return;
         Layer& layer = found->second;
         layer.name = text;
+        if (layer.colorIndex != colourIndex)
+            layer.trueColor = -1;
         layer.colorIndex = colourIndex;
-        layer.lineWidth = lineWidth;
+        setLayerLineWidth(layer, lineWidth);
         layer.shown = shown;
     });
 }

@@ -220,7 +220,7 @@ void DxfHatchData::clear()
     patternName.clear();
     patternType = 0;
     patternAngle = 0.0;
-    patternScale = 0.0;
+    patternScale = 1.0;
     patternDouble = false;
     patternLines.clear();
 }
@@ -383,10 +383,11 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
     hatch->pattern.name = data.patternName;
     hatch->pattern.description.clear();
     hatch->pattern.patternType = data.patternType <= 2 ? data.patternType : HatchPattern::typePredefined;
+    // A solid fill keeps them too, for the file and for a pattern chosen later.
+    hatch->pattern.angle = data.patternAngle;
+    hatch->pattern.scale = data.patternScale;
     if (!data.solidFill) {
         // The file's lines are already turned and scaled to the hatch.
-        hatch->pattern.angle = data.patternAngle;
-        hatch->pattern.scale = data.patternScale;
         for (const DxfHatchPatternLine& line : data.patternLines) {
             PatternLine out;
             out.angle = line.angle;

@@ -58,7 +58,7 @@ struct DxfHatchData {
     std::wstring patternName;       // 2, at most 255 characters
     std::uint8_t patternType = 0;   // 76: 0 user, 1 predefined, 2 custom
     double patternAngle = 0.0;      // 52
-    double patternScale = 0.0;      // 41
+    double patternScale = 1.0;      // 41
     bool patternDouble = false;     // 77
     std::vector<DxfHatchPatternLine> patternLines;
 

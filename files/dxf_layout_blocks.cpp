@@ -47,6 +47,41 @@ std::vector<const DxfLayoutBlock*> inTabOrder(const DxfLayouts& layouts)
     return order;
 }
 
+// One group of the AcDbPlotSettings part of a LAYOUT.
+void readPlotSetting(const DxfFileContext& c, LayoutPlotSettings& plot)
+{
+    switch (c.pairCode) {
+    case 1: dxfValueText(c, plot.pageSetupName); break;
+    case 2: dxfValueText(c, plot.plotterName); break;
+    case 4: dxfValueText(c, plot.paperName); break;
+    case 6: dxfValueText(c, plot.plotViewName); break;
+    case 7: dxfValueText(c, plot.styleSheet); break;
+    case 40: plot.marginLeft = dxfValueReal(c); break;
+    case 41: plot.marginBottom = dxfValueReal(c); break;
+    case 42: plot.marginRight = dxfValueReal(c); break;
+    case 43: plot.marginTop = dxfValueReal(c); break;
+    case 44: plot.paperWidth = dxfValueReal(c); break;
+    case 45: plot.paperHeight = dxfValueReal(c); break;
+    case 46: plot.originX = dxfValueReal(c); break;
+    case 47: plot.originY = dxfValueReal(c); break;
+    case 48: plot.windowMinX = dxfValueReal(c); break;
+    case 49: plot.windowMinY = dxfValueReal(c); break;
+    case 140: plot.windowMaxX = dxfValueReal(c); break;
+    case 141: plot.windowMaxY = dxfValueReal(c); break;
+    case 142: plot.scaleNumerator = dxfValueReal(c); break;
+    case 143: plot.scaleDenominator = dxfValueReal(c); break;
+    case 70: plot.flags = dxfValueInt(c); break;
+    case 72: plot.paperUnits = dxfValueInt(c); break;
+    case 73: plot.rotation = dxfValueInt(c); break;
+    case 74: plot.plotType = dxfValueInt(c); break;
+    case 75: plot.standardScale = dxfValueInt(c); break;
+    case 147: plot.scaleFactor = dxfValueReal(c); break;
+    case 148: plot.imageOriginX = dxfValueReal(c); break;
+    case 149: plot.imageOriginY = dxfValueReal(c); break;
+    default: break;
+    }
+}
+
 } // namespace
 
 bool isDxfLayoutBlockName(const std::wstring& name)
@@ -65,24 +100,42 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
 {
     // The plot settings before the marker carry a 330 of their own (the
     // owner); the layout's block record and tab order come after it.
+    bool plotGroups = false;
     bool layoutGroups = false;
     std::uint32_t record = 0;
     std::int32_t tab = 0;
     std::wstring name;
+    LayoutPlotSettings plot;
     while (dxfReadPair(c) && c.pairCode != 0) {
-        if (c.pairCode == 100)
+        if (c.pairCode == 100) {
+            plotGroups = c.pairValue == "AcDbPlotSettings";
             layoutGroups = c.pairValue == "AcDbLayout";
-        else if (layoutGroups && c.pairCode == 71)
-            tab = dxfValueInt(c);
-        else if (layoutGroups && c.pairCode == 1)
-            dxfValueText(c, name);
-        else if (layoutGroups && c.pairCode == 330)
-            record = dxfValueHex(c);
+        } else if (layoutGroups) {
+            if (c.pairCode == 71)
+                tab = dxfValueInt(c);
+            else if (c.pairCode == 1)
+                dxfValueText(c, name);
+            else if (c.pairCode == 330)
+                record = dxfValueHex(c);
+        } else if (plotGroups) {
+            readPlotSetting(c, plot);
+        }
     }
     if (record != 0) {
         layouts.tabs.emplace(record, tab);
         layouts.names.emplace(record, name);
+        layouts.plotSettings.emplace(record, std::move(plot));
     }
+}
+
+void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::uint32_t record)
+{
+    if (record == 0)
+        return;
+    if (const auto named = layouts.names.find(record); named != layouts.names.end())
+        layout.name = named->second;
+    if (const auto plot = layouts.plotSettings.find(record); plot != layouts.plotSettings.end())
+        layout.plotSettings = plot->second;
 }
 
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
@@ -107,9 +160,7 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         ++index;
         while (drawing.layoutCount() <= index)
             drawing.addLayout();
-        if (const auto named = layouts.names.find(block->recordHandle);
-            block->recordHandle != 0 && named != layouts.names.end())
-            drawing.layout(index)->name = named->second;
+        takeDxfLayoutObject(*drawing.layout(index), layouts, block->recordHandle);
         if (!block->hasEntities)
             continue;
         c.position = block->firstEntity;

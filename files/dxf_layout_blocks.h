@@ -8,6 +8,8 @@
 // whole file has been walked: by then every block definition an INSERT of
 // theirs may name is known, and so is the order.
 
+#include "layout_plot_settings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -33,6 +35,8 @@ struct DxfLayouts {
     std::map<std::uint32_t, std::int32_t> tabs;
     // LAYOUT name (1) by the handle of the layout's BLOCK_RECORD.
     std::map<std::uint32_t, std::wstring> names;
+    // The plot settings part of the LAYOUT, by the same handle.
+    std::map<std::uint32_t, LayoutPlotSettings> plotSettings;
     // The BLOCK_RECORD of "*Paper_Space", the active layout (0 when unknown).
     std::uint32_t activeRecord = 0;
 };
@@ -42,17 +46,21 @@ struct DxfLayouts {
 bool isDxfLayoutBlockName(const std::wstring& name);
 
 // In the OBJECTS section, just after a LAYOUT record: reads its pairs up to
-// the next group-0 pair and notes its tab order and name under its block
-// record (the 71, 1 and 330 that follow the AcDbLayout marker). The first
-// LAYOUT of a block record wins.
+// the next group-0 pair and notes its tab order, name and plot settings
+// under its block record (the 71, 1 and 330 that follow the AcDbLayout
+// marker). The first LAYOUT of a block record wins.
 void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
+
+// Gives a layout the name and plot settings its LAYOUT noted under the block
+// record; nothing for a record no LAYOUT named.
+void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::uint32_t record);
 
 // Reads the noted layout blocks, in tab order (blocks that no LAYOUT names
 // follow in file order), into the drawing's layouts after first: the n-th
 // (from 1) into the layout at index i + n, where i is first's index in the
 // drawing (-1 when first is not one of its layouts); layouts are added as
 // needed. Every block takes its place, an empty one too, so the layouts
-// after it keep theirs; each layout takes its LAYOUT's name. All of a block's entities go to its layout. Then
+// after it keep theirs; each layout takes its LAYOUT's name and plot settings. All of a block's entities go to its layout. Then
 // first, the active layout, moves to where its tab stands among them, so the
 // drawing's layouts are in the file's tab order. The context's read position
 // and section state are put back afterwards.

@@ -170,7 +170,7 @@ struct PendingBlock {
 
 void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   DxfLayouts* layouts)
+                   DxfLayouts* layouts, DxfDimensionBlocks* dimensionBlocks)
 {
     // Every block is noted first and its entities read afterwards, so that an
     // INSERT binds to a block defined further on as well.
@@ -185,8 +185,12 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         }
         if (layouts && blockNamesEqualIgnoringCase(header.name, L"*Paper_Space"))
             layouts->activeRecord = header.recordHandle;
-        if (rebuiltBlockName(header.name))
+        if (rebuiltBlockName(header.name)) {
+            if (dimensionBlocks && startsWithIgnoringCase(header.name, L"*d"))
+                dimensionBlocks->blocks.push_back(
+                    {header.name, header.x, header.y, header.z, c.position, c.inBlock, false});
             continue;
+        }
         const bool anonymous = header.name.front() == L'*';
         auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name), drawing.nextBlockId++,
                                                header.x, header.y, header.z,
@@ -217,6 +221,8 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                     return;
                 }
             }
+            if (dimensionBlocks)
+                readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
         };
         buildEntityFromDxf(c, drawing, host, target);
     };
@@ -226,6 +232,36 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
             added(entry.block);
     }
     resume.restore(c);
+}
+
+void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& host, DxfDimensionBlocks& blocks,
+                           const std::wstring& name)
+{
+    if (!startsWithIgnoringCase(name, L"*d"))
+        return;
+    for (DxfDimensionBlocks::Noted& noted : blocks.blocks) {
+        if (noted.defined || !blockNamesEqualIgnoringCase(noted.name, name))
+            continue;
+        noted.defined = true;
+        if (findBlockByName(drawing.model.blocks, noted.name))
+            return;
+        auto block = std::make_shared<mmBlock>(noted.name, drawing.nextBlockId++, noted.x, noted.y, noted.z,
+                                               BlockTypeAnonymous);
+        addBlock(drawing.model, block);
+        if (!noted.hasEntities)
+            return;
+        const DxfReadMark resume = DxfReadMark::of(c);
+        c.position = noted.firstEntity;
+        c.markPosition = noted.firstEntity;
+        c.sectionKind = DxfSectionBlocks;
+        c.inBlock = true;
+        DxfEntityTarget target;
+        target.block = block.get();
+        target.prepareBlock = [&](const std::wstring& inner) { readDxfDimensionBlock(c, drawing, host, blocks, inner); };
+        buildEntityFromDxf(c, drawing, host, target);
+        resume.restore(c);
+        return;
+    }
 }
 
 void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
@@ -288,17 +324,21 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     // Noted only when there is a layout to put paper space in.
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;
+    DxfDimensionBlocks dimensionBlocks;
     const DxfReadStatus status = dxfReadSections(c, [&](int32_t kind) {
         switch (kind) {
         case DxfSectionTables:
             readDxfTables(c, drawing, DxfTablesMode::Open);
             return true;
         case DxfSectionBlocks:
-            readDxfBlocks(c, drawing, host, nullptr, otherLayouts);
+            readDxfBlocks(c, drawing, host, nullptr, otherLayouts, &dimensionBlocks);
             return true;
         case DxfSectionEntities: {
             DxfEntityTarget target;
             target.layout = layout;
+            target.prepareBlock = [&](const std::wstring& name) {
+                readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
+            };
             buildEntityFromDxf(c, drawing, host, target);
             return true;
         }
@@ -330,9 +370,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         }
     }
     if (layout) {
-        if (const auto named = layouts.names.find(layouts.activeRecord);
-            layouts.activeRecord != 0 && named != layouts.names.end())
-            layout->name = named->second;
+        takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
+        layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
     }
     dxfEndProgress(c);

@@ -16,6 +16,7 @@ class DrawingData;
 class DxfHost;
 class mmBlock;
 struct DxfFileContext;
+struct DxfDimensionBlocks;
 struct DxfLayoutBlock;
 struct DxfLayouts;
 struct LayoutSpace;
@@ -89,10 +90,33 @@ std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& nam
 // definition. added hears of each named one (may be empty). When layouts is
 // given, the blocks of layouts other than the active one
 // (isDxfLayoutBlockName) are noted there for readDxfLayoutBlocks, and the
-// active one's block record.
+// active one's block record. When dimensionBlocks is given, the dimension
+// blocks are noted there, and an INSERT in a block that names one defines it.
 void readDxfBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
-                   DxfLayouts* layouts = nullptr);
+                   DxfLayouts* layouts = nullptr, DxfDimensionBlocks* dimensionBlocks = nullptr);
+
+// The dimension blocks of a file, noted by readDxfBlocks instead of being
+// defined: saving makes them again from the dimensions. An INSERT may name
+// one itself, though; readDxfDimensionBlock then defines it.
+struct DxfDimensionBlocks {
+    struct Noted {
+        std::wstring name;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        std::size_t firstEntity = 0;
+        bool hasEntities = false;
+        bool defined = false;
+    };
+    std::vector<Noted> blocks;
+};
+
+// Defines the noted dimension block of that name (ignoring case) as an
+// anonymous block with its entities, the first time it is named; nothing for
+// any other name. The context's read position and state are put back.
+void readDxfDimensionBlock(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
+                           DxfDimensionBlocks& blocks, const std::wstring& name);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

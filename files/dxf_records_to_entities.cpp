@@ -9,6 +9,7 @@
 #include "dxf_context.h"
 #include "dxf_entity_builders.h"
 #include "dxf_pairs.h"
+#include "dxf_tables.h"
 #include "hatch.h"
 #include "layer.h"
 #include "linetype_table.h"
@@ -288,16 +289,7 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
                                     const DxfEntityRecord& record)
 {
     const DimStyle* style = nullptr;
-    int32_t styleId = drawing_.currentDimStyle;
-    if (!data.styleName.empty()) {
-        for (const auto& [key, candidate] : drawing_.dimStyles) {
-            if (namesEqual(candidate.name, data.styleName)) {
-                if (candidate.id != -1)
-                    styleId = candidate.id;
-                break;
-            }
-        }
-    }
+    const int32_t styleId = dxfDimStyleNamed(drawing_, data.styleName);
     if (const auto found = drawing_.dimStyles.find(styleId); found != drawing_.dimStyles.end())
         style = &found->second;
 

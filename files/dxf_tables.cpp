@@ -136,6 +136,7 @@ bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
         case 2: readText(c, e.name); break;
         case 70: e.flags = lowByte(c); break;
         case 62: e.colorNumber = dxfValueInt(c); break;
+        case 420: e.trueColor = dxfValueInt(c) & 0xFFFFFF; break;
         case 6: readText(c, e.lineTypeName); break;
         case 370: e.lineWeight = dxfValueInt(c); break;
         case 290: e.plotFlag = dxfValueInt(c); break;
@@ -229,7 +230,9 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     const bool off = entry.colorNumber < 0;
     const int64_t number = off ? -static_cast<int64_t>(entry.colorNumber) : entry.colorNumber;
     const int32_t colorIndex = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
-    const int32_t packed = colorIndex <= 255 ? static_cast<int32_t>(colorIndexToRgb(colorIndex)) : colorIndex;
+    int32_t packed = colorIndex <= 255 ? static_cast<int32_t>(colorIndexToRgb(colorIndex)) : colorIndex;
+    if (entry.trueColor >= 0)
+        packed = ((entry.trueColor >> 16) & 0xFF) | (entry.trueColor & 0xFF00) | ((entry.trueColor & 0xFF) << 16);
 
     Layer layer;
     layer.id = drawing.nextLayerId++;
@@ -247,9 +250,28 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
         if (sameName(lineTypes[i].name, entry.lineTypeName))
             layer.lineType = static_cast<int32_t>(i);
     }
-    layer.lineWidth = entry.lineWeight < 10 ? 1 : entry.lineWeight / 10;
+    setLayerLineweight(layer, entry.lineWeight);
     layer.flag = entry.plotFlag != 0;
+    layer.frozen = (entry.flags & 1) != 0;
+    layer.locked = (entry.flags & 4) != 0;
+    layer.trueColor = entry.trueColor;
     drawing.layers[layer.id] = layer;
+}
+
+int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& named)
+{
+    // A dimension without a style name has the format's default.
+    const std::wstring name = named.empty() ? std::wstring(L"Standard") : named;
+    for (const auto& [id, style] : drawing.dimStyles) {
+        if (sameName(style.name, name))
+            return id;
+    }
+    const auto current = drawing.dimStyles.find(drawing.currentDimStyle);
+    DimStyle style = current != drawing.dimStyles.end() ? current->second : DimStyle::makeStandard(0);
+    style.id = drawing.nextDimStyleId++;
+    style.name = cut(name, kDimStyleNameLength);
+    drawing.dimStyles[style.id] = style;
+    return style.id;
 }
 
 void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry)

@@ -30,10 +30,11 @@ struct DxfDimStyleEntry {
 // One LAYER table entry.
 struct DxfLayerEntry {
     std::wstring name;         // 2
-    uint8_t flags = 0;         // 70
+    uint8_t flags = 0;         // 70: 1 frozen, 4 locked
     int32_t colorNumber = 7;   // 62; negative: the layer is off; white when missing
+    int32_t trueColor = -1;    // 420, 0xRRGGBB; -1 when missing
     std::wstring lineTypeName; // 6
-    int32_t lineWeight = 0;    // 370
+    int32_t lineWeight = -3;   // 370; default when missing
     int32_t plotFlag = 1;      // 290; plotted when the group is missing
 };
 
@@ -74,8 +75,16 @@ int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry);
 void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode);
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;
-// Continuous, index 2, when none matches).
+// Continuous, index 2, when none matches). A true colour is the colour the
+// layer is drawn with; its index, lineweight, frozen and locked flags are kept
+// for writing back.
 void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
+// The id of the dimension style an entity names (ignoring case); an empty
+// name stands for "Standard". A name the DIMSTYLE table did not hold
+// gets a style of its own, a copy of the current one (of "Standard" when
+// there is none), so that the entity keeps its style name through a save.
+int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& name);
+
 // Linetype: appended unless the table has that name; it takes the declared
 // number of dashes, but never more than were read.
 void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry);

@@ -58,12 +58,25 @@ void dxfPrepareLayouts(DxfWriteContext& ctx)
     // reads them and changes nothing.
     DrawingData& drawing = const_cast<DrawingData&>(ctx.drawing);
     const int32_t count = std::max<int32_t>(2, drawing.layoutCount());
+    std::ptrdiff_t active = 0;
+    bool activeFound = false;
     for (int32_t i = 0; i < count; ++i) {
         DxfLayoutEntry entry;
         entry.space = drawing.layout(i);
         entry.layoutName = entry.space && !entry.space->name.empty() ? entry.space->name
                                                                      : L"Layout" + std::to_wstring(i + 1);
         entry.tabOrder = i + 1;
+        if (entry.space && entry.space->activeInFile && !activeFound) {
+            active = i;
+            activeFound = true;
+        }
+        ctx.layouts.push_back(std::move(entry));
+    }
+    // The active layout is written first, as "*Paper_Space", its tab staying
+    // where it stands.
+    std::rotate(ctx.layouts.begin(), ctx.layouts.begin() + active, ctx.layouts.begin() + active + 1);
+    for (std::size_t i = 0; i < ctx.layouts.size(); ++i) {
+        DxfLayoutEntry& entry = ctx.layouts[i];
         if (i == 0) {
             entry.blockName = L"*Paper_Space";
             entry.recordHandle = 0xD2;
@@ -80,7 +93,6 @@ void dxfPrepareLayouts(DxfWriteContext& ctx)
             // Handles are taken when the records are written.
             entry.blockName = L"*Paper_Space" + std::to_wstring(i - 1);
         }
-        ctx.layouts.push_back(std::move(entry));
     }
 }
 

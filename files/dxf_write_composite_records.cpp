@@ -237,9 +237,10 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     }
     pairs.integer(75, hatch.style);
     pairs.integer(76, pattern.patternType);
+    // A solid fill has them as well.
+    pairs.real(52, pattern.angle);
+    pairs.real(41, pattern.scale);
     if (!hatch.solid) {
-        pairs.real(52, pattern.angle);
-        pairs.real(41, pattern.scale);
         pairs.integer(77, pattern.doubleFlag);
         pairs.integer(78, static_cast<int32_t>(pattern.lines.size()));
         for (const PatternLine& line : pattern.lines) {

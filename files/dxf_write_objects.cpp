@@ -97,6 +97,7 @@ struct LayoutObject {
     std::string record;
     int32_t tabOrder = 0;
     const char* extensionDictionary = ""; // the template's two layouts only
+    LayoutPlotSettings plot;
 };
 
 std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
@@ -116,6 +117,8 @@ std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
                 object.record = upperHex(entry.recordHandle);
             if (entry.tabOrder)
                 object.tabOrder = entry.tabOrder;
+            if (entry.space)
+                object.plot = entry.space->plotSettings;
         }
         if (!object.handle.empty() && !object.record.empty())
             result.push_back(std::move(object));
@@ -123,24 +126,52 @@ std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
     return result;
 }
 
+// The plot settings a layout was read with (or a new layout's).
+void writePlotSettings(DxfPairSink& pairs, const LayoutPlotSettings& plot)
+{
+    pairs.text(1, std::wstring_view(plot.pageSetupName));
+    pairs.text(2, std::wstring_view(plot.plotterName));
+    pairs.text(4, std::wstring_view(plot.paperName));
+    pairs.text(6, std::wstring_view(plot.plotViewName));
+    pairs.real(40, plot.marginLeft);
+    pairs.real(41, plot.marginBottom);
+    pairs.real(42, plot.marginRight);
+    pairs.real(43, plot.marginTop);
+    pairs.real(44, plot.paperWidth);
+    pairs.real(45, plot.paperHeight);
+    pairs.real(46, plot.originX);
+    pairs.real(47, plot.originY);
+    pairs.real(48, plot.windowMinX);
+    pairs.real(49, plot.windowMinY);
+    pairs.real(140, plot.windowMaxX);
+    pairs.real(141, plot.windowMaxY);
+    pairs.real(142, plot.scaleNumerator);
+    pairs.real(143, plot.scaleDenominator);
+    pairs.integer(70, plot.flags);
+    pairs.integer(72, plot.paperUnits);
+    pairs.integer(73, plot.rotation);
+    pairs.integer(74, plot.plotType);
+    pairs.text(7, std::wstring_view(plot.styleSheet));
+    pairs.integer(75, plot.standardScale);
+    pairs.real(147, plot.scaleFactor);
+    pairs.real(148, plot.imageOriginX);
+    pairs.real(149, plot.imageOriginY);
+}
+
 // The plot settings and layout groups from 1 to 76 that all layouts share in
-// form; the model layout differs in its plot settings.
-void writeLayoutBody(DxfPairSink& pairs, bool model, const std::wstring& name, int32_t tabOrder)
+// form; the model layout has fixed plot settings of its own.
+void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const std::wstring& name, int32_t tabOrder)
 {
     pairs.text(100, "AcDbPlotSettings");
-    pairs.text(1, "");
-    if (model) {
+    if (plot) {
+        writePlotSettings(pairs, *plot);
+    } else {
+        pairs.text(1, "");
         writePairs(pairs, {{2, "none_device"}, {4, "ISO_A4_(210.00_x_297.00_MM)"}, {6, ""}, {40, 7.5}, {41, 20.0},
                            {42, 7.5},      {43, 20.0},  {44, 210.0}, {45, 297.0}, {46, 11.549999}, {47, -13.65},
                            {48, 0.0},      {49, 0.0},   {140, 0.0},  {141, 0.0},  {142, 1.0},      {143, 8.704085},
                            {70, 11952},    {72, 1},     {73, 0},     {74, 0},     {7, ""},         {75, 0},
                            {147, 0.114889}, {148, 0.0}, {149, 0.0}});
-    } else {
-        writePairs(pairs, {{2, "/home/user/.local/share/Tarvex/Plotters/Default Windows System Printer.pc3"},
-                           {4, ""},   {6, ""},    {40, 0.0},  {41, 0.0}, {42, 0.0}, {43, 0.0},  {44, 0.0},
-                           {45, 0.0}, {46, 0.0},  {47, 0.0},  {48, 0.0}, {49, 0.0}, {140, 0.0}, {141, 0.0},
-                           {142, 1.0}, {143, 1.0}, {70, 688}, {72, 0},   {73, 0},   {74, 5},    {7, ""},
-                           {75, 16},  {147, 1.0}, {148, 0.0}, {149, 0.0}});
     }
     pairs.text(100, "AcDbLayout");
     pairs.text(1, std::wstring_view(name));
@@ -155,11 +186,11 @@ void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
 {
     for (const LayoutObject& layout : layouts) {
         writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", layout.extensionDictionary);
-        writeLayoutBody(pairs, false, layout.name, layout.tabOrder);
+        writeLayoutBody(pairs, &layout.plot, layout.name, layout.tabOrder);
         pairs.text(330, std::string_view(layout.record));
     }
     writeHead(pairs, "LAYOUT", "22", "1A", "1A", "204");
-    writeLayoutBody(pairs, true, L"Model", 0);
+    writeLayoutBody(pairs, nullptr, L"Model", 0);
     writePairs(pairs, {{330, "1F"}, {331, "EA"}, {1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"},
                        {1000, "Not applicable"},
                        {1000, "The layout will not be plotted unless a new plotter configuration name is selected."},

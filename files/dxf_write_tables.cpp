@@ -156,12 +156,6 @@ bool isDefpoints(const std::wstring& name)
     return dxfFoldName(name) == L"DEFPOINTS";
 }
 
-int32_t layerLineweight(int32_t lineWidth)
-{
-    const std::int64_t hundredths = static_cast<std::int64_t>(lineWidth) * 10;
-    return dxfLayerLineweight(static_cast<int>(std::clamp<std::int64_t>(hundredths, -1, 1000)));
-}
-
 bool writeLayerTable(DxfWriteContext& ctx)
 {
     const LayerMap& layers = ctx.drawing.layers;
@@ -180,7 +174,7 @@ bool writeLayerTable(DxfWriteContext& ctx)
         values.name = L"0";
         values.colorIndex = fallback.colorIndex;
         values.lineTypeName = L"Continuous";
-        values.lineWeight = layerLineweight(fallback.lineWidth);
+        values.lineWeight = dxfLayerLineweightOf(fallback);
         values.plot = true;
         ok &= writeDxfLayer(ctx, values);
     }
@@ -197,13 +191,16 @@ bool writeLayerTable(DxfWriteContext& ctx)
             values.name = taken.claim(layer.name);
         }
         values.colorIndex = layer.colorIndex;
+        values.trueColor = dxfLayerTrueColorOf(layer);
         // By layer and by block mean nothing on a layer.
         values.lineTypeName = layer.lineType > LineTypeByBlock ? ctx.lineTypeName(layer.lineType) : std::wstring();
         if (values.lineTypeName.empty())
             values.lineTypeName = L"Continuous";
-        values.lineWeight = layerLineweight(layer.lineWidth);
+        values.lineWeight = dxfLayerLineweightOf(layer);
         values.plot = layer.flag && !isDefpoints(layer.name);
         values.off = !layer.shown;
+        values.frozen = layer.frozen;
+        values.locked = layer.locked;
         ctx.layerNames[id] = values.name;
         ok &= writeDxfLayer(ctx, values);
     }
@@ -301,12 +298,32 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
     if (layer0)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
     p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
-    p.text(2, layer.name).integer(70, 0);
+    p.text(2, layer.name).integer(70, (layer.frozen ? 1 : 0) | (layer.locked ? 4 : 0));
     const int32_t color = layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex;
     p.integer(62, layer.off ? -color : color);
+    if (layer.trueColor >= 0)
+        p.integer(420, layer.trueColor);
     p.text(6, layer.lineTypeName).integer(290, layer.plot ? 1 : 0).integer(370, layer.lineWeight);
     p.text(390, "F");
     return p.ok();
+}
+
+int32_t dxfLayerLineweightOf(const Layer& layer)
+{
+    if (lineWidthOfLineweight(layer.lineWeight) == layer.lineWidth)
+        return dxfLineweight(layer.lineWeight);
+    const std::int64_t hundredths = static_cast<std::int64_t>(layer.lineWidth) * 10;
+    return dxfLayerLineweight(static_cast<int>(std::clamp<std::int64_t>(hundredths, -1, 1000)));
+}
+
+int32_t dxfLayerTrueColorOf(const Layer& layer)
+{
+    if (layer.trueColor >= 0)
+        return layer.trueColor & 0xFFFFFF;
+    if (layer.colorIndex <= 255)
+        return -1;
+    const auto rgb = static_cast<std::uint32_t>(layer.color);
+    return static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
 }
 
 bool addDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)

@@ -22,11 +22,23 @@ bool dxfEndTable(DxfFileContext* file);
 struct DxfLayerValues {
     std::wstring name;         // written whole
     int32_t colorIndex = 7;    // outside 1..255 written as 255
+    int32_t trueColor = -1;    // group 420, 0xRRGGBB; not written when negative
     std::wstring lineTypeName; // a name the LTYPE table holds
     int32_t lineWeight = DxfLineweightDefault; // group 370, already a valid lineweight
     bool plot = true;
     bool off = false;          // written as a negative colour
+    bool frozen = false;
+    bool locked = false;
 };
+
+// The group 370 a layer is saved with: the lineweight it was read or set
+// with while that still gives its pixel width, else one from the width (a
+// width changed on its own, as modules do).
+int32_t dxfLayerLineweightOf(const Layer& layer);
+
+// The group 420 a layer is saved with: its true colour, or the colour of a
+// layer whose colour has no palette index; -1 for none.
+int32_t dxfLayerTrueColorOf(const Layer& layer);
 
 // One LAYER record: handle 10 for the layer named exactly "0", the next
 // handle for any other. True when every pair was written.

@@ -67,9 +67,10 @@ inline constexpr std::uint32_t ModelSpaceDictionary = 0x1CE;
 
 inline constexpr std::uint32_t dxfFirstFreeHandle = 891; // 37b
 
-// One paper-space layout as the file carries it. Index i of the writer's
-// list is DrawingData::layout(i); the file always has at least two layouts
-// (the template's), so space may be null for the second one or both.
+// One paper-space layout as the file carries it. The writer's list holds
+// DrawingData::layout(i) with tab order i + 1, the layout active in the file
+// moved to the front; the file always has at least two layouts (the
+// template's), so space may be null for the second one or both.
 //   0: "*Paper_Space",  "Layout1", record D2, layout D3, BLOCK D4, ENDBLK D5;
 //      its entities go in the ENTITIES section.
 //   1: "*Paper_Space0", "Layout2", record D6, layout D7, BLOCK D8, ENDBLK D9.

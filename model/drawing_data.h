@@ -2,6 +2,7 @@
 
 #include "id_index.h"
 #include "layer.h"
+#include "layout_plot_settings.h"
 #include "raster_image_def.h"
 #include "selection_set.h"
 #include "text_style_table.h"
@@ -82,6 +83,10 @@ mmBlock* findBlock(const EntitySpace& space, int32_t id);
 struct LayoutSpace : EntitySpace {
     // The tab's name; empty gives "Layout" and the layout's number from 1.
     std::wstring name;
+    LayoutPlotSettings plotSettings;
+    // The layout a read file had active; a save makes it the active one
+    // again, wherever its tab stands.
+    bool activeInFile = false;
     std::vector<int32_t> viewportIds;
     std::vector<float> viewportShiftX;  // anchor, pixels
     std::vector<float> viewportShiftY;

@@ -20,9 +20,27 @@ Layer Layer::makeDefault(int32_t id, std::wstring name)
     layer.shown = true;
     layer.selectable = true;
     layer.lineType = kContinuous;
-    layer.lineWidth = 1;
+    setLayerLineweight(layer, -3);
     layer.flag = true;
     return layer;
+}
+
+int32_t lineWidthOfLineweight(int32_t lineWeight)
+{
+    return lineWeight < 10 ? 1 : lineWeight / 10;
+}
+
+void setLayerLineweight(Layer& layer, int32_t lineWeight)
+{
+    layer.lineWeight = lineWeight;
+    layer.lineWidth = lineWidthOfLineweight(lineWeight);
+}
+
+void setLayerLineWidth(Layer& layer, int32_t lineWidth)
+{
+    if (lineWidthOfLineweight(layer.lineWeight) != lineWidth)
+        layer.lineWeight = lineWidth * 10;
+    layer.lineWidth = lineWidth;
 }
 
 int32_t getLayerLineType(int32_t layerId, const LayerMap& layers)

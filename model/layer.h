@@ -14,8 +14,15 @@ struct Layer {
     bool shown = false;      // entities on the layer are drawn
     bool selectable = false; // entities on the layer can be selected
     int32_t lineType = 0;    // index into the process-wide linetype table
-    int32_t lineWidth = 0;   // pixels
+    int32_t lineWidth = 0;   // pixels, what entities on the layer are drawn with
+    // The lineweight the file gave, in hundredths of a millimetre (-3 default),
+    // kept beside the pixel width so that a save writes it back unchanged.
+    int32_t lineWeight = -3;
     bool flag = false;       // set on every layer the program creates
+    bool frozen = false;     // kept for the file; the program draws by shown
+    bool locked = false;     // kept for the file; the program selects by selectable
+    // Group 420 of the file, 0xRRGGBB; -1 when the layer has only its index.
+    int32_t trueColor = -1;
 
     // The values every layer the program makes starts with: white,
     // Continuous, width 1, shown and selectable. Layer "0" of a new drawing
@@ -24,6 +31,17 @@ struct Layer {
 };
 
 using LayerMap = std::map<int32_t, Layer>;
+
+// The pixel width a lineweight in hundredths of a millimetre is drawn with:
+// a tenth of it, at least 1 (every negative setting gives 1).
+int32_t lineWidthOfLineweight(int32_t lineWeight);
+
+// Sets a layer's lineweight and the pixel width drawn for it together.
+void setLayerLineweight(Layer& layer, int32_t lineWeight);
+
+// Sets a layer's pixel width as typed: the lineweight stays while it gives
+// that width, else it becomes ten times the width.
+void setLayerLineWidth(Layer& layer, int32_t lineWidth);
 
 // The linetype index of the layer with that id; -1 when there is none.
 int32_t getLayerLineType(int32_t layerId, const LayerMap& layers);

@@ -421,6 +421,12 @@ for path in sys.argv[1:]:
     for d in doc.dimstyles:
         print('D\t%s\t%r' % (name(d.dxf.name), d.dxf.get('dimtxt', 0.0)))
     for b in doc.blocks:
+        for e in b.query('DIMENSION'):
+            print('d\t' + name(e.dxf.dimstyle))
+        for e in b.query('INSERT'):
+            if e.dxf.name.lower().startswith('*d'):
+                print('i\t' + name(e.dxf.name))
+    for b in doc.blocks:
         if b.name.upper() in defined:
             print('B\t' + name(b.name))
 )PY";
@@ -429,6 +435,8 @@ struct EzdxfTables {
     std::map<std::string, std::pair<int, bool>> layers; // folded name -> colour, off
     std::set<std::string> lineTypes;
     std::map<std::string, double> dimStyles;
+    std::set<std::string> dimensionStyles; // named by dimensions, in the table or not
+    std::set<std::string> insertedDimensionBlocks; // folded "*D..." names an INSERT names
     std::set<std::string> blocks;
 };
 
@@ -502,6 +510,10 @@ std::map<std::string, EzdxfTables> runEzdxf(const std::vector<fs::path>& files, 
             current->lineTypes.insert(fold(fields[1]));
         else if (fields[0] == "D" && fields.size() == 3)
             current->dimStyles.emplace(fold(fields[1]), std::stod(fields[2]));
+        else if (fields[0] == "i" && fields.size() == 2)
+            current->insertedDimensionBlocks.insert(fold(fields[1]));
+        else if (fields[0] == "d" && fields.size() == 2)
+            current->dimensionStyles.insert(fold(fields[1]));
         else if (fields[0] == "B" && fields.size() == 2)
             current->blocks.insert(fields[1]);
     }
@@ -565,7 +577,11 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
             const std::string folded = fold(toUtf8(style.name));
             dimStyles.insert(folded);
             const auto it = expected.dimStyles.find(folded);
-            ASSERT_NE(it, expected.dimStyles.end()) << path << " dimension style " << folded;
+            if (it == expected.dimStyles.end()) {
+                // A style the table lacks is added for the dimensions that name it.
+                EXPECT_TRUE(expected.dimensionStyles.count(folded)) << path << " dimension style " << folded;
+                continue;
+            }
             if (it->second != 0.0) {
                 EXPECT_DOUBLE_EQ(style.textHeight, it->second) << path << " dimension style " << folded;
             }
@@ -577,12 +593,14 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
         for (const auto& [id, block] : drawing.model.blocks)
             blocks.insert(toUtf8(block->name));
         // Every block but the spaces' and the dimension blocks, which are
-        // made again; anonymous ones too.
+        // made again (unless an INSERT names one itself); anonymous ones too.
         std::set<std::string> kept;
         for (const std::string& name : expected.blocks) {
             const std::string lower = fold(name);
+            const bool dimensionBlock = lower.rfind(fold("*d"), 0) == 0;
             if (!name.empty() && name[0] != '$' && lower.rfind(fold("*model_space"), 0) != 0 &&
-                lower.rfind(fold("*paper_space"), 0) != 0 && lower.rfind(fold("*d"), 0) != 0)
+                lower.rfind(fold("*paper_space"), 0) != 0 &&
+                (!dimensionBlock || expected.insertedDimensionBlocks.count(lower)))
                 kept.insert(name);
         }
         EXPECT_EQ(blocks, kept) << path;

@@ -704,8 +704,10 @@ TEST_F(EntityRecords, SolidHatchWithPolylinePath)
     });
     EXPECT_EQ(values(record, 42).size(), 4u);
     EXPECT_EQ(values(record, 10)[2], "4.000000"); // the second vertex, back in drawing coordinates
-    for (int code : {52, 41, 77, 78})
+    for (int code : {77, 78})
         EXPECT_EQ(positionOf(record, code), -1) << code;
+    EXPECT_EQ(values(record, 52), (std::vector<std::string>{"0.000000"})) << "a solid fill keeps its angle";
+    EXPECT_EQ(values(record, 41), (std::vector<std::string>{"1.000000"})) << "and its scale";
     EXPECT_GE(positionOf(record, 75), 0);
     EXPECT_GE(positionOf(record, 76), 0);
 }

@@ -134,7 +134,7 @@ TEST_F(TablesTest, LayerValuesAsWritten)
         const char* plot290;
     };
     const Case cases[] = {
-        {L"0", 7, 1, true, "7", "9", "1"},
+        {L"0", 7, 1, true, "7", "-3", "1"}, // the default lineweight of a new layer
         {L"0-walls", 300, 25, true, "255", "211", "1"},  // 250 is no lineweight
         {L"01", -7, 0, true, "255", "0", "1"},
         {L"DefPoints", 256, 5, true, "255", "50", "0"},

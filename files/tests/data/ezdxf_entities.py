@@ -14,7 +14,8 @@ POLYLINE become 2D polylines, any other POLYLINE a 3D polyline; the sheet's
 own viewport (id 1, or the first with id 0 in another layout's block) and
 viewports outside a sheet, references to blocks that are not read and
 dimensions of unknown kinds are dropped; the spaces' blocks, dimension blocks
-("*D...") and names beginning with "$" are not read. A layer the table lacks
+("*D...", unless an INSERT names one itself) and names beginning with "$" are
+not read. A layer the table lacks
 is made under the entity's name; a true colour gives the nearest palette
 index (compared here as the colour itself). The active layout is "paper"; the other layouts follow as "layout 1",
 "layout 2" ... in tab order (ties in the file order of their blocks).
@@ -217,12 +218,33 @@ def kept(e, space_kind, known, state=None):
     return cls
 
 
+def inserted_dimension_blocks(doc, order, active):
+    """Dimension blocks that an INSERT names itself: Tarvex defines them when
+    that INSERT is read, so after the other blocks (those named in blocks
+    first, then in model space and paper space)."""
+    named = []
+    def note(entities):
+        for e in entities:
+            if e.dxftype() == "INSERT":
+                n = e.dxf.name
+                if n.lower().startswith("*d") and n in doc.blocks and n.lower() not in [m.lower() for m in named]:
+                    named.append(n)
+                    note(doc.blocks.get(n))
+    for name in order:
+        if name in doc.blocks:
+            note(doc.blocks.get(name))
+    note(doc.modelspace())
+    note(active)
+    return named
+
+
 def spaces(doc, path):
     """(space name, kind, entities, names of blocks an INSERT there binds to)."""
     in_file = block_order(path)
-    order = read_blocks(in_file)
-    everything = {n.lower() for n in order}
     active = doc.layouts.active_layout()
+    order = read_blocks(in_file)
+    order += inserted_dimension_blocks(doc, order, active)
+    everything = {n.lower() for n in order}
     out = [("model", "model", doc.modelspace(), everything),
            ("paper", "paper", active, everything)]
     # Every block binds to every block read, whatever the order.
