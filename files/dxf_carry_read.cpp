@@ -56,6 +56,9 @@ bool keepable(std::string_view kind, const std::vector<CarriedPair>& pairs)
     // again on saving.
     if (kind == "SHAPE" || kind == "ARC_DIMENSION" || kind == "LARGE_RADIAL_DIMENSION")
         return false;
+    // Records of the oldest files that are no entities.
+    if (kind == "REPEAT" || kind == "ENDREP")
+        return false;
     bool inGroup = false;
     std::wstring mlineStyle;
     for (const CarriedPair& pair : pairs) {
