@@ -55,6 +55,10 @@ public:
     // The next entity record starts: ATTRIBs after it belong to no INSERT
     // unless added says so.
     void recordStarts() { target_.attributeOwner = -1; }
+    // A record of a kind the drawing builds built nothing (an INSERT of a
+    // block the file lacks, a hatch whose edges do not chain ...): counted
+    // in notRead. Viewports are left out: the sheet's own one is made anew.
+    void notBuilt(std::int16_t kind);
 
     // On a record's group-0 pair: true when the record was taken (kept or
     // counted), with the next record's group-0 pair current; false leaves

@@ -331,7 +331,8 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
     while (readDxfEntityRecord(context, record, geometry)) {
         if (carry)
             carry->recordStarts();
-        builder.build(record, geometry);
+        if (!builder.build(record, geometry) && carry)
+            carry->notBuilt(record.kind);
     }
     if (carry)
         carry->leave(outer);

@@ -3,6 +3,7 @@
 // drawing only carries, and a second save writes the same file.
 
 #include "drawing_data.h"
+#include "linetype_table.h"
 #include "dxf_open.h"
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -46,6 +47,19 @@ std::vector<std::string> runPython(const std::string& arguments)
     return lines;
 }
 
+// The linetype list of a new session: a file read adds its own to it, and
+// what an earlier file added must not change how the next one reads.
+void freshLineTypes()
+{
+    auto named = [](const wchar_t* name) {
+        LineType type;
+        type.name = name;
+        return type;
+    };
+    masterLineTypes() = {named(L"ByLayer"), named(L"ByBlock"), named(L"Continuous")};
+    publishLineTypes();
+}
+
 std::string readAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -72,7 +86,6 @@ const Exception kExceptions[] = {
     {"libredwg/example_r13.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"skymakerolof-dxf/issue42.dxf", "ARC", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "ARC", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"*", "ARC", "lineweight", "entity lineweights are kept only on some kinds"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "ARC", "start_angle", "held differently in the model"},
@@ -86,9 +99,6 @@ const Exception kExceptions[] = {
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"skymakerolof-dxf/issue42.dxf", "CIRCLE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"skymakerolof-dxf/dimension-vertical.dxf", "CIRCLE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"skymakerolof-dxf/floorplan.dxf", "CIRCLE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"netdxf/sample.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
     {"skymakerolof-dxf/floorplan.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
     {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
@@ -125,8 +135,6 @@ const Exception kExceptions[] = {
     {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "held differently in the model"},
     {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "end_param", "held differently in the model"},
     {"*", "ELLIPSE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "lineweight", "entity lineweights are kept only on some kinds"},
     {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
     {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
@@ -139,7 +147,6 @@ const Exception kExceptions[] = {
     {"*", "HATCH", "associative", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"dxf-parser/api-cw750-details.dxf", "HATCH", "invisible", "hatches are written from the model's pattern, without association, pixel size or transparency"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "linetype", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "lineweight", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "HATCH", "ltscale", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"ezdxf/clockwise_arcs_hatch.dxf", "HATCH", "pattern_angle", "hatches are written from the model's pattern, without association, pixel size or transparency"},
@@ -181,7 +188,6 @@ const Exception kExceptions[] = {
     {"*", "INSERT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"skymakerolof-dxf/floorplan.dxf", "INSERT", "extrusion", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
     {"*", "INSERT", "insert", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
-    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "INSERT", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"skymakerolof-dxf/issue28.dxf", "INSERT", "lineweight", "entity lineweights are kept only on some kinds"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "INSERT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "INSERT", "rotation", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
@@ -199,9 +205,6 @@ const Exception kExceptions[] = {
     {"ezdxf/dxf_unicode.dxf", "LAYER", "missing", "a layer name with characters the file's code page lacks is written escaped"},
     {"*", "LAYER", "true colour", "a layer's true colour is not kept"},
     {"*", "LEADER", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/2000/Leader.dxf", "LEADER", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"libredwg/2004/Leader.dxf", "LEADER", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"libredwg/r14/Leader.dxf", "LEADER", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"libredwg/example_2000.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_2004.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
@@ -229,7 +232,6 @@ const Exception kExceptions[] = {
     {"qcad/flange.dxf", "LWPOLYLINE", "flags", "polyline widths and elevation are not kept"},
     {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "flags", "polyline widths and elevation are not kept"},
     {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "LWPOLYLINE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"ezdxf/VP4.dxf", "LWPOLYLINE", "points", "polyline widths and elevation are not kept"},
@@ -267,7 +269,6 @@ const Exception kExceptions[] = {
     {"libredwg/example_r13.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
     {"ezdxf/Leica_Disto_S910.dxf", "POINT", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "POINT", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
     {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
@@ -279,7 +280,6 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"*", "POLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
     {"*", "POLYLINE", "flags", "polyface and mesh POLYLINEs are read as 3D polylines"},
-    {"skymakerolof-dxf/polyfacemesh.dxf", "POLYLINE", "linetype", "polyface and mesh POLYLINEs are read as 3D polylines"},
     {"*", "POLYLINE", "m_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
     {"*", "POLYLINE", "n_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
     {"*", "RAY", "count", "DWG import reads no such entity or carries none"},
@@ -287,7 +287,6 @@ const Exception kExceptions[] = {
     {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "SOLID", "count", "DWG import reads no such entity or carries none"},
-    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "SOLID", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
     {"*", "SPLINE", "control points", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
@@ -299,7 +298,6 @@ const Exception kExceptions[] = {
     {"*", "SPLINE", "flags", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "knot_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
-    {"qcad/example00.dxf", "SPLINE", "linetype", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "start_tangent", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "TEXT", "align_point", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
@@ -370,6 +368,7 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
             original.replace_extension(".dxf");
             scope = "model";
         }
+        freshLineTypes();
         OpenedDrawing opened(path);
         if (!opened.opened)
             continue;
@@ -446,28 +445,14 @@ std::string firstDifference(const std::string& a, const std::string& b)
 // Files whose second save still differs from the first, and why.
 // clang-format off
 const std::map<std::string, std::string> kSecondSaveDiffers = {
-    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "an explicit Continuous linetype is read back as ByLayer"},
-    {"csharp-dwg-lib/sample_AC1014.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"csharp-dwg-lib/sample_AC1015.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "an explicit Continuous linetype is read back as ByLayer"},
-    {"csharp-dwg-lib/sample_AC1018.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "an explicit Continuous linetype is read back as ByLayer"},
     {"debian/openscad-testing-data/dim-all.dxf", "dimension blocks made again hold more entities the second time"},
-    {"dxf-parser/api-cw750-details.dxf", "a ByBlock linetype is read back as ByLayer"},
+    {"dxf-parser/api-cw750-details.dxf", "a ByBlock linetype comes back as Continuous"},
     {"ezdxf/viewports.dxf", "extents are measured anew from what is drawn"},
     {"libredwg/2000/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/2000/TS1.dwg", "an explicit Continuous linetype is read back as ByLayer"},
     {"libredwg/2000/TS1.dxf", "the angle is written from the geometry, not as read"},
-    {"libredwg/2000/entities-2d.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"libredwg/2000/entities-3d.dwg", "an explicit Continuous linetype is read back as ByLayer"},
     {"libredwg/2004/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/example_2000.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"libredwg/example_2004.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"libredwg/example_r13.dwg", "an explicit Continuous linetype is read back as ByLayer"},
-    {"libredwg/example_r14.dwg", "an explicit Continuous linetype is read back as ByLayer"},
     {"libredwg/r11/entities-2d.dxf", "extents are measured anew from what is drawn"},
     {"libredwg/r14/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"netdxf/sample.dxf", "an explicit Continuous linetype is read back as ByLayer"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "the angle is written from the geometry, not as read"},
     {"skymakerolof-dxf/elliptical-arc7.dxf", "extents are measured anew from what is drawn"},
     {"skymakerolof-dxf/floorplan.dxf", "the angle is written from the geometry, not as read"},
@@ -484,12 +469,14 @@ TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
 {
     int compared = 0;
     for (const fs::path& path : roundTripDrawings(kTestData)) {
+        freshLineTypes();
         OpenedDrawing first(path);
         if (!first.opened)
             continue;
         const fs::path once = env.file("once.dxf");
         const fs::path twice = env.file("twice.dxf");
         ASSERT_TRUE(first.save(once)) << path;
+        freshLineTypes();
         OpenedDrawing second(once);
         ASSERT_TRUE(second.opened) << path;
         ASSERT_TRUE(second.save(twice)) << path;
@@ -510,6 +497,7 @@ TEST_F(DxfCarryRoundTrip, AttributesFollowTheirInsertWithTheirValues)
     const fs::path path = kTestData / "ezdxf/multi_insert_with_attribs.dxf";
     if (!fs::exists(path))
         GTEST_SKIP() << path;
+    freshLineTypes();
     OpenedDrawing opened(path);
     ASSERT_TRUE(opened.opened);
     const std::string saved = env.file("attribs.dxf");
@@ -531,8 +519,9 @@ namespace {
 
 // A drawing with records the model does not build: in order among lines in
 // model space, in paper space, in a block, ATTRIBs after their INSERT, and
-// what a save could not keep valid (a MULTILEADER naming its style object,
-// an ATTRIB without an INSERT).
+// what is not read: a MULTILEADER naming its style object (a save could not
+// keep it valid), an INSERT of a missing block with its ATTRIB, an ATTRIB
+// without an INSERT.
 const char* const kCarriedFixture =
     "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
     "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
@@ -553,6 +542,8 @@ const char* const kCarriedFixture =
     "0\nSEQEND\n8\n0\n"
     "0\nXLINE\n8\nNowhere\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
     "0\nMULTILEADER\n8\n0\n340\n12E\n"
+    "0\nINSERT\n8\n0\n66\n1\n2\nMISSING\n10\n0\n20\n0\n30\n0\n"
+    "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\ngone\n2\nX\n70\n0\n0\nSEQEND\n8\n0\n"
     "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nlost\n2\nX\n70\n0\n"
     "0\nRAY\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
     "0\nENDSEC\n0\nEOF\n";
@@ -582,11 +573,12 @@ TEST_F(DxfCarryRoundTrip, RecordsTheDrawingDoesNotBuildAreWrittenBackInTheirPlac
     const fs::path input = env.file("carried.dxf");
     std::ofstream(input) << kCarriedFixture;
 
+    freshLineTypes();
     DrawingData drawing;
     LayoutSpace& layout = drawing.addLayout();
     const DxfReadResult result = readDxfDrawing(input, drawing, defaultDxfHost(), &layout);
     ASSERT_TRUE(result.opened());
-    EXPECT_EQ(result.notRead.list(), L"1 ATTRIB, 1 MULTILEADER");
+    EXPECT_EQ(result.notRead.list(), L"2 ATTRIB, 1 INSERT, 1 MULTILEADER");
     EXPECT_TRUE(result.notKeptOnSave.empty());
 
     const fs::path saved = env.file("saved.dxf");
