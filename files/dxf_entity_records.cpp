@@ -1,5 +1,6 @@
 #include "dxf_entity_records.h"
 
+#include "dxf_carry_read.h"
 #include "dxf_pairs.h"
 
 #include <string_view>
@@ -95,6 +96,8 @@ bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGe
 
     bool result = false;
     for (;;) {
+        if (dxfCarryRecord(context))
+            continue;
         if (const RecordReader read = findReader(context.pairValue)) {
             read(context, record, geometry);
             result = true;

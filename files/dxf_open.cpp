@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "drawing_data.h"
+#include "dxf_carry_read.h"
 #include "dxf_context.h"
 #include "dxf_layout_blocks.h"
 #include "dxf_pairs.h"
@@ -315,6 +316,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         return {DxfReadStatus::CannotOpen};
     DxfFileContext& c = *handle;
     c.headerVariables = &drawing.fileVariables;
+    DxfCarryReader carry(drawing);
+    c.carry = &carry;
     const DxfReadStatus format = dxfCheckFormat(c);
     if (format != DxfReadStatus::Ok)
         return {format};
@@ -377,5 +380,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     dxfEndProgress(c);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
-    return {status};
+    DxfReadResult result{status};
+    result.notRead = carry.notRead;
+    return result;
 }

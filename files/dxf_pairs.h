@@ -47,6 +47,7 @@ enum DxfTableCode : int32_t {
 // whole file mapped into memory: values are string_views into it, valid
 // while the context is open, so reading a pair allocates nothing.
 struct DrawingFileVariables;
+class DxfCarryReader;
 
 struct DxfFileContext {
     DxfFileContext();
@@ -62,6 +63,8 @@ struct DxfFileContext {
     // $CLAYER and $DIMSTYLE as the HEADER names them (read with the above).
     std::wstring headerLayerName;
     std::wstring headerDimStyleName;
+    // Keeps the entity records the drawing does not build; null: skipped.
+    DxfCarryReader* carry = nullptr;
     const char* data = nullptr;     // the file's bytes
     std::size_t fileSize = 0;
     std::size_t position = 0;       // offset of the next byte to read

@@ -6,6 +6,7 @@
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
+#include "dxf_carry_read.h"
 #include "dxf_context.h"
 #include "dxf_entity_builders.h"
 #include "dxf_pairs.h"
@@ -38,7 +39,7 @@ bool namesEqual(const std::wstring& a, const std::wstring& b)
 // while entities are read.
 class DxfEntityBuilder {
 public:
-    DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target);
+    DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target, DxfCarryReader* carry);
 
     // Builds the record's entity and adds it; false when the record builds
     // nothing (SOLID, the sheet's own viewport or one without a layout, an
@@ -50,6 +51,7 @@ private:
     DrawingData& drawing_;
     DxfHost& host_;
     DxfEntityTarget target_;
+    DxfCarryReader* carry_;
     std::wstring lastLayerName_;
     int lastLayerId_ = 0;
     bool haveLayer_ = false;
@@ -71,8 +73,9 @@ private:
     bool addDimension(const DxfDimensionData& data, const mmObject& attributes, const DxfEntityRecord& record);
 };
 
-DxfEntityBuilder::DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target)
-    : drawing_(drawing), host_(host), target_(target)
+DxfEntityBuilder::DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target,
+                                   DxfCarryReader* carry)
+    : drawing_(drawing), host_(host), target_(target), carry_(carry)
 {
 }
 
@@ -181,12 +184,18 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
 {
     if (!entity)
         return false;
-    if (target_.block)
-        return target_.block->addObject(entity);
-    EntitySpace& space = toLayout(record) ? static_cast<EntitySpace&>(*target_.layout) : drawing_.model;
-    if (!AddEntity(space, entity))
-        return false;
-    ++space.nextId;
+    if (target_.block) {
+        if (!target_.block->addObject(entity))
+            return false;
+    } else {
+        EntitySpace& space = toLayout(record) ? static_cast<EntitySpace&>(*target_.layout) : drawing_.model;
+        if (!AddEntity(space, entity))
+            return false;
+        ++space.nextId;
+    }
+    // Records carried after this one follow it again on saving.
+    if (carry_)
+        carry_->added(entity->id, toLayout(record), entity->typeCode == EntityTypeBlockRef);
     return true;
 }
 
@@ -307,9 +316,19 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
 
 void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target)
 {
-    DxfEntityBuilder builder(drawing, host, target);
+    DxfCarryReader* carry = context.carry;
+    DxfCarryReader::Target outer;
+    if (carry)
+        outer = carry->enter(target.block, target.layout, target.layoutBlock);
+    DxfEntityBuilder builder(drawing, host, target, carry);
     DxfEntityRecord record;
     DxfGeometry geometry;
-    while (readDxfEntityRecord(context, record, geometry))
-        builder.build(record, geometry);
+    while (readDxfEntityRecord(context, record, geometry)) {
+        if (carry)
+            carry->recordStarts();
+        if (!builder.build(record, geometry) && carry)
+            carry->notBuilt(record.kind);
+    }
+    if (carry)
+        carry->leave(outer);
 }

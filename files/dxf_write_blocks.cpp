@@ -1,6 +1,7 @@
 #include "dxf_write_blocks.h"
 
 #include "block.h"
+#include "dxf_carry_write.h"
 #include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
@@ -29,16 +30,16 @@ void blockRecordBody(Pairs& p, const std::wstring& name, std::uint32_t layoutHan
     p.text(2, name).handle(340, layoutHandle);
 }
 
-// The entities of one space or block, with the owner and flags set for them.
-bool writeEntities(DxfWriteContext& ctx, const EntityList& entities, bool skipErased)
+// The entities of one space or block with the records carried there, with
+// the owner and flags set for them.
+bool writeEntities(DxfWriteContext& ctx, const EntityList& entities, bool skipErased, const EntitySpace* space,
+                   std::int32_t blockId)
 {
-    bool ok = true;
-    for (const EntityPtr& entity : entities) {
-        if (!entity || (skipErased && entity->erased))
-            continue;
-        ok &= writeDxfEntities(ctx, *entity);
-    }
-    return ok;
+    DxfCarriedWriter carried(ctx, space, blockId);
+    bool ok = carried.begin();
+    for (const EntityPtr& entity : entities)
+        ok &= carried.entity(entity.get(), entity && !(skipErased && entity->erased));
+    return carried.end() && ok;
 }
 
 void enterSpace(DxfWriteContext& ctx, std::uint32_t owner, bool paperSpace, bool inBlock, const EntitySpace* space)
@@ -212,7 +213,7 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         // The first layout's entities go in the ENTITIES section.
         if (i > 0 && layout.space) {
             enterSpace(ctx, layout.recordHandle, true, false, layout.space);
-            ok &= writeEntities(ctx, layout.space->entities, true);
+            ok &= writeEntities(ctx, layout.space->entities, true, layout.space, CarriedRecords::kSpaceItself);
         }
         if (layout.blockEndHandle == 0)
             layout.blockEndHandle = ctx.takeHandle();
@@ -229,7 +230,7 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         head.flags = static_cast<std::uint8_t>(block.block->blockType & 0xFF);
         ok &= writeDxfBlockBegin(ctx, head);
         enterSpace(ctx, block.recordHandle, false, true, block.space);
-        ok &= writeEntities(ctx, block.block->entities, false);
+        ok &= writeEntities(ctx, block.block->entities, false, block.space, block.block->blockId);
         ok &= writeDxfBlockEnd(ctx, head, ctx.takeHandle());
     }
     enterSpace(ctx, dxf_handle::ModelSpaceRecord, false, false, &ctx.drawing.model);

@@ -1,6 +1,7 @@
 #include "dxf_write_tables.h"
 
 #include "block.h"
+#include "dxf_carry_write.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
 #include "dxf_pair_chain.h"
@@ -355,6 +356,7 @@ std::vector<int> dxfUsedLineTypes(const DxfWriteContext& ctx)
         noteLineType(used, layer.lineType);
     noteSpaceLineTypes(used, ctx.drawing.model.entities, true);
     noteBlockLineTypes(used, ctx.drawing.model.blocks);
+    noteCarriedLineTypes(ctx.drawing.carried, used);
     for (const DxfLayoutEntry& layout : ctx.layouts) {
         if (!layout.space)
             continue;

@@ -121,6 +121,8 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
         return false;
     const mmPoint p = insertionPoint(reference);
     pairs.text(100, "AcDbBlockReference");
+    if (context.attributesFollow)
+        pairs.integer(66, 1);
     pairs.text(2, std::wstring_view(*name));
     pairs.point(10, p.x, p.y, p.z);
     pairs.real(41, reference.scaleX);

@@ -1,5 +1,6 @@
 #include "dxf_writer.h"
 
+#include "dxf_carry_write.h"
 #include "dxf_memory_output.h"
 #include "dxf_save_file.h"
 #include "dxf_write_blocks.h"
@@ -10,14 +11,17 @@
 
 namespace {
 
-void writeSpaceEntities(DxfWriteContext& ctx, const EntityList& entities)
+void writeSpaceEntities(DxfWriteContext& ctx, const EntitySpace& space)
 {
-    for (const EntityPtr& entity : entities) {
-        if (entity && !entity->erased)
-            writeDxfEntities(ctx, *entity);
-        else
+    DxfCarriedWriter carried(ctx, &space, CarriedRecords::kSpaceItself);
+    carried.begin();
+    for (const EntityPtr& entity : space.entities) {
+        const bool write = entity && !entity->erased;
+        if (!write)
             dxfCountWritten(ctx.out); // counted in the total all the same
+        carried.entity(entity.get(), write);
     }
+    carried.end();
 }
 
 void writeEntitiesSection(DxfWriteContext& ctx)
@@ -27,7 +31,7 @@ void writeEntitiesSection(DxfWriteContext& ctx)
     ctx.paperSpace = false;
     ctx.inBlock = false;
     ctx.space = &ctx.drawing.model;
-    writeSpaceEntities(ctx, ctx.drawing.model.entities);
+    writeSpaceEntities(ctx, ctx.drawing.model);
     // The first layout is the file's active paper space; the others carry
     // their entities in their blocks.
     const DxfLayoutEntry& first = ctx.layouts.front();
@@ -35,7 +39,7 @@ void writeEntitiesSection(DxfWriteContext& ctx)
         ctx.ownerHandle = first.recordHandle;
         ctx.paperSpace = true;
         ctx.space = first.space;
-        writeSpaceEntities(ctx, first.space->entities);
+        writeSpaceEntities(ctx, *first.space);
     }
     ctx.ownerHandle = dxf_handle::ModelSpaceRecord;
     ctx.paperSpace = false;

@@ -148,6 +148,7 @@ void DrawingData::reset()
     currentLineType = 0;
     imageDefs.clear();
     imageHandles.clear();
+    carried.clear();
     fileVariables = DrawingFileVariables();
     fileFolder.clear();
     // The old steps can no longer be reached; let their snapshots go.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carried_records.h"
 #include "id_index.h"
 #include "layer.h"
 #include "layout_plot_settings.h"
@@ -160,6 +161,8 @@ public:
     ImageDefMap imageDefs;
     ImageHandleMap imageHandles;
     DrawingFileVariables fileVariables;
+    // What a file held that the drawing does not read, written back on save.
+    CarriedRecords carried;
     // The folder of the file the drawing was read from; relative image
     // paths are found beside it.
     std::wstring fileFolder;

@@ -62,12 +62,17 @@ std::string runAudit(const std::string& script, const QString& dxf, int& exitCod
     return output;
 }
 
-std::size_t liveEntities(const EntitySpace& space)
+// The entities the file holds for model space: the live ones and the records
+// carried there as read (ATTRIBs belong to their INSERT).
+std::size_t liveEntities(const DrawingData& drawing)
 {
     std::size_t count = 0;
-    for (const auto& entity : space.entities)
+    for (const auto& entity : drawing.model.entities)
         if (entity && !entity->erased)
             ++count;
+    if (const auto* carried = drawing.carried.at(&drawing.model, CarriedRecords::kSpaceItself))
+        for (const CarriedRecord& record : *carried)
+            count += record.attribute ? 0 : 1;
     return count;
 }
 
@@ -140,7 +145,7 @@ TEST_F(AutosaveOfOpenedDrawing, IsADxfThatEzdxfReadsAndAuditsClean)
         const std::string report = runAudit(script, backup, exitCode);
         EXPECT_EQ(exitCode, 0) << report;
         EXPECT_NE(report.find("errors 0\n"), std::string::npos) << report;
-        const std::string entities = "entities " + std::to_string(liveEntities(frame->drawing.model)) + "\n";
+        const std::string entities = "entities " + std::to_string(liveEntities(frame->drawing)) + "\n";
         EXPECT_NE(report.find(entities), std::string::npos) << "expected " << entities << report;
 
         // The drawing's own file is left as it was.

@@ -1,0 +1,258 @@
+#include "dxf_carry_read.h"
+
+#include "block.h"
+#include "drawing_data.h"
+#include "dxf_pairs.h"
+#include "dxf_record_common.h"
+#include "layer.h"
+#include "linetype_table.h"
+
+#include <array>
+
+namespace {
+
+// Entity names the drawing builds itself, SOLID aside.
+constexpr std::array<std::string_view, 16> kBuilt = {
+    "LINE",     "POINT",      "CIRCLE", "ELLIPSE", "TEXT",     "MTEXT",     "ARC",    "INSERT",
+    "POLYLINE", "LWPOLYLINE", "SPLINE", "HATCH",   "VIEWPORT", "DIMENSION", "3DFACE", "IMAGE"};
+
+bool built(std::string_view name)
+{
+    for (std::string_view known : kBuilt)
+        if (known == name)
+            return true;
+    return false;
+}
+
+bool endsEntities(std::string_view name)
+{
+    return name.empty() || name == "ENDBLK" || name == "ENDSEC" || name == "EOF" || name == "SECTION";
+}
+
+wchar_t asciiLower(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool namesEqual(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+bool nullHandle(const std::wstring& value)
+{
+    return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
+}
+
+// Whether a save can write the record with every reference valid: the
+// handles it names must be ones the save can drop or give a meaning to.
+bool keepable(std::string_view kind, const std::vector<CarriedPair>& pairs)
+{
+    // A shape names a shape file's style; these dimensions name a block made
+    // again on saving.
+    if (kind == "SHAPE" || kind == "ARC_DIMENSION" || kind == "LARGE_RADIAL_DIMENSION")
+        return false;
+    // Records of the oldest files that are no entities.
+    if (kind == "REPEAT" || kind == "ENDREP")
+        return false;
+    bool inGroup = false;
+    std::wstring mlineStyle;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code >= 1000)
+            break; // extended data: the save keeps only its own application's
+        if (pair.code == 102) {
+            inGroup = pair.value != L"}";
+            continue;
+        }
+        if (inGroup)
+            continue; // reactors and dictionaries are not written back
+        if (kind == "MLINE" && pair.code == 2)
+            mlineStyle = pair.value;
+        if (!dxfIsPointerCode(pair.code) || pair.code == 330 || nullHandle(pair.value))
+            continue;
+        if (pair.code == 347 || pair.code == 348 || pair.code == 390)
+            continue; // material, visual and plot style fall back to their defaults
+        if (kind == "LEADER" && pair.code == 340)
+            continue; // the annotation link is dropped, the leader stays
+        if (kind == "MLINE" && pair.code == 340 && namesEqual(mlineStyle, L"Standard"))
+            continue; // the file's own "Standard" multiline style
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool dxfIsPointerCode(int code)
+{
+    return (code >= 320 && code <= 369) || code == 390 || code == 480 || code == 481 || code == 1005;
+}
+
+DxfCarryReader::Target DxfCarryReader::enter(mmBlock* block, LayoutSpace* layout, bool layoutBlock)
+{
+    const Target before = target_;
+    target_ = Target();
+    target_.block = block;
+    target_.layout = layout;
+    target_.layoutBlock = layoutBlock;
+    // Entities already in a place stay before what is read now.
+    if (block) {
+        target_.lastBlockId = block->nextEntityId - 1;
+    } else {
+        target_.lastModelId = drawing_.model.nextId - 1;
+        if (layout)
+            target_.lastLayoutId = layout->nextId - 1;
+    }
+    return before;
+}
+
+DxfCarryReader::Place DxfCarryReader::placeOf(bool toLayout)
+{
+    Target& t = target_;
+    if (t.block)
+        return {&drawing_.model, t.block->blockId, &t.lastBlockId};
+    if (t.layout && (t.layoutBlock || toLayout))
+        return {t.layout, CarriedRecords::kSpaceItself, &t.lastLayoutId};
+    return {&drawing_.model, CarriedRecords::kSpaceItself, &t.lastModelId};
+}
+
+void DxfCarryReader::added(std::int32_t id, bool toLayout, bool insert)
+{
+    const Place place = placeOf(toLayout);
+    *place.lastId = id;
+    target_.attributeOwner = insert ? id : -1;
+    target_.ownerSpace = place.space;
+    target_.ownerBlockId = place.blockId;
+}
+
+std::int32_t DxfCarryReader::layerIdOf(const std::wstring& name)
+{
+    const std::wstring wanted = name.empty() ? L"0" : name;
+    if (haveLayer_ && wanted == lastLayerName_ && drawing_.layers.count(lastLayerId_))
+        return lastLayerId_;
+    std::int32_t id = -1;
+    for (const auto& [key, layer] : drawing_.layers) {
+        if (namesEqual(layer.name, wanted)) {
+            id = key;
+            break;
+        }
+    }
+    // A layer the LAYER table lacks is made, as for the entities read.
+    if (id < 0) {
+        id = drawing_.nextLayerId++;
+        drawing_.layers.emplace(id, Layer::makeDefault(id, wanted));
+    }
+    lastLayerName_ = wanted;
+    lastLayerId_ = id;
+    haveLayer_ = true;
+    return id;
+}
+
+std::int32_t DxfCarryReader::lineTypeOf(const std::wstring& name) const
+{
+    if (name.empty())
+        return -1;
+    int index = -1;
+    const std::vector<LineType>& table = masterLineTypes();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (namesEqual(table[i].name, name))
+            index = static_cast<int>(i);
+    return index;
+}
+
+void DxfCarryReader::notBuilt(std::int16_t kind)
+{
+    switch (kind) {
+    case DxfKindLine: notRead.add("LINE"); break;
+    case DxfKindPoint: notRead.add("POINT"); break;
+    case DxfKindCircle: notRead.add("CIRCLE"); break;
+    case DxfKindEllipse: notRead.add("ELLIPSE"); break;
+    case DxfKindSpline: notRead.add("SPLINE"); break;
+    case DxfKindText: notRead.add("TEXT"); break;
+    case DxfKindArc: notRead.add("ARC"); break;
+    case DxfKindInsert: notRead.add("INSERT"); break;
+    case DxfKindPolyline: notRead.add("POLYLINE"); break;
+    case DxfKind3DFace: notRead.add("3DFACE"); break;
+    case DxfKindDimension: notRead.add("DIMENSION"); break;
+    case DxfKindMText: notRead.add("MTEXT"); break;
+    case DxfKindHatch: notRead.add("HATCH"); break;
+    case DxfKindImage: notRead.add("IMAGE"); break;
+    case DxfKindLwPolyline: notRead.add("LWPOLYLINE"); break;
+    default: break; // viewports, and SOLID, which is carried
+    }
+}
+
+bool DxfCarryReader::take(DxfFileContext& c)
+{
+    const std::string_view kind = c.pairValue;
+    if (c.pairCode != 0 || endsEntities(kind) || built(kind))
+        return false;
+    const bool attrib = kind == "ATTRIB";
+    const bool seqend = kind == "SEQEND";
+    // The SEQEND of a POLYLINE is the polyline's own.
+    Target& t = target_;
+    if (seqend && !t.afterAttribute)
+        return false;
+
+    CarriedRecord record;
+    record.pairs.push_back({0, std::wstring(kind.begin(), kind.end())});
+    std::wstring layerName;
+    std::wstring lineTypeName;
+    bool paperSpace = false;
+    bool inGroup = false;
+    while (dxfReadPair(c) && c.pairCode != 0) {
+        CarriedPair pair;
+        pair.code = static_cast<std::int16_t>(c.pairCode);
+        dxfValueText(c, pair.value);
+        if (pair.code == 102)
+            inGroup = pair.value != L"}";
+        else if (!inGroup && pair.code == 8)
+            layerName = pair.value;
+        else if (!inGroup && pair.code == 6)
+            lineTypeName = pair.value;
+        else if (!inGroup && pair.code == 67)
+            paperSpace = dxfParseInt(c.pairValue) == 1;
+        record.pairs.push_back(std::move(pair));
+    }
+    const std::string name(kind); // the view dies with the next record's pair
+
+    if (attrib || seqend) {
+        const bool owned = t.attributeOwner >= 0;
+        t.afterAttribute = owned && attrib;
+        if (!owned) {
+            if (attrib)
+                notRead.add(name);
+            return true;
+        }
+        record.attribute = true;
+        record.afterId = t.attributeOwner;
+        if (seqend)
+            t.attributeOwner = -1;
+        record.layerId = layerIdOf(layerName);
+        record.lineType = lineTypeOf(lineTypeName);
+        drawing_.carried.add(t.ownerSpace, t.ownerBlockId, std::move(record));
+        return true;
+    }
+    t.attributeOwner = -1;
+    t.afterAttribute = false;
+    if (!keepable(name, record.pairs)) {
+        notRead.add(name);
+        return true;
+    }
+    const Place place = placeOf(paperSpace);
+    record.afterId = *place.lastId;
+    record.layerId = layerIdOf(layerName);
+    record.lineType = lineTypeOf(lineTypeName);
+    drawing_.carried.add(place.space, place.blockId, std::move(record));
+    return true;
+}
+
+bool dxfCarryRecord(DxfFileContext& context)
+{
+    return context.carry && context.carry->take(context);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "carried_records.h"
+#include "import_skips.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class DrawingData;
+class mmBlock;
+struct DxfFileContext;
+struct EntitySpace;
+struct LayoutSpace;
+
+// Keeps, while one file is read, the entity records the drawing does not
+// build (SOLID, LEADER, ATTDEF, ATTRIB with the SEQEND after them ...) in
+// drawing.carried, each in its place after the entity it followed, so that
+// a save writes them back. A record whose references a save cannot make
+// valid (an object of the file the save does not write, a shape file, a
+// dimension block) is passed over and counted in notRead, as is an ATTRIB
+// without its INSERT.
+class DxfCarryReader {
+public:
+    explicit DxfCarryReader(DrawingData& drawing) : drawing_(drawing) {}
+
+    struct Place {
+        const EntitySpace* space = nullptr;
+        std::int32_t blockId = CarriedRecords::kSpaceItself;
+        std::int32_t* lastId = nullptr;
+    };
+    // Where the entities of one buildEntityFromDxf call go, and how far.
+    struct Target {
+        mmBlock* block = nullptr;
+        LayoutSpace* layout = nullptr;
+        bool layoutBlock = false;
+        std::int32_t lastModelId = -1;
+        std::int32_t lastLayoutId = -1;
+        std::int32_t lastBlockId = -1;
+        // The INSERT the next ATTRIBs belong to, and its place.
+        std::int32_t attributeOwner = -1;
+        const EntitySpace* ownerSpace = nullptr;
+        std::int32_t ownerBlockId = CarriedRecords::kSpaceItself;
+        bool afterAttribute = false; // the last record taken was an ATTRIB
+    };
+
+    // Where the following entities go, as buildEntityFromDxf's target says;
+    // returns the target before, for leave (a block read while another one
+    // is read, for an INSERT of it, comes back to the other).
+    Target enter(mmBlock* block, LayoutSpace* layout, bool layoutBlock);
+    void leave(const Target& before) { target_ = before; }
+    // An entity was added to the layout, else to model space or the block;
+    // the ATTRIBs after an INSERT are its own.
+    void added(std::int32_t id, bool toLayout, bool insert);
+    // The next entity record starts: ATTRIBs after it belong to no INSERT
+    // unless added says so.
+    void recordStarts() { target_.attributeOwner = -1; }
+    // A record of a kind the drawing builds built nothing (an INSERT of a
+    // block the file lacks, a hatch whose edges do not chain ...): counted
+    // in notRead. Viewports are left out: the sheet's own one is made anew.
+    void notBuilt(std::int16_t kind);
+
+    // On a record's group-0 pair: true when the record was taken (kept or
+    // counted), with the next record's group-0 pair current; false leaves
+    // the record to the entity reader.
+    bool take(DxfFileContext& context);
+
+    SkippedKinds notRead;
+
+private:
+    DrawingData& drawing_;
+    Target target_;
+    std::wstring lastLayerName_;
+    std::int32_t lastLayerId_ = 0;
+    bool haveLayer_ = false;
+
+    Place placeOf(bool paperSpace);
+    std::int32_t layerIdOf(const std::wstring& name);
+    std::int32_t lineTypeOf(const std::wstring& name) const;
+};
+
+// The entity reader's hook: hands the record at the context's group-0 pair
+// to the context's carry reader, if it has one (see DxfCarryReader::take).
+bool dxfCarryRecord(DxfFileContext& context);
+
+// True for the group codes that hold a handle of another record.
+bool dxfIsPointerCode(int code);

@@ -1,0 +1,193 @@
+#include "dxf_carry_write.h"
+
+#include "dxf_carry_read.h"
+#include "dxf_style_table.h"
+#include "dxf_write_names.h"
+#include "object.h"
+
+#include <algorithm>
+
+namespace {
+
+bool nullHandle(const std::wstring& value)
+{
+    return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
+}
+
+// Template objects the file always holds.
+constexpr const char* kStandardMlineStyle = "18";
+
+std::wstring dimStyleName(const DxfWriteContext& ctx, const std::wstring& name)
+{
+    const std::wstring folded = dxfFoldName(name);
+    for (const auto& [id, written] : ctx.dimStyleNames)
+        if (dxfFoldName(written) == folded)
+            return written;
+    return ctx.currentDimStyleName.empty() ? std::wstring(L"Standard") : ctx.currentDimStyleName;
+}
+
+// Whether the extended data from pairs[from] (a 1001 pair) to the next 1001
+// is kept: only the drawing's own application, which the APPID table always
+// holds, and only without handles.
+bool keptExtendedData(const std::vector<CarriedPair>& pairs, std::size_t from)
+{
+    if (pairs[from].value != L"ACAD")
+        return false;
+    for (std::size_t i = from + 1; i < pairs.size() && pairs[i].code != 1001; ++i)
+        if (pairs[i].code == 1005)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, std::uint32_t owner)
+{
+    if (record.pairs.empty() || !ctx.entitiesOpen())
+        return true;
+    DxfFileContext* out = &ctx.out;
+    const std::wstring& kind = record.pairs.front().value;
+    const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
+    bool ok = dxfWriteText(out, 0, kind);
+    ok &= dxfWriteText(out, 5, formatHandleLower(ctx.takeHandle()).view());
+    ok &= dxfWriteText(out, 330, formatHandleUpper(owner).view());
+    bool inGroup = false;
+    bool keepData = false;
+    bool layerWritten = false;
+    for (std::size_t i = 1; i < record.pairs.size(); ++i) {
+        const CarriedPair& pair = record.pairs[i];
+        const int code = pair.code;
+        if (code >= 1000) {
+            if (code == 1001)
+                keepData = keptExtendedData(record.pairs, i);
+            if (keepData)
+                ok &= dxfWriteText(out, code, pair.value);
+            continue;
+        }
+        if (code == 102) {
+            inGroup = pair.value != L"}";
+            continue;
+        }
+        if (inGroup)
+            continue;
+        switch (code) {
+        case 5:
+        case 330:
+        case 67:
+        case 347:
+        case 348:
+        case 390:
+            continue; // written anew, or left to its default
+        case 8:
+            if (ctx.paperSpace)
+                ok &= dxfWriteInt(out, 67, 1);
+            ok &= dxfWriteText(out, 8, ctx.layerName(record.layerId));
+            layerWritten = true;
+            continue;
+        case 6:
+            if (const std::wstring& name = ctx.lineTypeName(record.lineType); !name.empty())
+                ok &= dxfWriteText(out, 6, name);
+            continue;
+        case 7:
+            ok &= dxfWriteText(out, 7, dxfTextStyleName(ctx, pair.value));
+            continue;
+        case 3:
+            ok &= dxfWriteText(out, 3, dimensionStyled ? dimStyleName(ctx, pair.value) : pair.value);
+            continue;
+        default:
+            break;
+        }
+        if (dxfIsPointerCode(code) && !nullHandle(pair.value)) {
+            // The reader kept only references a save can give a meaning to.
+            if (kind == L"MLINE" && code == 340)
+                ok &= dxfWriteText(out, 340, kStandardMlineStyle);
+            continue;
+        }
+        ok &= dxfWriteText(out, code, pair.value);
+    }
+    // A record without a layer is on layer "0"; in paper space it says so.
+    if (!layerWritten && ctx.paperSpace)
+        ok &= dxfWriteInt(out, 67, 1);
+    return ok;
+}
+
+DxfCarriedWriter::DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* space, std::int32_t blockId)
+    : ctx_(context), records_(context.drawing.carried.at(space, blockId))
+{
+    if (records_)
+        written_.assign(records_->size(), false);
+}
+
+bool DxfCarriedWriter::begin()
+{
+    return records_ ? writeFollowers(-1, 0) : true;
+}
+
+bool DxfCarriedWriter::hasAttributes(std::int32_t id) const
+{
+    const auto first = std::lower_bound(records_->begin(), records_->end(), id,
+                                        [](const CarriedRecord& r, std::int32_t value) { return r.afterId < value; });
+    return first != records_->end() && first->afterId == id && first->attribute;
+}
+
+bool DxfCarriedWriter::entity(const mmObject* entity, bool write)
+{
+    if (!records_)
+        return write && entity ? writeDxfEntities(ctx_, *entity) : true;
+    if (!entity)
+        return true;
+    bool ok = true;
+    std::uint32_t handle = 0;
+    if (write) {
+        ctx_.attributesFollow = hasAttributes(entity->id);
+        const std::uint32_t before = ctx_.handleCounter;
+        ok = writeDxfEntities(ctx_, *entity);
+        ctx_.attributesFollow = false;
+        if (ctx_.handleCounter != before)
+            handle = before; // an entity takes its own handle first
+    }
+    return writeFollowers(entity->id, handle) && ok;
+}
+
+bool DxfCarriedWriter::writeFollowers(std::int32_t id, std::uint32_t insertHandle)
+{
+    bool ok = true;
+    auto first = std::lower_bound(records_->begin(), records_->end(), id,
+                                  [](const CarriedRecord& r, std::int32_t value) { return r.afterId < value; });
+    for (auto it = first; it != records_->end() && it->afterId == id; ++it) {
+        const auto index = static_cast<std::size_t>(it - records_->begin());
+        if (written_[index])
+            continue;
+        written_[index] = true;
+        if (it->attribute) {
+            // Attributes live with their INSERT only.
+            if (insertHandle != 0)
+                ok &= writeDxfCarriedRecord(ctx_, *it, insertHandle);
+            continue;
+        }
+        ok &= writeDxfCarriedRecord(ctx_, *it, ctx_.ownerHandle);
+    }
+    return ok;
+}
+
+bool DxfCarriedWriter::end()
+{
+    if (!records_)
+        return true;
+    bool ok = true;
+    for (std::size_t i = 0; i < records_->size(); ++i) {
+        if (written_[i] || (*records_)[i].attribute)
+            continue;
+        written_[i] = true;
+        ok &= writeDxfCarriedRecord(ctx_, (*records_)[i], ctx_.ownerHandle);
+    }
+    return ok;
+}
+
+void noteCarriedLineTypes(const CarriedRecords& carried, std::set<int>& used)
+{
+    for (const auto& [place, records] : carried.places())
+        for (const CarriedRecord& record : records)
+            if (record.lineType >= 0)
+                used.insert(record.lineType);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "carried_records.h"
+#include "dxf_writer.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+// Writes one place's entities (a space or a block) with the records carried
+// in it: each record after the entity it followed when read, those read
+// before any entity first, those whose entity is gone at the end; ATTRIBs
+// and their SEQEND right after their INSERT, or not at all when it is gone.
+// Every reference is made valid in the file written: a new handle, the
+// place's owner (the INSERT's handle for attributes), the layer and linetype
+// as the tables name them, a text or dimension style the file holds, no
+// reactors or extension dictionaries, extended data of the drawing's own
+// application only. A place without carried records costs one test per
+// entity.
+class DxfCarriedWriter {
+public:
+    DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* space, std::int32_t blockId);
+
+    // The records read before the place's first entity.
+    bool begin();
+    // Writes the entity when write is set, then the records that followed
+    // it. True when every pair was written.
+    bool entity(const mmObject* entity, bool write);
+    // The records whose entity is gone.
+    bool end();
+
+private:
+    DxfWriteContext& ctx_;
+    const std::vector<CarriedRecord>* records_ = nullptr;
+    std::vector<bool> written_;
+
+    bool writeFollowers(std::int32_t id, std::uint32_t insertHandle);
+    bool hasAttributes(std::int32_t id) const;
+};
+
+// Writes one carried record owned by owner; false when a pair failed.
+bool writeDxfCarriedRecord(DxfWriteContext& context, const CarriedRecord& record, std::uint32_t owner);
+
+// The linetype indexes the carried records name, for the LTYPE table.
+void noteCarriedLineTypes(const CarriedRecords& carried, std::set<int>& used);

@@ -1,0 +1,614 @@
+// Every drawing of the test data opened and saved as the document does:
+// each entity and layer comes back as read, including the records the
+// drawing only carries, and a second save writes the same file.
+
+#include "drawing_data.h"
+#include "linetype_table.h"
+#include "dxf_open.h"
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+const std::string kScripts = TARVEX_TEST_DATA_DIR;
+
+std::vector<std::string> runPython(const std::string& arguments)
+{
+    const std::string command = std::string(TARVEX_PYTHON) + " " + arguments + " 2>&1";
+    std::vector<std::string> lines;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        text.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << text;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The linetype list of a new session: a file read adds its own to it, and
+// what an earlier file added must not change how the next one reads.
+void freshLineTypes()
+{
+    auto named = [](const wchar_t* name) {
+        LineType type;
+        type.name = name;
+        return type;
+    };
+    masterLineTypes() = {named(L"ByLayer"), named(L"ByBlock"), named(L"Continuous")};
+    publishLineTypes();
+}
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What still differs after a round trip: file (or "*" for every file), entity
+// kind ("LAYER" for the layer table, "-" for the file), property, and why.
+struct Exception {
+    const char* file;
+    const char* kind;
+    const char* property;
+    const char* reason;
+};
+
+// clang-format off
+const Exception kExceptions[] = {
+    {"*", "3DFACE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
+    {"*", "3DSOLID", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"*", "ACAD_PROXY_ENTITY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"*", "ACAD_TABLE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"*", "ARC", "center", "held differently in the model"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "ARC", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/example_r13.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_r14.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
+    {"skymakerolof-dxf/issue42.dxf", "ARC", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "ARC", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "ARC", "start_angle", "held differently in the model"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "ARC", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "ARC_DIMENSION", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"*", "ATTDEF", "count", "DWG import reads no such entity or carries none"},
+    {"dxf-parser/api-cw750-details.dxf", "ATTDEF", "style", "text styles are not kept: written as Standard"},
+    {"qcad/flange.dxf", "ATTDEF", "style", "text styles are not kept: written as Standard"},
+    {"*", "CIRCLE", "center", "held differently in the model"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"skymakerolof-dxf/issue42.dxf", "CIRCLE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"netdxf/sample.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/floorplan.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "CIRCLE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "DIMENSION", "actual_measurement", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "angle", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "attachment_point", "dimensions are written from the model's own kinds, block and text position"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "DIMENSION", "colour", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "count", "DWG import reads no such entity or carries none"},
+    {"*", "DIMENSION", "defpoint", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "defpoint2", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "defpoint3", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "dimstyle", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "dimtype", "dimensions are written from the model's own kinds, block and text position"},
+    {"skymakerolof-dxf/dimensions.dxf", "DIMENSION", "extrusion", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "flip_arrow_1", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "flip_arrow_2", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "geometry", "dimensions are written from the model's own kinds, block and text position"},
+    {"skymakerolof-dxf/floorplan.dxf", "DIMENSION", "insert", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "leader_length", "dimensions are written from the model's own kinds, block and text position"},
+    {"debian/openscad-testing-data/dim-all.dxf", "DIMENSION", "line_spacing_factor", "dimensions are written from the model's own kinds, block and text position"},
+    {"debian/openscad-testing-data/dim-all.dxf", "DIMENSION", "line_spacing_style", "dimensions are written from the model's own kinds, block and text position"},
+    {"dxf-parser/api-cw750-details.dxf", "DIMENSION", "linetype", "dimensions are written from the model's own kinds, block and text position"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "DIMENSION", "linetype", "dimensions are written from the model's own kinds, block and text position"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "DIMENSION", "ltscale", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "text", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "text_midpoint", "dimensions are written from the model's own kinds, block and text position"},
+    {"skymakerolof-dxf/dimensions.dxf", "DIMENSION", "text_rotation", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "unknown1", "dimensions are written from the model's own kinds, block and text position"},
+    {"*", "DIMENSION", "version", "dimensions are written from the model's own kinds, block and text position"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "ELLIPSE", "count", "DWG import reads no such entity or carries none"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "held differently in the model"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "end_param", "held differently in the model"},
+    {"*", "ELLIPSE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "ratio", "held differently in the model"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "ratio", "held differently in the model"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "start_param", "held differently in the model"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "start_param", "held differently in the model"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/r2.10/entities.dxf", "ENDREP", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
+    {"*", "HATCH", "associative", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"dxf-parser/api-cw750-details.dxf", "HATCH", "invisible", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "lineweight", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "HATCH", "ltscale", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"ezdxf/clockwise_arcs_hatch.dxf", "HATCH", "pattern_angle", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"ezdxf/clockwise_arcs_hatch.dxf", "HATCH", "pattern_double", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"ezdxf/clockwise_arcs_hatch.dxf", "HATCH", "pattern_scale", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"*", "HATCH", "pixel_size", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"qcad/flange.dxf", "HATCH", "transparency", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"qcad/example00.dxf", "HATCH", "true colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "true colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
+    {"ezdxf/images.dxf", "IMAGE", "brightness", "images keep only their placement and definition"},
+    {"ezdxf/viewports.dxf", "IMAGE", "clip_mode", "images keep only their placement and definition"},
+    {"netdxf/sample.dxf", "IMAGE", "clip_mode", "images keep only their placement and definition"},
+    {"*", "IMAGE", "clipping", "images keep only their placement and definition"},
+    {"*", "IMAGE", "clipping_boundary_type", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "colour", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "contrast", "images keep only their placement and definition"},
+    {"libredwg/2000/Leader.dwg", "IMAGE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/2004/Leader.dwg", "IMAGE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/r14/Leader.dwg", "IMAGE", "count", "DWG import reads no such entity or carries none"},
+    {"*", "IMAGE", "count_boundary_points", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "fade", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "flags", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "layer", "images keep only their placement and definition"},
+    {"netdxf/sample.dxf", "IMAGE", "layer", "images keep only their placement and definition"},
+    {"libredwg/2004/Leader.dxf", "IMAGE", "transparency", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "u_pixel", "images keep only their placement and definition"},
+    {"ezdxf/images.dxf", "IMAGE", "v_pixel", "images keep only their placement and definition"},
+    {"libredwg/2000/TS1.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
+    {"libredwg/example_2000.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
+    {"libredwg/example_2004.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
+    {"libredwg/2000/TS1.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
+    {"libredwg/example_2000.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
+    {"libredwg/example_2004.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/blocks2.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
+    {"*", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
+    {"*", "INSERT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
+    {"skymakerolof-dxf/floorplan.dxf", "INSERT", "extrusion", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"*", "INSERT", "insert", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"skymakerolof-dxf/issue28.dxf", "INSERT", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "INSERT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "INSERT", "rotation", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "row_count", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "row_count", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/blocks2.dxf", "INSERT", "row_count", "MINSERT arrays are read as one INSERT"},
+    {"*", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "INSERT", "xscale", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"*", "INSERT", "yscale", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"*", "INSERT", "zscale", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf", "LAYER", "colour", "a layer colour outside the palette is written as white"},
+    {"*", "LAYER", "flags", "frozen and locked layer states are not kept"},
+    {"*", "LAYER", "lineweight", "layer lineweights are held as pixel widths"},
+    {"ezdxf/dxf_unicode.dxf", "LAYER", "missing", "a layer name with characters the file's code page lacks is written escaped"},
+    {"*", "LAYER", "true colour", "a layer's true colour is not kept"},
+    {"*", "LEADER", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_2000.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_2004.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"qcad/example00.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/example_r14.dwg", "LINE", "count", "DWG import reads no such entity or carries none"},
+    {"*", "LINE", "end", "held differently in the model"},
+    {"*", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "LINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "LINE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
+    {"*", "LINE", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"*", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "LINE", "start", "held differently in the model"},
+    {"ezdxf/Leica_Disto_S910.dxf", "LINE", "thickness", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"qcad/example00.dxf", "LINE", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"ezdxf/colors.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "LWPOLYLINE", "const_width", "polyline widths and elevation are not kept"},
+    {"*", "LWPOLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
+    {"libredwg/2000/entities-2d.dwg", "LWPOLYLINE", "elevation", "polyline widths and elevation are not kept"},
+    {"libredwg/2000/entities-2d.dxf", "LWPOLYLINE", "elevation", "polyline widths and elevation are not kept"},
+    {"libredwg/2000/entities-3d.dwg", "LWPOLYLINE", "elevation", "polyline widths and elevation are not kept"},
+    {"qcad/flange.dxf", "LWPOLYLINE", "flags", "polyline widths and elevation are not kept"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "flags", "polyline widths and elevation are not kept"},
+    {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"ezdxf/VP4.dxf", "LWPOLYLINE", "points", "polyline widths and elevation are not kept"},
+    {"skymakerolof-dxf/floorplan.dxf", "LWPOLYLINE", "points", "polyline widths and elevation are not kept"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "MLINE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_r13.dwg", "MTEXT", "attachment_point", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"libredwg/example_r13.dwg", "MTEXT", "char_height", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"libredwg/example_r13.dwg", "MTEXT", "colour", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/mtext_columns_R2000.dxf", "MTEXT", "count", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"libredwg/example_r14.dwg", "MTEXT", "count", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "defined_height", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"dxf-parser/api-cw750-details.dxf", "MTEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/mtext_complex_inline_codes.dxf", "MTEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/blocks2.dxf", "MTEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "flow_direction", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"libredwg/example_r13.dwg", "MTEXT", "insert", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "line_spacing_factor", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "line_spacing_style", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"dxf-parser/api-cw750-details.dxf", "MTEXT", "linetype", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/floorplan.dxf", "MTEXT", "linetype", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "MTEXT", "ltscale", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "rotation", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "style", "text styles are not kept: written as Standard"},
+    {"*", "MTEXT", "text", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "text_direction", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "transparency", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MTEXT", "width", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "MULTILEADER", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"libredwg/2000/TS1.dwg", "OLE2FRAME", "count", "DWG import reads no such entity or carries none"},
+    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"netdxf/sample.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/example_r13.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_r14.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
+    {"ezdxf/Leica_Disto_S910.dxf", "POINT", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "lineweight", "entity lineweights are kept only on some kinds"},
+    {"libredwg/2000/entities-2d.dwg", "POINT", "location", "held differently in the model"},
+    {"libredwg/2000/entities-3d.dwg", "POINT", "location", "held differently in the model"},
+    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"ezdxf/Leica_Disto_S910.dxf", "POINT", "thickness", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "true colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"*", "POLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
+    {"*", "POLYLINE", "flags", "polyface and mesh POLYLINEs are read as 3D polylines"},
+    {"*", "POLYLINE", "m_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
+    {"*", "POLYLINE", "n_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
+    {"*", "RAY", "count", "DWG import reads no such entity or carries none"},
+    {"*", "REGION", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
+    {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"*", "SOLID", "count", "DWG import reads no such entity or carries none"},
+    {"*", "SPLINE", "control points", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
+    {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
+    {"dxf-parser/splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "end_tangent", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "extrusion", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "fit points", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "fit_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "flags", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "knot_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
+    {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "SPLINE", "start_tangent", "splines are held in single precision without tolerances, weights or tangents"},
+    {"*", "TEXT", "align_point", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/Leica_Disto_S910.dxf", "TEXT", "extrusion", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TEXT", "halign", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TEXT", "insert", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"dxf-parser/api-cw750-details.dxf", "TEXT", "invisible", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"dxf-parser/api-cw750-details.dxf", "TEXT", "linetype", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/malformed/recover02.dxf", "TEXT", "linetype", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "TEXT", "linetype", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "lineweight", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/malformed/recover02.dxf", "TEXT", "lineweight", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "TEXT", "lineweight", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "TEXT", "ltscale", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "oblique", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/Leica_Disto_S910.dxf", "TEXT", "oblique", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"ezdxf/text_oblique_rotate.dxf", "TEXT", "oblique", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TEXT", "rotation", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TEXT", "style", "text styles are not kept: written as Standard"},
+    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "text_generation_flag", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TEXT", "width", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
+    {"*", "TOLERANCE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/2000/TS1.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/2000/entities-2d.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/2000/entities-3d.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
+    {"*", "VIEWPORT", "count", "viewports are written from the view the model holds; the sheet's own one is made anew"},
+    {"*", "WIPEOUT", "count", "DWG import reads no such entity or carries none"},
+    {"*", "XLINE", "count", "DWG import reads no such entity or carries none"},
+};
+// clang-format on
+
+bool excepted(const std::string& file, const std::string& kind, const std::string& property)
+{
+    for (const Exception& e : kExceptions)
+        if ((e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
+            e.property == property)
+            return true;
+    return false;
+}
+
+class DxfCarryRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::is_directory(kTestData))
+            GTEST_SKIP() << "no test data";
+    }
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+};
+
+} // namespace
+
+TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    const fs::path listPath = env.file("entities.txt");
+    std::ofstream list(listPath);
+    int saved = 0;
+    const std::vector<fs::path> files = roundTripDrawings(kTestData);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path& path = files[i];
+        fs::path original = path;
+        std::string scope = "all";
+        if (isDwg(path)) {
+            original.replace_extension(".dxf");
+            scope = "model";
+        }
+        freshLineTypes();
+        OpenedDrawing opened(path);
+        if (!opened.opened)
+            continue;
+        const fs::path output = env.file("out" + std::to_string(i) + ".dxf");
+        ASSERT_TRUE(opened.save(output)) << path;
+        ++saved;
+        if (!fs::exists(original))
+            original = output; // a DWG file without a twin: only the audit speaks
+        list << original.string() << "\t" << output.string() << "\t" << scope << "\t"
+             << fs::relative(path, kTestData).string() << "\n";
+    }
+    list.close();
+    ASSERT_GT(saved, 50);
+
+    const std::vector<std::string> lines =
+        runPython("'" + kScripts + "/entity_compare.py' '" + listPath.string() + "'");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string file, kind, property;
+        if (!std::getline(in, file, '\t') || !std::getline(in, kind, '\t') || !std::getline(in, property))
+            continue; // ezdxf's notes on what it recovered, and the count
+        if (property == "original unreadable")
+            continue;
+        seen.insert({file, kind, property});
+        EXPECT_TRUE(excepted(file, kind, property)) << file << ": " << kind << " " << property;
+    }
+    // Entries nothing needs any more, for whoever shrinks the table.
+    for (const Exception& e : kExceptions) {
+        bool used = false;
+        for (const auto& [file, kind, property] : seen)
+            used |= (e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
+                    e.property == property;
+        if (!used)
+            std::cout << "exception no longer needed: " << e.file << " " << e.kind << " " << e.property << "\n";
+    }
+}
+
+namespace {
+
+// The first pair of two saves that differs beyond the rounding of a value the
+// drawing holds in single precision, as "record code: a | b"; empty when
+// they agree.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream inA(a);
+    std::istringstream inB(b);
+    std::string record;
+    std::string codeA, codeB, valueA, valueB;
+    while (std::getline(inA, codeA) && std::getline(inA, valueA)) {
+        if (!std::getline(inB, codeB) || !std::getline(inB, valueB))
+            return "the second file is shorter";
+        if (codeA == codeB && valueA == valueB) {
+            const int code = std::atoi(codeA.c_str());
+            if (code == 0 || code == 9)
+                record = valueA.substr(0, valueA.size() - 1);
+            continue;
+        }
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(valueA.c_str(), &endA);
+        const double y = std::strtod(valueB.c_str(), &endB);
+        const bool numbers = codeA == codeB && endA && *endA == '\r' && endB && *endB == '\r';
+        if (numbers && std::abs(x - y) <= 1e-7 * std::abs(x) + 1e-6)
+            continue;
+        return record + " " + codeA.substr(0, codeA.size() - 1) + ": " + valueA.substr(0, valueA.size() - 1) + " | " +
+               valueB.substr(0, valueB.size() - 1);
+    }
+    return std::getline(inB, codeB) ? "the second file is longer" : "";
+}
+
+// Files whose second save still differs from the first, and why.
+// clang-format off
+const std::map<std::string, std::string> kSecondSaveDiffers = {
+    {"debian/openscad-testing-data/dim-all.dxf", "dimension blocks made again hold more entities the second time"},
+    {"dxf-parser/api-cw750-details.dxf", "a ByBlock linetype comes back as Continuous"},
+    {"ezdxf/viewports.dxf", "extents are measured anew from what is drawn"},
+    {"libredwg/2000/Leader.dxf", "extents are measured anew from what is drawn"},
+    {"libredwg/2000/TS1.dxf", "the angle is written from the geometry, not as read"},
+    {"libredwg/2004/Leader.dxf", "extents are measured anew from what is drawn"},
+    {"libredwg/r11/entities-2d.dxf", "extents are measured anew from what is drawn"},
+    {"libredwg/r14/Leader.dxf", "extents are measured anew from what is drawn"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "the angle is written from the geometry, not as read"},
+    {"skymakerolof-dxf/elliptical-arc7.dxf", "extents are measured anew from what is drawn"},
+    {"skymakerolof-dxf/floorplan.dxf", "the angle is written from the geometry, not as read"},
+    {"skymakerolof-dxf/issue27a.dxf", "extents are measured anew from what is drawn"},
+    {"skymakerolof-dxf/issue42.dxf", "an aligned text start point is worked out again"},
+    {"skymakerolof-dxf/testHatch.dxf", "the hatch pattern base point moves"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "extents are measured anew from what is drawn"},
+};
+// clang-format on
+
+} // namespace
+
+TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
+{
+    int compared = 0;
+    for (const fs::path& path : roundTripDrawings(kTestData)) {
+        freshLineTypes();
+        OpenedDrawing first(path);
+        if (!first.opened)
+            continue;
+        const fs::path once = env.file("once.dxf");
+        const fs::path twice = env.file("twice.dxf");
+        ASSERT_TRUE(first.save(once)) << path;
+        freshLineTypes();
+        OpenedDrawing second(once);
+        ASSERT_TRUE(second.opened) << path;
+        ASSERT_TRUE(second.save(twice)) << path;
+        ++compared;
+        const std::string name = fs::relative(path, kTestData).string();
+        const std::string difference = firstDifference(readAll(once), readAll(twice));
+        if (!difference.empty() && !kSecondSaveDiffers.count(name))
+            ADD_FAILURE() << name << ": the second save differs at " << difference;
+    }
+    EXPECT_GT(compared, 50);
+}
+
+// The ATTRIBs of an INSERT come back after it with their values.
+TEST_F(DxfCarryRoundTrip, AttributesFollowTheirInsertWithTheirValues)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    const fs::path path = kTestData / "ezdxf/multi_insert_with_attribs.dxf";
+    if (!fs::exists(path))
+        GTEST_SKIP() << path;
+    freshLineTypes();
+    OpenedDrawing opened(path);
+    ASSERT_TRUE(opened.opened);
+    const std::string saved = env.file("attribs.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    const std::string script = env.file("attribs.py");
+    std::ofstream(script) << "import sys, ezdxf\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "for i in doc.modelspace().query('INSERT'):\n"
+                             "    print(i.dxf.name, i.dxf.insert.round(6), [(a.dxf.tag, a.dxf.text) for a in i.attribs])\n"
+                             "print('audit', len(doc.audit().errors))\n";
+    const std::vector<std::string> before = runPython("'" + script + "' '" + path.string() + "'");
+    const std::vector<std::string> after = runPython("'" + script + "' '" + saved + "'");
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_NE(before.front().find("XPOS"), std::string::npos) << before.front();
+    EXPECT_EQ(after, before);
+}
+
+namespace {
+
+// A drawing with records the model does not build: in order among lines in
+// model space, in paper space, in a block, ATTRIBs after their INSERT, and
+// what is not read: a MULTILEADER naming its style object (a save could not
+// keep it valid), an INSERT of a missing block with its ATTRIB, an ATTRIB
+// without an INSERT.
+const char* const kCarriedFixture =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+    "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nBLOCKS\n"
+    "0\nBLOCK\n8\n0\n2\nTAG\n70\n2\n10\n0\n20\n0\n30\n0\n"
+    "0\nATTDEF\n5\n40\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n30\n0\n40\n1\n1\n?\n"
+    "7\nRomans\n100\nAcDbAttributeDefinition\n3\nName?\n2\nNAME\n70\n0\n"
+    "0\nSOLID\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n"
+    "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+    "0\nSOLID\n5\nA0\n102\n{ACAD_REACTORS\n330\nFF\n102\n}\n330\n1F\n8\nWalls\n62\n3\n"
+    "10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n2\n32\n0\n13\n2\n23\n2\n33\n0\n"
+    "1001\nOTHERAPP\n1000\ndropped\n"
+    "0\nLINE\n8\n0\n10\n5\n20\n5\n30\n0\n11\n6\n21\n5\n31\n0\n"
+    "0\nINSERT\n8\n0\n66\n1\n2\nTAG\n10\n3\n20\n4\n30\n0\n"
+    "0\nATTRIB\n8\nWalls\n10\n3\n20\n4\n30\n0\n40\n1\n1\nDoor 7\n2\nNAME\n70\n0\n"
+    "0\nSEQEND\n8\n0\n"
+    "0\nXLINE\n8\nNowhere\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+    "0\nMULTILEADER\n8\n0\n340\n12E\n"
+    "0\nINSERT\n8\n0\n66\n1\n2\nMISSING\n10\n0\n20\n0\n30\n0\n"
+    "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\ngone\n2\nX\n70\n0\n0\nSEQEND\n8\n0\n"
+    "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nlost\n2\nX\n70\n0\n"
+    "0\nRAY\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+const char* const kCarriedShow = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+print("model", [e.dxftype() for e in msp])
+print("paper", [e.dxftype() for e in doc.layout("Layout1")])
+print("block", [e.dxftype() for e in doc.blocks.get("TAG")])
+for e in msp:
+    if e.dxftype() in ("SOLID", "XLINE"):
+        print(e.dxftype(), e.dxf.layer, e.dxf.color, e.has_xdata("OTHERAPP"), doc.layers.has_entry(e.dxf.layer))
+for i in msp.query("INSERT"):
+    print("attribs", [(a.dxf.tag, a.dxf.text, a.dxf.layer) for a in i.attribs])
+print("style", doc.blocks.get("TAG")[0].dxf.style in doc.styles)
+print("audit", [str(e.message) for e in doc.audit().errors])
+)PY";
+
+} // namespace
+
+TEST_F(DxfCarryRoundTrip, RecordsTheDrawingDoesNotBuildAreWrittenBackInTheirPlace)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    const fs::path input = env.file("carried.dxf");
+    std::ofstream(input) << kCarriedFixture;
+
+    freshLineTypes();
+    DrawingData drawing;
+    LayoutSpace& layout = drawing.addLayout();
+    const DxfReadResult result = readDxfDrawing(input, drawing, defaultDxfHost(), &layout);
+    ASSERT_TRUE(result.opened());
+    EXPECT_EQ(result.notRead.list(), L"2 ATTRIB, 1 INSERT, 1 MULTILEADER");
+    EXPECT_TRUE(result.notKeptOnSave.empty());
+
+    const fs::path saved = env.file("saved.dxf");
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error));
+    const std::string script = env.file("show.py");
+    std::ofstream(script) << kCarriedShow;
+    const std::vector<std::string> expected = {
+        "model ['LINE', 'SOLID', 'LINE', 'INSERT', 'XLINE']",
+        "paper ['RAY']",
+        "block ['ATTDEF', 'SOLID']",
+        "SOLID Walls 3 False True",
+        "XLINE Nowhere 256 False True",
+        "attribs [('NAME', 'Door 7', 'Walls')]",
+        "style True",
+        "audit []",
+    };
+    EXPECT_EQ(runPython("'" + script + "' '" + saved.string() + "'"), expected);
+}
+
+TEST_F(DxfCarryRoundTrip, APlainDrawingCarriesNothing)
+{
+    const fs::path input = env.file("lines.dxf");
+    std::ofstream(input) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                            "0\nPOLYLINE\n8\n0\n66\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n"
+                            "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    DrawingData drawing;
+    const DxfReadResult result = readDxfDrawing(input, drawing, defaultDxfHost(), nullptr);
+    ASSERT_TRUE(result.opened());
+    EXPECT_TRUE(drawing.carried.empty());
+    EXPECT_TRUE(result.notRead.empty());
+    EXPECT_EQ(drawing.model.entities.size(), 2u);
+}

@@ -1,0 +1,12 @@
+#include "carried_records.h"
+
+void CarriedRecords::add(const EntitySpace* space, std::int32_t blockId, CarriedRecord record)
+{
+    places_[{space, blockId}].push_back(std::move(record));
+}
+
+const std::vector<CarriedRecord>* CarriedRecords::at(const EntitySpace* space, std::int32_t blockId) const
+{
+    const auto found = places_.find({space, blockId});
+    return found == places_.end() ? nullptr : &found->second;
+}
