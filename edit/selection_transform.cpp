@@ -132,6 +132,7 @@ void copySelectionInPlace(CMyView& view)
         copy->id = space->nextEntityId();
         AddEntity(*space, copy);
         source->selected = false;
+        source->releaseGrips();
         space->selection.add(copy->id);
         space->selection.remove(id);
         copies.push_back(copy->id);
