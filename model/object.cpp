@@ -56,12 +56,10 @@ bool mmObject::snapPoint(int, bool, int, int, SnapInfo&, const ViewContext&, boo
 int mmObject::setSelected(bool flag, int& delta)
 {
     selected = flag;
-    if (gripsOnDemand()) {
-        if (!flag)
-            releaseGrips();
-        else if (grips.count == 0)
-            updateGrips();
-    }
+    // A line builds its grips when they are first drawn or hovered: a
+    // selection of a million lines shows none.
+    if (!flag)
+        releaseGrips();
     delta = flag ? 1 : -1;
     return delta;
 }

@@ -1,5 +1,6 @@
 // A large drawing of lines keeps grip lists only on the lines in use: read
-// from a file, picked with the mouse, moved, undone and deselected.
+// from a file, picked with the mouse, their grips hovered, moved, undone and
+// deselected.
 #include "app_state.h"
 #include "command_session.h"
 #include "drawing_data.h"
@@ -100,6 +101,12 @@ TEST_F(GripsOnDemand, TenPickedOfAHundredThousandLinesHoldGripsAndNoOthers)
     for (int k : picked)
         clickLine(k);
     ASSERT_EQ(s.view.getSelectedCount(), 10);
+    // The cursor on each picked line's middle grip makes it hot.
+    for (int k : picked) {
+        s.pointAt(startX(k) + 0.25, startY(k));
+        EXPECT_TRUE(appState().gripHot) << k;
+        EXPECT_EQ(appState().tempPointIndex, 1) << k;
+    }
     EXPECT_EQ(linesWithGrips(), std::set<int>(picked.begin(), picked.end()));
     for (int k : picked) {
         const mmObject& e = line(k);

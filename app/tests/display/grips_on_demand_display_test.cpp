@@ -84,8 +84,9 @@ TEST(GripsOnDemandOnScreen, AClickedLineAloneGetsGripsAndShowsThem)
     const mmObject& line = *model.entities[4 * Columns + 5]; // (5, 4) to (5.5, 4)
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.25, 4.0)));
     ASSERT_TRUE(line.selected);
+    // Drawn with its grips, it holds them; no other line does.
+    EXPECT_TRUE(waitFor([&] { return line.grips.count == 3; }));
     EXPECT_EQ(linesWithGrips(model), 1);
-    EXPECT_EQ(line.grips.count, 3);
 
     // Away from the line, so no grip is hot: three blue squares.
     ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(7.25, 6.5)));
