@@ -33,7 +33,7 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
             std::shared_ptr<mmObject> snapshot = snapshots.take(*entity);
             change(*entity);
             if (rebuild) {
-                entity->updateGrips();
+                entity->refreshGrips();
                 entity->updateExtent();
             }
             if (snapshot) {
