@@ -58,6 +58,7 @@ void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const G
     if (entry->afterClone)
         entry->afterClone(*copy, glyphs, greyLevel);
     copy->selected = false;
+    copy->releaseGrips();
     out = std::move(copy);
 }
 

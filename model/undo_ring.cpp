@@ -180,10 +180,8 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
         }
         std::shared_ptr<mmObject> before;
         cloneEntity(*live, before, glyphs, greyLevel);
-        if (before) {
-            before->releaseGrips(); // a snapshot is never drawn with grips
+        if (before)
             replaced->push_back(std::move(before));
-        }
         // The assign operations leave the extents alone; recompute them so
         // picking and clipping see the restored shape at once.
         if (live->typeCode == snapshot->typeCode && copyEntity(live, *snapshot, glyphs, greyLevel))
@@ -199,7 +197,6 @@ void pushEntityUndo(UndoRing& ring, const mmObject& entity, bool erased, const G
     std::shared_ptr<mmObject> snapshot;
     cloneEntity(entity, snapshot, glyphs, greyLevel);
     if (snapshot) {
-        snapshot->releaseGrips();
         snapshot->erased = erased;
         record->push_back(std::move(snapshot));
     }
