@@ -49,10 +49,10 @@ public:
     // of them are held at once.
     int id = 0;
     int layerId = 0;
-    int color = 0;  // packed RGB, red in the lowest byte
+    int color = 0;        // packed RGB, red in the lowest byte
+    int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index, or a true colour
     mmPointList vertices;
     mmPointList grips; // grip flags: selected = hot mark, hover = hover mark
-    std::int16_t colorSetting = 0;      // 256 ByLayer, 0 ByBlock, 1..255 palette index
     std::int16_t lineWeight = 0;        // effective width in pixels
     std::int16_t lineWeightSetting = 0; // -1 ByLayer
     std::int16_t lineType = LineTypeContinuous;        // effective linetype table index
