@@ -57,8 +57,7 @@ std::shared_ptr<mmObject> StepSnapshots::take(const mmObject& entity) const
 {
     if (lineClass_ && entity.typeCode == EntityTypeLine && typeid(entity) == typeid(mmLine)) {
         auto line = arena_ ? std::allocate_shared<mmLine>(*arena_) : std::make_shared<mmLine>();
-        lineClass_->assign(*line, entity, view_.glyphTable, view_.greyLevel);
-        line->selected = false;
+        mmLine::assignSnapshot(*line, static_cast<const mmLine&>(entity));
         return line;
     }
     std::shared_ptr<mmObject> copy;

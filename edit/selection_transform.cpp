@@ -33,7 +33,7 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
             std::shared_ptr<mmObject> snapshot = snapshots.take(*entity);
             change(*entity);
             if (rebuild) {
-                entity->updateGrips();
+                entity->refreshGrips();
                 entity->updateExtent();
             }
             if (snapshot) {
@@ -132,6 +132,7 @@ void copySelectionInPlace(CMyView& view)
         copy->id = space->nextEntityId();
         AddEntity(*space, copy);
         source->selected = false;
+        source->releaseGrips();
         space->selection.add(copy->id);
         space->selection.remove(id);
         copies.push_back(copy->id);

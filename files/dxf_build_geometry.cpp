@@ -24,7 +24,7 @@ void reserveVertices(mmPolyline& polyline, std::size_t n)
 
 void finish(mmObject& entity)
 {
-    entity.updateGrips();
+    entity.refreshGrips();
     entity.updateExtent();
 }
 
@@ -32,8 +32,8 @@ std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
 {
     auto line = makePooledEntity<mmLine>();
     line->vertices.points.reserve(2);
-    line->addPoint(mmPoint(d.startX, d.startY, d.startZ));
-    line->addPoint(mmPoint(d.endX, d.endY, d.endZ));
+    line->vertices.append(mmPoint(d.startX, d.startY, d.startZ));
+    line->vertices.append(mmPoint(d.endX, d.endY, d.endZ));
     return line;
 }
 

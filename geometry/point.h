@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export.h"
-#include "small_block_pool.h"
+#include "point_vector.h"
 
 #include <cstddef>
 #include <vector>
@@ -59,10 +59,11 @@ public:
 
 // The points of a list; a drawing holds millions of short ones, so they
 // come from the small-block pool.
-using mmPointVector = std::vector<mmPoint, PooledAllocator<mmPoint>>;
+using mmPointVector = CompactVector<mmPoint>;
 
-// The counted point list every entity keeps its vertices and grips in.
-// Indexes are not checked: callers stay within the documented bounds.
+// The counted point list every entity keeps its vertices and grips in, 20
+// bytes with 4-byte alignment. Indexes are not checked: callers stay within
+// the documented bounds.
 class mmPointList {
 public:
     int count = 0;

@@ -58,6 +58,7 @@ void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const G
     if (entry->afterClone)
         entry->afterClone(*copy, glyphs, greyLevel);
     copy->selected = false;
+    copy->releaseGrips();
     out = std::move(copy);
 }
 
@@ -72,6 +73,7 @@ bool copyEntity(const std::shared_ptr<mmObject>& target, const mmObject& source,
     // The assign operations take both sides as their own class.
     if (!target || target->typeCode != source.typeCode)
         return false;
+    const bool keptGrips = target->grips.count > 0;
     target->vertices.truncate(0);
     target->grips.truncate(0);
     const EntityClass* entry = findEntityClass(target->typeCode);
@@ -81,5 +83,12 @@ bool copyEntity(const std::shared_ptr<mmObject>& target, const mmObject& source,
     if (entry->afterCopy)
         entry->afterCopy(*target, glyphs, greyLevel);
     target->selected = false;
+    // A line keeps grips where it kept them before, on its new vertices.
+    if (target->gripsOnDemand()) {
+        if (keptGrips)
+            target->updateGrips();
+        else
+            target->releaseGrips();
+    }
     return true;
 }

@@ -36,6 +36,8 @@ void mmLine::draw(const ViewContext& view, int mode, int primitive, bool clip)
             glEnd();
         endSelectedLook(primitive);
     } else {
+        if (grips.count == 0)
+            updateGrips();
         drawGrips(view);
     }
 }
@@ -76,15 +78,40 @@ bool mmLine::snapPoint(int commandState, bool wantGrips, int cursorX, int cursor
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
+    // A selected line's grips take the hover mark, so they are kept; any
+    // other line snaps to grips worked out here.
+    if (wantGrips && grips.count == 0)
+        updateGrips();
+    mmPoint computed[3];
+    const bool kept = grips.count > 0;
+    const int n = kept ? grips.count : gripsOf(computed);
+    mmPoint* snapGrips = kept ? &grips[0] : computed;
     ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
-    for (int i = 0; i < grips.count; ++i) {
-        pass.clearMarks(grips[i]);
-        if (pass.tryEndPoint(grips[i], i))
+    for (int i = 0; i < n; ++i) {
+        pass.clearMarks(snapGrips[i]);
+        if (pass.tryEndPoint(snapGrips[i], i))
             continue;
         if (i <= vertices.count - 2)
             pass.testSegment(pass.presented(vertices[i]), pass.presented(vertices[i + 1]));
     }
     return pass.resolve();
+}
+
+int mmLine::gripsOf(mmPoint (&out)[3]) const
+{
+    if (vertices.count == 2) {
+        const mmPoint& a = vertices[0];
+        const mmPoint& b = vertices[1];
+        out[0] = a;
+        out[1] = mmPoint((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        out[2] = b;
+        return 3;
+    }
+    if (vertices.count == 1) {
+        out[0] = vertices[0];
+        return 1;
+    }
+    return 0;
 }
 
 bool mmLine::crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const
@@ -99,18 +126,14 @@ bool mmLine::crossesRect(const DrawingRect& rect, const ViewContext& view, bool 
 
 void mmLine::updateGrips()
 {
-    if (vertices.count == 2) {
-        const mmPoint& a = vertices[0];
-        const mmPoint& b = vertices[1];
-        grips.points.reserve(3); // a million lines: no spare capacity per list
-        setGrip(0, a);
-        setGrip(1, mmPoint((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
-        setGrip(2, b);
-        grips.count = 3;
-    } else if (vertices.count == 1) {
-        setGrip(0, vertices[0]);
-        grips.count = 1;
-    }
+    mmPoint computed[3];
+    const int n = gripsOf(computed);
+    if (n == 0)
+        return;
+    grips.points.reserve(static_cast<std::size_t>(n)); // no spare capacity per list
+    for (int i = 0; i < n; ++i)
+        setGrip(i, computed[i]);
+    grips.count = n;
 }
 
 void mmLine::updateExtent()
@@ -151,7 +174,21 @@ void mmLine::assign(mmLine& target, const mmLine& source)
     target.extensionCreated = source.extensionCreated;
     target.copyExtData(source);
 
+    const bool keptGrips = target.grips.count > 0;
     assignPoints(target, source);
+    // An undo snapshot carries no grips; a line that keeps its own takes
+    // them from the vertices it now has.
+    if (keptGrips && source.grips.count < target.grips.count)
+        target.updateGrips();
+}
+
+void mmLine::assignSnapshot(mmLine& target, const mmLine& source)
+{
+    target.copyAttributes(source);
+    target.selected = false;
+    target.extensionCreated = source.extensionCreated;
+    target.copyExtData(source);
+    copyPoints(target.vertices, source.vertices);
 }
 
 void registerLineEntity()

@@ -2,7 +2,8 @@
 
 #include "object.h"
 
-// A straight segment from vertex 0 to vertex 1; grips start, midpoint, end.
+// A straight segment from vertex 0 to vertex 1; grips start, midpoint, end,
+// stored only while the line is selected or its grips are in use.
 class mmLine : public mmObject {
 public:
     mmLine();
@@ -24,6 +25,13 @@ public:
     // grips are taken over when the target has none, overwritten in place when
     // the source has at least as many vertices, and kept otherwise.
     static void assign(mmLine& target, const mmLine& source);
+    // The copy an undo step keeps, into a new line: the source's state, not
+    // selected, without grips.
+    static void assignSnapshot(mmLine& target, const mmLine& source);
+
+    // The grips updateGrips would store: start, midpoint, end (one grip for
+    // a single vertex); returns their number.
+    int gripsOf(mmPoint (&out)[3]) const;
 
 private:
     void drawNormal(const ViewContext& view, int primitive) const;

@@ -20,6 +20,9 @@ const unsigned char mmObject::selectionStipple[128] = {
 };
 #undef STIPPLE_ROW_PAIR
 
+// A large drawing holds a million of these.
+static_assert(sizeof(mmPointList) == 20 && sizeof(mmObject) <= 120, "entity storage grew");
+
 namespace {
 
 constexpr double Pi = 3.141592653589793;
@@ -53,6 +56,10 @@ bool mmObject::snapPoint(int, bool, int, int, SnapInfo&, const ViewContext&, boo
 int mmObject::setSelected(bool flag, int& delta)
 {
     selected = flag;
+    // A line builds its grips when they are first drawn or hovered: a
+    // selection of a million lines shows none.
+    if (!flag)
+        releaseGrips();
     delta = flag ? 1 : -1;
     return delta;
 }
@@ -133,6 +140,20 @@ void mmObject::addPoint(const mmPoint& point)
         grips.append(point); // a 2D polyline keeps two grips per vertex
 }
 
+void mmObject::refreshGrips()
+{
+    if (!gripsOnDemand() || grips.count > 0)
+        updateGrips();
+}
+
+void mmObject::releaseGrips()
+{
+    if (gripsOnDemand()) {
+        grips.points = mmPointVector();
+        grips.count = 0;
+    }
+}
+
 void mmObject::DrawGrip(const mmPoint& point, float zoom)
 {
     const double x = point.x;
@@ -170,7 +191,7 @@ void mmObject::moveVertices(double dx, double dy)
         const mmPoint& v = vertices[i];
         vertices[i] = mmPoint(v.x + dx, v.y + dy, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 
@@ -182,7 +203,7 @@ void mmObject::scaleVertices(const mmPoint& base, double sx, double sy, const Vi
         const mmPoint& v = vertices[i];
         vertices[i] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 
@@ -197,7 +218,7 @@ void mmObject::mirrorVertices(const mmPoint& p1, const mmPoint& p2, const ViewCo
         const Vector3D image = f * 2.0 - p;
         vertices[i] = mmPoint(image.x + view.offX, image.y + view.offY, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 
@@ -214,7 +235,7 @@ void mmObject::rotateVertices(const mmPoint& base, double angle, const ViewConte
         const double y = (v.x - base.x - view.offX) * s + (v.y - base.y - view.offY) * c + by;
         vertices[i] = mmPoint(x, y, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 
@@ -231,7 +252,7 @@ void mmObject::rotateFirstVertex(const mmPoint& base, double angle, const ViewCo
         const double y = (v.x - bx) * s + (v.y - by) * c + by;
         vertices[0] = mmPoint(x, y, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 
@@ -242,7 +263,7 @@ void mmObject::mirrorFirstVertex(const mmPoint& p1, const mmPoint& p2, const Vie
         mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, image);
         vertices[0] = mmPoint(image.x, image.y, 0.0);
     }
-    updateGrips();
+    refreshGrips();
     updateExtent();
 }
 

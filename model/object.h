@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entity_types.h"
-#include "object_ext_data.h"
+#include "ext_data_list.h"
 #include "point.h"
 #include "snap_info.h"
 #include "view_context.h"
@@ -45,24 +45,26 @@ constexpr double ExtentMaxSentinel = -9999999999.0;
 // table and grey level alone.
 class mmObject {
 public:
-    int openMode = 0; // 1 while an extension module holds it open for writing
+    // Ordered and sized so that a line's object takes 120 bytes: a million
+    // of them are held at once.
     int id = 0;
+    int layerId = 0;
+    int color = 0;        // packed RGB, red in the lowest byte
+    int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index, or a true colour
     mmPointList vertices;
     mmPointList grips; // grip flags: selected = hot mark, hover = hover mark
+    std::int16_t lineWeight = 0;        // effective width in pixels
+    std::int16_t lineWeightSetting = 0; // -1 ByLayer
+    std::int16_t lineType = LineTypeContinuous;        // effective linetype table index
+    std::int16_t lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
+    std::int16_t typeCode = EntityTypeObject;
+    std::int8_t openMode = 0; // 1 while an extension module holds it open for writing
     bool selected = false;
     bool shown = false;
     bool extensionCreated = false;
-    bool erased = false; // beside the other flags: a million entities, no padding
-    int layerId = 0;
-    int color = 0;        // packed RGB, red in the lowest byte
-    int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index
-    int lineWeight = 0;   // effective width in pixels
-    int lineWeightSetting = 0; // -1 ByLayer
-    int lineType = LineTypeContinuous;        // effective linetype table index
-    int lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
-    int typeCode = EntityTypeObject;
+    bool erased = false;
     DrawingRect extent;
-    std::vector<ObjectExtData> extData;
+    ExtDataList extData;
 
     // The 32 x 32 polygon stipple of the filled classes' selected look, one
     // read-only table for every entity.
@@ -107,6 +109,16 @@ public:
     DrawingRect getExtent(double dx, double dy) const;
     // Appends to the vertices and keeps the grips in step with them.
     void addPoint(const mmPoint& point);
+
+    // A line keeps its grips only while they are used (selected, hovered,
+    // grip-edited): a million lines would otherwise carry three each. Every
+    // other class keeps them always.
+    bool gripsOnDemand() const { return typeCode == EntityTypeLine; }
+    // updateGrips for an entity that keeps its grips; nothing for a line
+    // that keeps none.
+    void refreshGrips();
+    // Frees the grip list of a line that no longer uses it.
+    void releaseGrips();
     // One grip square at the point in the current colour; leaves the colour grey.
     static void DrawGrip(const mmPoint& point, float zoom);
 

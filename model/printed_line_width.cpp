@@ -10,7 +10,7 @@ int lineweightHundredths(const mmObject& entity)
 {
     if (entity.lineWeightSetting >= 0)
         return entity.lineWeightSetting;
-    return std::max(entity.lineWeight, 0) * 10;
+    return std::max<int>(entity.lineWeight, 0) * 10;
 }
 
 int printedLineDots(int hundredthsMm, double dotsPerMm)

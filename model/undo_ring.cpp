@@ -140,8 +140,7 @@ public:
     void swap(const std::shared_ptr<mmObject>& live, mmObject& snapshot, const GlyphTable* glyphs, float greyLevel)
     {
         former_ = fresh_;
-        entry_->assign(former_, *live, glyphs, greyLevel);
-        former_.selected = false;
+        mmLine::assignSnapshot(former_, static_cast<const mmLine&>(*live));
         if (copyEntity(live, snapshot, glyphs, greyLevel))
             live->updateExtent();
         static_cast<mmLine&>(snapshot) = former_;

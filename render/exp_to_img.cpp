@@ -338,7 +338,7 @@ void ExpToImg::drawEntities()
             if (r == 1.0f && g == 1.0f && b == 1.0f)
                 r = g = b = 0.0f;
             glColor3f(r, g, b);
-            glLineWidth(static_cast<float>(std::max(entity->lineWeight, 1)));
+            glLineWidth(static_cast<float>(std::max<int>(entity->lineWeight, 1)));
             if (entity->typeCode == EntityTypeText)
                 static_cast<mmTextBase&>(*entity).regenerate(glyphTable_, 1.0f);
             else if (entity->typeCode == EntityTypeDimension)

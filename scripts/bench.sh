@@ -13,6 +13,10 @@
 #   BENCH_REPEAT         runs of each scenario; the table shows medians (default 1)
 #   BENCH_JOBS           build jobs (default 3)
 #   BENCH_OUT            folder for the JSON results (default a temporary one)
+#   BENCH_BASELINE       the build folder of another checkout (its build-release):
+#                        its big-drawing benchmark runs alternately with this
+#                        one's, run for run, so that both see the same machine
+#                        load, and its table follows this build's
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-release"
@@ -57,21 +61,42 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 export TARVEX_BENCH_DIR="$data"
 
+baseline=${BENCH_BASELINE:-}
+if [[ -n $baseline && ! -x $baseline/app/big_drawing_bench ]]; then
+    echo "bench.sh: no big_drawing_bench in $baseline/app" >&2
+    exit 1
+fi
+[[ -n $baseline ]] && mkdir -p "$out/baseline"
+
+# One run of a big-drawing benchmark binary, its results into the folder.
+run_big() {
+    local binary=$1 folder=$2 stem=$3 progress=$4 run=$5
+    env -u DISPLAY -u QT_QPA_PLATFORM "$binary" \
+        --benchmark_filter="^BM_BigDrawing/$stem/progress_$progress/" \
+        --benchmark_out="$folder/$stem.$progress.$run.json" --benchmark_out_format=json \
+        >"$folder/$stem.$progress.$run.log" 2>&1 || { cat "$folder/$stem.$progress.$run.log"; exit 1; }
+    grep -E '^(saved|messages)' "$folder/$stem.$progress.$run.log" || true
+}
+
 for f in $files; do
     stem=${f%.dxf}
     for progress in on off; do
         for ((run = 1; run <= repeat; ++run)); do
             echo "== $f, progress $progress, run $run of $repeat"
-            env -u DISPLAY -u QT_QPA_PLATFORM "$build/app/big_drawing_bench" \
-                --benchmark_filter="^BM_BigDrawing/$stem/progress_$progress/" \
-                --benchmark_out="$out/$stem.$progress.$run.json" --benchmark_out_format=json \
-                >"$out/$stem.$progress.$run.log" 2>&1 || { cat "$out/$stem.$progress.$run.log"; exit 1; }
-            grep -E '^(saved|messages)' "$out/$stem.$progress.$run.log" || true
+            run_big "$build/app/big_drawing_bench" "$out" "$stem" "$progress" "$run"
+            if [[ -n $baseline ]]; then
+                echo "== $f, progress $progress, run $run of $repeat, baseline"
+                run_big "$baseline/app/big_drawing_bench" "$out/baseline" "$stem" "$progress" "$run"
+            fi
         done
     done
 done
 
-"$py" - "$out" $files <<'EOF'
+summaries=("$out")
+[[ -n $baseline ]] && summaries+=("$out/baseline")
+for folder in "${summaries[@]}"; do
+[[ $folder == "$out/baseline" ]] && printf '\n==== baseline: %s\n' "$baseline"
+"$py" - "$folder" $files <<'EOF'
 import glob, json, os, statistics, sys
 
 out, files = sys.argv[1], sys.argv[2:]
@@ -128,6 +153,7 @@ for f in files:
             print(f"  progress bar during the {s}: {median(on, s + '_progress_calls'):.0f} calls, "
                   f"{spent:.1f} ms = {spent / whole * 100:.2f} % of it")
 EOF
+done
 
 # The reader and writer alone.
 for f in $files; do

@@ -13,8 +13,10 @@ void CMyView::deselectAll()
     SelectionSet& selection = space->selection;
     const int32_t n = selection.count();
     for (int32_t i = 0; i < n; ++i) {
-        if (mmObject* entity = FindEntity(*space, selection.getAt(i)))
+        if (mmObject* entity = FindEntity(*space, selection.getAt(i))) {
             entity->selected = false;
+            entity->releaseGrips();
+        }
     }
     if (!textureCaching)
         selection.copyTo(deselectedSet);

@@ -56,13 +56,12 @@ TEST(EntityFactory, CloneEntityIsAnIndependentUnselectedCopy)
     EXPECT_EQ(out->layerId, 2);
     EXPECT_FALSE(out->selected);
     EXPECT_TRUE(source.selected);
-    ASSERT_EQ(out->grips.count, 3);
+    EXPECT_EQ(out->grips.count, 0); // not selected: a line holds no grips
+    EXPECT_EQ(out->grips.points.capacity(), 0u);
 
     source.vertices[0].x = 50;
-    source.updateGrips();
     source.extData[0].stringValue = L"changed";
     EXPECT_EQ(out->vertices[0].x, 0.0);
-    EXPECT_EQ(out->grips[1].x, 5.0);
     EXPECT_EQ(out->extData[0].stringValue, L"v");
 
     // The class's own clone keeps the selection.
