@@ -31,7 +31,7 @@ bool mirrored(const DwgPoint3& extrusion)
 std::shared_ptr<mmObject> finish(std::shared_ptr<mmObject> entity, const mmObject& attributes)
 {
     entity->copyFrom(attributes);
-    entity->updateGrips();
+    entity->refreshGrips();
     entity->updateExtent();
     return entity;
 }
@@ -41,8 +41,8 @@ std::shared_ptr<mmObject> finish(std::shared_ptr<mmObject> entity, const mmObjec
 std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes)
 {
     auto entity = std::make_shared<mmLine>();
-    entity->addPoint(mmPoint(line.start.x, line.start.y, 0.0));
-    entity->addPoint(mmPoint(line.end.x, line.end.y, 0.0));
+    entity->vertices.append(mmPoint(line.start.x, line.start.y, 0.0));
+    entity->vertices.append(mmPoint(line.end.x, line.end.y, 0.0));
     return finish(entity, attributes);
 }
 
