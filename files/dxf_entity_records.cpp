@@ -152,6 +152,7 @@ void readDxfPoint(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         default: break;
         }
     });
@@ -295,6 +296,7 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         case 41: d.scaleX = dxfValueReal(context); break;
         case 42: d.scaleY = dxfValueReal(context); break;
         case 43: d.scaleZ = dxfValueReal(context); break;

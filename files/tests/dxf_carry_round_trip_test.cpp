@@ -77,6 +77,14 @@ struct Exception {
 
 // clang-format off
 const Exception kExceptions[] = {
+    {"libredwg/2000/TS1.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
+    {"libredwg/example_2000.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
+    {"libredwg/example_2004.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
+    {"libredwg/example_r13.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
+    {"libredwg/example_2000.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
+    {"libredwg/example_2004.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
+    {"libredwg/example_r14.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
+    {"libredwg/2004/Leader.dwg", "IMAGE", "transparency", "images keep only their placement and definition"},
     {"*", "3DFACE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
     {"*", "3DSOLID", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "ACAD_PROXY_ENTITY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
@@ -449,6 +457,10 @@ const std::map<std::string, std::string> kSecondSaveDiffers = {
     {"dxf-parser/api-cw750-details.dxf", "a ByBlock linetype comes back as Continuous"},
     {"ezdxf/viewports.dxf", "extents are measured anew from what is drawn"},
     {"libredwg/2000/Leader.dxf", "extents are measured anew from what is drawn"},
+    {"libredwg/2000/Leader.dwg", "extents are measured anew from what is drawn"},
+    {"libredwg/2004/Leader.dwg", "extents are measured anew from what is drawn"},
+    {"libredwg/r14/Leader.dwg", "extents are measured anew from what is drawn"},
+    {"libredwg/2000/TS1.dwg", "the angle is written from the geometry, not as read"},
     {"libredwg/2000/TS1.dxf", "the angle is written from the geometry, not as read"},
     {"libredwg/2004/Leader.dxf", "extents are measured anew from what is drawn"},
     {"libredwg/r11/entities-2d.dxf", "extents are measured anew from what is drawn"},

@@ -78,6 +78,13 @@ def close(a, b):
         return a == b
 
 
+def default_of(e, key):
+    try:
+        return e.dxf.get_default(key)
+    except Exception:
+        return None
+
+
 def geometry(e):
     values = {}
     for key, value in e.dxfattribs().items():
@@ -148,7 +155,11 @@ def compare(original, saved, scope):
                         found.add((kind, key))
                 ga, gb = geometry(a), geometry(b)
                 for key in set(ga) | set(gb):
-                    if key not in ga or key not in gb or not close(ga[key], gb[key]):
+                    # A value left out means the format's default: writing it
+                    # out (or leaving a default out) changes nothing.
+                    va = ga[key] if key in ga else default_of(a, key)
+                    vb = gb[key] if key in gb else default_of(b, key)
+                    if va is None or vb is None or not close(va, vb):
                         found.add((kind, key))
     for name, values in layers_a.items():
         other = layers_b.get(name)
