@@ -191,6 +191,23 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
 
 } // namespace
 
+bool isDwgFramingRecord(int type)
+{
+    switch (type) {
+    case DwgTypeBlock:
+    case DwgTypeEndblk:
+    case DwgTypeSeqend:
+    case DwgTypeVertex2d:
+    case DwgTypeVertex3d:
+    case DwgTypeVertexMesh:
+    case DwgTypeVertexPface:
+    case DwgTypeVertexPfaceFace:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isSupportedDwgEntity(int type)
 {
     switch (type) {

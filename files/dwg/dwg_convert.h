@@ -44,6 +44,10 @@ struct DwgConvertContext {
 // 3DFACE, VIEWPORT, ELLIPSE, SPLINE, MTEXT, LWPOLYLINE, HATCH and IMAGE.
 bool isSupportedDwgEntity(int type);
 
+// True for the records that frame others rather than stand alone: BLOCK,
+// ENDBLK, SEQEND and the vertex and face records of polylines.
+bool isDwgFramingRecord(int type);
+
 // The DXF name of an entity's kind ("POLYLINE" for every polyline type,
 // "DIMENSION" for every dimension, a class's own name), as the user knows it.
 std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object);

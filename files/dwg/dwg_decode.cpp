@@ -15,17 +15,9 @@ namespace {
 // other object may be passed over.
 bool isDecodedType(int type)
 {
-    if (isSupportedDwgEntity(type))
+    if (isSupportedDwgEntity(type) || isDwgFramingRecord(type))
         return true;
     switch (type) {
-    case DwgTypeBlock:
-    case DwgTypeEndblk:
-    case DwgTypeSeqend:
-    case DwgTypeVertex2d:
-    case DwgTypeVertex3d:
-    case DwgTypeVertexMesh:
-    case DwgTypeVertexPface:
-    case DwgTypeVertexPfaceFace:
     case DwgTypeImageDef:
     case DwgTypeBlockControl:
     case DwgTypeBlockHeader:

@@ -1,6 +1,7 @@
 #include "dwg_import_spaces.h"
 
 #include "dwg_chain.h"
+#include "dwg_convert.h"
 
 #include "drawing_data.h"
 #include "dxf_layout_blocks.h"
@@ -9,23 +10,6 @@
 #include <limits>
 
 namespace {
-
-bool framesOthers(int type)
-{
-    switch (type) {
-    case DwgTypeBlock:
-    case DwgTypeEndblk:
-    case DwgTypeSeqend:
-    case DwgTypeVertex2d:
-    case DwgTypeVertex3d:
-    case DwgTypeVertexMesh:
-    case DwgTypeVertexPface:
-    case DwgTypeVertexPfaceFace:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
 {
@@ -66,7 +50,7 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
 
 void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
 {
-    if (!object.isEntity() || framesOthers(object.type))
+    if (!object.isEntity() || isDwgFramingRecord(object.type))
         return;
     // An invisible entity is not drawn in its own program either; it is
     // named apart, so that the user does not look for it.

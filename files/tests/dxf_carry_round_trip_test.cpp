@@ -29,24 +29,6 @@ namespace {
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 const std::string kScripts = TARVEX_TEST_DATA_DIR;
 
-std::vector<std::string> runPython(const std::string& arguments)
-{
-    const std::string command = std::string(TARVEX_PYTHON) + " " + arguments + " 2>&1";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        text.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << text;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The linetype list of a new session: a file read adds its own to it, and
 // what an earlier file added must not change how the next one reads.
 void freshLineTypes()
@@ -392,7 +374,7 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
     ASSERT_GT(saved, 50);
 
     const std::vector<std::string> lines =
-        runPython("'" + kScripts + "/entity_compare.py' '" + listPath.string() + "'");
+        runPythonLines("'" + kScripts + "/entity_compare.py' '" + listPath.string() + "'");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
     std::set<std::tuple<std::string, std::string, std::string>> seen;
@@ -520,8 +502,8 @@ TEST_F(DxfCarryRoundTrip, AttributesFollowTheirInsertWithTheirValues)
                              "for i in doc.modelspace().query('INSERT'):\n"
                              "    print(i.dxf.name, i.dxf.insert.round(6), [(a.dxf.tag, a.dxf.text) for a in i.attribs])\n"
                              "print('audit', len(doc.audit().errors))\n";
-    const std::vector<std::string> before = runPython("'" + script + "' '" + path.string() + "'");
-    const std::vector<std::string> after = runPython("'" + script + "' '" + saved + "'");
+    const std::vector<std::string> before = runPythonLines("'" + script + "' '" + path.string() + "'");
+    const std::vector<std::string> after = runPythonLines("'" + script + "' '" + saved + "'");
     ASSERT_GE(before.size(), 2u);
     EXPECT_NE(before.front().find("XPOS"), std::string::npos) << before.front();
     EXPECT_EQ(after, before);
@@ -608,7 +590,7 @@ TEST_F(DxfCarryRoundTrip, RecordsTheDrawingDoesNotBuildAreWrittenBackInTheirPlac
         "style True",
         "audit []",
     };
-    EXPECT_EQ(runPython("'" + script + "' '" + saved.string() + "'"), expected);
+    EXPECT_EQ(runPythonLines("'" + script + "' '" + saved.string() + "'"), expected);
 }
 
 TEST_F(DxfCarryRoundTrip, APlainDrawingCarriesNothing)

@@ -35,15 +35,10 @@ const std::map<std::pair<std::string, std::string>, std::string> kKnownDifferenc
 std::string runCompare(const fs::path& list)
 {
     const std::string command = std::string("'") + TARVEX_PYTHON + "' '" + kScripts +
-                                "/entity_properties_compare.py' '" + list.string() + "' 2>&1";
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        text.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << text;
+                                "/entity_properties_compare.py' '" + list.string() + "'";
+    int exitCode = 0;
+    std::string text = runCommandText(command, exitCode);
+    EXPECT_EQ(exitCode, 0) << text;
     return text;
 }
 

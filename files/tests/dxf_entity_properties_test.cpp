@@ -114,21 +114,7 @@ std::vector<std::string> ezdxf(const std::filesystem::path& folder, const std::s
 {
     const std::filesystem::path script = folder / "properties.py";
     std::ofstream(script) << kScript;
-    const std::string command =
-        std::string("'") + TARVEX_PYTHON + "' '" + script.string() + "' " + mode + " '" + dxf.string() + "' 2>&1";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        text.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << text;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
+    return runPythonLines("'" + script.string() + "' " + mode + " '" + dxf.string() + "'");
 }
 
 TEST_F(DxfEntityProperties, EveryKindKeepsItsPropertiesFromRecordToEntityToFile)

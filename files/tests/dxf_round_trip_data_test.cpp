@@ -43,24 +43,6 @@ std::string narrow(const std::wstring& text)
     return out;
 }
 
-std::vector<std::string> runPython(const std::string& arguments)
-{
-    const std::string command = std::string(TARVEX_PYTHON) + " " + arguments + " 2>&1";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        text.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << text;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Files that keep a difference after a round trip, each with its reason.
 const std::map<std::string, std::string> kKnownDifferences = {
     {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are read as separate texts"},
@@ -126,7 +108,7 @@ TEST_F(DxfRoundTripData, EveryDrawingKeepsItsEntitiesAndProperties)
     ASSERT_GT(saved, 50);
 
     const std::vector<std::string> lines =
-        runPython("'" + kScripts + "/round_trip_compare.py' '" + listPath.string() + "'");
+        runPythonLines("'" + kScripts + "/round_trip_compare.py' '" + listPath.string() + "'");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
     std::map<std::string, std::vector<std::string>> differences;
@@ -209,15 +191,15 @@ TEST_F(DxfRoundTripData, WhatTheModelHoldsComesBackInEzdxf)
     const std::string script = env.file("fixture.py");
     std::ofstream(script) << kFixtureScript;
     const std::string made = env.file("made.dxf");
-    runPython("'" + script + "' write '" + made + "'");
-    const std::vector<std::string> before = runPython("'" + script + "' show '" + made + "'");
+    runPythonLines("'" + script + "' write '" + made + "'");
+    const std::vector<std::string> before = runPythonLines("'" + script + "' show '" + made + "'");
     ASSERT_GE(before.size(), 8u);
 
     OpenedDrawing opened(made);
     ASSERT_TRUE(opened.opened);
     const std::string saved = env.file("saved.dxf");
     ASSERT_TRUE(opened.save(saved));
-    std::vector<std::string> after = runPython("'" + script + "' show '" + saved + "'");
+    std::vector<std::string> after = runPythonLines("'" + script + "' show '" + saved + "'");
     EXPECT_EQ(after, before);
 }
 
@@ -285,7 +267,7 @@ TEST_F(DxfRoundTripData, LayoutsViewportsAndOffLayersSurvive)
                              "print('off', sum(1 for layer in doc.layers if layer.is_off()))\n";
     // In the file every layout has its viewports; ezdxf adds the sheet's own
     // one to each layout that lacks it.
-    const std::vector<std::string> inEzdxf = runPython("'" + script + "' '" + saved + "'");
+    const std::vector<std::string> inEzdxf = runPythonLines("'" + script + "' '" + saved + "'");
     ASSERT_FALSE(inEzdxf.empty());
     EXPECT_EQ(inEzdxf.back(), "off 13");
     for (const char* name : {"Sheet 1", "Sheet 2", "Sheet 3", "Sheet 4"})
@@ -311,7 +293,7 @@ TEST_F(DxfRoundTripData, ImagesKeepTheirDefinitionsAndPaths)
                              "    doc = ezdxf.readfile(f)\n"
                              "    images = doc.modelspace().query('IMAGE')\n"
                              "    print(len(images), sorted(set(i.image_def.dxf.filename for i in images if i.image_def)))\n";
-    const std::vector<std::string> lines = runPython("'" + script + "' '" + path.string() + "' '" + saved + "'");
+    const std::vector<std::string> lines = runPythonLines("'" + script + "' '" + path.string() + "' '" + saved + "'");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], lines[0]);
     EXPECT_NE(lines[0].find(".\\\\image1.jpg"), std::string::npos) << lines[0];
@@ -330,7 +312,7 @@ TEST_F(DxfRoundTripData, AlignedTextsStandOnTheirAlignmentPoints)
                              "    p = t.dxf.align_point if t.dxf.hasattr('align_point') else t.dxf.insert\n"
                              "    print(t.dxf.text, t.dxf.halign, t.dxf.valign, p.x, p.y)\n";
     std::map<std::wstring, std::vector<double>> points;
-    for (const std::string& line : runPython("'" + script + "' '" + path.string() + "'")) {
+    for (const std::string& line : runPythonLines("'" + script + "' '" + path.string() + "'")) {
         std::istringstream in(line);
         std::string text;
         double h = 0, v = 0, x = 0, y = 0;
@@ -414,7 +396,7 @@ TEST_F(DxfRoundTripData, DwgFitSplinesWithTangentsMatchTheDxfTwin)
                                  "s.dxf.hasattr('end_tangent'):\n"
                                  "        print(s.fit_points[0][0], s.fit_points[0][1])\n";
         std::vector<std::pair<double, double>> withTangents;
-        for (const std::string& line : runPython("'" + script + "' '" + dxf.string() + "'")) {
+        for (const std::string& line : runPythonLines("'" + script + "' '" + dxf.string() + "'")) {
             std::istringstream in(line);
             double x = 0, y = 0;
             in >> x >> y;
