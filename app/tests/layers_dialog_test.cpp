@@ -4,6 +4,7 @@
 #include "layer_combo.h"
 #include "layer_command.h"
 #include "layer_write_back.h"
+#include "layer_dialog_cells.h"
 #include "layers_dialog.h"
 #include "line.h"
 #include "linetype_combo.h"
@@ -45,24 +46,6 @@ protected:
             if (action->data().toInt() == command)
                 action->trigger();
         }
-    }
-
-    // Double-clicks a cell and types text into the editor that opens.
-    static void typeIntoCell(CLayersDlg& dialog, int row, int column, const QString& text)
-    {
-        CExtListCtrl* list = dialog.list();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QPoint at = list->visualRect(list->model()->index(row, column)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        auto* editor = list->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The item view commits a finished edit through a queued call.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     DrawingData drawing;
@@ -134,12 +117,12 @@ TEST_F(LayersDialog, LineWidthNeedsALeadingNumber)
     addLayer(1, L"A");
     CLayersDlg dialog(&drawing, lineTypes);
     dialog.show();
-    typeIntoCell(dialog, 1, CExtListCtrl::ColLineWidth, "abc");
+    typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "abc");
     EXPECT_EQ(messages, QStringList{"LineWidth needs a number."});
     EXPECT_EQ(dialog.rows()[1].lineWidth, 1);
     EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "1");
 
-    typeIntoCell(dialog, 1, CExtListCtrl::ColLineWidth, "3x");
+    typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "3x");
     EXPECT_EQ(dialog.rows()[1].lineWidth, 3);
     EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "3x");
 }
@@ -150,14 +133,14 @@ TEST_F(LayersDialog, NamesMustBeNonEmptyAndDistinctIgnoringCase)
     addLayer(2, L"Doors");
     CLayersDlg dialog(&drawing, lineTypes);
     dialog.show();
-    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "WALLS");
-    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "  ");
-    typeIntoCell(dialog, 0, CExtListCtrl::ColName, "Zero");
+    typeIntoLayerCell(dialog, 2, CExtListCtrl::ColName, "WALLS");
+    typeIntoLayerCell(dialog, 2, CExtListCtrl::ColName, "  ");
+    typeIntoLayerCell(dialog, 0, CExtListCtrl::ColName, "Zero");
     EXPECT_EQ(messages.size(), 3);
     EXPECT_EQ(messages.last(), "Layer \"0\" cannot be renamed. Please add a new layer.");
     EXPECT_EQ(dialog.rows()[2].name, L"Doors");
     EXPECT_EQ(dialog.rows()[0].name, L"0");
-    typeIntoCell(dialog, 2, CExtListCtrl::ColName, "Windows");
+    typeIntoLayerCell(dialog, 2, CExtListCtrl::ColName, "Windows");
     EXPECT_EQ(dialog.rows()[2].name, L"Windows");
 
     // Two new layers share their first name: OK waits until one is renamed.
@@ -171,7 +154,7 @@ TEST_F(LayersDialog, NamesMustBeNonEmptyAndDistinctIgnoringCase)
     dialog.accept();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(dialog.isVisible());
-    typeIntoCell(dialog, 4, CExtListCtrl::ColName, "Roof");
+    typeIntoLayerCell(dialog, 4, CExtListCtrl::ColName, "Roof");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

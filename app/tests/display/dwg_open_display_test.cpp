@@ -7,6 +7,7 @@
 #include "ellipse.h"
 #include "entity_types.h"
 #include "first_view.h"
+#include "shown_drawing.h"
 #include "main_frame.h"
 #include "mouse_on_screen.h"
 #include "my_view.h"
@@ -68,25 +69,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
     }
 
-    // A real click on the drawing's tab, then the tab's picture once drawn.
-    QImage showTab(int tab)
-    {
-        CChildFrame* child = first.child;
-        QTabBar* bar = child->tabView()->tabBar();
-        frame->raise();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
-        CMyView* view = child->getViewOfTab(tab);
-        EXPECT_TRUE(waitFor([&] { return child->activeView == view && renderState().viewsActivated; }));
-        auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
-        EXPECT_NE(widget, nullptr);
-        if (!widget)
-            return {};
-        EXPECT_TRUE(waitFor([&] { return widget->isVisible() && widget->context(); }));
-        EXPECT_TRUE(waitFor([&] { return widget->link().timers().interval(CMyView::ActivationTimer) < 0; }));
-        view->requestRegen();
-        waitFor([&] { return !view->sceneDirty; }, 5000);
-        return widget->grabFramebuffer();
-    }
+    QImage showTab(int tab) { return clickDrawingTab(frame, first.child, tab); }
 
     AppFixture run;
     CMainFrame* frame = nullptr;

@@ -3,6 +3,7 @@
 // dialog sets that layer's lineweight, and Ctrl+S saves every other layer as
 // it was read.
 #include "../app_fixture.h"
+#include "../layer_dialog_cells.h"
 #include "running_program.h"
 #include "child_frame.h"
 #include "document.h"
@@ -49,25 +50,6 @@ int rowOf(CLayersDlg& dialog, const std::wstring& name)
     return -1;
 }
 
-// Double-clicks the cell and types the text into its editor, as a user does.
-void typeIntoCell(CLayersDlg& dialog, int row, int column, const QString& text)
-{
-    CExtListCtrl* list = dialog.list();
-    // The editor of an earlier edit goes first, or it is the one found.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QPoint at = list->visualRect(list->model()->index(row, column)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    auto* editor = list->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The item view commits a finished edit through a queued call.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
@@ -99,8 +81,8 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
             return;
         }
         // Walls gets its own width again, Doors a new one.
-        typeIntoCell(*dialog, walls, CExtListCtrl::ColLineWidth, QStringLiteral("2"));
-        typeIntoCell(*dialog, doors, CExtListCtrl::ColLineWidth, QStringLiteral("5"));
+        typeIntoLayerCell(*dialog, walls, CExtListCtrl::ColLineWidth, QStringLiteral("2"));
+        typeIntoLayerCell(*dialog, doors, CExtListCtrl::ColLineWidth, QStringLiteral("5"));
         QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
     });

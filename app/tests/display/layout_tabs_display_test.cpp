@@ -6,6 +6,7 @@
 #include "drawing_view_widget.h"
 #include "entity_types.h"
 #include "first_view.h"
+#include "shown_drawing.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "render_state.h"
@@ -166,30 +167,8 @@ protected:
         child = first.child;
     }
 
-    // A real click on the drawing's tab, then the layout's picture once drawn.
-    QImage clickTab(int tab)
-    {
-        QTabBar* bar = child->tabView()->tabBar();
-        frame->raise();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
-        return pictureOf(tab);
-    }
-
-    QImage pictureOf(int tab)
-    {
-        CMyView* view = child->getViewOfTab(tab);
-        EXPECT_TRUE(waitFor([&] { return child->activeView == view && renderState().viewsActivated; }));
-        auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
-        EXPECT_NE(widget, nullptr);
-        if (!widget)
-            return {};
-        EXPECT_TRUE(waitFor([&] { return widget->isVisible() && widget->context(); }));
-        // The activation runs on a timer after the switch and draws again.
-        EXPECT_TRUE(waitFor([&] { return widget->link().timers().interval(CMyView::ActivationTimer) < 0; }));
-        view->requestRegen();
-        waitFor([&] { return !view->sceneDirty; }, 5000);
-        return widget->grabFramebuffer();
-    }
+    QImage clickTab(int tab) { return clickDrawingTab(frame, child, tab); }
+    QImage pictureOf(int tab) { return drawingTabPicture(child, tab); }
 
     AppFixture run;
     CMainFrame* frame = nullptr;

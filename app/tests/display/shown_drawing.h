@@ -11,6 +11,8 @@
 #include "wait_for.h"
 
 #include <QMdiArea>
+#include <QTabBar>
+#include <QTest>
 
 #include <fstream>
 #include <string>
@@ -56,4 +58,31 @@ inline mmHatch* lastHatch(CChildFrame* child)
         if (auto* hatch = dynamic_cast<mmHatch*>(entity.get()); hatch && !hatch->erased)
             found = hatch;
     return found;
+}
+
+// The picture of the drawing window's tab (0 model, 1.. its layouts) once it
+// is the active view, its activation has run and it has drawn again.
+inline QImage drawingTabPicture(CChildFrame* child, int tab)
+{
+    CMyView* view = child->getViewOfTab(tab);
+    EXPECT_TRUE(waitFor([&] { return child->activeView == view && renderState().viewsActivated; }));
+    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+    EXPECT_NE(widget, nullptr);
+    if (!widget)
+        return {};
+    EXPECT_TRUE(waitFor([&] { return widget->isVisible() && widget->context(); }));
+    // The activation runs on a timer after the switch and draws again.
+    EXPECT_TRUE(waitFor([&] { return widget->link().timers().interval(CMyView::ActivationTimer) < 0; }));
+    view->requestRegen();
+    waitFor([&] { return !view->sceneDirty; }, 5000);
+    return widget->grabFramebuffer();
+}
+
+// A real click on the tab, then its picture.
+inline QImage clickDrawingTab(CMainFrame* frame, CChildFrame* child, int tab)
+{
+    QTabBar* bar = child->tabView()->tabBar();
+    frame->raise();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    return drawingTabPicture(child, tab);
 }
