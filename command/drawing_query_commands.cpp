@@ -29,6 +29,7 @@ const wchar_t* objectTypeName(int typeCode)
     case EntityTypeLine: return L"LINE";
     case EntityTypeSpline: return L"SPLINE";
     case EntityType3DPolyline: return L"3D POLYLINE";
+    case EntityTypePolyMesh: return L"POLYGON MESH";
     case EntityTypeRasterImage: return L"RASTER";
     case EntityTypeBlockRef: return L"BLOCKREF";
     case EntityTypeHatch: return L"HATCH";

@@ -23,6 +23,7 @@ bool explodes(int typeCode)
     case EntityTypeLine:
     case EntityTypeSpline:
     case EntityType3DPolyline:
+    case EntityTypePolyMesh:
     case EntityTypeBlockRef:
     case EntityTypeHatch:
     case EntityTypeText:

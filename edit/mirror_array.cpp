@@ -21,6 +21,7 @@ bool mirrorCopies(int typeCode)
     case EntityTypePoint:
     case EntityTypeLine:
     case EntityTypeSpline:
+    case EntityTypePolyMesh:
     case EntityType3DPolyline:
     case EntityTypeBlockRef:
     case EntityTypeHatch:
@@ -41,6 +42,7 @@ bool arrayCopies(int typeCode)
     case EntityTypePoint:
     case EntityTypeLine:
     case EntityTypeSpline:
+    case EntityTypePolyMesh:
     case EntityTypeRasterImage:
     case EntityTypeBlockRef:
     case EntityTypeHatch:

@@ -8,6 +8,7 @@
 #include "pooled_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "poly_mesh.h"
 #include "spline.h"
 
 namespace {
@@ -76,6 +77,31 @@ std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& 
     return ellipse;
 }
 
+// A polyface keeps its faces, a polygon mesh its grid size and closed flags.
+std::shared_ptr<mmObject> buildPolyMesh(const DxfPolylineData& d)
+{
+    auto mesh = makePooledEntity<mmPolyMesh>();
+    const bool polyface = (d.flags & mmPolyMesh::FlagPolyface) != 0;
+    mesh->meshFlags = d.flags;
+    mesh->vertexFlags = d.vertexFlags;
+    mesh->vertices.points.reserve(d.vertices.size());
+    for (const DxfVertex& v : d.vertices)
+        mesh->addPoint(mmPoint(v.x, v.y, v.z));
+    if (polyface) {
+        mesh->faces.reserve(d.faces.size());
+        for (const auto& corners : d.faces)
+            mesh->faces.push_back(MeshFace{corners});
+    } else {
+        mesh->mCount = d.meshM;
+        mesh->nCount = d.meshN;
+        mesh->mDensity = d.densityM;
+        mesh->nDensity = d.densityN;
+        mesh->surfaceType = d.surfaceType;
+    }
+    mesh->updateEdges();
+    return mesh;
+}
+
 std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
@@ -90,6 +116,8 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
         polyline->closed = (d.flags & 1) != 0;
         return polyline;
     }
+    if (d.flags & (mmPolyMesh::FlagGrid | mmPolyMesh::FlagPolyface))
+        return buildPolyMesh(d);
     auto polyline = makePooledEntity<mm3DPolyline>();
     reserveVertices(*polyline, d.vertices.size());
     for (const DxfVertex& v : d.vertices) {

@@ -3,6 +3,7 @@
 #include "dxf_pairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 // POLYLINE, LWPOLYLINE and SPLINE: the records whose geometry is a list.
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr double maxBulge = 99999.0;
+constexpr int polyfaceFlag = 64;       // POLYLINE 70
+constexpr int gridFlag = 16;           // POLYLINE 70
+constexpr int faceRecordFlag = 128;    // VERTEX 70
+constexpr int polyfaceVertexFlag = 64; // VERTEX 70, with 128 on a polyface's vertices
 
 } // namespace
 
@@ -18,8 +23,11 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
 {
     DxfPolylineData& d = geometry.polyline;
     d.vertices.clear();
+    d.faces.clear();
+    d.vertexFlags.clear();
     d.flags = 0;
     d.elevation = 0.0;
+    d.meshM = d.meshN = d.densityM = d.densityN = d.surfaceType = 0;
     record.kind = DxfKindPolyline;
     for (;;) {
         dxfReadPair(context);
@@ -27,16 +35,27 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             break;
         if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
-        if (context.pairCode == 70)
-            d.flags = dxfValueInt16(context);
-        else if (context.pairCode == 30)
-            d.elevation = dxfValueReal(context);
+        switch (context.pairCode) {
+        case 70: d.flags = dxfValueInt16(context); break;
+        case 30: d.elevation = dxfValueReal(context); break;
+        case 71: d.meshM = dxfValueInt(context); break;
+        case 72: d.meshN = dxfValueInt(context); break;
+        case 73: d.densityM = dxfValueInt(context); break;
+        case 74: d.densityN = dxfValueInt(context); break;
+        case 75: d.surfaceType = dxfValueInt(context); break;
+        default: break;
+        }
     }
 
-    // Each VERTEX starts where the one before it ended, with no bulge.
+    // Each VERTEX starts where the one before it ended, with no bulge. In a
+    // polyface, a record flagged 128 without 64 is a face, not a vertex.
+    const bool polyface = (d.flags & polyfaceFlag) != 0;
+    const bool mesh = (d.flags & (polyfaceFlag | gridFlag)) != 0;
     DxfVertex previous;
     while (context.pairCode == 0 && context.pairValue == "VERTEX") {
         DxfVertex v{previous.x, previous.y, previous.z, 0.0};
+        std::int32_t vertexFlags = 0;
+        std::array<std::int32_t, 4> corners{};
         for (;;) {
             dxfReadPair(context);
             if (context.pairCode == 0)
@@ -46,10 +65,20 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             case 20: v.y = dxfValueReal(context); break;
             case 30: v.z = dxfValueReal(context); break;
             case 42: v.bulge = dxfValueReal(context); break;
+            case 70: vertexFlags = dxfValueInt(context); break;
+            case 71: case 72: case 73: case 74:
+                corners[static_cast<std::size_t>(context.pairCode - 71)] = dxfValueInt(context);
+                break;
             default: break;
             }
         }
+        if (polyface && (vertexFlags & (faceRecordFlag | polyfaceVertexFlag)) == faceRecordFlag) {
+            d.faces.push_back(corners);
+            continue;
+        }
         d.vertices.push_back(v);
+        if (mesh)
+            d.vertexFlags.push_back(static_cast<std::uint8_t>(vertexFlags));
         previous = v;
     }
 }

@@ -3,6 +3,7 @@
 #include "dxf_hatch_records.h"
 #include "dxf_record_common.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -131,6 +132,16 @@ struct DxfPolylineData {
     std::vector<DxfVertex> vertices; // as many as were read
     std::int16_t flags = 0;          // 70: the bit of value 1 closes it
     double elevation = 0.0;          // 38 (LWPOLYLINE), 30 (POLYLINE)
+    // A polyface (flag 64) or polygon mesh (flag 16) POLYLINE: 71 to 75 of
+    // the header, and the face records' vertex numbers (71 to 74), which are
+    // not vertices.
+    std::int32_t meshM = 0;   // 71
+    std::int32_t meshN = 0;   // 72
+    std::int32_t densityM = 0; // 73
+    std::int32_t densityN = 0; // 74
+    std::int32_t surfaceType = 0; // 75
+    std::vector<std::array<std::int32_t, 4>> faces;
+    std::vector<std::uint8_t> vertexFlags; // 70 of each vertex, meshes only
 };
 
 // One layout per record kind; a record fills the one of its kind.

@@ -13,6 +13,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "poly_mesh.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
@@ -93,6 +94,8 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
         return writeAs<mmPolyline>(context, entity, writeDxfLwPolyline);
     case EntityType3DPolyline:
         return writeAs<mm3DPolyline>(context, entity, writeDxf3dPolyline);
+    case EntityTypePolyMesh:
+        return writeAs<mmPolyMesh>(context, entity, writeDxfPolyMesh);
     case EntityTypeSpline:
         return writeAs<mmSpline>(context, entity, writeDxfSpline);
     case EntityTypeCircle:
@@ -130,6 +133,7 @@ int dxfEntityLineType(const mmObject& entity)
     case EntityTypeLine:
     case EntityTypePolyline:
     case EntityType3DPolyline:
+    case EntityTypePolyMesh:
     case EntityTypeSpline:
     case EntityTypeCircle:
     case EntityTypeArc:

@@ -14,6 +14,7 @@ class mmObject;
 class mmLine;
 class mmPolyline;
 class mm3DPolyline;
+class mmPolyMesh;
 class mmSpline;
 class mmCircle;
 class mmArc;
@@ -78,6 +79,8 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line);
 bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline);
 bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline);
+// A polyface or polygon mesh as the POLYLINE it was read from.
+bool writeDxfPolyMesh(DxfWriteContext& context, const mmPolyMesh& mesh);
 bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline);
 bool writeDxfCircle(DxfWriteContext& context, const mmCircle& circle);
 bool writeDxfArc(DxfWriteContext& context, const mmArc& arc);

@@ -29,6 +29,7 @@ bool snapsEveryMode(int typeCode)
     case EntityTypeLine:
     case EntityTypePolyline:
     case EntityType3DPolyline:
+    case EntityTypePolyMesh:
     case EntityTypeCircle:
     case EntityTypeArc:
     case EntityTypeEllipse:

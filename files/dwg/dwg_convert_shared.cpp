@@ -22,8 +22,23 @@ void appendVertices(const DwgDrawing& dwg, const DwgVertexLinks& links, int vert
 {
     for (const DwgObject* object : dwgOwnedEntities(dwg, links.firstVertex, links.lastVertex, links.ownedVertices)) {
         const DwgVertex3D* vertex = object->type == vertexType ? object->as<DwgVertex3D>() : nullptr;
-        if (vertex)
-            polyline.vertices.push_back(DxfVertex{vertex->point.x, vertex->point.y, vertex->point.z, 0.0});
+        if (!vertex)
+            continue;
+        polyline.vertices.push_back(DxfVertex{vertex->point.x, vertex->point.y, vertex->point.z, 0.0});
+        if (vertexType != DwgTypeVertex3d)
+            polyline.vertexFlags.push_back(vertex->flags);
+    }
+}
+
+// A polyface's vertices and, after them, its face records.
+void appendPolyfaceRecords(const DwgDrawing& dwg, const DwgVertexLinks& links, DxfPolylineData& polyline)
+{
+    appendVertices(dwg, links, DwgTypeVertexPface, polyline);
+    for (const DwgObject* object : dwgOwnedEntities(dwg, links.firstVertex, links.lastVertex, links.ownedVertices)) {
+        const DwgFaceVertices* face =
+            object->type == DwgTypeVertexPfaceFace ? object->as<DwgFaceVertices>() : nullptr;
+        if (face)
+            polyline.faces.push_back({face->index[0], face->index[1], face->index[2], face->index[3]});
     }
 }
 
@@ -62,11 +77,16 @@ std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const Dw
         d.flags = static_cast<std::int16_t>(8 | (polyline->flags & 1));
         appendVertices(dwg, polyline->vertices, DwgTypeVertex3d, d);
     } else if (const auto* mesh = object.as<DwgPolyMesh>()) {
-        d.flags = static_cast<std::int16_t>(16 | (mesh->flags & 1));
+        d.flags = static_cast<std::int16_t>(16 | (mesh->flags & (1 | 4 | 32)));
+        d.meshM = mesh->mCount;
+        d.meshN = mesh->nCount;
+        d.densityM = mesh->mDensity;
+        d.densityN = mesh->nDensity;
+        d.surfaceType = mesh->curveType;
         appendVertices(dwg, mesh->vertices, DwgTypeVertexMesh, d);
     } else if (const auto* polyface = object.as<DwgPolyface>()) {
         d.flags = 64;
-        appendVertices(dwg, polyface->vertices, DwgTypeVertexPface, d);
+        appendPolyfaceRecords(dwg, polyface->vertices, d);
     } else {
         return nullptr;
     }

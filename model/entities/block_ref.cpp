@@ -42,6 +42,7 @@ bool keepsAllSnapModes(int typeCode)
     case EntityTypeLine:
     case EntityTypePolyline:
     case EntityType3DPolyline:
+    case EntityTypePolyMesh:
     case EntityTypeCircle:
     case EntityTypeArc:
     case EntityTypeEllipse:

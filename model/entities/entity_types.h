@@ -12,6 +12,7 @@ enum EntityType : int {
     EntityTypeLine = 10141,
     EntityTypeSpline = 10151,
     EntityType3DPolyline = 10161,
+    EntityTypePolyMesh = 10166, // polyface or M x N polygon mesh
     EntityTypeRasterImage = 10201,
     EntityTypeBlockRef = 10301,
     EntityTypeHatch = 10401,

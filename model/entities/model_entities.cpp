@@ -11,6 +11,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "poly_mesh.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
@@ -26,6 +27,7 @@ void registerModelEntities()
     registerPointEntity();
     registerPolylineEntity();
     register3DPolylineEntity();
+    registerPolyMeshEntity();
     registerEllipseEntity();
     registerSplineEntity();
     registerViewportEntity();

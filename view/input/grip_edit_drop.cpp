@@ -230,6 +230,7 @@ void dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
         break;
     case EntityTypePoint:
     case EntityTypeSpline:
+    case EntityTypePolyMesh:
         if (has(entity, i))
             entity.vertices[i] = mmPoint(wx, wy, drop.keptZ(entity.vertices[i].z));
         break;

@@ -519,6 +519,7 @@ void drawUncachedCommandPreview(CMyView& view, const OverlayFrame& frame)
         switch (e->typeCode) {
         case EntityTypePolyline:
         case EntityType3DPolyline:
+        case EntityTypePolyMesh:
         case EntityTypeViewport: p.rubberFromVertex(k); break;
         case EntityTypeCircle:
             if (k != 0 && p.hasVertex(0))
