@@ -15,6 +15,7 @@
 #include "mtext.h"
 #include "opened_drawing.h"
 #include "color_palette.h"
+#include "poly_mesh.h"
 #include "polyline.h"
 #include "raster_image.h"
 #include "spline.h"
@@ -101,6 +102,7 @@ const char* className(int typeCode)
     case EntityTypeMText: return "mmMText";
     case EntityTypeBlockRef: return "mmBlockRef";
     case EntityType3DPolyline: return "mm3DPolyline";
+    case EntityTypePolyMesh: return "mmPolyMesh";
     case EntityTypePolyline: return "mmPolyline";
     case EntityTypeViewport: return "mmViewport";
     case EntityTypeRasterImage: return "GLTexture";
@@ -229,6 +231,17 @@ std::string values(const mmObject& e, double bx, double by, double bz)
         if (p.vertices.count > 0) {
             point(p.vertices[0], true);
             point(p.vertices[p.vertices.count - 1], true);
+        }
+        break;
+    }
+    case EntityTypePolyMesh: {
+        const auto& m = static_cast<const mmPolyMesh&>(e);
+        v.text(std::to_string(m.vertices.count));
+        v.text(std::to_string(m.isPolyface() ? static_cast<int>(m.faces.size()) : m.mCount));
+        v.text(std::to_string(m.isPolyface() ? 0 : m.nCount));
+        if (m.vertices.count > 0) {
+            point(m.vertices[0], true);
+            point(m.vertices[m.vertices.count - 1], true);
         }
         break;
     }

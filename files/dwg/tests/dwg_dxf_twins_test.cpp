@@ -50,8 +50,6 @@ struct Exception {
 };
 
 const Exception kExceptions[] = {
-    {"", "model", EntityType3DPolyline, false,
-     "a polyface's face records: the DXF reader takes each as a vertex at the origin"},
     {"", "model", EntityTypeSpline, false,
      "a spline by fit points: the DWG keeps the fit points and end tangents, the DXF also the control points it "
      "is drawn through"},

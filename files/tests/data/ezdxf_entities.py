@@ -10,7 +10,8 @@ usage:
   ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
 
 The mapping is Tarvex's: SOLID is dropped, 3DFACE, LWPOLYLINE and a 2D
-POLYLINE become 2D polylines, any other POLYLINE a 3D polyline; the sheet's
+POLYLINE become 2D polylines, polyface and mesh POLYLINEs meshes, any other
+POLYLINE a 3D polyline; the sheet's
 own viewport (id 1, or the first with id 0 in another layout's block) and
 viewports outside a sheet, references to blocks that are not read and
 dimensions of unknown kinds are dropped; the spaces' blocks, dimension blocks
@@ -190,6 +191,10 @@ def planar(e):
     return e.dxftype() == "POLYLINE" and (e.dxf.get("flags", 0) & (8 | 16 | 64)) == 0
 
 
+def mesh(e):
+    return e.dxftype() == "POLYLINE" and (e.dxf.get("flags", 0) & (16 | 64)) != 0
+
+
 def kept(e, space_kind, known, state=None):
     """The class Tarvex builds for the entity, or None when it builds nothing."""
     t = e.dxftype()
@@ -198,6 +203,8 @@ def kept(e, space_kind, known, state=None):
         return None
     if planar(e):
         cls = "mmPolyline"
+    elif mesh(e):
+        cls = "mmPolyMesh"
     if t == "VIEWPORT":
         vid = e.dxf.get("id", 0)
         if space_kind == "model":
@@ -417,6 +424,11 @@ def values(e, cls):
     if t == "POLYLINE" and planar(e):
         points = [v.dxf.location for v in e.vertices]
         return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))
+    if t == "POLYLINE" and mesh(e):
+        points = [v.dxf.location for v in e.vertices if not v.is_face_record]
+        faces = len(e.vertices) - len(points)
+        size = (faces, 0) if e.is_poly_face_mesh else (d.m_count, d.n_count)
+        return "%d %d %d %s" % (len(points), *size, nums(*points[0], *points[-1]) if points else "")
     if t == "POLYLINE":
         points = [v.dxf.location for v in e.vertices]
         return "%d %d %s" % (len(points), 1 if e.is_closed else 0,
