@@ -153,6 +153,7 @@ std::wstring typeName(int typeCode, bool group)
     case EntityTypeLine: return L"Line";
     case EntityTypePolyline: return L"Polyline";
     case EntityType3DPolyline: return L"3D Polyline";
+    case EntityTypePolyMesh: return L"Polygon Mesh";
     case EntityTypeSpline: return L"Spline";
     case EntityTypeRasterImage: return group ? L"Image" : L"Raster Image";
     case EntityTypeBlockRef: return L"Block Reference";

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -96,258 +98,54 @@ protected:
     SavedLineTypes lineTypes;
 };
 
-// A pyramid whose base diagonal is hidden in both triangles, then a 3 x 4
-// mesh closed in N, both on layer MESH in colour 3, and a triangle in a block.
-const char* const kFixture = R"(0
-SECTION
-2
-BLOCKS
-0
-BLOCK
-8
-0
-2
-TRI
-70
-0
-10
-0.0
-20
-0.0
-30
-0.0
-0
-POLYLINE
-8
-0
-66
-1
-70
-64
-71
-3
-72
-1
-0
-VERTEX
-8
-0
-10
-1.0
-20
-0.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-0
-10
-0.0
-20
-1.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-0
-10
-0.0
-20
-0.0
-30
-1.0
-70
-192
-0
-VERTEX
-8
-0
-10
-0.0
-20
-0.0
-30
-0.0
-70
-128
-71
-1
-72
-2
-73
-3
-0
-SEQEND
-8
-0
-0
-ENDBLK
-8
-0
-0
-ENDSEC
-0
-SECTION
-2
-ENTITIES
-0
-POLYLINE
-8
-MESH
-62
-3
-66
-1
-70
-64
-71
-5
-72
-4
-0
-VERTEX
-8
-MESH
-10
-0.0
-20
-0.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-MESH
-10
-10.0
-20
-0.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-MESH
-10
-10.0
-20
-10.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-MESH
-10
-0.0
-20
-10.0
-30
-0.0
-70
-192
-0
-VERTEX
-8
-MESH
-10
-5.0
-20
-5.0
-30
-7.5
-70
-192
-0
-VERTEX
-8
-MESH
-70
-128
-71
-1
-72
-2
-73
--3
-0
-VERTEX
-8
-MESH
-70
-128
-71
--1
-72
-3
-73
-4
-0
-VERTEX
-8
-MESH
-70
-128
-71
-1
-72
-2
-73
-5
-0
-VERTEX
-8
-MESH
-70
-128
-71
-2
-72
-3
-73
-5
-74
-0
-0
-SEQEND
-8
-MESH
-0
-POLYLINE
-8
-MESH
-62
-3
-66
-1
-70
-48
-71
-3
-72
-4
-)";
-
-std::string gridFixtureVertices()
+std::string pairs(std::initializer_list<std::pair<int, std::string>> list)
 {
     std::string text;
+    for (const auto& [code, value] : list)
+        text += std::to_string(code) + "\n" + value + "\n";
+    return text;
+}
+
+std::string vertex(const std::string& layer, double x, double y, double z, int flags)
+{
+    return pairs({{0, "VERTEX"}, {8, layer}, {10, std::to_string(x)}, {20, std::to_string(y)}, {30, std::to_string(z)},
+                  {70, std::to_string(flags)}});
+}
+
+std::string face(const std::string& layer, std::initializer_list<int> corners)
+{
+    std::string text = pairs({{0, "VERTEX"}, {8, layer}, {70, "128"}});
+    int code = 71;
+    for (int corner : corners)
+        text += pairs({{code++, std::to_string(corner)}});
+    return text;
+}
+
+// A triangle in block TRI and its INSERT; in model space a pyramid whose
+// base diagonal is hidden in both triangles, then a 3 x 4 mesh closed in N,
+// both on layer MESH in colour 3.
+std::string meshFixture()
+{
+    std::string text = pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "TRI"}, {70, "0"},
+                              {10, "0.0"}, {20, "0.0"}, {30, "0.0"}});
+    text += pairs({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}, {71, "3"}, {72, "1"}});
+    text += vertex("0", 1, 0, 0, 192) + vertex("0", 0, 1, 0, 192) + vertex("0", 0, 0, 1, 192) + face("0", {1, 2, 3});
+    text += pairs({{0, "SEQEND"}, {8, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+
+    text += pairs({{0, "SECTION"}, {2, "ENTITIES"}});
+    text += pairs({{0, "POLYLINE"}, {8, "MESH"}, {62, "3"}, {66, "1"}, {70, "64"}, {71, "5"}, {72, "4"}});
+    text += vertex("MESH", 0, 0, 0, 192) + vertex("MESH", 10, 0, 0, 192) + vertex("MESH", 10, 10, 0, 192) +
+            vertex("MESH", 0, 10, 0, 192) + vertex("MESH", 5, 5, 7.5, 192);
+    text += face("MESH", {1, 2, -3}) + face("MESH", {-1, 3, 4}) + face("MESH", {1, 2, 5}) + face("MESH", {2, 3, 5, 0});
+    text += pairs({{0, "SEQEND"}, {8, "MESH"}});
+
+    text += pairs({{0, "POLYLINE"}, {8, "MESH"}, {62, "3"}, {66, "1"}, {70, "48"}, {71, "3"}, {72, "4"}});
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 4; ++j)
-            text += "0\nVERTEX\n8\nMESH\n10\n" + std::to_string(j * 10) + ".0\n20\n" + std::to_string(i * 10) +
-                    ".0\n30\n" + std::to_string(i + j) + ".0\n70\n64\n";
-    return text + "0\nSEQEND\n8\nMESH\n0\nINSERT\n8\n0\n2\nTRI\n10\n100.0\n20\n0.0\n30\n0.0\n0\nENDSEC\n0\nEOF\n";
+            text += vertex("MESH", j * 10, i * 10, i + j, 64);
+    text += pairs({{0, "SEQEND"}, {8, "MESH"}});
+    text += pairs({{0, "INSERT"}, {8, "0"}, {2, "TRI"}, {10, "100.0"}, {20, "0.0"}, {30, "0.0"}});
+    return text + pairs({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 const mmPolyMesh* meshAt(const EntityList& entities, int index)
@@ -365,7 +163,7 @@ const mmPolyMesh* meshAt(const EntityList& entities, int index)
 TEST_F(DxfPolyMesh, FixtureReadsAsFacesAndGridAndSavesBackTheSame)
 {
     const fs::path input = env.file("meshes.dxf");
-    std::ofstream(input) << kFixture << gridFixtureVertices();
+    std::ofstream(input) << meshFixture();
     OpenedDrawing opened(input);
     ASSERT_TRUE(opened.opened);
 
