@@ -127,3 +127,22 @@ bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEll
     ellipse.endParameter = d.readBD();
     return d.ok();
 }
+
+bool decodeDwgSolid(DwgObjectStreams& streams, DwgEntityCommon& common, DwgSolid& solid)
+{
+    DwgBitReader& d = streams.data;
+    solid.thickness = d.readBT();
+    solid.elevation = d.readBD();
+    for (DwgPoint2& corner : solid.corners)
+        corner = d.read2RD();
+    common.extrusion = d.readBE();
+    return d.ok();
+}
+
+bool decodeDwgRay(DwgObjectStreams& streams, DwgRay& ray)
+{
+    DwgBitReader& d = streams.data;
+    ray.point = d.read3BD();
+    ray.vector = d.read3BD();
+    return d.ok();
+}

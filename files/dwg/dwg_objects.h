@@ -72,6 +72,28 @@ struct DwgText {
     DwgHandle style = 0;
 };
 
+// ATTRIB (2) and ATTDEF (3): a text with the tag it answers.
+struct DwgAttribute {
+    DwgText text;               // its style handle too
+    std::wstring tag;           // 2
+    std::int16_t fieldLength = 0; // 73
+    std::uint8_t flags = 0;     // 70: 1 invisible, 2 constant, 4 verify, 8 preset
+    std::wstring prompt;        // 3, ATTDEF only
+};
+
+// SOLID (31) and TRACE (32): four corners in the plane of the extrusion.
+struct DwgSolid {
+    double thickness = 0.0;
+    double elevation = 0.0;
+    DwgPoint2 corners[4]; // 10, 11, 12, 13
+};
+
+// RAY (40) and XLINE (41).
+struct DwgRay {
+    DwgPoint3 point;  // 10, 20, 30
+    DwgPoint3 vector; // 11, 21, 31: a unit direction
+};
+
 // INSERT (7).
 struct DwgInsert {
     DwgPoint3 insertion;      // 10, 20, 30
@@ -394,6 +416,20 @@ struct DwgTableEntry {
     bool xrefDependent = false;
 };
 
+// STYLE (53): a text style.
+struct DwgTextStyle {
+    DwgTableEntry entry;
+    bool vertical = false;    // 70 bit 4
+    bool shapeFile = false;   // 70 bit 1
+    double fixedHeight = 0.0; // 40
+    double widthFactor = 1.0; // 41
+    double obliqueAngle = 0.0; // 50, radians
+    std::uint8_t generation = 0; // 71: 2 backward, 4 upside down
+    double lastHeight = 0.0;  // 42
+    std::wstring fontFile;    // 3
+    std::wstring bigFontFile; // 4
+};
+
 // BLOCK_HEADER (49): the BLOCK_RECORD table entry of one block.
 struct DwgBlockHeader {
     DwgTableEntry entry;
@@ -453,7 +489,7 @@ struct DwgDimStyle {
     double dimscale = 1.0;
 };
 
-// BLOCK_CONTROL (48), LAYER_CONTROL (50), DIMSTYLE_CONTROL (68).
+// BLOCK_CONTROL (48), LAYER_CONTROL (50), STYLE_CONTROL (52), DIMSTYLE_CONTROL (68).
 struct DwgTableControl {
     std::vector<DwgHandle> entries; // in table order, null references left out
     DwgHandle modelSpace = 0;       // BLOCK_CONTROL: the *MODEL_SPACE header
@@ -466,7 +502,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl,
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
-                                   DwgBookColor>;
+                                   DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
@@ -498,6 +534,7 @@ struct DwgDrawing {
     DwgTableControl blockControl;
     DwgTableControl layerControl;
     DwgTableControl dimStyleControl;
+    DwgTableControl styleControl; // empty when the file's does not decode
     // Header values a drawing keeps; insUnits -1 when the file has none.
     DwgHandle currentLayer = 0;
     DwgHandle currentDimStyle = 0;

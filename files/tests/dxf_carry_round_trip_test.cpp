@@ -59,10 +59,6 @@ struct Exception {
 
 // clang-format off
 const Exception kExceptions[] = {
-    {"libredwg/2000/TS1.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
-    {"libredwg/example_2000.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
-    {"libredwg/example_2004.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
-    {"libredwg/example_r13.dwg", "LINE", "count", "invisible entities are not read from DWG; the DXF reader keeps them"},
     {"libredwg/example_2000.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
     {"libredwg/example_2004.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
     {"libredwg/example_r14.dwg", "POLYLINE", "vertices", "polyface faces: the DXF twin's face records are read as vertices"},
@@ -79,7 +75,6 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "ARC", "start_angle", "held differently in the model"},
     {"*", "ARC_DIMENSION", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"*", "ATTDEF", "count", "DWG import reads no such entity or carries none"},
     {"*", "CIRCLE", "center", "held differently in the model"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
@@ -131,12 +126,6 @@ const Exception kExceptions[] = {
     {"ezdxf/images.dxf", "IMAGE", "fade", "images keep only their placement and definition"},
     {"ezdxf/images.dxf", "IMAGE", "flags", "images keep only their placement and definition"},
     {"libredwg/2004/Leader.dxf", "IMAGE", "transparency", "images keep only their placement and definition"},
-    {"libredwg/2000/TS1.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
-    {"libredwg/example_2000.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
-    {"libredwg/example_2004.dwg", "INSERT", "attribs", "DWG import carries no ATTRIB"},
-    {"libredwg/2000/TS1.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
-    {"libredwg/example_2000.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
-    {"libredwg/example_2004.dwg", "INSERT", "attribs_follow", "DWG import carries no ATTRIB"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
     {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
@@ -214,11 +203,11 @@ const Exception kExceptions[] = {
     {"*", "POLYLINE", "flags", "polyface and mesh POLYLINEs are read as 3D polylines"},
     {"*", "POLYLINE", "m_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
     {"*", "POLYLINE", "n_count", "polyface and mesh POLYLINEs are read as 3D polylines"},
-    {"*", "RAY", "count", "DWG import reads no such entity or carries none"},
     {"*", "REGION", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"*", "SOLID", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_r13.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
+    {"libredwg/example_r14.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
     {"*", "SPLINE", "control points", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
@@ -236,12 +225,8 @@ const Exception kExceptions[] = {
     {"*", "TEXT", "style", "text styles are not kept: written as Standard"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"*", "TOLERANCE", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/2000/TS1.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/2000/entities-2d.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/2000/entities-3d.dwg", "TRACE", "count", "DWG import reads no such entity or carries none"},
     {"*", "VIEWPORT", "count", "viewports are written from the view the model holds; the sheet's own one is made anew"},
     {"*", "WIPEOUT", "count", "DWG import reads no such entity or carries none"},
-    {"*", "XLINE", "count", "DWG import reads no such entity or carries none"},
 };
 // clang-format on
 
