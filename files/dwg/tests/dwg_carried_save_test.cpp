@@ -1,0 +1,122 @@
+// A DWG file opened and saved as the document saves keeps what the DXF twin
+// of the same drawing holds: its text styles and the style each text names,
+// the ATTRIBs after their INSERT with their values, and the kinds the
+// drawing only carries (ATTDEF, SOLID, TRACE, RAY, XLINE), as ezdxf reads the
+// saved file.
+
+#include "tests/ezdxf_runner.h"
+#include "tests/opened_drawing.h"
+#include "dwg_test_support.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Per file: its styles, the count of texts (TEXT, MTEXT, ATTDEF) of model
+// space per style, each INSERT with ATTRIBs as block: [(tag, value)], the
+// carried kinds in model space and the blocks, and the audit.
+const char* const kFacts = R"PY(
+import sys, collections, ezdxf
+KINDS = ("ATTDEF", "SOLID", "TRACE", "RAY", "XLINE")
+for path in sys.argv[1:]:
+    doc = ezdxf.readfile(path)
+    msp = doc.modelspace()
+    print("styles", sorted(s.dxf.name for s in doc.styles if s.dxf.name))
+    used = collections.Counter(e.dxf.style for e in msp if e.dxftype() in ("TEXT", "MTEXT", "ATTDEF"))
+    print("texts", sorted(used.items()))
+    for i in msp.query("INSERT"):
+        if i.attribs:
+            print("attribs", i.dxf.name, [(a.dxf.tag, a.dxf.text) for a in i.attribs])
+    carried = collections.Counter()
+    for place in [msp] + [b for b in doc.blocks if not b.name.upper().startswith(("*MODEL", "*PAPER", "*D"))]:
+        carried.update(e.dxftype() for e in place if e.dxftype() in KINDS)
+    print("carried", sorted(carried.items()))
+    print("audit", len(doc.audit().errors))
+)PY";
+
+struct Case {
+    const char* file;
+    std::vector<std::string> facts;
+};
+
+// What ezdxf reads from each file's DXF twin (example_r13.dxf holds arrow
+// blocks with SOLIDs the DWG file has not).
+const std::vector<Case> kCases = {
+    {"csharp-dwg-lib/sample_AC1015.dwg",
+     {"styles ['Annotative', 'MyTextStyle', 'Standard', 'custom_text_style']",
+      "texts [('Standard', 22), ('custom_text_style', 12)]",
+      "attribs MyBlock [('ATTINFO', '17')]",
+      "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
+      "('VERIFY_ATT', 'bla bla')]",
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+    {"csharp-dwg-lib/sample_AC1018.dwg",
+     {"styles ['Annotative', 'MyTextStyle', 'Standard', 'custom_text_style']",
+      "texts [('Standard', 22), ('custom_text_style', 12)]",
+      "attribs MyBlock [('ATTINFO', '17')]",
+      "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
+      "('VERIFY_ATT', 'bla bla')]",
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+    {"csharp-dwg-lib/sample_AC1014.dwg",
+     {"styles ['Annotative', 'CUSTOM_TEXT_STYLE', 'MYTEXTSTYLE', 'Standard']",
+      "texts [('CUSTOM_TEXT_STYLE', 12), ('Standard', 22)]",
+      "attribs MYBLOCK [('ATTINFO', '17')]",
+      "attribs MY_BLOCK_V2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
+      "('VERIFY_ATT', 'bla bla')]",
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+    {"libredwg/2000/TS1.dwg",
+     {"styles ['Annotative', 'Standard']", "texts [('Standard', 3)]",
+      "attribs some block [('ATTRIBUTE2', 'some prompt data')]",
+      "carried [('ATTDEF', 2), ('RAY', 1), ('TRACE', 1)]", "audit 0"}},
+    {"libredwg/2000/entities-2d.dwg",
+     {"styles ['Annotative', 'Standard']", "texts [('Standard', 2)]", "attribs BLOCK2 [('ATTR2', '4')]",
+      "carried [('ATTDEF', 2), ('SOLID', 1), ('TRACE', 1)]", "audit 0"}},
+    {"libredwg/example_2000.dwg",
+     {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
+      "attribs bloko [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs bloko [('ETIKEDO', 'valoro')]",
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('XLINE', 1)]", "audit 0"}},
+    {"libredwg/example_2004.dwg",
+     {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
+      "attribs bloko [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs bloko [('ETIKEDO', 'valoro')]",
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('XLINE', 1)]", "audit 0"}},
+    {"libredwg/example_r13.dwg",
+     {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
+      "attribs BLOKO [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs BLOKO [('ETIKEDO', 'valoro')]",
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+};
+
+TEST(DwgCarriedSave, StylesAttributesAndCarriedKindsComeThroughASave)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    if (!fs::exists(testdata(kCases.front().file)))
+        GTEST_SKIP() << "no test data";
+    ScopedTempDir env;
+    std::string arguments = "'" + env.file("facts.py") + "'";
+    std::ofstream(env.file("facts.py")) << kFacts;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+        SavedLineTypes keep;
+        OpenedDrawing opened(testdata(kCases[i].file));
+        ASSERT_TRUE(opened.opened) << kCases[i].file;
+        const std::string saved = env.file("saved" + std::to_string(i) + ".dxf");
+        ASSERT_TRUE(opened.save(saved)) << kCases[i].file;
+        arguments += " '" + saved + "'";
+        expected.push_back(std::string("file ") + kCases[i].file);
+        expected.insert(expected.end(), kCases[i].facts.begin(), kCases[i].facts.end());
+    }
+    std::vector<std::string> printed = runPythonLines(arguments);
+    // Each file's lines under its name, so that a difference shows the file.
+    std::vector<std::string> labelled;
+    std::size_t file = 0;
+    for (const std::string& line : printed) {
+        if (line.rfind("styles ", 0) == 0 && file < kCases.size())
+            labelled.push_back(std::string("file ") + kCases[file++].file);
+        labelled.push_back(line);
+    }
+    EXPECT_EQ(labelled, expected);
+}
+
+} // namespace
