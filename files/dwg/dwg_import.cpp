@@ -58,7 +58,8 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
     }
 }
 
-// Every layer of the file draws Continuous, one pixel wide.
+// Every layer of the file draws Continuous; its flags, true colour and
+// lineweight are kept.
 void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
 {
     const std::vector<LineType> noLineTypes;
@@ -72,6 +73,9 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         DxfLayerEntry entry;
         entry.name = layer->entry.name;
         entry.colorNumber = layer->colorIndex;
+        entry.flags = static_cast<uint8_t>((layer->frozen() ? 1 : 0) | (layer->locked() ? 4 : 0));
+        entry.trueColor = layer->hasRgb ? static_cast<int32_t>(layer->rgb) : -1;
+        entry.lineWeight = layer->lineweight;
         entry.plotFlag = layer->plot ? 1 : 0;
         const int32_t added = drawing.nextLayerId;
         mergeLayerEntry(drawing, entry, noLineTypes);

@@ -120,3 +120,58 @@ TEST(DwgCarriedSave, StylesAttributesAndCarriedKindsComeThroughASave)
 }
 
 } // namespace
+
+namespace {
+
+// Every layer of the twin against the saved file's of that name: flags
+// (frozen, locked), colour, true colour, off, lineweight.
+const char* const kLayers = R"PY(
+import sys, ezdxf
+def layers(path):
+    return {l.dxf.name.upper(): (l.dxf.flags & 5, l.color, l.dxf.get("true_color"), l.is_off(),
+                                 l.dxf.get("lineweight", -3)) for l in ezdxf.readfile(path).layers}
+for twin, saved in zip(sys.argv[1::2], sys.argv[2::2]):
+    a, b = layers(twin), layers(saved)
+    print(len(a), [(name, a[name], b.get(name)) for name in sorted(a) if a[name] != b.get(name)])
+)PY";
+
+} // namespace
+
+TEST(DwgCarriedSave, LayersKeepTheirFlagsTrueColourAndLineweight)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    struct Case {
+        const char* dwg;
+        const char* twin;
+        const char* differences;
+    };
+    // A true colour keeps the palette index nearest to it, which need not be
+    // the one the file's own program chose.
+    const Case cases[] = {
+        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", "21 []"},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf",
+         "21 [('COLOR_125_33_79', (0, 247, 8200527, False, -3), (0, 234, 8200527, False, -3)), "
+         "('LAYER_COLOR_BOOK', (0, 31, 16564615, False, -3), (0, 21, 16564615, False, -3))]"},
+        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "5 []"},
+        {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", "5 []"},
+        {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", "5 []"},
+        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", "5 []"},
+    };
+    if (!fs::exists(testdata(cases[0].dwg)))
+        GTEST_SKIP() << "no test data";
+    ScopedTempDir env;
+    std::ofstream(env.file("layers.py")) << kLayers;
+    std::string arguments = "'" + env.file("layers.py") + "'";
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SavedLineTypes keep;
+        OpenedDrawing opened(testdata(cases[i].dwg));
+        ASSERT_TRUE(opened.opened) << cases[i].dwg;
+        const std::string saved = env.file("saved" + std::to_string(i) + ".dxf");
+        ASSERT_TRUE(opened.save(saved)) << cases[i].dwg;
+        arguments += " '" + testdata(cases[i].twin).string() + "' '" + saved + "'";
+        expected.push_back(cases[i].differences);
+    }
+    EXPECT_EQ(runPythonLines(arguments), expected);
+}
