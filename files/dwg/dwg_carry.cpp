@@ -19,13 +19,32 @@ double degrees(double radians)
     return radians * 180.0 / pi;
 }
 
+// A text as a DXF value holds it: control characters as a caret and the
+// letter 64 places on ("^J" for a line feed), a caret itself as "^ ".
+std::wstring caretEncoded(const std::wstring& value)
+{
+    std::wstring out;
+    out.reserve(value.size());
+    for (const wchar_t ch : value) {
+        if (ch < 0x20) {
+            out += L'^';
+            out += static_cast<wchar_t>(ch + 64);
+        } else {
+            out += ch;
+            if (ch == L'^')
+                out += L' ';
+        }
+    }
+    return out;
+}
+
 // The pairs of one record in the order a DXF file of the kind holds them;
 // reals in the shortest text that reads back as the same value.
 class PairWriter {
 public:
     explicit PairWriter(std::vector<CarriedPair>& pairs) : pairs_(pairs) {}
 
-    void text(int code, std::wstring value) { pairs_.push_back({static_cast<std::int16_t>(code), std::move(value)}); }
+    void text(int code, std::wstring value) { pairs_.push_back({static_cast<std::int16_t>(code), caretEncoded(value)}); }
     void integer(int code, long long value) { text(code, std::to_wstring(value)); }
     void real(int code, double value)
     {
@@ -165,6 +184,20 @@ CarriedRecord rayRecord(const DwgObject& object, const DwgRay& ray, DwgConvertCo
     return record;
 }
 
+CarriedRecord toleranceRecord(const DwgObject& object, const DwgTolerance& tolerance, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "TOLERANCE", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbFcf");
+    const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(tolerance.dimStyle);
+    p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
+    p.point(10, tolerance.insertion);
+    p.text(1, tolerance.text);
+    p.extrusion(object.entity.extrusion);
+    p.point(11, tolerance.xDirection);
+    return record;
+}
+
 // The place entities go to, as importDwgEntity adds them, and the id of the
 // last one there (-1 before the first).
 struct Place {
@@ -211,6 +244,8 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
         record = solidRecord(object, *solid, c);
     else if (const DwgRay* ray = object.as<DwgRay>())
         record = rayRecord(object, *ray, c);
+    else if (const DwgTolerance* tolerance = object.as<DwgTolerance>())
+        record = toleranceRecord(object, *tolerance, c);
     else
         return false;
     const Place place = placeOf(c, block);

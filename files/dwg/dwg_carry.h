@@ -6,7 +6,7 @@
 class mmBlock;
 
 // The DWG side of carrying what the drawing does not build: ATTDEF, SOLID,
-// TRACE, RAY and XLINE (and the ATTRIBs of an INSERT with their SEQEND) are
+// TRACE, RAY, XLINE and TOLERANCE (and the ATTRIBs of an INSERT with their SEQEND) are
 // put into the DXF group pairs the DXF reader keeps for them and added to
 // drawing.carried in their place (the block, else the context's layout, else
 // model space) after the entity last added there, so that a save writes them

@@ -146,3 +146,21 @@ bool decodeDwgRay(DwgObjectStreams& streams, DwgRay& ray)
     ray.vector = d.read3BD();
     return d.ok();
 }
+
+bool decodeDwgTolerance(DwgObjectStreams& streams, DwgEntityCommon& common, DwgTolerance& tolerance)
+{
+    DwgBitReader& d = streams.data;
+    if (!dwgIsR2000OrLater(streams.version)) {
+        d.readBS(); // not used
+        d.readBD(); // height
+        d.readBD(); // gap
+    }
+    tolerance.insertion = d.read3BD();
+    tolerance.xDirection = d.read3BD();
+    common.extrusion = d.read3BD(); // whole in every version
+    tolerance.text = d.readTV();
+    if (!d.ok())
+        return false;
+    tolerance.dimStyle = streams.readHandle();
+    return streams.ok();
+}

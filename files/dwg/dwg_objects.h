@@ -94,6 +94,14 @@ struct DwgRay {
     DwgPoint3 vector; // 11, 21, 31: a unit direction
 };
 
+// TOLERANCE (46): a feature control frame.
+struct DwgTolerance {
+    DwgPoint3 insertion;  // 10, 20, 30
+    DwgPoint3 xDirection; // 11, 21, 31
+    std::wstring text;    // 1
+    DwgHandle dimStyle = 0; // 3, by name
+};
+
 // INSERT (7).
 struct DwgInsert {
     DwgPoint3 insertion;      // 10, 20, 30
@@ -502,7 +510,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl,
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
-                                   DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay>;
+                                   DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
+                                   DwgTolerance>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -224,7 +224,6 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/texts-in-block.dxf", "TEXT", "ltscale", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"*", "TEXT", "style", "text styles are not kept: written as Standard"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
-    {"*", "TOLERANCE", "count", "DWG import reads no such entity or carries none"},
     {"*", "VIEWPORT", "count", "viewports are written from the view the model holds; the sheet's own one is made anew"},
     {"*", "WIPEOUT", "count", "DWG import reads no such entity or carries none"},
 };

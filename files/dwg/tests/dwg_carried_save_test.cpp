@@ -1,7 +1,7 @@
 // A DWG file opened and saved as the document saves keeps what the DXF twin
 // of the same drawing holds: its text styles and the style each text names,
 // the ATTRIBs after their INSERT with their values, and the kinds the
-// drawing only carries (ATTDEF, SOLID, TRACE, RAY, XLINE), as ezdxf reads the
+// drawing only carries (ATTDEF, SOLID, TRACE, RAY, XLINE, TOLERANCE), as ezdxf reads the
 // saved file.
 
 #include "tests/ezdxf_runner.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // carried kinds in model space and the blocks, and the audit.
 const char* const kFacts = R"PY(
 import sys, collections, ezdxf
-KINDS = ("ATTDEF", "SOLID", "TRACE", "RAY", "XLINE")
+KINDS = ("ATTDEF", "SOLID", "TRACE", "RAY", "XLINE", "TOLERANCE")
 for path in sys.argv[1:]:
     doc = ezdxf.readfile(path)
     msp = doc.modelspace()
@@ -51,21 +51,21 @@ const std::vector<Case> kCases = {
       "attribs MyBlock [('ATTINFO', '17')]",
       "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
     {"csharp-dwg-lib/sample_AC1018.dwg",
      {"styles ['Annotative', 'MyTextStyle', 'Standard', 'custom_text_style']",
       "texts [('Standard', 22), ('custom_text_style', 12)]",
       "attribs MyBlock [('ATTINFO', '17')]",
       "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
     {"csharp-dwg-lib/sample_AC1014.dwg",
      {"styles ['Annotative', 'CUSTOM_TEXT_STYLE', 'MYTEXTSTYLE', 'Standard']",
       "texts [('CUSTOM_TEXT_STYLE', 12), ('Standard', 22)]",
       "attribs MYBLOCK [('ATTINFO', '17')]",
       "attribs MY_BLOCK_V2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
     {"libredwg/2000/TS1.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 3)]",
       "attribs some block [('ATTRIBUTE2', 'some prompt data')]",
@@ -76,15 +76,15 @@ const std::vector<Case> kCases = {
     {"libredwg/example_2000.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
       "attribs bloko [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs bloko [('ETIKEDO', 'valoro')]",
-      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('TOLERANCE', 1), ('XLINE', 1)]", "audit 0"}},
     {"libredwg/example_2004.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
       "attribs bloko [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs bloko [('ETIKEDO', 'valoro')]",
-      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 1), ('TOLERANCE', 1), ('XLINE', 1)]", "audit 0"}},
     {"libredwg/example_r13.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 5)]",
       "attribs BLOKO [('ETIKEDO', 'valoro de la teksto en bloko')]", "attribs BLOKO [('ETIKEDO', 'valoro')]",
-      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 2), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 3), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 1), ('XLINE', 1)]", "audit 0"}},
 };
 
 TEST(DwgCarriedSave, StylesAttributesAndCarriedKindsComeThroughASave)

@@ -141,7 +141,7 @@ TEST_F(DwgCarry, AttributesFollowTheirInsertAndOtherKindsTheEntityBefore)
     const DwgHandle block = addBlock(L"Door", {addLine(0)});
     addLine();
     const DwgHandle first = addAttribute(DwgTypeAttrib, L"NAME", L"Door 7");
-    const DwgHandle second = addAttribute(DwgTypeAttrib, L"WIDTH", L"90");
+    const DwgHandle second = addAttribute(DwgTypeAttrib, L"WIDTH", L"90\n^J");
     addInsert(block, {first, second});
     DwgRay ray;
     ray.vector = {1, 0, 0};
@@ -162,7 +162,7 @@ TEST_F(DwgCarry, AttributesFollowTheirInsertAndOtherKindsTheEntityBefore)
     EXPECT_EQ(valueOf(records[0], 2), L"NAME");
     EXPECT_EQ(valueOf(records[0], 1), L"Door 7");
     EXPECT_EQ(valueOf(records[0], 7), L"Notes");
-    EXPECT_EQ(valueOf(records[1], 1), L"90");
+    EXPECT_EQ(valueOf(records[1], 1), L"90^J^ J"); // a line feed and a caret as a DXF value holds them
     EXPECT_EQ(valueOf(records[3], 11), L"1");
     EXPECT_EQ(valueOf(records[4], 32), L"4"); // the elevation is the corners' z
 }
