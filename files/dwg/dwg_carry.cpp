@@ -198,6 +198,34 @@ CarriedRecord toleranceRecord(const DwgObject& object, const DwgTolerance& toler
     return record;
 }
 
+CarriedRecord leaderRecord(const DwgObject& object, const DwgLeader& leader, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "LEADER", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbLeader");
+    const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(leader.dimStyle);
+    p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
+    p.integer(71, leader.arrowhead ? 1 : 0);
+    p.integer(72, leader.pathType);
+    p.integer(73, leader.annotationType);
+    p.integer(74, leader.hookLineOnXDirection ? 1 : 0);
+    p.real(40, leader.boxHeight);
+    p.real(41, leader.boxWidth);
+    p.integer(76, static_cast<long long>(leader.points.size()));
+    for (const DwgPoint3& point : leader.points)
+        p.point(10, point);
+    if (leader.byBlockColor >= 0)
+        p.integer(77, leader.byBlockColor);
+    p.extrusion(object.entity.extrusion);
+    const DwgPoint3& x = leader.xDirection;
+    if (x.x != 1.0 || x.y != 0.0 || x.z != 0.0)
+        p.point(211, x);
+    for (const auto& [code, offset] : {std::pair{212, leader.blockOffset}, std::pair{213, leader.annotationOffset}})
+        if (offset.x != 0.0 || offset.y != 0.0 || offset.z != 0.0)
+            p.point(code, offset);
+    return record;
+}
+
 // The place entities go to, as importDwgEntity adds them, and the id of the
 // last one there (-1 before the first).
 struct Place {
@@ -246,6 +274,8 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
         record = rayRecord(object, *ray, c);
     else if (const DwgTolerance* tolerance = object.as<DwgTolerance>())
         record = toleranceRecord(object, *tolerance, c);
+    else if (const DwgLeader* leader = object.as<DwgLeader>())
+        record = leaderRecord(object, *leader, c);
     else
         return false;
     const Place place = placeOf(c, block);

@@ -120,6 +120,9 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeXline:
         decodeInto<DwgRay>(object, [&](DwgRay& r) { return decodeDwgRay(s, r); });
         return true;
+    case DwgTypeLeader:
+        decodeInto<DwgLeader>(object, [&](DwgLeader& r) { return decodeDwgLeader(s, c, r); });
+        return true;
     case DwgTypeTolerance:
         decodeInto<DwgTolerance>(object, [&](DwgTolerance& r) { return decodeDwgTolerance(s, c, r); });
         return true;

@@ -18,6 +18,7 @@ bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEll
 // SOLID and TRACE; RAY and XLINE.
 bool decodeDwgSolid(DwgObjectStreams& streams, DwgEntityCommon& common, DwgSolid& solid);
 bool decodeDwgRay(DwgObjectStreams& streams, DwgRay& ray);
+bool decodeDwgLeader(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLeader& leader);
 bool decodeDwgTolerance(DwgObjectStreams& streams, DwgEntityCommon& common, DwgTolerance& tolerance);
 
 // dwg_decode_entities_text.cpp

@@ -52,6 +52,7 @@ enum DwgObjectType : int {
     DwgTypeSpline = 36,
     DwgTypeRay = 40,
     DwgTypeXline = 41,
+    DwgTypeLeader = 45,
     DwgTypeTolerance = 46,
     DwgTypeDictionary = 42,
     DwgTypeMText = 44,

@@ -102,6 +102,22 @@ struct DwgTolerance {
     DwgHandle dimStyle = 0; // 3, by name
 };
 
+// LEADER (45).
+struct DwgLeader {
+    std::int16_t annotationType = 0; // 73: 0 text, 1 tolerance, 2 block, 3 none
+    std::int16_t pathType = 0;       // 72: 0 straight, 1 spline
+    std::vector<DwgPoint3> points;   // 10
+    DwgPoint3 xDirection{1.0, 0.0, 0.0}; // 211
+    DwgPoint3 blockOffset;           // 212 (R14 and later)
+    DwgPoint3 annotationOffset;      // 213 (R14 and later)
+    double boxHeight = 0.0;          // 40
+    double boxWidth = 0.0;           // 41
+    bool hookLineOnXDirection = false; // 74
+    bool arrowhead = true;           // 71
+    std::int16_t byBlockColor = -1;  // 77 (R13 and R14); -1 none
+    DwgHandle dimStyle = 0;          // 3, by name
+};
+
 // INSERT (7).
 struct DwgInsert {
     DwgPoint3 insertion;      // 10, 20, 30
@@ -511,7 +527,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
-                                   DwgTolerance>;
+                                   DwgTolerance, DwgLeader>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -1,8 +1,8 @@
 // A DWG file opened and saved as the document saves keeps what the DXF twin
 // of the same drawing holds: its text styles and the style each text names,
 // the ATTRIBs after their INSERT with their values, and the kinds the
-// drawing only carries (ATTDEF, SOLID, TRACE, RAY, XLINE, TOLERANCE), as ezdxf reads the
-// saved file.
+// drawing only carries (ATTDEF, SOLID, TRACE, RAY, XLINE, TOLERANCE,
+// LEADER), as ezdxf reads the saved file.
 
 #include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // carried kinds in model space and the blocks, and the audit.
 const char* const kFacts = R"PY(
 import sys, collections, ezdxf
-KINDS = ("ATTDEF", "SOLID", "TRACE", "RAY", "XLINE", "TOLERANCE")
+KINDS = ("ATTDEF", "SOLID", "TRACE", "RAY", "XLINE", "TOLERANCE", "LEADER")
 for path in sys.argv[1:]:
     doc = ezdxf.readfile(path)
     msp = doc.modelspace()
@@ -51,25 +51,28 @@ const std::vector<Case> kCases = {
       "attribs MyBlock [('ATTINFO', '17')]",
       "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('LEADER', 1), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]",
+      "audit 0"}},
     {"csharp-dwg-lib/sample_AC1018.dwg",
      {"styles ['Annotative', 'MyTextStyle', 'Standard', 'custom_text_style']",
       "texts [('Standard', 22), ('custom_text_style', 12)]",
       "attribs MyBlock [('ATTINFO', '17')]",
       "attribs my_block_v2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('LEADER', 1), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]",
+      "audit 0"}},
     {"csharp-dwg-lib/sample_AC1014.dwg",
      {"styles ['Annotative', 'CUSTOM_TEXT_STYLE', 'MYTEXTSTYLE', 'Standard']",
       "texts [('CUSTOM_TEXT_STYLE', 12), ('Standard', 22)]",
       "attribs MYBLOCK [('ATTINFO', '17')]",
       "attribs MY_BLOCK_V2 [('MULTI_LINE_ATT_001', 'my multi line text for the attrrib'), ('PRESET_ATT', 'hello'), "
       "('VERIFY_ATT', 'bla bla')]",
-      "carried [('ATTDEF', 5), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 5), ('LEADER', 1), ('RAY', 1), ('SOLID', 2), ('TOLERANCE', 3), ('XLINE', 1)]",
+      "audit 0"}},
     {"libredwg/2000/TS1.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 3)]",
       "attribs some block [('ATTRIBUTE2', 'some prompt data')]",
-      "carried [('ATTDEF', 2), ('RAY', 1), ('TRACE', 1)]", "audit 0"}},
+      "carried [('ATTDEF', 2), ('LEADER', 1), ('RAY', 1), ('TRACE', 1)]", "audit 0"}},
     {"libredwg/2000/entities-2d.dwg",
      {"styles ['Annotative', 'Standard']", "texts [('Standard', 2)]", "attribs BLOCK2 [('ATTR2', '4')]",
       "carried [('ATTDEF', 2), ('SOLID', 1), ('TRACE', 1)]", "audit 0"}},
