@@ -1,5 +1,6 @@
 #include "dwg_convert.h"
 
+#include "dwg_carry.h"
 #include "dwg_convert_builders.h"
 
 #include "block.h"
@@ -33,7 +34,9 @@ bool namesEqual(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-int32_t resolveLayer(DwgConvertContext& c, DwgHandle handle)
+} // namespace
+
+int32_t dwgLayerId(DwgConvertContext& c, DwgHandle handle)
 {
     if (const auto cached = c.layerIds.find(handle); cached != c.layerIds.end())
         return cached->second;
@@ -52,13 +55,15 @@ int32_t resolveLayer(DwgConvertContext& c, DwgHandle handle)
     return id;
 }
 
+namespace {
+
 // The attribute template every converted entity copies.
 void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& attributes)
 {
     attributes.id = c.layout ? c.layout->nextId : c.drawing.model.nextId;
     attributes.selected = false;
     attributes.erased = false;
-    attributes.layerId = resolveLayer(c, object.entity.layer);
+    attributes.layerId = dwgLayerId(c, object.entity.layer);
     attributes.lineTypeSetting = LineTypeByLayer;
     attributes.lineType = LineTypeContinuous;
 
@@ -294,9 +299,12 @@ bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* blo
     if (const auto* spline = object.as<DwgSpline>())
         return add(buildDwgSpline(*spline, attributes, c.offsetX, c.offsetY), c, block);
     if (const auto* text = object.as<DwgText>())
-        return add(buildDwgText(*text, attributes, c.glyphs, c.greyLevel), c, block);
+        return add(buildDwgText(*text, dwgTextStyleName(c.dwg, text->style), attributes, c.glyphs, c.greyLevel), c,
+                   block);
     if (const auto* text = object.as<DwgMText>())
-        return add(buildDwgMText(*text, attributes, c.glyphs, c.greyLevel), c, block);
+        return add(buildDwgMText(*text, dwgTextStyleName(c.dwg, text->style), c.drawing.textStyles, attributes,
+                                 c.glyphs, c.greyLevel),
+                   c, block);
     if (const auto* insert = object.as<DwgInsert>())
         return addInsert(*insert, attributes, c, block);
     if (const auto* dimension = object.as<DwgDimension>())

@@ -39,6 +39,10 @@ struct DwgConvertContext {
     DxfHost* host = nullptr;
 };
 
+// The drawing layer of a LAYER entry of the file, by name (the current
+// layer when the drawing has none of that name), remembered in the context.
+int32_t dwgLayerId(DwgConvertContext& context, DwgHandle layer);
+
 // True for the type codes that become drawing entities: TEXT, INSERT,
 // POLYLINE (2D, 3D, PFACE, MESH), ARC, CIRCLE, LINE, every DIMENSION, POINT,
 // 3DFACE, VIEWPORT, ELLIPSE, SPLINE, MTEXT, LWPOLYLINE, HATCH and IMAGE.

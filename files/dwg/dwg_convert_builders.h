@@ -11,6 +11,7 @@ class mmHatch;
 class mmObject;
 class mmViewport;
 struct DimStyle;
+class TextStyleTable;
 
 // The entity each supported DWG type becomes, with the attribute template
 // copied in and (but for the hatch) grips and extents up to date. Points are
@@ -35,12 +36,16 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
 std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
                                          double offsetY);
 
-std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attributes, const GlyphTable* glyphs,
-                                       float greyLevel);
+// styleName: its STYLE entry's name (empty: none); the text keeps its own
+// width factor and oblique angle.
+std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& styleName,
+                                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel);
 // Its text with \U+XXXX escapes decoded and formatting codes removed
-// (paragraph breaks stay "\P"); turned by its x-axis direction.
-std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& attributes, const GlyphTable* glyphs,
-                                        float greyLevel);
+// (paragraph breaks stay "\P"); turned by its x-axis direction; stretched
+// and slanted as its style of the styles says.
+std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring& styleName,
+                                        const TextStyleTable& styles, const mmObject& attributes,
+                                        const GlyphTable* glyphs, float greyLevel);
 
 // A dimension (type 20 to 26) of the style (null:
 // none), built; null when it cannot be built. The block name is the caller's.

@@ -17,9 +17,10 @@ double degrees(double radians)
 }
 
 DxfBuildSettings buildSettings(const GlyphTable* glyphs, float greyLevel, double offsetX = 0.0,
-                               double offsetY = 0.0)
+                               double offsetY = 0.0, const TextStyleTable* textStyles = nullptr)
 {
     DxfBuildSettings settings;
+    settings.textStyles = textStyles;
     settings.glyphs = glyphs;
     settings.greyLevel = greyLevel;
     settings.offsetX = offsetX;
@@ -29,10 +30,13 @@ DxfBuildSettings buildSettings(const GlyphTable* glyphs, float greyLevel, double
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attributes, const GlyphTable* glyphs,
-                                       float greyLevel)
+std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& styleName,
+                                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel)
 {
     DxfTextData data;
+    data.styleName = styleName;
+    data.widthFactor = text.widthFactor;
+    data.obliqueAngle = degrees(text.obliqueAngle);
     data.x = text.insertion.x;
     data.y = text.insertion.y;
     data.height = text.height;
@@ -46,10 +50,12 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const mmObject& attr
     return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
 }
 
-std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& attributes, const GlyphTable* glyphs,
-                                        float greyLevel)
+std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring& styleName,
+                                        const TextStyleTable& styles, const mmObject& attributes,
+                                        const GlyphTable* glyphs, float greyLevel)
 {
     DxfTextData data;
+    data.styleName = styleName;
     data.x = text.insertion.x;
     data.y = text.insertion.y;
     data.height = text.textHeight;
@@ -58,7 +64,7 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const mmObject& at
     // The builder removes the formatting codes; escapes go first.
     data.text = text.text;
     decodeUnicodeEscapes(data.text);
-    return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel));
+    return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel, 0.0, 0.0, &styles));
 }
 
 std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,

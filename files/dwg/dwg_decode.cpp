@@ -106,6 +106,26 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
         return decodeInto<DwgViewport>(object, [&](DwgViewport& r) { return decodeDwgViewport(s, r); });
     case DwgTypeImage:
         return decodeInto<DwgImage>(object, [&](DwgImage& r) { return decodeDwgImage(s, r); });
+    // Kinds only carried: one that does not decode is not read, the file still opens.
+    case DwgTypeAttrib:
+    case DwgTypeAttdef:
+        decodeInto<DwgAttribute>(object,
+                                 [&](DwgAttribute& r) { return decodeDwgAttribute(s, object.type, c, r); });
+        return true;
+    case DwgTypeSolid:
+    case DwgTypeTrace:
+        decodeInto<DwgSolid>(object, [&](DwgSolid& r) { return decodeDwgSolid(s, c, r); });
+        return true;
+    case DwgTypeRay:
+    case DwgTypeXline:
+        decodeInto<DwgRay>(object, [&](DwgRay& r) { return decodeDwgRay(s, r); });
+        return true;
+    case DwgTypeLeader:
+        decodeInto<DwgLeader>(object, [&](DwgLeader& r) { return decodeDwgLeader(s, c, r); });
+        return true;
+    case DwgTypeTolerance:
+        decodeInto<DwgTolerance>(object, [&](DwgTolerance& r) { return decodeDwgTolerance(s, c, r); });
+        return true;
     default:
         return true;
     }
@@ -119,6 +139,14 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeDimStyleControl:
         return decodeInto<DwgTableControl>(
             object, [&](DwgTableControl& r) { return decodeDwgTableControl(s, object.type, r); });
+    // Without its text styles the file still opens; its texts name none.
+    case DwgTypeStyleControl:
+        decodeInto<DwgTableControl>(object,
+                                    [&](DwgTableControl& r) { return decodeDwgTableControl(s, object.type, r); });
+        return true;
+    case DwgTypeStyle:
+        decodeInto<DwgTextStyle>(object, [&](DwgTextStyle& r) { return decodeDwgTextStyle(s, r); });
+        return true;
     case DwgTypeBlockHeader:
         return decodeInto<DwgBlockHeader>(object, [&](DwgBlockHeader& r) { return decodeDwgBlockHeader(s, r); });
     case DwgTypeLayer:
@@ -236,6 +264,8 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     drawing.blockControl = *blocks;
     drawing.layerControl = *layers;
     drawing.dimStyleControl = *styles;
+    if (const DwgTableControl* textStyles = findControl(drawing, header.styleControl, DwgTypeStyleControl))
+        drawing.styleControl = *textStyles;
     drawing.pdMode = header.pdMode;
     drawing.currentLayer = header.currentLayer;
     drawing.currentDimStyle = header.currentDimStyle;

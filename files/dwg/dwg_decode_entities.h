@@ -15,10 +15,17 @@ bool decodeDwgPoint(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPoint
 bool decodeDwgInsert(DwgObjectStreams& streams, DwgEntityCommon& common, DwgInsert& insert);
 bool decodeDwgBlockEntity(DwgObjectStreams& streams, DwgBlockEntity& block);
 bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEllipse& ellipse);
+// SOLID and TRACE; RAY and XLINE.
+bool decodeDwgSolid(DwgObjectStreams& streams, DwgEntityCommon& common, DwgSolid& solid);
+bool decodeDwgRay(DwgObjectStreams& streams, DwgRay& ray);
+bool decodeDwgLeader(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLeader& leader);
+bool decodeDwgTolerance(DwgObjectStreams& streams, DwgEntityCommon& common, DwgTolerance& tolerance);
 
 // dwg_decode_entities_text.cpp
 bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text);
 bool decodeDwgMText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgMText& text);
+// ATTRIB and ATTDEF (type 2 or 3).
+bool decodeDwgAttribute(DwgObjectStreams& streams, int type, DwgEntityCommon& common, DwgAttribute& attribute);
 
 // dwg_decode_entities_polyline.cpp
 bool decodeDwgPolyline2D(DwgObjectStreams& streams, DwgEntityCommon& common, DwgPolyline2D& polyline);

@@ -127,3 +127,87 @@ bool decodeDwgEllipse(DwgObjectStreams& streams, DwgEntityCommon& common, DwgEll
     ellipse.endParameter = d.readBD();
     return d.ok();
 }
+
+bool decodeDwgSolid(DwgObjectStreams& streams, DwgEntityCommon& common, DwgSolid& solid)
+{
+    DwgBitReader& d = streams.data;
+    solid.thickness = d.readBT();
+    solid.elevation = d.readBD();
+    for (DwgPoint2& corner : solid.corners)
+        corner = d.read2RD();
+    common.extrusion = d.readBE();
+    return d.ok();
+}
+
+bool decodeDwgRay(DwgObjectStreams& streams, DwgRay& ray)
+{
+    DwgBitReader& d = streams.data;
+    ray.point = d.read3BD();
+    ray.vector = d.read3BD();
+    return d.ok();
+}
+
+bool decodeDwgTolerance(DwgObjectStreams& streams, DwgEntityCommon& common, DwgTolerance& tolerance)
+{
+    DwgBitReader& d = streams.data;
+    if (!dwgIsR2000OrLater(streams.version)) {
+        d.readBS(); // not used
+        d.readBD(); // height
+        d.readBD(); // gap
+    }
+    tolerance.insertion = d.read3BD();
+    tolerance.xDirection = d.read3BD();
+    common.extrusion = d.read3BD(); // whole in every version
+    tolerance.text = d.readTV();
+    if (!d.ok())
+        return false;
+    tolerance.dimStyle = streams.readHandle();
+    return streams.ok();
+}
+
+bool decodeDwgLeader(DwgObjectStreams& streams, DwgEntityCommon& common, DwgLeader& leader)
+{
+    DwgBitReader& d = streams.data;
+    const bool r14 = streams.version >= DwgVersion::R14;
+    const bool r2000 = dwgIsR2000OrLater(streams.version);
+    d.readBit(); // not used
+    leader.annotationType = d.readBS();
+    leader.pathType = d.readBS();
+    const int32_t count = d.readBL();
+    if (!d.ok() || count < 0 || !dwgCountFits(d, count, 6))
+        return false;
+    leader.points.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        leader.points.push_back(d.read3BD());
+    d.read3BD(); // the plane's origin
+    common.extrusion = d.read3BD();
+    leader.xDirection = d.read3BD();
+    if (r14) {
+        leader.blockOffset = d.read3BD();
+        leader.annotationOffset = d.read3BD();
+    }
+    if (!r2000)
+        d.readBD(); // gap
+    leader.boxHeight = d.readBD();
+    leader.boxWidth = d.readBD();
+    leader.hookLineOnXDirection = d.readBit() == 1;
+    leader.arrowhead = d.readBit() == 1;
+    if (!r2000) {
+        d.readBS(); // arrowhead type
+        d.readBD(); // arrow size
+        d.readBit();
+        d.readBit();
+        d.readBS();
+        leader.byBlockColor = d.readBS();
+        d.readBit();
+        d.readBit();
+    } else {
+        d.readBit();
+        d.readBit();
+    }
+    if (!d.ok())
+        return false;
+    streams.readHandle(); // the annotation, not kept
+    leader.dimStyle = streams.readHandle();
+    return streams.ok();
+}

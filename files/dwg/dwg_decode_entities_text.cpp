@@ -1,6 +1,9 @@
 #include "dwg_decode_entities.h"
 
-bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text)
+namespace {
+
+// The values TEXT, ATTRIB and ATTDEF begin with, up to the vertical alignment.
+bool readTextData(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text)
 {
     DwgBitReader& d = streams.data;
     if (dwgIsR2000OrLater(streams.version)) {
@@ -41,9 +44,32 @@ bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& 
         text.horizontalAlignment = d.readBS();
         text.verticalAlignment = d.readBS();
     }
-    if (!d.ok())
+    return d.ok();
+}
+
+} // namespace
+
+bool decodeDwgText(DwgObjectStreams& streams, DwgEntityCommon& common, DwgText& text)
+{
+    if (!readTextData(streams, common, text))
         return false;
     text.style = streams.readHandle();
+    return streams.ok();
+}
+
+bool decodeDwgAttribute(DwgObjectStreams& streams, int type, DwgEntityCommon& common, DwgAttribute& attribute)
+{
+    if (!readTextData(streams, common, attribute.text))
+        return false;
+    DwgBitReader& d = streams.data;
+    attribute.tag = d.readTV();
+    attribute.fieldLength = d.readBS();
+    attribute.flags = d.readRC();
+    if (type == DwgTypeAttdef)
+        attribute.prompt = d.readTV();
+    if (!d.ok())
+        return false;
+    attribute.text.style = streams.readHandle();
     return streams.ok();
 }
 

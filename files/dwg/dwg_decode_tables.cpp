@@ -202,3 +202,19 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
     // What follows is not used; the handle references are not needed either.
     return d.ok();
 }
+
+bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style)
+{
+    DwgBitReader& d = streams.data;
+    readEntry(d, style.entry);
+    style.vertical = d.readBit() == 1;
+    style.shapeFile = d.readBit() == 1;
+    style.fixedHeight = d.readBD();
+    style.widthFactor = d.readBD();
+    style.obliqueAngle = d.readBD();
+    style.generation = d.readRC();
+    style.lastHeight = d.readBD();
+    style.fontFile = d.readTV();
+    style.bigFontFile = d.readTV();
+    return d.ok();
+}

@@ -14,6 +14,7 @@
 #include "drawing_data.h"
 #include "linetype_table.h"
 #include "raster_readers.h"
+#include "text_style_table.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,7 +58,8 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
     }
 }
 
-// Every layer of the file draws Continuous, one pixel wide.
+// Every layer of the file draws Continuous; its flags, true colour and
+// lineweight are kept.
 void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
 {
     const std::vector<LineType> noLineTypes;
@@ -71,6 +73,9 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         DxfLayerEntry entry;
         entry.name = layer->entry.name;
         entry.colorNumber = layer->colorIndex;
+        entry.flags = static_cast<uint8_t>((layer->frozen() ? 1 : 0) | (layer->locked() ? 4 : 0));
+        entry.trueColor = layer->hasRgb ? static_cast<int32_t>(layer->rgb) : -1;
+        entry.lineWeight = layer->lineweight;
         entry.plotFlag = layer->plot ? 1 : 0;
         const int32_t added = drawing.nextLayerId;
         mergeLayerEntry(drawing, entry, noLineTypes);
@@ -83,6 +88,28 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
             made->second.shown = false;
         if (dwg.version < DwgVersion::R2000)
             made->second.selectable = (layer->flags & 8) == 0;
+    }
+}
+
+// The file's text styles in table order; a style of a name the drawing has
+// stays as it is.
+void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing)
+{
+    for (const DwgHandle handle : dwg.styleControl.entries) {
+        const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(handle);
+        if (!entry)
+            continue;
+        TextStyle style;
+        style.name = entry->entry.name;
+        style.flags = static_cast<std::int16_t>((entry->vertical ? 4 : 0) | (entry->shapeFile ? 1 : 0));
+        style.fixedHeight = entry->fixedHeight;
+        style.widthFactor = entry->widthFactor;
+        style.obliqueAngle = entry->obliqueAngle * 180.0 / 3.14159265358979323846;
+        style.generationFlags = entry->generation;
+        style.lastHeight = entry->lastHeight;
+        style.fontFile = entry->fontFile;
+        style.bigFontFile = entry->bigFontFile;
+        drawing.textStyles.add(std::move(style));
     }
 }
 
@@ -139,7 +166,7 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
                 convert(insert->blockHeader);
             importDwgEntityCounted(*entity, c, block.get(), notRead);
         }
-        if (block->entities.empty())
+        if (block->entities.empty() && !c.drawing.carried.at(&c.drawing.model, block->blockId))
             return;
         block->name = uniqueBlockName(c.drawing, header->entry.name);
         addBlock(c.drawing.model, block);
@@ -276,6 +303,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
 
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
     mergeLayers(dwg, drawing);
+    mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);
     importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);
 

@@ -1,5 +1,6 @@
 #include "dwg_import_spaces.h"
 
+#include "dwg_carry.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
 
@@ -50,14 +51,20 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
 
 void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
 {
-    if (!object.isEntity() || isDwgFramingRecord(object.type))
+    // ATTRIBs come with their INSERT.
+    if (!object.isEntity() || isDwgFramingRecord(object.type) || object.type == DwgTypeAttrib)
         return;
-    // An invisible entity is not drawn in its own program either; it is
-    // named apart, so that the user does not look for it.
-    if (object.entity.invisibility != 0)
-        notRead.add(dwgEntityKindName(c.dwg, object) + " (invisible)");
-    else if (!importDwgEntity(object, c, block))
-        notRead.add(dwgEntityKindName(c.dwg, object));
+    const bool insert = object.type == DwgTypeInsert;
+    if (importDwgEntity(object, c, block)) {
+        if (insert)
+            carryDwgAttributes(object, c, block, notRead);
+        return;
+    }
+    if (carryDwgEntity(object, c, block))
+        return;
+    notRead.add(dwgEntityKindName(c.dwg, object));
+    if (insert)
+        countDwgAttributes(object, c.dwg, notRead);
 }
 
 void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& notRead)

@@ -6,10 +6,11 @@
 class mmBlock;
 
 // Converts one entity of a space or block into the block (null: the
-// context's layout or model space); what is not converted is counted under
-// its kind, an invisible one, never converted, as "<kind> (invisible)". The
-// records that only frame others (BLOCK, ENDBLK, SEQEND, VERTEX) are passed
-// over.
+// context's layout or model space), an invisible one as a visible one as the
+// DXF reader reads it; an INSERT's ATTRIBs follow it, and the kinds the
+// drawing only carries are carried (dwg_carry.h). What is neither is counted
+// under its kind. The records that only frame others (BLOCK, ENDBLK, SEQEND,
+// VERTEX) and ATTRIBs, which go with their INSERT, are passed over.
 void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& context, mmBlock* block,
                             SkippedKinds& notRead);
 

@@ -72,6 +72,52 @@ struct DwgText {
     DwgHandle style = 0;
 };
 
+// ATTRIB (2) and ATTDEF (3): a text with the tag it answers.
+struct DwgAttribute {
+    DwgText text;               // its style handle too
+    std::wstring tag;           // 2
+    std::int16_t fieldLength = 0; // 73
+    std::uint8_t flags = 0;     // 70: 1 invisible, 2 constant, 4 verify, 8 preset
+    std::wstring prompt;        // 3, ATTDEF only
+};
+
+// SOLID (31) and TRACE (32): four corners in the plane of the extrusion.
+struct DwgSolid {
+    double thickness = 0.0;
+    double elevation = 0.0;
+    DwgPoint2 corners[4]; // 10, 11, 12, 13
+};
+
+// RAY (40) and XLINE (41).
+struct DwgRay {
+    DwgPoint3 point;  // 10, 20, 30
+    DwgPoint3 vector; // 11, 21, 31: a unit direction
+};
+
+// TOLERANCE (46): a feature control frame.
+struct DwgTolerance {
+    DwgPoint3 insertion;  // 10, 20, 30
+    DwgPoint3 xDirection; // 11, 21, 31
+    std::wstring text;    // 1
+    DwgHandle dimStyle = 0; // 3, by name
+};
+
+// LEADER (45).
+struct DwgLeader {
+    std::int16_t annotationType = 0; // 73: 0 text, 1 tolerance, 2 block, 3 none
+    std::int16_t pathType = 0;       // 72: 0 straight, 1 spline
+    std::vector<DwgPoint3> points;   // 10
+    DwgPoint3 xDirection{1.0, 0.0, 0.0}; // 211
+    DwgPoint3 blockOffset;           // 212 (R14 and later)
+    DwgPoint3 annotationOffset;      // 213 (R14 and later)
+    double boxHeight = 0.0;          // 40
+    double boxWidth = 0.0;           // 41
+    bool hookLineOnXDirection = false; // 74
+    bool arrowhead = true;           // 71
+    std::int16_t byBlockColor = -1;  // 77 (R13 and R14); -1 none
+    DwgHandle dimStyle = 0;          // 3, by name
+};
+
 // INSERT (7).
 struct DwgInsert {
     DwgPoint3 insertion;      // 10, 20, 30
@@ -394,6 +440,20 @@ struct DwgTableEntry {
     bool xrefDependent = false;
 };
 
+// STYLE (53): a text style.
+struct DwgTextStyle {
+    DwgTableEntry entry;
+    bool vertical = false;    // 70 bit 4
+    bool shapeFile = false;   // 70 bit 1
+    double fixedHeight = 0.0; // 40
+    double widthFactor = 1.0; // 41
+    double obliqueAngle = 0.0; // 50, radians
+    std::uint8_t generation = 0; // 71: 2 backward, 4 upside down
+    double lastHeight = 0.0;  // 42
+    std::wstring fontFile;    // 3
+    std::wstring bigFontFile; // 4
+};
+
 // BLOCK_HEADER (49): the BLOCK_RECORD table entry of one block.
 struct DwgBlockHeader {
     DwgTableEntry entry;
@@ -453,7 +513,7 @@ struct DwgDimStyle {
     double dimscale = 1.0;
 };
 
-// BLOCK_CONTROL (48), LAYER_CONTROL (50), DIMSTYLE_CONTROL (68).
+// BLOCK_CONTROL (48), LAYER_CONTROL (50), STYLE_CONTROL (52), DIMSTYLE_CONTROL (68).
 struct DwgTableControl {
     std::vector<DwgHandle> entries; // in table order, null references left out
     DwgHandle modelSpace = 0;       // BLOCK_CONTROL: the *MODEL_SPACE header
@@ -466,7 +526,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgSeqEnd, DwgBlockHeader, DwgLayer, DwgDimStyle, DwgTableControl,
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
-                                   DwgBookColor>;
+                                   DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
+                                   DwgTolerance, DwgLeader>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
@@ -498,6 +559,7 @@ struct DwgDrawing {
     DwgTableControl blockControl;
     DwgTableControl layerControl;
     DwgTableControl dimStyleControl;
+    DwgTableControl styleControl; // empty when the file's does not decode
     // Header values a drawing keeps; insUnits -1 when the file has none.
     DwgHandle currentLayer = 0;
     DwgHandle currentDimStyle = 0;

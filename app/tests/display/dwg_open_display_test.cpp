@@ -121,7 +121,7 @@ TEST_F(DwgOnScreen, TheEllipseIsDrawnAndTheHistoryNamesWhatWasNotRead)
 
     const std::wstring& history = frame->commandDialog->model().history;
     EXPECT_NE(history.find(L"Not read: "), std::wstring::npos) << QString::fromStdWString(history).toStdString();
-    EXPECT_NE(history.find(L"1 SOLID"), std::wstring::npos);
+    EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos); // carried
     EXPECT_NE(history.find(L"2 REGION"), std::wstring::npos);
     EXPECT_EQ(history.find(L"ELLIPSE"), std::wstring::npos);
     EXPECT_EQ(history.find(L"VIEWPORT"), std::wstring::npos);

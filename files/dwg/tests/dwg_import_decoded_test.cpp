@@ -342,16 +342,17 @@ TEST_F(DwgImportDecoded, NamesTheDrawingHasAlreadyAreMadeUnique)
     EXPECT_EQ(static_cast<const mmBlockRef&>(*drawing.model.entities[0]).blockName, L"Door_1");
 }
 
-TEST_F(DwgImportDecoded, OnlyVisibleModelSpaceEntitiesAreImported)
+TEST_F(DwgImportDecoded, ModelSpaceEntitiesAreImportedInvisibleOnesToo)
 {
     addLine(2, 1);
     addLine(1, 2); // paper space
     const DwgHandle invisible = addLine(2, 3);
-    object(invisible).entity.invisibility = 1;
+    object(invisible).entity.invisibility = 1; // read as the DXF reader reads it
     addLine(0, 4); // owned by a block
     import(DwgImportMode::Drawing);
-    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    ASSERT_EQ(drawing.model.entities.size(), 2u);
     EXPECT_EQ(drawing.model.entities[0]->vertices[0].x, 1.0);
+    EXPECT_EQ(drawing.model.entities[1]->vertices[0].x, 3.0);
     EXPECT_TRUE(host.added.empty());
 }
 

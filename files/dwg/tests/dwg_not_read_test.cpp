@@ -22,15 +22,13 @@ TEST(DwgNotRead, EveryKindNotReadIsCountedOnce)
         const char* notRead;
     };
     // The counts are ezdxf's for the DXF twins, in model space and the
-    // blocks that are not dimension blocks; the invisible lines are a
-    // table's inner grid.
+    // blocks that are not dimension blocks, less what is carried (ATTDEF,
+    // SOLID, RAY, XLINE, TOLERANCE, LEADER) and the invisible lines, read as any other.
     const Case cases[] = {
         {"libredwg/example_2000.dwg",
-         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 3 ATTDEF, 1 LIGHT, 1 LINE (invisible), 1 MLINE, 1 MULTILEADER, "
-         "1 RAY, 2 REGION, 1 SOLID, 1 TOLERANCE, 2 WIPEOUT, 1 XLINE"},
+         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 1 LIGHT, 1 MLINE, 1 MULTILEADER, 2 REGION, 2 WIPEOUT"},
         {"csharp-dwg-lib/sample_AC1018.dwg",
-         "2 3DSOLID, 2 ACAD_TABLE, 5 ATTDEF, 1 LEADER, 2 LINE (invisible), 2 MESH, 3 MLINE, 15 MULTILEADER, "
-         "1 PDFUNDERLAY, 1 RAY, 1 REGION, 1 SHAPE, 2 SOLID, 3 TOLERANCE, 1 WIPEOUT, 1 XLINE"},
+         "2 3DSOLID, 2 ACAD_TABLE, 2 MESH, 3 MLINE, 15 MULTILEADER, 1 PDFUNDERLAY, 1 REGION, 1 SHAPE, 1 WIPEOUT"},
     };
     for (const Case& c : cases) {
         const fs::path path = testdata(c.file);

@@ -1,0 +1,102 @@
+// A DWG drawing with attributes opened in the running program and saved
+// with Ctrl+S: the program says it saves to DXF, and the file it then writes
+// holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
+// carried kinds and the texts' styles.
+#include "../app_fixture.h"
+#include "running_program.h"
+#include "child_frame.h"
+#include "document.h"
+#include "first_view.h"
+#include "main_frame.h"
+#include "panes_command_window.h"
+#include "settings_store.h"
+#include "wait_for.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kExample =
+    std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg" / "example_2000.dwg";
+
+// Presses Ctrl+S in the main window until the document is saved or the
+// program shows a message instead (the fixture's boxes collect them).
+void saveWithCtrlS(AppFixture& run, CMainFrame* frame, QWidget* viewWidget, CTarvexDoc* document)
+{
+    const qsizetype messages = run.messages.size();
+    const bool done = waitFor(
+        [&] {
+            if (!document->isModified() || run.messages.size() > messages)
+                return true;
+            frame->activateWindow();
+            if (QTest::qWaitForWindowActive(frame, 1000)) {
+                viewWidget->setFocus(Qt::OtherFocusReason);
+                pressKey(frame, Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(100);
+            }
+            return false;
+        },
+        30000);
+    EXPECT_TRUE(done) << "neither saved nor a message";
+}
+
+} // namespace
+
+TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!std::filesystem::exists(kExample))
+        GTEST_SKIP() << "no " << kExample;
+    settings::writeInt("dynInput", 0);
+    // A copy: the save writes its DXF beside it.
+    const std::string path = run.files.file("plan.dwg");
+    std::filesystem::copy_file(kExample, path);
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    waitForFirstView(frame, first);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QWidget* viewWidget = first.widget;
+    const std::wstring& history = frame->commandDialog->model().history;
+    EXPECT_EQ(history.find(L"ATTRIB"), std::wstring::npos) << QString::fromStdWString(history).toStdString();
+    EXPECT_EQ(history.find(L"ATTDEF"), std::wstring::npos);
+    EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);
+
+    // A line drawn since, so that there is something to save.
+    for (const char* text : {"LINE", "20,20", "30,20", ""})
+        enterLine(frame, viewWidget, QString::fromLatin1(text));
+    CTarvexDoc* document = first.child->document();
+    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
+
+    const std::string saved = run.files.file("plan.dxf");
+    // The first Ctrl+S names the DXF file the drawing will be saved to, the second saves.
+    saveWithCtrlS(run, frame, viewWidget, document);
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_NE(run.messages.front().indexOf(QString::fromStdString(saved)), -1) << run.messages.front().toStdString();
+    saveWithCtrlS(run, frame, viewWidget, document);
+    EXPECT_EQ(run.messages.size(), 1);
+    ASSERT_FALSE(document->isModified());
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script =
+        "import ezdxf,sys,collections\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "m=d.modelspace()\n"
+        "out=[i.dxf.name+':'+a.dxf.tag+'='+a.dxf.text for i in m.query('INSERT') for a in i.attribs]\n"
+        "k=collections.Counter(e.dxftype() for e in m if e.dxftype() in ('ATTDEF','SOLID','RAY','XLINE'))\n"
+        "out+=[t+str(n) for t,n in sorted(k.items())]\n"
+        "out+=[e.dxf.style for e in m.query('TEXT')]\n"
+        "print(' | '.join(out), len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, saved),
+              "bloko:ETIKEDO=valoro de la teksto en bloko | bloko:ETIKEDO=valoro | ATTDEF2 | RAY1 | SOLID1 | XLINE1 | "
+              "Standard | Standard 0");
+}

@@ -1,0 +1,319 @@
+#include "dwg_carry.h"
+
+#include "dwg_chain.h"
+
+#include "block.h"
+#include "carried_records.h"
+#include "drawing_data.h"
+#include "linetype_table.h"
+#include "object.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
+}
+
+// A text as a DXF value holds it: control characters as a caret and the
+// letter 64 places on ("^J" for a line feed), a caret itself as "^ ".
+std::wstring caretEncoded(const std::wstring& value)
+{
+    std::wstring out;
+    out.reserve(value.size());
+    for (const wchar_t ch : value) {
+        if (ch < 0x20) {
+            out += L'^';
+            out += static_cast<wchar_t>(ch + 64);
+        } else {
+            out += ch;
+            if (ch == L'^')
+                out += L' ';
+        }
+    }
+    return out;
+}
+
+// The pairs of one record in the order a DXF file of the kind holds them;
+// reals in the shortest text that reads back as the same value.
+class PairWriter {
+public:
+    explicit PairWriter(std::vector<CarriedPair>& pairs) : pairs_(pairs) {}
+
+    void text(int code, std::wstring value) { pairs_.push_back({static_cast<std::int16_t>(code), caretEncoded(value)}); }
+    void integer(int code, long long value) { text(code, std::to_wstring(value)); }
+    void real(int code, double value)
+    {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        text(code, std::wstring(buffer, end));
+    }
+    void point(int code, double x, double y, double z)
+    {
+        real(code, x);
+        real(code + 10, y);
+        real(code + 20, z);
+    }
+    void point(int code, const DwgPoint3& p) { point(code, p.x, p.y, p.z); }
+    // The extrusion, left out when it is the default one.
+    void extrusion(const DwgPoint3& p)
+    {
+        if (p.x != 0.0 || p.y != 0.0 || p.z != 1.0)
+            point(210, p);
+    }
+
+private:
+    std::vector<CarriedPair>& pairs_;
+};
+
+const std::wstring& layerNameOf(int32_t layerId, const DrawingData& drawing)
+{
+    static const std::wstring zero = L"0";
+    const auto found = drawing.layers.find(layerId);
+    return found != drawing.layers.end() ? found->second.name : zero;
+}
+
+int lineTypeIndex(const std::wstring& name)
+{
+    const std::vector<LineType>& table = masterLineTypes();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (blockNamesEqualIgnoringCase(table[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The record's kind and the entity data every kind shares; the layer and
+// linetype also resolved into the record.
+CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgConvertContext& c)
+{
+    CarriedRecord record;
+    PairWriter p(record.pairs);
+    p.text(0, std::wstring(kind.begin(), kind.end()));
+    p.text(100, L"AcDbEntity");
+    record.layerId = dwgLayerId(c, object.entity.layer);
+    p.text(8, layerNameOf(record.layerId, c.drawing));
+    const DwgEntityCommon& e = object.entity;
+    // A linetype named by handle is not read: the entity goes by layer.
+    const wchar_t* lineType = e.linetypeFlags == 1 ? L"ByBlock" : e.linetypeFlags == 2 ? L"Continuous" : nullptr;
+    if (lineType && (record.lineType = lineTypeIndex(lineType)) >= 0)
+        p.text(6, lineType);
+    if (e.colorIndex >= 0 && e.colorIndex < 256)
+        p.integer(62, e.colorIndex);
+    if (e.lineweight != -1)
+        p.integer(370, e.lineweight);
+    if (e.hasRgb)
+        p.integer(420, e.rgb);
+    if (e.linetypeScale != 1.0)
+        p.real(48, e.linetypeScale);
+    if (e.invisibility != 0)
+        p.integer(60, 1);
+    return record;
+}
+
+void addTextPairs(PairWriter& p, const DwgText& text, const DwgEntityCommon& e, const DwgDrawing& dwg)
+{
+    p.text(100, L"AcDbText");
+    if (text.thickness != 0.0)
+        p.real(39, text.thickness);
+    p.point(10, text.insertion.x, text.insertion.y, text.elevation);
+    p.real(40, text.height);
+    p.text(1, text.value);
+    if (text.rotation != 0.0)
+        p.real(50, degrees(text.rotation));
+    if (text.widthFactor != 1.0)
+        p.real(41, text.widthFactor);
+    if (text.obliqueAngle != 0.0)
+        p.real(51, degrees(text.obliqueAngle));
+    const std::wstring style = dwgTextStyleName(dwg, text.style);
+    p.text(7, style.empty() ? std::wstring(L"Standard") : style);
+    if (text.generation != 0)
+        p.integer(71, text.generation);
+    if (text.horizontalAlignment != 0)
+        p.integer(72, text.horizontalAlignment);
+    if (text.horizontalAlignment != 0 || text.verticalAlignment != 0)
+        p.point(11, text.alignment.x, text.alignment.y, text.elevation);
+    p.extrusion(e.extrusion);
+}
+
+CarriedRecord attributeRecord(const DwgObject& object, const DwgAttribute& attribute, DwgConvertContext& c)
+{
+    const bool definition = object.type == DwgTypeAttdef;
+    CarriedRecord record = startRecord(object, definition ? "ATTDEF" : "ATTRIB", c);
+    PairWriter p(record.pairs);
+    addTextPairs(p, attribute.text, object.entity, c.dwg);
+    if (definition) {
+        p.text(100, L"AcDbAttributeDefinition");
+        p.text(3, attribute.prompt);
+    } else {
+        p.text(100, L"AcDbAttribute");
+    }
+    p.text(2, attribute.tag);
+    p.integer(70, attribute.flags);
+    if (attribute.fieldLength != 0)
+        p.integer(73, attribute.fieldLength);
+    if (attribute.text.verticalAlignment != 0)
+        p.integer(74, attribute.text.verticalAlignment);
+    return record;
+}
+
+CarriedRecord solidRecord(const DwgObject& object, const DwgSolid& solid, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, object.type == DwgTypeTrace ? "TRACE" : "SOLID", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbTrace");
+    if (solid.thickness != 0.0)
+        p.real(39, solid.thickness);
+    for (int i = 0; i < 4; ++i)
+        p.point(10 + i, solid.corners[i].x, solid.corners[i].y, solid.elevation);
+    p.extrusion(object.entity.extrusion);
+    return record;
+}
+
+CarriedRecord rayRecord(const DwgObject& object, const DwgRay& ray, DwgConvertContext& c)
+{
+    const bool xline = object.type == DwgTypeXline;
+    CarriedRecord record = startRecord(object, xline ? "XLINE" : "RAY", c);
+    PairWriter p(record.pairs);
+    p.text(100, xline ? L"AcDbXline" : L"AcDbRay");
+    p.point(10, ray.point);
+    p.point(11, ray.vector);
+    return record;
+}
+
+CarriedRecord toleranceRecord(const DwgObject& object, const DwgTolerance& tolerance, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "TOLERANCE", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbFcf");
+    const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(tolerance.dimStyle);
+    p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
+    p.point(10, tolerance.insertion);
+    p.text(1, tolerance.text);
+    p.extrusion(object.entity.extrusion);
+    p.point(11, tolerance.xDirection);
+    return record;
+}
+
+CarriedRecord leaderRecord(const DwgObject& object, const DwgLeader& leader, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "LEADER", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbLeader");
+    const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(leader.dimStyle);
+    p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
+    p.integer(71, leader.arrowhead ? 1 : 0);
+    p.integer(72, leader.pathType);
+    p.integer(73, leader.annotationType);
+    p.integer(74, leader.hookLineOnXDirection ? 1 : 0);
+    p.real(40, leader.boxHeight);
+    p.real(41, leader.boxWidth);
+    p.integer(76, static_cast<long long>(leader.points.size()));
+    for (const DwgPoint3& point : leader.points)
+        p.point(10, point);
+    if (leader.byBlockColor >= 0)
+        p.integer(77, leader.byBlockColor);
+    p.extrusion(object.entity.extrusion);
+    const DwgPoint3& x = leader.xDirection;
+    if (x.x != 1.0 || x.y != 0.0 || x.z != 0.0)
+        p.point(211, x);
+    for (const auto& [code, offset] : {std::pair{212, leader.blockOffset}, std::pair{213, leader.annotationOffset}})
+        if (offset.x != 0.0 || offset.y != 0.0 || offset.z != 0.0)
+            p.point(code, offset);
+    return record;
+}
+
+// The place entities go to, as importDwgEntity adds them, and the id of the
+// last one there (-1 before the first).
+struct Place {
+    const EntitySpace* space = nullptr;
+    std::int32_t blockId = CarriedRecords::kSpaceItself;
+    std::int32_t lastId = -1;
+};
+
+Place placeOf(const DwgConvertContext& c, const mmBlock* block)
+{
+    if (block)
+        return {&c.drawing.model, block->blockId, block->entities.empty() ? -1 : block->entities.back()->id};
+    const EntitySpace& space = c.layout ? static_cast<const EntitySpace&>(*c.layout) : c.drawing.model;
+    return {&space, CarriedRecords::kSpaceItself, space.entities.empty() ? -1 : space.entities.back()->id};
+}
+
+std::vector<const DwgObject*> attributesOf(const DwgObject& insert, const DwgDrawing& dwg)
+{
+    const DwgInsert* data = insert.as<DwgInsert>();
+    if (!data || !data->hasAttributes)
+        return {};
+    std::vector<const DwgObject*> attributes;
+    for (const DwgObject* object :
+         dwgOwnedEntities(dwg, data->firstAttribute, data->lastAttribute, data->ownedAttributes))
+        if (object->type == DwgTypeAttrib)
+            attributes.push_back(object);
+    return attributes;
+}
+
+} // namespace
+
+std::wstring dwgTextStyleName(const DwgDrawing& dwg, DwgHandle style)
+{
+    const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(style);
+    return entry ? entry->entry.name : std::wstring();
+}
+
+bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* block)
+{
+    CarriedRecord record;
+    if (const DwgAttribute* attribute = object.type == DwgTypeAttdef ? object.as<DwgAttribute>() : nullptr)
+        record = attributeRecord(object, *attribute, c);
+    else if (const DwgSolid* solid = object.as<DwgSolid>())
+        record = solidRecord(object, *solid, c);
+    else if (const DwgRay* ray = object.as<DwgRay>())
+        record = rayRecord(object, *ray, c);
+    else if (const DwgTolerance* tolerance = object.as<DwgTolerance>())
+        record = toleranceRecord(object, *tolerance, c);
+    else if (const DwgLeader* leader = object.as<DwgLeader>())
+        record = leaderRecord(object, *leader, c);
+    else
+        return false;
+    const Place place = placeOf(c, block);
+    record.afterId = place.lastId;
+    c.drawing.carried.add(place.space, place.blockId, std::move(record));
+    return true;
+}
+
+void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
+{
+    const std::vector<const DwgObject*> attributes = attributesOf(insert, c.dwg);
+    if (attributes.empty())
+        return;
+    const Place place = placeOf(c, block);
+    bool any = false;
+    for (const DwgObject* object : attributes) {
+        const DwgAttribute* attribute = object->as<DwgAttribute>();
+        if (!attribute) {
+            notRead.add("ATTRIB");
+            continue;
+        }
+        CarriedRecord record = attributeRecord(*object, *attribute, c);
+        record.afterId = place.lastId;
+        record.attribute = true;
+        c.drawing.carried.add(place.space, place.blockId, std::move(record));
+        any = true;
+    }
+    if (!any)
+        return;
+    const DwgInsert* data = insert.as<DwgInsert>();
+    const DwgObject* seqEnd = c.dwg.find(data->seqEnd);
+    CarriedRecord end = startRecord(seqEnd && seqEnd->isEntity() ? *seqEnd : insert, "SEQEND", c);
+    end.afterId = place.lastId;
+    end.attribute = true;
+    c.drawing.carried.add(place.space, place.blockId, std::move(end));
+}
+
+void countDwgAttributes(const DwgObject& insert, const DwgDrawing& dwg, SkippedKinds& notRead)
+{
+    notRead.add("ATTRIB", attributesOf(insert, dwg).size());
+}

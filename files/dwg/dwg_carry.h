@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dwg_convert.h"
+#include "import_skips.h"
+
+class mmBlock;
+
+// The DWG side of carrying what the drawing does not build: ATTDEF, SOLID,
+// TRACE, RAY, XLINE, TOLERANCE and LEADER (and the ATTRIBs of an INSERT with
+// their SEQEND) are put into the DXF group pairs the DXF reader keeps for
+// them and added to drawing.carried in their place (the block, else the
+// context's layout, else model space) after the entity last added there, so
+// that a save writes them back as it writes those of a DXF file. A linetype
+// named by handle is not read: such a record goes by layer.
+
+// Carries the entity when its kind is one of those and it decoded; false
+// leaves it to be counted as not read.
+bool carryDwgEntity(const DwgObject& object, DwgConvertContext& context, mmBlock* block);
+
+// The INSERT was just added to the place: its ATTRIBs and their SEQEND
+// follow it. An attribute that did not decode is counted in notRead.
+void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& context, mmBlock* block, SkippedKinds& notRead);
+
+// The INSERT was not added: its ATTRIBs go with it, counted in notRead.
+void countDwgAttributes(const DwgObject& insert, const DwgDrawing& dwg, SkippedKinds& notRead);
+
+// The name of the STYLE entry of a handle; empty when the file has none.
+std::wstring dwgTextStyleName(const DwgDrawing& dwg, DwgHandle style);
