@@ -20,7 +20,11 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     d.vertices.clear();
     d.flags = 0;
     d.elevation = 0.0;
+    d.constantWidth = 0.0;
     record.kind = DxfKindPolyline;
+    // The header's widths are those of every vertex that gives none.
+    double defaultStart = 0.0;
+    double defaultEnd = 0.0;
     for (;;) {
         dxfReadPair(context);
         if (context.pairCode == 0)
@@ -31,12 +35,16 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             d.flags = dxfValueInt16(context);
         else if (context.pairCode == 30)
             d.elevation = dxfValueReal(context);
+        else if (context.pairCode == 40)
+            defaultStart = dxfValueReal(context);
+        else if (context.pairCode == 41)
+            defaultEnd = dxfValueReal(context);
     }
 
     // Each VERTEX starts where the one before it ended, with no bulge.
     DxfVertex previous;
     while (context.pairCode == 0 && context.pairValue == "VERTEX") {
-        DxfVertex v{previous.x, previous.y, previous.z, 0.0};
+        DxfVertex v{previous.x, previous.y, previous.z, 0.0, defaultStart, defaultEnd};
         for (;;) {
             dxfReadPair(context);
             if (context.pairCode == 0)
@@ -45,6 +53,8 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             case 10: v.x = dxfValueReal(context); break;
             case 20: v.y = dxfValueReal(context); break;
             case 30: v.z = dxfValueReal(context); break;
+            case 40: v.startWidth = dxfValueReal(context); break;
+            case 41: v.endWidth = dxfValueReal(context); break;
             case 42: v.bulge = dxfValueReal(context); break;
             default: break;
             }
@@ -60,6 +70,7 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
     d.vertices.clear();
     d.flags = 0;
     d.elevation = 0.0;
+    d.constantWidth = 0.0;
     record.kind = DxfKindLwPolyline;
     std::size_t declared = 0;
     for (;;) {
@@ -75,6 +86,8 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
             declared = dxfDeclaredCount(context);
         else if (code == 38)
             d.elevation = dxfValueReal(context);
+        else if (code == 43)
+            d.constantWidth = dxfValueReal(context);
     }
     if (declared == 0)
         return;
@@ -91,6 +104,10 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
                 break;
             if (code == 20)
                 v.y = dxfValueReal(context);
+            else if (code == 40)
+                v.startWidth = dxfValueReal(context);
+            else if (code == 41)
+                v.endWidth = dxfValueReal(context);
             else if (code == 42)
                 v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
         }

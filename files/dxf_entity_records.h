@@ -131,6 +131,7 @@ struct DxfPolylineData {
     std::vector<DxfVertex> vertices; // as many as were read
     std::int16_t flags = 0;          // 70: the bit of value 1 closes it
     double elevation = 0.0;          // 38 (LWPOLYLINE), 30 (POLYLINE)
+    double constantWidth = 0.0;      // 43 (LWPOLYLINE)
 };
 
 // One layout per record kind; a record fills the one of its kind.
