@@ -17,7 +17,7 @@ constexpr double Pi = 3.141592653589793;
 
 // Polylines come by the hundred thousand: the flags and the widths key sit
 // in the padding after the base.
-static_assert(sizeof(mmPolyline) == sizeof(mmObject) + 8 + sizeof(std::vector<double>), "polyline storage grew");
+static_assert(sizeof(mmPolyline) == sizeof(mmObject) + 8 + sizeof(decltype(mmPolyline::bulges)), "polyline storage grew");
 
 void includePoint(DrawingRect& e, double x, double y)
 {

@@ -114,3 +114,36 @@ TEST_F(RasterTurnedDraw, ExtentsAndPickFollowTheTurn)
     EXPECT_NEAR(image.extent.minY, 0, 1e-9);
     EXPECT_NEAR(image.extent.maxY, 20, 1e-9);
 }
+
+TEST_F(RasterTurnedDraw, AMirroredTurnedPictureLiesOnItsMirroredOutline)
+{
+    writeBytes(dir_.file("two.bmp"), bmpBytes(2, 1, {Red, Blue}));
+    struct Case {
+        const char* name;
+        mmPoint from, to; // the mirror line
+        double redX, redY, blueX, blueY;
+    };
+    const Case cases[] = {
+        {"across the y axis", mmPoint(0, 0, 0), mmPoint(0, 1, 0), 5, 5, 5, 15},
+        {"across the x axis", mmPoint(0, 0, 0), mmPoint(1, 0, 0), -5, -5, -5, -15},
+        {"across the diagonal", mmPoint(0, 0, 0), mmPoint(1, 1, 0), 5, -5, 15, -5},
+    };
+    for (const Case& c : cases) {
+        settings_.imageDefs.clear();
+        GLTexture image;
+        ASSERT_TRUE(load(image, "two.bmp", 90)) << c.name;
+        image.mirror(c.from, c.to, ViewContext{});
+        beginFrame(gl_, view_);
+        image.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+        const Frame frame(gl_);
+        EXPECT_TRUE(near(frame, 128 + static_cast<int>(c.redX), 128 - static_cast<int>(c.redY), Red, false))
+            << c.name << ": red";
+        EXPECT_TRUE(near(frame, 128 + static_cast<int>(c.blueX), 128 - static_cast<int>(c.blueY), Blue, false))
+            << c.name << ": blue";
+        // The georeference gives the outline the mirror made.
+        const mmPoint far = image.vertices[2];
+        image.setOutlineFromGeoreference();
+        EXPECT_NEAR(image.vertices[2].x, far.x, 1e-9) << c.name;
+        EXPECT_NEAR(image.vertices[2].y, far.y, 1e-9) << c.name;
+    }
+}
