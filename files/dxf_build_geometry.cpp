@@ -102,6 +102,26 @@ std::shared_ptr<mmObject> buildPolyMesh(const DxfPolylineData& d)
     return mesh;
 }
 
+// The widths and linetype generation flag a file gives a 2D polyline.
+void takeWidths(const DxfPolylineData& d, mmPolyline& polyline)
+{
+    polyline.linetypeGeneration = (d.flags & 128) != 0;
+    PolylineWidths widths;
+    widths.constant = d.constantWidth;
+    for (const DxfVertex& v : d.vertices) {
+        if (v.startWidth != 0.0 || v.endWidth != 0.0) {
+            widths.start.reserve(d.vertices.size());
+            widths.end.reserve(d.vertices.size());
+            for (const DxfVertex& each : d.vertices) {
+                widths.start.push_back(each.startWidth);
+                widths.end.push_back(each.endWidth);
+            }
+            break;
+        }
+    }
+    polyline.widths.set(widths);
+}
+
 std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
@@ -114,6 +134,7 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
             polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
         }
         polyline->closed = (d.flags & 1) != 0;
+        takeWidths(d, *polyline);
         return polyline;
     }
     if (d.flags & (mmPolyMesh::FlagGrid | mmPolyMesh::FlagPolyface))
@@ -137,6 +158,7 @@ std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
         polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
     }
     polyline->closed = (d.flags & 1) != 0;
+    takeWidths(d, *polyline);
     return polyline;
 }
 

@@ -55,15 +55,6 @@ std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject
         image->pixelSizeY = std::copysign(std::hypot(data.vX, data.pixelSizeY), turn);
     }
     image->defHandle = static_cast<int>(data.defHandle);
-
-    const double right = data.x + data.width * data.pixelSizeX;
-    const double top = data.y + data.height * data.pixelSizeY;
-    image->addPoint(mmPoint(data.x, data.y, 0.0));
-    image->addPoint(mmPoint(right, data.y, 0.0));
-    image->addPoint(mmPoint(right, top, 0.0));
-    image->addPoint(mmPoint(data.x, top, 0.0));
-    image->addPoint(mmPoint(data.x, data.y, 0.0));
-    image->updateGrips();
-    image->updateExtent();
+    image->setOutlineFromGeoreference();
     return image;
 }

@@ -28,7 +28,11 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     d.flags = 0;
     d.elevation = 0.0;
     d.meshM = d.meshN = d.densityM = d.densityN = d.surfaceType = 0;
+    d.constantWidth = 0.0;
     record.kind = DxfKindPolyline;
+    // The header's widths are those of every vertex that gives none.
+    double defaultStart = 0.0;
+    double defaultEnd = 0.0;
     for (;;) {
         dxfReadPair(context);
         if (context.pairCode == 0)
@@ -38,6 +42,8 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         switch (context.pairCode) {
         case 70: d.flags = dxfValueInt16(context); break;
         case 30: d.elevation = dxfValueReal(context); break;
+        case 40: defaultStart = dxfValueReal(context); break;
+        case 41: defaultEnd = dxfValueReal(context); break;
         case 71: d.meshM = dxfValueInt(context); break;
         case 72: d.meshN = dxfValueInt(context); break;
         case 73: d.densityM = dxfValueInt(context); break;
@@ -53,7 +59,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     const bool mesh = (d.flags & (polyfaceFlag | gridFlag)) != 0;
     DxfVertex previous;
     while (context.pairCode == 0 && context.pairValue == "VERTEX") {
-        DxfVertex v{previous.x, previous.y, previous.z, 0.0};
+        DxfVertex v{previous.x, previous.y, previous.z, 0.0, defaultStart, defaultEnd};
         std::int32_t vertexFlags = 0;
         std::array<std::int32_t, 4> corners{};
         for (;;) {
@@ -64,6 +70,8 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             case 10: v.x = dxfValueReal(context); break;
             case 20: v.y = dxfValueReal(context); break;
             case 30: v.z = dxfValueReal(context); break;
+            case 40: v.startWidth = dxfValueReal(context); break;
+            case 41: v.endWidth = dxfValueReal(context); break;
             case 42: v.bulge = dxfValueReal(context); break;
             case 70: vertexFlags = dxfValueInt(context); break;
             case 71: case 72: case 73: case 74:
@@ -89,6 +97,7 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
     d.vertices.clear();
     d.flags = 0;
     d.elevation = 0.0;
+    d.constantWidth = 0.0;
     record.kind = DxfKindLwPolyline;
     std::size_t declared = 0;
     for (;;) {
@@ -104,6 +113,8 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
             declared = dxfDeclaredCount(context);
         else if (code == 38)
             d.elevation = dxfValueReal(context);
+        else if (code == 43)
+            d.constantWidth = dxfValueReal(context);
     }
     if (declared == 0)
         return;
@@ -120,6 +131,10 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
                 break;
             if (code == 20)
                 v.y = dxfValueReal(context);
+            else if (code == 40)
+                v.startWidth = dxfValueReal(context);
+            else if (code == 41)
+                v.endWidth = dxfValueReal(context);
             else if (code == 42)
                 v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
         }

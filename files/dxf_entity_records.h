@@ -132,6 +132,7 @@ struct DxfPolylineData {
     std::vector<DxfVertex> vertices; // as many as were read
     std::int16_t flags = 0;          // 70: the bit of value 1 closes it
     double elevation = 0.0;          // 38 (LWPOLYLINE), 30 (POLYLINE)
+    double constantWidth = 0.0;      // 43 (LWPOLYLINE)
     // A polyface (flag 64) or polygon mesh (flag 16) POLYLINE: 71 to 75 of
     // the header, and the face records' vertex numbers (71 to 74), which are
     // not vertices.

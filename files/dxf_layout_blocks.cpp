@@ -138,6 +138,18 @@ void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::ui
         layout.plotSettings = plot->second;
 }
 
+void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts)
+{
+    for (const auto& [record, name] : layouts.names) {
+        if (name.size() != 5 || !std::equal(name.begin(), name.end(), L"model",
+                                            [](wchar_t a, wchar_t b) { return asciiLower(a) == b; }))
+            continue;
+        if (const auto plot = layouts.plotSettings.find(record); plot != layouts.plotSettings.end())
+            drawing.modelPlotSettings = plot->second;
+        return;
+    }
+}
+
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
                          const DxfLayouts& layouts)
 {

@@ -55,6 +55,10 @@ void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
 // record; nothing for a record no LAYOUT named.
 void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::uint32_t record);
 
+// The plot settings of the LAYOUT named "Model" (ignoring case) become the
+// drawing's model plot settings; nothing when the file has no such LAYOUT.
+void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts);
+
 // Reads the noted layout blocks, in tab order (blocks that no LAYOUT names
 // follow in file order), into the drawing's layouts after first: the n-th
 // (from 1) into the layout at index i + n, where i is first's index in the

@@ -374,6 +374,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     }
     if (layout) {
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
+        takeDxfModelPlotSettings(drawing, layouts);
         layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
     }

@@ -51,6 +51,8 @@ struct DxfVertex {
     double y = 0.0;
     double z = 0.0;
     double bulge = 0.0;
+    double startWidth = 0.0; // 40 and 41 of a polyline vertex
+    double endWidth = 0.0;
 };
 
 // Which of the common groups a record reader takes.

@@ -253,6 +253,7 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     setLayerLineweight(layer, entry.lineWeight);
     layer.flag = entry.plotFlag != 0;
     layer.frozen = (entry.flags & 1) != 0;
+    layer.frozenInNewViewports = (entry.flags & 2) != 0;
     layer.locked = (entry.flags & 4) != 0;
     layer.trueColor = entry.trueColor;
     drawing.layers[layer.id] = layer;
@@ -276,16 +277,28 @@ int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& named)
 
 void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry)
 {
-    for (const LineType& type : lineTypes) {
-        if (sameName(type.name, entry.name))
-            return;
-    }
     LineType type;
     type.name = cut(entry.name, LineType::maxNameLength);
     type.description = cut(entry.description, LineType::maxDescriptionLength);
     type.patternLength = entry.patternLength;
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(entry.dashCount, 0)), entry.dashes.size());
     type.dashes.assign(entry.dashes.begin(), entry.dashes.begin() + static_cast<std::ptrdiff_t>(count));
+
+    // The list is shared by every drawing of the process and names resolve
+    // to their last entry. A known pattern is taken as it is; a name another
+    // file (or the support file) gave another pattern gets this file's as a
+    // new entry, so this file's entities draw and save with their own. The
+    // fixed entries stay what they are.
+    const LineType* known = nullptr;
+    for (std::size_t i = 0; i < lineTypes.size(); ++i) {
+        if (sameName(lineTypes[i].name, entry.name)) {
+            if (i < 3)
+                return;
+            known = &lineTypes[i];
+        }
+    }
+    if (known && known->patternLength == type.patternLength && known->dashes == type.dashes)
+        return;
     lineTypes.push_back(std::move(type));
 }
 

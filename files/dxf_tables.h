@@ -30,7 +30,7 @@ struct DxfDimStyleEntry {
 // One LAYER table entry.
 struct DxfLayerEntry {
     std::wstring name;         // 2
-    uint8_t flags = 0;         // 70: 1 frozen, 4 locked
+    uint8_t flags = 0;         // 70: 1 frozen, 2 frozen in new viewports, 4 locked
     int32_t colorNumber = 7;   // 62; negative: the layer is off; white when missing
     int32_t trueColor = -1;    // 420, 0xRRGGBB; -1 when missing
     std::wstring lineTypeName; // 6
@@ -76,7 +76,7 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;
 // Continuous, index 2, when none matches). A true colour is the colour the
-// layer is drawn with; its index, lineweight, frozen and locked flags are kept
+// layer is drawn with; its index, lineweight and frozen and locked flags are kept
 // for writing back.
 void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
 // The id of the dimension style an entity names (ignoring case); an empty
@@ -85,8 +85,10 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
 // there is none), so that the entity keeps its style name through a save.
 int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& name);
 
-// Linetype: appended unless the table has that name; it takes the declared
-// number of dashes, but never more than were read.
+// Linetype: appended unless the list's last entry of that name has the same
+// pattern or the name is one of the three fixed entries' (another file's
+// pattern of that name stays for that file's entities); it takes the
+// declared number of dashes, but never more than were read.
 void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry);
 
 // The TABLES pass, entered right after the TABLES section name: walks the

@@ -58,7 +58,8 @@ void dxfPrepareLayouts(DxfWriteContext& ctx)
     // Layouts are only reached through the non-const accessor; the writer
     // reads them and changes nothing.
     DrawingData& drawing = const_cast<DrawingData&>(ctx.drawing);
-    const int32_t count = std::max<int32_t>(2, drawing.layoutCount());
+    // A drawing without layouts still has the one paper space a file needs.
+    const int32_t count = std::max<int32_t>(1, drawing.layoutCount());
     std::ptrdiff_t active = 0;
     bool activeFound = false;
     for (int32_t i = 0; i < count; ++i) {

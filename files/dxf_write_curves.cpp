@@ -13,6 +13,7 @@
 #include "spline.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -54,14 +55,24 @@ bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
         return false;
     const int count = polyline.vertices.count;
     const bool withBulges = !polyline.bulges.empty();
+    const PolylineWidths* widths = polyline.widths.get();
+    // Widths per vertex only while an edit has not changed the vertex count.
+    const bool perVertex = widths && widths->start.size() == static_cast<std::size_t>(count) &&
+                           widths->end.size() == static_cast<std::size_t>(count);
     pairs.text(100, "AcDbPolyline");
     pairs.integer(90, count);
-    pairs.integer(70, polyline.closed ? 1 : 0);
+    pairs.integer(70, (polyline.closed ? 1 : 0) | (polyline.linetypeGeneration ? 128 : 0));
+    if (widths && widths->constant != 0.0)
+        pairs.real(43, widths->constant);
     // A 2D polyline lies at the z of its vertices.
     if (count > 0 && polyline.vertices[0].z != 0.0)
         pairs.real(38, polyline.vertices[0].z);
     for (int i = 0; i < count; ++i) {
         pairs.point2(10, polyline.vertices[i].x, polyline.vertices[i].y);
+        if (perVertex) {
+            pairs.real(40, widths->start[static_cast<std::size_t>(i)]);
+            pairs.real(41, widths->end[static_cast<std::size_t>(i)]);
+        }
         if (withBulges)
             pairs.real(42, polyline.bulgeAt(i));
     }

@@ -6,6 +6,7 @@
 #include "dxf_writer.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,29 +98,29 @@ struct LayoutObject {
     std::string record;
     int32_t tabOrder = 0;
     const char* extensionDictionary = ""; // the template's two layouts only
+    const char* roundTripRecord = "";     // the record in that dictionary
     LayoutPlotSettings plot;
 };
 
 std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
 {
-    // The template's two layouts stand even when the context lists fewer.
-    const LayoutObject templateLayouts[2] = {{L"Layout1", "D3", "D2", 1, "207"}, {L"Layout2", "D7", "D6", 2, "209"}};
+    // The first two layouts take the template's handles.
+    const LayoutObject templateLayouts[2] = {{L"Layout1", "D3", "D2", 1, "207", "208"},
+                                             {L"Layout2", "D7", "D6", 2, "209", "20A"}};
     std::vector<LayoutObject> result;
-    for (std::size_t i = 0; i < context.layouts.size() || i < 2; ++i) {
+    for (std::size_t i = 0; i < context.layouts.size(); ++i) {
         LayoutObject object = i < 2 ? templateLayouts[i] : LayoutObject{};
-        if (i < context.layouts.size()) {
-            const DxfLayoutEntry& entry = context.layouts[i];
-            if (!entry.layoutName.empty())
-                object.name = entry.layoutName;
-            if (entry.layoutHandle)
-                object.handle = upperHex(entry.layoutHandle);
-            if (entry.recordHandle)
-                object.record = upperHex(entry.recordHandle);
-            if (entry.tabOrder)
-                object.tabOrder = entry.tabOrder;
-            if (entry.space)
-                object.plot = entry.space->plotSettings;
-        }
+        const DxfLayoutEntry& entry = context.layouts[i];
+        if (!entry.layoutName.empty())
+            object.name = entry.layoutName;
+        if (entry.layoutHandle)
+            object.handle = upperHex(entry.layoutHandle);
+        if (entry.recordHandle)
+            object.record = upperHex(entry.recordHandle);
+        if (entry.tabOrder)
+            object.tabOrder = entry.tabOrder;
+        if (entry.space)
+            object.plot = entry.space->plotSettings;
         if (!object.handle.empty() && !object.record.empty())
             result.push_back(std::move(object));
     }
@@ -159,7 +160,7 @@ void writePlotSettings(DxfPairSink& pairs, const LayoutPlotSettings& plot)
 }
 
 // The plot settings and layout groups from 1 to 76 that all layouts share in
-// form; the model layout has fixed plot settings of its own.
+// form; a model layout no file gave settings has fixed ones of its own.
 void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const std::wstring& name, int32_t tabOrder)
 {
     pairs.text(100, "AcDbPlotSettings");
@@ -182,7 +183,8 @@ void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const s
                        {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0}, {17, 0.0}, {27, 1.0}, {37, 0.0}, {76, 0}});
 }
 
-void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
+                  const std::optional<LayoutPlotSettings>& modelPlot)
 {
     for (const LayoutObject& layout : layouts) {
         writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", layout.extensionDictionary);
@@ -190,7 +192,7 @@ void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
         pairs.text(330, std::string_view(layout.record));
     }
     writeHead(pairs, "LAYOUT", "22", "1A", "1A", "204");
-    writeLayoutBody(pairs, nullptr, L"Model", 0);
+    writeLayoutBody(pairs, modelPlot ? &*modelPlot : nullptr, L"Model", 0);
     writePairs(pairs, {{330, "1F"}, {331, "EA"}, {1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"},
                        {1000, "Not applicable"},
                        {1000, "The layout will not be plotted unless a new plotter configuration name is selected."},
@@ -491,13 +493,16 @@ void writeDrawingVariables(DxfPairSink& pairs)
     }
 }
 
-void writeExtensionDictionaries(DxfPairSink& pairs)
+void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
 {
-    const auto roundTrip = [&](const char* handle, const char* owner, const char* record) {
-        writeDictionary(pairs, handle, owner, nullptr, Ownership::Hard, {{"ACAD_XREC_ROUNDTRIP", record}}, 360);
+    const auto roundTrip = [&](const char* handle, std::string_view owner, const char* record) {
+        writeHead(pairs, "DICTIONARY", handle, owner);
+        pairs.text(100, "AcDbDictionary");
+        writePairs(pairs, {{280, 1}, {281, 1}, {3, "ACAD_XREC_ROUNDTRIP"}, {360, record}});
     };
-    roundTrip("207", "D3", "208");
-    roundTrip("209", "D7", "20A");
+    for (const LayoutObject& layout : layouts)
+        if (*layout.extensionDictionary)
+            roundTrip(layout.extensionDictionary, layout.handle, layout.roundTripRecord);
     roundTrip("204", "22", "205");
     roundTrip("20D", "ED", "20E");
     roundTrip("20B", "EC", "20C");
@@ -538,13 +543,17 @@ void writeCellStyle(DxfPairSink& pairs, const char* name, int index)
     pairs.text(309, "CELLSTYLE_END");
 }
 
-void writeRoundTripRecords(DxfPairSink& pairs)
+void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
 {
-    for (const auto& [handle, owner] : {Entry{"208", "207"}, Entry{"20A", "209"}, Entry{"205", "204"}}) {
+    const auto shadePlot = [&](const char* handle, const char* owner) {
         writeHead(pairs, "XRECORD", handle, owner, owner);
         writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "SHADEPLOT"}, {70, 0}, {102, "SHADEPLOTRESLEVEL"},
                            {70, 2}, {102, "SHADEPLOTCUSTOMDPI"}, {70, 300}});
-    }
+    };
+    for (const LayoutObject& layout : layouts)
+        if (*layout.extensionDictionary)
+            shadePlot(layout.roundTripRecord, layout.extensionDictionary);
+    shadePlot("205", "204");
     for (const auto& [handle, owner] : {Entry{"20E", "20D"}, Entry{"20C", "20B"}, Entry{"20F", "173"}}) {
         writeHead(pairs, "XRECORD", handle, owner, owner);
         writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "MATERIAL"}, {148, 0.0}, {149, 0.0}, {149, 0.0},
@@ -611,15 +620,15 @@ bool writeDxfObjects(DxfWriteContext& context)
     DxfPairSink pairs(context.out);
     const std::vector<LayoutObject> layouts = layoutObjects(context);
     writeNamedObjectDictionaries(pairs, layouts);
-    writeLayouts(pairs, layouts);
+    writeLayouts(pairs, layouts, context.drawing.modelPlotSettings);
     writeMaterials(pairs);
     writeStyles(pairs);
     writeScales(pairs);
     writeTableStyle(pairs);
     writeVisualStyles(pairs);
     writeDrawingVariables(pairs);
-    writeExtensionDictionaries(pairs);
-    writeRoundTripRecords(pairs);
+    writeExtensionDictionaries(pairs, layouts);
+    writeRoundTripRecords(pairs, layouts);
     writeImageDefinitions(pairs, context.imageDefs);
     return pairs.ok();
 }

@@ -28,6 +28,7 @@ struct DxfLayerValues {
     bool plot = true;
     bool off = false;          // written as a negative colour
     bool frozen = false;
+    bool frozenInNewViewports = false;
     bool locked = false;
 };
 

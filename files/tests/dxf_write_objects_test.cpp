@@ -1,6 +1,7 @@
 #include "dxf_writer.h"
 
 #include "dxf_memory_output.h"
+#include "dxf_write_blocks.h"
 #include "dxf_written_pairs.h"
 #include "ezdxf_runner.h"
 #include "line.h"
@@ -31,7 +32,11 @@ std::vector<WrittenPair> objectsOf(const DrawingData& drawing, ImageDefMap* imag
 {
     DxfMemoryOutput out;
     DxfWriteContext context(out.context, drawing, images);
-    context.layouts = std::move(layouts);
+    // Without layouts of its own the drawing gets those a save prepares.
+    if (layouts.empty())
+        dxfPrepareLayouts(context);
+    else
+        context.layouts = std::move(layouts);
     return objectsOf(context, out);
 }
 
@@ -54,15 +59,15 @@ std::vector<std::string> split(const std::string& text)
     return words;
 }
 
-// The fixed objects in file order.
+// The fixed objects in file order, with the one layout of a new drawing.
 const std::string TemplateHandles =
-    "C 13C 1CE 6B D 1A 6A 12D 17 19 E 10C 7E EF 202 5E 203 D3 D7 22 ED EC EE 13B 12E 18 F "
+    "C 13C 1CE 6B D 1A 6A 12D 17 19 E 10C 7E EF 202 5E 203 D3 22 ED EC EE 13B 12E 18 F "
     "10D 1BE 1BF 1C0 1C1 1C2 1C3 1C4 1C5 1C6 1C7 1C8 1C9 1CA 1CB 1CC 1CD 7F "
     "F5 F7 F6 F4 FB FF F8 FA 1E6 FE F0 F1 F2 F3 1E4 FD 1E5 F9 FC "
     "146 145 84 5F 63 1FD 1AE 1AF 1FB 1FA 1FF 1FE 1FC 200 "
-    "207 209 204 20D 20B 173 162 "
+    "207 204 20D 20B 173 162 "
     "21A 21E 21C 218 226 22E 220 224 234 22C 210 212 214 216 230 22A 232 222 228 "
-    "208 20A 205 20E 20C 20F 175 174 176 177 201 206 "
+    "208 205 20E 20C 20F 175 174 176 177 201 206 "
     "21B 21F 21D 219 227 22F 221 225 235 22D 211 213 215 217 231 22B 233 223 229";
 
 TEST(DxfObjects, TemplateObjectsInOrder)
@@ -71,7 +76,7 @@ TEST(DxfObjects, TemplateObjectsInOrder)
     drawing.reset();
     const auto pairs = objectsOf(drawing);
     EXPECT_EQ(objectHandles(pairs), split(TemplateHandles));
-    EXPECT_EQ(objectHandles(pairs).size(), 135u);
+    EXPECT_EQ(objectHandles(pairs).size(), 132u);
     // The same in every file.
     EXPECT_EQ(objectsOf(drawing), pairs);
 }
@@ -84,7 +89,7 @@ TEST(DxfObjects, EveryReferenceInsideTheSectionResolves)
     const auto handles = objectHandles(pairs);
     const std::set<std::string> defined(handles.begin(), handles.end());
     // Handles of the tables and blocks that the objects name.
-    const std::set<std::string> outside = {"0", "10", "11", "14", "1F", "D2", "D6", "EA"};
+    const std::set<std::string> outside = {"0", "10", "11", "14", "1F", "D2", "EA"};
     for (const WrittenPair& pair : pairs) {
         if (pair.code != 330 && pair.code != 340 && pair.code != 350 && pair.code != 360 && pair.code != 331)
             continue;

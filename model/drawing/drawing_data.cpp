@@ -150,6 +150,7 @@ void DrawingData::reset()
     imageHandles.clear();
     carried.clear();
     fileVariables = DrawingFileVariables();
+    modelPlotSettings.reset();
     fileFolder.clear();
     // The old steps can no longer be reached; let their snapshots go.
     undo.clear();

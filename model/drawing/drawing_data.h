@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,9 @@ public:
     ImageDefMap imageDefs;
     ImageHandleMap imageHandles;
     DrawingFileVariables fileVariables;
+    // The model layout's plot settings as a file gave them; none for a
+    // drawing made here.
+    std::optional<LayoutPlotSettings> modelPlotSettings;
     // What a file held that the drawing does not read, written back on save.
     CarriedRecords carried;
     // The folder of the file the drawing was read from; relative image

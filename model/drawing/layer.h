@@ -21,6 +21,7 @@ struct Layer {
     bool flag = false;       // set on every layer the program creates
     bool frozen = false;     // kept for the file; the program draws by shown
     bool locked = false;     // kept for the file; the program selects by selectable
+    bool frozenInNewViewports = false; // kept for the file
     // Group 420 of the file, 0xRRGGBB; -1 when the layer has only its index.
     int32_t trueColor = -1;
 

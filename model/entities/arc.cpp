@@ -563,7 +563,7 @@ void mmArc::rotate(const mmPoint& base, double angle, const ViewContext& view)
             const double gy = grips[i + 1].y - base.y - view.offY;
             p[i] = mmPoint(c * gx - s * gy + base.x + view.offX, s * gx + c * gy + base.y + view.offY, 0.0);
         }
-        setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
+        fitKeepingZ(p, centreZ(), view);
     }
     direction = keptDirection;
     updateGrips();
@@ -580,7 +580,7 @@ void mmArc::scale(const mmPoint& base, double sx, double sy, const ViewContext& 
             const double gy = grips[i + 1].y - base.y - view.offY;
             p[i] = mmPoint(sx * gx + base.x + view.offX, sy * gy + base.y + view.offY, 0.0);
         }
-        setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
+        fitKeepingZ(p, scaledZ(centreZ(), base, sx, sy), view);
     }
     direction = keptDirection;
     updateGrips();
@@ -589,13 +589,14 @@ void mmArc::scale(const mmPoint& base, double sx, double sy, const ViewContext& 
 
 void mmArc::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
-    const Vector3D a(p1.x - view.offX, p1.y - view.offY, p1.z);
-    const Vector3D b(p2.x - view.offX, p2.y - view.offY, p2.z);
+    // The mirror is the upright plane through the line: z stays.
+    const Vector3D a(p1.x - view.offX, p1.y - view.offY, 0.0);
+    const Vector3D b(p2.x - view.offX, p2.y - view.offY, 0.0);
     const auto image = [&](const mmPoint& v) {
-        const Vector3D p(v.x - view.offX, v.y - view.offY, v.z);
+        const Vector3D p(v.x - view.offX, v.y - view.offY, 0.0);
         const Vector3D f = projectPointOnLine(p, a, b);
         const Vector3D m = f + (f - p);
-        return mmPoint(m.x + view.offX, m.y + view.offY, 0.0);
+        return mmPoint(m.x + view.offX, m.y + view.offY, v.z);
     };
     for (int i = 0; i < vertices.count; ++i)
         vertices[i] = image(vertices[i]);
@@ -603,9 +604,10 @@ void mmArc::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view
         grips[i] = image(grips[i]);
     // Mirroring reverses the start, middle and end points: the fit swaps the
     // angles and takes its own direction.
-    if (grips.count >= 4)
-        setFrom3Points(grips[1].x, grips[1].y, grips[2].x, grips[2].y, grips[3].x, grips[3].y, view.offX,
-                       view.offY);
+    if (grips.count >= 4) {
+        const mmPoint p[3] = {grips[1], grips[2], grips[3]};
+        fitKeepingZ(p, centreZ(), view);
+    }
     updateGrips();
     updateExtent();
 }
@@ -615,6 +617,18 @@ std::unique_ptr<mmObject> mmArc::clone(const GlyphTable*, float) const
     auto copy = std::make_unique<mmArc>();
     copy->assign(*this);
     return copy;
+}
+
+double mmArc::centreZ() const
+{
+    return vertices.count > 0 ? vertices[0].z : 0.0;
+}
+
+void mmArc::fitKeepingZ(const mmPoint* p, double z, const ViewContext& view)
+{
+    setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
+    if (vertices.count > 0)
+        vertices[0].z = z;
 }
 
 bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,

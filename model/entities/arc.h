@@ -57,6 +57,10 @@ private:
     // Writes vertex i, appending missing ones.
     void setVertex(int i, const mmPoint& p);
     mmPoint centre() const;
+    double centreZ() const;
+    // setFrom3Points through p[0..2] (view coordinates), the centre at z: the
+    // fit itself lies in the plane.
+    void fitKeepingZ(const mmPoint* p, double z, const ViewContext& view);
 
     friend void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, mmArc& arc);
 };

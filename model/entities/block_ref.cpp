@@ -415,7 +415,7 @@ void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& vi
         const double bx = base.x + view.offX;
         const double by = base.y + view.offY;
         const mmPoint& v = vertices[0];
-        vertices[0] = mmPoint((v.x - bx) * c - (v.y - by) * s + bx, (v.x - bx) * s + (v.y - by) * c + by, 0.0);
+        vertices[0] = mmPoint((v.x - bx) * c - (v.y - by) * s + bx, (v.x - bx) * s + (v.y - by) * c + by, v.z);
     }
     ViewContext local = view;
     local.offX = local.offY = 0.0;
@@ -430,10 +430,12 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
     if (vertices.count > 0) {
         const mmPoint& v = vertices[0];
         vertices[0] = mmPoint((v.x - base.x - view.offX) * sx + base.x + view.offX,
-                              (v.y - base.y - view.offY) * sy + base.y + view.offY, 0.0);
+                              (v.y - base.y - view.offY) * sy + base.y + view.offY, scaledZ(v.z, base, sx, sy));
     }
     scaleX *= sx;
     scaleY *= sy;
+    if (sx == sy)
+        scaleZ *= sx;
     // The factors apply along the block's own axes: turn back, scale, turn
     // again, all about the insertion point.
     const double turned = rotation;
@@ -455,7 +457,7 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     if (vertices.count > 0) {
         mmPoint image;
         mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, image);
-        vertices[0] = image;
+        vertices[0] = mmPoint(image.x, image.y, vertices[0].z);
     }
     ViewContext local = view;
     local.offX = local.offY = 0.0;

@@ -213,7 +213,7 @@ void mmCircle::scale(const mmPoint& base, double sx, double sy, const ViewContex
     if (vertices.count > 0) {
         const mmPoint& c = vertices[0];
         vertices[0] = mmPoint((c.x - base.x - view.offX) * sx + base.x + view.offX,
-                              (c.y - base.y - view.offY) * sy + base.y + view.offY, 0.0);
+                              (c.y - base.y - view.offY) * sy + base.y + view.offY, scaledZ(c.z, base, sx, sy));
     }
     // A negative factor mirrors the centre; a negative radius would turn the
     // extents inside out.

@@ -429,7 +429,7 @@ void mmEllipse::rotate(const mmPoint& base, double angle, const ViewContext& vie
     if (vertices.count > 0) {
         const double dx = vertices[0].x - px;
         const double dy = vertices[0].y - py;
-        vertices[0] = mmPoint(px + dx * cs - dy * sn, py + dx * sn + dy * cs, 0.0);
+        vertices[0] = mmPoint(px + dx * cs - dy * sn, py + dx * sn + dy * cs, vertices[0].z);
     }
     // The angles are relative to the axis, so they stay.
     majorAxis = mmPoint(majorAxis.x * cs - majorAxis.y * sn, majorAxis.x * sn + majorAxis.y * cs, 0.0);
@@ -443,7 +443,7 @@ void mmEllipse::scale(const mmPoint& base, double sx, double sy, const ViewConte
     const double py = base.y + view.offY;
     if (vertices.count > 0) {
         const mmPoint& c = vertices[0];
-        vertices[0] = mmPoint(px + sx * (c.x - px), py + sy * (c.y - py), 0.0);
+        vertices[0] = mmPoint(px + sx * (c.x - px), py + sy * (c.y - py), scaledZ(c.z, base, sx, sy));
     }
     // The shape scales by sx alone.
     majorAxis = mmPoint(majorAxis.x * sx, majorAxis.y * sx, 0.0);

@@ -32,8 +32,25 @@ mmMText::mmMText(const std::wstring& newText, const GlyphTable* glyphs, float gr
 
 mmMText::~mmMText() = default;
 
+double mmMText::alignShare() const
+{
+    if (!(referenceWidth > 0.0))
+        return 0.0;
+    switch (attachment) {
+    case 2:
+    case 5:
+    case 8: return 0.5;
+    case 3:
+    case 6:
+    case 9: return 1.0;
+    default: return 0.0;
+    }
+}
+
 double mmMText::shiftX() const
 {
+    if (referenceWidth > 0.0)
+        return alignShare() * referenceWidth;
     return attachment == 3 || attachment == 9 ? blockWidth : 0.0;
 }
 
@@ -50,6 +67,8 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     l.lineSpacing = LineSpacing * height;
     l.lineBreaks = true;
     l.wrapWidth = referenceWidth;
+    l.alignWidth = referenceWidth;
+    l.alignShare = alignShare();
     l.codes = TextCodes::MText;
     return l;
 }

@@ -13,7 +13,9 @@
 // apart downward, and the whole block turns by `rotation` about the insertion
 // point (vertex 0, its one grip). The attachment puts the top of the block
 // (1, 2, 3) and/or its right end (3, 9) at the insertion point; any other
-// value starts the first baseline there.
+// value starts the first baseline there. With a reference width the block is
+// that wide: a centre attachment (2, 5, 8) centres every line on the
+// insertion point, a right one (3, 6, 9) ends every line there.
 //
 // Compiling works as for mmText: layout, blockWidth and glyphBox on the CPU,
 // display lists on the next draw. A first character beyond the glyph table
@@ -43,10 +45,14 @@ public:
     // rotation or attachment call it; it leaves the extents to them.
     void regenerate(const GlyphTable* glyphs, float greyLevel) override;
 
-    // The attachment shift in the block's frame: (blockWidth for 3 and 9,
-    // height for 1, 2 and 3).
+    // The attachment shift in the block's frame: x the reference width times
+    // alignShare, or without a reference width blockWidth for 3 and 9; y the
+    // height for 1, 2 and 3.
     double shiftX() const;
     double shiftY() const;
+    // Where the lines stand in the reference width: 0.5 centred, 1 right
+    // aligned, 0 left aligned or without a reference width.
+    double alignShare() const;
 
     // Copies the source's whole state but the open mode, regenerates and
     // updates the extents.

@@ -185,11 +185,16 @@ bool mmObject::clippedOut(const DrawingRect& rect, const ViewContext& view) cons
     return e.minX > rect.maxX || rect.minX > e.maxX || e.minY > rect.maxY || rect.minY > e.maxY;
 }
 
+double mmObject::scaledZ(double z, const mmPoint& base, double sx, double sy)
+{
+    return sx == sy ? base.z + (z - base.z) * sx : z;
+}
+
 void mmObject::moveVertices(double dx, double dy)
 {
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
-        vertices[i] = mmPoint(v.x + dx, v.y + dy, 0.0);
+        vertices[i] = mmPoint(v.x + dx, v.y + dy, v.z);
     }
     refreshGrips();
     updateExtent();
@@ -201,7 +206,7 @@ void mmObject::scaleVertices(const mmPoint& base, double sx, double sy, const Vi
     const double cy = base.y + view.offY;
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
-        vertices[i] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, 0.0);
+        vertices[i] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, scaledZ(v.z, base, sx, sy));
     }
     refreshGrips();
     updateExtent();
@@ -209,14 +214,15 @@ void mmObject::scaleVertices(const mmPoint& base, double sx, double sy, const Vi
 
 void mmObject::mirrorVertices(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
-    const Vector3D a(p1.x - view.offX, p1.y - view.offY, p1.z);
-    const Vector3D b(p2.x - view.offX, p2.y - view.offY, p2.z);
+    // The mirror is the upright plane through the line: z stays.
+    const Vector3D a(p1.x - view.offX, p1.y - view.offY, 0.0);
+    const Vector3D b(p2.x - view.offX, p2.y - view.offY, 0.0);
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
-        const Vector3D p(v.x - view.offX, v.y - view.offY, v.z);
+        const Vector3D p(v.x - view.offX, v.y - view.offY, 0.0);
         const Vector3D f = projectPointOnLine(p, a, b);
         const Vector3D image = f * 2.0 - p;
-        vertices[i] = mmPoint(image.x + view.offX, image.y + view.offY, 0.0);
+        vertices[i] = mmPoint(image.x + view.offX, image.y + view.offY, v.z);
     }
     refreshGrips();
     updateExtent();
@@ -233,7 +239,7 @@ void mmObject::rotateVertices(const mmPoint& base, double angle, const ViewConte
         const mmPoint& v = vertices[i];
         const double x = (v.x - base.x - view.offX) * c - (v.y - base.y - view.offY) * s + bx;
         const double y = (v.x - base.x - view.offX) * s + (v.y - base.y - view.offY) * c + by;
-        vertices[i] = mmPoint(x, y, 0.0);
+        vertices[i] = mmPoint(x, y, v.z);
     }
     refreshGrips();
     updateExtent();
@@ -250,7 +256,7 @@ void mmObject::rotateFirstVertex(const mmPoint& base, double angle, const ViewCo
         const mmPoint& v = vertices[0];
         const double x = (v.x - bx) * c - (v.y - by) * s + bx;
         const double y = (v.x - bx) * s + (v.y - by) * c + by;
-        vertices[0] = mmPoint(x, y, 0.0);
+        vertices[0] = mmPoint(x, y, v.z);
     }
     refreshGrips();
     updateExtent();
@@ -261,7 +267,7 @@ void mmObject::mirrorFirstVertex(const mmPoint& p1, const mmPoint& p2, const Vie
     if (vertices.count > 0) {
         mmPoint image;
         mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, image);
-        vertices[0] = mmPoint(image.x, image.y, 0.0);
+        vertices[0] = mmPoint(image.x, image.y, vertices[0].z);
     }
     refreshGrips();
     updateExtent();

@@ -135,14 +135,18 @@ protected:
     // offsets, miss the rectangle, so the operation ends at once.
     bool clippedOut(const DrawingRect& rect, const ViewContext& view) const;
 
-    // Shared vertex transforms. Each stores every changed vertex with z 0 and
-    // cleared flags, then calls updateGrips and updateExtent.
+    // Shared vertex transforms. Each stores every changed vertex with cleared
+    // flags and its z kept (a uniform scale scales z about the base point's
+    // z), then calls updateGrips and updateExtent.
     void moveVertices(double dx, double dy);
     void scaleVertices(const mmPoint& base, double sx, double sy, const ViewContext& view);
     void mirrorVertices(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
     void rotateVertices(const mmPoint& base, double angle, const ViewContext& view);
     void rotateFirstVertex(const mmPoint& base, double angle, const ViewContext& view);
     void mirrorFirstVertex(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+    // SCALE gives one factor, which a 3D shape takes in z too, about the base
+    // point's z; a scale that differs in x and y has no z factor and keeps z.
+    static double scaledZ(double z, const mmPoint& base, double sx, double sy);
 
     // Shared extents and grips.
     void extentFromVertices();     // min and max of x and y over the vertices

@@ -108,7 +108,7 @@ void mmPointObj::scale(const mmPoint& base, double sx, double sy, const ViewCont
         const double cx = base.x + view.offX;
         const double cy = base.y + view.offY;
         const mmPoint& v = vertices[0];
-        vertices[0] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, 0.0);
+        vertices[0] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, scaledZ(v.z, base, sx, sy));
     }
     updateGrips();
     updateExtent();

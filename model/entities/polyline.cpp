@@ -15,6 +15,10 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
+// Polylines come by the hundred thousand: the flags and the widths key sit
+// in the padding after the base.
+static_assert(sizeof(mmPolyline) == sizeof(mmObject) + 8 + sizeof(decltype(mmPolyline::bulges)), "polyline storage grew");
+
 void includePoint(DrawingRect& e, double x, double y)
 {
     e.minX = std::min(e.minX, x);
@@ -140,6 +144,17 @@ void mmPolyline::rotate(const mmPoint& base, double angle, const ViewContext& vi
 void mmPolyline::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
+    const PolylineWidths* kept = widths.get();
+    if (kept && sx == sy) {
+        const double factor = std::fabs(sx);
+        PolylineWidths scaled = *kept;
+        scaled.constant *= factor;
+        for (double& w : scaled.start)
+            w *= factor;
+        for (double& w : scaled.end)
+            w *= factor;
+        widths.set(scaled);
+    }
 }
 
 void mmPolyline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
@@ -147,7 +162,7 @@ void mmPolyline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     mirrorOutline(p1, p2, view, false);
 }
 
-void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepZ)
+void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepMarks)
 {
     const int n = vertices.count;
     if (n >= 2) {
@@ -171,11 +186,11 @@ void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewC
         for (int i = 0; i < n; ++i) {
             mmPoint& v = vertices[i];
             const Vector3D& image = images[static_cast<std::size_t>(i)] = mirrorImage(v.x - ox, v.y - oy, a, b);
-            if (keepZ) {
+            if (keepMarks) {
                 v.x = image.x + ox;
                 v.y = image.y + oy;
             } else {
-                v = mmPoint(image.x + ox, image.y + oy, 0.0);
+                v = mmPoint(image.x + ox, image.y + oy, v.z);
             }
         }
 
@@ -215,6 +230,8 @@ void mmPolyline::assign(const mmPolyline& other)
     if (&other == this)
         return;
     closed = other.closed;
+    linetypeGeneration = other.linetypeGeneration;
+    widths = other.widths;
     copyAttributes(other);
     extensionCreated = other.extensionCreated;
     bulges = other.bulges;

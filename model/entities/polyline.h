@@ -1,12 +1,14 @@
 #pragma once
 
 #include "object.h"
+#include "polyline_widths.h"
 
 #include <memory>
 #include <vector>
 
 // A chain of vertices joined by straight segments or circular arcs, planar:
-// the outline lies at z 0 and the transforms write z 0. Bulge i belongs to
+// the outline lies in the plane of the vertices' z (the elevation), which the
+// transforms keep. Bulge i belongs to
 // the segment from vertex i to vertex i + 1; for a closed polyline the last
 // bulge belongs to the closing segment. A bulge of exactly 0 is straight, any
 // other value (NaN included) an arc. Grips: two per vertex, the vertex and
@@ -14,6 +16,12 @@
 class mmPolyline : public mmObject {
 public:
     bool closed = false;
+    // The file's linetype generation flag: the pattern runs on through the
+    // vertices. Kept for the file.
+    bool linetypeGeneration = false;
+    // Null without widths; kept for the file, scaled by a uniform scale.
+    // Beside the flags, in what would otherwise be padding.
+    PolylineWidthsRef widths;
     // Empty (every segment straight) or one entry per vertex.
     std::vector<double> bulges;
 
@@ -30,8 +38,8 @@ public:
     void updateGrips() override;
     // Shared by both polylines: x and y, bulge arcs included.
     void updateExtent() override;
-    // Move, rotate and scale keep the bulges; they write every vertex with
-    // z 0, which flattens a 3D polyline too.
+    // Move, rotate and scale keep the bulges and each vertex's z (a uniform
+    // scale scales it about the base point's z).
     void move(double dx, double dy, const ViewContext& view) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
@@ -69,8 +77,8 @@ protected:
     // Rebuilds the grips; the 3D polyline keeps its vertices' z and marks in
     // the vertex grips.
     void buildGrips(bool fullVertexCopies);
-    // The 3D polyline keeps each vertex's z and marks.
-    void mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepZ);
+    // Every vertex keeps its z; the 3D polyline keeps its marks too.
+    void mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepMarks);
 
 private:
     // The solid outline (vertices, bulge arcs, closing segment).

@@ -5,8 +5,8 @@
 // The polyline whose vertices keep their z: the data and most operations of
 // the 2D polyline, with its own grips, drawing, pick test and snap, in which
 // straight segments and vertex grips follow the vertices' z. Bulge arcs lie
-// in the plane z = 0. Move, rotate and scale flatten it onto z = 0; mirror
-// keeps each vertex's z.
+// in the plane z = 0. Move, rotate, scale and mirror keep each vertex's z
+// (a uniform scale scales it about the base point's z).
 class mm3DPolyline : public mmPolyline {
 public:
     mm3DPolyline();

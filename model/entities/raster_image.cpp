@@ -92,6 +92,15 @@ void GLTexture::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& 
     mirrorVertices(p1, p2, view);
     if (vertices.count == 0 || len2 == 0.0)
         return;
+    if (rotation != 0.0) {
+        // A turned picture turns the other way and flips along its y
+        // direction, about its mirrored origin: the mirrored outline.
+        rotation = 2.0 * std::atan2(ly, lx) * 180.0 / 3.14159265358979323846 - rotation;
+        pixelSizeY = -pixelSizeY;
+        originX = vertices[0].x;
+        originY = vertices[0].y;
+        return;
+    }
     const bool flipX = (lx * lx - ly * ly) / len2 < 0.0; // the mirrored x direction points left
     const bool flipY = (ly * ly - lx * lx) / len2 < 0.0; // the mirrored y direction points down
     if (width > 0 && height > 0) {
@@ -159,14 +168,20 @@ void GLTexture::assign(const GLTexture& other)
 
 void GLTexture::setOutlineFromGeoreference()
 {
-    const double right = originX + width * pixelSizeX;
-    const double top = originY + height * pixelSizeY;
+    // The image's edges along its turned x and y directions.
+    const double angle = rotation * 3.14159265358979323846 / 180.0;
+    const double c = rotation == 0.0 ? 1.0 : std::cos(angle);
+    const double s = rotation == 0.0 ? 0.0 : std::sin(angle);
+    const double ux = width * pixelSizeX * c;
+    const double uy = width * pixelSizeX * s;
+    const double vx = -height * pixelSizeY * s;
+    const double vy = height * pixelSizeY * c;
     vertices.points.clear();
     vertices.count = 0;
     vertices.append(mmPoint(originX, originY, 0.0));
-    vertices.append(mmPoint(right, originY, 0.0));
-    vertices.append(mmPoint(right, top, 0.0));
-    vertices.append(mmPoint(originX, top, 0.0));
+    vertices.append(mmPoint(originX + ux, originY + uy, 0.0));
+    vertices.append(mmPoint(originX + ux + vx, originY + uy + vy, 0.0));
+    vertices.append(mmPoint(originX + vx, originY + vy, 0.0));
     vertices.append(mmPoint(originX, originY, 0.0));
     updateGrips();
     updateExtent();

@@ -41,7 +41,7 @@ public:
     double originY = 0.0;
     double pixelSizeX = 1.0; // drawing units per pixel
     double pixelSizeY = 1.0;
-    double rotation = 0.0; // degrees, as the file gives it; the image is drawn unturned
+    double rotation = 0.0; // degrees about the origin, as the file gives it
     // Kind 3 only: the module's tiles, copied on the first upload. Read-only
     // once made, so copies of the image share them and can refill the
     // textures too.
@@ -78,8 +78,8 @@ public:
     // the drawing offset subtracted; mode 2 and above draws the grips.
     void drawTiles(int mode, float zoom, double drawOffsetX, double drawOffsetY, float greyLevel);
 
-    // Replaces the vertices by the outline from the georeference and the
-    // size, then rebuilds grips and extents.
+    // Replaces the vertices by the outline from the georeference, the size
+    // and the turn, then rebuilds grips and extents.
     void setOutlineFromGeoreference();
 
     // Builds the textures of a kind-3 image from one-bit tiles. The caller has

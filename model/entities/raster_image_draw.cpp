@@ -35,12 +35,15 @@ void GLTexture::drawTiles(int mode, float zoom, double drawOffsetX, double drawO
         glEnable(GL_TEXTURE_2D);
         glPushMatrix();
         glPushAttrib(GL_COLOR_BUFFER_BIT);
+        // The picture turns about its bottom-left corner, as its outline does.
+        glTranslated(originX - drawOffsetX, originY - drawOffsetY, 0.0);
+        if (rotation != 0.0)
+            glRotated(rotation, 0.0, 0.0, 1.0);
         if (topDown) {
             glTranslated(0.0, height * pixelSizeY, 0.0);
             glLogicOp(GL_XOR); // takes effect where the caller enabled colour logic
         }
         glColor3f(1.0f, 1.0f, 1.0f);
-        glTranslated(originX - drawOffsetX, originY - drawOffsetY, 0.0);
         glScaled(pixelSizeX, pixelSizeY, 1.0);
         glTranslated(-offsetLeft, offsetTop, 0.0);
 

@@ -262,7 +262,7 @@ void mmSpline::rotate(const mmPoint& base, double angle, const ViewContext& view
     const double s = std::sin(theta);
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
-        vertices[i] = mmPoint(cx + c * (v.x - cx) - s * (v.y - cy), cy + s * (v.x - cx) + c * (v.y - cy), 0.0);
+        vertices[i] = mmPoint(cx + c * (v.x - cx) - s * (v.y - cy), cy + s * (v.x - cx) + c * (v.y - cy), v.z);
     }
     const double fx = cx - (blockRelative ? 0.0 : offsetX);
     const double fy = cy - (blockRelative ? 0.0 : offsetY);
@@ -281,13 +281,14 @@ void mmSpline::scale(const mmPoint& base, double sx, double sy, const ViewContex
     const double cy = base.y + view.offY;
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
-        vertices[i] = mmPoint((v.x - cx) * sx + cx, (v.y - cy) * sy + cy, 0.0);
+        vertices[i] = mmPoint((v.x - cx) * sx + cx, (v.y - cy) * sy + cy, scaledZ(v.z, base, sx, sy));
     }
     const double fx = cx - (blockRelative ? 0.0 : offsetX);
     const double fy = cy - (blockRelative ? 0.0 : offsetY);
     for (std::size_t k = 0; k + 2 < controlPoints.size(); k += 3) {
         controlPoints[k] = static_cast<float>((controlPoints[k] - fx) * sx + fx);
         controlPoints[k + 1] = static_cast<float>((controlPoints[k + 1] - fy) * sy + fy);
+        controlPoints[k + 2] = static_cast<float>(scaledZ(controlPoints[k + 2], base, sx, sy));
     }
     afterTransform();
 }
@@ -307,7 +308,7 @@ void mmSpline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& v
         double rx = 0.0;
         double ry = 0.0;
         reflect(v.x - view.offX, v.y - view.offY, a, b, rx, ry);
-        vertices[i] = mmPoint(rx + view.offX, ry + view.offY, 0.0);
+        vertices[i] = mmPoint(rx + view.offX, ry + view.offY, v.z);
     }
     const double fx = blockRelative ? 0.0 : offsetX;
     const double fy = blockRelative ? 0.0 : offsetY;

@@ -103,10 +103,12 @@ namespace {
 // hands them to the sink.
 class GlyphWalk {
 public:
-    GlyphWalk(const GlyphTable& table, const TextLayout& layout, GlyphSink& sink)
+    GlyphWalk(const GlyphTable& table, const TextLayout& layout, GlyphSink& sink,
+              const std::vector<double>* lineAdvances = nullptr)
         : table_(table), layout_(layout), sink_(sink), contours_(sink.wantsContours()),
-          capHeight_(layout.scale * glyphFor(table, CapitalA).blackBoxHeight)
+          capHeight_(layout.scale * glyphFor(table, CapitalA).blackBoxHeight), lineAdvances_(lineAdvances)
     {
+        indent_ = indentOf(0);
     }
 
     void run(const std::wstring& text)
@@ -195,9 +197,17 @@ private:
         run.on = on;
     }
 
+    // Where line n starts in the align width; 0 without one.
+    double indentOf(int n) const
+    {
+        if (!lineAdvances_ || n < 0 || static_cast<std::size_t>(n) >= lineAdvances_->size())
+            return 0.0;
+        return layout_.alignShare * (layout_.alignWidth - (*lineAdvances_)[static_cast<std::size_t>(n)]);
+    }
+
     void place(double bx, double by, double& x, double& y) const
     {
-        bx = layout_.widthFactor * bx + layout_.slant * by - layout_.firstX - layout_.shiftX;
+        bx = layout_.widthFactor * bx + layout_.slant * by + indent_ - layout_.firstX - layout_.shiftX;
         by = by + drop_ - layout_.firstY - layout_.shiftY;
         x = layout_.cosA * bx - layout_.sinA * by;
         y = layout_.sinA * bx + layout_.cosA * by;
@@ -256,6 +266,7 @@ private:
         followRun(overline_, false, OverlineY);
         sink_.lineEnd(layout_.widthFactor * penX_);
         ++line_;
+        indent_ = indentOf(line_);
         penX_ = 0.0;
         penY_ = 0.0;
         drop_ = -layout_.lineSpacing * line_;
@@ -314,6 +325,8 @@ private:
     wchar_t style_ = 0;
     double stackX_ = 0.0;
     double upperWidth_ = 0.0;
+    const std::vector<double>* lineAdvances_;
+    double indent_ = 0.0;
 };
 
 // The advance of every line of a walk.
@@ -331,10 +344,28 @@ public:
     int lines = 0;
 };
 
+// The advance of each line, in order.
+class LineAdvances : public GlyphSink {
+public:
+    bool wantsContours() const override { return false; }
+    bool point(double, double, double, double) override { return true; }
+    void lineEnd(double advance) override { advances.push_back(advance); }
+
+    std::vector<double> advances;
+};
+
 } // namespace
 
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink)
 {
+    // Aligned lines need their advances before they are placed; a walk that
+    // only measures places nothing.
+    if (layout.lineBreaks && layout.alignWidth > 0.0 && layout.alignShare != 0.0 && sink.wantsContours()) {
+        LineAdvances lines;
+        GlyphWalk(table, layout, lines).run(text);
+        GlyphWalk(table, layout, sink, &lines.advances).run(text);
+        return;
+    }
     GlyphWalk(table, layout, sink).run(text);
 }
 

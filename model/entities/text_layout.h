@@ -23,7 +23,9 @@
 //
 // With a wrap width, a multi-line text also breaks its line at the space
 // before a word that would end beyond that width; a word wider than the
-// width alone keeps a line of its own.
+// width alone keeps a line of its own. With an align width, each line is
+// moved along the baseline to its place in that width (the measured box
+// included); a line's displacement handed to the sink leaves that out.
 //
 // The string is read through its control codes (text_codes.h): the
 // characters they stand for are laid out, underlines and overlines become
@@ -44,6 +46,11 @@ struct TextLayout {
     double lineSpacing = 0.0; // distance between baselines
     bool lineBreaks = false;  // "\P" breaks the line (multi-line text)
     double wrapWidth = 0.0;   // with lineBreaks: lines break at spaces to fit; 0 never
+    // With lineBreaks and an align width above 0, each line starts alignShare
+    // of (alignWidth - its advance) along the baseline: 0.5 centres the lines
+    // in that width, 1 ends them at its right edge.
+    double alignWidth = 0.0;
+    double alignShare = 0.0;
     TextCodes codes = TextCodes::Percent;
 };
 

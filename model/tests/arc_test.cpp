@@ -254,7 +254,7 @@ TEST(Arc, MoveTransformsEveryVertex)
     expectXY(arc.vertices[0], 10, 20);
     expectXY(arc.vertices[1], 11, 20);
     expectXY(arc.vertices[3], 9, 20);
-    EXPECT_EQ(arc.vertices[1].z, 0.0);
+    EXPECT_EQ(arc.vertices[1].z, 4.0);
     expectXY(arc.grips[2], 10, 21, 1e-12);
     EXPECT_NEAR(arc.extent.maxY, 21, 1e-12);
 }

@@ -96,18 +96,18 @@ TEST(Circle, ScaleTakesTheRadiusFromTheXFactor)
     struct Case {
         const char* name;
         double sx, sy;
-        double cx, cy, r;
+        double cx, cy, r, z;
     } cases[] = {
-        {"2 by 3", 2, 3, 120, 30, 10},
-        {"uniform", 0.5, 0.5, 105, 5, 2.5},
-        {"negative x factor", -2, 1, 80, 10, 10},
+        {"2 by 3", 2, 3, 120, 30, 10, 7},
+        {"uniform", 0.5, 0.5, 105, 5, 2.5, 3.5},
+        {"negative x factor", -2, 1, 80, 10, 10, 7},
     };
     for (const Case& c : cases) {
         mmCircle circle = makeCircle(110, 10, 5); // base (0, 0) is the drawing point (100, 0)
         circle.vertices[0].z = 7;
         circle.scale(mmPoint(0, 0, 0), c.sx, c.sy, view);
         expectXY(circle.vertices[0], c.cx, c.cy);
-        EXPECT_EQ(circle.vertices[0].z, 0.0) << c.name;
+        EXPECT_EQ(circle.vertices[0].z, c.z) << c.name;
         EXPECT_EQ(circle.radius, c.r) << c.name;
         EXPECT_EQ(circle.extent.maxX, c.cx + c.r) << c.name;
         expectXY(circle.grips[2], c.cx, c.cy + c.r);
@@ -125,7 +125,7 @@ TEST(Circle, MoveRotateMirrorKeepTheRadius)
     rotated.vertices[0].z = 4;
     rotated.rotate(mmPoint(0, 0, 0), 90, ViewContext{});
     expectXY(rotated.vertices[0], 0, 10);
-    EXPECT_EQ(rotated.vertices[0].z, 0.0);
+    EXPECT_EQ(rotated.vertices[0].z, 4.0);
     EXPECT_EQ(rotated.radius, 3.0);
     EXPECT_NEAR(rotated.extent.maxY, 13, 1e-9);
 

@@ -33,11 +33,11 @@ mmEllipse makeEllipse(double cx, double cy, double axisX, double axisY, double m
     return e;
 }
 
-void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9)
+void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9, double z = 0.0)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
-    EXPECT_EQ(p.z, 0.0);
+    EXPECT_EQ(p.z, z);
     EXPECT_FALSE(p.selected);
     EXPECT_FALSE(p.hover);
 }
@@ -197,7 +197,7 @@ TEST(Ellipse, RotateTurnsTheAxisAndKeepsTheAngles)
     mmEllipse far = makeEllipse(110, 50, 1, 0, 1);
     far.vertices[0].z = 3;
     far.rotate(mmPoint(0, 0, 0), 90.0, view);
-    expectPoint(far.vertices[0], 100, 60, 1e-9);
+    expectPoint(far.vertices[0], 100, 60, 1e-9, 3);
 }
 
 TEST(Ellipse, ScaleUsesSxForTheShape)
@@ -218,7 +218,7 @@ TEST(Ellipse, MoveShiftsTheCentreAndGrips)
     mmEllipse e = makeEllipse(0, 0, 10, 0, 5, 0, 90);
     e.vertices[0].z = 4;
     e.move(3, -2, ViewContext{});
-    expectPoint(e.vertices[0], 3, -2);
+    expectPoint(e.vertices[0], 3, -2, 1e-9, 4);
     ASSERT_EQ(e.grips.count, 7);
     expectPoint(e.grips[5], 13, -2, 1e-9);
     expectPoint(e.grips[6], 3, 3, 1e-9);

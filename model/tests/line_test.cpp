@@ -95,18 +95,18 @@ TEST(Line, ExtentOfNoVerticesKeepsSentinels)
     EXPECT_FALSE(line.crossesRect({-1e6, -1e6, 1e6, 1e6}, view, true));
 }
 
-TEST(Line, MoveFlattensAndRebuildsGrips)
+TEST(Line, MoveKeepsZAndRebuildsGrips)
 {
     mmLine line = makeLine(0, 0, 3, 10, 0, 7);
     line.vertices[0].selected = true;
     line.move(1, 2, ViewContext{});
-    expectPoint(line.vertices[0], 1, 2, 0);
-    expectPoint(line.vertices[1], 11, 2, 0);
+    expectPoint(line.vertices[0], 1, 2, 3);
+    expectPoint(line.vertices[1], 11, 2, 7);
     EXPECT_FALSE(line.vertices[0].selected);
     ASSERT_EQ(line.grips.count, 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(line.grips[i].z, 0.0) << "grip " << i;
-    expectPoint(line.grips[1], 6, 2, 0);
+    EXPECT_EQ(line.grips[0].z, 3.0);
+    EXPECT_EQ(line.grips[2].z, 7.0);
+    expectPoint(line.grips[1], 6, 2, 5);
     EXPECT_EQ(line.extent.minX, 1.0);
     EXPECT_EQ(line.extent.maxX, 11.0);
     EXPECT_EQ(line.extent.minY, 2.0);
@@ -117,8 +117,8 @@ TEST(Line, RotateQuarterTurnAboutOrigin)
     mmLine line = makeLine(0, 0, 0, 10, 0, 5);
     line.rotate(mmPoint(0, 0, 0), 90.0, ViewContext{});
     expectPoint(line.vertices[0], 0, 0, 0);
-    expectPoint(line.vertices[1], 0, 10, 0);
-    expectPoint(line.grips[1], 0, 5, 0);
+    expectPoint(line.vertices[1], 0, 10, 5);
+    expectPoint(line.grips[1], 0, 5, 2.5);
     EXPECT_NEAR(line.extent.maxY, 10.0, 1e-9);
 }
 
@@ -145,7 +145,7 @@ TEST(Line, TransformsTakeTheBasePointInViewCoordinates)
     mirrored.mirror(mmPoint(100, -10, 0), mmPoint(100, 10, 0), view);
     EXPECT_NEAR(mirrored.vertices[0].x, 90, 1e-5);
     EXPECT_NEAR(mirrored.vertices[0].y, 55, 1e-5);
-    EXPECT_EQ(mirrored.vertices[0].z, 0.0);
+    EXPECT_EQ(mirrored.vertices[0].z, 4.0);
     EXPECT_NEAR(mirrored.vertices[1].x, 80, 1e-5);
     EXPECT_NEAR(mirrored.vertices[1].y, 50, 1e-5);
 }

@@ -187,7 +187,7 @@ TEST(Object, GetExtentAndClipTest)
     EXPECT_TRUE(empty.clippedOut({-1e6, -1e6, 1e6, 1e6}, ViewContext{}));
 }
 
-TEST(Object, SharedTransformsFlattenAndClearFlags)
+TEST(Object, SharedTransformsKeepZAndClearFlags)
 {
     ViewContext view;
     view.offX = 10;
@@ -201,7 +201,7 @@ TEST(Object, SharedTransformsFlattenAndClearFlags)
     TestEntity scaled;
     scaled.addPoint(marked(12, 22, 5));
     scaled.scaleVertices(mmPoint(0, 0, 0), 2, 3, view); // centre (10, 20)
-    expectPoint(scaled.vertices[0], 14, 26, 0);
+    expectPoint(scaled.vertices[0], 14, 26, 5);
     EXPECT_FALSE(scaled.vertices[0].selected || scaled.vertices[0].hover);
     EXPECT_EQ(scaled.gripRebuilds, 1);
     EXPECT_EQ(scaled.extent.minX, 14.0);
@@ -211,15 +211,15 @@ TEST(Object, SharedTransformsFlattenAndClearFlags)
     mirrored.mirrorVertices(mmPoint(10, 0, 0), mmPoint(10, 5, 0), view); // the line x = 10
     EXPECT_NEAR(mirrored.vertices[0].x, 5, 1e-5);
     EXPECT_NEAR(mirrored.vertices[0].y, 23, 1e-5);
-    EXPECT_EQ(mirrored.vertices[0].z, 0.0);
+    EXPECT_EQ(mirrored.vertices[0].z, 5.0);
     EXPECT_FALSE(mirrored.vertices[0].hover);
 
     TestEntity rotated;
     rotated.addPoint(marked(20, 20, 5));
     rotated.addPoint(marked(10, 30, 5));
     rotated.rotateVertices(mmPoint(0, 0, 0), 90, view); // about (10, 20)
-    expectPoint(rotated.vertices[0], 10, 30, 0);
-    expectPoint(rotated.vertices[1], 0, 20, 0);
+    expectPoint(rotated.vertices[0], 10, 30, 5);
+    expectPoint(rotated.vertices[1], 0, 20, 5);
     EXPECT_FALSE(rotated.vertices[1].selected);
 }
 
@@ -232,7 +232,7 @@ TEST(Object, FirstVertexTransformsLeaveTheOthers)
     rotated.addPoint(marked(20, 0, 4));
     rotated.addPoint(mmPoint(20, 0, 4));
     rotated.rotateFirstVertex(mmPoint(0, 0, 0), 90, view);
-    expectPoint(rotated.vertices[0], 10, 10, 0);
+    expectPoint(rotated.vertices[0], 10, 10, 4);
     EXPECT_FALSE(rotated.vertices[0].selected);
     expectPoint(rotated.vertices[1], 20, 0, 4);
 
@@ -240,7 +240,7 @@ TEST(Object, FirstVertexTransformsLeaveTheOthers)
     mirrored.addPoint(marked(20, 3, 4));
     mirrored.addPoint(mmPoint(20, 3, 4));
     mirrored.mirrorFirstVertex(mmPoint(0, 0, 0), mmPoint(1, 0, 0), view);
-    expectPoint(mirrored.vertices[0], 20, -3, 0);
+    expectPoint(mirrored.vertices[0], 20, -3, 4);
     expectPoint(mirrored.vertices[1], 20, 3, 4);
 
     TestEntity empty;

@@ -56,27 +56,27 @@ TEST(PointEntity, ConstructorGripsAndExtents)
     EXPECT_EQ(point.extent.maxY, 4.0);
 }
 
-TEST(PointEntity, TransformsFlatten)
+TEST(PointEntity, TransformsKeepZ)
 {
     mmPointObj rotated = makePoint(10, 0, 5);
     rotated.rotate(mmPoint(0, 0, 0), 90, ViewContext{});
-    expectPoint(rotated.vertices[0], 0, 10, 0);
-    expectPoint(rotated.grips[0], 0, 10, 0);
+    expectPoint(rotated.vertices[0], 0, 10, 5);
+    expectPoint(rotated.grips[0], 0, 10, 5);
 
     mmPointObj mirrored = makePoint(10, 5, 3);
     mirrored.mirror(mmPoint(0, 0, 0), mmPoint(1, 0, 0), ViewContext{});
-    expectPoint(mirrored.vertices[0], 10, -5, 0, 1e-5);
+    expectPoint(mirrored.vertices[0], 10, -5, 3, 1e-5);
 
     ViewContext view;
     view.offX = 100;
     mmPointObj scaled = makePoint(103, 3, 7);
     scaled.scale(mmPoint(1, 1, 0), 2, 3, view); // about the drawing point (101, 1)
-    expectPoint(scaled.vertices[0], 105, 7, 0);
+    expectPoint(scaled.vertices[0], 105, 7, 7);
     EXPECT_EQ(scaled.extent.minX, 105.0);
 
     mmPointObj moved = makePoint(1, 2, 3);
     moved.move(1, 1, ViewContext{});
-    expectPoint(moved.grips[0], 2, 3, 0);
+    expectPoint(moved.grips[0], 2, 3, 3);
 }
 
 TEST(PointEntity, AssignAndCloneMakeOrdinaryPoints)

@@ -21,12 +21,6 @@ mm3DPolyline slope()
     return polyline;
 }
 
-void expectFlat(const mm3DPolyline& polyline, const char* name)
-{
-    for (int i = 0; i < polyline.vertices.count; ++i)
-        EXPECT_EQ(polyline.vertices[i].z, 0.0) << name << " vertex " << i;
-}
-
 } // namespace
 
 TEST(Polyline3D, ConstructorState)
@@ -66,22 +60,22 @@ TEST(Polyline3D, GripsCopyTheVertices)
     EXPECT_NEAR(bulged.extent.minY, -5, 1e-9);
 }
 
-TEST(Polyline3D, MoveRotateAndScaleFlattenMirrorKeepsZ)
+TEST(Polyline3D, EveryTransformKeepsZ)
 {
     mm3DPolyline moved = slope();
     moved.move(1, 1, ViewContext{});
-    expectFlat(moved, "move");
-    EXPECT_EQ(moved.grips[2].z, 0.0);
+    expectPoint(moved.vertices[1], 11, 1, 10);
+    EXPECT_EQ(moved.grips[2].z, 10.0);
 
     mm3DPolyline rotated = slope();
     rotated.rotate(mmPoint(0, 0, 0), 90.0, ViewContext{});
-    expectFlat(rotated, "rotate");
-    expectPoint(rotated.vertices[1], 0, 10, 0, 1e-12);
+    expectPoint(rotated.vertices[1], 0, 10, 10, 1e-12);
     EXPECT_EQ(rotated.bulges[1], 1.0);
 
+    // A uniform scale keeps the shape: the slope doubles in z too.
     mm3DPolyline scaled = slope();
     scaled.scale(mmPoint(0, 0, 0), 2.0, 2.0, ViewContext{});
-    expectFlat(scaled, "scale");
+    expectPoint(scaled.vertices[2], 40, 0, 20);
 
     mm3DPolyline mirrored = slope();
     mirrored.vertices[1].selected = true;

@@ -194,7 +194,7 @@ TEST(Polyline, MoveAndScaleKeepTheBulges)
     mmPolyline polyline = halfCircleCorner(1.0);
     polyline.vertices[0].z = 4;
     polyline.move(1, 2, ViewContext{});
-    expectPoint(polyline.vertices[0], 1, 2, 0);
+    expectPoint(polyline.vertices[0], 1, 2, 4);
     expectPoint(polyline.grips[3], 16, 7, 0, 1e-9);
 
     // Unequal factors keep each arc circular with its old bulge.
@@ -211,7 +211,7 @@ TEST(Polyline, MirrorReversesEveryArc)
     mmPolyline corner = halfCircleCorner(1.0);
     corner.vertices[1].z = 3;
     corner.mirror(mmPoint(0, 0, 0), mmPoint(0, 10, 0), ViewContext{});
-    expectPoint(corner.vertices[1], -10, 0, 0, 1e-6);
+    expectPoint(corner.vertices[1], -10, 0, 3, 1e-6);
     expectPoint(corner.vertices[2], -10, 10, 0, 1e-6);
     ASSERT_EQ(corner.bulges.size(), 3u);
     EXPECT_EQ(corner.bulges[0], 0.0);

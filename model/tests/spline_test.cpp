@@ -421,7 +421,7 @@ TEST(SplineEntity, CloneAndFactory)
 
 // Transforms ------------------------------------------------------------------
 
-TEST(SplineTransform, RotateTurnsFitPointsFlatAndKeepsControlPointZ)
+TEST(SplineTransform, RotateKeepsFitAndControlPointZ)
 {
     mmSpline s;
     s.order = 2;
@@ -431,7 +431,7 @@ TEST(SplineTransform, RotateTurnsFitPointsFlatAndKeepsControlPointZ)
     s.addPoint(mmPoint(2, 0, 5));
     s.vertices[0].selected = true;
     s.rotate(mmPoint(0, 0, 0), 90.0, planView());
-    expectNear(s.vertices[0], 0, 1, 0, 1e-12);
+    expectNear(s.vertices[0], 0, 1, 5, 1e-12);
     EXPECT_FALSE(s.vertices[0].selected);
     expectNear(controlPoint(s, 0), 0, 1, 5, 1e-7);
     expectNear(mmPoint(s.curvePoints[0][0], s.curvePoints[0][1], s.curvePoints[0][2]), 0, 1, 5, 1e-7,

@@ -98,14 +98,14 @@ TEST(Viewport, RotateScaleAndMirrorLeaveItUnchanged)
     }
 }
 
-TEST(Viewport, MoveMovesEveryCornerAndFlattensIt)
+TEST(Viewport, MoveMovesEveryCornerAndKeepsZ)
 {
     mmViewport viewport = makeViewport({mmPoint(0, 0, 2), mmPoint(10, 0, 2), mmPoint(10, 10, 2), mmPoint(0, 10, 2)});
     viewport.move(5, -1, ViewContext{});
     EXPECT_EQ(viewport.vertices[2].x, 15.0);
     EXPECT_EQ(viewport.vertices[2].y, 9.0);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(viewport.vertices[i].z, 0.0) << i;
+        EXPECT_EQ(viewport.vertices[i].z, 2.0) << i;
     ASSERT_EQ(viewport.grips.count, 4);
     EXPECT_EQ(viewport.grips[0].x, 5.0);
     EXPECT_EQ(viewport.extent.minX, 5.0);

@@ -1,0 +1,111 @@
+// What a file says of its layouts and layers comes back from a save: the
+// layouts it has (no more), the model layout's plot settings and the layer
+// flags. The input is written by ezdxf, an independent writer.
+
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "dxf_open.h"
+#include "dxf_writer.h"
+#include "ezdxf_runner.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A release 2000 drawing with one layout, a model layout set up for an A3
+// sheet and layers frozen, frozen in new viewports, locked and all three.
+const char* const kMake = R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R2000")
+model = doc.layouts.get("Model").dxf_layout.dxf
+model.page_setup_name = "Sheet"
+model.plot_configuration_file = "plotter.pc3"
+model.paper_size = "ISO_A3_(420.00_x_297.00_MM)"
+model.left_margin, model.bottom_margin, model.right_margin, model.top_margin = 10, 15, 20, 25
+model.paper_width, model.paper_height = 420, 297
+model.plot_rotation = 1
+model.scale_numerator, model.scale_denominator = 1, 50
+model.plot_layout_flags = 1712
+model.plot_paper_units = 1
+for name, flags in (("Frozen", 1), ("LaterViewports", 2), ("Locked", 4), ("All", 7)):
+    doc.layers.add(name).dxf.flags = flags
+doc.modelspace().add_line((0, 0), (1, 1))
+doc.layout("Layout1").add_line((0, 0), (2, 2))
+doc.saveas(sys.argv[1])
+)PY";
+
+const char* const kShow = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("layouts", doc.layouts.names_in_taborder())
+m = doc.layouts.get("Model").dxf_layout.dxf
+print("model", m.page_setup_name, m.plot_configuration_file, m.paper_size,
+      m.left_margin, m.bottom_margin, m.right_margin, m.top_margin, m.paper_width, m.paper_height,
+      m.plot_rotation, m.scale_numerator, m.scale_denominator, m.plot_layout_flags, m.plot_paper_units)
+print("layers", sorted((l.dxf.name, l.dxf.flags & 7) for l in doc.layers if l.dxf.name != "Defpoints"))
+)PY";
+
+class DxfLayoutKeeps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ezdxfAvailable())
+            GTEST_SKIP() << "ezdxf is not installed";
+        std::ofstream(dir.file("show.py")) << kShow;
+    }
+
+    std::vector<std::string> shown(const std::string& path)
+    {
+        return runPythonLines("'" + dir.file("show.py") + "' '" + path + "'");
+    }
+
+    ScopedTempDir dir;
+};
+
+} // namespace
+
+TEST_F(DxfLayoutKeeps, LayoutsModelPlotSettingsAndLayerFlagsComeBack)
+{
+    const std::string input = dir.file("made.dxf");
+    std::ofstream(dir.file("make.py")) << kMake;
+    runPythonLines("'" + dir.file("make.py") + "' '" + input + "'");
+
+    DrawingData drawing;
+    LayoutSpace& layout = drawing.addLayout();
+    ASSERT_TRUE(readDxfDrawing(input, drawing, defaultDxfHost(), &layout).opened());
+    EXPECT_EQ(drawing.layoutCount(), 1);
+    ASSERT_TRUE(drawing.modelPlotSettings.has_value());
+    EXPECT_EQ(drawing.modelPlotSettings->paperName, L"ISO_A3_(420.00_x_297.00_MM)");
+
+    const std::string saved = dir.file("saved.dxf");
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error)) << std::string(error.begin(), error.end());
+    const std::vector<std::string> before = shown(input);
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[0], "layouts ['Model', 'Layout1']");
+    EXPECT_EQ(shown(saved), before);
+
+    const std::vector<std::string> audit = runPythonLines(
+        "-c 'import sys, ezdxf; print(len(ezdxf.readfile(sys.argv[1]).audit().errors))' '" + saved + "'");
+    EXPECT_EQ(audit, std::vector<std::string>({"0"}));
+}
+
+TEST_F(DxfLayoutKeeps, ADrawingMadeHereHasOneLayoutAndTheDefaultSheet)
+{
+    // No file gave settings: the model layout has the program's own.
+    DrawingData drawing;
+    drawing.reset();
+    drawing.addLayout();
+    const std::string saved = dir.file("new.dxf");
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error));
+    const std::vector<std::string> lines = shown(saved);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "layouts ['Model', 'Layout1']");
+    EXPECT_NE(lines[1].find("ISO_A4_(210.00_x_297.00_MM)"), std::string::npos) << lines[1];
+}
