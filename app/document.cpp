@@ -178,10 +178,11 @@ void CTarvexDoc::ResetDrawing()
     if (childFrame->mainFrame && masterLineTypes().empty())
         loadLineTypes(supportFolder().toStdString());
 
-    if (childFrame->views.size() > 1 && childFrame->views.back()) {
-        childFrame->activateView(1);
+    // The layout view is set up without showing its tab: a GL widget shown
+    // once keeps its multisampled framebuffer, some 30 MB the empty start
+    // would carry for a tab the user may never open.
+    if (childFrame->views.size() > 1 && childFrame->views.back())
         childFrame->setFrameTimer(CChildFrame::ViewSetupTimer, CChildFrame::ViewSetupDelayMs);
-    }
     // The pane must not go on showing the emptied drawing's rows.
     if (CMainFrame* main = childFrame->mainFrame; main && main->selectionPalette)
         main->selectionPalette->refreshValues();
