@@ -192,12 +192,10 @@ TEST_F(Document, TheLayoutTabShowsTheNameTheFileGivesIt)
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(opened->childFrame, nullptr);
     QTabWidget* tabs = opened->childFrame->tabView();
-    // The writer always writes a second layout; every layout of a file has
-    // its tab.
-    ASSERT_EQ(tabs->count(), 3);
+    // Every layout of a file has its tab, and a file of one layout has one.
+    ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "Model");
     EXPECT_EQ(tabs->tabText(1), "Sheet A");
-    EXPECT_EQ(tabs->tabText(2), "Layout2");
     // A drawing whose layout has no name keeps the default label.
     EXPECT_EQ(frame->tabView()->tabText(1), "Layout1");
 }

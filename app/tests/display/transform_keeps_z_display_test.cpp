@@ -67,7 +67,8 @@ TEST(TransformKeepsZOnScreen, TypedMoveRotateScaleThenCtrlSKeepZ)
         "m=ezdxf.readfile(sys.argv[1]).modelspace()\n"
         "c=m.query('CIRCLE')[0]; t=m.query('TEXT')[0]; p=m.query('POLYLINE')[0]; w=m.query('LWPOLYLINE')[0]\n"
         "print(round(c.dxf.center.z,6), round(t.dxf.insert.z,6), [round(v.dxf.location.z,6) for v in p.vertices],\n"
-        "      round(w.dxf.elevation,6), round(w.dxf.const_width,6), round(c.dxf.center.x,6), round(c.dxf.center.y,6))\n";
+        "      round(w.dxf.elevation,6), round(w.dxf.const_width,6),\n"
+        "      round(c.dxf.center.x,6), round(c.dxf.center.y,6))\n";
     // Scaled about the base point at z 0, z doubles as x and y do; the
     // circle's centre (10, 0) went to (20, 5), (-5, 20), then (-10, 40).
     EXPECT_EQ(ezdxfPrints(script, path), "10.0 6.0 [0.0, 20.0] 8.0 1.0 -10.0 40.0");
