@@ -44,7 +44,10 @@ class PairWriter {
 public:
     explicit PairWriter(std::vector<CarriedPair>& pairs) : pairs_(pairs) {}
 
-    void text(int code, std::wstring value) { pairs_.push_back({static_cast<std::int16_t>(code), caretEncoded(value)}); }
+    void text(int code, const std::wstring& value)
+    {
+        pairs_.push_back({static_cast<std::int16_t>(code), caretEncoded(value)});
+    }
     void integer(int code, long long value) { text(code, std::to_wstring(value)); }
     void real(int code, double value)
     {

@@ -39,6 +39,7 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
     data.obliqueAngle = degrees(text.obliqueAngle);
     data.x = text.insertion.x;
     data.y = text.insertion.y;
+    data.z = text.elevation;
     data.height = text.height;
     data.rotation = degrees(text.rotation);
     data.text = text.value;
@@ -58,6 +59,8 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
     data.styleName = styleName;
     data.x = text.insertion.x;
     data.y = text.insertion.y;
+    data.z = text.insertion.z;
+    data.referenceWidth = text.rectangleWidth;
     data.height = text.textHeight;
     data.rotation = degrees(std::atan2(text.xAxisDirection.y, text.xAxisDirection.x));
     data.attachment = text.attachment;

@@ -9,6 +9,7 @@
 #include "dwg_test_support.h"
 #include "dxf_context.h"
 #include "object.h"
+#include "mtext.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -213,8 +214,16 @@ TEST_F(DwgCarry, TextsKeepTheirStyleWidthFactorAndObliqueAngle)
     text.height = 2.5;
     text.widthFactor = 0.7;
     text.obliqueAngle = 0.5;
+    text.elevation = 2.0;
     text.style = notes;
     add(DwgTypeText, text);
+    DwgMText paragraph;
+    paragraph.text = L"A long note that wraps";
+    paragraph.textHeight = 2.5;
+    paragraph.rectangleWidth = 40.0;
+    paragraph.insertion = {0, 10, 3};
+    paragraph.style = notes;
+    add(DwgTypeMText, paragraph);
     EXPECT_TRUE(import().empty());
 
     const TextStyle* style = drawing.textStyles.find(L"NOTES");
@@ -222,11 +231,19 @@ TEST_F(DwgCarry, TextsKeepTheirStyleWidthFactorAndObliqueAngle)
     EXPECT_DOUBLE_EQ(style->widthFactor, 0.8);
     EXPECT_NEAR(style->obliqueAngle, 14.3239448783, 1e-9);
     EXPECT_EQ(style->fontFile, L"romans.shx");
-    ASSERT_EQ(drawing.model.entities.size(), 1u);
+    ASSERT_EQ(drawing.model.entities.size(), 2u);
     const auto& read = static_cast<const mmText&>(*drawing.model.entities[0]);
     EXPECT_EQ(read.styleName, L"Notes");
     EXPECT_DOUBLE_EQ(read.widthFactor, 0.7);
     EXPECT_NEAR(read.obliqueAngle, 28.6478897565, 1e-9);
+    EXPECT_DOUBLE_EQ(read.vertices[0].z, 2.0);
+    // A multi-line text has no stretch or slant of its own: its style's apply.
+    const auto& wrapped = static_cast<const mmMText&>(*drawing.model.entities[1]);
+    EXPECT_EQ(wrapped.styleName, L"Notes");
+    EXPECT_DOUBLE_EQ(wrapped.widthFactor, 0.8);
+    EXPECT_NEAR(wrapped.obliqueAngle, 14.3239448783, 1e-9);
+    EXPECT_DOUBLE_EQ(wrapped.referenceWidth, 40.0);
+    EXPECT_DOUBLE_EQ(wrapped.vertices[0].z, 3.0);
 }
 
 } // namespace
