@@ -11,7 +11,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,11 +18,10 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-void addEdge(std::vector<std::array<int, 2>>& edges, int a, int b, int vertexCount)
+void addEdge(std::vector<std::array<int, 2>>& edges, int a, int b)
 {
-    if (a == b || a < 0 || b < 0 || a >= vertexCount || b >= vertexCount)
-        return;
-    edges.push_back({std::min(a, b), std::max(a, b)});
+    if (a != b)
+        edges.push_back({std::min(a, b), std::max(a, b)});
 }
 
 void addFaceEdges(std::vector<std::array<int, 2>>& edges, const MeshFace& face, int vertexCount)
@@ -33,21 +31,33 @@ void addFaceEdges(std::vector<std::array<int, 2>>& edges, const MeshFace& face, 
         ++corners;
     for (int c = 0; c < corners; ++c) {
         const int from = face.corners[c];
-        if (from < 0)
-            continue;
         const int to = std::abs(face.corners[(c + 1) % corners]);
-        addEdge(edges, from - 1, to - 1, vertexCount);
+        if (from > 0 && from <= vertexCount && to <= vertexCount)
+            addEdge(edges, from - 1, to - 1);
     }
 }
 
-// The grid's vertex i * n + j is vertex order[i * n + j] of the mesh.
+// The grid's vertex i * n + j is vertex order[i * n + j] of the mesh. A grid
+// the vertices do not fill keeps the rows and columns it has, without the
+// closing edges of the rows or columns it lacks.
 void addGridEdges(std::vector<std::array<int, 2>>& edges, const std::vector<int>& order, int m, int n,
                   bool closedM, bool closedN)
 {
     const int count = static_cast<int>(order.size());
+    if (count == 0)
+        return;
+    if (n > count) {
+        n = count;
+        m = 1;
+        closedN = false;
+    }
+    if (static_cast<long long>(m) * n > count) {
+        m = count / n + 1;
+        closedM = false;
+    }
     const auto add = [&](int a, int b) {
         if (a < count && b < count)
-            addEdge(edges, order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)], INT_MAX);
+            addEdge(edges, order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
     };
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j + 1 < n; ++j)

@@ -78,6 +78,11 @@ TEST(PolyMesh, VisibleEdgesOfFacesAndGrids)
         {"3 x 2 closed in M: each column closes", grid(3, 2, mmPolyMesh::FlagClosedM),
          {{0, 1}, {0, 2}, {0, 4}, {1, 3}, {1, 5}, {2, 3}, {2, 4}, {3, 5}, {4, 5}}},
         {"a grid short of vertices draws what it has", grid(2, 3, 0, 4), {{0, 1}, {0, 3}, {1, 2}}},
+        {"a short grid closed in M does not close its missing row", grid(3, 2, mmPolyMesh::FlagClosedM, 3),
+         {{0, 1}, {0, 2}}},
+        {"rows longer than the vertices: one open row", grid(2, 40000, mmPolyMesh::FlagClosedN, 3), {{0, 1}, {1, 2}}},
+        {"a grid of huge size and few vertices", grid(2000000000, 2000000000, 33, 2), {{0, 1}}},
+        {"negative sizes give no edge", grid(-2, 3, 0, 6), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.mesh.edges(), c.edges) << c.name;
