@@ -341,6 +341,7 @@ void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeome
         case 11: d.textX = dxfValueReal(context); d.textPointRead = true; break;
         case 21: d.textY = dxfValueReal(context); break;
         case 3: dxfValueText(context, d.styleName); break;
+        case 2: dxfValueText(context, d.blockName); break;
         case 1: dxfValueText(context, d.text); break;
         case 70: {
             const int flags = dxfValueInt(context);

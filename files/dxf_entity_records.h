@@ -109,6 +109,7 @@ struct DxfDimensionData {
     double textX = 0.0, textY = 0.0, textZ = 0.0; // 11, 21, 31
     bool textPointRead = false;      // 11 was there
     std::wstring styleName;    // 3
+    std::wstring blockName;    // 2
     std::wstring text;         // 1
     std::int16_t type = 0;     // 70 & 31
     std::int16_t ordinate = 0; // 1 when 70 has the bit of value 64
