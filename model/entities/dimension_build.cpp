@@ -231,7 +231,8 @@ void mmDimension::placeKeptText(const Vector3D& direction, double length)
     const int attachment = textAttachment >= 1 && textAttachment <= 9 ? textAttachment - 1 : 4;
     const Vector3D along = unit(direction);
     const Vector3D up = quarterTurn(along);
-    const Vector3D shift = along * ((length / 2.0) * (1 - attachment % 3)) + up * ((textHeight / 2.0) * (attachment / 3 - 1));
+    const Vector3D shift =
+        along * ((length / 2.0) * (1 - attachment % 3)) + up * ((textHeight / 2.0) * (attachment / 3 - 1));
     placeTextAround(mmPoint(P6.x + shift.x, P6.y + shift.y, 0.0), direction, length);
 }
 
