@@ -196,6 +196,19 @@ mmPoint secondExtensionFoot(const DxfDimensionData& data)
     return mmPoint(data.defX + x * along, data.defY + y * along, 0.0);
 }
 
+// Where the record's point 10 lies on the built dimension line, 0 at P4 and
+// 1 at P5 (the ends on the second and the first extension line).
+double definitionPointAlong(const mmDimension& dim, const DxfDimensionData& data)
+{
+    if (dim.kind != DimensionLinear && dim.kind != DimensionAligned)
+        return 0.0;
+    const double lx = dim.P5.x - dim.P4.x;
+    const double ly = dim.P5.y - dim.P4.y;
+    const double squared = lx * lx + ly * ly;
+    const double along = ((data.defX - dim.P4.x) * lx + (data.defY - dim.P4.y) * ly) / squared;
+    return squared > 0.0 && std::isfinite(along) ? along : 0.0;
+}
+
 } // namespace
 
 std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
@@ -205,6 +218,11 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     auto dim = std::make_shared<mmDimension>();
     dim->kind = data.type;
     dim->userTextPosition = data.userTextPosition;
+    // Drawn and saved as the file has it until the geometry is reshaped.
+    dim->textPositionKept = data.textPointRead;
+    dim->textAttachment = data.attachment;
+    dim->fileGroups = data.groups;
+    dim->fileGroups.text = data.text;
     dim->initDefinitionPoints();
     dim->copyFrom(attributes);
 
@@ -225,13 +243,15 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
              &dim->leaderLine, &dim->defMark1, &dim->defMark2, &dim->defMark3, &dim->defMark4, &dim->dimArc})
         part->copyFrom(attributes);
 
-    dim->P0 = mmPoint(data.ax, data.ay, 0.0);
-    dim->P1 = mmPoint(data.bx, data.by, 0.0);
-    dim->P2 = mmPoint(data.cx, data.cy, 0.0);
-    dim->P3 = mmPoint(data.dx, data.dy, 0.0);
+    // The builds work in x and y; the heights are kept for the save.
+    dim->P0 = mmPoint(data.ax, data.ay, data.az);
+    dim->P1 = mmPoint(data.bx, data.by, data.bz);
+    dim->P2 = mmPoint(data.cx, data.cy, data.cz);
+    dim->P3 = mmPoint(data.dx, data.dy, data.dz);
     dim->P4 = secondExtensionFoot(data);
     dim->P5 = mmPoint(0.0, 0.0, 0.0);
-    dim->P6 = mmPoint(data.textX, data.textY, 0.0);
+    dim->P4.z = data.defZ;
+    dim->P6 = mmPoint(data.textX, data.textY, data.textZ);
     dim->fileAngle = data.textRotation;
     dim->ordinateType = data.ordinate;
     // "<>" alone is the measurement itself.
@@ -254,6 +274,7 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
 
     if (!dim->build(settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY))
         return nullptr;
+    dim->fileGroups.definitionPointAlong = definitionPointAlong(*dim, data);
     dim->updateGrips();
     dim->updateExtent();
     return dim;

@@ -106,17 +106,6 @@ std::shared_ptr<mmObject> multiLineText(const mmText& part, const mmDimension& d
     return copy;
 }
 
-// "*D" followed by digits: the form the model names dimension blocks with.
-bool isDimensionBlockName(const std::wstring& name)
-{
-    if (name.size() < 3 || name[0] != L'*' || (name[1] != L'D' && name[1] != L'd'))
-        return false;
-    for (std::size_t i = 2; i < name.size(); ++i)
-        if (name[i] < L'0' || name[i] > L'9')
-            return false;
-    return true;
-}
-
 bool blockIdTaken(const std::vector<EntitySpace*>& spaces, int32_t id)
 {
     for (const EntitySpace* space : spaces)
@@ -147,6 +136,16 @@ void collectDimensions(EntitySpace& space, std::vector<DimensionInSpace>& out)
 }
 
 } // namespace
+
+bool isDimensionBlockName(const std::wstring& name)
+{
+    if (name.size() < 3 || name[0] != L'*' || (name[1] != L'D' && name[1] != L'd'))
+        return false;
+    for (std::size_t i = 2; i < name.size(); ++i)
+        if (name[i] < L'0' || name[i] > L'9')
+            return false;
+    return true;
+}
 
 std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs)
 {

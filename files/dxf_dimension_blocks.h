@@ -10,6 +10,11 @@ class mmBlock;
 class mmDimension;
 
 #include <memory>
+#include <string>
+
+// "*D" followed by digits: the form the model names dimension blocks with. A
+// dimension read keeps such a name from its file.
+bool isDimensionBlockName(const std::wstring& name);
 
 // Rebuilds the dimension blocks of the whole drawing: the blocks a former
 // save made (block type BlockTypeAnonymousDimension) are removed from every

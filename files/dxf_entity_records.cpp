@@ -314,25 +314,41 @@ void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeome
         switch (code) {
         case 13: d.ax = dxfValueReal(context); break;
         case 23: d.ay = dxfValueReal(context); break;
+        case 33: d.az = dxfValueReal(context); break;
         case 14: d.bx = dxfValueReal(context); break;
         case 24: d.by = dxfValueReal(context); break;
+        case 34: d.bz = dxfValueReal(context); break;
         case 15: d.cx = dxfValueReal(context); break;
         case 25: d.cy = dxfValueReal(context); break;
+        case 35: d.cz = dxfValueReal(context); break;
         case 16: d.dx = dxfValueReal(context); break;
         case 26: d.dy = dxfValueReal(context); break;
+        case 36: d.dz = dxfValueReal(context); break;
         case 53: d.textRotation = dxfValueReal(context); break;
-        case 50: d.rotation = dxfValueReal(context); break;
+        case 50: d.rotation = d.groups.lineAngle = dxfValueReal(context); break;
+        case 40: d.groups.leaderLength = dxfValueReal(context); break;
+        case 41: d.groups.lineSpacingFactor = dxfValueReal(context); break;
+        case 42: d.groups.measurement = dxfValueReal(context); break;
+        case 71: d.attachment = static_cast<std::int16_t>(dxfValueInt(context)); break;
+        case 72: d.groups.lineSpacingStyle = static_cast<std::int16_t>(dxfValueInt(context)); break;
+        case 73: d.groups.group73 = static_cast<std::int16_t>(dxfValueInt(context)); break;
+        case 74: d.groups.flipArrow1 = static_cast<std::int16_t>(dxfValueInt(context)); break;
+        case 75: d.groups.flipArrow2 = static_cast<std::int16_t>(dxfValueInt(context)); break;
         case 10: d.defX = dxfValueReal(context); break;
         case 20: d.defY = dxfValueReal(context); break;
-        case 11: d.textX = dxfValueReal(context); break;
+        case 30: d.defZ = dxfValueReal(context); break;
+        case 31: d.textZ = dxfValueReal(context); break;
+        case 11: d.textX = dxfValueReal(context); d.textPointRead = true; break;
         case 21: d.textY = dxfValueReal(context); break;
         case 3: dxfValueText(context, d.styleName); break;
+        case 2: dxfValueText(context, d.blockName); break;
         case 1: dxfValueText(context, d.text); break;
         case 70: {
             const int flags = dxfValueInt(context);
             d.type = static_cast<std::int16_t>(flags & 31);
             d.ordinate = (flags & 64) ? 1 : 0;
             d.userTextPosition = (flags & 128) != 0;
+            d.groups.otherTypeBits = static_cast<std::int16_t>(flags & ~(31 | 64 | 128));
             break;
         }
         default: break;

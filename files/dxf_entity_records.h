@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dimension.h"
 #include "dxf_hatch_records.h"
 #include "dxf_record_common.h"
 
@@ -99,19 +100,23 @@ struct DxfViewportData {
 };
 
 struct DxfDimensionData {
-    double ax = 0.0, ay = 0.0; // 13, 23
-    double bx = 0.0, by = 0.0; // 14, 24
-    double cx = 0.0, cy = 0.0; // 15, 25
-    double dx = 0.0, dy = 0.0; // 16, 26
+    double ax = 0.0, ay = 0.0, az = 0.0; // 13, 23, 33
+    double bx = 0.0, by = 0.0, bz = 0.0; // 14, 24, 34
+    double cx = 0.0, cy = 0.0, cz = 0.0; // 15, 25, 35
+    double dx = 0.0, dy = 0.0, dz = 0.0; // 16, 26, 36
     double textRotation = 0.0; // 53
     double rotation = 0.0;     // 50: the dimension line of a linear dimension, degrees
-    double defX = 0.0, defY = 0.0;   // 10, 20
-    double textX = 0.0, textY = 0.0; // 11, 21
+    double defX = 0.0, defY = 0.0, defZ = 0.0;    // 10, 20, 30
+    double textX = 0.0, textY = 0.0, textZ = 0.0; // 11, 21, 31
+    bool textPointRead = false;      // 11 was there
     std::wstring styleName;    // 3
+    std::wstring blockName;    // 2
     std::wstring text;         // 1
     std::int16_t type = 0;     // 70 & 31
     std::int16_t ordinate = 0; // 1 when 70 has the bit of value 64
     bool userTextPosition = false; // 70 has the bit of value 128
+    std::int16_t attachment = 5;   // 71
+    DimensionFileGroups groups;    // the rest, as read
 };
 
 // Control points, fit points and knots in single precision, as many as were

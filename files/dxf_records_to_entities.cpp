@@ -8,6 +8,7 @@
 #include "drawing_data.h"
 #include "dxf_carry_read.h"
 #include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
 #include "dxf_entity_builders.h"
 #include "dxf_pairs.h"
 #include "dxf_tables.h"
@@ -306,9 +307,10 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
     std::shared_ptr<mmDimension> dim = buildDxfDimension(data, attributes, style, styleId, settings);
     if (!dim)
         return false;
-    // Unique in the drawing whichever space the dimension lands in, so that
-    // saving gives each its own block.
-    dim->blockName = nextDimensionBlockName(drawing_);
+    // The file's name, or one unique in the drawing whichever space the
+    // dimension lands in; saving gives each its own block (and a new name to
+    // one whose name is taken).
+    dim->blockName = isDimensionBlockName(data.blockName) ? data.blockName : nextDimensionBlockName(drawing_);
     return add(dim, record);
 }
 

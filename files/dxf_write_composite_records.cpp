@@ -2,6 +2,8 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_records_to_entities.h"
+
 #include "arc.h"
 #include "dimension.h"
 #include "ellipse.h"
@@ -22,7 +24,7 @@ constexpr int32_t DimensionUserText = 128;
 
 void writeDefinitionPoint(DxfPairSink& pairs, int32_t code, const mmPoint& p)
 {
-    pairs.point(code, p.x, p.y, 0.0);
+    pairs.point(code, p.x, p.y, p.z);
 }
 
 // ---- hatch boundary
@@ -132,6 +134,49 @@ double dimensionLineAngle(const Vector3D& extensionDirection)
     return angle + 0.0; // no negative zero
 }
 
+// The file's line angle while the line still runs that way (a half turn
+// apart counts as that way), else the one the geometry gives.
+double dimensionLineAngleToWrite(const mmDimension& dimension)
+{
+    const double built = dimensionLineAngle(dimension.extDirection);
+    const double read = dimension.fileGroups.lineAngle;
+    return std::fabs(std::remainder(read - built, 180.0)) <= 1e-6 ? read : built;
+}
+
+// Point 10 of a linear or aligned dimension where the file had it on the
+// dimension line; P4 for the other kinds.
+mmPoint dimensionDefinitionPoint(const mmDimension& dimension)
+{
+    if (dimension.kind != DimensionLinear && dimension.kind != DimensionAligned)
+        return dimension.P4;
+    const double t = dimension.fileGroups.definitionPointAlong;
+    return mmPoint(dimension.P4.x + t * (dimension.P5.x - dimension.P4.x),
+                   dimension.P4.y + t * (dimension.P5.y - dimension.P4.y), dimension.P4.z);
+}
+
+// The text as the file gave it (with its text codes, and "<>" alone) while
+// it still says what the dimension shows; else the override.
+const std::wstring& dimensionTextToWrite(const mmDimension& dimension)
+{
+    const std::wstring& read = dimension.fileGroups.text;
+    if (read.empty())
+        return dimension.textOverride;
+    const bool same = read == L"<>" ? dimension.textOverride.empty() : cleanMTextCodes(read) == dimension.textOverride;
+    return same ? read : dimension.textOverride;
+}
+
+void writeIfRead(DxfPairSink& pairs, int32_t code, double value)
+{
+    if (std::isfinite(value))
+        pairs.real(code, value);
+}
+
+void writeIfRead(DxfPairSink& pairs, int32_t code, std::int16_t value)
+{
+    if (value >= 0)
+        pairs.integer(code, value);
+}
+
 } // namespace
 
 bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
@@ -139,7 +184,8 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "DIMENSION"))
         return false;
-    int32_t type = dimension.kind;
+    const DimensionFileGroups& read = dimension.fileGroups;
+    int32_t type = dimension.kind | read.otherTypeBits;
     if (dimension.kind == DimensionOrdinate && dimension.ordinateType != 0)
         type |= DimensionOrdinateX;
     if (dimension.userTextPosition)
@@ -147,12 +193,22 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
 
     pairs.text(100, "AcDbDimension");
     pairs.text(2, std::wstring_view(dimension.blockName));
-    writeDefinitionPoint(pairs, 10, dimension.P4);
+    writeDefinitionPoint(pairs, 10, dimensionDefinitionPoint(dimension));
     writeDefinitionPoint(pairs, 11, dimension.P6);
     pairs.integer(70, type);
-    pairs.integer(71, 2);
-    if (!dimension.textOverride.empty())
-        pairs.text(1, std::wstring_view(dimension.textOverride));
+    // The builds place the text's middle on P6; a kept text, its attachment point.
+    pairs.integer(71, dimension.textPositionKept ? dimension.textAttachment : 5);
+    writeIfRead(pairs, 72, read.lineSpacingStyle);
+    writeIfRead(pairs, 41, read.lineSpacingFactor);
+    writeIfRead(pairs, 42, read.measurement);
+    writeIfRead(pairs, 73, read.group73);
+    writeIfRead(pairs, 74, read.flipArrow1);
+    writeIfRead(pairs, 75, read.flipArrow2);
+    const std::wstring& text = dimensionTextToWrite(dimension);
+    if (!text.empty())
+        pairs.text(1, std::wstring_view(text));
+    if (dimension.fileAngle != 0.0)
+        pairs.real(53, dimension.fileAngle);
     const std::wstring* style = context.dimStyleName(dimension.styleId);
     if (style && !style->empty())
         pairs.text(3, std::wstring_view(*style));
@@ -168,10 +224,12 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
     case DimensionDiameter:
         pairs.text(100, "AcDbDiametricDimension");
         writeDefinitionPoint(pairs, 15, dimension.P2);
+        writeIfRead(pairs, 40, read.leaderLength);
         break;
     case DimensionRadius:
         pairs.text(100, "AcDbRadialDimension");
         writeDefinitionPoint(pairs, 15, dimension.P2);
+        writeIfRead(pairs, 40, read.leaderLength);
         break;
     case DimensionAngular3Point:
         pairs.text(100, "AcDb3PointAngularDimension");
@@ -189,7 +247,7 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
         pairs.text(100, "AcDbAlignedDimension");
         writeDefinitionPoint(pairs, 13, dimension.P0);
         writeDefinitionPoint(pairs, 14, dimension.P1);
-        pairs.real(50, dimensionLineAngle(dimension.extDirection));
+        pairs.real(50, dimensionLineAngleToWrite(dimension));
         pairs.text(100, "AcDbRotatedDimension");
         break;
     default:

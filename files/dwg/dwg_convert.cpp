@@ -10,6 +10,7 @@
 #include "dimension_block_name.h"
 #include "drawing_data.h"
 #include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
 #include "hatch.h"
 #include "viewport.h"
 
@@ -189,8 +190,11 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
                                                          c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
         return false;
-    // Unique in the whole drawing, so that saving gives each its own block.
-    dim->blockName = nextDimensionBlockName(c.drawing);
+    // The file's name, or one unique in the whole drawing; saving gives each
+    // its own block (and a new name to one whose name is taken).
+    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(dimension.block);
+    dim->blockName = header && isDimensionBlockName(header->entry.name) ? header->entry.name
+                                                                          : nextDimensionBlockName(c.drawing);
     return add(dim, c, block);
 }
 

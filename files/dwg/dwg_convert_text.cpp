@@ -91,22 +91,41 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
     }
     data.cx = dimension.point15.x;
     data.cy = dimension.point15.y;
+    data.cz = dimension.point15.z;
     data.dx = dimension.point16.x;
     data.dy = dimension.point16.y;
     data.ax = dimension.point13.x;
     data.ay = dimension.point13.y;
+    data.az = dimension.point13.z;
     data.bx = dimension.point14.x;
     data.by = dimension.point14.y;
+    data.bz = dimension.point14.z;
     data.defX = dimension.point10.x;
     data.defY = dimension.point10.y;
+    data.defZ = dimension.point10.z;
     data.textX = dimension.textMidpoint.x;
     data.textY = dimension.textMidpoint.y;
-    data.textRotation = degrees(dimension.insertionRotation);
+    data.textZ = dimension.elevation; // the height of 11 and 12
+    data.textPointRead = true;
+    data.textRotation = degrees(dimension.textRotation);
     if (type == DwgTypeDimensionLinear)
-        data.rotation = degrees(dimension.dimensionRotation);
+        data.rotation = data.groups.lineAngle = degrees(dimension.dimensionRotation);
+    if (type == DwgTypeDimensionRadius || type == DwgTypeDimensionDiameter)
+        data.groups.leaderLength = dimension.leaderLength;
+    // Files before R2000 have no attachment and no measurement.
+    if (dimension.attachment != 0) {
+        data.attachment = dimension.attachment;
+        data.groups.lineSpacingStyle = dimension.lineSpacingStyle;
+        // A DXF file leaves the factor out when it is 1.
+        if (dimension.lineSpacingFactor != 1.0)
+            data.groups.lineSpacingFactor = dimension.lineSpacingFactor;
+        data.groups.measurement = dimension.actualMeasurement;
+    }
     data.text = dimension.userText;
     // The file keeps the flag of a text at its computed place, the inverse
     // of the one DXF group 70 carries.
     data.userTextPosition = (dimension.flags & 1) == 0;
+    // The block of its graphics is its own: DXF files since R13 say so in 70.
+    data.groups.otherTypeBits = 32;
     return buildDxfDimension(data, attributes, style, styleId, buildSettings(glyphs, greyLevel, offsetX, offsetY));
 }

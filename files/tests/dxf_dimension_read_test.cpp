@@ -156,8 +156,8 @@ TEST(DxfDimensionRead, TextsReplaceTheirBracketsWithTheMeasurement)
     }
 }
 
-// Flag 128: the text stays where the file put it (point 11 its middle);
-// without it the text goes to the middle of the dimension line.
+// The text stays where the file put it (point 11 its middle), with flag 128
+// or without it; the flag itself is kept for the save.
 TEST(DxfDimensionRead, UserPlacedTextIsKept)
 {
     const auto middleOf = [](const mmDimension& d) {
@@ -178,8 +178,10 @@ TEST(DxfDimensionRead, UserPlacedTextIsKept)
                                         {24, "0"}, {11, "35"}, {21, "-45"}});
     ASSERT_NE(computed, nullptr);
     EXPECT_FALSE(computed->userTextPosition);
-    EXPECT_NEAR(middleOf(*computed).x, 0.0, 0.3);
-    EXPECT_GT(middleOf(*computed).y, -30.0);
+    EXPECT_EQ(computed->P6.x, 35.0);
+    EXPECT_EQ(computed->P6.y, -45.0);
+    EXPECT_NEAR(middleOf(*computed).x, 35.0, 0.3);
+    EXPECT_NEAR(middleOf(*computed).y, -45.0, 0.3);
 
     const auto radius = readAndBuild({{70, "164"}, {10, "0"}, {20, "0"}, {15, "5"}, {25, "0"}, {11, "20"}, {21, "10"}});
     ASSERT_NE(radius, nullptr);

@@ -98,6 +98,9 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
     target.kind = source.kind;
     target.ordinateType = source.ordinateType;
     target.userTextPosition = source.userTextPosition;
+    target.textPositionKept = source.textPositionKept;
+    target.textAttachment = source.textAttachment;
+    target.fileGroups = source.fileGroups;
     target.fileAngle = source.fileAngle;
     target.extDirection = source.extDirection;
 
@@ -250,6 +253,7 @@ void mmDimension::scale(const mmPoint& base, double sx, double sy, const ViewCon
         p->x = cx + (p->x - cx) * sx;
         p->y = cy + (p->y - cy) * sy;
     }
+    fileGroups.dropMeasured();
     rebuildAfterTransform(view);
 }
 

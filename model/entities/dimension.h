@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 // What a dimension measures; kinds beyond the last build nothing.
@@ -20,6 +21,32 @@ enum DimensionKind : std::int16_t {
     DimensionRadius = 4,
     DimensionAngular3Point = 5,
     DimensionOrdinate = 6,
+};
+
+// Groups a file gave a dimension that no build reads, written back as read.
+// NaN, a negative number or an empty text: the file left the group out.
+struct DimensionFileGroups {
+    static constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    double measurement = None;       // 42; dropped once the geometry is reshaped or scaled
+    double lineAngle = 0.0;          // 50, degrees (0 when left out); written while the line still runs that way
+    // Where 10 lay on the line of a linear or aligned one: 0 at the second
+    // extension line (P4), 1 at the first (P5).
+    double definitionPointAlong = 0.0;
+    double leaderLength = None;      // 40; dropped with the measurement
+    double lineSpacingFactor = None; // 41
+    std::wstring text;               // 1 as read, text codes and "<>" alone included
+    std::int16_t lineSpacingStyle = -1; // 72
+    std::int16_t group73 = -1;
+    std::int16_t flipArrow1 = -1;    // 74
+    std::int16_t flipArrow2 = -1;    // 75
+    std::int16_t otherTypeBits = 0;  // 70 beyond the kind, ordinate and user-text bits
+
+    // After a reshape or a scale: the values that measured the old geometry.
+    void dropMeasured()
+    {
+        measurement = None;
+        leaderLength = None;
+    }
 };
 
 // A dimension: up to seven definition points (numbered after the DXF groups
@@ -55,6 +82,12 @@ public:
     std::int16_t kind = DimensionLinear;
     std::int16_t ordinateType = 0; // 0 measures along Y, any other value along X
     bool userTextPosition = false; // the text was placed by the user
+    // The text stays where a file put it (P6, at the attachment point below)
+    // instead of where the kind's own rule would place it; reshaping the
+    // geometry clears it, moving the whole dimension carries it along.
+    bool textPositionKept = false;
+    std::int16_t textAttachment = 5; // 1-9, top left to bottom right; P6 is this point of the text
+    DimensionFileGroups fileGroups;
     std::int32_t styleId = 0;
     // The user's text instead of the measurement; "<>" in it stands for the
     // measurement. Empty: the measurement alone.
@@ -151,6 +184,9 @@ private:
     // A text placed by the user: centred on its middle point, running along
     // the direction.
     void placeTextAround(const mmPoint& middle, const Vector3D& direction, double length);
+    // A text kept where a file put it: its attachment point on P6, running
+    // along the direction.
+    void placeKeptText(const Vector3D& direction, double length);
     // The angular kinds' text and arrows once the arc is set, from the
     // vertex, the two leg directions and the arc radius (offset frame).
     void finishAngular(double dx, double dy, const Vector3D& vertex, const Vector3D& d1, const Vector3D& d2,

@@ -225,6 +225,17 @@ void mmDimension::placeTextAround(const mmPoint& middle, const Vector3D& directi
               middle.y - along.y * (length / 2.0) - up.y * (textHeight / 2.0));
 }
 
+void mmDimension::placeKeptText(const Vector3D& direction, double length)
+{
+    // Column 0-2 left to right, row 0-2 top to bottom; anything else is the middle.
+    const int attachment = textAttachment >= 1 && textAttachment <= 9 ? textAttachment - 1 : 4;
+    const Vector3D along = unit(direction);
+    const Vector3D up = quarterTurn(along);
+    const Vector3D shift =
+        along * ((length / 2.0) * (1 - attachment % 3)) + up * ((textHeight / 2.0) * (attachment / 3 - 1));
+    placeTextAround(mmPoint(P6.x + shift.x, P6.y + shift.y, 0.0), direction, length);
+}
+
 bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
 {
     if (kind == DimensionOrdinate) {
@@ -282,7 +293,9 @@ bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
     const double g = textGap;
     const double h = textHeight;
     const double length = setMeasurement(dimensionNumberText(w.length(), L""), L"", theta, glyphs, greyLevel);
-    if (userTextPosition) {
+    if (textPositionKept) {
+        placeKeptText(v, length);
+    } else if (userTextPosition) {
         placeTextAround(P6, v, length);
     } else {
         const Vector3D middle = s + v / 2.0;
@@ -327,16 +340,21 @@ void mmDimension::buildOrdinate(const GlyphTable* glyphs, float greyLevel)
     const double length =
         setMeasurement(dimensionNumberText(measured, L""), L"", alongX ? 90.0 : 0.0, glyphs, greyLevel);
     const double a = P6.y > P1.y ? 1.0 : -1.0;
+    const bool kept = textPositionKept;
+    if (kept)
+        placeKeptText(alongX ? Vector3D(0.0, 1.0, 0.0) : Vector3D(1.0, 0.0, 0.0), length);
     if (alongX) {
         const double c = P1.x > P6.x ? 1.0 : -1.0;
-        placeText(P6.x + c * h / 2.0, P6.y - a * length / 2.0);
+        if (!kept)
+            placeText(P6.x + c * h / 2.0, P6.y - a * length / 2.0);
         const mmPoint jog(P0.x, P1.y - 4.0 * h, 0.0);
         setPart(dimLine, {mmPoint(P0.x, P0.y, 0.0), jog});
         setPart(extLine1, {jog, mmPoint(P1.x, P1.y - 2.0 * h, 0.0)});
         setPart(leaderLine, {mmPoint(P1.x, P1.y + length, 0.0), mmPoint(P1.x, P1.y - 2.0 * h, 0.0)});
     } else {
         const double c = P6.x > P1.x ? 1.0 : -1.0;
-        placeText(P6.x - c * length / 2.0, P6.y - a * h / 2.0);
+        if (!kept)
+            placeText(P6.x - c * length / 2.0, P6.y - a * h / 2.0);
         const mmPoint jog(P1.x - 4.0 * h, P0.y, 0.0);
         setPart(dimLine, {mmPoint(P0.x, P0.y, 0.0), jog});
         setPart(extLine1, {jog, mmPoint(P1.x - 2.0 * h, P1.y, 0.0)});
@@ -373,7 +391,9 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
     const Vector3D foot = projectPointOnLine(p6, p4, p2);
     const bool onLine = (p6 - foot).length() <= g + h / 2.0;
     Vector3D centre = foot;
-    if (userTextPosition) {
+    if (textPositionKept) {
+        placeKeptText(d, length);
+    } else if (userTextPosition) {
         placeTextAround(P6, d, length);
     } else {
         if (!onLine) {
@@ -403,11 +423,11 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
     } else {
         // Outside: the arrow points in at the curve, and the leader runs
         // under the whole text to extLineOffset beyond its far end (to the
-        // near end of a text the user placed).
+        // near end of a text the user or the file placed).
         setPart(arrow1, {frame.out(p2 + b1), frame.out(p2), frame.out(p2 + b2)});
         setPart(dimLine, {frame.out(p4), frame.out(p2)});
         Vector3D leaderEnd = centre + unit(d) * (length / 2.0 + extLineOffset);
-        if (userTextPosition) {
+        if (textPositionKept || userTextPosition) {
             // To the end of the placed text that faces the curve.
             const Vector3D half = unit(d) * (length / 2.0 + extLineOffset);
             leaderEnd = (p6 - half - p2).length() <= (p6 + half - p2).length() ? p6 - half : p6 + half;
@@ -442,9 +462,13 @@ void mmDimension::finishAngular(double dx, double dy, const Vector3D& vertex, co
     const double theta = directionOf(t);
     const double sigma = uprightSide(theta);
     const double length = setMeasurement(angleText(dimArc), L"", theta, glyphs, greyLevel);
-    const mmPoint start = frame.out(p6 - unit(t) * (length / 2.0) +
-                                    Vector3D(sigma * k * std::fabs(hHat.x), -k * std::fabs(hHat.y), 0.0));
-    placeText(start.x, start.y);
+    if (textPositionKept) {
+        placeKeptText(t, length);
+    } else {
+        const mmPoint start = frame.out(p6 - unit(t) * (length / 2.0) +
+                                        Vector3D(sigma * k * std::fabs(hHat.x), -k * std::fabs(hHat.y), 0.0));
+        placeText(start.x, start.y);
+    }
 
     // The barbs lie along the arc, tilted by half the arrow size as an angle
     // on it.

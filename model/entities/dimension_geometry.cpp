@@ -66,6 +66,14 @@ void setAlong(mmPoint& target, const mmPoint& from, const mmPoint& base, const m
         target = at(from.x + ux * length, from.y + uy * length);
 }
 
+// The text goes where the kind's rule places it from now on, and what a
+// file measured no longer holds.
+void startReshape(mmDimension& d)
+{
+    d.textPositionKept = false;
+    d.fileGroups.dropMeasured();
+}
+
 void build(mmDimension& d, const DimensionFrame& f)
 {
     d.build(f.glyphs, f.greyLevel, f.offsetX, f.offsetY);
@@ -252,6 +260,7 @@ void placeDimensionArc(mmDimension& d, const mmPoint& point, const DimensionFram
     const mmPoint p = at(point.x + f.offsetX, point.y + f.offsetY);
     if (!arcPoint || !isFinite(p))
         return;
+    startReshape(d);
     *arcPoint = p;
     d.P6 = *arcPoint;
     build(d, f);
@@ -270,6 +279,7 @@ void updateDimensionGeometry(mmDimension& d, int grip, const mmPoint& point, con
     const mmPoint p = at(point.x + f.offsetX, point.y + f.offsetY);
     if (!isFinite(p) || grip < 0)
         return;
+    startReshape(d);
     const bool angular = d.kind == DimensionAngular || d.kind == DimensionAngular3Point;
 
     if (grip <= 1) {

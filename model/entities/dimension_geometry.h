@@ -29,7 +29,8 @@ struct DimensionFrame {
 // A dependent point whose direction is undefined (a zero-length difference,
 // such as a radius point dropped on the centre or two coinciding origins)
 // stays where it was, and a point that is not finite changes nothing, so no
-// definition point ever becomes a non-number. The caller draws the result.
+// definition point ever becomes a non-number. A text kept where a file put
+// it is placed by the kind's rule from then on. The caller draws the result.
 void updateDimensionGeometry(mmDimension& dimension, int grip, const mmPoint& point, const DimensionFrame& frame,
                              int& linearHorizontal);
 

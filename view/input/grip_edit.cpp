@@ -79,6 +79,8 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
             dimension.P4 = copy->P4;
             dimension.P6 = copy->P6;
             dimension.userTextPosition = copy->userTextPosition;
+            dimension.textPositionKept = copy->textPositionKept;
+            dimension.fileGroups = copy->fileGroups;
             mmText::assign(dimension.dimText, copy->dimText, glyphTable, greyLevel);
         }
         dimensionEdit.reset();

@@ -160,7 +160,8 @@ TEST(TextCodesOnScreen, StackedToleranceOfADimensionShowsBothParts)
                                "d=ezdxf.readfile(sys.argv[1])\n"
                                "t=[e.dxf.get('text','') for e in d.modelspace().query('DIMENSION')]\n"
                                "print(sorted(s for s in t if '%%' in s or '\\\\\\\\S' in s))\n";
+    // Written as the file has them, codes included.
     EXPECT_EQ(ezdxfPrints(script, saved),
-              "['%%c73.64', '%%c<>', '%%c<> h11', '1.5x45%%d', '31.83%%p0.1', '<>\\\\S+0.2^ 0;', "
-              "'<>\\\\S0^ -0.05;']");
+              "['%%c73.64', '%%c<>', '%%c<>\\\\~h11', '1.5x45%%d', '31.83%%p0.1', '\\\\A1;<>\\\\S+0.2^ 0;', "
+              "'\\\\A1;<>\\\\S0^ -0.05;']");
 }
