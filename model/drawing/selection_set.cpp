@@ -8,24 +8,18 @@ void SelectionSet::refreshPalette() const
 
 void SelectionSet::add(int32_t id, bool refresh)
 {
-    // Select all adds ids in ascending order: the end hint makes each insert
-    // constant time.
-    ids_.insert(ids_.end(), id);
+    ids_.insert(id);
     if (refresh)
         refreshPalette();
 }
 
 void SelectionSet::remove(int32_t id, bool refresh)
 {
-    auto it = ids_.find(id);
-    if (it != ids_.end()) {
-        // Erasing the id under the cursor would leave it dangling; restart
-        // the walk instead.
-        if (it == cursor_) {
-            cursor_ = ids_.end();
-            cursorIndex_ = 0;
-        }
-        ids_.erase(it);
+    // Erasing the id the walk reads next restarts the walk, as any change
+    // but the removal of the id returned last does.
+    if (ids_.erase(id) && !cursorAtEnd_ && id == cursorId_) {
+        cursorAtEnd_ = true;
+        cursorIndex_ = 0;
     }
     if (refresh)
         refreshPalette();
@@ -34,7 +28,7 @@ void SelectionSet::remove(int32_t id, bool refresh)
 void SelectionSet::clear()
 {
     ids_.clear();
-    cursor_ = ids_.end();
+    cursorAtEnd_ = true;
     cursorIndex_ = 0;
     highlighted_ = true;
     refreshPalette();
@@ -45,10 +39,10 @@ void SelectionSet::copyTo(SelectionSet& destination) const
     if (&destination == this)
         return;
     destination.clear();
-    // The tree is copied whole (no search per id); the palette hears one
+    // The ids are copied whole (no search per id); the palette hears one
     // refresh per id as before.
     destination.ids_ = ids_;
-    destination.cursor_ = destination.ids_.end();
+    destination.cursorAtEnd_ = true;
     destination.cursorIndex_ = 0;
     if (destination.palette_) {
         for (std::size_t i = 0; i < ids_.size(); ++i)
@@ -60,24 +54,32 @@ int32_t SelectionSet::getAt(int32_t n)
 {
     if (n < 0)
         return -1;
+    IdSet::const_iterator cursor = ids_.end();
     if (n == 0) {
-        cursor_ = ids_.begin();
+        cursor = ids_.begin();
         cursorIndex_ = 0;
     } else if (n < cursorIndex_) {
         return lastId_;
     } else {
         // After a restart the cursor sits at the end with index 0.
         if (cursorIndex_ == 0)
-            cursor_ = ids_.begin();
-        while (cursorIndex_ < n && cursor_ != ids_.end()) {
-            ++cursor_;
+            cursor = ids_.begin();
+        else if (!cursorAtEnd_)
+            cursor = ids_.lowerBound(cursorId_);
+        while (cursorIndex_ < n && cursor != ids_.end()) {
+            ++cursor;
             ++cursorIndex_;
         }
     }
-    if (cursor_ == ids_.end())
+    if (cursor == ids_.end()) {
+        cursorAtEnd_ = true;
         return -1;
-    lastId_ = *cursor_;
-    ++cursor_;
+    }
+    lastId_ = *cursor;
+    ++cursor;
+    cursorAtEnd_ = cursor == ids_.end();
+    if (!cursorAtEnd_)
+        cursorId_ = *cursor;
     cursorIndex_ = n + 1;
     return lastId_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "id_set.h"
+
 #include <cstdint>
-#include <set>
 
 // Whoever shows the selection's properties (the properties palette) and must
 // refresh when a set changes.
@@ -24,15 +25,15 @@ public:
 class SelectionSet {
 public:
     SelectionSet() = default;
-    // The cursor points into the set, so a set is never copied or moved;
-    // copyTo copies the ids.
+    // Views and panes keep pointers to their spaces' sets, so a set is never
+    // copied or moved; copyTo copies the ids.
     SelectionSet(const SelectionSet&) = delete;
     SelectionSet& operator=(const SelectionSet&) = delete;
 
     int32_t count() const { return static_cast<int32_t>(ids_.size()); }
     bool empty() const { return ids_.empty(); }
-    bool contains(int32_t id) const { return ids_.count(id) != 0; }
-    const std::set<int32_t>& ids() const { return ids_; }
+    bool contains(int32_t id) const { return ids_.contains(id); }
+    const IdSet& ids() const { return ids_; }
 
     // Adds the id unless present; refreshes the palette when asked, present
     // or not.
@@ -62,8 +63,11 @@ private:
 
     bool highlighted_ = true;
     int32_t lastId_ = -1;
-    std::set<int32_t> ids_;
-    std::set<int32_t>::const_iterator cursor_ = ids_.end();
+    IdSet ids_;
+    // The id the walk reads next, kept as a value so that no change of the
+    // set can leave it dangling; cursorAtEnd_ when the walk ran out.
+    int32_t cursorId_ = 0;
+    bool cursorAtEnd_ = true;
     int32_t cursorIndex_ = 0;
     SelectionPalette* palette_ = nullptr;
 };
