@@ -6,6 +6,7 @@
 #include "dimension_geometry.h"
 #include "dimension_text_middle.h"
 #include "dxf_entity_builders.h"
+#include "dimension_record_build.h"
 #include "dxf_record_fixtures.h"
 #include "glyph_table.h"
 #include "layer.h"
@@ -22,24 +23,7 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<int, const char*>>;
-
-// Read and built as the reader does, in the "Standard" style (text height
-// 2.5, gap 0.625).
-std::shared_ptr<mmDimension> readAndBuild(const Pairs& pairs)
-{
-    DxfPairText text;
-    text.pairs({{0, "DIMENSION"}, {8, "0"}});
-    for (const auto& [code, value] : pairs)
-        text(code, value);
-    const ReadOne one(text.str());
-    EXPECT_TRUE(one.read);
-    const DimStyle style = DimStyle::makeStandard(0);
-    const mmObject attributes;
-    DxfBuildSettings settings;
-    settings.glyphs = &glyphTable();
-    return buildDxfDimension(one.geometry.dimension, attributes, &style, 0, settings);
-}
+using Pairs = DimensionPairs;
 
 struct KindCase {
     const char* name;
@@ -88,7 +72,7 @@ TEST(DimensionKeptText, ReadTextStandsAtTheFilesPointInEveryKind)
 {
     for (const KindCase& kind : kinds()) {
         SCOPED_TRACE(kind.name);
-        const std::shared_ptr<mmDimension> dimension = readAndBuild(kind.pairs);
+        const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kind.pairs);
         ASSERT_NE(dimension, nullptr);
         EXPECT_TRUE(dimension->textPositionKept);
         EXPECT_LE(apart({dimension->P6.x, dimension->P6.y}, kind.filePoint), 1e-12);
@@ -117,7 +101,7 @@ TEST(DimensionKeptText, WholeDimensionTransformsCarryTheTextAlong)
     for (const KindCase& kind : kinds()) {
         for (const TransformCase& transform : transforms) {
             SCOPED_TRACE(std::string(kind.name) + ", " + transform.name);
-            const std::shared_ptr<mmDimension> dimension = readAndBuild(kind.pairs);
+            const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kind.pairs);
             ASSERT_NE(dimension, nullptr);
             transform.apply(*dimension, view);
             const TextPoint expected = transform.map(kind.filePoint);
@@ -132,8 +116,8 @@ TEST(DimensionKeptText, WholeDimensionTransformsCarryTheTextAlong)
 TEST(DimensionKeptText, ScalingDropsTheFilesMeasurementMovingKeepsIt)
 {
     const ViewContext view = plainView();
-    const std::shared_ptr<mmDimension> moved = readAndBuild(kinds()[0].pairs);
-    const std::shared_ptr<mmDimension> scaled = readAndBuild(kinds()[0].pairs);
+    const std::shared_ptr<mmDimension> moved = readAndBuildDimension(kinds()[0].pairs);
+    const std::shared_ptr<mmDimension> scaled = readAndBuildDimension(kinds()[0].pairs);
     ASSERT_TRUE(moved && scaled);
     EXPECT_EQ(moved->fileGroups.measurement, 40.0);
     moved->move(5.0, 5.0, view);
@@ -147,7 +131,7 @@ TEST(DimensionKeptText, ScalingDropsTheFilesMeasurementMovingKeepsIt)
 // middle, the gap plus half the text height above it.
 TEST(DimensionKeptText, DraggingADefinitionPointPlacesTheTextByTheRule)
 {
-    const std::shared_ptr<mmDimension> dimension = readAndBuild(kinds()[0].pairs);
+    const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kinds()[0].pairs);
     ASSERT_NE(dimension, nullptr);
     int horizontal = 1;
     updateDimensionGeometry(*dimension, 0, mmPoint(-10.0, 0.0, 0.0), DimensionFrame{&glyphTable(), 0.0f, 0.0, 0.0},

@@ -1,6 +1,7 @@
 #include "dxf_entity_builders.h"
 
 #include "dimension.h"
+#include "dimension_record_build.h"
 #include "dxf_record_fixtures.h"
 #include "glyph_table.h"
 #include "layer.h"
@@ -17,24 +18,7 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// A DIMENSION record read from its pairs and built as the reader builds it,
-// in the "Standard" style (text height 2.5, gap 0.625).
-using Pairs = std::vector<std::pair<int, const char*>>;
-
-std::shared_ptr<mmDimension> readAndBuild(const Pairs& pairs)
-{
-    DxfPairText text;
-    text.pairs({{0, "DIMENSION"}, {8, "0"}});
-    for (const auto& [code, value] : pairs)
-        text(code, value);
-    const ReadOne one(text.str());
-    EXPECT_TRUE(one.read);
-    const DimStyle style = DimStyle::makeStandard(0);
-    const mmObject attributes;
-    DxfBuildSettings settings;
-    settings.glyphs = &glyphTable();
-    return buildDxfDimension(one.geometry.dimension, attributes, &style, 0, settings);
-}
+using Pairs = DimensionPairs;
 
 struct LinearCase {
     const char* name;
@@ -78,7 +62,7 @@ TEST(DxfDimensionRead, LinearLinesRunAtTheRecordsRotation)
     };
     for (const LinearCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto d = readAndBuild(c.pairs);
+        const auto d = readAndBuildDimension(c.pairs);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->dimText.text, c.text);
         ASSERT_EQ(d->dimLine.vertices.count, 2);
@@ -105,7 +89,7 @@ TEST(DxfDimensionRead, LinearLinesRunAtTheRecordsRotation)
 // The same record keeps its dimension line through point 10.
 TEST(DxfDimensionRead, LineGoesThroughPointTen)
 {
-    const auto d = readAndBuild(
+    const auto d = readAndBuildDimension(
         {{70, "32"}, {10, "-21"}, {20, "-30"}, {13, "-21"}, {23, "0"}, {14, "21"}, {24, "0"}});
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dimLine.vertices[0].x, 21.0);
@@ -149,7 +133,7 @@ TEST(DxfDimensionRead, TextsReplaceTheirBracketsWithTheMeasurement)
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto d = readAndBuild(c.pairs);
+        const auto d = readAndBuildDimension(c.pairs);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->dimText.text, c.shown);
         EXPECT_EQ(d->textOverride, c.kept);
@@ -164,7 +148,7 @@ TEST(DxfDimensionRead, UserPlacedTextIsKept)
         return mmPoint((d.dimText.extent.minX + d.dimText.extent.maxX) / 2.0,
                        (d.dimText.extent.minY + d.dimText.extent.maxY) / 2.0, 0.0);
     };
-    const auto placed = readAndBuild({{70, "160"}, {10, "21"}, {20, "-30"}, {13, "-21"}, {23, "0"}, {14, "21"},
+    const auto placed = readAndBuildDimension({{70, "160"}, {10, "21"}, {20, "-30"}, {13, "-21"}, {23, "0"}, {14, "21"},
                                       {24, "0"}, {11, "35"}, {21, "-45"}});
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(placed->userTextPosition);
@@ -174,7 +158,7 @@ TEST(DxfDimensionRead, UserPlacedTextIsKept)
     EXPECT_NEAR(middleOf(*placed).y, -45.0, 0.3);
     EXPECT_EQ(placed->dimText.text, L"42");
 
-    const auto computed = readAndBuild({{70, "32"}, {10, "21"}, {20, "-30"}, {13, "-21"}, {23, "0"}, {14, "21"},
+    const auto computed = readAndBuildDimension({{70, "32"}, {10, "21"}, {20, "-30"}, {13, "-21"}, {23, "0"}, {14, "21"},
                                         {24, "0"}, {11, "35"}, {21, "-45"}});
     ASSERT_NE(computed, nullptr);
     EXPECT_FALSE(computed->userTextPosition);
@@ -183,7 +167,7 @@ TEST(DxfDimensionRead, UserPlacedTextIsKept)
     EXPECT_NEAR(middleOf(*computed).x, 35.0, 0.3);
     EXPECT_NEAR(middleOf(*computed).y, -45.0, 0.3);
 
-    const auto radius = readAndBuild({{70, "164"}, {10, "0"}, {20, "0"}, {15, "5"}, {25, "0"}, {11, "20"}, {21, "10"}});
+    const auto radius = readAndBuildDimension({{70, "164"}, {10, "0"}, {20, "0"}, {15, "5"}, {25, "0"}, {11, "20"}, {21, "10"}});
     ASSERT_NE(radius, nullptr);
     EXPECT_EQ(radius->P6.x, 20.0);
     EXPECT_EQ(radius->P6.y, 10.0);
