@@ -146,6 +146,8 @@ bool CTarvexApp::InitInstance()
     mainFrame_->commandPaneVisible = mainFrame_->commandPane && !mainFrame_->commandPane->isHidden();
     mainFrame_->blockExplorerPaneVisible =
         mainFrame_->blockExplorerPane && !mainFrame_->blockExplorerPane->isHidden();
+    // The ribbon's pane boxes show the restored panes at once, not at the next update tick.
+    mainFrame_->updateCommandStates();
 
     opensDrawingAtStart_ = false;
     const CommandLineInfo commandLine = parseCommandLine(arguments_);
