@@ -1,6 +1,7 @@
 #pragma once
 
 // The first drawing's view in the running program, ready for the user's keys.
+#include "../app_fixture.h"
 #include "wait_for.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -9,6 +10,9 @@
 #include "render_state.h"
 
 #include <QMdiArea>
+
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +62,19 @@ inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
     widget->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == widget; }));
+}
+
+// Starts the program on a drawing file written from dxf and waits until its
+// first view has drawn in a GL widget of a usable size; run it under
+// ASSERT_NO_FATAL_FAILURE.
+inline void startOnShownDrawing(AppFixture& run, const std::string& name, const std::string& dxf, FirstView& first,
+                                DrawingViewWidget*& widget)
+{
+    const std::string path = run.files.file(name);
+    std::ofstream(path) << dxf;
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(run.app->mainFrame(), first));
+    widget = qobject_cast<DrawingViewWidget*>(first.widget);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
 }

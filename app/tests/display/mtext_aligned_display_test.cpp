@@ -2,6 +2,7 @@
 // opened from a file in the running program: every line is centred on, or
 // ends at, the insertion point.
 #include "../app_fixture.h"
+#include "first_view.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "light_pixels.h"
@@ -44,14 +45,9 @@ TEST(MTextAlignedOnScreen, LinesCentreOnOrEndAtTheInsertionPoint)
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string path = run.files.file("aligned.dxf");
-    std::ofstream(path) << alignedTextsDxf();
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(run.app->mainFrame(), first));
-    auto* widget = qobject_cast<DrawingViewWidget*>(first.widget);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
+    DrawingViewWidget* widget = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "aligned.dxf", alignedTextsDxf(), first, widget));
 
     first.view->zoomWindow(-80.0, -70.0, 80.0, 10.0, 0);
     first.view->requestRegen();

@@ -1,6 +1,7 @@
 // A multi-line text with a reference width, opened from a file in the running
 // program, is drawn wrapped within that width.
 #include "../app_fixture.h"
+#include "first_view.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "light_pixels.h"
@@ -37,14 +38,9 @@ TEST(MTextWrapOnScreen, WrappedTextStaysWithinItsWidth)
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string path = run.files.file("wrapped.dxf");
-    std::ofstream(path) << wrappedTextDxf();
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(run.app->mainFrame(), first));
-    auto* widget = qobject_cast<DrawingViewWidget*>(first.widget);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
+    DrawingViewWidget* widget = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "wrapped.dxf", wrappedTextDxf(), first, widget));
 
     const mmMText* text = nullptr;
     for (const EntityPtr& entity : first.child->drawing.model.entities)

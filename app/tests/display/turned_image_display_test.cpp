@@ -1,6 +1,7 @@
 // A raster image a file places turned a quarter turn, opened in the running
 // program: its picture is shown turned about its insertion point.
 #include "../app_fixture.h"
+#include "first_view.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "drawing_data.h"
@@ -51,14 +52,9 @@ TEST(TurnedImageOnScreen, APictureTurnedAQuarterIsShownTurned)
     picture.setPixel(0, 0, qRgb(230, 20, 20));
     picture.setPixel(1, 0, qRgb(20, 20, 230));
     ASSERT_TRUE(picture.save(QString::fromStdString(run.files.file("turned.bmp")), "BMP"));
-    const std::string path = run.files.file("turned.dxf");
-    std::ofstream(path) << turnedImageDxf();
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(run.app->mainFrame(), first));
-    auto* widget = qobject_cast<DrawingViewWidget*>(first.widget);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
+    DrawingViewWidget* widget = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "turned.dxf", turnedImageDxf(), first, widget));
     ASSERT_EQ(first.child->drawing.model.entities.size(), 1u);
     const auto* image = dynamic_cast<const GLTexture*>(first.child->drawing.model.entities.front().get());
     ASSERT_NE(image, nullptr);
