@@ -8,7 +8,9 @@
 #include "linetype_table.h"
 #include "object.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -229,6 +231,160 @@ CarriedRecord leaderRecord(const DwgObject& object, const DwgLeader& leader, Dwg
     return record;
 }
 
+// A multiline of the file's "Standard" style, the only one a save writes;
+// one of another style is not carried.
+bool mlineRecord(const DwgObject& object, const DwgMline& mline, DwgConvertContext& c, CarriedRecord& record)
+{
+    const DwgMlineStyle* style = c.dwg.findAs<DwgMlineStyle>(mline.style);
+    if (!style || !blockNamesEqualIgnoringCase(style->name, L"Standard"))
+        return false;
+    record = startRecord(object, "MLINE", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbMline");
+    p.text(2, style->name);
+    p.integer(340, 1); // any style reference: the save names its own "Standard"
+    p.real(40, mline.scale);
+    p.integer(70, mline.justification);
+    p.integer(71, mline.flags);
+    p.integer(72, static_cast<long long>(mline.vertices.size()));
+    p.integer(73, mline.linesInStyle);
+    p.point(10, mline.basePoint);
+    p.point(210, object.entity.extrusion);
+    std::size_t count = 0;
+    std::size_t value = 0;
+    for (const DwgMlineVertex& vertex : mline.vertices) {
+        p.point(11, vertex.point);
+        p.point(12, vertex.direction);
+        p.point(13, vertex.miter);
+        for (int line = 0; line < mline.linesInStyle; ++line) {
+            for (const int code : {74, 75}) {
+                const std::int16_t n = mline.parameterCounts[count++];
+                p.integer(code, n);
+                for (std::int16_t i = 0; i < n; ++i)
+                    p.real(code == 74 ? 41 : 42, mline.parameters[value++]);
+            }
+        }
+    }
+    return true;
+}
+
+// The SAT text a line per group 1 pair, a line longer than a DXF value
+// holds going on in group 3 pairs. Spaces at a line's end separate no
+// tokens and are left out, as a DXF value would lose them.
+void addSatLines(PairWriter& p, const std::string& sat)
+{
+    constexpr std::size_t kValueLength = 255;
+    std::size_t start = 0;
+    while (start < sat.size()) {
+        const std::size_t end = std::min(sat.find('\n', start), sat.size());
+        std::size_t lineEnd = end;
+        while (lineEnd > start && (sat[lineEnd - 1] == ' ' || sat[lineEnd - 1] == '\r'))
+            --lineEnd;
+        int code = 1;
+        std::size_t at = start;
+        do {
+            const std::size_t n = std::min(kValueLength, lineEnd - at);
+            std::wstring value(n, L' ');
+            for (std::size_t i = 0; i < n; ++i)
+                value[i] = static_cast<unsigned char>(sat[at + i]);
+            p.text(code, value);
+            at += n;
+            code = 3;
+        } while (at < lineEnd);
+        start = end + 1;
+    }
+}
+
+CarriedRecord modelerRecord(const DwgObject& object, const DwgModelerGeometry& geometry, DwgConvertContext& c)
+{
+    const std::string_view kind =
+        object.type == DwgTypeRegion ? "REGION" : object.type == DwgType3dSolid ? "3DSOLID" : "BODY";
+    CarriedRecord record = startRecord(object, kind, c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbModelerGeometry");
+    p.integer(70, 1);
+    if (!geometry.empty)
+        addSatLines(p, geometry.sat);
+    return record;
+}
+
+CarriedRecord wipeoutRecord(const DwgObject& object, const DwgWipeout& wipeout, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "WIPEOUT", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbWipeout");
+    p.integer(90, wipeout.classVersion);
+    p.point(10, wipeout.insertion);
+    p.point(11, wipeout.uVector);
+    p.point(12, wipeout.vVector);
+    p.real(13, wipeout.size.x);
+    p.real(23, wipeout.size.y);
+    p.integer(340, 0);
+    p.integer(70, wipeout.displayFlags);
+    p.integer(280, wipeout.clipping ? 1 : 0);
+    p.integer(281, wipeout.brightness);
+    p.integer(282, wipeout.contrast);
+    p.integer(283, wipeout.fade);
+    p.integer(360, 0);
+    p.integer(71, wipeout.clipType);
+    // A polygon is written closed, its first point again at its end.
+    const std::vector<DwgPoint2>& clip = wipeout.clip;
+    const bool closing = wipeout.clipType != 1 && !clip.empty() &&
+                         (clip.front().x != clip.back().x || clip.front().y != clip.back().y);
+    p.integer(91, static_cast<long long>(clip.size() + (closing ? 1 : 0)));
+    for (std::size_t i = 0; i < clip.size() + (closing ? 1 : 0); ++i) {
+        p.real(14, clip[i % clip.size()].x);
+        p.real(24, clip[i % clip.size()].y);
+    }
+    return record;
+}
+
+// The OLE data begins with two bytes and the frame's four corners from the
+// upper left one clockwise, each three doubles; false when it is shorter.
+bool oleCorner(const std::string& data, int index, DwgPoint3& corner)
+{
+    const std::size_t at = 2 + static_cast<std::size_t>(index) * 3 * sizeof(double);
+    if (data.size() < at + 3 * sizeof(double))
+        return false;
+    double xyz[3];
+    std::memcpy(xyz, data.data() + at, sizeof xyz);
+    corner = {xyz[0], xyz[1], xyz[2]};
+    return true;
+}
+
+bool oleFrameRecord(const DwgObject& object, const DwgOleFrame& frame, DwgConvertContext& c, CarriedRecord& record)
+{
+    DwgPoint3 upperLeft, lowerRight;
+    if (!oleCorner(frame.data, 0, upperLeft) || !oleCorner(frame.data, 2, lowerRight))
+        return false;
+    record = startRecord(object, "OLE2FRAME", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbOle2Frame");
+    p.integer(70, 2);
+    p.text(3, L"OLE");
+    p.point(10, upperLeft);
+    p.point(11, lowerRight);
+    p.integer(71, frame.type);
+    p.integer(72, frame.tileMode);
+    p.integer(73, frame.lockAspect);
+    p.integer(90, static_cast<long long>(frame.data.size()));
+    // 127 bytes a line, as two hexadecimal digits each.
+    constexpr std::size_t kBytesPerLine = 127;
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    for (std::size_t at = 0; at < frame.data.size(); at += kBytesPerLine) {
+        const std::size_t n = std::min(kBytesPerLine, frame.data.size() - at);
+        std::wstring line(2 * n, L'0');
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(frame.data[at + i]);
+            line[2 * i] = kHex[byte >> 4];
+            line[2 * i + 1] = kHex[byte & 15];
+        }
+        p.text(310, line);
+    }
+    p.text(1, L"OLE");
+    return true;
+}
+
 // The place entities go to, as importDwgEntity adds them, and the id of the
 // last one there (-1 before the first).
 struct Place {
@@ -279,7 +435,14 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
         record = toleranceRecord(object, *tolerance, c);
     else if (const DwgLeader* leader = object.as<DwgLeader>())
         record = leaderRecord(object, *leader, c);
-    else
+    else if (const DwgModelerGeometry* geometry = object.as<DwgModelerGeometry>())
+        record = modelerRecord(object, *geometry, c);
+    else if (const DwgWipeout* wipeout = object.as<DwgWipeout>())
+        record = wipeoutRecord(object, *wipeout, c);
+    else if (const DwgOleFrame* frame = object.as<DwgOleFrame>()) {
+        if (!oleFrameRecord(object, *frame, c, record))
+            return false;
+    } else if (const DwgMline* mline = object.as<DwgMline>(); !mline || !mlineRecord(object, *mline, c, record))
         return false;
     const Place place = placeOf(c, block);
     record.afterId = place.lastId;

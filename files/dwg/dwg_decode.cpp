@@ -126,6 +126,20 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeTolerance:
         decodeInto<DwgTolerance>(object, [&](DwgTolerance& r) { return decodeDwgTolerance(s, c, r); });
         return true;
+    case DwgTypeMline:
+        decodeInto<DwgMline>(object, [&](DwgMline& r) { return decodeDwgMline(s, c, r); });
+        return true;
+    case DwgTypeRegion:
+    case DwgType3dSolid:
+    case DwgTypeBody:
+        decodeInto<DwgModelerGeometry>(object, [&](DwgModelerGeometry& r) { return decodeDwgModelerGeometry(s, r); });
+        return true;
+    case DwgTypeWipeout:
+        decodeInto<DwgWipeout>(object, [&](DwgWipeout& r) { return decodeDwgWipeout(s, r); });
+        return true;
+    case DwgTypeOle2Frame:
+        decodeInto<DwgOleFrame>(object, [&](DwgOleFrame& r) { return decodeDwgOleFrame(s, r); });
+        return true;
     default:
         return true;
     }
@@ -162,6 +176,10 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeDbColor:
         // Without it an entity of the colour keeps its palette index.
         decodeInto<DwgBookColor>(object, [&](DwgBookColor& r) { return decodeDwgBookColor(s, r); });
+        return true;
+    case DwgTypeMlineStyle:
+        // Without its name the multilines of the style are not read.
+        decodeInto<DwgMlineStyle>(object, [&](DwgMlineStyle& r) { return decodeDwgMlineStyle(s, r); });
         return true;
     default:
         return true;

@@ -139,10 +139,10 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"LWPOLYLINE", DwgTypeLwPolyline},    {"HATCH", DwgTypeHatch},
         {"XRECORD", DwgTypeXRecord},          {"ACDBPLACEHOLDER", DwgTypePlaceholder},
         {"LAYOUT", DwgTypeLayout},            {"OLE2FRAME", DwgTypeOle2Frame},
-        {"GROUP", 72},                        {"MLINESTYLE", 73},
+        {"GROUP", 72},                        {"MLINESTYLE", DwgTypeMlineStyle},
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
-        {"DBCOLOR", DwgTypeDbColor},
+        {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -50,10 +50,14 @@ enum DwgObjectType : int {
     DwgTypeViewport = 34,
     DwgTypeEllipse = 35,
     DwgTypeSpline = 36,
+    DwgTypeRegion = 37,
+    DwgType3dSolid = 38,
+    DwgTypeBody = 39,
     DwgTypeRay = 40,
     DwgTypeXline = 41,
     DwgTypeLeader = 45,
     DwgTypeTolerance = 46,
+    DwgTypeMline = 47,
     DwgTypeDictionary = 42,
     DwgTypeMText = 44,
     DwgTypeBlockControl = 48,
@@ -66,6 +70,7 @@ enum DwgObjectType : int {
     DwgTypeLinetype = 57,
     DwgTypeDimStyleControl = 68,
     DwgTypeDimStyle = 69,
+    DwgTypeMlineStyle = 73,
     DwgTypeOle2Frame = 74,
     DwgTypeLwPolyline = 77,
     DwgTypeHatch = 78,
@@ -80,6 +85,7 @@ enum DwgObjectType : int {
     DwgTypeImage = 0x10000,
     DwgTypeImageDef = 0x10001,
     DwgTypeDbColor = 0x10002,
+    DwgTypeWipeout = 0x10003,
 };
 
 // One entry of the CLASSES section.

@@ -118,6 +118,65 @@ struct DwgLeader {
     DwgHandle dimStyle = 0;          // 3, by name
 };
 
+// MLINE (47): per vertex its point, segment direction and miter direction,
+// and per element of the style the DXF 74/41 and 75/42 parameter lists.
+struct DwgMlineVertex {
+    DwgPoint3 point;     // 11
+    DwgPoint3 direction; // 12
+    DwgPoint3 miter;     // 13
+};
+
+struct DwgMline {
+    double scale = 1.0;              // 40
+    std::uint8_t justification = 0; // 70
+    std::int16_t flags = 0;          // 71: 1 has vertices, 2 closed, 4 and 8 caps suppressed
+    std::uint8_t linesInStyle = 0;   // 73
+    DwgPoint3 basePoint;             // 10
+    std::vector<DwgMlineVertex> vertices;
+    // For each vertex, for each element: the count of segment parameters,
+    // then of area fill parameters; the parameters in the same order.
+    std::vector<std::int16_t> parameterCounts;
+    std::vector<double> parameters;
+    DwgHandle style = 0; // the MLINESTYLE
+};
+
+// MLINESTYLE (73): only its name is read.
+struct DwgMlineStyle {
+    std::wstring name;
+};
+
+// REGION (37), 3DSOLID (38) and BODY (39): the modeler data as the
+// file stores it, the SAT text with each character above a space
+// encoded as 159 minus itself (as DXF group 1 also holds it).
+struct DwgModelerGeometry {
+    bool empty = true;
+    std::string sat;
+};
+
+// OLE2FRAME (74): the OLE object's data as stored.
+struct DwgOleFrame {
+    std::int16_t type = 2;        // 71: 1 link, 2 embedded, 3 static
+    std::int16_t tileMode = 0;    // 72: 0 model space, 1 paper space (R2000 and later)
+    std::uint8_t lockAspect = 0;  // 73 (R2000 and later)
+    std::string data;             // 310
+};
+
+// WIPEOUT (a class type): an image frame without an image.
+struct DwgWipeout {
+    std::int32_t classVersion = 0;  // 90
+    DwgPoint3 insertion;            // 10
+    DwgPoint3 uVector;              // 11
+    DwgPoint3 vVector;              // 12
+    DwgPoint2 size;                 // 13
+    std::int16_t displayFlags = 0;  // 70
+    bool clipping = false;          // 280
+    std::uint8_t brightness = 50;   // 281
+    std::uint8_t contrast = 50;     // 282
+    std::uint8_t fade = 0;          // 283
+    std::int16_t clipType = 1;      // 71: 1 rectangle (two corners), 2 polygon
+    std::vector<DwgPoint2> clip;    // 14, 24
+};
+
 // INSERT (7).
 struct DwgInsert {
     DwgPoint3 insertion;      // 10, 20, 30
@@ -527,7 +586,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgPolyline3D, DwgPolyface, DwgPolyMesh, DwgVertex3D, DwgFaceVertices,
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
-                                   DwgTolerance, DwgLeader>;
+                                   DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
+                                   DwgModelerGeometry, DwgWipeout, DwgOleFrame>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
