@@ -385,6 +385,35 @@ bool oleFrameRecord(const DwgObject& object, const DwgOleFrame& frame, DwgConver
     return true;
 }
 
+CarriedRecord lightRecord(const DwgObject& object, const DwgLight& light, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "LIGHT", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbLight");
+    p.integer(90, light.classVersion);
+    p.text(1, light.name);
+    p.integer(70, light.type);
+    p.integer(290, light.on ? 1 : 0);
+    p.integer(63, light.colorIndex);
+    if (light.hasRgb)
+        p.integer(421, light.rgb);
+    p.integer(291, light.plotGlyph ? 1 : 0);
+    p.real(40, light.intensity);
+    p.point(10, light.position);
+    p.point(11, light.target);
+    p.integer(72, light.attenuationType);
+    p.integer(292, light.useAttenuationLimits ? 1 : 0);
+    p.real(41, light.attenuationStart);
+    p.real(42, light.attenuationEnd);
+    p.real(50, degrees(light.hotspotAngle));
+    p.real(51, degrees(light.falloffAngle));
+    p.integer(293, light.castShadows ? 1 : 0);
+    p.integer(73, light.shadowType);
+    p.integer(91, light.shadowMapSize);
+    p.integer(280, light.shadowMapSoftness);
+    return record;
+}
+
 // The place entities go to, as importDwgEntity adds them, and the id of the
 // last one there (-1 before the first).
 struct Place {
@@ -439,6 +468,8 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
         record = modelerRecord(object, *geometry, c);
     else if (const DwgWipeout* wipeout = object.as<DwgWipeout>())
         record = wipeoutRecord(object, *wipeout, c);
+    else if (const DwgLight* light = object.as<DwgLight>())
+        record = lightRecord(object, *light, c);
     else if (const DwgOleFrame* frame = object.as<DwgOleFrame>()) {
         if (!oleFrameRecord(object, *frame, c, record))
             return false;

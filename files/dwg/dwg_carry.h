@@ -7,13 +7,13 @@ class mmBlock;
 
 // The DWG side of carrying what the drawing does not build: ATTDEF, SOLID,
 // TRACE, RAY, XLINE, TOLERANCE, LEADER, MLINE (of the "Standard" style),
-// REGION, 3DSOLID and BODY of SAT data, WIPEOUT and OLE2FRAME (and the
-// ATTRIBs of an INSERT with
-// their SEQEND) are put into the DXF group pairs the DXF reader keeps for
-// them and added to drawing.carried in their place (the block, else the
-// context's layout, else model space) after the entity last added there, so
-// that a save writes them back as it writes those of a DXF file. A linetype
-// named by handle is not read: such a record goes by layer.
+// REGION, 3DSOLID and BODY of SAT data, WIPEOUT, OLE2FRAME and LIGHT (and
+// the ATTRIBs of an INSERT with their SEQEND) are put into the DXF group
+// pairs the DXF reader keeps for them and added to drawing.carried in their
+// place (the block, else the context's layout, else model space) after the
+// entity last added there, so that a save writes them back as it writes
+// those of a DXF file. A linetype named by handle is not read: such a
+// record goes by layer.
 
 // Carries the entity when its kind is one of those and it decoded; false
 // leaves it to be counted as not read.

@@ -140,6 +140,9 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeOle2Frame:
         decodeInto<DwgOleFrame>(object, [&](DwgOleFrame& r) { return decodeDwgOleFrame(s, r); });
         return true;
+    case DwgTypeLight:
+        decodeInto<DwgLight>(object, [&](DwgLight& r) { return decodeDwgLight(s, r); });
+        return true;
     default:
         return true;
     }

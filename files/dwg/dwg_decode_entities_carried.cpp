@@ -131,3 +131,32 @@ bool decodeDwgOleFrame(DwgObjectStreams& streams, DwgOleFrame& frame)
         frame.lockAspect = d.readRC();
     return d.ok();
 }
+
+bool decodeDwgLight(DwgObjectStreams& streams, DwgLight& light)
+{
+    DwgBitReader& d = streams.data;
+    light.classVersion = d.readBL();
+    light.name = d.readTV();
+    light.type = d.readBL();
+    light.on = d.readBit() == 1;
+    // R2004 keeps an index colour in the low byte of the colour value.
+    const DwgColor color = d.readCMC();
+    light.colorIndex = (color.rgb >> 24) == 0xC3 ? static_cast<std::int16_t>(color.rgb & 0xFF) : color.index;
+    light.hasRgb = color.hasRgb;
+    light.rgb = color.rgb & 0xFFFFFF;
+    light.plotGlyph = d.readBit() == 1;
+    light.intensity = d.readBD();
+    light.position = d.read3BD();
+    light.target = d.read3BD();
+    light.attenuationType = d.readBL();
+    light.useAttenuationLimits = d.readBit() == 1;
+    light.attenuationStart = d.readBD();
+    light.attenuationEnd = d.readBD();
+    light.hotspotAngle = d.readBD();
+    light.falloffAngle = d.readBD();
+    light.castShadows = d.readBit() == 1;
+    light.shadowType = d.readBL();
+    light.shadowMapSize = d.readBS();
+    light.shadowMapSoftness = d.readRC();
+    return d.ok();
+}

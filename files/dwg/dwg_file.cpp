@@ -143,6 +143,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
+        {"LIGHT", DwgTypeLight},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

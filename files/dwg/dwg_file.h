@@ -86,6 +86,7 @@ enum DwgObjectType : int {
     DwgTypeImageDef = 0x10001,
     DwgTypeDbColor = 0x10002,
     DwgTypeWipeout = 0x10003,
+    DwgTypeLight = 0x10004,
 };
 
 // One entry of the CLASSES section.

@@ -161,6 +161,31 @@ struct DwgOleFrame {
     std::string data;             // 310
 };
 
+// LIGHT (a class type). Angles in radians.
+struct DwgLight {
+    std::int32_t classVersion = 0;     // 90
+    std::wstring name;                 // 1
+    std::int32_t type = 0;             // 70: 1 distant, 2 point, 3 spot
+    bool on = true;                    // 290
+    std::int16_t colorIndex = 7;       // 63
+    bool hasRgb = false;
+    std::uint32_t rgb = 0;             // 0xRRGGBB when hasRgb
+    bool plotGlyph = false;            // 291
+    double intensity = 1.0;            // 40
+    DwgPoint3 position;                // 10
+    DwgPoint3 target;                  // 11
+    std::int32_t attenuationType = 0;  // 72
+    bool useAttenuationLimits = false; // 292
+    double attenuationStart = 0.0;     // 41
+    double attenuationEnd = 0.0;       // 42
+    double hotspotAngle = 0.0;         // 50
+    double falloffAngle = 0.0;         // 51
+    bool castShadows = true;           // 293
+    std::int32_t shadowType = 0;       // 73
+    std::int16_t shadowMapSize = 0;    // 91
+    std::uint8_t shadowMapSoftness = 0; // 280
+};
+
 // WIPEOUT (a class type): an image frame without an image.
 struct DwgWipeout {
     std::int32_t classVersion = 0;  // 90
@@ -587,7 +612,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
-                                   DwgModelerGeometry, DwgWipeout, DwgOleFrame>;
+                                   DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -61,6 +61,7 @@ struct Exception {
 const Exception kExceptions[] = {
     {"libredwg/2004/Leader.dwg", "IMAGE", "transparency", "images keep only their placement and definition"},
     {"*", "3DFACE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
+    {"libredwg/example_2004.dwg", "3DSOLID", "count", "the DWG file holds the modeler data in binary form, which an R2000 DXF cannot hold: dropped and counted on open"},
     {"*", "3DSOLID", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "ACAD_PROXY_ENTITY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "ACAD_TABLE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
@@ -132,8 +133,7 @@ const Exception kExceptions[] = {
     {"libredwg/2000/TS1.dwg", "LEADER", "text_width", "the DXF twin leaves out the annotation box the DWG file holds"},
     {"libredwg/r14/Leader.dwg", "LEADER", "text_width", "the DXF twin gives another annotation width than the DWG file holds"},
     {"libredwg/2004/Leader.dwg", "LEADER", "transparency", "the transparency of a carried DWG entity is not read"},
-    {"libredwg/example_2000.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/example_2004.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_2000.dwg", "LIGHT", "version", "the twin writes the light's colour in a second group 90, which ezdxf reads as the version"},
     {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"qcad/example00.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
@@ -154,7 +154,6 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/floorplan.dxf", "LWPOLYLINE", "points", "polyline widths and elevation are not kept"},
-    {"*", "MLINE", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r13.dwg", "MTEXT", "attachment_point", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"libredwg/example_r13.dwg", "MTEXT", "char_height", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"libredwg/example_r13.dwg", "MTEXT", "colour", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
@@ -173,7 +172,6 @@ const Exception kExceptions[] = {
     {"*", "MTEXT", "transparency", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"*", "MTEXT", "width", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"*", "MULTILEADER", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"libredwg/2000/TS1.dwg", "OLE2FRAME", "count", "DWG import reads no such entity or carries none"},
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"netdxf/sample.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
@@ -185,7 +183,7 @@ const Exception kExceptions[] = {
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "POLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
-    {"*", "REGION", "count", "DWG import reads no such entity or carries none"},
+    {"libredwg/example_2004.dwg", "REGION", "count", "the DWG file holds the modeler data in binary form, which an R2000 DXF cannot hold: dropped and counted on open"},
     {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"libredwg/example_r13.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
@@ -207,7 +205,6 @@ const Exception kExceptions[] = {
     {"*", "TEXT", "style", "text styles are not kept: written as Standard"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"*", "VIEWPORT", "count", "viewports are written from the view the model holds; the sheet's own one is made anew"},
-    {"*", "WIPEOUT", "count", "DWG import reads no such entity or carries none"},
 };
 // clang-format on
 

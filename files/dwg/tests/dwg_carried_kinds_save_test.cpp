@@ -1,7 +1,8 @@
-// The MLINEs, WIPEOUTs, REGIONs, 3DSOLIDs and OLE2FRAMEs of a DWG file come
-// through a save as the DXF twin of the same drawing holds them: in model
-// space in the same order, on their layers, with their vertices, clip
-// boundaries, modeler data and OLE data, as ezdxf reads both files.
+// The MLINEs, WIPEOUTs, REGIONs, 3DSOLIDs, OLE2FRAMEs and LIGHTs of a DWG
+// file come through a save as the DXF twin of the same drawing holds them:
+// in model space in the same order, on their layers, with their vertices,
+// clip boundaries, modeler data, OLE data and light values, as ezdxf reads
+// both files.
 
 #include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
@@ -20,9 +21,12 @@ namespace fs = std::filesystem;
 // anew: its header names that program, and its reals have other digits.
 // So SAT lines are compared from the fourth on, reals to 9 digits. The
 // second argument says how modeler entities are shown: "sat" with their
-// data, "kind" by kind and layer only (the twin holds them in a later
-// modeler version), "none" not at all (the DWG file holds binary data,
-// which a DXF of this release cannot hold).
+// data, "kind" by kind and layer only, and no LIGHT (the twin of an R13 or
+// R14 file holds them in a later modeler version and leaves the light
+// out), "none" not at all (the DWG file holds binary data, which a DXF of
+// this release cannot hold). A LIGHT's version is left out:
+// the R2000 twin writes its colour in a second group 90, which ezdxf reads
+// as the version.
 const char* const kShow = R"PY(
 import sys, hashlib, ezdxf
 def r(v):
@@ -36,9 +40,9 @@ doc = ezdxf.readfile(sys.argv[1])
 modeler = sys.argv[2]
 for e in doc.modelspace():
     t = e.dxftype()
-    if t not in ("MLINE", "WIPEOUT", "REGION", "3DSOLID", "BODY", "OLE2FRAME"):
+    if t not in ("MLINE", "WIPEOUT", "REGION", "3DSOLID", "BODY", "OLE2FRAME", "LIGHT"):
         continue
-    if t in ("REGION", "3DSOLID", "BODY") and modeler == "none":
+    if t in ("REGION", "3DSOLID", "BODY") and modeler == "none" or t == "LIGHT" and modeler == "kind":
         continue
     line = [t, e.dxf.layer.upper(), e.dxf.get("color", 256)]
     if t == "MLINE":
@@ -51,6 +55,9 @@ for e in doc.modelspace():
         line += [(t.code, r(t.value) if isinstance(t.value, tuple) else t.value)
                  for t in e.acdb_ole2frame if t.code != 310]
         line += [hashlib.md5(e.binary_data()).hexdigest()]
+    elif t == "LIGHT":
+        line += [(k, r(v) if hasattr(v, "x") else v) for k, v in sorted(e.dxfattribs().items())
+                 if k not in ("handle", "owner", "layer", "version")]
     elif modeler == "sat":
         body = "\n".join(" ".join(g(x) for x in l.split()) for l in e.sat[3:])
         line += [len(e.sat), hashlib.md5(body.encode()).hexdigest()]
