@@ -414,6 +414,30 @@ CarriedRecord lightRecord(const DwgObject& object, const DwgLight& light, DwgCon
     return record;
 }
 
+CarriedRecord meshRecord(const DwgObject& object, const DwgMesh& mesh, DwgConvertContext& c)
+{
+    CarriedRecord record = startRecord(object, "MESH", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbSubDMesh");
+    p.integer(71, mesh.version);
+    p.integer(72, mesh.blendCrease ? 1 : 0);
+    p.integer(91, mesh.subdivisionLevel);
+    p.integer(92, static_cast<long long>(mesh.vertices.size()));
+    for (const DwgPoint3& vertex : mesh.vertices)
+        p.point(10, vertex);
+    p.integer(93, static_cast<long long>(mesh.faceList.size()));
+    for (const std::int32_t value : mesh.faceList)
+        p.integer(90, value);
+    p.integer(94, static_cast<long long>(mesh.edges.size() / 2));
+    for (const std::int32_t value : mesh.edges)
+        p.integer(90, value);
+    p.integer(95, static_cast<long long>(mesh.creases.size()));
+    for (const double crease : mesh.creases)
+        p.real(140, crease);
+    p.integer(90, 0); // no overridden subentity properties
+    return record;
+}
+
 // The place entities go to, as importDwgEntity adds them, and the id of the
 // last one there (-1 before the first).
 struct Place {
@@ -470,6 +494,8 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
         record = wipeoutRecord(object, *wipeout, c);
     else if (const DwgLight* light = object.as<DwgLight>())
         record = lightRecord(object, *light, c);
+    else if (const DwgMesh* mesh = object.as<DwgMesh>())
+        record = meshRecord(object, *mesh, c);
     else if (const DwgOleFrame* frame = object.as<DwgOleFrame>()) {
         if (!oleFrameRecord(object, *frame, c, record))
             return false;

@@ -143,6 +143,9 @@ bool decodeEntityData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeLight:
         decodeInto<DwgLight>(object, [&](DwgLight& r) { return decodeDwgLight(s, r); });
         return true;
+    case DwgTypeMesh:
+        decodeInto<DwgMesh>(object, [&](DwgMesh& r) { return decodeDwgMesh(s, r); });
+        return true;
     default:
         return true;
     }

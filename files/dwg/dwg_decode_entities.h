@@ -58,13 +58,14 @@ bool decodeDwgDimension(DwgObjectStreams& streams, int type, DwgEntityCommon& co
 
 // dwg_decode_entities_carried.cpp: MLINE and its style's name, REGION,
 // 3DSOLID and BODY (false for modeler data that is not SAT text), WIPEOUT,
-// OLE2FRAME and LIGHT.
+// OLE2FRAME, LIGHT and MESH.
 bool decodeDwgMline(DwgObjectStreams& streams, DwgEntityCommon& common, DwgMline& mline);
 bool decodeDwgMlineStyle(DwgObjectStreams& streams, DwgMlineStyle& style);
 bool decodeDwgModelerGeometry(DwgObjectStreams& streams, DwgModelerGeometry& geometry);
 bool decodeDwgWipeout(DwgObjectStreams& streams, DwgWipeout& wipeout);
 bool decodeDwgOleFrame(DwgObjectStreams& streams, DwgOleFrame& frame);
 bool decodeDwgLight(DwgObjectStreams& streams, DwgLight& light);
+bool decodeDwgMesh(DwgObjectStreams& streams, DwgMesh& mesh);
 
 // dwg_decode_entities_hatch.cpp
 bool decodeDwgHatch(DwgObjectStreams& streams, DwgEntityCommon& common, DwgHatch& hatch);

@@ -25,6 +25,18 @@ bool readMlineParameters(DwgBitReader& d, DwgMline& mline)
     return d.ok();
 }
 
+// A list of BL values, its length first.
+bool readLongs(DwgBitReader& d, std::vector<std::int32_t>& values, int perItem)
+{
+    const int32_t count = d.readBL();
+    if (!countFits(d, static_cast<int64_t>(count) * perItem, kMinBitsBS))
+        return false;
+    values.resize(static_cast<std::size_t>(count) * perItem);
+    for (std::int32_t& value : values)
+        value = d.readBL();
+    return d.ok();
+}
+
 } // namespace
 
 bool decodeDwgMline(DwgObjectStreams& streams, DwgEntityCommon& common, DwgMline& mline)
@@ -158,5 +170,28 @@ bool decodeDwgLight(DwgObjectStreams& streams, DwgLight& light)
     light.shadowType = d.readBL();
     light.shadowMapSize = d.readBS();
     light.shadowMapSoftness = d.readRC();
+    return d.ok();
+}
+
+bool decodeDwgMesh(DwgObjectStreams& streams, DwgMesh& mesh)
+{
+    DwgBitReader& d = streams.data;
+    mesh.version = d.readBS();
+    mesh.blendCrease = d.readBit() == 1;
+    mesh.subdivisionLevel = d.readBL();
+    const int32_t vertexCount = d.readBL();
+    if (!countFits(d, vertexCount, kMinBits3BD))
+        return false;
+    mesh.vertices.reserve(static_cast<std::size_t>(vertexCount));
+    for (int32_t i = 0; i < vertexCount; ++i)
+        mesh.vertices.push_back(d.read3BD());
+    if (!readLongs(d, mesh.faceList, 1) || !readLongs(d, mesh.edges, 2))
+        return false;
+    const int32_t creaseCount = d.readBL();
+    if (!countFits(d, creaseCount, kMinBitsBS))
+        return false;
+    mesh.creases.reserve(static_cast<std::size_t>(creaseCount));
+    for (int32_t i = 0; i < creaseCount; ++i)
+        mesh.creases.push_back(d.readBD());
     return d.ok();
 }

@@ -143,7 +143,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
-        {"LIGHT", DwgTypeLight},
+        {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

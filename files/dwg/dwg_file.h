@@ -87,6 +87,7 @@ enum DwgObjectType : int {
     DwgTypeDbColor = 0x10002,
     DwgTypeWipeout = 0x10003,
     DwgTypeLight = 0x10004,
+    DwgTypeMesh = 0x10005,
 };
 
 // One entry of the CLASSES section.

@@ -186,6 +186,17 @@ struct DwgLight {
     std::uint8_t shadowMapSoftness = 0; // 280
 };
 
+// MESH (a class type): a subdivision mesh.
+struct DwgMesh {
+    std::int16_t version = 2;            // 71
+    bool blendCrease = false;            // 72
+    std::int32_t subdivisionLevel = 0;   // 91
+    std::vector<DwgPoint3> vertices;     // 10
+    std::vector<std::int32_t> faceList;  // 90 after 93: per face its vertex count, then the vertices
+    std::vector<std::int32_t> edges;     // 90 after 94: two vertices per edge
+    std::vector<double> creases;         // 140 after 95
+};
+
 // WIPEOUT (a class type): an image frame without an image.
 struct DwgWipeout {
     std::int32_t classVersion = 0;  // 90
@@ -612,7 +623,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgFace, DwgEllipse, DwgViewport, DwgImage, DwgImageDef, DwgLayout,
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
-                                   DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight>;
+                                   DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
+                                   DwgMesh>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

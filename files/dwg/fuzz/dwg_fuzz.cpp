@@ -2,9 +2,11 @@
 // opened as a whole file and every object's bits are read through. Other
 // inputs feed one reader directly: the first byte picks it, the second the
 // release, and the CRC frames the readers check are built around the rest,
-// so mutations reach past them.
+// so mutations reach past them; or one object decoder gets the rest split
+// into its data and handle streams.
 
 #include "dwg_bit_reader.h"
+#include "dwg_decode_entities.h"
 #include "dwg_decompress.h"
 #include "dwg_file.h"
 #include "dwg_sections.h"
@@ -110,6 +112,30 @@ std::vector<uint8_t> framedObjectMap(const uint8_t* data, std::size_t size)
     return map;
 }
 
+// The decoders of the kinds only carried, on data and handle streams cut
+// from the body at its first byte.
+void fuzzCarriedDecoder(unsigned which, DwgVersion version, const uint8_t* body, std::size_t size)
+{
+    if (size < 1)
+        return;
+    const std::size_t cut = 1 + (size - 1) * body[0] / 256;
+    DwgObjectStreams streams;
+    streams.version = version;
+    streams.self = 0x20;
+    streams.data = DwgBitReader(body + 1, cut - 1, version);
+    streams.handles = DwgBitReader(body + cut, size - cut, version);
+    DwgEntityCommon common;
+    switch (which % 7) {
+    case 0: { DwgMline r; decodeDwgMline(streams, common, r); break; }
+    case 1: { DwgMlineStyle r; decodeDwgMlineStyle(streams, r); break; }
+    case 2: { DwgModelerGeometry r; decodeDwgModelerGeometry(streams, r); break; }
+    case 3: { DwgWipeout r; decodeDwgWipeout(streams, r); break; }
+    case 4: { DwgOleFrame r; decodeDwgOleFrame(streams, r); break; }
+    case 5: { DwgLight r; decodeDwgLight(streams, r); break; }
+    default: { DwgMesh r; decodeDwgMesh(streams, r); break; }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -126,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     static DxfTextDecoder decoder;
     DwgSectionContext context{version, &decoder};
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: {
         std::vector<DwgClass> classes;
         readDwgClasses(framedSection(kDwgClassesSentinelStart, body, bodySize), context, classes);
@@ -153,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         dwgDecompressR2004(body, bodySize, 0x7400, out);
         break;
     }
+    case 4:
+        fuzzCarriedDecoder(data[0] / 6, version, body, bodySize);
+        break;
     default: {
         DwgBitReader reader(body, bodySize, version);
         reader.setTextDecoder(&decoder);

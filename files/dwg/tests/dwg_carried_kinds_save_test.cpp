@@ -1,8 +1,8 @@
-// The MLINEs, WIPEOUTs, REGIONs, 3DSOLIDs, OLE2FRAMEs and LIGHTs of a DWG
-// file come through a save as the DXF twin of the same drawing holds them:
-// in model space in the same order, on their layers, with their vertices,
-// clip boundaries, modeler data, OLE data and light values, as ezdxf reads
-// both files.
+// The MLINEs, WIPEOUTs, REGIONs, 3DSOLIDs, OLE2FRAMEs, LIGHTs and MESHes of
+// a DWG file come through a save as the DXF twin of the same drawing holds
+// them: in model space in the same order, on their layers, with their
+// vertices, clip boundaries, modeler data, OLE data, light values, faces and
+// edges, as ezdxf reads both files.
 
 #include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
@@ -40,7 +40,7 @@ doc = ezdxf.readfile(sys.argv[1])
 modeler = sys.argv[2]
 for e in doc.modelspace():
     t = e.dxftype()
-    if t not in ("MLINE", "WIPEOUT", "REGION", "3DSOLID", "BODY", "OLE2FRAME", "LIGHT"):
+    if t not in ("MLINE", "WIPEOUT", "REGION", "3DSOLID", "BODY", "OLE2FRAME", "LIGHT", "MESH"):
         continue
     if t in ("REGION", "3DSOLID", "BODY") and modeler == "none" or t == "LIGHT" and modeler == "kind":
         continue
@@ -55,6 +55,9 @@ for e in doc.modelspace():
         line += [(t.code, r(t.value) if isinstance(t.value, tuple) else t.value)
                  for t in e.acdb_ole2frame if t.code != 310]
         line += [hashlib.md5(e.binary_data()).hexdigest()]
+    elif t == "MESH":
+        line += [e.dxf.version, e.dxf.blend_crease, e.dxf.subdivision_levels, [r(v) for v in e.vertices],
+                 [list(f) for f in e.faces], [list(x) for x in e.edges], list(e.creases)]
     elif t == "LIGHT":
         line += [(k, r(v) if hasattr(v, "x") else v) for k, v in sorted(e.dxfattribs().items())
                  if k not in ("handle", "owner", "layer", "version")]

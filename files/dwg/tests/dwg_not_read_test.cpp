@@ -23,14 +23,14 @@ TEST(DwgNotRead, EveryKindNotReadIsCountedOnce)
     };
     // The counts are ezdxf's for the DXF twins, in model space and the
     // blocks that are not dimension blocks, less what is carried (ATTDEF,
-    // SOLID, RAY, XLINE, TOLERANCE, LEADER, MLINE, WIPEOUT, LIGHT, and REGION
-    // and 3DSOLID of SAT data: those of the R2004 file hold binary data) and
-    // the invisible lines, read as any other.
+    // SOLID, RAY, XLINE, TOLERANCE, LEADER, MLINE, WIPEOUT, LIGHT, MESH, and
+    // REGION and 3DSOLID of SAT data: those of the R2004 file hold binary
+    // data) and the invisible lines, read as any other.
     const Case cases[] = {
         {"libredwg/example_2000.dwg",
          "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER"},
         {"csharp-dwg-lib/sample_AC1018.dwg",
-         "2 3DSOLID, 2 ACAD_TABLE, 2 MESH, 15 MULTILEADER, 1 PDFUNDERLAY, 1 REGION, 1 SHAPE"},
+         "2 3DSOLID, 2 ACAD_TABLE, 15 MULTILEADER, 1 PDFUNDERLAY, 1 REGION, 1 SHAPE"},
     };
     for (const Case& c : cases) {
         const fs::path path = testdata(c.file);
