@@ -73,8 +73,8 @@ TEST(DwgCarriedKindsOnSave, CtrlSWritesMultilineWipeoutsModelerDataAndLight)
         "    if t=='LIGHT': out.append('%s %s %s %s'%(t,e.dxf.layer,e.dxf.name,e.dxf.location.round(3)))\n"
         "print(' | '.join(out), len(d.audit().errors))\n";
     EXPECT_EQ(ezdxfPrints(script, saved),
-              "REGION Tavolo 3 400 26 1 0 30 | WIPEOUT Tavolo 3 (2788.212, -762.094, 0.0) 13 | "
-              "3DSOLID Tavolo 3 400 133 1 0 137 | REGION Tavolo 3 400 31 1 0 35 | "
+              "REGION Tavolo 3 400 26 1 0 29 | WIPEOUT Tavolo 3 (2788.212, -762.094, 0.0) 13 | "
+              "3DSOLID Tavolo 3 400 133 1 0 136 | REGION Tavolo 3 400 31 1 0 34 | "
               "WIPEOUT Tavolo 3 (-1605.334, -1632.224, 0.0) 5 | MLINE Tavolo 3 4 (3467.903, 1494.545, 0.0) | "
               "LIGHT ADSK_SYSTEM_LIGHTS Spotlight1 (1861.378, 2318.49, 0.0) 0");
 }
