@@ -219,11 +219,10 @@ protected:
 
 private:
     void deleteCache();
-    bool makeResolveTarget();
+    bool makeCacheTarget();
     void copySceneToCache();
     void drawCache();
 
-    unsigned int resolveFbo_ = 0;   // single-sample copy of the host picture
-    unsigned int resolveColor_ = 0;
+    unsigned int cacheFbo_ = 0;     // draws into the cache texture being filled
     bool cacheSingle_ = false;      // the cache was built as one texture
 };

@@ -76,21 +76,16 @@ void COpenGLView::deleteCache()
         glDeleteTextures(tileCount, cacheTextures.data());
     cacheTextures.fill(0u);
     tileCount = tileColumns = tileRows = tileSize = 0;
-    if (resolveFbo_)
-        glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveColor_)
-        glDeleteRenderbuffers(1, &resolveColor_);
-    resolveFbo_ = resolveColor_ = 0;
+    if (cacheFbo_)
+        glDeleteFramebuffers(1, &cacheFbo_);
+    cacheFbo_ = 0;
 }
 
-bool COpenGLView::makeResolveTarget()
+bool COpenGLView::makeCacheTarget()
 {
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, clientWidth, clientHeight);
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    glGenFramebuffers(1, &cacheFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTextures[0], 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     bindHostFramebuffer();
     return complete;
@@ -119,7 +114,7 @@ void COpenGLView::createTiledCache()
     for (int i = 0; i < tileCount; ++i)
         allocateTexture(cacheTextures[static_cast<size_t>(i)], tileSize, tileSize);
     glDisable(GL_TEXTURE_2D);
-    if (!makeResolveTarget())
+    if (!makeCacheTarget())
         deleteCache();
 }
 
@@ -136,22 +131,20 @@ void COpenGLView::createSingleCache()
     glGenTextures(1, cacheTextures.data());
     allocateTexture(cacheTextures[0], clientWidth, clientHeight);
     glDisable(GL_TEXTURE_2D);
-    if (!makeResolveTarget())
+    if (!makeCacheTarget())
         deleteCache();
 }
 
 void COpenGLView::copySceneToCache()
 {
-    // The window's picture may be multisampled: resolve it into the
-    // single-sample target first, then copy from there into the textures.
+    // The window's picture may be multisampled: the blit resolves it straight
+    // into the cache textures, with no window-sized single-sample copy between.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, hostFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, clientWidth, clientHeight, 0, 0, clientWidth, clientHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cacheFbo_);
     if (cacheSingle_) {
-        glBindTexture(GL_TEXTURE_2D, cacheTextures[0]);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, clientWidth, clientHeight);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTextures[0], 0);
+        glBlitFramebuffer(0, 0, clientWidth, clientHeight, 0, 0, clientWidth, clientHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     } else {
         for (int r = 0; r < tileRows; ++r) {
             for (int c = 0; c < tileColumns; ++c) {
@@ -160,8 +153,9 @@ void COpenGLView::copySceneToCache()
                 const int y = r * tileSize;
                 const int w = std::min(tileSize, clientWidth - x);
                 const int h = std::min(tileSize, clientHeight - y);
-                glBindTexture(GL_TEXTURE_2D, cacheTextures[static_cast<size_t>(r * tileColumns + c)]);
-                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+                glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                       cacheTextures[static_cast<size_t>(r * tileColumns + c)], 0);
+                glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "drawing_view_widget.h"
 #include "frame_services.h"
 #include "offscreen_pictures.h"
+#include "start_memory.h"
 
 #include <QTimer>
 
@@ -26,6 +27,8 @@ void startPatternPreviews(QObject& owner, const QString& supportFolder)
         if (patternPreviews().tick(hatchPatternTable(), frameServices(), offscreenPreviewRenderers())) {
             timer->stop();
             timer->deleteLater();
+            // The pictures are the start's last work.
+            returnFreedStartMemoryOnceSettled();
         }
     });
     timer->start();
