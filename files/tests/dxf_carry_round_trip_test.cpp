@@ -153,7 +153,6 @@ const Exception kExceptions[] = {
     {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"skymakerolof-dxf/floorplan.dxf", "LWPOLYLINE", "points", "polyline widths and elevation are not kept"},
     {"*", "MLINE", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r13.dwg", "MTEXT", "attachment_point", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
     {"libredwg/example_r13.dwg", "MTEXT", "char_height", "text width, rotation, alignment, oblique and spacing are written from what the model holds"},
