@@ -25,7 +25,7 @@ bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
     mmPoint read;
     if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
         return false;
-    point = mmPoint(read.x, read.y, 0.0);
+    point = read;
     ctx.view.lastPoint = point;
     return true;
 }
@@ -41,7 +41,7 @@ bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const
     parsePointText(text, ctx.view.lastPoint, x, y, z, count);
     if (count != 2 && count != 3)
         return false;
-    point = mmPoint(x, y, 0.0);
+    point = mmPoint(x, y, z);
     ctx.view.lastPoint = point;
     return true;
 }

@@ -19,10 +19,12 @@ mmObject* firstSelectedEntity(CMyView& view);
 // view is regenerated.
 void endEditCommand(CommandContext& ctx, std::wstring& text);
 
-// A typed point, z 0; it becomes the last point, the base of "@" next.
+// A typed point, with the z typed (0 when none); it becomes the last point,
+// the base of "@" next.
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point);
 
 // The point a point step takes: the stored pick when the input was picked,
-// else the typed text read in the full form (z 0), which becomes lastPoint.
+// else the typed text read in the full form (z 0 when none is typed), which
+// becomes lastPoint.
 // False for a typed text that is not a point: the step ignores it.
 bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const mmPoint& pick, mmPoint& point);

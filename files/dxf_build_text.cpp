@@ -223,6 +223,7 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->textAttachment = data.attachment;
     dim->fileGroups = data.groups;
     dim->fileGroups.text = data.text;
+    dim->fileGroups.lineAngleRead = true;
     dim->initDefinitionPoints();
     dim->copyFrom(attributes);
 

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "drawing_data.h"
+#include "dxf_carry_read.h"
 #include "dxf_context.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
@@ -23,11 +24,13 @@ DxfHandle openForImport(const std::filesystem::path& path, DxfReadStatus& status
     return handle;
 }
 
-DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status)
+DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarryReader& carry)
 {
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
-    return {status};
+    DxfReadResult result{status};
+    result.notRead = carry.notRead;
+    return result;
 }
 
 // Opens the file, reads its tables for import and hands every other section
@@ -40,6 +43,10 @@ DxfReadResult importSections(const std::filesystem::path& path, DrawingData& dra
     if (!handle)
         return {status};
     DxfFileContext& c = *handle;
+    // What the drawing does not build goes into the blocks as an open keeps
+    // it, so that a save writes it.
+    DxfCarryReader carry(drawing);
+    c.carry = &carry;
     status = dxfReadSections(c, [&](int32_t kind) {
         if (kind == DxfSectionTables) {
             readDxfTables(c, drawing, DxfTablesMode::Import);
@@ -47,7 +54,8 @@ DxfReadResult importSections(const std::filesystem::path& path, DrawingData& dra
         }
         return readOther(c, kind);
     });
-    return closeImport(handle, status);
+    c.carry = nullptr;
+    return closeImport(handle, status, carry);
 }
 
 } // namespace

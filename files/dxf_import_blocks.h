@@ -12,7 +12,9 @@ class DxfHost;
 // Bring the contents of another DXF file into the open drawing. Both merge
 // the file's dimension styles and layers without changing those the drawing
 // has (its linetypes are not read), read its named block definitions as
-// opening does, and never read its OBJECTS. A block whose name the drawing
+// opening does, and never read its OBJECTS. The records the drawing does not
+// build are carried in the blocks as an open carries them (what a save could
+// not keep valid is counted in the result's notRead). A block whose name the drawing
 // already has (ignoring case) is added under a unique name: the name, "_"
 // and the smallest number free.
 

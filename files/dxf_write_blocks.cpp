@@ -1,6 +1,7 @@
 #include "dxf_write_blocks.h"
 
 #include "block.h"
+#include "block_base_point.h"
 #include "dxf_carry_write.h"
 #include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
@@ -40,6 +41,20 @@ bool writeEntities(DxfWriteContext& ctx, const EntityList& entities, bool skipEr
     for (const EntityPtr& entity : entities)
         ok &= carried.entity(entity.get(), entity && !(skipErased && entity->erased));
     return carried.end() && ok;
+}
+
+// A block's entities as the file holds them: at the block's base point,
+// which the drawing keeps them relative to.
+bool writeBlockEntities(DxfWriteContext& ctx, const mmBlock& block, const EntitySpace* space)
+{
+    const mmPoint& base = block.basePoint;
+    if (base.x == 0.0 && base.y == 0.0 && base.z == 0.0)
+        return writeEntities(ctx, block.entities, false, space, block.blockId);
+    EntityList placed;
+    placed.reserve(block.entities.size());
+    for (const EntityPtr& entity : block.entities)
+        placed.push_back(entity ? copyAtBlockBasePoint(block, *entity) : nullptr);
+    return writeEntities(ctx, placed, false, space, block.blockId);
 }
 
 void enterSpace(DxfWriteContext& ctx, std::uint32_t owner, bool paperSpace, bool inBlock, const EntitySpace* space)
@@ -171,7 +186,8 @@ bool writeDxfBlockBegin(DxfWriteContext& ctx, const DxfBlockHead& head)
     if (head.paperSpace)
         p.integer(67, 1);
     p.text(8, head.layerName).text(100, "AcDbBlockBegin").text(2, head.name).integer(70, head.flags);
-    p.real(10, 0.0).real(20, 0.0).real(30, 0.0).text(3, head.name).text(1, "");
+    p.real(10, head.basePoint.x).real(20, head.basePoint.y).real(30, head.basePoint.z);
+    p.text(3, head.name).text(1, "");
     return p.ok();
 }
 
@@ -229,9 +245,10 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         head.handle = ctx.takeHandle();
         head.recordHandle = block.recordHandle;
         head.flags = static_cast<std::uint8_t>(block.block->blockType & 0xFF);
+        head.basePoint = block.block->basePoint;
         ok &= writeDxfBlockBegin(ctx, head);
         enterSpace(ctx, block.recordHandle, false, true, block.space);
-        ok &= writeEntities(ctx, block.block->entities, false, block.space, block.block->blockId);
+        ok &= writeBlockEntities(ctx, *block.block, block.space);
         ok &= writeDxfBlockEnd(ctx, head, ctx.takeHandle());
     }
     enterSpace(ctx, dxf_handle::ModelSpaceRecord, false, false, &ctx.drawing.model);

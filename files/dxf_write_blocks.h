@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_writer.h"
+#include "point.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ struct DxfBlockHead {
     std::uint32_t recordHandle = 0; // owner: the block's BLOCK_RECORD
     std::uint8_t flags = 0;
     bool paperSpace = false;       // 67 / 1: a layout's block
+    mmPoint basePoint;
 };
 // Opens a block: allowed only inside the BLOCKS section with no block open;
 // then entities may be written until writeDxfBlockEnd. False, with nothing

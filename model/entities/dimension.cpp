@@ -11,6 +11,13 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 constexpr int ColorByLayer = 256;
 
+// Degrees in [0, 360).
+double wholeTurn(double degrees)
+{
+    const double turned = std::fmod(degrees, 360.0);
+    return turned < 0.0 ? turned + 360.0 : turned + 0.0;
+}
+
 int vertexCountOf(int kind)
 {
     switch (kind) {
@@ -242,6 +249,7 @@ void mmDimension::rotate(const mmPoint& base, double angle, const ViewContext& v
         p->x = cx + x * c - y * s;
         p->y = cy + x * s + y * c;
     }
+    fileGroups.lineAngle = wholeTurn(fileGroups.lineAngle + angle);
     rebuildAfterTransform(view);
 }
 
@@ -252,6 +260,11 @@ void mmDimension::scale(const mmPoint& base, double sx, double sy, const ViewCon
     for (mmPoint* p : {&P0, &P1, &P4, &P2, &P3, &P6}) {
         p->x = cx + (p->x - cx) * sx;
         p->y = cy + (p->y - cy) * sy;
+        p->z = scaledZ(p->z, base, sx, sy);
+    }
+    if (sx != sy) {
+        const double a = fileGroups.lineAngle * Pi / 180.0;
+        fileGroups.lineAngle = wholeTurn(std::atan2(std::sin(a) * sy, std::cos(a) * sx) * 180.0 / Pi);
     }
     fileGroups.dropMeasured();
     rebuildAfterTransform(view);
@@ -270,6 +283,9 @@ void mmDimension::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext
         p->x = image.x + view.offX;
         p->y = image.y + view.offY;
     }
+    // A line at angle a mirrored in an axis at angle m runs at 2m - a.
+    const double axis = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / Pi;
+    fileGroups.lineAngle = wholeTurn(2.0 * axis - fileGroups.lineAngle);
     rebuildAfterTransform(view);
 }
 

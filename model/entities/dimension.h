@@ -29,6 +29,10 @@ struct DimensionFileGroups {
     static constexpr double None = std::numeric_limits<double>::quiet_NaN();
     double measurement = None;       // 42; dropped once the geometry is reshaped or scaled
     double lineAngle = 0.0;          // 50, degrees (0 when left out); written while the line still runs that way
+    // The dimension came from a file, whose 50 (or its default 0) gives the
+    // line's way where the dimension line passes through the second origin
+    // and the points alone cannot; transforms turn the angle along.
+    bool lineAngleRead = false;
     // Where 10 lay on the line of a linear or aligned one: 0 at the second
     // extension line (P4), 1 at the first (P5).
     double definitionPointAlong = 0.0;

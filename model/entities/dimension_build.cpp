@@ -262,6 +262,10 @@ bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
     } else if (kind == DimensionAligned) {
         w = e;
         u = unit(quarterTurn(w));
+    } else if (fileGroups.lineAngleRead) {
+        const double a = toRadians(fileGroups.lineAngle);
+        u = quarterTurn(Vector3D(std::cos(a), std::sin(a), 0.0));
+        w = across(u);
     } else if (e.x == 0.0) {
         u = Vector3D(0.0, 1.0, 0.0);
         w = e;
