@@ -71,7 +71,7 @@ void CMyView::releaseHotGrip()
 {
     AppState& state = appState();
     if (state.gripHot && state.tempEntity && state.tempEntity->selected) {
-        mmPointList& grips = state.tempEntity->grips;
+        GripList& grips = state.tempEntity->grips;
         if (state.tempPointIndex >= 0 && state.tempPointIndex < grips.count)
             grips[state.tempPointIndex].hover = false;
     }

@@ -8,7 +8,8 @@
 
 namespace {
 
-void makeRelative(mmPointList& points, const mmPoint& base)
+template <class List>
+void makeRelative(List& points, const mmPoint& base)
 {
     for (int i = 0; i < points.count; ++i) {
         const mmPoint& p = points[i];

@@ -46,8 +46,20 @@ int32_t* IdIndex::slot(int32_t id)
     return const_cast<int32_t*>(std::as_const(*this).slot(id));
 }
 
+void IdIndex::keepInArray()
+{
+    if (run_ == 0)
+        return;
+    dense_.resize(static_cast<std::size_t>(run_));
+    for (int32_t id = 0; id < run_; ++id)
+        dense_[static_cast<std::size_t>(id)] = id;
+    run_ = 0;
+}
+
 int32_t IdIndex::find(int32_t id) const
 {
+    if (inRun(id))
+        return id;
     const int32_t* p = slot(id);
     return p ? *p : -1;
 }
@@ -63,6 +75,14 @@ bool IdIndex::assign(int32_t id, int32_t position)
 {
     if (position < 0)
         return false;
+    if (inRun(id) && position == id)
+        return true;
+    if (id == run_ && position == id && dense_.empty() && sparse_.count(id) == 0) {
+        ++run_;
+        ++size_;
+        return true;
+    }
+    keepInArray();
     if (int32_t* p = slot(id)) {
         *p = position;
         return true;
@@ -79,6 +99,8 @@ bool IdIndex::assign(int32_t id, int32_t position)
 
 bool IdIndex::erase(int32_t id)
 {
+    if (inRun(id))
+        keepInArray();
     if (id >= 0 && static_cast<std::size_t>(id) < dense_.size()) {
         int32_t& p = dense_[static_cast<std::size_t>(id)];
         if (p == kAbsent)
@@ -93,6 +115,7 @@ bool IdIndex::erase(int32_t id)
 
 void IdIndex::clear()
 {
+    run_ = 0;
     dense_.clear();
     dense_.shrink_to_fit();
     sparse_.clear();

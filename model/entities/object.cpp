@@ -21,7 +21,7 @@ const unsigned char mmObject::selectionStipple[128] = {
 #undef STIPPLE_ROW_PAIR
 
 // A large drawing holds a million of these.
-static_assert(sizeof(mmPointList) == 20 && sizeof(mmObject) <= 120, "entity storage grew");
+static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8 && sizeof(mmObject) <= 104, "entity storage grew");
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr double Pi = 3.141592653589793;
 
 // Writes grip i, growing the list only when it is shorter; grips beyond the
 // new count stay in the list but no reader sees them.
-void setGripAt(mmPointList& grips, int i, const mmPoint& p)
+void setGripAt(GripList& grips, int i, const mmPoint& p)
 {
     if (static_cast<std::size_t>(i) < grips.points.size())
         grips.points[static_cast<std::size_t>(i)] = p;
@@ -394,6 +394,12 @@ void mmObject::endSelectedLook(int primitive)
 }
 
 void copyPoints(mmPointList& target, const mmPointList& source)
+{
+    target.points.assign(source.points.begin(), source.points.begin() + source.count);
+    target.count = source.count;
+}
+
+void copyPoints(GripList& target, const GripList& source)
 {
     target.points.assign(source.points.begin(), source.points.begin() + source.count);
     target.count = source.count;

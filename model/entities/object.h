@@ -2,6 +2,7 @@
 
 #include "entity_types.h"
 #include "ext_data_list.h"
+#include "grip_list.h"
 #include "point.h"
 #include "snap_info.h"
 #include "view_context.h"
@@ -45,24 +46,24 @@ constexpr double ExtentMaxSentinel = -9999999999.0;
 // table and grey level alone.
 class mmObject {
 public:
-    // Ordered and sized so that a line's object takes 120 bytes: a million
-    // of them are held at once.
+    // Ordered and sized so that a line's object takes 104 bytes: a million
+    // of them are held at once. The flags are bits of one byte.
     int id = 0;
     int layerId = 0;
     int color = 0;        // packed RGB, red in the lowest byte
     int colorSetting = 0; // 256 ByLayer, 0 ByBlock, 1..255 palette index, or a true colour
     mmPointList vertices;
-    mmPointList grips; // grip flags: selected = hot mark, hover = hover mark
+    GripList grips;    // grip flags: selected = hot mark, hover = hover mark
     std::int16_t lineWeight = 0;        // effective width in pixels
     std::int16_t lineWeightSetting = 0; // -1 ByLayer
     std::int16_t lineType = LineTypeContinuous;        // effective linetype table index
     std::int16_t lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
     std::int16_t typeCode = EntityTypeObject;
     std::int8_t openMode = 0; // 1 while an extension module holds it open for writing
-    bool selected = false;
-    bool shown = false;
-    bool extensionCreated = false;
-    bool erased = false;
+    bool selected : 1 = false;
+    bool shown : 1 = false;
+    bool extensionCreated : 1 = false;
+    bool erased : 1 = false;
     DrawingRect extent;
     ExtDataList extData;
 
@@ -188,6 +189,7 @@ protected:
 
 // The first count points of the source list, the count included.
 void copyPoints(mmPointList& target, const mmPointList& source);
+void copyPoints(GripList& target, const GripList& source);
 
 // The points of an assign: taken over when the target has no vertices,
 // overwritten in place (never beyond the target's own counts) when the

@@ -16,7 +16,8 @@
 namespace {
 
 
-void appendPoints(mmPointList& target, const mmPointList& source)
+template <class List>
+void appendPoints(List& target, const List& source)
 {
     for (int i = 0; i < source.count; ++i)
         target.append(source[i]);

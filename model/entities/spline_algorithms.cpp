@@ -139,9 +139,10 @@ void rescaleFromStart(std::vector<float>& knots)
 }
 
 // Entries from .. to - 1 of list, within its bounds.
-mmPointList slice(const mmPointList& list, int from, int to)
+template <class List>
+List slice(const List& list, int from, int to)
 {
-    mmPointList part;
+    List part;
     for (int i = std::max(from, 0); i < std::min(to, list.count); ++i)
         part.append(list[i]);
     return part;

@@ -11,7 +11,8 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 
 // Writes the first point of a list, or makes it the only one.
-void putFirst(mmPointList& list, const mmPoint& p)
+template <class List>
+void putFirst(List& list, const mmPoint& p)
 {
     if (list.count > 0) {
         list[0] = p;
@@ -37,7 +38,7 @@ void drawMarkSquare(float zoom, float r, float g, float b)
 
 // The grips at the local origin (the caller has translated to the insertion
 // point): the grip squares, then the hovered and the hot mark.
-void drawGripsAtOrigin(const mmPointList& grips, float zoom)
+void drawGripsAtOrigin(const GripList& grips, float zoom)
 {
     bool hover = false;
     bool hot = false;

@@ -32,7 +32,8 @@ mmViewport makeFrame()
     return makeViewport({mmPoint(-50, -40, 0), mmPoint(50, -40, 0), mmPoint(50, 40, 0), mmPoint(-50, 40, 0)});
 }
 
-void expectSamePoints(const mmPointList& a, const mmPointList& b)
+template <class List>
+void expectSamePoints(const List& a, const List& b)
 {
     ASSERT_EQ(a.count, b.count);
     for (int i = 0; i < a.count; ++i) {

@@ -15,16 +15,18 @@ inline void expectSameState(const mmObject& a, const mmObject& b)
     EXPECT_EQ(typeid(a), typeid(b));
     EXPECT_EQ(a.openMode, b.openMode);
     EXPECT_EQ(a.id, b.id);
-    for (const auto& [la, lb] : {std::pair{&a.vertices, &b.vertices}, std::pair{&a.grips, &b.grips}}) {
-        ASSERT_EQ(la->count, lb->count);
-        ASSERT_EQ(la->points.size(), lb->points.size());
-        for (std::size_t i = 0; i < la->points.size(); ++i) {
-            const mmPoint& p = la->points[i];
-            const mmPoint& q = lb->points[i];
+    const auto expectSamePoints = [](const auto& la, const auto& lb) {
+        ASSERT_EQ(la.count, lb.count);
+        ASSERT_EQ(la.points.size(), lb.points.size());
+        for (std::size_t i = 0; i < la.points.size(); ++i) {
+            const mmPoint& p = la.points[i];
+            const mmPoint& q = lb.points[i];
             EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.selected == q.selected && p.hover == q.hover)
                 << "point " << i;
         }
-    }
+    };
+    expectSamePoints(a.vertices, b.vertices);
+    expectSamePoints(a.grips, b.grips);
     EXPECT_EQ(a.selected, b.selected);
     EXPECT_EQ(a.shown, b.shown);
     EXPECT_EQ(a.extensionCreated, b.extensionCreated);
