@@ -6,6 +6,7 @@
 #include "object.h"
 #include "selected_entities.h"
 #include "undo_steps.h"
+#include "vertex_snapshots.h"
 #include "viewport_list_sync.h"
 
 #include <cmath>
@@ -13,8 +14,9 @@
 
 namespace {
 
-// Snapshots every selected, editable entity into one undo step, applies the
-// change to it and announces it as modified.
+// Keeps every selected, editable entity's state in one undo step (its
+// points alone where the change touches nothing else), applies the change to
+// it and announces it as modified.
 // rebuild: grips and extents are rebuilt after the change (a move rebuilds
 // them itself).
 template <class Change>
@@ -24,13 +26,19 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
     UndoRecord record = makeUndoRecord();
     if (space) {
         const std::vector<int32_t> ids = selectedIds(view);
-        record->reserve(ids.size());
-        const StepSnapshots snapshots(view, ids.size());
+        // Room for a selection of lines, the bulk of large drawings.
+        record->vertices.reserve(ids.size(), 2 * ids.size());
+        // Lines keep their points alone, so the few whole copies need no arena.
+        const StepSnapshots snapshots(view, 0);
         for (int32_t id : ids) {
             mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> snapshot = snapshots.take(*entity);
+            std::shared_ptr<mmObject> snapshot;
+            if (onlyVerticesTransform(*entity))
+                record->vertices.add(*entity);
+            else
+                snapshot = snapshots.take(*entity);
             change(*entity);
             if (rebuild) {
                 entity->refreshGrips();
@@ -42,6 +50,7 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
             }
             fireObjectModified(id);
         }
+        record->vertices.trim();
     }
     pushUndoStep(view, std::move(record));
 }

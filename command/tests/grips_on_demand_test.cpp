@@ -141,7 +141,7 @@ TEST_F(GripsOnDemand, TenPickedOfAHundredThousandLinesHoldGripsAndNoOthers)
     expectGripsOnVertices("after UNDO");
     const UndoRecord& redo = s.drawing.undo.slot(s.drawing.undo.position());
     ASSERT_TRUE(redo);
-    EXPECT_EQ(redo->size(), picked.size());
+    EXPECT_EQ(redo->entityCount(), picked.size());
     for (const auto& snapshot : *redo)
         EXPECT_EQ(snapshot->grips.points.capacity(), 0u);
 

@@ -76,7 +76,7 @@ TEST_F(SelectionTransformTest, MoveOfTwoObjectsIsOneUndoStepWithTwoSnapshots)
     EXPECT_EQ(drawing_.undo.depth(), 1);
     const int32_t slot = (drawing_.undo.position() + UndoRing::kSlots - 1) % UndoRing::kSlots;
     ASSERT_TRUE(drawing_.undo.slot(slot));
-    EXPECT_EQ(drawing_.undo.slot(slot)->size(), 2u);
+    EXPECT_EQ(drawing_.undo.slot(slot)->entityCount(), 2u);
     EXPECT_EQ(space().selection.count(), 2); // the selection stays
 
     ASSERT_TRUE(undo());
@@ -335,7 +335,7 @@ TEST_F(SelectionTransformTest, LargeStepsUndoAndRedoEveryLine)
     ASSERT_TRUE(redo());
     expectAt(0.5, 2.0, true);
 
-    std::weak_ptr<mmObject> snapshot = drawing_.undo.slot(0)->front();
+    std::weak_ptr<mmObject> snapshot = drawing_.undo.slot(1)->front(); // the erase keeps whole copies
     ASSERT_FALSE(snapshot.expired());
     drawing_.undo.clear();
     EXPECT_TRUE(snapshot.expired());

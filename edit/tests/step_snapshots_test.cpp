@@ -18,11 +18,10 @@
 
 namespace {
 
-enum class Op { Move, Erase };
-
+// ERASE takes its copies through the step snapshots (a move keeps the
+// points of its lines alone, which the transform undo tests cover).
 struct StepCase {
     const char* name;
-    Op op;
     int lines; // below or above the count that gives a step its arena
 };
 
@@ -91,14 +90,9 @@ struct StepRun {
 
     // The step as the plain factory path takes it: a clone of each entity,
     // then the change.
-    void referenceStep(Op op)
+    void referenceStep()
     {
         EntitySpace& space = drawing.model;
-        const double dx = view.commandParams.pointB.x - view.commandParams.pointA.x;
-        const double dy = view.commandParams.pointB.y - view.commandParams.pointA.y;
-        ViewContext context;
-        context.glyphs = view.glyphTable;
-        context.greyLevel = view.greyLevel;
         UndoRecord record = makeUndoRecord();
         for (int32_t id : std::vector<int32_t>(space.selection.ids().begin(), space.selection.ids().end())) {
             mmObject* entity = FindEntity(space, id);
@@ -106,25 +100,15 @@ struct StepRun {
                 continue;
             std::shared_ptr<mmObject> snapshot;
             cloneEntity(*entity, snapshot, view.glyphTable, view.greyLevel);
-            if (op == Op::Move)
-                entity->move(dx, dy, context);
-            else
-                entity->erased = true;
+            entity->erased = true;
             snapshot->erased = false;
             record->push_back(std::move(snapshot));
         }
         drawing.undo.PushUndoRecord(std::move(record));
-        if (op == Op::Erase)
-            space.selection.clear();
+        space.selection.clear();
     }
 
-    void step(Op op)
-    {
-        if (op == Op::Move)
-            moveSelection(view);
-        else
-            eraseSelection(view);
-    }
+    void step() { eraseSelection(view); }
 
     // The step's slot: before the position, or at it once undone.
     const UndoRecord& stepSlot() const
@@ -164,8 +148,8 @@ TEST_P(StepSnapshotsTable, MatchTheFactoryClonePath)
     StepRun expected(c.lines);
     StepRun actual(c.lines);
 
-    expected.referenceStep(c.op);
-    actual.step(c.op);
+    expected.referenceStep();
+    actual.step();
     expectSameDrawings(expected, actual, "after the step");
     EXPECT_EQ(actual.stepSlot()->size(), static_cast<std::size_t>(c.lines - 1)); // the module's line stays out
 
@@ -179,10 +163,7 @@ TEST_P(StepSnapshotsTable, MatchTheFactoryClonePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepSnapshotsTable,
-                         ::testing::Values(StepCase{"move_small", Op::Move, 12},
-                                           StepCase{"move_large", Op::Move, 5000},
-                                           StepCase{"erase_small", Op::Erase, 12},
-                                           StepCase{"erase_large", Op::Erase, 5000}),
+                         ::testing::Values(StepCase{"erase_small", 12}, StepCase{"erase_large", 5000}),
                          [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 } // namespace

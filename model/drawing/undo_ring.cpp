@@ -10,7 +10,7 @@
 
 UndoRecord makeUndoRecord()
 {
-    return std::make_shared<std::vector<std::shared_ptr<mmObject>>>();
+    return std::make_shared<UndoStep>();
 }
 
 void UndoRing::PushUndoRecord(UndoRecord record)
@@ -34,24 +34,44 @@ void UndoRing::closeStep()
         storeOpenStep();
 }
 
+void UndoRing::indexOpenStep()
+{
+    for (const std::shared_ptr<mmObject>& snapshot : *openRecord_)
+        if (snapshot)
+            openIds_.emplace(snapshot->id, kWholeCopy);
+    openRecord_->vertices.forEach([this](std::size_t index, int32_t id) { openIds_.emplace(id, index); });
+}
+
 void UndoRing::joinOpenStep(UndoRecord record)
 {
-    if (!record || record->empty())
+    if (!record || record->holdsNothing())
         return;
     if (!openRecord_) {
         // The usual case, one record per command: taken over as it is.
         openRecord_ = std::move(record);
         return;
     }
-    if (openIds_.empty()) {
-        for (const std::shared_ptr<mmObject>& snapshot : *openRecord_)
-            if (snapshot)
-                openIds_.insert(snapshot->id);
-    }
+    if (openIds_.empty())
+        indexOpenStep();
     for (std::shared_ptr<mmObject>& snapshot : *record) {
-        if (snapshot && openIds_.insert(snapshot->id).second)
+        if (!snapshot)
+            continue;
+        const auto [known, added] = openIds_.emplace(snapshot->id, kWholeCopy);
+        if (added) {
             openRecord_->push_back(std::move(snapshot));
+        } else if (known->second != kWholeCopy && openRecord_->vertices.moveInto(known->second, *snapshot)) {
+            // Only the points had changed since the step began, so the copy
+            // with the first points is the state an UNDO returns to.
+            known->second = kWholeCopy;
+            openRecord_->push_back(std::move(snapshot));
+        }
     }
+    const VertexSnapshots& points = record->vertices;
+    points.forEach([&](std::size_t index, int32_t id) {
+        const auto [known, added] = openIds_.emplace(id, kWholeCopy);
+        if (added)
+            known->second = openRecord_->vertices.addFrom(points, index);
+    });
 }
 
 void UndoRing::storeOpenStep()
@@ -164,6 +184,10 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
     const bool ownRecord = record.use_count() == 1;
     LineSwap lines(findEntityClass(EntityTypeLine));
     UndoRecord replaced = makeUndoRecord();
+    // The kept points trade places with the live ones in the step's own
+    // arrays, which then serve the other direction.
+    replaced->vertices = ownRecord ? std::move(record->vertices) : record->vertices;
+    replaced->vertices.swapWith(space);
     replaced->reserve(record->size());
     for (std::shared_ptr<mmObject>& snapshot : *record) {
         if (!snapshot)

@@ -1,18 +1,30 @@
 #pragma once
 
+#include "vertex_snapshots.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class GlyphTable;
 class mmObject;
 struct EntitySpace;
 
-// The snapshots of one undo step, in the order taken; each carries the id of
-// the live entity it belongs to. An empty pointer is a slot without a step.
-using UndoRecord = std::shared_ptr<std::vector<std::shared_ptr<mmObject>>>;
+// One undo step: whole copies of the entities it changed, in the order
+// taken, each carrying the id of the live entity it belongs to; and, for
+// entities whose points alone changed, just those points. An entity is in
+// one part at most.
+struct UndoStep : std::vector<std::shared_ptr<mmObject>> {
+    VertexSnapshots vertices;
+
+    bool holdsNothing() const { return empty() && vertices.empty(); }
+    std::size_t entityCount() const { return size() + vertices.size(); }
+};
+
+// An empty pointer is a slot without a step.
+using UndoRecord = std::shared_ptr<UndoStep>;
 
 // A new, empty step for the caller to fill.
 UndoRecord makeUndoRecord();
@@ -71,7 +83,7 @@ private:
     // What the open step holds so far becomes a step of its own, so that an
     // UNDO inside a command reaches it; the step stays open.
     void storeOpenStep();
-    bool openChanges() const { return openRecord_ && !openRecord_->empty(); }
+    bool openChanges() const { return openRecord_ && !openRecord_->holdsNothing(); }
 
     std::array<UndoRecord, kSlots> slots_;
     int32_t position_ = 0;
@@ -80,8 +92,11 @@ private:
 
     int32_t openSteps_ = 0;
     UndoRecord openRecord_;
-    // The ids in openRecord_, filled once a second record joins it.
-    std::unordered_set<int32_t> openIds_;
+    // The ids in openRecord_, filled once a second record joins it: the
+    // index of the entity's kept points, or kWholeCopy.
+    static constexpr std::size_t kWholeCopy = ~std::size_t{0};
+    void indexOpenStep();
+    std::unordered_map<int32_t, std::size_t> openIds_;
 };
 
 // Stores a step with one snapshot of the entity whose erased flag is set to

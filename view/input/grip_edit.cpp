@@ -11,6 +11,7 @@
 #include "module_events.h"
 #include "object.h"
 #include "undo_ring.h"
+#include "vertex_snapshots.h"
 
 
 namespace {
@@ -60,10 +61,19 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
     mmObject* entity = state.tempEntity;
     const int index = state.tempPointIndex;
 
+    // A line's step keeps its points alone; other kinds a whole copy,
+    // without the grab's hot mark, which UNDO would otherwise bring back.
+    UndoRecord record = makeUndoRecord();
     std::shared_ptr<mmObject> before;
     std::vector<double> oldShape;
     if (entity) {
-        cloneEntity(*entity, before, glyphTable, greyLevel);
+        if (onlyVerticesTransform(*entity))
+            record->vertices.add(*entity);
+        else
+            cloneEntity(*entity, before, glyphTable, greyLevel);
+        if (before)
+            for (int i = 0; i < before->grips.count; ++i)
+                before->grips[i].selected = before->grips[i].hover = false;
         oldShape = shapeOf(*entity);
     }
 
@@ -107,11 +117,13 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
 
     // A drop that leaves the shape as it was is no edit: no undo step, no event.
     const bool changed = entity && shapeOf(*entity) != oldShape;
-    if (changed && before && drawing) {
-        before->erased = false;
-        UndoRecord record = makeUndoRecord();
-        record->push_back(std::move(before));
-        drawing->undo.PushUndoRecord(std::move(record));
+    if (changed && drawing) {
+        if (before) {
+            before->erased = false;
+            record->push_back(std::move(before));
+        }
+        if (!record->holdsNothing())
+            drawing->undo.PushUndoRecord(std::move(record));
     }
     requestRegen();
     if (changed) {
