@@ -119,6 +119,15 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
+    // The file's points are kept as it has them, for the save: the first as
+    // its own program worked it out, the second as read.
+    TextFilePoints& kept = text->filePoints;
+    if (byAlignmentPoint)
+        text->textAxesOf(mmPoint(data.x, data.y, data.z), kept.firstAlong, kept.firstAcross);
+    if (data.hasAlignPoint) {
+        text->textAxesOf(mmPoint(data.alignX, data.alignY, data.z), kept.secondAlong, kept.secondAcross);
+        kept.hasSecond = true;
+    }
     text->updateGrips();
     text->updateExtent();
     return text;
@@ -129,6 +138,15 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
 {
     auto text = std::make_shared<mmMText>();
     text->text = cleanMTextCodes(data.text);
+    MTextFileGroups& kept = text->fileGroups;
+    // The string as read is kept only where the cleaning changed it.
+    if (text->text != data.text)
+        kept.text = data.text;
+    kept.definedHeight = data.definedHeight;
+    kept.widthLeftOut = !data.hasReferenceWidth;
+    kept.lineSpacingFactor = data.lineSpacingFactor;
+    kept.lineSpacingStyle = data.lineSpacingStyle;
+    kept.flowDirection = data.flowDirection;
     text->copyFrom(attributes);
     text->setPosition(data.x, data.y, data.z);
     text->styleName = keptStyleName(data.styleName);
@@ -142,6 +160,11 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     text->referenceWidth = data.referenceWidth;
     text->height = data.height;
     text->rotation = data.rotation;
+    // A direction, when the record gives one, turns it in place of the angle.
+    if (data.hasAlignPoint && (data.alignX != 0.0 || data.alignY != 0.0)) {
+        text->rotation = std::atan2(data.alignY, data.alignX) * 180.0 / 3.14159265358979323846;
+        kept.byDirection = true;
+    }
     text->attachment = data.attachment;
     text->regenerate(settings.glyphs, settings.greyLevel);
     text->updateGrips();

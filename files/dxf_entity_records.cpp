@@ -246,9 +246,14 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     DxfTextData& d = geometry.text;
     d.x = d.y = d.z = d.height = d.rotation = 0.0;
     d.attachment = 0;
+    d.alignX = d.alignY = 0.0;
+    d.hasAlignPoint = false;
     d.text.clear();
     d.obliqueAngle = d.referenceWidth = 0.0;
-    d.widthFactor = 1.0;
+    d.definedHeight = std::numeric_limits<double>::quiet_NaN();
+    d.hasReferenceWidth = false;
+    d.widthFactor = d.lineSpacingFactor = 1.0;
+    d.lineSpacingStyle = d.flowDirection = 1;
     d.styleName.clear();
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
@@ -257,7 +262,19 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         switch (code) {
         case 30: d.z = dxfValueReal(context); break;
         case 7: dxfValueText(context, d.styleName); break;
-        case 41: d.referenceWidth = dxfValueReal(context); break;
+        case 41:
+            d.referenceWidth = dxfValueReal(context);
+            d.hasReferenceWidth = true;
+            break;
+        case 46: d.definedHeight = dxfValueReal(context); break;
+        case 44: d.lineSpacingFactor = dxfValueReal(context); break;
+        case 73: d.lineSpacingStyle = dxfValueInt16(context); break;
+        case 72: d.flowDirection = dxfValueInt16(context); break;
+        case 11:
+            d.alignX = dxfValueReal(context);
+            d.hasAlignPoint = true;
+            break;
+        case 21: d.alignY = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
         case 40: d.height = dxfValueReal(context); break;

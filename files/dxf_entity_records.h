@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ struct DxfTextData {
     double height = 0.0;      // 40
     double rotation = 0.0;    // 50, degrees for both
     std::int16_t attachment = 0; // 71 (MTEXT): the low byte as a signed value
-    double alignX = 0.0, alignY = 0.0; // 11, 21 (TEXT): the alignment point
+    // 11, 21: TEXT's alignment point; MTEXT's x-axis direction, which
+    // turns it in place of 50.
+    double alignX = 0.0, alignY = 0.0;
     bool hasAlignPoint = false;
     std::int16_t horizontal = 0; // 72 (TEXT)
     std::int16_t vertical = 0;   // 73 (TEXT)
@@ -64,6 +67,11 @@ struct DxfTextData {
     double widthFactor = 1.0;  // 41 (TEXT)
     double obliqueAngle = 0.0; // 51 (TEXT), degrees
     double referenceWidth = 0.0; // 41 (MTEXT): lines wrap to it; 0 none
+    double definedHeight = std::numeric_limits<double>::quiet_NaN(); // 46 (MTEXT); NaN when left out
+    bool hasReferenceWidth = false;  // 41 (MTEXT) given
+    double lineSpacingFactor = 1.0; // 44 (MTEXT)
+    std::int16_t lineSpacingStyle = 1; // 73 (MTEXT)
+    std::int16_t flowDirection = 1;    // 72 (MTEXT)
 };
 
 struct DxfInsertData {

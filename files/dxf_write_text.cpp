@@ -2,6 +2,7 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_records_to_entities.h"
 #include "dxf_style_table.h"
 
 #include "block_ref.h"
@@ -47,6 +48,14 @@ int attachmentCode(int attachment)
     return attachment >= 1 && attachment <= 9 ? attachment : 7;
 }
 
+// The string as the file gave it, formatting codes included, while the
+// text still reads as it; else the text as it stands.
+const std::wstring& mtextStringToWrite(const mmMText& text)
+{
+    const std::wstring& read = text.fileGroups.text;
+    return !read.empty() && cleanMTextCodes(read) == text.text ? read : text.text;
+}
+
 } // namespace
 
 bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
@@ -55,31 +64,42 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     if (!writeDxfEntityHead(context, pairs, "TEXT"))
         return false;
     const mmPoint p = insertionPoint(text);
+    const TextFilePoints& kept = text.filePoints;
+    const int horizontal = text.horizontalAlignment;
+    const int vertical = text.verticalAlignment;
+    const bool byStart = horizontal == 3 || horizontal == 5;
+    const bool byAlignmentPoint = !byStart && (horizontal != 0 || vertical != 0);
+    // A text placed by its alignment point is drawn here from where the
+    // layout puts its start; the file's own start is written as read.
+    const mmPoint first = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : p;
     pairs.text(100, "AcDbText");
-    pairs.point(10, p.x, p.y, p.z);
+    pairs.point(10, first.x, first.y, first.z);
     pairs.real(40, text.height);
     pairs.text(1, std::wstring_view(text.text));
     pairs.real(50, text.rotation);
     pairs.real(41, text.widthFactor);
     pairs.real(51, text.obliqueAngle);
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
-    // The alignment point lies where the first point puts the laid-out box,
-    // so every reader places the text where it is drawn here. Aligned and
-    // fit texts are written from their start point alone (their second
-    // point is not kept).
-    const bool byStart = text.horizontalAlignment == 3 || text.horizontalAlignment == 5;
-    const int horizontal = byStart ? 0 : text.horizontalAlignment;
-    const int vertical = byStart ? 0 : text.verticalAlignment;
-    if (horizontal != 0 || vertical != 0) {
+    if (horizontal != 0)
+        pairs.integer(72, horizontal);
+    if (byAlignmentPoint) {
+        // Where the first point puts the laid-out box, so that every reader
+        // places the text where it is drawn here, also after an edit.
         double dx = 0.0;
         double dy = 0.0;
         mmText::alignmentOffset(text.text, text.height, horizontal, vertical, nullptr, dx, dy, text.widthFactor,
                                 text.obliqueAngle);
         const double angle = text.rotation * 3.14159265358979323846 / 180.0;
-        const double ax = p.x + dx * std::cos(angle) - dy * std::sin(angle);
-        const double ay = p.y + dx * std::sin(angle) + dy * std::cos(angle);
-        pairs.integer(72, horizontal);
-        pairs.point(11, ax, ay, p.z);
+        pairs.point(11, p.x + dx * std::cos(angle) - dy * std::sin(angle),
+                    p.y + dx * std::sin(angle) + dy * std::cos(angle), p.z);
+    } else if (kept.hasSecond) {
+        const mmPoint second = text.pointInTextAxes(kept.secondAlong, kept.secondAcross);
+        pairs.point(11, second.x, second.y, second.z);
+    } else if (byStart) {
+        // An aligned or fitted text of the program's own ends where its
+        // glyphs do.
+        const double angle = text.rotation * 3.14159265358979323846 / 180.0;
+        pairs.point(11, p.x + text.textLength * std::cos(angle), p.y + text.textLength * std::sin(angle), p.z);
     }
     pairs.text(100, "AcDbText");
     if (vertical != 0)
@@ -95,14 +115,25 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     const mmPoint p = insertionPoint(text);
     pairs.text(100, "AcDbMText");
     pairs.point(10, p.x, p.y, p.z);
-    pairs.integer(71, attachmentCode(text.attachment));
-    pairs.integer(72, 1);
+    const MTextFileGroups& kept = text.fileGroups;
     pairs.real(40, text.height);
-    writeMTextString(pairs, text.text);
-    // Degrees, as the program's own reader takes it back.
-    pairs.real(50, text.rotation);
-    pairs.real(41, text.referenceWidth);
+    if (text.referenceWidth != 0.0 || !kept.widthLeftOut)
+        pairs.real(41, text.referenceWidth);
+    if (std::isfinite(kept.definedHeight))
+        pairs.real(46, kept.definedHeight);
+    pairs.integer(71, attachmentCode(text.attachment));
+    pairs.integer(72, kept.flowDirection);
+    writeMTextString(pairs, mtextStringToWrite(text));
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
+    if (kept.byDirection) {
+        const double angle = text.rotation * 3.14159265358979323846 / 180.0;
+        pairs.point(11, std::cos(angle), std::sin(angle), 0.0);
+    } else {
+        // Degrees, as the program's own reader takes it back.
+        pairs.real(50, text.rotation);
+    }
+    pairs.integer(73, kept.lineSpacingStyle);
+    pairs.real(44, kept.lineSpacingFactor);
     pairs.text(100, "AcDbMText");
     return pairs.ok();
 }

@@ -45,7 +45,8 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
     data.text = text.value;
     data.alignX = text.alignment.x;
     data.alignY = text.alignment.y;
-    data.hasAlignPoint = true;
+    // The record holds the point only for a text that is not left-aligned.
+    data.hasAlignPoint = text.horizontalAlignment != 0 || text.verticalAlignment != 0;
     data.horizontal = text.horizontalAlignment;
     data.vertical = text.verticalAlignment;
     return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
@@ -61,8 +62,14 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
     data.y = text.insertion.y;
     data.z = text.insertion.z;
     data.referenceWidth = text.rectangleWidth;
+    data.hasReferenceWidth = true;
     data.height = text.textHeight;
-    data.rotation = degrees(std::atan2(text.xAxisDirection.y, text.xAxisDirection.x));
+    data.alignX = text.xAxisDirection.x;
+    data.alignY = text.xAxisDirection.y;
+    data.hasAlignPoint = true;
+    data.lineSpacingStyle = text.lineSpacingStyle > 0 ? text.lineSpacingStyle : 1;
+    data.lineSpacingFactor = text.lineSpacingFactor;
+    data.flowDirection = text.drawingDirection;
     data.attachment = text.attachment;
     // The builder removes the formatting codes; escapes go first.
     data.text = text.text;

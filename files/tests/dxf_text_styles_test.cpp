@@ -120,7 +120,7 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
         // A multi-line text has no stretch of its own: its style's is drawn.
         {"0\nMTEXT\n10\n1\n20\n2\n30\n-4\n40\n1\n41\n169.5\n7\nNotes\n1\nA B\n", "Notes", "169.500000", "",
          "-4.000000", 0.8},
-        {"0\nMTEXT\n10\n1\n20\n2\n40\n1\n1\nA B\n", "Standard", "0.000000", "", "0.000000", 1.0},
+        {"0\nMTEXT\n10\n1\n20\n2\n40\n1\n1\nA B\n", "Standard", "", "", "0.000000", 1.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.record);

@@ -54,6 +54,12 @@ double mmMText::shiftX() const
     return attachment == 3 || attachment == 9 ? blockWidth : 0.0;
 }
 
+double mmMText::lineSpacing() const
+{
+    const double factor = fileGroups.lineSpacingFactor;
+    return LineSpacing * height * (factor > 0.0 && std::isfinite(factor) ? factor : 1.0);
+}
+
 double mmMText::shiftY() const
 {
     return attachment == 1 || attachment == 2 || attachment == 3 ? height : 0.0;
@@ -64,7 +70,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     TextLayout l = baseLayout(table);
     l.shiftX = shiftX();
     l.shiftY = shiftY();
-    l.lineSpacing = LineSpacing * height;
+    l.lineSpacing = lineSpacing();
     l.lineBreaks = true;
     l.wrapWidth = referenceWidth;
     l.alignWidth = referenceWidth;
@@ -101,8 +107,8 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
         layOutText(table, text, l, l.shiftX + firstGlyphOffsetX, l.shiftY + firstGlyphOffsetY);
     DrawingRect box = laid.measuredBox;
     const double theta = principalAngle(rotation * Pi / 180.0);
-    const double e = -LineSpacing * height * std::cos(theta) * lineBreaks;
-    const double f = LineSpacing * height * std::sin(theta) * lineBreaks;
+    const double e = -lineSpacing() * std::cos(theta) * lineBreaks;
+    const double f = lineSpacing() * std::sin(theta) * lineBreaks;
     if (-Pi / 2 < theta && theta < Pi / 2)
         box.minY += e;
     else
@@ -124,6 +130,7 @@ void mmMText::assign(mmMText& target, const mmMText& source, const GlyphTable* g
     target.blockWidth = source.blockWidth;
     target.referenceWidth = source.referenceWidth;
     target.attachment = source.attachment;
+    target.fileGroups = source.fileGroups;
     target.regenerate(glyphs, greyLevel);
     target.updateExtent();
 }
@@ -153,6 +160,7 @@ void mmMText::scale(const mmPoint& base, double sx, double sy, const ViewContext
     scaleVertices(base, sx, sy, view);
     height *= sy;
     referenceWidth *= std::fabs(sy);
+    fileGroups.definedHeight *= std::fabs(sy);
     regenerate(view.glyphs, view.greyLevel);
     updateGrips();
     updateExtent();

@@ -3,13 +3,31 @@
 #include "text_base.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
+
+// What a drawing file gave about a multi-line text that the layout leaves
+// aside, written back as read.
+struct MTextFileGroups {
+    // The string as read (3 and 1), its formatting codes included; written
+    // while the text still reads as it.
+    std::wstring text;
+    static constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    double definedHeight = None;       // 46; scaled with the text
+    double lineSpacingFactor = 1.0;    // 44; spreads the lines drawn too
+    std::int16_t lineSpacingStyle = 1; // 73: 1 at least, 2 exactly
+    std::int16_t flowDirection = 1;    // 72: 1 left to right, 3 top to bottom, 5 by style
+    // The file turned the text by a direction (11, 21, 31), not an angle (50).
+    bool byDirection = false;
+    // The file gave no reference width (41); written again while there is none.
+    bool widthLeftOut = false;
+};
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the
 // line, and with a reference width so does the space before a word that
 // would end beyond it (a longer word keeps a line of its own); the other codes of multi-line text (text_codes.h) are laid out as
 // they stand for, and every other character, a lone backslash included, from
-// its glyph as in mmText. Lines start at the same left edge, 1.35 x height
+// its glyph as in mmText. Lines start at the same left edge, lineSpacing()
 // apart downward, and the whole block turns by `rotation` about the insertion
 // point (vertex 0, its one grip). The attachment puts the top of the block
 // (1, 2, 3) and/or its right end (3, 9) at the insertion point; any other
@@ -33,6 +51,7 @@ public:
     double blockWidth = 0.0; // the longest line's advance
     double referenceWidth = 0.0; // lines wrap at spaces to fit; 0: only "\P" breaks
     std::int16_t attachment = 0; // file attachment code 1 (top left) to 9 (bottom right)
+    MTextFileGroups fileGroups;
 
     mmMText();
     // A compiled text at (0, 0).
@@ -50,6 +69,9 @@ public:
     // height for 1, 2 and 3.
     double shiftX() const;
     double shiftY() const;
+    // The distance between baselines: LineSpacing times the height, times
+    // the file's line spacing factor.
+    double lineSpacing() const;
     // Where the lines stand in the reference width: 0.5 centred, 1 right
     // aligned, 0 left aligned or without a reference width.
     double alignShare() const;

@@ -3,10 +3,18 @@
 #include "entity_factory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr float OutlineShade = 0.7f;
+
+// Heights of the text as a unit of length; a text without height counts in
+// drawing units.
+double heightUnit(double height)
+{
+    return height != 0.0 && std::isfinite(height) ? height : 1.0;
+}
 
 } // namespace
 
@@ -26,6 +34,23 @@ TextLayout mmText::layout(const GlyphTable& table) const
 {
     TextLayout l = baseLayout(table);
     l.codes = mtextCodes ? TextCodes::MText : TextCodes::Percent;
+    // An aligned or fitted text of a file spans its two points: an aligned
+    // one grows or shrinks whole, a fitted one along its baseline alone.
+    if ((horizontalAlignment == 3 || horizontalAlignment == 5) && filePoints.hasSecond) {
+        int lineBreaks = 0;
+        const double natural = measureBlockWidth(table, text, l, lineBreaks);
+        const double span = filePoints.secondAlong * heightUnit(height);
+        if (natural > 0.0 && span > 0.0 && std::isfinite(span)) {
+            const double k = span / natural;
+            l.firstX *= k;
+            if (horizontalAlignment == 5) {
+                l.widthFactor *= k;
+            } else {
+                l.scale *= k;
+                l.firstY *= k;
+            }
+        }
+    }
     return l;
 }
 
@@ -77,6 +102,7 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
     target.textLength = source.textLength;
     target.horizontalAlignment = source.horizontalAlignment;
     target.verticalAlignment = source.verticalAlignment;
+    target.filePoints = source.filePoints;
     target.mtextCodes = source.mtextCodes;
     target.compile(glyphs, greyLevel);
     target.updateExtent();
@@ -108,6 +134,27 @@ void mmText::alignmentOffset(const std::wstring& text, double height, int horizo
         dy = height;
     else if (vertical == 1)
         dy = std::min(0.0, box.minY);
+}
+
+mmPoint mmText::pointInTextAxes(double along, double across) const
+{
+    const mmPoint origin = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    const double angle = rotation * 3.14159265358979323846 / 180.0;
+    const double unit = heightUnit(height);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return mmPoint(origin.x + unit * (along * c - across * s), origin.y + unit * (along * s + across * c), origin.z);
+}
+
+void mmText::textAxesOf(const mmPoint& point, double& along, double& across) const
+{
+    const mmPoint origin = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    const double angle = rotation * 3.14159265358979323846 / 180.0;
+    const double unit = heightUnit(height);
+    const double dx = point.x - origin.x;
+    const double dy = point.y - origin.y;
+    along = (dx * std::cos(angle) + dy * std::sin(angle)) / unit;
+    across = (dy * std::cos(angle) - dx * std::sin(angle)) / unit;
 }
 
 void mmText::updateExtent()

@@ -4,6 +4,18 @@
 
 #include <string>
 
+// Where a drawing file put a text's two points, in the text's own axes
+// (along and across its baseline) and in heights, from the insertion point:
+// so moving, turning and scaling the text carry them along.
+struct TextFilePoints {
+    // 10, where the file's program put it; differs from the insertion point
+    // only for a text placed by its alignment point.
+    double firstAlong = 0.0, firstAcross = 0.0;
+    // 11, the alignment point or an aligned or fitted text's second point.
+    double secondAlong = 0.0, secondAcross = 0.0;
+    bool hasSecond = false;
+};
+
 // A single line of text drawn from the glyph outlines of the font table:
 // scaled so that a capital "A" is `height` tall, its first black box starting
 // at the insertion point (vertex 0, its one grip), turned by `rotation`
@@ -27,10 +39,11 @@
 class mmText : public mmTextBase {
 public:
     double textLength = 0.0; // sum of the scaled advances of all characters
-    // The alignment a drawing file gave (72 and 73): kept for saving; the
-    // text is drawn from its insertion point, the first point, whatever it is.
+    // The alignment a file gave (72, 73), kept for saving; drawn from the first
+    // point, an aligned or fitted text with a second point spanning up to it.
     std::int16_t horizontalAlignment = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     std::int16_t verticalAlignment = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
+    TextFilePoints filePoints;
     // The string also holds the codes of multi-line text (stacks, "\\"): the
     // text of a dimension, which files give in that form.
     bool mtextCodes = false;
@@ -64,6 +77,11 @@ public:
     static void alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
                                 const GlyphTable* glyphs, double& dx, double& dy, double widthFactor = 1.0,
                                 double obliqueAngle = 0.0);
+
+    // The point `along` and `across` heights from the insertion point in the
+    // text's axes, and back; (0, 0) is the insertion point.
+    mmPoint pointInTextAxes(double along, double across) const;
+    void textAxesOf(const mmPoint& point, double& along, double& across) const;
 
     // Virtual operations, in the base's order; the others are the shared
     // text ones. setColor alone leaves the compiled colour; move does not
