@@ -33,7 +33,24 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
     pairs.real(40, radius);
 }
 
+double withinOneTurn(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0.0)
+        a += 360.0;
+    // A hair below 0 rounds to 360 in the sum.
+    return a < 360.0 ? a + 0.0 : 0.0;
+}
+
 } // namespace
+
+DxfArcAngles dxfArcAngles(double startAngle, double endAngle)
+{
+    if (endAngle - startAngle >= 360.0)
+        return {startAngle, endAngle};
+    return {startAngle < 0.0 ? withinOneTurn(startAngle) : startAngle,
+            endAngle < 0.0 ? withinOneTurn(endAngle) : endAngle};
+}
 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 {
@@ -155,8 +172,9 @@ bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
         return false;
     writeCircleBody(pairs, arc, arc.radius);
     pairs.text(100, "AcDbArc");
-    pairs.real(50, arc.startAngle);
-    pairs.real(51, arc.endAngle);
+    const DxfArcAngles angles = dxfArcAngles(arc.startAngle, arc.endAngle);
+    pairs.real(50, angles.start);
+    pairs.real(51, angles.end);
     return pairs.ok();
 }
 

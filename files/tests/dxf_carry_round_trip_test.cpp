@@ -15,11 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -65,27 +66,21 @@ const Exception kExceptions[] = {
     {"*", "ACAD_PROXY_ENTITY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "ACAD_TABLE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "ARC", "center", "held differently in the model"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "ARC", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"libredwg/example_r13.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"skymakerolof-dxf/issue42.dxf", "ARC", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "ARC", "start_angle", "held differently in the model"},
     {"*", "ARC_DIMENSION", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"*", "CIRCLE", "center", "held differently in the model"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "colour book names are not held: the true colour is kept"},
     {"skymakerolof-dxf/issue42.dxf", "CIRCLE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "CIRCLE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "DIMENSION", "angle", "dimensions are written from the model's own kinds, block and text position"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "DIMENSION", "colour", "dimensions are written from the model's own kinds, block and text position"},
     {"*", "DIMENSION", "dimstyle", "dimensions are written from the model's own kinds, block and text position"},
     {"*", "DIMENSION", "geometry", "dimensions are written from the model's own kinds, block and text position"},
     {"skymakerolof-dxf/floorplan.dxf", "DIMENSION", "insert", "dimensions are written from the model's own kinds, block and text position"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "DIMENSION", "ltscale", "dimensions are written from the model's own kinds, block and text position"},
     {"*", "DIMENSION", "text", "dimensions are written from the model's own kinds, block and text position"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "held differently in the model"},
     {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "end_param", "held differently in the model"},
     {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
@@ -96,7 +91,6 @@ const Exception kExceptions[] = {
     {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "start_param", "held differently in the model"},
     {"libredwg/r2.10/entities.dxf", "ENDREP", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "HATCH", "associative", "hatches are written from the model's pattern, without association, pixel size or transparency"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"dxf-parser/api-cw750-details.dxf", "HATCH", "invisible", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "HATCH", "ltscale", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"*", "HATCH", "pixel_size", "hatches are written from the model's pattern, without association, pixel size or transparency"},
@@ -110,7 +104,6 @@ const Exception kExceptions[] = {
     {"ezdxf/images.dxf", "IMAGE", "fade", "images keep only their placement and definition"},
     {"ezdxf/images.dxf", "IMAGE", "flags", "images keep only their placement and definition"},
     {"libredwg/2004/Leader.dxf", "IMAGE", "transparency", "images keep only their placement and definition"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
     {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
     {"*", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
@@ -135,8 +128,6 @@ const Exception kExceptions[] = {
     {"libredwg/example_2000.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_2004.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"qcad/example00.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"libredwg/example_r14.dwg", "LINE", "count", "DWG import reads no such entity or carries none"},
     {"*", "LINE", "end", "held differently in the model"},
     {"*", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
@@ -146,8 +137,6 @@ const Exception kExceptions[] = {
     {"*", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "LINE", "start", "held differently in the model"},
     {"*", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"ezdxf/colors.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"*", "LWPOLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
     {"libredwg/2000/entities-2d.dwg", "LWPOLYLINE", "elevation", "polyline widths and elevation are not kept"},
     {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
@@ -177,7 +166,6 @@ const Exception kExceptions[] = {
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"netdxf/sample.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"libredwg/example_r13.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/2000/entities-2d.dwg", "POINT", "location", "held differently in the model"},
@@ -211,13 +199,26 @@ const Exception kExceptions[] = {
 };
 // clang-format on
 
-bool excepted(const std::string& file, const std::string& kind, const std::string& property)
+bool matches(const char* pattern, const std::string& value)
 {
-    for (const Exception& e : kExceptions)
-        if ((e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
-            e.property == property)
-            return true;
-    return false;
+    return value == pattern || std::string(pattern) == "*";
+}
+
+// The row that lists a difference, a row naming the file before one for
+// every file; -1 when none does.
+int exceptionRow(const std::string& file, const std::string& kind, const std::string& property)
+{
+    int wildcard = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kExceptions)); ++i) {
+        const Exception& e = kExceptions[i];
+        if (!matches(e.kind, kind) || e.property != property)
+            continue;
+        if (e.file == file)
+            return i;
+        if (wildcard < 0 && matches(e.file, file))
+            wildcard = i;
+    }
+    return wildcard;
 }
 
 class DxfCarryRoundTrip : public ::testing::Test {
@@ -268,7 +269,7 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
         runPythonLines("'" + kScripts + "/entity_compare.py' '" + listPath.string() + "'");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
-    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    std::vector<std::set<std::string>> filesOfRow(std::size(kExceptions));
     for (const std::string& line : lines) {
         std::istringstream in(line);
         std::string file, kind, property;
@@ -276,17 +277,20 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
             continue; // ezdxf's notes on what it recovered, and the count
         if (property == "original unreadable")
             continue;
-        seen.insert({file, kind, property});
-        EXPECT_TRUE(excepted(file, kind, property)) << file << ": " << kind << " " << property;
+        const int row = exceptionRow(file, kind, property);
+        if (row < 0)
+            ADD_FAILURE() << file << ": " << kind << " " << property;
+        else
+            filesOfRow[static_cast<std::size_t>(row)].insert(file);
     }
-    // Entries nothing needs any more, for whoever shrinks the table.
-    for (const Exception& e : kExceptions) {
-        bool used = false;
-        for (const auto& [file, kind, property] : seen)
-            used |= (e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
-                    e.property == property;
-        if (!used)
-            std::cout << "exception no longer needed: " << e.file << " " << e.kind << " " << e.property << "\n";
+    // A row nothing needs any more hides the next loss of its kind.
+    for (std::size_t i = 0; i < std::size(kExceptions); ++i) {
+        const Exception& e = kExceptions[i];
+        if (filesOfRow[i].empty())
+            ADD_FAILURE() << "exception no longer needed: " << e.file << " " << e.kind << " " << e.property;
+        else if (std::string(e.file) == "*" && std::getenv("TARVEX_SHOW_EXCEPTION_FILES"))
+            for (const std::string& file : filesOfRow[i])
+                std::cout << "* " << e.kind << " " << e.property << ": " << file << "\n";
     }
 }
 
@@ -336,11 +340,9 @@ const std::map<std::string, std::string> kSecondSaveDiffers = {
     {"libredwg/2000/TS1.dwg", "the angle is written from the geometry, not as read"},
     {"libredwg/2000/TS1.dxf", "the angle is written from the geometry, not as read"},
     {"libredwg/2004/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/r11/entities-2d.dxf", "extents are measured anew from what is drawn"},
     {"libredwg/r14/Leader.dxf", "extents are measured anew from what is drawn"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "the angle is written from the geometry, not as read"},
     {"skymakerolof-dxf/elliptical-arc7.dxf", "extents are measured anew from what is drawn"},
-    {"skymakerolof-dxf/floorplan.dxf", "the angle is written from the geometry, not as read"},
     {"skymakerolof-dxf/issue27a.dxf", "extents are measured anew from what is drawn"},
     {"skymakerolof-dxf/issue42.dxf", "an aligned text start point is worked out again"},
     {"skymakerolof-dxf/testHatch.dxf", "the hatch pattern base point moves"},
@@ -353,6 +355,7 @@ const std::map<std::string, std::string> kSecondSaveDiffers = {
 TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
 {
     int compared = 0;
+    std::set<std::string> differing;
     for (const fs::path& path : roundTripDrawings(kTestData)) {
         freshLineTypes();
         OpenedDrawing first(path);
@@ -368,10 +371,18 @@ TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
         ++compared;
         const std::string name = fs::relative(path, kTestData).string();
         const std::string difference = firstDifference(readAll(once), readAll(twice));
-        if (!difference.empty() && !kSecondSaveDiffers.count(name))
+        if (difference.empty())
+            continue;
+        differing.insert(name);
+        if (!kSecondSaveDiffers.count(name))
             ADD_FAILURE() << name << ": the second save differs at " << difference;
+        else if (std::getenv("TARVEX_SHOW_EXCEPTION_FILES"))
+            std::cout << name << ": the second save differs at " << difference << "\n";
     }
     EXPECT_GT(compared, 50);
+    for (const auto& [name, reason] : kSecondSaveDiffers)
+        if (!differing.count(name))
+            ADD_FAILURE() << "listed as differing no longer: " << name << " (" << reason << ")";
 }
 
 // The ATTRIBs of an INSERT come back after it with their values.
