@@ -35,11 +35,13 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
 
 double withinOneTurn(double degrees)
 {
+    // A hair below 0 is written as 0, as six decimals give it, not as 360.
+    if (degrees > -0.5e-6 && degrees <= 0.0)
+        return 0.0;
     double a = std::fmod(degrees, 360.0);
     if (a < 0.0)
         a += 360.0;
-    // A hair below 0 rounds to 360 in the sum.
-    return a < 360.0 ? a + 0.0 : 0.0;
+    return a < 360.0 ? a : 0.0; // a hair below a whole turn rounds to 360 in the sum
 }
 
 } // namespace
@@ -230,7 +232,7 @@ bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
     pairs.text(100, "AcDbEllipse");
     pairs.point(10, c.x, c.y, c.z);
     pairs.point(11, axes.majorX, axes.majorY, 0.0);
-    pairs.real(40, axes.ratio);
+    pairs.exactReal(40, axes.ratio);
     pairs.real(41, axes.startAngle * Pi / 180.0);
     pairs.real(42, axes.endAngle * Pi / 180.0);
     return pairs.ok();

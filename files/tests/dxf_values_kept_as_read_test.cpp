@@ -1,5 +1,6 @@
-// Arc angles and the colour index beside a true colour, read from a file
-// and saved again: each comes back as the file gave it.
+// Arc angles, the colour index beside a true colour and an ellipse's axis
+// ratio, read from a file and saved again: each comes back as the file gave
+// it.
 
 #include "opened_drawing.h"
 #include "dxf_written_pairs.h"
@@ -100,5 +101,30 @@ TEST(DxfColourIndex, TheIndexBesideATrueColourIsKept)
         SCOPED_TRACE(i);
         EXPECT_EQ(valueOf(lines[i], 62), rows[i].savedIndex);
         EXPECT_EQ(valueOf(lines[i], 420), rows[i].savedTrueColour);
+    }
+}
+
+TEST(DxfEllipseRatio, TheRatioIsSavedSoItReadsBackAsTheSameNumber)
+{
+    struct Row {
+        const char* ratio;
+        const char* saved;
+    };
+    const Row rows[] = {
+        {"0.5", "0.500000"},                             // six decimals hold it
+        {"0.7700123456789012", "0.7700123456789012"},    // they would move the minor axis
+        {"0.3333333333333333", "0.3333333333333333"},
+        {"0.000001", "0.000001"},                         // the smallest a reader takes
+        {"0.0000012345", "0.0000012345"},
+    };
+    std::ostringstream entities;
+    for (const Row& row : rows)
+        entities << "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n40\n" << row.ratio
+                 << "\n41\n0\n42\n6.283185307179586\n";
+    const auto ellipses = savedRecords(entities.str(), "ELLIPSE");
+    ASSERT_EQ(ellipses.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(valueOf(ellipses[i], 40), rows[i].saved);
     }
 }
