@@ -257,6 +257,11 @@ inline bool dxfWriteText(DxfFileContext* context, int32_t code, const wchar_t* t
 bool dxfWriteInt(DxfFileContext* context, int32_t code, int32_t value);
 // Six decimals with a point ("%f"): 2.5 gives 2.500000.
 bool dxfWriteReal(DxfFileContext* context, int32_t code, double value);
+// Six decimals when they read back as the same double, else the shortest
+// fixed-point text that does: for the few values six decimals would change
+// visibly, ratios and the sizes of image pixels, which a reader multiplies
+// by large numbers.
+bool dxfWriteRealExact(DxfFileContext* context, int32_t code, double value);
 
 // ---- handles
 

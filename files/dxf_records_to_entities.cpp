@@ -159,7 +159,9 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         // Red comes first in the file and lowest in the packed colour.
         const auto t = static_cast<std::uint32_t>(record.trueColor);
         const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
-        attributes.colorSetting = nearestColorIndex(rgb);
+        // The index the file gives beside the true colour is what a program
+        // without true colours shows: kept, the nearest one only without it.
+        attributes.colorSetting = color >= 1 && color <= 255 ? color : nearestColorIndex(rgb);
         attributes.color = static_cast<int>(colorIndexToRgb(attributes.colorSetting) == rgb ? rgb | TrueColorMark : rgb);
     } else if (color == 256)
         attributes.color = layer.color;

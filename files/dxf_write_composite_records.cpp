@@ -411,15 +411,21 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     pairs.text(100, "AcDbRasterImage");
     pairs.integer(90, 0);
     pairs.point(10, p.x, p.y, 0.0);
+    // A pixel's size times the pixel count places the far corners.
+    const auto exactPoint = [&](int32_t code, double x, double y) {
+        pairs.exactReal(code, x);
+        pairs.exactReal(code + 10, y);
+        pairs.real(code + 20, 0.0);
+    };
     if (image.rotation == 0.0) {
-        pairs.point(11, image.pixelSizeX, 0.0, 0.0);
-        pairs.point(12, 0.0, image.pixelSizeY, 0.0);
+        exactPoint(11, image.pixelSizeX, 0.0);
+        exactPoint(12, 0.0, image.pixelSizeY);
     } else {
         const double angle = image.rotation * 3.14159265358979323846 / 180.0;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
-        pairs.point(11, image.pixelSizeX * c, image.pixelSizeX * s, 0.0);
-        pairs.point(12, -image.pixelSizeY * s, image.pixelSizeY * c, 0.0);
+        exactPoint(11, image.pixelSizeX * c, image.pixelSizeX * s);
+        exactPoint(12, -image.pixelSizeY * s, image.pixelSizeY * c);
     }
     pairs.point2(13, image.width, image.height);
     pairs.text(340, std::wstring_view(defHandle));

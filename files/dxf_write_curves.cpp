@@ -33,7 +33,26 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
     pairs.real(40, radius);
 }
 
+double withinOneTurn(double degrees)
+{
+    // A hair below 0 is written as 0, as six decimals give it, not as 360.
+    if (degrees > -0.5e-6 && degrees <= 0.0)
+        return 0.0;
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0.0)
+        a += 360.0;
+    return a < 360.0 ? a : 0.0; // a hair below a whole turn rounds to 360 in the sum
+}
+
 } // namespace
+
+DxfArcAngles dxfArcAngles(double startAngle, double endAngle)
+{
+    if (endAngle - startAngle >= 360.0)
+        return {startAngle, endAngle};
+    return {startAngle < 0.0 ? withinOneTurn(startAngle) : startAngle,
+            endAngle < 0.0 ? withinOneTurn(endAngle) : endAngle};
+}
 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 {
@@ -155,8 +174,9 @@ bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
         return false;
     writeCircleBody(pairs, arc, arc.radius);
     pairs.text(100, "AcDbArc");
-    pairs.real(50, arc.startAngle);
-    pairs.real(51, arc.endAngle);
+    const DxfArcAngles angles = dxfArcAngles(arc.startAngle, arc.endAngle);
+    pairs.real(50, angles.start);
+    pairs.real(51, angles.end);
     return pairs.ok();
 }
 
@@ -212,7 +232,7 @@ bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
     pairs.text(100, "AcDbEllipse");
     pairs.point(10, c.x, c.y, c.z);
     pairs.point(11, axes.majorX, axes.majorY, 0.0);
-    pairs.real(40, axes.ratio);
+    pairs.exactReal(40, axes.ratio);
     pairs.real(41, axes.startAngle * Pi / 180.0);
     pairs.real(42, axes.endAngle * Pi / 180.0);
     return pairs.ok();

@@ -47,6 +47,7 @@ public:
     void text(int32_t code, const char* ascii) { text(code, std::string_view(ascii)); }
     void integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); }
     void real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); }
+    void exactReal(int32_t code, double value) { ok_ &= dxfWriteRealExact(file_, code, value); }
     void handleLower(int32_t code, uint32_t handle) { text(code, formatHandleLower(handle).view()); }
     void handleUpper(int32_t code, uint32_t handle) { text(code, formatHandleUpper(handle).view()); }
     // 10/20/30-style triples: code, code + 10, code + 20.
@@ -96,6 +97,15 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch);
 bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport);
 // Images of one-bit module tiles are not written (true, nothing written).
 bool writeDxfImage(DxfWriteContext& context, const GLTexture& image);
+
+// The angles of an arc as files give them: the model keeps start <= end and
+// so holds an arc from 300 to 30 degrees as from -60 to 30. A negative angle
+// is written within [0, 360); others, and a whole turn, stay as held.
+struct DxfArcAngles {
+    double start = 0.0;
+    double end = 0.0;
+};
+DxfArcAngles dxfArcAngles(double startAngle, double endAngle);
 
 // The ellipse as DXF takes it: the major axis as a vector of the major
 // radius's length and a ratio in (0, 1]; when the minor radius is the larger

@@ -75,12 +75,13 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
     const int index = object.entity.colorIndex;
     const DwgBookColor* book = c.dwg.findAs<DwgBookColor>(object.entity.colorBook);
     if (object.entity.hasRgb || (book && book->hasRgb)) {
-        // A true colour: the colour itself, and the nearest palette index
-        // as its setting, as a DXF file's group 420 is read.
+        // A true colour: the colour itself, and as its setting the index
+        // the file gives beside it or else the nearest one, as a DXF file's
+        // group 420 is read.
         const std::uint32_t rgb = object.entity.hasRgb ? object.entity.rgb : book->rgb;
         const std::uint32_t packed = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
         attributes.color = static_cast<int>(packed);
-        attributes.colorSetting = nearestColorIndex(packed);
+        attributes.colorSetting = index >= 1 && index <= 255 ? index : nearestColorIndex(packed);
     } else if (index >= 1 && index <= 255) {
         attributes.colorSetting = index;
         attributes.color = static_cast<int>(colorIndexToRgb(index));

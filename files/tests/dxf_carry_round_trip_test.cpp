@@ -15,11 +15,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,7 +50,9 @@ std::string readAll(const fs::path& path)
 }
 
 // What still differs after a round trip: file (or "*" for every file), entity
-// kind ("LAYER" for the layer table, "-" for the file), property, and why.
+// kind ("LAYER" for the layer table, "-" for the file), property, and why. A
+// row naming the file is taken before a "*" row, so the "*" rows show what
+// is still lost in many files.
 struct Exception {
     const char* file;
     const char* kind;
@@ -60,23 +63,27 @@ struct Exception {
 // clang-format off
 const Exception kExceptions[] = {
     {"libredwg/2004/Leader.dwg", "IMAGE", "transparency", "images keep only their placement and definition"},
-    {"*", "3DFACE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
     {"libredwg/example_2004.dwg", "3DSOLID", "count", "the DWG file holds the modeler data in binary form, which an R2000 DXF cannot hold: dropped and counted on open"},
+    {"*", "3DFACE", "count", "a 3DFACE is read as a closed polyline and written as LWPOLYLINE"},
     {"*", "3DSOLID", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"*", "ACAD_PROXY_ENTITY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"libredwg/example_r14.dwg", "ACAD_PROXY_ENTITY", "count", "proxy entities are dropped and counted on open"},
+    {"libredwg/example_r14.dxf", "ACAD_PROXY_ENTITY", "count", "proxy entities are dropped and counted on open"},
+    {"libredwg/r14/Leader.dwg", "ACAD_PROXY_ENTITY", "count", "proxy entities are dropped and counted on open"},
+    {"libredwg/r14/Leader.dxf", "ACAD_PROXY_ENTITY", "count", "proxy entities are dropped and counted on open"},
     {"*", "ACAD_TABLE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"*", "ARC", "center", "held differently in the model"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "ARC", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/2000/entities-2d.dwg", "ARC", "center", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "ARC", "center", "the DWG reader drops the z of the point"},
+    {"skymakerolof-dxf/floorplan.dxf", "ARC", "center", "entities of a block whose base point is not the origin are written moved by it"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "start_angle", "a start angle a hair below 360 is held as a hair below 0 and written as 0"},
     {"libredwg/example_r13.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "ARC", "count", "DWG import reads no such entity or carries none"},
     {"skymakerolof-dxf/issue42.dxf", "ARC", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "ARC", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "ARC", "start_angle", "held differently in the model"},
     {"*", "ARC_DIMENSION", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"*", "CIRCLE", "center", "held differently in the model"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "CIRCLE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/2000/entities-2d.dwg", "CIRCLE", "center", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "CIRCLE", "center", "the DWG reader drops the z of the point"},
+    {"skymakerolof-dxf/floorplan.dxf", "CIRCLE", "center", "entities of a block whose base point is not the origin are written moved by it"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "colour book names are not held: the true colour is kept"},
     {"skymakerolof-dxf/issue42.dxf", "CIRCLE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "CIRCLE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "DIMENSION", "dimstyle", "a dimension without a style name is written naming the file's own STANDARD, which ezdxf reads as \"Standard\""},
@@ -97,18 +104,16 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "DIMENSION", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"libredwg/2000/entities-2d.dwg", "DIMENSION", "text", "DWG import reads an empty dimension text as \" \" (suppressed)"},
     {"libredwg/2000/entities-3d.dwg", "DIMENSION", "text", "DWG import reads an empty dimension text as \" \" (suppressed)"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "ELLIPSE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "held differently in the model"},
-    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "end_param", "held differently in the model"},
-    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
-    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "major_axis", "held differently in the model"},
-    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "ratio", "held differently in the model"},
-    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "ratio", "held differently in the model"},
-    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "start_param", "held differently in the model"},
-    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "start_param", "held differently in the model"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "end_param", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "major_axis", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "major_axis", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "ratio", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "ratio", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "start_param", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
+    {"ezdxf/malformed/duplicate_handles.dxf", "ELLIPSE", "start_param", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
     {"libredwg/r2.10/entities.dxf", "ENDREP", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "HATCH", "associative", "hatches are written from the model's pattern, without association, pixel size or transparency"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "HATCH", "colour", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"dxf-parser/api-cw750-details.dxf", "HATCH", "invisible", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "HATCH", "ltscale", "hatches are written from the model's pattern, without association, pixel size or transparency"},
     {"*", "HATCH", "pixel_size", "hatches are written from the model's pattern, without association, pixel size or transparency"},
@@ -122,19 +127,28 @@ const Exception kExceptions[] = {
     {"ezdxf/images.dxf", "IMAGE", "fade", "images keep only their placement and definition"},
     {"ezdxf/images.dxf", "IMAGE", "flags", "images keep only their placement and definition"},
     {"libredwg/2004/Leader.dxf", "IMAGE", "transparency", "images keep only their placement and definition"},
-    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
     {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "column_count", "MINSERT arrays are read as one INSERT"},
-    {"*", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
-    {"*", "INSERT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
-    {"skymakerolof-dxf/floorplan.dxf", "INSERT", "extrusion", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
-    {"*", "INSERT", "insert", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"debian/librecad-data/A4H.dxf", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
+    {"debian/openscad-testing-data/transform-insert.dxf", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
+    {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "column_spacing", "MINSERT arrays are read as one INSERT"},
+    {"libredwg/example_r13.dwg", "INSERT", "count", "INSERTs of anonymous *X and *T blocks are not read from DWG"},
+    {"libredwg/example_r14.dwg", "INSERT", "count", "INSERTs of anonymous *X and *T blocks are not read from DWG"},
+    {"skymakerolof-dxf/floorplan.dxf", "INSERT", "extrusion", "an INSERT's extrusion is not held"},
+    {"libredwg/2000/entities-2d.dwg", "INSERT", "insert", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "INSERT", "insert", "the DWG reader drops the z of the point"},
+    {"skymakerolof-dxf/floorplan.dxf", "INSERT", "insert", "entities of a block whose base point is not the origin are written moved by it"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "INSERT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "row_count", "MINSERT arrays are read as one INSERT"},
     {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "row_count", "MINSERT arrays are read as one INSERT"},
-    {"*", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
+    {"debian/librecad-data/A4H.dxf", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
+    {"debian/openscad-testing-data/transform-insert.dxf", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
+    {"ezdxf/multi_insert_with_attribs.dxf", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
+    {"skymakerolof-dxf/array-rotated.dxf", "INSERT", "row_spacing", "MINSERT arrays are read as one INSERT"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "INSERT", "zscale", "INSERT scales and rotation are baked into its grips and written back rounded or as 1"},
+    {"libredwg/example_2000.dwg", "INSERT", "zscale", "the DWG reader gives a z scale of 1"},
+    {"libredwg/example_2004.dwg", "INSERT", "zscale", "the DWG reader gives a z scale of 1"},
     {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf", "LAYER", "colour", "a layer colour outside the palette is written as white"},
     {"ezdxf/dxf_unicode.dxf", "LAYER", "missing", "a layer name with characters the file's code page lacks is written escaped"},
     {"libredwg/2000/Leader.dwg", "LEADER", "linetype", "a linetype a carried DWG entity names by handle is not read: it goes by layer"},
@@ -146,20 +160,49 @@ const Exception kExceptions[] = {
     {"libredwg/2004/Leader.dwg", "LEADER", "transparency", "the transparency of a carried DWG entity is not read"},
     {"libredwg/example_2000.dwg", "LIGHT", "version", "the twin writes the light's colour in a second group 90, which ezdxf reads as the version"},
     {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"qcad/example00.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"libredwg/example_r14.dwg", "LINE", "count", "DWG import reads no such entity or carries none"},
-    {"*", "LINE", "end", "held differently in the model"},
-    {"*", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/2000/entities-2d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
+    {"libredwg/example_r13.dwg", "LINE", "end", "the DWG reader places the entities of anonymous *X blocks elsewhere"},
+    {"libredwg/r2.10/entities.dxf", "LINE", "end", "entities of a block whose base point is not the origin are written moved by it"},
+    {"skymakerolof-dxf/floorplan.dxf", "LINE", "end", "entities of a block whose base point is not the origin are written moved by it"},
+    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/example_r12.dxf", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/issue42.dxf", "LINE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"*", "LINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "LINE", "linetype", "explicit entity linetypes are written as ByLayer on some kinds"},
-    {"*", "LINE", "lineweight", "entity lineweights are kept only on some kinds"},
-    {"*", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "LINE", "start", "held differently in the model"},
-    {"*", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"ezdxf/colors.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "LWPOLYLINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
-    {"*", "LWPOLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
+    {"libredwg/2000/Leader.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2000/PolyLine2D.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2000/TS1.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2004/Leader.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_2000.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_2004.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_r13.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_r14.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/r14/Leader.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/sample_2000.dwg", "LINE", "linetype", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"ezdxf/valid_lineweights.dxf", "LINE", "lineweight", "a lineweight outside the standard list is written as the nearest standard one"},
+    {"libredwg/2000/Leader.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2000/PolyLine2D.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2000/TS1.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/2004/Leader.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_2000.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/example_2004.dwg", "LINE", "lineweight", "the DWG reader gives a ByBlock linetype and lineweight in a block as ByLayer"},
+    {"libredwg/sample_2000.dwg", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/sample_2000.dxf", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/sample_r14.dxf", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"netdxf/sample.dxf", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "LINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/2000/entities-2d.dwg", "LINE", "start", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "LINE", "start", "the DWG reader drops the z of the point"},
+    {"libredwg/example_r13.dwg", "LINE", "start", "the DWG reader places the entities of anonymous *X blocks elsewhere"},
+    {"libredwg/r2.10/entities.dxf", "LINE", "start", "entities of a block whose base point is not the origin are written moved by it"},
+    {"skymakerolof-dxf/floorplan.dxf", "LINE", "start", "entities of a block whose base point is not the origin are written moved by it"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/example_2004.dwg", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"libredwg/example_2004.dxf", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"netdxf/sample.dxf", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"*", "LWPOLYLINE", "count", "3DFACEs and 2D POLYLINEs are written as LWPOLYLINE"},
     {"libredwg/2000/entities-2d.dwg", "LWPOLYLINE", "elevation", "polyline widths and elevation are not kept"},
     {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "LWPOLYLINE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
@@ -182,19 +225,19 @@ const Exception kExceptions[] = {
     {"libredwg/example_2004.dxf", "MTEXT", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"netdxf/sample.dxf", "MTEXT", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"libredwg/example_r13.dwg", "MTEXT", "width", "the DWG file's *X blocks pair up with the twin's by their first letters only, and one of them is not kept"},
+    {"skymakerolof-dxf/floorplan.dxf", "LWPOLYLINE", "points", "entities of a block whose base point is not the origin are written moved by it"},
     {"*", "MULTILEADER", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"netdxf/sample.dxf", "PDFUNDERLAY", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "POINT", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
     {"libredwg/example_r13.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_r14.dwg", "POINT", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/2000/entities-2d.dwg", "POINT", "location", "held differently in the model"},
-    {"libredwg/2000/entities-3d.dwg", "POINT", "location", "held differently in the model"},
+    {"libredwg/2000/entities-2d.dwg", "POINT", "location", "the DWG reader drops the z of the point"},
+    {"libredwg/2000/entities-3d.dwg", "POINT", "location", "the DWG reader drops the z of the point"},
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "POINT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"*", "POLYLINE", "count", "3DFACE and 2D POLYLINE become LWPOLYLINE; polyface and mesh POLYLINEs are not read"},
     {"libredwg/example_2004.dwg", "REGION", "count", "the DWG file holds the modeler data in binary form, which an R2000 DXF cannot hold: dropped and counted on open"},
+    {"*", "POLYLINE", "count", "a 2D POLYLINE is written as LWPOLYLINE"},
     {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"libredwg/example_r13.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
@@ -212,17 +255,30 @@ const Exception kExceptions[] = {
     {"skymakerolof-dxf/texts-in-block.dxf", "TEXT", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "style", "the standard text style is written as \"Standard\" in whatever letter case the file names it"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "a character code page 1250 lacks is written as a \\U+ escape, which ezdxf leaves as it stands"},
-    {"*", "VIEWPORT", "count", "viewports are written from the view the model holds; the sheet's own one is made anew"},
+    {"*", "VIEWPORT", "count", "the sheet's own viewport (id 1) is not read and not written"},
 };
 // clang-format on
 
-bool excepted(const std::string& file, const std::string& kind, const std::string& property)
+bool matches(const char* pattern, const std::string& value)
 {
-    for (const Exception& e : kExceptions)
-        if ((e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
-            e.property == property)
-            return true;
-    return false;
+    return value == pattern || std::string(pattern) == "*";
+}
+
+// The row that lists a difference, a row naming the file before one for
+// every file; -1 when none does.
+int exceptionRow(const std::string& file, const std::string& kind, const std::string& property)
+{
+    int wildcard = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kExceptions)); ++i) {
+        const Exception& e = kExceptions[i];
+        if (!matches(e.kind, kind) || e.property != property)
+            continue;
+        if (e.file == file)
+            return i;
+        if (wildcard < 0 && matches(e.file, file))
+            wildcard = i;
+    }
+    return wildcard;
 }
 
 class DxfCarryRoundTrip : public ::testing::Test {
@@ -273,7 +329,7 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
         runPythonLines("'" + kScripts + "/entity_compare.py' '" + listPath.string() + "'");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
-    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    std::vector<std::set<std::string>> filesOfRow(std::size(kExceptions));
     for (const std::string& line : lines) {
         std::istringstream in(line);
         std::string file, kind, property;
@@ -281,17 +337,22 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
             continue; // ezdxf's notes on what it recovered, and the count
         if (property == "original unreadable")
             continue;
-        seen.insert({file, kind, property});
-        EXPECT_TRUE(excepted(file, kind, property)) << file << ": " << kind << " " << property;
+        const int row = exceptionRow(file, kind, property);
+        if (row < 0)
+            ADD_FAILURE() << file << ": " << kind << " " << property;
+        else
+            filesOfRow[static_cast<std::size_t>(row)].insert(file);
     }
-    // Entries nothing needs any more, for whoever shrinks the table.
-    for (const Exception& e : kExceptions) {
-        bool used = false;
-        for (const auto& [file, kind, property] : seen)
-            used |= (e.file == file || std::string(e.file) == "*") && (e.kind == kind || std::string(e.kind) == "*") &&
-                    e.property == property;
-        if (!used)
-            std::cout << "exception no longer needed: " << e.file << " " << e.kind << " " << e.property << "\n";
+    // A row nothing needs any more hides the next loss of its kind. With
+    // TARVEX_SHOW_EXCEPTION_FILES set, the files each "*" row covers are
+    // printed, for whoever narrows one down.
+    for (std::size_t i = 0; i < std::size(kExceptions); ++i) {
+        const Exception& e = kExceptions[i];
+        if (filesOfRow[i].empty())
+            ADD_FAILURE() << "exception no longer needed: " << e.file << " " << e.kind << " " << e.property;
+        else if (std::string(e.file) == "*" && std::getenv("TARVEX_SHOW_EXCEPTION_FILES"))
+            for (const std::string& file : filesOfRow[i])
+                std::cout << "* " << e.kind << " " << e.property << ": " << file << "\n";
     }
 }
 
@@ -332,24 +393,14 @@ std::string firstDifference(const std::string& a, const std::string& b)
 // clang-format off
 const std::map<std::string, std::string> kSecondSaveDiffers = {
     {"debian/openscad-testing-data/dim-all.dxf", "dimension blocks made again hold more entities the second time"},
-    {"dxf-parser/api-cw750-details.dxf", "a ByBlock linetype comes back as Continuous"},
-    {"ezdxf/viewports.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/2000/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/2000/Leader.dwg", "extents are measured anew from what is drawn"},
-    {"libredwg/2004/Leader.dwg", "extents are measured anew from what is drawn"},
-    {"libredwg/r14/Leader.dwg", "extents are measured anew from what is drawn"},
-    {"libredwg/2000/TS1.dwg", "the angle is written from the geometry, not as read"},
-    {"libredwg/2000/TS1.dxf", "the angle is written from the geometry, not as read"},
-    {"libredwg/2004/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/r11/entities-2d.dxf", "extents are measured anew from what is drawn"},
-    {"libredwg/r14/Leader.dxf", "extents are measured anew from what is drawn"},
-    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "the angle is written from the geometry, not as read"},
-    {"skymakerolof-dxf/elliptical-arc7.dxf", "extents are measured anew from what is drawn"},
-    {"skymakerolof-dxf/floorplan.dxf", "the angle is written from the geometry, not as read"},
-    {"skymakerolof-dxf/issue27a.dxf", "extents are measured anew from what is drawn"},
     {"skymakerolof-dxf/issue42.dxf", "a vertical dimension's text in its block turns from -90 to 90 degrees"},
-    {"skymakerolof-dxf/testHatch.dxf", "the hatch pattern base point moves"},
-    {"skymakerolof-dxf/texts-in-block.dxf", "extents are measured anew from what is drawn"},
+    {"dxf-parser/api-cw750-details.dxf", "a dimension block made again from the saved points measures 0.16 where it said 0.15"},
+    {"libredwg/2000/TS1.dwg", "a TEXT written at -67.5 degrees reads back at -67.499991"},
+    {"libredwg/2000/TS1.dxf", "a TEXT written at -67.5 degrees reads back at -67.499991"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "a TEXT written at -90 degrees reads back at 90"},
+    {"skymakerolof-dxf/issue27a.dxf", "a spline's single-precision control points round again on the next read: the extents move"},
+    {"skymakerolof-dxf/testHatch.dxf", "hatch boundary edges that double back once rounded are joined again on the next read"},
+    {"skymakerolof-dxf/texts-in-block.dxf", "the extents of its block reference are measured anew from the block"},
 };
 // clang-format on
 
@@ -358,6 +409,7 @@ const std::map<std::string, std::string> kSecondSaveDiffers = {
 TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
 {
     int compared = 0;
+    std::set<std::string> differing;
     for (const fs::path& path : roundTripDrawings(kTestData)) {
         freshLineTypes();
         OpenedDrawing first(path);
@@ -373,10 +425,18 @@ TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
         ++compared;
         const std::string name = fs::relative(path, kTestData).string();
         const std::string difference = firstDifference(readAll(once), readAll(twice));
-        if (!difference.empty() && !kSecondSaveDiffers.count(name))
+        if (difference.empty())
+            continue;
+        differing.insert(name);
+        if (!kSecondSaveDiffers.count(name))
             ADD_FAILURE() << name << ": the second save differs at " << difference;
+        else if (std::getenv("TARVEX_SHOW_EXCEPTION_FILES"))
+            std::cout << name << ": the second save differs at " << difference << "\n";
     }
     EXPECT_GT(compared, 50);
+    for (const auto& [name, reason] : kSecondSaveDiffers)
+        if (!differing.count(name))
+            ADD_FAILURE() << "listed as differing no longer: " << name << " (" << reason << ")";
 }
 
 // The ATTRIBs of an INSERT come back after it with their values.

@@ -149,7 +149,7 @@ TEST_F(DxfEntityProperties, EveryKindKeepsItsPropertiesFromRecordToEntityToFile)
         {EntityTypePolyline, -2, 10.0, 6, 0},
         {EntityTypePolyline, 18, 11.0, 3, 0x00FF00 | TrueColorMark},
         {EntityType3DPolyline, -3, 1.0, 2, 0},
-        {EntityTypeHatch, 70, 0.0, nearestColorIndex(0x00FFFF), 0x00FFFF | TrueColorMark},
+        {EntityTypeHatch, 70, 0.0, 7, 0x00FFFF}, // ezdxf gives the index 7 beside the true colour
         {EntityTypeDimension, 13, 0.0, 4, 0},
         {EntityTypeRasterImage, 40, 0.0, nearestColorIndex(0x808080), 0x808080 | TrueColorMark},
     };
