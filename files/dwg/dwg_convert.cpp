@@ -214,6 +214,29 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     return add(ref, c, block);
 }
 
+// The file's name, or one unique in the whole drawing; saving gives each its
+// own block (and a new name to one whose name is taken). The file names its
+// dimension blocks "*D" alone: a DXF file numbers them by their place in the
+// block table, and so are they named here.
+std::wstring dimensionBlockName(DwgConvertContext& c, DwgHandle handle)
+{
+    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(handle);
+    if (!header)
+        return nextDimensionBlockName(c.drawing);
+    if (isDimensionBlockName(header->entry.name))
+        return header->entry.name;
+    if (header->entry.name != L"*D" && header->entry.name != L"*d")
+        return nextDimensionBlockName(c.drawing);
+    if (c.blockTablePlaces.empty()) {
+        const std::vector<DwgHandle>& entries = c.dwg.blockControl.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            c.blockTablePlaces.emplace(entries[i], i);
+    }
+    const auto place = c.blockTablePlaces.find(handle);
+    return place != c.blockTablePlaces.end() ? L"*D" + std::to_wstring(place->second)
+                                             : nextDimensionBlockName(c.drawing);
+}
+
 bool addDimension(const DwgObject& object, const DwgDimension& dimension, const mmObject& attributes,
                   DwgConvertContext& c, mmBlock* block)
 {
@@ -224,11 +247,7 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
                                                          c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
         return false;
-    // The file's name, or one unique in the whole drawing; saving gives each
-    // its own block (and a new name to one whose name is taken).
-    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(dimension.block);
-    dim->blockName = header && isDimensionBlockName(header->entry.name) ? header->entry.name
-                                                                          : nextDimensionBlockName(c.drawing);
+    dim->blockName = dimensionBlockName(c, dimension.block);
     return add(dim, c, block);
 }
 

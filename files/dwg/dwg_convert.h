@@ -29,6 +29,9 @@ struct DwgConvertContext {
     std::unordered_map<DwgHandle, std::wstring> blockNames;
     // Layer entries of the file already resolved to drawing layer ids.
     std::unordered_map<DwgHandle, int32_t> layerIds;
+    // The place of each block header in the file's block table, filled when
+    // the first dimension needs it.
+    std::unordered_map<DwgHandle, std::size_t> blockTablePlaces;
     // LTYPE entries of the file already resolved to linetype list indexes.
     std::unordered_map<DwgHandle, int> lineTypeIndexes;
     // IMAGEDEF objects of the file by handle, with the handle each is known
