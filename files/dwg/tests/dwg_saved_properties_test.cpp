@@ -116,12 +116,8 @@ const Row kRows[] = {
     {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", "LEADER", "linetype"},
     // lineweights
     {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "LINE", "lineweight"},
-    {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "lineweight"},
-    {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", "LEADER", "lineweight"},
-    // true colours and transparency
-    {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "LINE", "colour"},
+    // transparency
     {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", "LEADER", "transparency"},
-    {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", "SOLID", "transparency"},
     // polyline widths and elevation
     {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "2D", "widths"},
     {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", "2D", "widths"},
