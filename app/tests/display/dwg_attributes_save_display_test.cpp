@@ -2,15 +2,11 @@
 // with Ctrl+S: the program says it saves to DXF, and the file it then writes
 // holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
 // carried kinds and the texts' styles.
-#include "../app_fixture.h"
-#include "running_program.h"
+#include "dwg_saved_with_ctrl_s.h"
 #include "child_frame.h"
-#include "document.h"
 #include "first_view.h"
-#include "main_frame.h"
 #include "panes_command_window.h"
 #include "settings_store.h"
-#include "wait_for.h"
 
 #include <QTest>
 
@@ -23,27 +19,6 @@ namespace {
 
 const std::filesystem::path kExample =
     std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg" / "example_2000.dwg";
-
-// Presses Ctrl+S in the main window until the document is saved or the
-// program shows a message instead (the fixture's boxes collect them).
-void saveWithCtrlS(AppFixture& run, CMainFrame* frame, QWidget* viewWidget, CTarvexDoc* document)
-{
-    const qsizetype messages = run.messages.size();
-    const bool done = waitFor(
-        [&] {
-            if (!document->isModified() || run.messages.size() > messages)
-                return true;
-            frame->activateWindow();
-            if (QTest::qWaitForWindowActive(frame, 1000)) {
-                viewWidget->setFocus(Qt::OtherFocusReason);
-                pressKey(frame, Qt::Key_S, Qt::ControlModifier);
-                QTest::qWait(100);
-            }
-            return false;
-        },
-        30000);
-    EXPECT_TRUE(done) << "neither saved nor a message";
-}
 
 } // namespace
 
