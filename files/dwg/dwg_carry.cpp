@@ -82,15 +82,6 @@ const std::wstring& layerNameOf(int32_t layerId, const DrawingData& drawing)
     return found != drawing.layers.end() ? found->second.name : zero;
 }
 
-int lineTypeIndex(const std::wstring& name)
-{
-    const std::vector<LineType>& table = masterLineTypes();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (blockNamesEqualIgnoringCase(table[i].name, name))
-            return static_cast<int>(i);
-    return -1;
-}
-
 // The record's kind and the entity data every kind shares; the layer and
 // linetype also resolved into the record.
 CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgConvertContext& c)
@@ -102,10 +93,13 @@ CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgCon
     record.layerId = dwgLayerId(c, object.entity.layer);
     p.text(8, layerNameOf(record.layerId, c.drawing));
     const DwgEntityCommon& e = object.entity;
-    // A linetype named by handle is not read: the entity goes by layer.
-    const wchar_t* lineType = e.linetypeFlags == 1 ? L"ByBlock" : e.linetypeFlags == 2 ? L"Continuous" : nullptr;
-    if (lineType && (record.lineType = lineTypeIndex(lineType)) >= 0)
-        p.text(6, lineType);
+    // By layer also where the list has no linetype of the entity's name.
+    const std::vector<LineType>& lineTypes = masterLineTypes();
+    if (const int lineType = dwgEntityLineType(c, e);
+        lineType != LineTypeByLayer && static_cast<std::size_t>(lineType) < lineTypes.size()) {
+        record.lineType = lineType;
+        p.text(6, lineTypes[static_cast<std::size_t>(lineType)].name);
+    }
     if (e.colorIndex >= 0 && e.colorIndex < 256)
         p.integer(62, e.colorIndex);
     if (e.lineweight != -1)
@@ -116,6 +110,8 @@ CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgCon
         p.real(48, e.linetypeScale);
     if (e.invisibility != 0)
         p.integer(60, 1);
+    if (e.hasTransparency)
+        p.integer(440, e.transparency);
     return record;
 }
 

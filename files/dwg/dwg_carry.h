@@ -12,8 +12,7 @@ class mmBlock;
 // pairs the DXF reader keeps for them and added to drawing.carried in their
 // place (the block, else the context's layout, else model space) after the
 // entity last added there, so that a save writes them back as it writes
-// those of a DXF file. A linetype named by handle is not read: such a
-// record goes by layer.
+// those of a DXF file.
 
 // Carries the entity when its kind is one of those and it decoded; false
 // leaves it to be counted as not read.

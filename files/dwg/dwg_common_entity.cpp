@@ -68,8 +68,10 @@ void readEntityColor(DwgBitReader& data, DwgVersion version, DwgEntityCommon& co
         common.hasRgb = true;
         common.rgb = static_cast<uint32_t>(data.readBL()) & 0xFFFFFF;
     }
-    if (value & 0x2000)
-        data.readBL(); // transparency
+    if (value & 0x2000) {
+        common.hasTransparency = true;
+        common.transparency = static_cast<uint32_t>(data.readBL());
+    }
 }
 
 // The reactors and the extension dictionary; the count was read from the

@@ -12,7 +12,10 @@
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
 #include "hatch.h"
+#include "linetype_table.h"
 #include "viewport.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,31 @@ int32_t dwgLayerId(DwgConvertContext& c, DwgHandle handle)
     return id;
 }
 
+int dwgLineTypeIndex(DwgConvertContext& c, DwgHandle handle)
+{
+    if (const auto cached = c.lineTypeIndexes.find(handle); cached != c.lineTypeIndexes.end())
+        return cached->second;
+    int index = -1;
+    if (const DwgLinetype* entry = c.dwg.findAs<DwgLinetype>(handle)) {
+        const std::vector<LineType>& table = masterLineTypes();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (namesEqual(table[i].name, entry->entry.name))
+                index = static_cast<int>(i);
+    }
+    c.lineTypeIndexes.emplace(handle, index);
+    return index;
+}
+
+int dwgEntityLineType(DwgConvertContext& c, const DwgEntityCommon& entity)
+{
+    switch (entity.linetypeFlags) {
+    case 1: return LineTypeByBlock;
+    case 2: return LineTypeContinuous;
+    case 3: return std::max(dwgLineTypeIndex(c, entity.linetype), static_cast<int>(LineTypeByLayer));
+    default: return LineTypeByLayer;
+    }
+}
+
 namespace {
 
 // The attribute template every converted entity copies.
@@ -65,8 +93,8 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
     attributes.selected = false;
     attributes.erased = false;
     attributes.layerId = dwgLayerId(c, object.entity.layer);
-    attributes.lineTypeSetting = LineTypeByLayer;
-    attributes.lineType = LineTypeContinuous;
+    attributes.lineTypeSetting = static_cast<std::int16_t>(dwgEntityLineType(c, object.entity));
+    attributes.lineType = attributes.lineTypeSetting;
 
     const auto found = c.drawing.layers.find(attributes.layerId);
     if (found == c.drawing.layers.end())
@@ -80,8 +108,10 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
         // group 420 is read.
         const std::uint32_t rgb = object.entity.hasRgb ? object.entity.rgb : book->rgb;
         const std::uint32_t packed = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-        attributes.color = static_cast<int>(packed);
         attributes.colorSetting = index >= 1 && index <= 255 ? index : nearestColorIndex(packed);
+        // A true colour the palette also gives is marked as one.
+        attributes.color =
+            static_cast<int>(colorIndexToRgb(attributes.colorSetting) == packed ? packed | TrueColorMark : packed);
     } else if (index >= 1 && index <= 255) {
         attributes.colorSetting = index;
         attributes.color = static_cast<int>(colorIndexToRgb(index));
@@ -94,8 +124,12 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
         attributes.color = layer.color;
     }
     attributes.shown = layer.shown;
-    attributes.lineWeightSetting = -1;
-    attributes.lineWeight = layer.lineWidth;
+    // As a DXF file's group 370 is read: a width in pixels beside the setting.
+    const std::int16_t weight = object.entity.lineweight;
+    attributes.lineWeightSetting = weight;
+    attributes.lineWeight = weight == -1 ? layer.lineWidth : static_cast<std::int16_t>(weight / 30 + 1);
+    if (attributes.lineTypeSetting == LineTypeByLayer)
+        attributes.lineType = layer.lineType;
 }
 
 // The drawing's style whose name the file's style entry has; the current
@@ -181,6 +215,29 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     return add(ref, c, block);
 }
 
+// The file's name, or one unique in the whole drawing; saving gives each its
+// own block (and a new name to one whose name is taken). The file names its
+// dimension blocks "*D" alone: a DXF file numbers them by their place in the
+// block table, and so are they named here.
+std::wstring dimensionBlockName(DwgConvertContext& c, DwgHandle handle)
+{
+    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(handle);
+    if (!header)
+        return nextDimensionBlockName(c.drawing);
+    if (isDimensionBlockName(header->entry.name))
+        return header->entry.name;
+    if (header->entry.name != L"*D" && header->entry.name != L"*d")
+        return nextDimensionBlockName(c.drawing);
+    if (c.blockTablePlaces.empty()) {
+        const std::vector<DwgHandle>& entries = c.dwg.blockControl.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            c.blockTablePlaces.emplace(entries[i], i);
+    }
+    const auto place = c.blockTablePlaces.find(handle);
+    return place != c.blockTablePlaces.end() ? L"*D" + std::to_wstring(place->second)
+                                             : nextDimensionBlockName(c.drawing);
+}
+
 bool addDimension(const DwgObject& object, const DwgDimension& dimension, const mmObject& attributes,
                   DwgConvertContext& c, mmBlock* block)
 {
@@ -191,11 +248,7 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
                                                          c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
         return false;
-    // The file's name, or one unique in the whole drawing; saving gives each
-    // its own block (and a new name to one whose name is taken).
-    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(dimension.block);
-    dim->blockName = header && isDimensionBlockName(header->entry.name) ? header->entry.name
-                                                                          : nextDimensionBlockName(c.drawing);
+    dim->blockName = dimensionBlockName(c, dimension.block);
     return add(dim, c, block);
 }
 

@@ -29,6 +29,11 @@ struct DwgConvertContext {
     std::unordered_map<DwgHandle, std::wstring> blockNames;
     // Layer entries of the file already resolved to drawing layer ids.
     std::unordered_map<DwgHandle, int32_t> layerIds;
+    // The place of each block header in the file's block table, filled when
+    // the first dimension needs it.
+    std::unordered_map<DwgHandle, std::size_t> blockTablePlaces;
+    // LTYPE entries of the file already resolved to linetype list indexes.
+    std::unordered_map<DwgHandle, int> lineTypeIndexes;
     // IMAGEDEF objects of the file by handle, with the handle each is known
     // by in the drawing's image handles.
     std::unordered_map<DwgHandle, std::int32_t> imageDefHandles;
@@ -42,6 +47,16 @@ struct DwgConvertContext {
 // The drawing layer of a LAYER entry of the file, by name (the current
 // layer when the drawing has none of that name), remembered in the context.
 int32_t dwgLayerId(DwgConvertContext& context, DwgHandle layer);
+
+// The index in the linetype list of the LTYPE entry's name (the last equal
+// name, as a DXF file's names resolve); -1 when the list has none or the
+// file no such entry. Remembered in the context.
+int dwgLineTypeIndex(DwgConvertContext& context, DwgHandle linetype);
+
+// The linetype list index an entity's linetype setting names: 0 by layer, 1
+// by block, else the index of its own linetype (by layer where the list has
+// none of its name).
+int dwgEntityLineType(DwgConvertContext& context, const DwgEntityCommon& entity);
 
 // True for the type codes that become drawing entities: TEXT, INSERT,
 // POLYLINE (2D, 3D, PFACE, MESH), ARC, CIRCLE, LINE, every DIMENSION, POINT,

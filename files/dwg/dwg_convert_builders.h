@@ -15,7 +15,8 @@ class TextStyleTable;
 
 // The entity each supported DWG type becomes, with the attribute template
 // copied in and (but for the hatch) grips and extents up to date. Points are
-// taken at z 0. An entity whose extrusion is (0, 0, -1) lies mirrored in x.
+// taken at z 0, but for a point's own z and a 2D polyline's elevation. An
+// entity whose extrusion is (0, 0, -1) lies mirrored in x.
 
 std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes);
 std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes);
@@ -23,11 +24,12 @@ std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint
                                          const mmObject& attributes);
 // A mirrored arc runs from 180 - end to 180 - start degrees.
 std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes);
-// Bulges of a mirrored polyline change sign; closed by the flag of value 512.
+// Bulges of a mirrored polyline change sign; closed by the flag of value 512;
+// its constant and per-vertex widths kept.
 std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
                                              const mmObject& attributes);
-// The vertices the polyline owns, without bulges or widths; closed by the
-// flag of value 1.
+// The vertices the polyline owns with their bulges and widths (the header's
+// where a vertex gives none); closed by the flag of value 1.
 std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
                                              const DwgPoint3& extrusion, const mmObject& attributes);
 // Held less the offset (offsetX, offsetY); knots mapped to [0, 1]; a curve

@@ -11,6 +11,7 @@
 #include "spline.h"
 #include "spline_interpolation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,18 @@ std::shared_ptr<mmObject> finish(std::shared_ptr<mmObject> entity, const mmObjec
     return entity;
 }
 
+// Widths all 0 are no widths: the polyline then holds none.
+void keepWidths(PolylineWidths& widths, mmPolyline& polyline)
+{
+    const auto zero = [](double w) { return w == 0.0; };
+    if (std::all_of(widths.start.begin(), widths.start.end(), zero) &&
+        std::all_of(widths.end.begin(), widths.end.end(), zero)) {
+        widths.start.clear();
+        widths.end.clear();
+    }
+    polyline.widths.set(widths);
+}
+
 } // namespace
 
 std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes)
@@ -49,7 +62,7 @@ std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attr
 std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes)
 {
     auto entity = std::make_shared<mmPointObj>();
-    entity->addPoint(mmPoint(point.point.x, point.point.y, 0.0));
+    entity->addPoint(mmPoint(point.point.x, point.point.y, point.point.z));
     return finish(entity, attributes);
 }
 
@@ -92,9 +105,21 @@ std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, cons
         const double bulge = i < polyline.bulges.size() ? polyline.bulges[i] : 0.0;
         // A mirrored arc bends the other way.
         entity->bulges.push_back(flip && bulge != 0.0 ? -bulge : bulge);
-        entity->addPoint(mmPoint(flip ? -p.x : p.x, p.y, 0.0));
+        entity->addPoint(mmPoint(flip ? -p.x : p.x, p.y, polyline.elevation));
     }
     entity->closed = (polyline.flags & 512) != 0;
+    PolylineWidths widths;
+    widths.constant = polyline.constantWidth;
+    // Widths come per vertex or not at all.
+    if (polyline.widths.size() == polyline.points.size()) {
+        widths.start.reserve(polyline.widths.size());
+        widths.end.reserve(polyline.widths.size());
+        for (const DwgPoint2& width : polyline.widths) {
+            widths.start.push_back(width.x);
+            widths.end.push_back(width.y);
+        }
+    }
+    keepWidths(widths, *entity);
     return finish(entity, attributes);
 }
 
@@ -103,15 +128,22 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
 {
     auto entity = std::make_shared<mmPolyline>();
     const bool flip = mirrored(extrusion);
+    PolylineWidths widths;
     for (const DwgObject* object : dwgOwnedEntities(dwg, polyline.firstVertex, polyline.lastVertex,
                                                     polyline.ownedVertices)) {
         const DwgVertex2D* vertex = object->type == DwgTypeVertex2d ? object->as<DwgVertex2D>() : nullptr;
         if (!vertex)
             continue;
         entity->bulges.push_back(flip && vertex->bulge != 0.0 ? -vertex->bulge : vertex->bulge);
-        entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, 0.0));
+        entity->addPoint(mmPoint(flip ? -vertex->point.x : vertex->point.x, vertex->point.y, polyline.elevation));
+        // The header's widths are those of every vertex that gives none.
+        const bool own = vertex->startWidth != 0.0 || vertex->endWidth != 0.0;
+        widths.start.push_back(own ? vertex->startWidth : polyline.startWidth);
+        widths.end.push_back(own ? vertex->endWidth : polyline.endWidth);
     }
     entity->closed = (polyline.flags & 1) != 0;
+    entity->linetypeGeneration = (polyline.flags & 128) != 0;
+    keepWidths(widths, *entity);
     return finish(entity, attributes);
 }
 

@@ -167,6 +167,10 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeStyle:
         decodeInto<DwgTextStyle>(object, [&](DwgTextStyle& r) { return decodeDwgTextStyle(s, r); });
         return true;
+    // Without it the entities of the linetype go by layer.
+    case DwgTypeLinetype:
+        decodeInto<DwgLinetype>(object, [&](DwgLinetype& r) { return decodeDwgLinetype(s, r); });
+        return true;
     case DwgTypeBlockHeader:
         return decodeInto<DwgBlockHeader>(object, [&](DwgBlockHeader& r) { return decodeDwgBlockHeader(s, r); });
     case DwgTypeLayer:

@@ -218,3 +218,27 @@ bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style)
     style.bigFontFile = d.readTV();
     return d.ok();
 }
+
+bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype)
+{
+    DwgBitReader& d = streams.data;
+    readEntry(d, linetype.entry);
+    linetype.description = d.readTV();
+    linetype.patternLength = d.readBD();
+    d.readRC(); // alignment
+    const int count = d.readRC();
+    // A dash takes at least two RD, 128 bits.
+    if (!d.ok() || !dwgCountFits(d, count, 128))
+        return false;
+    linetype.dashes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        linetype.dashes.push_back(d.readBD());
+        d.readBS(); // shape number
+        d.readRD(); // x offset
+        d.readRD(); // y offset
+        d.readBD(); // scale
+        d.readBD(); // rotation
+        d.readBS(); // shape flags
+    }
+    return d.ok();
+}

@@ -12,3 +12,5 @@ bool decodeDwgBlockHeader(DwgObjectStreams& streams, DwgBlockHeader& header);
 bool decodeDwgLayer(DwgObjectStreams& streams, DwgLayer& layer);
 bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style);
 bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
+// Up to its dashes' lengths; the shapes and texts of a complex one are not read.
+bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);

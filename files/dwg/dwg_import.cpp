@@ -58,11 +58,29 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
     }
 }
 
-// Every layer of the file draws Continuous; its flags, true colour and
-// lineweight are kept.
+// The file's linetypes are added to the list as a DXF file's are, then the
+// list is published.
+void mergeLineTypes(const DwgDrawing& dwg)
+{
+    for (const DwgObject& object : dwg.objects) {
+        const DwgLinetype* linetype = object.type == DwgTypeLinetype ? object.as<DwgLinetype>() : nullptr;
+        if (!linetype)
+            continue;
+        DxfLineTypeEntry entry;
+        entry.name = linetype->entry.name;
+        entry.description = linetype->description;
+        entry.patternLength = linetype->patternLength;
+        entry.dashes = linetype->dashes;
+        entry.dashCount = static_cast<int32_t>(entry.dashes.size());
+        mergeLineTypeEntry(masterLineTypes(), entry);
+    }
+    publishLineTypes();
+}
+
+// The file's layers with their linetypes (Continuous where the list has no
+// such name), flags, true colour and lineweight.
 void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
 {
-    const std::vector<LineType> noLineTypes;
     for (const DwgHandle handle : dwg.layerControl.entries) {
         const DwgObject* object = dwg.find(handle);
         if (!object || object->kind != DwgObjectKind::Object)
@@ -77,8 +95,10 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         entry.trueColor = layer->hasRgb ? static_cast<int32_t>(layer->rgb) : -1;
         entry.lineWeight = layer->lineweight;
         entry.plotFlag = layer->plot ? 1 : 0;
+        if (const DwgLinetype* linetype = dwg.findAs<DwgLinetype>(layer->linetype))
+            entry.lineTypeName = linetype->entry.name;
         const int32_t added = drawing.nextLayerId;
-        mergeLayerEntry(drawing, entry, noLineTypes);
+        mergeLayerEntry(drawing, entry, masterLineTypes());
         const auto made = drawing.layers.find(added);
         if (made == drawing.layers.end() || drawing.nextLayerId == added)
             continue;
@@ -302,6 +322,9 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         target = std::make_shared<mmBlock>(request.blockName, drawing.nextBlockId++, 0.0, 0.0, 0.0);
 
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
+    // Only opening a drawing adds its linetypes, as with a DXF file.
+    if (request.mode == DwgImportMode::Drawing)
+        mergeLineTypes(dwg);
     mergeLayers(dwg, drawing);
     mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);

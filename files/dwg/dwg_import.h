@@ -36,9 +36,9 @@ struct DwgReadResult {
 std::wstring dwgReadMessage(DwgReadStatus status);
 
 // Reads a DWG drawing of release R13 to R2004 into the drawing: its
-// dimension styles and layers are merged (a style of a name the drawing has
-// takes the file's values; a layer of such a name stays as it is; layers
-// draw Continuous), its text styles added (one of a name the drawing has
+// linetypes added to the linetype list, its dimension styles and layers
+// merged (a style of a name the drawing has takes the file's values; a layer
+// of such a name stays as it is), its text styles added (one of a name the drawing has
 // stays as it is), its block definitions added (anonymous ones keep their
 // "*" name; the spaces' and dimension blocks, names beginning with "$" and
 // blocks with nothing convertible or carried are passed over; a name the

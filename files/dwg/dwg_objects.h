@@ -46,6 +46,8 @@ struct DwgEntityCommon {
     DwgHandle layer = 0;    // the LAYER entry
     DwgHandle linetype = 0; // the LTYPE entry when linetypeFlags is 3
     DwgHandle colorBook = 0; // R2004: the DBCOLOR of a colour-book colour
+    bool hasTransparency = false; // R2004
+    std::uint32_t transparency = 0; // DXF 440 when hasTransparency
     // R13 to R2000: the neighbours in the owner's entity chain. When noLinks
     // is set the file gives none and the neighbours are the adjacent objects.
     bool noLinks = true;
@@ -571,6 +573,14 @@ struct DwgBlockHeader {
     DwgHandle endBlock = 0;    // its ENDBLK
 };
 
+// LTYPE (57): a linetype's name and dash pattern.
+struct DwgLinetype {
+    DwgTableEntry entry;
+    std::wstring description;  // 3
+    double patternLength = 0.0; // 40
+    std::vector<double> dashes; // 49
+};
+
 // LAYER (51).
 struct DwgLayer {
     DwgTableEntry entry;
@@ -624,7 +634,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
-                                   DwgMesh>;
+                                   DwgMesh, DwgLinetype>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

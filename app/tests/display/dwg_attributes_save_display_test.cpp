@@ -2,16 +2,13 @@
 // with Ctrl+S: the program says it saves to DXF, and the file it then writes
 // holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
 // carried kinds and the texts' styles.
-#include "../app_fixture.h"
-#include "running_program.h"
+#include "dwg_saved_with_ctrl_s.h"
 #include "child_frame.h"
 #include "ctrl_s_save.h"
 #include "document.h"
 #include "first_view.h"
-#include "main_frame.h"
 #include "panes_command_window.h"
 #include "settings_store.h"
-#include "wait_for.h"
 
 #include <QTest>
 

@@ -187,7 +187,7 @@ TEST_F(DwgConvert, CommonAttributesComeFromTheLayerMatchedIgnoringCase)
     }
 }
 
-TEST_F(DwgConvert, BasicEntitiesTakeTheirPointsFlat)
+TEST_F(DwgConvert, BasicEntitiesTakeTheirPoints)
 {
     const auto& line = converted<mmLine>(entity(DwgTypeLine, lineFrom(1, 2, 3, 4)));
     ASSERT_EQ(line.vertices.count, 2);
@@ -199,7 +199,10 @@ TEST_F(DwgConvert, BasicEntitiesTakeTheirPointsFlat)
     const mmObject* made = convert(entity(DwgTypePoint, point));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->typeCode, EntityTypePoint);
-    EXPECT_AT(made->vertices[0], 5, 6);
+    // A point keeps its height, as a DXF file's does.
+    EXPECT_EQ(made->vertices[0].x, 5.0);
+    EXPECT_EQ(made->vertices[0].y, 6.0);
+    EXPECT_EQ(made->vertices[0].z, 9.0);
 
     DwgCircle circle;
     circle.centre = {5, 2, 0};
