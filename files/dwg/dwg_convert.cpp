@@ -59,6 +59,23 @@ int32_t dwgLayerId(DwgConvertContext& c, DwgHandle handle)
     return id;
 }
 
+std::wstring dwgBlockName(DwgConvertContext& c, DwgHandle handle)
+{
+    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(handle);
+    if (!header)
+        return {};
+    const std::wstring& name = header->entry.name;
+    if (name.size() != 2 || name[0] != L'*')
+        return name;
+    if (c.blockTablePlaces.empty()) {
+        const std::vector<DwgHandle>& entries = c.dwg.blockControl.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            c.blockTablePlaces.emplace(entries[i], i);
+    }
+    const auto place = c.blockTablePlaces.find(handle);
+    return place != c.blockTablePlaces.end() ? name + std::to_wstring(place->second) : name;
+}
+
 int dwgLineTypeIndex(DwgConvertContext& c, DwgHandle handle)
 {
     if (const auto cached = c.lineTypeIndexes.find(handle); cached != c.lineTypeIndexes.end())
@@ -216,26 +233,11 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
 }
 
 // The file's name, or one unique in the whole drawing; saving gives each its
-// own block (and a new name to one whose name is taken). The file names its
-// dimension blocks "*D" alone: a DXF file numbers them by their place in the
-// block table, and so are they named here.
+// own block (and a new name to one whose name is taken).
 std::wstring dimensionBlockName(DwgConvertContext& c, DwgHandle handle)
 {
-    const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(handle);
-    if (!header)
-        return nextDimensionBlockName(c.drawing);
-    if (isDimensionBlockName(header->entry.name))
-        return header->entry.name;
-    if (header->entry.name != L"*D" && header->entry.name != L"*d")
-        return nextDimensionBlockName(c.drawing);
-    if (c.blockTablePlaces.empty()) {
-        const std::vector<DwgHandle>& entries = c.dwg.blockControl.entries;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            c.blockTablePlaces.emplace(entries[i], i);
-    }
-    const auto place = c.blockTablePlaces.find(handle);
-    return place != c.blockTablePlaces.end() ? L"*D" + std::to_wstring(place->second)
-                                             : nextDimensionBlockName(c.drawing);
+    const std::wstring name = dwgBlockName(c, handle);
+    return isDimensionBlockName(name) ? name : nextDimensionBlockName(c.drawing);
 }
 
 bool addDimension(const DwgObject& object, const DwgDimension& dimension, const mmObject& attributes,

@@ -30,7 +30,7 @@ struct DwgConvertContext {
     // Layer entries of the file already resolved to drawing layer ids.
     std::unordered_map<DwgHandle, int32_t> layerIds;
     // The place of each block header in the file's block table, filled when
-    // the first dimension needs it.
+    // the first anonymous block needs it.
     std::unordered_map<DwgHandle, std::size_t> blockTablePlaces;
     // LTYPE entries of the file already resolved to linetype list indexes.
     std::unordered_map<DwgHandle, int> lineTypeIndexes;
@@ -47,6 +47,12 @@ struct DwgConvertContext {
 // The drawing layer of a LAYER entry of the file, by name (the current
 // layer when the drawing has none of that name), remembered in the context.
 int32_t dwgLayerId(DwgConvertContext& context, DwgHandle layer);
+
+// The name of a block of the file. The file names its anonymous blocks by
+// their letter alone ("*D", "*X" ...): a DXF file of the drawing numbers them
+// by their place in the block table, and so are they named here. Empty for
+// a handle that is no block.
+std::wstring dwgBlockName(DwgConvertContext& context, DwgHandle block);
 
 // The index in the linetype list of the LTYPE entry's name (the last equal
 // name, as a DXF file's names resolve); -1 when the list has none or the

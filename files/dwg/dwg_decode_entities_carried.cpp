@@ -2,9 +2,9 @@
 
 namespace {
 
-// The smallest BD, 3BD and BS take two bits each per value.
+// The fewest bits a value can take: a BS, BL or BD two, a 3BD six.
+constexpr std::size_t kMinBitsNumber = 2;
 constexpr std::size_t kMinBits3BD = 6;
-constexpr std::size_t kMinBitsBS = 2;
 
 // A count read from the file sizes a list: it must be one the rest of the
 // data can still hold.
@@ -17,7 +17,7 @@ bool countFits(const DwgBitReader& d, int64_t count, std::size_t bitsEach)
 bool readMlineParameters(DwgBitReader& d, DwgMline& mline)
 {
     const std::int16_t count = d.readBS();
-    if (!countFits(d, count, kMinBitsBS))
+    if (!countFits(d, count, kMinBitsNumber))
         return false;
     mline.parameterCounts.push_back(count);
     for (std::int16_t i = 0; i < count; ++i)
@@ -29,7 +29,7 @@ bool readMlineParameters(DwgBitReader& d, DwgMline& mline)
 bool readLongs(DwgBitReader& d, std::vector<std::int32_t>& values, int perItem)
 {
     const int32_t count = d.readBL();
-    if (!countFits(d, static_cast<int64_t>(count) * perItem, kMinBitsBS))
+    if (!countFits(d, static_cast<int64_t>(count) * perItem, kMinBitsNumber))
         return false;
     values.resize(static_cast<std::size_t>(count) * perItem);
     for (std::int32_t& value : values)
@@ -49,7 +49,7 @@ bool decodeDwgMline(DwgObjectStreams& streams, DwgEntityCommon& common, DwgMline
     mline.flags = d.readBS();
     mline.linesInStyle = d.readRC();
     const std::int16_t vertexCount = d.readBS();
-    const std::size_t perVertex = 3 * kMinBits3BD + mline.linesInStyle * 2 * kMinBitsBS;
+    const std::size_t perVertex = 3 * kMinBits3BD + mline.linesInStyle * 2 * kMinBitsNumber;
     if (!countFits(d, vertexCount, perVertex))
         return false;
     mline.vertices.reserve(static_cast<std::size_t>(vertexCount));
@@ -188,7 +188,7 @@ bool decodeDwgMesh(DwgObjectStreams& streams, DwgMesh& mesh)
     if (!readLongs(d, mesh.faceList, 1) || !readLongs(d, mesh.edges, 2))
         return false;
     const int32_t creaseCount = d.readBL();
-    if (!countFits(d, creaseCount, kMinBitsBS))
+    if (!countFits(d, creaseCount, kMinBitsNumber))
         return false;
     mesh.creases.reserve(static_cast<std::size_t>(creaseCount));
     for (int32_t i = 0; i < creaseCount; ++i)

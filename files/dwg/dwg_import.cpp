@@ -188,7 +188,7 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
         }
         if (block->entities.empty() && !c.drawing.carried.at(&c.drawing.model, block->blockId))
             return;
-        block->name = uniqueBlockName(c.drawing, header->entry.name);
+        block->name = uniqueBlockName(c.drawing, dwgBlockName(c, handle));
         addBlock(c.drawing.model, block);
         c.blockNames[handle] = block->name;
         if (names && !anonymous)

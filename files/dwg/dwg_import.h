@@ -38,13 +38,14 @@ std::wstring dwgReadMessage(DwgReadStatus status);
 // Reads a DWG drawing of release R13 to R2004 into the drawing: its
 // linetypes added to the linetype list, its dimension styles and layers
 // merged (a style of a name the drawing has takes the file's values; a layer
-// of such a name stays as it is), its text styles added (one of a name the drawing has
-// stays as it is), its block definitions added (anonymous ones keep their
-// "*" name; the spaces' and dimension blocks, names beginning with "$" and
-// blocks with nothing convertible or carried are passed over; a name the
-// drawing has already gets a unique one; references bind whatever the
-// order), its model-space entities added to model space (model-space splines are
-// held relative to the host's coordinate offset), and with a layout its
+// of such a name stays as it is), its text styles added (one of a name the
+// drawing has stays as it is), its block definitions added (anonymous ones
+// keep their "*" name, numbered by their place in the block table; the
+// spaces' and dimension blocks, names beginning with "$" and blocks with
+// nothing convertible or carried are passed over; a name the drawing has
+// already gets a unique one; references bind whatever the order), its
+// model-space entities added to model space (model-space splines are held
+// relative to the host's coordinate offset), and with a layout its
 // paper space into that layout and the ones after it, as the DXF reader
 // places a file's layouts. The image definitions go to imageDefs and
 // imageHandles when they are given. The kinds the drawing does not build but

@@ -7,7 +7,9 @@
 
 namespace {
 
-void addBase(mmPointList& points, const mmPoint& base)
+// Vertices and grips alike: their lists differ in type, not in use.
+template <typename PointList>
+void addBase(PointList& points, const mmPoint& base)
 {
     for (int i = 0; i < points.count; ++i) {
         const mmPoint& p = points[i];

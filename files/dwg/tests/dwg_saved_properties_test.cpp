@@ -21,7 +21,8 @@ namespace {
 // One line per kind and property: the values of every entity of the kind in
 // model space, then in the named blocks by name, in file order ("2D" for 2D
 // POLYLINE and LWPOLYLINE alike, as a save writes the one as the other;
-// widths only of polylines that have any), and one per layer.
+// widths only of polylines that have any), one per layer, and the names of
+// the anonymous blocks but those of dimensions.
 const char* const kProperties = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -69,6 +70,9 @@ for layer in doc.layers:
     name = "LAYER " + layer.dxf.name.upper()
     note(name, "colour", (layer.dxf.color, layer.dxf.get("true_color", None)))
     note(name, "linetype", layer.dxf.linetype.upper())
+for block in doc.blocks:
+    if block.name.startswith("*") and not block.name.upper().startswith(("*MODEL", "*PAPER", "*D")):
+        note("BLOCK", "anonymous", block.name.upper())
 for (kind, what), found in values.items():
     print("%s\t%s\t%r" % (kind, what, [value for value in found if value != "-"]))
 )PY";
@@ -129,10 +133,11 @@ const Row kRows[] = {
     // hides the measurement, as the twin's block shows no text either.
     {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", "DIMENSION", "texts shown"},
     {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "DIMENSION", "texts shown"},
-    // dimension blocks keep the names the file gives them
+    // anonymous blocks keep the names the file gives them
     {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "DIMENSION", "block"},
     {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "DIMENSION", "block"},
     {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", "DIMENSION", "block"},
+    {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "BLOCK", "anonymous"},
     // layers: a true colour, and linetypes named by handle
     {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "LAYER LAYER_TRUE_COLOR", "colour"},
     {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", "LAYER LAYER_LT_DASH", "linetype"},
