@@ -147,7 +147,7 @@ const Exception kExceptions[] = {
     {"libredwg/2004/Leader.dwg", "LEADER", "transparency", "the transparency of a carried DWG entity is not read"},
     {"libredwg/example_2000.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/example_2004.dwg", "LIGHT", "count", "DWG import reads no such entity or carries none"},
-    {"libredwg/example_r13.dwg", "LINE", "colour", "a true colour the palette gives, or a colour book name, is written as the palette index"},
+    {"libredwg/example_r13.dwg", "LINE", "colour", "the DWG reader gives a ByBlock colour in an anonymous block as ByLayer"},
     {"libredwg/example_r14.dwg", "LINE", "count", "DWG import reads no such entity or carries none"},
     {"libredwg/2000/entities-2d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
     {"libredwg/2000/entities-3d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
