@@ -44,15 +44,23 @@ double withinOneTurn(double degrees)
     return a < 360.0 ? a : 0.0; // a hair below a whole turn rounds to 360 in the sum
 }
 
-} // namespace
+// The angles of an arc as files give them: the model keeps start <= end and
+// so holds an arc from 300 to 30 degrees as from -60 to 30. A negative angle
+// is written within [0, 360); others, and a whole turn, stay as held.
+struct ArcAngles {
+    double start = 0.0;
+    double end = 0.0;
+};
 
-DxfArcAngles dxfArcAngles(double startAngle, double endAngle)
+ArcAngles fileArcAngles(double startAngle, double endAngle)
 {
     if (endAngle - startAngle >= 360.0)
         return {startAngle, endAngle};
     return {startAngle < 0.0 ? withinOneTurn(startAngle) : startAngle,
             endAngle < 0.0 ? withinOneTurn(endAngle) : endAngle};
 }
+
+} // namespace
 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 {
@@ -174,7 +182,7 @@ bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
         return false;
     writeCircleBody(pairs, arc, arc.radius);
     pairs.text(100, "AcDbArc");
-    const DxfArcAngles angles = dxfArcAngles(arc.startAngle, arc.endAngle);
+    const ArcAngles angles = fileArcAngles(arc.startAngle, arc.endAngle);
     pairs.real(50, angles.start);
     pairs.real(51, angles.end);
     return pairs.ok();

@@ -98,15 +98,6 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport);
 // Images of one-bit module tiles are not written (true, nothing written).
 bool writeDxfImage(DxfWriteContext& context, const GLTexture& image);
 
-// The angles of an arc as files give them: the model keeps start <= end and
-// so holds an arc from 300 to 30 degrees as from -60 to 30. A negative angle
-// is written within [0, 360); others, and a whole turn, stay as held.
-struct DxfArcAngles {
-    double start = 0.0;
-    double end = 0.0;
-};
-DxfArcAngles dxfArcAngles(double startAngle, double endAngle);
-
 // The ellipse as DXF takes it: the major axis as a vector of the major
 // radius's length and a ratio in (0, 1]; when the minor radius is the larger
 // the axes swap and the parameters move by a quarter turn. Angles in degrees.

@@ -155,6 +155,7 @@ const Exception kExceptions[] = {
     {"libredwg/2000/TS1.dwg", "LEADER", "text_width", "the DXF twin leaves out the annotation box the DWG file holds"},
     {"libredwg/r14/Leader.dwg", "LEADER", "text_width", "the DXF twin gives another annotation width than the DWG file holds"},
     {"libredwg/example_2000.dwg", "LIGHT", "version", "the twin writes the light's colour in a second group 90, which ezdxf reads as the version"},
+    {"libredwg/example_r13.dwg", "LINE", "colour", "the DWG reader gives a ByBlock colour in an anonymous block as ByLayer"},
     {"libredwg/2000/entities-2d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
     {"libredwg/2000/entities-3d.dwg", "LINE", "end", "the DWG reader drops the z of the point"},
     {"libredwg/example_r13.dwg", "LINE", "end", "the DWG reader places the entities of anonymous *X blocks elsewhere"},
