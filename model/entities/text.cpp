@@ -34,23 +34,6 @@ TextLayout mmText::layout(const GlyphTable& table) const
 {
     TextLayout l = baseLayout(table);
     l.codes = mtextCodes ? TextCodes::MText : TextCodes::Percent;
-    // An aligned or fitted text of a file spans its two points: an aligned
-    // one grows or shrinks whole, a fitted one along its baseline alone.
-    if ((horizontalAlignment == 3 || horizontalAlignment == 5) && filePoints.hasSecond) {
-        int lineBreaks = 0;
-        const double natural = measureBlockWidth(table, text, l, lineBreaks);
-        const double span = filePoints.secondAlong * heightUnit(height);
-        if (natural > 0.0 && span > 0.0 && std::isfinite(span)) {
-            const double k = span / natural;
-            l.firstX *= k;
-            if (horizontalAlignment == 5) {
-                l.widthFactor *= k;
-            } else {
-                l.scale *= k;
-                l.firstY *= k;
-            }
-        }
-    }
     return l;
 }
 

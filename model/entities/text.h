@@ -39,8 +39,8 @@ struct TextFilePoints {
 class mmText : public mmTextBase {
 public:
     double textLength = 0.0; // sum of the scaled advances of all characters
-    // The alignment a file gave (72, 73), kept for saving; drawn from the first
-    // point, an aligned or fitted text with a second point spanning up to it.
+    // The alignment a drawing file gave (72 and 73): kept for saving; the
+    // text is drawn from its insertion point, the first point, whatever it is.
     std::int16_t horizontalAlignment = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     std::int16_t verticalAlignment = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
     TextFilePoints filePoints;

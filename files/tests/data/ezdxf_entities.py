@@ -411,7 +411,8 @@ def values(e, cls):
         at = d.align_point if (h or v) and h not in (3, 5) and d.hasattr("align_point") else d.insert
         return nums(at.x, at.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
     if t == "MTEXT":
-        return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), d.get("rotation", 0)) +
+        # A direction (11, 21), when given, turns the text in place of the angle.
+        return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), e.get_rotation()) +
                 " %d " % d.get("attachment_point", 0) + clean_mtext(e.text).replace("\\P", "|"))
     if t == "INSERT":
         return d.name + " " + nums(d.insert.x, d.insert.y, d.get("xscale", 1), d.get("yscale", 1),
