@@ -2,7 +2,6 @@
 // with Ctrl+S: the program says it saves to DXF, and the file it then writes
 // holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
 // carried kinds and the texts' styles.
-#include "dwg_saved_with_ctrl_s.h"
 #include "child_frame.h"
 #include "ctrl_s_save.h"
 #include "document.h"

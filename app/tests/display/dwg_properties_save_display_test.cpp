@@ -2,7 +2,7 @@
 // polylines have widths, opened in the running program and saved with
 // Ctrl+S: the DXF file written holds the linetypes and widths its DXF twin
 // holds.
-#include "dwg_saved_with_ctrl_s.h"
+#include "ctrl_s_save.h"
 #include "child_frame.h"
 #include "first_view.h"
 #include "settings_store.h"
