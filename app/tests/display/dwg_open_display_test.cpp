@@ -121,8 +121,8 @@ TEST_F(DwgOnScreen, TheEllipseIsDrawnAndTheHistoryNamesWhatWasNotRead)
 
     const std::wstring& history = frame->commandDialog->model().history;
     EXPECT_NE(history.find(L"Not read: "), std::wstring::npos) << QString::fromStdWString(history).toStdString();
-    EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos); // carried
-    EXPECT_NE(history.find(L"2 REGION"), std::wstring::npos);
+    EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);  // carried
+    EXPECT_EQ(history.find(L" REGION"), std::wstring::npos); // carried with its SAT data
     EXPECT_EQ(history.find(L"ELLIPSE"), std::wstring::npos);
     EXPECT_EQ(history.find(L"VIEWPORT"), std::wstring::npos);
 }
