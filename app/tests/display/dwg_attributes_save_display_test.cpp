@@ -1,7 +1,7 @@
 // A DWG drawing with attributes opened in the running program and saved
 // with Ctrl+S: the program says it saves to DXF, and the file it then writes
 // holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
-// carried kinds and the texts' styles.
+// carried kinds (MLINE, WIPEOUT, modeler data, LIGHT) and the texts' styles.
 #include "child_frame.h"
 #include "ctrl_s_save.h"
 #include "document.h"
@@ -44,6 +44,8 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     EXPECT_EQ(history.find(L"ATTRIB"), std::wstring::npos) << QString::fromStdWString(history).toStdString();
     EXPECT_EQ(history.find(L"ATTDEF"), std::wstring::npos);
     EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);
+    for (const wchar_t* kind : {L"MLINE", L"WIPEOUT", L"REGION", L"3DSOLID", L"LIGHT"})
+        EXPECT_EQ(history.find(kind), std::wstring::npos);
 
     // A line drawn since, so that there is something to save.
     for (const char* text : {"LINE", "20,20", "30,20", ""})
@@ -75,4 +77,22 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     EXPECT_EQ(ezdxfPrints(script, saved),
               "bloko:ETIKEDO=valoro de la teksto en bloko | bloko:ETIKEDO=valoro | ATTDEF2 | RAY1 | SOLID1 | XLINE1 | "
               "Standard | Standard 0");
+
+    // The kinds the model carries without drawing them, with their data.
+    const std::string carried =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "out=[]\n"
+        "for e in d.modelspace():\n"
+        "    t=e.dxftype()\n"
+        "    if t=='MLINE': out.append('%s %s %d %s'%(t,e.dxf.layer,len(e.vertices),e.vertices[0].location.round(3)))\n"
+        "    if t=='WIPEOUT': out.append('%s %s %s %d'%(t,e.dxf.layer,e.dxf.insert.round(3),len(e.boundary_path)))\n"
+        "    if t in ('REGION','3DSOLID'): out.append('%s %s %s %d'%(t,e.dxf.layer,e.sat[0],len(e.sat)))\n"
+        "    if t=='LIGHT': out.append('%s %s %s %s'%(t,e.dxf.layer,e.dxf.name,e.dxf.location.round(3)))\n"
+        "print(' | '.join(out), len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(carried, saved),
+              "REGION Tavolo 3 400 26 1 0 29 | WIPEOUT Tavolo 3 (2788.212, -762.094, 0.0) 13 | "
+              "3DSOLID Tavolo 3 400 133 1 0 136 | REGION Tavolo 3 400 31 1 0 34 | "
+              "WIPEOUT Tavolo 3 (-1605.334, -1632.224, 0.0) 5 | MLINE Tavolo 3 4 (3467.903, 1494.545, 0.0) | "
+              "LIGHT ADSK_SYSTEM_LIGHTS Spotlight1 (1861.378, 2318.49, 0.0) 0");
 }
