@@ -23,6 +23,15 @@ inline const char* const EmptyDxf =
     "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
 
+// EmptyDxf holding the given entity records.
+inline std::string emptyDxfWith(const std::string& entities)
+{
+    std::string dxf = EmptyDxf;
+    const std::string marker = "ENTITIES\n";
+    dxf.insert(dxf.find(marker) + marker.size(), entities);
+    return dxf;
+}
+
 // Start-up ends on timers: the views' set-up makes the model tab active,
 // then its view activates. Keys and clicks sent before that race the switch.
 inline bool startUpDone(const CChildFrame& child)

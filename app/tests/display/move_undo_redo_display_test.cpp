@@ -23,12 +23,8 @@ namespace {
 
 std::string twoLines()
 {
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(),
-               "  0\nLINE\n  8\n0\n 10\n0.1\n 20\n0.3\n 30\n0\n 11\n10.7\n 21\n0.3\n 31\n0\n"
-               "  0\nLINE\n  8\n0\n 10\n0.1\n 20\n-3.3\n 30\n0\n 11\n10.7\n 21\n-3.3\n 31\n0\n");
-    return dxf;
+    return emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0.1\n 20\n0.3\n 30\n0\n 11\n10.7\n 21\n0.3\n 31\n0\n"
+                        "  0\nLINE\n  8\n0\n 10\n0.1\n 20\n-3.3\n 30\n0\n 11\n10.7\n 21\n-3.3\n 31\n0\n");
 }
 
 } // namespace

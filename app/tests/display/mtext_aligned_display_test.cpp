@@ -27,10 +27,7 @@ std::string alignedTextsDxf()
         return "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n" + std::to_string(y) +
                "\n 30\n0.0\n 40\n5.0\n 41\n60.0\n 71\n" + std::to_string(attachment) + "\n  1\nAAAAAAAA\\PAA\n";
     };
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(), text(3, 0) + text(2, -40));
-    return dxf;
+    return emptyDxfWith(text(3, 0) + text(2, -40));
 }
 
 struct Span {

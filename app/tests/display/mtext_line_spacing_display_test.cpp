@@ -18,11 +18,8 @@ constexpr double Height = 5.0;
 // Three lines of one letter each, the first baseline at (0, 0).
 std::string spreadTextDxf()
 {
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(), "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n5.0\n"
-                                                 " 71\n7\n  1\nH\\PH\\PH\n 73\n2\n 44\n2.0\n");
-    return dxf;
+    return emptyDxfWith("  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n5.0\n"
+                        " 71\n7\n  1\nH\\PH\\PH\n 73\n2\n 44\n2.0\n");
 }
 
 } // namespace

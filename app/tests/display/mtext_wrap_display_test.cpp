@@ -25,10 +25,7 @@ std::string wrappedTextDxf()
     std::string entities = "  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n5.0\n 41\n60.0\n 71\n1\n"
                            "  1\nThe quick brown fox jumps over the lazy dog and then runs far away into the "
                            "green hills beyond the river\n";
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(), entities);
-    return dxf;
+    return emptyDxfWith(entities);
 }
 
 } // namespace

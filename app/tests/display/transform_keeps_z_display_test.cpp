@@ -2,6 +2,7 @@
 // running program and saved with Ctrl+S: the saved file keeps their z (a
 // uniform scale scales it about the base point's z as it scales x and y),
 // and a polyline's width goes along.
+#include "first_view.h"
 #include "../app_fixture.h"
 #include "running_program.h"
 #include "child_frame.h"
@@ -24,10 +25,7 @@ std::string drawingWithZ()
         "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 70\n32\n"
         "  0\nVERTEX\n  8\n0\n 10\n5\n 20\n0\n 30\n10\n 70\n32\n  0\nSEQEND\n  8\n0\n"
         "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 43\n0.5\n 38\n4\n 10\n0\n 20\n-5\n 10\n8\n 20\n-5\n";
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(), entities);
-    return dxf;
+    return emptyDxfWith(entities);
 }
 
 } // namespace

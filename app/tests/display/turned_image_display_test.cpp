@@ -20,11 +20,9 @@ namespace {
 // vector pointing up: red lies on (-10..0, 0..10), blue on (-10..0, 10..20).
 std::string turnedImageDxf()
 {
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(),
-               "  0\nIMAGE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n10\n 31\n0\n"
-               " 12\n-10\n 22\n0\n 32\n0\n 13\n2\n 23\n1\n340\nA0\n 70\n7\n");
+    std::string dxf = emptyDxfWith(
+        "  0\nIMAGE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n0\n 21\n10\n 31\n0\n"
+        " 12\n-10\n 22\n0\n 32\n0\n 13\n2\n 23\n1\n340\nA0\n 70\n7\n");
     const std::string end = "  0\nEOF\n";
     dxf.insert(dxf.find(end), "  0\nSECTION\n  2\nOBJECTS\n  0\nIMAGEDEF\n  5\nA0\n  1\nturned.bmp\n"
                               " 10\n2\n 20\n1\n  0\nENDSEC\n");

@@ -18,10 +18,7 @@ std::string drawingWithZ()
         "  0\nDIMENSION\n  8\n0\n 10\n20\n 20\n10\n 30\n3\n 11\n15\n 21\n11\n 31\n3\n 70\n32\n"
         " 13\n10\n 23\n0\n 33\n3\n 14\n20\n 24\n0\n 34\n3\n"
         "  0\nLINE\n  8\n0\n 10\n0\n 20\n-5\n 30\n5\n 11\n10\n 21\n-5\n 31\n5\n";
-    std::string dxf = EmptyDxf;
-    const std::string marker = "ENTITIES\n";
-    dxf.insert(dxf.find(marker) + marker.size(), entities);
-    return dxf;
+    return emptyDxfWith(entities);
 }
 
 } // namespace
