@@ -14,6 +14,7 @@
 #include "message_box.h"
 #include "my_view.h"
 #include "tarvex_app.h"
+#include "unfinished_entity.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -305,6 +306,8 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
 
     buildDimensionBlocks(*drawing, modelView ? modelView->glyphTable : nullptr);
     std::wstring error;
+    // A figure still being drawn is no part of the file.
+    const UnfinishedEntityHidden unfinished(childFrame->activeView);
     if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error)) {
         showMessageBox(QStringLiteral("Error saving DXF file!"), childFrame);
         return false;

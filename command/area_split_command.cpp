@@ -1,6 +1,7 @@
 // AREASPLIT, ASPLIT (8001): parts, tolerance, the polyline, the direction.
 #include "area_split.h"
 #include "command_registry.h"
+#include "drawing_steps.h"
 #include "edit_command_support.h"
 #include "entity_types.h"
 #include "my_view.h"
@@ -49,14 +50,20 @@ void areaSplitStep(CommandContext& ctx, std::wstring& text, bool picked)
     CommandParams& params = view.commandParams;
     switch (view.commandStep) {
     case 1:
+        if (!readInteger(text).ok) {
+            refuseNumber(ctx, text);
+            return;
+        }
         params.count = partsOf(text);
         view.commandStep = 2;
         ctx.setPrompt(L"Input tolerance (%) <0.01>: ");
         text.clear();
         break;
     case 2: {
-        const NumberRead read = readNumber(text);
-        params.number = text.empty() ? 0.01 : (read.ok ? read.value : std::nan(""));
+        double tolerance = 0.01;
+        if (!text.empty() && !takeTypedNumber(ctx, text, tolerance))
+            return;
+        params.number = tolerance;
         view.commandStep = 3;
         view.singlePick = true;
         view.showGrips = false;
@@ -72,16 +79,20 @@ void areaSplitStep(CommandContext& ctx, std::wstring& text, bool picked)
         ctx.setPrompt(L"Specify split direction angle: ");
         text.clear();
         break;
-    case 4:
+    case 4: {
         if (picked) {
             view.commandStep = 5;
             ctx.setPrompt(L"Specify second point: ");
             text.clear();
             return;
         }
-        split(ctx, readNumber(text).value * RadiansPerDegree);
+        double angle = 0.0;
+        if (!takeTypedNumber(ctx, text, angle))
+            return;
+        split(ctx, angle * RadiansPerDegree);
         endEditCommand(ctx, text);
         break;
+    }
     case 5: {
         mmPoint second;
         if (!stepPoint(ctx, text, picked, params.pointB, second))

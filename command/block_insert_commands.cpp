@@ -181,7 +181,7 @@ void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (!readTypedPoint(view, text, PointForm::Full, point))
+    if (!takeTypedPoint(ctx, text, PointForm::Full, point))
         return;
     view.lastPoint = mmPoint(point.x, point.y, 0.0);
     insertAt(ctx, text, &point);

@@ -19,13 +19,13 @@ void askRadius(CommandContext& ctx)
 }
 
 // A radius typed as a number, or as "@dx,dy" / "@d<a" from the centre
-// (vertex 0), as a pick gives it.
-bool readRadius(const CMyView& view, const mmObject& entity, const std::wstring& text, double& radius)
+// (vertex 0), as a pick gives it. A word is refused with a message.
+bool readRadius(CommandContext& ctx, const mmObject& entity, const std::wstring& text, double& radius)
 {
     if (!isRelativePointText(text))
-        return readTypedNumber(text, radius);
+        return takeTypedNumber(ctx, text, radius);
     mmPoint point;
-    if (entity.vertices.count < 1 || !readTypedPoint(view, text, PointForm::Full, point))
+    if (entity.vertices.count < 1 || !takeTypedPoint(ctx, text, PointForm::Full, point))
         return false;
     radius = std::hypot(point.x - entity.vertices[0].x, point.y - entity.vertices[0].y);
     return true;
@@ -43,7 +43,7 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         if (!picked) {
             mmPoint centre;
-            if (!readTypedPoint(view, text, PointForm::Full, centre))
+            if (!takeTypedPoint(ctx, text, PointForm::Full, centre))
                 return;
             view.addCommandPoint(centre.x, centre.y, centre.z);
             repaintView(view);
@@ -63,7 +63,7 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     double radius = 0.0;
-    if (!readRadius(view, *circle, text, radius) || (!picked && !(radius > 0.0)))
+    if (!readRadius(ctx, *circle, text, radius) || (!picked && !(radius > 0.0)))
         return;
     circle->setRadius(radius);
     circle->updateGrips();
@@ -85,10 +85,10 @@ void fitThreePointArc(CommandContext& ctx, mmArc& arc)
 }
 
 // A typed angle of the centre form; the arc is rebuilt.
-bool setArcAngle(mmArc& arc, const std::wstring& text, double& field)
+bool setArcAngle(CommandContext& ctx, mmArc& arc, const std::wstring& text, double& field)
 {
     double value = 0.0;
-    if (!readTypedNumber(text, value))
+    if (!takeTypedNumber(ctx, text, value))
         return false;
     field = value;
     arc.updateGrips();
@@ -113,8 +113,10 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         }
         if (!picked) {
-            if (!typedPoint)
+            if (!typedPoint) {
+                refusePoint(ctx, text);
                 return;
+            }
             view.addCommandPoint(0.0, 0.0, 0.0);
             view.addCommandPoint(point.x, point.y, point.z);
             view.lastPoint = mmPoint(point.x, point.y, 0.0);
@@ -125,14 +127,20 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 2:
         if (!picked) {
-            if (!typedPoint)
+            if (!typedPoint) {
+                refusePoint(ctx, text);
                 return;
+            }
             view.addCommandPoint(point.x, point.y, point.z);
         }
         view.commandStep = 3;
         ctx.setPrompt(L"Specify end point: ");
         break;
     case 3:
+        if (!picked && !typedPoint && !text.empty()) {
+            refusePoint(ctx, text);
+            return;
+        }
         if (typedPoint)
             view.addCommandPoint(point.x, point.y, point.z);
         if (picked || typedPoint)
@@ -141,8 +149,10 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     case 11:
         if (!picked) {
-            if (!typedPoint)
+            if (!typedPoint) {
+                refusePoint(ctx, text);
                 return;
+            }
             view.addCommandPoint(point.x, point.y, point.z);
         }
         view.commandStep = 12;
@@ -151,7 +161,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
     case 12:
         if (!picked) {
             double radius = 0.0;
-            if (!readRadius(view, *arc, text, radius) || !(radius > 0.0))
+            if (!readRadius(ctx, *arc, text, radius) || !(radius > 0.0))
                 return;
             arc->radius = radius;
             arc->updateGrips();
@@ -163,7 +173,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 13:
         if (!picked) {
-            if (!setArcAngle(*arc, text, arc->startAngle))
+            if (!setArcAngle(ctx, *arc, text, arc->startAngle))
                 return;
             repaintView(view);
         }
@@ -171,7 +181,7 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         ctx.setPrompt(L"Specify arc's end angle: ");
         break;
     case 14:
-        if (!picked && !setArcAngle(*arc, text, arc->endAngle))
+        if (!picked && !setArcAngle(ctx, *arc, text, arc->endAngle))
             return;
         pushCreationUndo(ctx, *arc);
         text.clear();

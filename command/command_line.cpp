@@ -11,6 +11,7 @@
 #include "render_state.h"
 #include "settings_store.h"
 #include "system_variables.h"
+#include "unfinished_entity.h"
 #include "view_frame.h"
 #include "view_keys.h"
 
@@ -528,8 +529,10 @@ void CCustomEdit2::escape()
             removeBlock(*v.activeSpace(), state.tempBlock->blockId);
             state.tempBlock = nullptr;
         }
-        // An entity still without vertices never stays in the drawing.
-        if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0))
+        // An entity still without vertices, or one a drawing command had
+        // not finished, never stays in the drawing.
+        if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0 ||
+                                 state.tempEntity == unfinishedEntity(v)))
             state.tempEntity->erased = true;
         v.endCommand();
         v.requestRegen();

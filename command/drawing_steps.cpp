@@ -4,12 +4,13 @@
 #include "command_line.h"
 #include "command_registry.h"
 #include "drawing_data.h"
+#include "drawing_reach.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "object.h"
 #include "undo_ring.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cwctype>
 
 wchar_t optionLetter(const std::wstring& text)
@@ -41,10 +42,67 @@ bool readTypedPoint(const CMyView& view, const std::wstring& text, PointForm for
 bool readTypedNumber(const std::wstring& text, double& value)
 {
     const NumberRead read = readNumber(text);
-    if (!read.ok || !std::isfinite(read.value))
+    if (!read.ok || !withinReach(read.value))
         return false;
     value = read.value;
     return true;
+}
+
+namespace {
+
+const wchar_t* const OutOfReach = L"Error: Values beyond 1e15 are out of range.";
+
+bool anyPartBeyondReach(const std::wstring& text)
+{
+    const PointText parsed = splitPointText(text);
+    for (int i = 0; i < std::min(parsed.count, 3); ++i) {
+        const NumberRead read = readNumber(parsed.parts[i]);
+        if (read.ok && !withinReach(read.value))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void refuseOutOfReach(CommandContext& ctx)
+{
+    ctx.message(OutOfReach);
+}
+
+void refusePoint(CommandContext& ctx, const std::wstring& text)
+{
+    if (anyPartBeyondReach(text))
+        ctx.message(OutOfReach);
+    else if (text.empty())
+        ctx.message(L"Error: Pick a point or type x,y.");
+    else
+        ctx.message(L"Error: \"" + text + L"\" is not a point. Pick one or type x,y.");
+}
+
+void refuseNumber(CommandContext& ctx, const std::wstring& text)
+{
+    const NumberRead read = readNumber(text);
+    if (read.ok && !withinReach(read.value))
+        ctx.message(OutOfReach);
+    else
+        ctx.message(L"Error: \"" + text + L"\" is not a number.");
+}
+
+bool takeTypedPoint(CommandContext& ctx, const std::wstring& text, PointForm form, mmPoint& point)
+{
+    if (readTypedPoint(ctx.view, text, form, point))
+        return true;
+    refusePoint(ctx, text);
+    return false;
+}
+
+bool takeTypedNumber(CommandContext& ctx, const std::wstring& text, double& value)
+{
+    if (readTypedNumber(text, value))
+        return true;
+    refuseNumber(ctx, text);
+    return false;
 }
 
 bool rubberRectCorner(CommandContext& ctx, std::wstring& text, bool picked, PointForm form, bool flat,
@@ -55,7 +113,7 @@ bool rubberRectCorner(CommandContext& ctx, std::wstring& text, bool picked, Poin
         return false;
     if (!picked) {
         mmPoint point;
-        if (text.empty() || !readTypedPoint(view, text, form, point))
+        if (text.empty() || !takeTypedPoint(ctx, text, form, point))
             return false;
         view.lastPoint = flat ? mmPoint(point.x, point.y, 0.0) : point;
         if (view.commandStep == 1)

@@ -24,8 +24,19 @@ mmPoint cursorInDrawing(const CMyView& view);
 // A typed point in the form given, relative to lastPoint and towards the
 // cursor; false for a text the form cannot use.
 bool readTypedPoint(const CMyView& view, const std::wstring& text, PointForm form, mmPoint& point);
-// A typed number: false for text that is no number or not finite.
+// A typed number: false for text that is no number or beyond the drawing's
+// reach.
 bool readTypedNumber(const std::wstring& text, double& value);
+
+// The same two with the reason for a refusal in the history: a word, or a
+// value beyond the drawing's reach. The step keeps its prompt.
+bool takeTypedPoint(CommandContext& ctx, const std::wstring& text, PointForm form, mmPoint& point);
+bool takeTypedNumber(CommandContext& ctx, const std::wstring& text, double& value);
+// The messages themselves, for steps that read their text in their own way.
+void refusePoint(CommandContext& ctx, const std::wstring& text);
+void refuseNumber(CommandContext& ctx, const std::wstring& text);
+// For a point a step computes that would lie beyond the drawing's reach.
+void refuseOutOfReach(CommandContext& ctx);
 
 // A corner of the view's rubber rectangle, picked or typed in the form
 // given (put on z = 0 when flat). The first corner asks for the second with

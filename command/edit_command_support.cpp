@@ -2,6 +2,7 @@
 
 #include "command_registry.h"
 #include "drawing_data.h"
+#include "drawing_steps.h"
 #include "my_view.h"
 #include "point_input.h"
 
@@ -23,8 +24,11 @@ void endEditCommand(CommandContext& ctx, std::wstring& text)
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
 {
     mmPoint read;
-    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read))
+    if (!readPoint(text, PointForm::Full, ctx.view.lastPoint, ctx.view.cursorPoint, read)) {
+        if (!text.empty())
+            refusePoint(ctx, text);
         return false;
+    }
     point = read;
     ctx.view.lastPoint = point;
     return true;
@@ -39,8 +43,11 @@ bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const
     double x = 0.0, y = 0.0, z = 0.0;
     int count = 0;
     parsePointText(text, ctx.view.lastPoint, x, y, z, count);
-    if (count != 2 && count != 3)
+    if (count != 2 && count != 3) {
+        if (!text.empty())
+            refusePoint(ctx, text);
         return false;
+    }
     point = mmPoint(x, y, z);
     ctx.view.lastPoint = point;
     return true;

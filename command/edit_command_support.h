@@ -20,11 +20,12 @@ mmObject* firstSelectedEntity(CMyView& view);
 void endEditCommand(CommandContext& ctx, std::wstring& text);
 
 // A typed point, with the z typed (0 when none); it becomes the last point,
-// the base of "@" next.
+// the base of "@" next. A text that is no point is refused with a message.
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point);
 
 // The point a point step takes: the stored pick when the input was picked,
 // else the typed text read in the full form (z 0 when none is typed), which
 // becomes lastPoint.
-// False for a typed text that is not a point: the step ignores it.
+// False for a typed text that is not a point: the step shows why and keeps
+// its prompt.
 bool stepPoint(CommandContext& ctx, const std::wstring& text, bool picked, const mmPoint& pick, mmPoint& point);

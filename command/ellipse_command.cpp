@@ -13,13 +13,15 @@ namespace {
 
 constexpr const wchar_t* SecondAxisPrompt = L"Specify distance to the second axis: ";
 
-bool readEllipsePoint(const CMyView& view, const std::wstring& text, mmPoint& point)
+bool readEllipsePoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)
 {
     double x = 0.0, y = 0.0, z = 0.0;
     int count = 0;
-    parsePointText(text, view.lastPoint, x, y, z, count);
-    if ((count != 2 && count != 3) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+    parsePointText(text, ctx.view.lastPoint, x, y, z, count);
+    if (count != 2 && count != 3) {
+        refusePoint(ctx, text);
         return false;
+    }
     point = mmPoint(x, y, z);
     return true;
 }
@@ -44,9 +46,9 @@ bool setAxisFromEndpoints(CMyView& view, mmEllipse& ellipse, const mmPoint& q)
     return true;
 }
 
-bool readPositive(const std::wstring& text, double& value)
+bool readPositive(CommandContext& ctx, const std::wstring& text, double& value)
 {
-    return readTypedNumber(text, value) && value > 0.0;
+    return takeTypedNumber(ctx, text, value) && value > 0.0;
 }
 
 void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
@@ -69,7 +71,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
     case 1:
     case 31:
         if (!picked) {
-            if (!readEllipsePoint(view, text, point))
+            if (!readEllipsePoint(ctx, text, point))
                 return;
             view.lastPoint = mmPoint(point.x, point.y, 0.0);
             const mmPoint offset = drawingOffset(view);
@@ -81,7 +83,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 2:
     case 32:
-        if (!picked && !(readEllipsePoint(view, text, point) && setAxisFromEndpoints(view, *ellipse, point)))
+        if (!picked && !(readEllipsePoint(ctx, text, point) && setAxisFromEndpoints(view, *ellipse, point)))
             return;
         view.commandStep = step == 2 ? 3 : 33;
         repaintView(view);
@@ -91,7 +93,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
     case 3:
     case 23:
         if (!picked) {
-            if (!readPositive(text, value))
+            if (!readPositive(ctx, text, value))
                 return;
             ellipse->setMinorRadius(value);
             ellipse->updateGrips();
@@ -101,7 +103,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     case 33:
         if (!picked) {
-            if (!readPositive(text, value))
+            if (!readPositive(ctx, text, value))
                 return;
             ellipse->setMinorRadius(value);
             ellipse->updateGrips();
@@ -114,7 +116,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 21:
         if (!picked) {
-            if (!readEllipsePoint(view, text, point))
+            if (!readEllipsePoint(ctx, text, point))
                 return;
             view.addCommandPoint(point.x, point.y, point.z);
             view.lastPoint = mmPoint(point.x, point.y, 0.0);
@@ -126,7 +128,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 22:
         if (!picked) {
-            if (!readPositive(text, value))
+            if (!readPositive(ctx, text, value))
                 return;
             ellipse->setMajorAxis(value, 0.0);
             ellipse->setMajorRadius(value);
@@ -140,7 +142,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 34:
         if (!picked) {
-            if (!readTypedNumber(text, value))
+            if (!takeTypedNumber(ctx, text, value))
                 return;
             ellipse->startAngle = value;
             ellipse->updateGrips();
@@ -153,7 +155,7 @@ void ellipseStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 35:
         if (!picked) {
-            if (!readTypedNumber(text, value))
+            if (!takeTypedNumber(ctx, text, value))
                 return;
             ellipse->endAngle = value;
             ellipse->updateGrips();

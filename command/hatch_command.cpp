@@ -71,15 +71,9 @@ void boundaryStep(CommandContext& ctx, std::wstring& text, mmHatch& hatch)
         return;
     }
     view.applyCurrentSettings(hatch);
-    hatch.id = space->nextId;
-    AddEntity(*space, view.commandEntity);
     appState().tempPointIndex = 0;
-    ++space->nextId;
     refreshBoundaryExtents(hatch);
     hatch.recenter();
-    // The hatch is in the drawing from here, also when the pattern prompt
-    // is cancelled.
-    pushCreationUndo(ctx, hatch);
     view.inputMode = 1;
     view.commandStep = 2;
     ctx.setPrompt(L"Type pattern name or [Choose from pattern list]: <Choose from list> ");
@@ -140,6 +134,13 @@ void hatchStep(CommandContext& ctx, std::wstring& text, bool)
         namedPattern(ctx, text, *hatch);
     hatch->updateGrips();
     hatch->updateExtent();
+    // Only now, with its pattern, does the hatch join the drawing: Esc at
+    // the pattern prompt leaves none.
+    if (EntitySpace* space = view.activeSpace()) {
+        hatch->id = space->nextEntityId();
+        AddEntity(*space, view.commandEntity);
+        pushCreationUndo(ctx, *hatch);
+    }
     endHatch(ctx, text);
 }
 

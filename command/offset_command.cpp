@@ -1,15 +1,50 @@
 // OFFSET (7101): the distance or Through, the object, the side or through point.
 #include "command_registry.h"
+#include "drawing_data.h"
+#include "drawing_reach.h"
+#include "drawing_steps.h"
 #include "edit_command_support.h"
 #include "my_view.h"
 #include "object.h"
-#include "number_reader.h"
 #include "offset.h"
 #include "undo_steps.h"
 
+#include <cmath>
 #include <cwctype>
 
 namespace {
+
+constexpr const wchar_t* OffsetOutOfReach = L"Error: The offset would lie beyond 1e15, out of range. Nothing changed.";
+
+// Whether the entity's extents grown by the distance stay within reach.
+bool offsetStaysInReach(const mmObject& entity, double distance)
+{
+    const DrawingRect& e = entity.extent;
+    const double d = std::fabs(distance);
+    return e.minX > e.maxX || (withinReach(e.minX - d) && withinReach(e.maxX + d) && withinReach(e.minY - d) &&
+                               withinReach(e.maxY + d));
+}
+
+// The copies made, every vertex within reach; else they are erased again.
+bool keepOffsetCopies(CMyView& view, const std::vector<int32_t>& ids)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return true;
+    bool usable = true;
+    for (int32_t id : ids) {
+        const mmObject* copy = FindEntity(*space, id);
+        for (int i = 0; copy && usable && i < copy->vertices.count; ++i)
+            usable = withinReach(copy->vertices[i]);
+    }
+    if (!usable) {
+        for (int32_t id : ids) {
+            if (mmObject* copy = FindEntity(*space, id))
+                copy->erased = true;
+        }
+    }
+    return usable;
+}
 
 void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
@@ -17,7 +52,10 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
     switch (view.commandStep) {
     case 1: {
         const bool through = picked || text.empty() || std::towupper(text[0]) == L'T';
-        view.commandParams.number = through ? -1.0 : readNumber(text).value;
+        double distance = -1.0;
+        if (!through && !takeTypedNumber(ctx, text, distance))
+            return;
+        view.commandParams.number = distance;
         view.commandStep = 2;
         view.inputMode = 2;
         view.singlePick = true;
@@ -38,9 +76,19 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
         if (!stepPoint(ctx, text, picked, view.commandParams.pointA, side))
             return;
         if (mmObject* entity = firstSelectedEntity(view)) {
+            const double distance = view.commandParams.number;
+            // Through a point: the copies are checked once made.
+            if (distance >= 0.0 && !offsetStaysInReach(*entity, distance)) {
+                ctx.message(OffsetOutOfReach);
+                endEditCommand(ctx, text);
+                return;
+            }
             EditOutcome outcome;
-            offsetEntity(view, *entity, view.commandParams.number, side, &outcome);
-            pushCreationStep(view, outcome.createdIds);
+            offsetEntity(view, *entity, distance, side, &outcome);
+            if (keepOffsetCopies(view, outcome.createdIds))
+                pushCreationStep(view, outcome.createdIds);
+            else
+                ctx.message(OffsetOutOfReach);
         }
         endEditCommand(ctx, text);
         break;

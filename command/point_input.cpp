@@ -1,8 +1,10 @@
 #include "point_input.h"
 
+#include "drawing_reach.h"
 #include "number_reader.h"
 
 #include <cmath>
+#include <cwctype>
 
 PointText splitPointText(const std::wstring& text, bool stopAfterAngle)
 {
@@ -47,15 +49,24 @@ PointText splitPointText(const std::wstring& text, bool stopAfterAngle)
 
 namespace {
 
-double partValue(const std::wstring& part)
+bool blank(const std::wstring& part)
 {
-    return readNumber(part).value;
+    for (wchar_t c : part) {
+        if (!std::iswspace(static_cast<wint_t>(c)))
+            return false;
+    }
+    return true;
 }
 
-bool finite(const mmPoint& p)
+// A part's number; an empty part reads as 0, a word is no number at all.
+bool partValue(const std::wstring& part, double& value)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    const NumberRead read = readNumber(part);
+    value = read.value;
+    return read.ok || blank(part);
 }
+
+
 
 } // namespace
 
@@ -70,12 +81,17 @@ bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastP
         // No direction: the step stays where it is.
         if (!(length > 0.0) || !std::isfinite(length))
             return false;
-        const double d = partValue(parsed.parts[0]);
+        double d = 0.0;
+        if (!partValue(parsed.parts[0], d) || blank(parsed.parts[0]))
+            return false;
         point = mmPoint(lastPoint.x + d * dx / length, lastPoint.y + d * dy / length, 0.0);
     } else if (parsed.count == 2 || parsed.count == 3) {
-        const double p1 = partValue(parsed.parts[0]);
-        const double p2 = partValue(parsed.parts[1]);
-        const double p3 = partValue(parsed.parts[2]);
+        double p1 = 0.0, p2 = 0.0, p3 = 0.0;
+        if (!partValue(parsed.parts[0], p1) || !partValue(parsed.parts[1], p2) || !partValue(parsed.parts[2], p3))
+            return false;
+        // The angle before it turns: a huge one would overflow in radians.
+        if (parsed.polar && !withinReach(p2))
+            return false;
         // Relative input is an offset from the last point in all three axes.
         const mmPoint base = parsed.relative ? lastPoint : mmPoint(0.0, 0.0, 0.0);
         if (parsed.polar) {
@@ -87,7 +103,7 @@ bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastP
     } else {
         return false;
     }
-    if (!finite(point))
+    if (!withinReach(point))
         return false;
     result = point;
     return true;
@@ -108,11 +124,13 @@ void parsePointText(const std::wstring& text, const mmPoint& lastPoint, double& 
                     int& count)
 {
     const PointText parsed = splitPointText(text);
-    count = parsed.count;
     mmPoint point;
-    if ((count == 2 || count == 3) && evaluatePoint(parsed, PointForm::Full, lastPoint, lastPoint, point)) {
-        x = point.x;
-        y = point.y;
-        z = point.z;
+    if ((parsed.count != 2 && parsed.count != 3) || !evaluatePoint(parsed, PointForm::Full, lastPoint, lastPoint, point)) {
+        count = parsed.count == 2 || parsed.count == 3 ? 0 : parsed.count;
+        return;
     }
+    count = parsed.count;
+    x = point.x;
+    y = point.y;
+    z = point.z;
 }

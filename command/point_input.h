@@ -29,8 +29,9 @@ PointText splitPointText(const std::wstring& text, bool stopAfterAngle = false);
 // Evaluates a point text in a form. lastPoint is the base of relative input
 // and the start of a direct distance, cursor its direction. False, with
 // result untouched, when the form cannot use the text: a count other than 2
-// or 3 (a lone number outside the direct-distance form), a direct distance
-// with the cursor on lastPoint, or a coordinate that is not a finite number.
+// or 3 (a lone number outside the direct-distance form), a part that is a
+// word rather than a number (an empty part reads as 0), a direct distance
+// with the cursor on lastPoint, or a coordinate beyond the drawing's reach.
 bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastPoint, const mmPoint& cursor,
                    mmPoint& result);
 
@@ -44,6 +45,7 @@ bool readPoint(const std::wstring& text, PointForm form, const mmPoint& lastPoin
 
 // The shared routine of the steps that read a point in the full form
 // themselves: count receives the number of parts (0 for a text that is not a
-// point); x, y and z are written only when the count is 2 or 3.
+// point, two or three parts that evaluatePoint refuses included); x, y and z
+// are written only when the count is 2 or 3.
 void parsePointText(const std::wstring& text, const mmPoint& lastPoint, double& x, double& y, double& z,
                     int& count);

@@ -18,7 +18,7 @@ void pointStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (text.empty() || !readTypedPoint(view, text, PointForm::Full, point))
+    if (text.empty() || !takeTypedPoint(ctx, text, PointForm::Full, point))
         return;
     view.addCommandPoint(point.x, point.y, point.z);
     finishTemporary(ctx, text);
@@ -66,7 +66,7 @@ void lineStep(CommandContext& ctx, std::wstring& text, bool picked)
     }
     mmPoint point;
     if (!picked) {
-        if (!readTypedPoint(view, text, PointForm::FullDirectDistance, point))
+        if (!takeTypedPoint(ctx, text, PointForm::FullDirectDistance, point))
             return;
         view.addCommandPoint(point.x, point.y, point.z);
     }

@@ -1,6 +1,7 @@
 // PLINE (4531) and 3DPOLY (4551).
 #include "app_state.h"
 #include "command_registry.h"
+#include "drawing_reach.h"
 #include "drawing_steps.h"
 #include "my_view.h"
 #include "polyline.h"
@@ -42,10 +43,11 @@ void appendVertex(CMyView& view, mmPolyline& polyline, const mmPoint& point)
 
 // The vertex L along the cursor's direction from the last vertex; false
 // when the cursor lies on it (no direction).
-bool addLengthVertex(CMyView& view, mmPolyline& polyline, const std::wstring& text, bool flat)
+bool addLengthVertex(CommandContext& ctx, mmPolyline& polyline, const std::wstring& text, bool flat)
 {
+    CMyView& view = ctx.view;
     double length = 0.0;
-    if (!readTypedNumber(text, length))
+    if (!takeTypedNumber(ctx, text, length))
         return false;
     const mmPoint from = lastVertex(view, polyline);
     const mmPoint cursor = cursorInDrawing(view);
@@ -58,6 +60,10 @@ bool addLengthVertex(CMyView& view, mmPolyline& polyline, const std::wstring& te
     view.commandParams.pointA = hasVertex(polyline) ? mmPoint(dx, dy, dz) : mmPoint(1.0, 0.0, 0.0);
     const mmPoint end(from.x + length * dx / norm, from.y + length * dy / norm,
                       flat ? 0.0 : from.z + length * dz / norm);
+    if (!withinReach(end)) {
+        refuseOutOfReach(ctx);
+        return false;
+    }
     appendVertex(view, polyline, end);
     return true;
 }
@@ -129,7 +135,7 @@ void plineStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     if (view.commandStep == 4) {
-        if (!addLengthVertex(view, *polyline, text, true))
+        if (!addLengthVertex(ctx, *polyline, text, true))
             return;
         view.commandStep = 1;
         ctx.setPrompt(LinePrompt);
@@ -138,7 +144,7 @@ void plineStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (!readTypedPoint(view, text, PointForm::Full, point))
+    if (!takeTypedPoint(ctx, text, PointForm::Full, point))
         return;
     point.z = 0.0;
     const bool first = !hasVertex(*polyline);
@@ -156,7 +162,11 @@ void poly3dStep(CommandContext& ctx, std::wstring& text, bool picked)
     CMyView& view = ctx.view;
     mmPolyline* polyline = temporaryPolyline();
     if (text.empty()) {
-        finishTemporary(ctx, text);
+        // Below two vertices there is no polyline to keep.
+        if (polyline && polyline->vertices.count >= 2)
+            finishTemporary(ctx, text);
+        else
+            abandonTemporary(ctx, text);
         return;
     }
     switch (optionLetter(text)) {
@@ -178,7 +188,7 @@ void poly3dStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     if (view.commandStep == 4) {
-        if (!addLengthVertex(view, *polyline, text, false))
+        if (!addLengthVertex(ctx, *polyline, text, false))
             return;
         view.commandStep = 1;
         ctx.setPrompt(Poly3DPrompt);
@@ -186,7 +196,7 @@ void poly3dStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmPoint point;
-    if (!readTypedPoint(view, text, PointForm::Full, point))
+    if (!takeTypedPoint(ctx, text, PointForm::Full, point))
         return;
     appendVertex(view, *polyline, point);
     repaintView(view);

@@ -60,13 +60,15 @@ void rasterStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (!image)
         return;
     if (view.commandStep == 1) {
-        view.commandStep = 2;
         mmPoint point;
-        if (!picked && readTypedPoint(view, text, PointForm::Full, point)) {
+        if (!picked && !text.empty()) {
+            if (!takeTypedPoint(ctx, text, PointForm::Full, point))
+                return;
             view.lastPoint = mmPoint(point.x, point.y, 0.0);
             image->originX = point.x;
             image->originY = point.y;
         }
+        view.commandStep = 2;
         repaintView(view);
         ctx.setPrompt(L"Type raster image scale factor <1.0>: ");
         text.clear();
@@ -77,7 +79,7 @@ void rasterStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (!picked) {
         double factor = 1.0;
         // A scale that is no number, or not above 0, is refused.
-        if (!text.empty() && (!readTypedNumber(text, factor) || !(factor > 0.0)))
+        if (!text.empty() && (!takeTypedNumber(ctx, text, factor) || !(factor > 0.0)))
             return;
         const double size = factor * PixelSizeAtScaleOne;
         image->pixelSizeX = size;

@@ -2,6 +2,8 @@
 // collect points and values and call the selection edits.
 #include "app_state.h"
 #include "command_registry.h"
+#include "drawing_reach.h"
+#include "drawing_steps.h"
 #include "edit_command_support.h"
 #include "mirror_array.h"
 #include "my_view.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr const wchar_t* NothingSelectedMessage = L"No objects selected! Command ended.";
+constexpr const wchar_t* ResultOutOfReach = L"Error: The objects would lie beyond 1e15, out of range. Nothing changed.";
 
 void endCommand(CommandContext& ctx, std::wstring& text)
 {
@@ -81,9 +84,12 @@ void move(CommandContext& ctx, std::wstring& text, bool picked)
         ctx.setPrompt(L"Move to point: ");
         return;
     case 3:
-        if (picked || typedPoint(ctx, text, view.commandParams.pointB)) {
-            if (anySelected(view))
-                moveSelection(view);
+        if (!picked && !typedPoint(ctx, text, view.commandParams.pointB))
+            return;
+        if (anySelected(view) && !moveSelection(view)) {
+            ctx.message(ResultOutOfReach);
+            text.clear();
+            return;
         }
         endCommand(ctx, text);
         return;
@@ -97,7 +103,7 @@ struct TurnOrScale {
     const wchar_t* valuePrompt;
     const wchar_t* refusal;
     bool zeroRefused;
-    void (*apply)(CMyView& view, double value, bool typed);
+    bool (*apply)(CMyView& view, double value, bool typed);
     double pickedValue;
 };
 
@@ -114,8 +120,8 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         askBasePoint(ctx, text);
         return;
     case 2:
-        if (!picked)
-            typedPoint(ctx, text, view.commandParams.pointA);
+        if (!picked && !typedPoint(ctx, text, view.commandParams.pointA))
+            return;
         text.clear();
         view.commandStep = 3;
         view.valueRequestKind = 5;
@@ -136,8 +142,11 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
             ctx.setPrompt(kind.valuePrompt);
             return;
         }
-        if (anySelected(view))
-            kind.apply(view, kind.pickedValue, false);
+        if (anySelected(view) && !kind.apply(view, kind.pickedValue, false)) {
+            ctx.message(ResultOutOfReach);
+            text.clear();
+            return;
+        }
         endCommand(ctx, text);
         return;
     }
@@ -154,8 +163,16 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         ctx.setPrompt(kind.valuePrompt);
         return;
     }
-    if (anySelected(view))
-        kind.apply(view, value.value, true);
+    if (!withinReach(value.value)) {
+        refuseNumber(ctx, text);
+        text.clear();
+        return;
+    }
+    if (anySelected(view) && !kind.apply(view, value.value, true)) {
+        ctx.message(ResultOutOfReach);
+        text.clear();
+        return;
+    }
     endCommand(ctx, text);
 }
 
@@ -174,28 +191,34 @@ struct CopyPattern {
     int inputMode;
     const wchar_t* firstPrompt;
     const wchar_t* secondPrompt;
-    void (*apply)(CMyView& view);
+    bool (*apply)(CMyView& view);
+    bool countsCopies;
 };
 
-void mirrorAndRegenerate(CMyView& view)
+bool mirrorAndRegenerate(CMyView& view)
 {
     mirrorSelection(view);
     view.regenDisplayLists = true;
+    return true;
 }
 
 const CopyPattern Mirror{1, L"Specify first point of mirror axis: ", L"Specify second point of mirror axis: ",
-                         mirrorAndRegenerate};
+                         mirrorAndRegenerate, false};
 const CopyPattern Array{0, L"Specify number of rows,columns [ex. 5,4]: ",
-                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection};
+                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection, true};
 
-// A typed pair in the full form (relative to lastPoint after "@"), z 0.
-bool typedPair(CMyView& view, const std::wstring& text, mmPoint& point)
+// A typed pair in the full form (relative to lastPoint after "@"), z 0;
+// a text that is none is refused with a message.
+bool typedPair(CommandContext& ctx, const std::wstring& text, mmPoint& point)
 {
+    CMyView& view = ctx.view;
     double x = 0.0, y = 0.0, z = 0.0;
     int count = 0;
     parsePointText(text, view.lastPoint, x, y, z, count);
-    if (count != 2 && count != 3)
+    if (count != 2 && count != 3) {
+        refusePoint(ctx, text);
         return false;
+    }
     point = mmPoint(x, y, 0.0);
     view.lastPoint = point;
     return true;
@@ -219,8 +242,13 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         ctx.setPrompt(kind.firstPrompt);
         return;
     case 2:
-        if (!picked)
-            typedPair(view, text, view.commandParams.pointA);
+        if (!picked && !typedPair(ctx, text, view.commandParams.pointA))
+            return;
+        if (kind.countsCopies && arrayCopyCount(view, view.commandParams.pointA) > MaxArrayCopies) {
+            ctx.message(L"Error: An array makes at most 100000 copies.");
+            text.clear();
+            return;
+        }
         text.clear();
         ++appState().tempPointIndex;
         view.commandStep = 3;
@@ -228,9 +256,13 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         ctx.setPrompt(kind.secondPrompt);
         return;
     case 3:
-        if (!picked)
-            typedPair(view, text, view.commandParams.pointB);
-        kind.apply(view);
+        if (!picked && !typedPair(ctx, text, view.commandParams.pointB))
+            return;
+        if (!kind.apply(view)) {
+            ctx.message(ResultOutOfReach);
+            text.clear();
+            return;
+        }
         endCommand(ctx, text);
         return;
     default:

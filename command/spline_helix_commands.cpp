@@ -53,7 +53,7 @@ void splineStep(CommandContext& ctx, std::wstring& text, bool picked)
     }
     if (!picked) {
         mmPoint point;
-        if (!readTypedPoint(view, text, PointForm::FullDirectDistance, point))
+        if (!takeTypedPoint(ctx, text, PointForm::FullDirectDistance, point))
             return;
         view.addCommandPoint(point.x, point.y, point.z);
     }
@@ -96,7 +96,7 @@ void helixStep(CommandContext& ctx, std::wstring& text, bool picked)
     switch (view.commandStep) {
     case 1:
         if (!picked) {
-            if (!readTypedPoint(view, text, PointForm::FullDirectDistance, point))
+            if (!takeTypedPoint(ctx, text, PointForm::FullDirectDistance, point))
                 return;
             view.lastPoint = point;
             view.commandParams.pointA = point;
@@ -107,7 +107,7 @@ void helixStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     case 2:
         if (!picked) {
-            if (!readTypedPoint(view, text, PointForm::FullDirectDistance, point))
+            if (!takeTypedPoint(ctx, text, PointForm::FullDirectDistance, point))
                 return;
             view.addCommandPoint(point.x, point.y, point.z);
         }
@@ -144,6 +144,10 @@ void helixStep(CommandContext& ctx, std::wstring& text, bool picked)
         if (text.empty())
             return;
         const IntegerRead turns = readInteger(text);
+        if (!turns.ok) {
+            refuseNumber(ctx, text);
+            return;
+        }
         if (turns.value > MaxHelixTurns) {
             ctx.message(L"Error: A helix has at most 10000 revolutions.");
             text.clear();

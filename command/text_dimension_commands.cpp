@@ -23,6 +23,7 @@ constexpr const wchar_t* NoCircleOrArc = L"Warning: no circle or arc selected! C
 constexpr const wchar_t* NoCircleArcOrLine = L"Warning: no circle, arc or line selected! Command ended.";
 constexpr const wchar_t* NoLine = L"Warning: no line selected! Command ended.";
 constexpr const wchar_t* LinePositionPrompt = L"Specify dimension line position: ";
+constexpr const wchar_t* PickOnly = L"Error: Pick the point in the drawing.";
 
 // ---- TEXT -------------------------------------------------------------------
 
@@ -41,25 +42,27 @@ void textStep(CommandContext& ctx, std::wstring& text, bool picked)
         ctx.setPrompt(L"Specify text position: ");
         break;
     case 2:
-        view.commandStep = 3;
-        if (!picked) {
+        if (!picked && !text.empty()) {
             mmPoint point;
-            if (readTypedPoint(view, text, PointForm::Full, point)) {
-                view.lastPoint = point;
-                entity->setPosition(point.x, point.y);
-                entity->setRotation(0.0, glyphs, grey);
-                entity->setHeight(1.0, glyphs, grey);
-                entity->updateGrips();
-                entity->updateExtent();
-            }
+            if (!takeTypedPoint(ctx, text, PointForm::Full, point))
+                return;
+            view.lastPoint = point;
+            entity->setPosition(point.x, point.y);
+            entity->setRotation(0.0, glyphs, grey);
+            entity->setHeight(1.0, glyphs, grey);
+            entity->updateGrips();
+            entity->updateExtent();
         }
+        view.commandStep = 3;
         repaintView(view);
         ctx.setPrompt(L"Type text height <1.0>: ");
         break;
     case 3: {
-        view.commandStep = 4;
         double height = 0.0;
-        if (!picked && !text.empty() && readTypedNumber(text, height) && height > 0.0) {
+        if (!picked && !text.empty() && !takeTypedNumber(ctx, text, height))
+            return;
+        view.commandStep = 4;
+        if (!picked && !text.empty() && height > 0.0) {
             entity->setHeight(height, glyphs, grey);
             entity->updateGrips();
             entity->updateExtent();
@@ -69,9 +72,11 @@ void textStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     }
     case 4: {
-        view.commandStep = 5;
         double rotation = 0.0;
-        if (!picked && !text.empty() && readTypedNumber(text, rotation) && rotation != 0.0) {
+        if (!picked && !text.empty() && !takeTypedNumber(ctx, text, rotation))
+            return;
+        view.commandStep = 5;
+        if (!picked && !text.empty() && rotation != 0.0) {
             entity->setRotation(rotation, glyphs, grey);
             entity->updateGrips();
             entity->updateExtent();
@@ -185,6 +190,8 @@ void keepDimensionAfterPick(CMyView& view, mmDimension& dimension)
 void linearStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
+    if (!picked && !text.empty())
+        ctx.message(PickOnly);
     if (!picked || !commandDimension(view))
         return;
     switch (view.commandStep) {
@@ -211,6 +218,8 @@ void radialStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmDimension* dimension = commandDimension(view);
+    if (!picked && !text.empty() && view.commandStep == 2)
+        ctx.message(PickOnly);
     if (!picked || !dimension)
         return;
     if (view.commandStep == 1) {

@@ -1,11 +1,13 @@
 #include "mirror_array.h"
 
+#include "drawing_reach.h"
 #include "entity_types.h"
 #include "my_view.h"
 #include "object.h"
 #include "selected_entities.h"
 #include "undo_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,15 +113,54 @@ void mirrorSelection(CMyView& view)
     pushCreationStep(view, added);
 }
 
-void arraySelection(CMyView& view)
+double arrayCopyCount(CMyView& view, const mmPoint& cells)
+{
+    EntitySpace* space = view.activeSpace();
+    const double perEntity = static_cast<double>(cellCount(cells.x)) * cellCount(cells.y) - 1.0;
+    double copies = 0.0;
+    for (int32_t id : view.commandParams.ids) {
+        const mmObject* source = space ? FindEntity(*space, id) : nullptr;
+        if (source && arrayCopies(source->typeCode) && perEntity > 0.0)
+            copies += perEntity;
+    }
+    return copies;
+}
+
+namespace {
+
+// Whether the farthest cell keeps every copied entity within reach.
+bool arrayStaysInReach(EntitySpace& space, const std::vector<int32_t>& ids, double farX, double farY)
+{
+    for (int32_t id : ids) {
+        const mmObject* source = FindEntity(space, id);
+        if (!source || !arrayCopies(source->typeCode) || source->extent.minX > source->extent.maxX)
+            continue;
+        const DrawingRect& e = source->extent;
+        for (double x : {e.minX + farX, e.maxX + farX}) {
+            for (double y : {e.minY + farY, e.maxY + farY}) {
+                if (!withinReach(x) || !withinReach(y))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool arraySelection(CMyView& view)
 {
     EntitySpace* space = view.activeSpace();
     if (!space)
-        return;
+        return false;
     const int rows = cellCount(view.commandParams.pointA.x);
     const int columns = cellCount(view.commandParams.pointA.y);
     const double stepX = view.commandParams.pointB.x;
     const double stepY = view.commandParams.pointB.y;
+    if (arrayCopyCount(view, view.commandParams.pointA) > MaxArrayCopies ||
+        !arrayStaysInReach(*space, view.commandParams.ids, std::max(columns - 1, 0) * stepX,
+                           std::max(rows - 1, 0) * stepY))
+        return false;
     const ViewContext context = transformContext(view);
     std::vector<int32_t> added;
     for (int32_t id : view.commandParams.ids) {
@@ -143,4 +184,5 @@ void arraySelection(CMyView& view)
         }
     }
     pushCreationStep(view, added);
+    return true;
 }

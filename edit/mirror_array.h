@@ -1,5 +1,7 @@
 #pragma once
 
+#include "point.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -22,4 +24,11 @@ void mirrorSelection(CMyView& view);
 // to an integer count. For every listed entity, rows x columns - 1 copies,
 // row by row, the copy of cell (i, j) moved by (j step x, i step y); the
 // cell (0, 0) is the source. 3D polylines and viewports are not copied.
-void arraySelection(CMyView& view);
+// False, with nothing added, for more than MaxArrayCopies copies or a copy
+// that would lie beyond the drawing's reach.
+bool arraySelection(CMyView& view);
+
+// The most copies one array makes: beyond it the work would not end.
+constexpr double MaxArrayCopies = 100000;
+// How many copies arraySelection would add with (rows, columns) = cells.
+double arrayCopyCount(CMyView& view, const mmPoint& cells);

@@ -1,5 +1,6 @@
 #include "selection_transform.h"
 
+#include "drawing_reach.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -9,7 +10,9 @@
 #include "vertex_snapshots.h"
 #include "viewport_list_sync.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -55,6 +58,45 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
     pushUndoStep(view, std::move(record));
 }
 
+// The extents of the selected entities a transform touches; empty (min
+// above max) when none has points.
+DrawingRect touchedExtents(CMyView& view)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    DrawingRect box{inf, inf, -inf, -inf};
+    EntitySpace* space = view.activeSpace();
+    if (!space)
+        return box;
+    for (int32_t id : selectedIds(view)) {
+        const mmObject* entity = FindEntity(*space, id);
+        if (!entity || entity->extensionCreated || entity->extent.minX > entity->extent.maxX)
+            continue;
+        box.minX = std::min(box.minX, entity->extent.minX);
+        box.minY = std::min(box.minY, entity->extent.minY);
+        box.maxX = std::max(box.maxX, entity->extent.maxX);
+        box.maxY = std::max(box.maxY, entity->extent.maxY);
+    }
+    return box;
+}
+
+// Whether an affine map keeps the touched entities within reach: it is
+// enough that it keeps the corners of their extents there.
+template <class Map>
+bool staysInReach(CMyView& view, Map&& map)
+{
+    const DrawingRect box = touchedExtents(view);
+    if (box.minX > box.maxX)
+        return true;
+    for (double x : {box.minX, box.maxX}) {
+        for (double y : {box.minY, box.maxY}) {
+            const auto [mx, my] = map(x, y);
+            if (!withinReach(mx) || !withinReach(my))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void eraseSelection(CMyView& view)
@@ -94,34 +136,55 @@ void eraseSelection(CMyView& view)
         selection->clear();
 }
 
-void moveSelection(CMyView& view)
+bool moveSelection(CMyView& view)
 {
     const double dx = view.commandParams.pointB.x - view.commandParams.pointA.x;
     const double dy = view.commandParams.pointB.y - view.commandParams.pointA.y;
+    if (!withinReach(dx) || !withinReach(dy) ||
+        !staysInReach(view, [&](double x, double y) { return std::pair(x + dx, y + dy); }))
+        return false;
     const ViewContext context = transformContext(view);
     transformSelection(view, false, [&](mmObject& entity) { entity.move(dx, dy, context); });
+    return true;
 }
 
-void rotateSelection(CMyView& view, double angle, bool typed)
+bool rotateSelection(CMyView& view, double angle, bool typed)
 {
     const mmPoint base = view.commandParams.pointA;
     if (!typed) {
         const mmPoint& to = view.commandParams.pointB;
         angle = std::atan2(to.y - base.y, to.x - base.x) * 180.0 / std::numbers::pi;
     }
+    if (!withinReach(angle) || !withinReach(base))
+        return false;
+    // Whole turns dropped first: a huge angle would overflow in radians.
+    angle = std::fmod(angle, 360.0);
+    const double c = std::cos(angle * std::numbers::pi / 180.0);
+    const double s = std::sin(angle * std::numbers::pi / 180.0);
+    if (!staysInReach(view, [&](double x, double y) {
+            return std::pair(base.x + (x - base.x) * c - (y - base.y) * s, base.y + (x - base.x) * s + (y - base.y) * c);
+        }))
+        return false;
     const ViewContext context = transformContext(view);
     transformSelection(view, true, [&](mmObject& entity) { entity.rotate(base, angle, context); });
+    return true;
 }
 
-void scaleSelection(CMyView& view, double factor, bool typed)
+bool scaleSelection(CMyView& view, double factor, bool typed)
 {
     const mmPoint base = view.commandParams.pointA;
     if (!typed) {
         const mmPoint& to = view.commandParams.pointB;
         factor = std::sqrt((to.x - base.x) * (to.x - base.x) + (to.y - base.y) * (to.y - base.y));
     }
+    if (!withinReach(factor) || !withinReach(base) ||
+        !staysInReach(view, [&](double x, double y) {
+            return std::pair(base.x + (x - base.x) * factor, base.y + (y - base.y) * factor);
+        }))
+        return false;
     const ViewContext context = transformContext(view);
     transformSelection(view, true, [&](mmObject& entity) { entity.scale(base, factor, factor, context); });
+    return true;
 }
 
 void copySelectionInPlace(CMyView& view)

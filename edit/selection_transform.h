@@ -13,15 +13,18 @@ class CMyView;
 // viewport lists in line with erased viewports, asks for a regeneration and
 // empties the selection without touching the entities' selected flags.
 void eraseSelection(CMyView& view);
+// Moves, turns and scale return false, having changed nothing and recorded
+// no step, when a value or the result would lie beyond the drawing's reach.
+
 // Moves every selected object by point 2 - point 1 in x and y
 // (OnObjectModified after each).
-void moveSelection(CMyView& view);
+bool moveSelection(CMyView& view);
 // Turns every selected object about point 1 by angle degrees when typed,
 // else by the direction from point 1 to point 2.
-void rotateSelection(CMyView& view, double angle, bool typed);
+bool rotateSelection(CMyView& view, double angle, bool typed);
 // Scales every selected object about point 1 by factor in x and y when
 // typed, else by the distance from point 1 to point 2.
-void scaleSelection(CMyView& view, double factor, bool typed);
+bool scaleSelection(CMyView& view, double factor, bool typed);
 
 // The Copy option of ROTATE and SCALE: a selected copy of every selected
 // object is added to the space under a new id (OnObjectCreated), and the

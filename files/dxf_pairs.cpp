@@ -529,8 +529,20 @@ bool dxfWriteInt(DxfFileContext* context, int32_t code, int32_t value)
     return finishPair(*context);
 }
 
+namespace {
+
+// "nan" and "inf" are no DXF numbers: a reader stops at them. Should such a
+// value ever reach a save, the file stays readable with 0 in its place.
+double writtenReal(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
 bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
 {
+    value = writtenReal(value);
     if (!writable(context))
         return false;
     appendCodeLine(*context, code);
@@ -544,6 +556,7 @@ bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
 
 bool dxfWriteRealExact(DxfFileContext* context, int32_t code, double value)
 {
+    value = writtenReal(value);
     if (!writable(context))
         return false;
     appendCodeLine(*context, code);

@@ -409,14 +409,39 @@ TEST(DrawingCommands, RefusedValuesKeepThePrompt)
         {"helix length 0", {L"HELIX", L"0,0", L"10,0"}, L"0", helixLength, true},
         {"helix end radius x", {L"HELIX", L"0,0", L"10,0", L"E"}, L"x", L"Specify helix end radius: ", true},
         {"circle radius -2", {L"CIRCLE", L"0,0"}, L"-2", L"Move to or type radius: ", false},
-        {"circle radius word", {L"CIRCLE", L"0,0"}, L"big", L"Move to or type radius: ", false},
-        {"circle centre word", {L"CIRCLE"}, L"here", L"Specify center point: ", false},
+        {"circle radius word", {L"CIRCLE", L"0,0"}, L"big", L"Move to or type radius: ", true},
+        {"circle radius 1e308", {L"CIRCLE", L"0,0"}, L"1e308", L"Move to or type radius: ", true},
+        {"circle centre word", {L"CIRCLE"}, L"here", L"Specify center point: ", true},
         {"arc radius 0", {L"ARC", L"C", L"0,0"}, L"0", L"Move to or type radius: ", false},
-        {"arc angle word", {L"ARC", L"C", L"0,0", L"1"}, L"wide", L"Specify arc's start angle: ", false},
+        {"arc angle word", {L"ARC", L"C", L"0,0", L"1"}, L"wide", L"Specify arc's start angle: ", true},
+        {"arc end angle nan", {L"ARC", L"C", L"0,0", L"1", L"0"}, L"nan", L"Specify arc's end angle: ", true},
+        {"arc start word", {L"ARC"}, L"here", L"Specify start point or [Center]: ", true},
+        {"arc pass point word", {L"ARC", L"0,0"}, L"here", L"Specify second (pass-tru) point: ", true},
+        {"arc end point word", {L"ARC", L"0,0", L"1,1"}, L"here", L"Specify end point: ", true},
+        {"arc centre word", {L"ARC", L"C"}, L"here", L"Specify center point: ", true},
         {"ellipse distance -1", {L"ELLIPSE", L"0,0", L"10,0"}, L"-1", L"Specify distance to the second axis: ", false},
-        {"ellipse major radius word", {L"ELLIPSE", L"C", L"0,0"}, L"r", L"Specify major radius: ", false},
+        {"ellipse distance word", {L"ELLIPSE", L"0,0", L"10,0"}, L"wide", L"Specify distance to the second axis: ", true},
+        {"ellipse major radius word", {L"ELLIPSE", L"C", L"0,0"}, L"r", L"Specify major radius: ", true},
         {"ellipse axis of no length", {L"ELLIPSE", L"2,2"}, L"2,2", L"Specify second endpoint of the first axis: ", false},
-        {"rectangle corner word", {L"RECTANG", L"0,0"}, L"far", L"Specify second corner of rectangle: ", false},
+        {"ellipse endpoint word", {L"ELLIPSE"}, L"here", L"Specify endpoint of the first axis or [Arc/Center]: ", true},
+        {"ellipse centre inf", {L"ELLIPSE", L"C"}, L"inf,0", L"Specify center of ellipse: ", true},
+        {"rectangle corner word", {L"RECTANG", L"0,0"}, L"far", L"Specify second corner of rectangle: ", true},
+        {"rectangle corner 1e308", {L"RECTANG"}, L"1e308,0",
+         L"Specify first corner (pick point or type coordinates): ", true},
+        {"line first word", {L"LINE"}, L"abc", L"Specify first point (pick point or type coordinates): ", true},
+        {"line next word", {L"LINE", L"0,0"}, L"abc", L"Specify next point: ", true},
+        {"line word pair", {L"LINE", L"0,0"}, L"a,b", L"Specify next point: ", true},
+        {"line next 1e308", {L"LINE", L"0,0"}, L"1e308<45", L"Specify next point: ", true},
+        {"point word", {L"POINT"}, L"abc", L"Specify point coordinates (pick point or type coordinates): ", true},
+        {"pline first word", {L"PLINE"}, L"wow", L"Specify first point: ", true},
+        {"pline length word", {L"PLINE", L"0,0", L"N"}, L"wow", L"Enter the length value: ", true},
+        {"3dpoly point word", {L"3DPOLY", L"0,0"}, L"wow", L"Specify next point or [Close/Length/Exit]: ", true},
+        {"spline point word", {L"SPLINE"}, L"abc", L"Specify first point: ", true},
+        {"helix centre word", {L"HELIX"}, L"abc", L"Specify helix center point: ", true},
+        {"helix revolutions word", {L"HELIX", L"0,0", L"10,0", L"R"}, L"x", L"Specify helix revolutions: ", true},
+        {"text position word", {L"TEXT", L"hi"}, L"abc", L"Specify text position: ", true},
+        {"text height word", {L"TEXT", L"hi", L"0,0"}, L"abc", L"Type text height <1.0>: ", true},
+        {"text rotation word", {L"TEXT", L"hi", L"0,0", L"2"}, L"abc", L"Type text rotation <0.0>: ", true},
     };
     for (const Refusal& c : cases) {
         CommandSession s;
@@ -431,6 +456,11 @@ TEST(DrawingCommands, RefusedValuesKeepThePrompt)
         EXPECT_EQ(contains(s.historyTail(120), L"\r\nError: "), c.errorMessage)
             << c.name << testing::PrintToString(s.historyTail(120));
         EXPECT_EQ(s.drawing.undo.depth(), 0) << c.name;
+        // Nothing of the refused text reached the entity being drawn.
+        if (const mmObject* drawn = appState().tempEntity) {
+            for (int i = 0; i < drawn->vertices.count; ++i)
+                EXPECT_LT(std::fabs(drawn->vertices[i].x), 1e3) << c.name;
+        }
     }
     // A refused helix length leaves the helix without spiral points.
     CommandSession s;
@@ -452,11 +482,11 @@ TEST(DrawingCommands, EscBeforeAnyPointErasesTheEmptyEntity)
         ASSERT_EQ(s.drawing.model.entities.size(), 1u);
         EXPECT_TRUE(s.drawing.model.entities[0]->erased) << testing::PrintToString(std::wstring(lines.back()));
     }
-    // With its centre an arc of the centre form stays.
+    // With its centre an arc of the centre form is not finished either.
     CommandSession s;
     typeAll(s, {L"ARC", L"C", L"0,0"});
     s.key(keys::Esc);
-    EXPECT_FALSE(s.drawing.model.entities[0]->erased);
+    EXPECT_TRUE(s.drawing.model.entities[0]->erased);
 }
 
 } // namespace

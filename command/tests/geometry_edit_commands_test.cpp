@@ -232,6 +232,45 @@ TEST_F(GeometryEditCommandsTest, OffsetPromptsByTheDistanceInput)
     }
 }
 
+TEST_F(GeometryEditCommandsTest, OffsetRefusesWhatWouldLieOutOfRange)
+{
+    mmPolyline& p = addPolyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0)});
+    struct Refusal {
+        std::vector<std::wstring> lines; // after OFFSET
+        bool picksObject;                // the refusal comes after the object is picked
+        std::wstring prompt;             // the prompt left ("> " when the command ended)
+        std::wstring message;
+    };
+    const std::wstring distancePrompt = L"Specify offset distance or [Through]: ";
+    const Refusal cases[] = {
+        {{L"1e308"}, false, distancePrompt, L"Error: Values beyond 1e15"},
+        {{L"inf"}, false, distancePrompt, L"Error: \"inf\" is not a number"},
+        {{L"nan"}, false, distancePrompt, L"Error: \"nan\" is not a number"},
+        {{L"1e15"}, true, L"> ", L"Error: The offset would lie beyond 1e15"},
+        {{L"T"}, true, L"Specify through point: ", L"Error: Values beyond 1e15"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        const std::size_t shown = s.line.history.size();
+        s.type(L"OFFSET");
+        for (const std::wstring& line : c.lines)
+            s.type(line);
+        if (c.picksObject) {
+            pickObject(p, 5, 0);
+            if (c.lines[0] == L"T")
+                s.type(L"5,1e308");
+            else
+                pickPoint(4, 3);
+        }
+        EXPECT_EQ(s.line.line, c.prompt);
+        EXPECT_NE((s.line.history.substr(shown) + s.line.pendingMessage).find(c.message), std::wstring::npos)
+            << testing::PrintToString(s.line.history.substr(shown));
+        EXPECT_TRUE(liveAfter(p.id + 1).empty());
+        EXPECT_EQ(s.drawing.undo.depth(), 0);
+        s.key(keys::Esc);
+    }
+}
+
 TEST_F(GeometryEditCommandsTest, VertexAddAndDelete)
 {
     mmPolyline& open = addPolyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0)});

@@ -108,6 +108,7 @@ struct CommandCase {
     std::vector<std::wstring> input; // after the line (0,0)-(10,0) is selected
     double x0, y0, x1, y1;           // the selected line afterwards
     const wchar_t* prompt;           // the prompt left at the end
+    const wchar_t* message = nullptr; // the start of an error message shown
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os)
@@ -127,6 +128,12 @@ TEST_P(TransformCommands, FromAFreshSelectedLine)
     (void)selected;
     expectLine(&l, c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ(s.line.line, c.prompt);
+    if (c.message) {
+        EXPECT_NE((s.line.history + s.line.pendingMessage).find(c.message), std::wstring::npos)
+            << testing::PrintToString(s.line.history);
+        EXPECT_EQ(s.drawing.undo.depth(), 0);
+        EXPECT_EQ(s.drawing.model.entities.size(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,11 +142,46 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"rotate_90", {L"ROTATE", L"0,0", L"90"}, 0, 0, 0, 10, L"> "},
         CommandCase{"scale_2", {L"SCALE", L"0,0", L"2"}, 0, 0, 20, 0, L"> "},
         CommandCase{"move_polar_from_typed_base", {L"MOVE", L"5,5", L"@10<90"}, 0, 10, 10, 10, L"> "},
-        CommandCase{"move_ignores_a_base_that_is_no_point", {L"MOVE", L"abc"}, 0, 0, 10, 0, L"Specify base point: "},
+        CommandCase{"move_refuses_a_base_that_is_no_point", {L"MOVE", L"abc"}, 0, 0, 10, 0, L"Specify base point: ",
+                    L"Error: \"abc\" is not a point"},
         CommandCase{"rotate_refuses_x", {L"ROTATE", L"0,0", L"x"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: "},
         CommandCase{"scale_refuses_0", {L"SCALE", L"0,0", L"0"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
         CommandCase{"scale_refuses_y", {L"SCALE", L"0,0", L"y"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
-        CommandCase{"rotate_copy_keeps_source", {L"ROTATE", L"0,0", L"c", L"90"}, 0, 0, 10, 0, L"> "}),
+        CommandCase{"rotate_copy_keeps_source", {L"ROTATE", L"0,0", L"c", L"90"}, 0, 0, 10, 0, L"> "},
+        CommandCase{"rotate_1e308", {L"ROTATE", L"0,0", L"1e308"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: ",
+                    L"Error: Values beyond 1e15"},
+        CommandCase{"rotate_inf", {L"ROTATE", L"0,0", L"inf"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: ",
+                    L"Error: The rotation angle"},
+        CommandCase{"rotate_nan", {L"ROTATE", L"0,0", L"nan"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: ",
+                    L"Error: The rotation angle"},
+        CommandCase{"rotate_base_1e308", {L"ROTATE", L"1e308,0"}, 0, 0, 10, 0, L"Specify base point: ",
+                    L"Error: Values beyond 1e15"},
+        CommandCase{"rotate_about_a_far_base", {L"ROTATE", L"1e15,0", L"180"}, 0, 0, 10, 0,
+                    L"Specify rotation angle or [Copy]: ", L"Error: The objects would lie beyond"},
+        CommandCase{"scale_1e308", {L"SCALE", L"0,0", L"1e308"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: ",
+                    L"Error: Values beyond 1e15"},
+        CommandCase{"scale_inf", {L"SCALE", L"0,0", L"inf"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: ",
+                    L"Error: The scale factor"},
+        CommandCase{"scale_beyond_reach", {L"SCALE", L"0,0", L"1e15"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: ",
+                    L"Error: The objects would lie beyond"},
+        CommandCase{"move_to_1e308", {L"MOVE", L"0,0", L"1e308,0"}, 0, 0, 10, 0, L"Move to point: ",
+                    L"Error: Values beyond 1e15"},
+        CommandCase{"move_to_nan", {L"MOVE", L"0,0", L"nan,0"}, 0, 0, 10, 0, L"Move to point: ",
+                    L"Error: \"nan,0\" is not a point"},
+        CommandCase{"move_beyond_reach", {L"MOVE", L"0,0", L"1e15,0"}, 0, 0, 10, 0, L"Move to point: ",
+                    L"Error: The objects would lie beyond"},
+        CommandCase{"move_target_word", {L"MOVE", L"0,0", L"abc"}, 0, 0, 10, 0, L"Move to point: ",
+                    L"Error: \"abc\" is not a point"},
+        CommandCase{"scale_base_word", {L"SCALE", L"abc"}, 0, 0, 10, 0, L"Specify base point: ",
+                    L"Error: \"abc\" is not a point"},
+        CommandCase{"mirror_point_word", {L"MIRROR", L"0,0", L"abc"}, 0, 0, 10, 0,
+                    L"Specify second point of mirror axis: ", L"Error: \"abc\" is not a point"},
+        CommandCase{"array_counts_word", {L"ARRAY", L"abc"}, 0, 0, 10, 0,
+                    L"Specify number of rows,columns [ex. 5,4]: ", L"Error: \"abc\" is not a point"},
+        CommandCase{"array_of_1e9_by_1e9", {L"ARRAY", L"1e9,1e9"}, 0, 0, 10, 0,
+                    L"Specify number of rows,columns [ex. 5,4]: ", L"Error: An array makes at most 100000"},
+        CommandCase{"array_steps_beyond_reach", {L"ARRAY", L"1,3", L"1e15,0"}, 0, 0, 10, 0,
+                    L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", L"Error: The objects would lie beyond"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectionEditCommandsTest, RefusalsSayWhyAndChangeNothing)

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,10 +319,15 @@ TEST(DxfPairWriter, WritesPairsWithCrLfAndLocaleFreeNumbers)
     EXPECT_TRUE(dxfWriteText(c.get(), 0, "LINE"));
     EXPECT_TRUE(dxfWriteText(c.get(), 1, L"Z\u00fcrich"));
     EXPECT_TRUE(dxfWriteText(c.get(), 1, L"\u010ca\u010dak \u2248"));
+    // No reader takes "nan" or "inf" for a number.
+    EXPECT_TRUE(dxfWriteReal(c.get(), 10, std::nan("")));
+    EXPECT_TRUE(dxfWriteReal(c.get(), 20, -std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(dxfWriteRealExact(c.get(), 40, std::numeric_limits<double>::infinity()));
     ASSERT_TRUE(dxfClose(c));
 
     const std::string expected = "40\r\n-0.600000\r\n40\r\n2.500000\r\n40\r\n0.000800\r\n10\r\n1663.945964\r\n"
                                  "70\r\n-3\r\n0\r\nLINE\r\n1\r\nZ\xFCrich\r\n1\r\n\xC8" "a\xE8" "ak \\U+2248\r\n"
+                                 "10\r\n0.000000\r\n20\r\n0.000000\r\n40\r\n0.000000\r\n"
                                  "0\r\nEOF\r\n";
     EXPECT_EQ(readFile(dir.file("out.dxf")), expected);
 }
