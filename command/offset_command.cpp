@@ -41,6 +41,8 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
             EditOutcome outcome;
             offsetEntity(view, *entity, view.commandParams.number, side, &outcome);
             pushCreationStep(view, outcome.createdIds);
+            if (!outcome.message.empty())
+                ctx.message(outcome.message);
         }
         endEditCommand(ctx, text);
         break;
