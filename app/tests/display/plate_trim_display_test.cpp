@@ -48,7 +48,14 @@ TEST(PlateTrimOnScreen, CornerArcsAndSlotTrimIntoAnOutlineSavedWithoutZeroLength
             mouse.enter(QString::fromLatin1(text));
         ASSERT_EQ(shown.view->commandId, 0) << command[0];
     }
-    ASSERT_EQ(shown.child->drawing.model.entities.size(), 12u);
+    const auto live = [&] {
+        std::string kinds;
+        for (const auto& entity : shown.child->drawing.model.entities)
+            if (!entity->erased)
+                kinds += std::to_string(entity->typeCode) + " ";
+        return kinds;
+    };
+    ASSERT_EQ(live(), "10141 10141 10141 10141 10121 10121 10121 10121 10111 10111 10141 10141 ") << live();
 
     mouse.enter(QStringLiteral("TRIM"));
     ASSERT_EQ(shown.view->commandId, 7111);
