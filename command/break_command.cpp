@@ -35,6 +35,8 @@ void breakStep(CommandContext& ctx, std::wstring& text, bool picked)
         EditOutcome outcome;
         if (breakEntity(view, *entity, at, &outcome))
             eraseReplacedEntity(view, *entity, outcome.createdIds);
+        if (!outcome.message.empty())
+            ctx.message(outcome.message);
     }
     view.requestRegen();
     view.clearSelectionAndInput(true);

@@ -89,6 +89,8 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
                 pushCreationStep(view, outcome.createdIds);
             else
                 ctx.message(OffsetOutOfReach);
+            if (!outcome.message.empty())
+                ctx.message(outcome.message);
         }
         endEditCommand(ctx, text);
         break;

@@ -1,86 +1,85 @@
 #include "break_entity.h"
 
-#include "distance.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
 #include "polyline.h"
-#include "polyline3d.h"
 #include "spline.h"
 #include "spline_algorithms.h"
 #include "spline_spans.h"
+#include "trim_curves.h"
+#include "trim_pieces.h"
 
 #include <memory>
-#include <vector>
 
 namespace {
 
+const wchar_t* const AtAnEnd = L"The break point lies at an end: nothing to break.";
+const wchar_t* const SplineNotBroken = L"Error: This spline cannot be broken!";
+
+void addPiece(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
+{
+    piece->updateGrips();
+    piece->updateExtent();
+    addNewEntity(view, piece, outcome);
+}
+
+void say(EditOutcome* outcome, const wchar_t* text)
+{
+    if (outcome)
+        outcome->message = text;
+}
+
 bool breakPolyline(CMyView& view, const mmPolyline& polyline, const mmPoint& breakPoint, EditOutcome* outcome)
 {
-    const bool threeD = polyline.typeCode == EntityType3DPolyline;
-    const std::vector<mmPoint> v = vertexRing(polyline);
-    double fraction = 0.0;
-    mmPoint x;
-    const int w = nearestPolylineSegment(breakPoint, v.data(), static_cast<int>(v.size()), fraction, x);
-    if (w < 0)
+    CurveChain chain;
+    if (!entityChain(polyline, chain))
         return false;
-    if (!threeD)
-        x.z = 0.0;
-
-    auto make = [&]() -> std::shared_ptr<mmPolyline> {
-        std::shared_ptr<mmPolyline> piece =
-            threeD ? std::make_shared<mm3DPolyline>() : std::make_shared<mmPolyline>();
-        piece->assign(polyline);
-        piece->bulges = bulgesPerVertex(polyline);
-        return piece;
-    };
-
-    std::shared_ptr<mmPolyline> first = make();
-    first->closed = false;
-    first->vertices.truncate(w + 1);
-    first->vertices.append(x);
-    first->bulges.resize(static_cast<std::size_t>(w + 1));
-    first->bulges.push_back(0.0);
-    first->updateGrips();
-    first->updateExtent();
-    addNewEntity(view, first, outcome);
-
-    std::shared_ptr<mmPolyline> second = make();
-    if (second->closed && second->vertices.count > 0) {
-        second->vertices.append(second->vertices[0]);
-        second->bulges.push_back(0.0);
-        second->closed = false;
+    // A closed polyline gives two open pieces meeting at its first vertex.
+    const double at = chain.nearestPosition(breakPoint);
+    const std::shared_ptr<mmPolyline> first = polylinePart(polyline, chain, 0.0, at);
+    const std::shared_ptr<mmPolyline> second = polylinePart(polyline, chain, at, chain.length());
+    if (!first || !second) {
+        if (!polyline.closed) {
+            say(outcome, AtAnEnd);
+            return false;
+        }
     }
-    second->vertices.removeAt(0, w + 1);
-    second->bulges.erase(second->bulges.begin(), second->bulges.begin() + (w + 1));
-    second->vertices.insertAt(x, 0);
-    second->bulges.insert(second->bulges.begin(), 0.0);
-    second->updateGrips();
-    second->updateExtent();
-    addNewEntity(view, second, outcome);
+    for (const auto& piece : {first, second})
+        if (piece)
+            addPiece(view, piece, outcome);
     return true;
 }
 
 bool breakSpline(CMyView& view, const mmSpline& spline, const mmPoint& breakPoint, EditOutcome* outcome)
 {
+    // A quadratic (three fit points) is broken as the same curve raised to a
+    // cubic.
+    mmSpline cubic;
+    cubic.assign(spline);
+    if (!prepareSplineForCuts(cubic) || cubic.order != 4) {
+        say(outcome, SplineNotBroken);
+        return false;
+    }
     double u = 0.0;
     mmPoint nearest;
-    const mmPoint local(breakPoint.x - splineOffsetX(spline), breakPoint.y - splineOffsetY(spline), 0.0);
-    if (!closestPointOnSpline(spline, local, u, nearest))
+    const mmPoint local(breakPoint.x - splineOffsetX(cubic), breakPoint.y - splineOffsetY(cubic), 0.0);
+    if (!closestPointOnSpline(cubic, local, u, nearest)) {
+        say(outcome, SplineNotBroken);
         return false;
+    }
     auto first = std::make_shared<mmSpline>();
     auto second = std::make_shared<mmSpline>();
     first->copyFrom(spline);
     second->copyFrom(spline);
-    if (!splitSpline(spline, *first, *second, static_cast<float>(u)))
+    if (!splitSpline(cubic, *first, *second, static_cast<float>(u))) {
+        say(outcome, AtAnEnd);
         return false;
+    }
     for (const auto& piece : {first, second}) {
         piece->tessellate();
-        piece->updateGrips();
-        piece->updateExtent();
+        addPiece(view, piece, outcome);
     }
-    addNewEntity(view, first, outcome);
-    addNewEntity(view, second, outcome);
     return true;
 }
 

@@ -1,81 +1,69 @@
 #include "extend.h"
 
-#include "distance.h"
+#include "edit_support.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
 #include "object.h"
 #include "polyline.h"
+#include "trim_cuts.h"
+#include "trim_curves.h"
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
 
-// Returns the boundary's chain; empty for a type that is no boundary.
-std::vector<mmPoint> boundaryChain(const mmObject& boundary)
+constexpr double kTurn = 6.283185307179586;
+// How far (in end-segment lengths) a straight end may go.
+constexpr double kReach = 99.0;
+// A crossing this near the end (as a fraction of the path) is the end itself.
+constexpr double kAtEnd = 1e-9;
+
+// The way on from the chosen end: the piece the end moves along, which end
+// vertex moves and which segment it closes.
+struct EndPath {
+    CurvePiece path;
+    int vertex = -1;
+    int segment = -1;
+    double segmentSweep = 0.0; // the end segment's own turn when it is an arc
+};
+
+bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& pick, EndPath& out)
 {
-    if (boundary.typeCode == EntityTypePolyline)
-        return vertexRing(static_cast<const mmPolyline&>(boundary));
-    if (boundary.typeCode == EntityTypeLine)
-        return std::vector<mmPoint>(boundary.vertices.points.begin(),
-                                    boundary.vertices.points.begin() + std::max(boundary.vertices.count, 0));
-    return {};
+    const int pieces = static_cast<int>(chain.pieces.size());
+    if (pieces < 1)
+        return false;
+    // By segment count: the start when the pick lies in the first half.
+    const double position = chain.nearestPosition(pick);
+    const int h = (pieces + 1) / 2;
+    const int segment = std::min(static_cast<int>(std::floor(position)), pieces - 1);
+    const double fraction = position - segment;
+    const bool atStart = segment < h - 1 || (segment == h - 1 && fraction < 0.5);
+    if (!atStart && chain.closed)
+        return false;
+    out.segment = atStart ? 0 : pieces - 1;
+    out.vertex = atStart ? 0 : entity.vertices.count - 1;
+    const CurvePiece& end = chain.pieces[static_cast<std::size_t>(out.segment)];
+    const mmPoint e = end.pointAt(atStart ? 0.0 : 1.0);
+    if (end.kind == CurvePiece::Kind::Arc) {
+        out.segmentSweep = end.sweep;
+        // Round the circle the way the arc runs (backwards from the start).
+        const double direction = (end.sweep > 0.0) == !atStart ? 1.0 : -1.0;
+        out.path.kind = CurvePiece::Kind::Arc;
+        out.path.centre = end.centre;
+        out.path.radius = end.radius;
+        out.path.start = std::atan2(e.y - end.centre.y, e.x - end.centre.x);
+        out.path.sweep = direction * (kTurn - std::fabs(end.sweep) - 1e-9);
+        return std::fabs(out.path.sweep) > 0.0;
+    }
+    const mmPoint other = end.pointAt(atStart ? 1.0 : 0.0);
+    out.path.a = e;
+    out.path.b = mmPoint(e.x + kReach * (e.x - other.x), e.y + kReach * (e.y - other.y), 0.0);
+    return e.x != other.x || e.y != other.y;
 }
 
 } // namespace
-
-bool findExtensionPoint(const mmPolyline& picked, const mmObject& boundary, const mmPoint& pick,
-                        ExtensionState& state)
-{
-    const std::vector<mmPoint> v = vertexRing(picked);
-    const int n = static_cast<int>(v.size());
-    double f = 0.0;
-    mmPoint nearest;
-    const int L = nearestPolylineSegment(pick, v.data(), n, f, nearest);
-    const std::vector<mmPoint> w = boundaryChain(boundary);
-    if (L < 0 || w.size() < 2)
-        return state.endIndex >= 0;
-
-    const int h = n / 2;
-    const bool atStart = L < h - 1 || (L == h - 1 && f < 0.5);
-    // The appended copy of a closed polyline's first vertex is no end.
-    if (!atStart && picked.closed)
-        return state.endIndex >= 0;
-    const int index = atStart ? 0 : n - 1;
-    const mmPoint& E = v[static_cast<std::size_t>(index)];
-    const mmPoint& N = v[static_cast<std::size_t>(atStart ? 1 : n - 2)];
-    const mmPoint F(E.x + 99.0 * (E.x - N.x), E.y + 99.0 * (E.y - N.y), 0.0);
-
-    for (std::size_t j = 0; j + 1 < w.size(); ++j) {
-        const mmPoint& W0 = w[j];
-        const mmPoint& W1 = w[j + 1];
-        const double D = (W1.y - W0.y) * (E.x - F.x) - (W1.x - W0.x) * (E.y - F.y);
-        if (D == 0.0)
-            continue;
-        const double u = ((F.y - W0.y) * (E.x - F.x) - (F.x - W0.x) * (E.y - F.y)) / D;
-        const double t = ((F.y - W0.y) * (W1.x - W0.x) - (F.x - W0.x) * (W1.y - W0.y)) / D;
-        // t runs from F (0) to the end E (1): beyond the end means t < 1.
-        if (u < -0.01 || u > 1.01 || t < -0.01 || !(t < 1.0))
-            continue;
-        const mmPoint X(F.x + t * (E.x - F.x), F.y + t * (E.y - F.y), 0.0);
-        const double distance = std::hypot(X.x - E.x, X.y - E.y);
-        if (distance < state.bestDistance) {
-            state.bestDistance = distance;
-            state.endIndex = index;
-            state.extensionPoint = X;
-        }
-    }
-    return state.endIndex >= 0;
-}
-
-bool findLineExtensionPoint(const mmObject& line, const mmObject& boundary, const mmPoint& pick,
-                            ExtensionState& state)
-{
-    const std::unique_ptr<mmPolyline> chain = temporaryPolyline(line);
-    return findExtensionPoint(*chain, boundary, pick, state);
-}
 
 bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick)
 {
@@ -85,20 +73,26 @@ bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick)
     const int type = entity.typeCode;
     if (type != EntityTypePolyline && type != EntityType3DPolyline && type != EntityTypeLine)
         return false;
+    CurveChain chain;
+    EndPath end;
+    if (!entityChain(entity, chain) || !chooseEnd(entity, chain, pick, end))
+        return false;
 
-    std::unique_ptr<mmPolyline> chain;
-    if (type != EntityTypePolyline)
-        chain = temporaryPolyline(entity);
-    const mmPolyline& searched = chain ? *chain : static_cast<const mmPolyline&>(entity);
-
-    ExtensionState state;
+    double best = 2.0;
     for (int32_t id : view.commandParams.ids) {
         if (id == entity.id)
             continue;
-        if (const mmObject* boundary = FindEntity(*space, id))
-            findExtensionPoint(searched, *boundary, pick, state);
+        const mmObject* boundary = FindEntity(*space, id);
+        CurveChain other;
+        if (!boundary || boundary->erased || !isCuttingKind(boundary->typeCode) ||
+            !edgeChain(*boundary, other, false, nullptr))
+            continue;
+        for (const CurvePiece& piece : other.pieces)
+            for (double t : pieceCrossings(end.path, piece))
+                if (t > kAtEnd && t < best)
+                    best = t;
     }
-    if (state.endIndex < 0 || state.endIndex >= entity.vertices.count)
+    if (best > 1.0 || end.vertex < 0 || end.vertex >= entity.vertices.count)
         return false;
 
     if (view.drawing)
@@ -108,9 +102,18 @@ bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick)
                 record->push_back(std::move(snapshot));
             return record;
         }());
-    mmPoint& vertex = entity.vertices[state.endIndex];
+    const mmPoint reached = end.path.pointAt(best);
+    mmPoint& vertex = entity.vertices[end.vertex];
     const double z = type == EntityTypePolyline ? 0.0 : vertex.z;
-    vertex = mmPoint(state.extensionPoint.x, state.extensionPoint.y, z);
+    vertex = mmPoint(reached.x, reached.y, z);
+    if (end.path.kind == CurvePiece::Kind::Arc) {
+        // The end segment's arc takes in the turn it went on by.
+        auto& polyline = static_cast<mmPolyline&>(entity);
+        polyline.bulges = bulgesPerVertex(polyline);
+        const double grown = std::fabs(end.segmentSweep) + std::fabs(end.path.sweep) * best;
+        polyline.bulges[static_cast<std::size_t>(end.segment)] =
+            std::copysign(std::tan(grown / 4.0), end.segmentSweep);
+    }
     entity.updateGrips();
     entity.updateExtent();
     fireObjectModified(entity.id);

@@ -1,6 +1,11 @@
 #include "offset.h"
 
 #include "arc.h"
+#include "circle.h"
+#include "ellipse.h"
+#include "line.h"
+#include "offset_curves.h"
+#include "trim_curves.h"
 #include "distance.h"
 #include "entity_types.h"
 #include "my_view.h"
@@ -9,6 +14,7 @@
 #include "spline_algorithms.h"
 #include "spline_spans.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,6 +22,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+const wchar_t* const NotOffsetKind = L"Error: This kind of object cannot be offset!";
+const wchar_t* const TooFarInside = L"Error: The offset distance is larger than the radius!";
 
 struct Vec2 {
     double x = 0.0;
@@ -208,61 +216,144 @@ bool offsetPolyline(CMyView& view, const mmPolyline& source, double distance, co
     return addNewEntity(view, copy, outcome);
 }
 
-void offsetSpline(CMyView& view, mmSpline& source, double distance, const mmPoint& sidePoint, EditOutcome* outcome)
+// The side of the source the side point lies on (+1 left of its direction
+// of travel), and for the through option the distance to it.
+double signedDistance(const OffsetSource& source, double distance, const mmPoint& sidePoint)
 {
-    if (source.order == 3)
-        elevateDegree(source);
-    const double ox = splineOffsetX(source);
-    const double oy = splineOffsetY(source);
-    if (distance < 0.0) {
-        // Through: the distance to the nearest curve point, on the side of
-        // the through point.
-        double u = 0.0;
-        mmPoint nearest;
-        distance = 0.0;
-        if (closestPointOnSpline(source, mmPoint(sidePoint.x - ox, sidePoint.y - oy, 0.0), u, nearest)) {
-            mmPoint at;
-            Vector3D n;
-            splinePointAndNormalAt(source, u, at, n);
-            const double dx = sidePoint.x - ox - nearest.x;
-            const double dy = sidePoint.y - oy - nearest.y;
-            distance = std::hypot(dx, dy);
-            if (n.x * dx + n.y * dy < 0.0)
-                distance = -distance;
-        }
-    }
+    const double u = nearestSourceParameter(source, sidePoint);
+    const mmPoint p = source.point(u);
+    const mmPoint t = source.tangent(u);
+    const double dx = sidePoint.x - p.x;
+    const double dy = sidePoint.y - p.y;
+    if (distance < 0.0)
+        distance = std::hypot(dx, dy);
+    return t.x * dy - t.y * dx < 0.0 ? -distance : distance;
+}
 
-    auto copy = std::make_shared<mmSpline>();
-    copy->assign(source);
-    const int count = source.controlPointCount();
-    for (int k = 0; k < count; ++k) {
-        const std::size_t at = static_cast<std::size_t>(3 * k);
-        double u = k == 0 ? 0.0 : 1.0;
-        if (k > 0 && k < count - 1) {
-            mmPoint nearest;
-            const mmPoint control(source.controlPoints[at], source.controlPoints[at + 1], 0.0);
-            closestPointOnSpline(source, control, u, nearest);
-        }
-        mmPoint point;
-        Vector3D n;
-        splinePointAndNormalAt(source, u, point, n);
-        copy->controlPoints[at] = static_cast<float>(copy->controlPoints[at] + n.x * distance);
-        copy->controlPoints[at + 1] = static_cast<float>(copy->controlPoints[at + 1] + n.y * distance);
+bool addCurveOffset(CMyView& view, const mmObject& source, const OffsetSource& curve, double distance,
+                    const mmPoint& sidePoint, EditOutcome* outcome)
+{
+    const std::shared_ptr<mmSpline> copy = offsetSpline(curve, signedDistance(curve, distance, sidePoint));
+    if (!copy)
+        return false;
+    copy->copyFrom(source);
+    copy->updateGrips();
+    copy->updateExtent();
+    return addNewEntity(view, copy, outcome);
+}
+
+bool offsetSplineEntity(CMyView& view, const mmSpline& source, double distance, const mmPoint& sidePoint,
+                        EditOutcome* outcome)
+{
+    // A quadratic is offset as the same curve raised to a cubic.
+    mmSpline cubic;
+    cubic.assign(source);
+    CurveChain chain;
+    if (!prepareSplineForCuts(cubic) || !entityChain(cubic, chain))
+        return false;
+    OffsetSource curve;
+    curve.from = 0.0;
+    curve.to = chain.length();
+    curve.point = [&](double u) { return chain.pointAt(u); };
+    curve.tangent = [&](double u) {
+        const int k = std::clamp(static_cast<int>(std::floor(u)), 0, static_cast<int>(chain.pieces.size()) - 1);
+        return chain.pieces[static_cast<std::size_t>(k)].tangentAt(u - k);
+    };
+    for (std::size_t k = 0; k < chain.pieces.size(); ++k)
+        for (double f : {0.0, 0.25, 0.5, 0.75})
+            curve.seeds.push_back(static_cast<double>(k) + f);
+    return addCurveOffset(view, source, curve, distance, sidePoint, outcome);
+}
+
+bool offsetEllipse(CMyView& view, const mmEllipse& source, double distance, const mmPoint& sidePoint,
+                   EditOutcome* outcome)
+{
+    if (source.vertices.count < 1)
+        return false;
+    const mmPoint c = source.vertices[0];
+    const double a = source.majorRadius;
+    const double b = source.minorRadius;
+    const double theta = std::atan2(source.majorAxis.y, source.majorAxis.x);
+    const double cs = std::cos(theta), sn = std::sin(theta);
+    double from = source.startAngle * kPi / 180.0;
+    double to = source.endAngle * kPi / 180.0;
+    if (to <= from)
+        to += 2.0 * kPi;
+    OffsetSource curve;
+    curve.from = from;
+    curve.to = to;
+    curve.point = [=](double t) {
+        const double x = a * std::cos(t), y = b * std::sin(t);
+        return mmPoint(c.x + x * cs - y * sn, c.y + x * sn + y * cs, c.z);
+    };
+    curve.tangent = [=](double t) {
+        const double x = -a * std::sin(t), y = b * std::cos(t);
+        return mmPoint(x * cs - y * sn, x * sn + y * cs, 0.0);
+    };
+    for (int i = 1; i < 16; ++i)
+        curve.seeds.push_back(from + (to - from) * i / 16.0);
+    return addCurveOffset(view, source, curve, distance, sidePoint, outcome);
+}
+
+bool offsetLine(CMyView& view, const mmLine& source, double distance, const mmPoint& sidePoint, EditOutcome* outcome)
+{
+    const mmPoint p = source.vertices[0];
+    const mmPoint q = source.vertices[1];
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    if (length <= 0.0)
+        return false;
+    const Vec2 n{-(q.y - p.y) / length, (q.x - p.x) / length};
+    const double side = n.x * (sidePoint.x - p.x) + n.y * (sidePoint.y - p.y);
+    if (distance < 0.0)
+        distance = std::fabs(side);
+    const double d = side < 0.0 ? -distance : distance;
+    auto copy = std::make_shared<mmLine>();
+    mmLine::assign(*copy, source);
+    copy->vertices[0] = mmPoint(p.x + n.x * d, p.y + n.y * d, p.z);
+    copy->vertices[1] = mmPoint(q.x + n.x * d, q.y + n.y * d, q.z);
+    copy->updateGrips();
+    copy->updateExtent();
+    return addNewEntity(view, copy, outcome);
+}
+
+// A circle or arc: the same centre, the radius grown or shrunk towards the
+// side point. A radius that would reach zero gives nothing.
+bool offsetRound(CMyView& view, const mmObject& source, double radius, double distance, const mmPoint& sidePoint,
+                 EditOutcome* outcome)
+{
+    if (source.vertices.count < 1)
+        return false;
+    const mmPoint c = source.vertices[0];
+    const double fromCentre = std::hypot(sidePoint.x - c.x, sidePoint.y - c.y);
+    if (distance < 0.0)
+        distance = std::fabs(fromCentre - radius);
+    const double newRadius = fromCentre < radius ? radius - distance : radius + distance;
+    if (!(newRadius > 0.0)) {
+        if (outcome)
+            outcome->message = TooFarInside;
+        return false;
     }
-    copy->tessellate();
-    copy->vertices = mmPointList();
-    copy->grips = mmPointList();
-    for (int k = 0; k < source.vertices.count; ++k) {
-        const std::size_t knot = static_cast<std::size_t>(k + copy->order - 1);
-        if (knot >= copy->knots.size())
-            break;
-        const mmPoint p = copy->pointAt(copy->knots[knot]);
-        copy->vertices.append(mmPoint(p.x + ox, p.y + oy, p.z));
+    std::shared_ptr<mmObject> copy;
+    if (source.typeCode == EntityTypeArc) {
+        auto arc = std::make_shared<mmArc>();
+        arc->assign(static_cast<const mmArc&>(source));
+        arc->radius = newRadius;
+        const double a0 = arc->startAngle * kPi / 180.0, a1 = arc->endAngle * kPi / 180.0;
+        const double am = (a0 + a1) / 2.0;
+        arc->vertices = mmPointList();
+        arc->vertices.append(c);
+        for (double angle : {a0, am, a1})
+            arc->vertices.append(mmPoint(c.x + newRadius * std::cos(angle), c.y + newRadius * std::sin(angle), c.z));
+        copy = arc;
+    } else {
+        auto circle = std::make_shared<mmCircle>();
+        circle->assign(source);
+        circle->radius = newRadius;
+        copy = circle;
     }
     copy->updateGrips();
     copy->updateExtent();
-    view.refitSplines = true;
-    addNewEntity(view, copy, outcome);
+    return addNewEntity(view, copy, outcome);
 }
 
 } // namespace
@@ -280,9 +371,23 @@ bool offsetEntity(CMyView& view, mmObject& entity, double distance, const mmPoin
         return false;
     }
     case EntityTypeSpline:
-        offsetSpline(view, static_cast<mmSpline&>(entity), distance, sidePoint, outcome);
+        offsetSplineEntity(view, static_cast<const mmSpline&>(entity), distance, sidePoint, outcome);
+        return false;
+    case EntityTypeLine:
+        offsetLine(view, static_cast<const mmLine&>(entity), distance, sidePoint, outcome);
+        return false;
+    case EntityTypeCircle:
+        offsetRound(view, entity, static_cast<const mmCircle&>(entity).radius, distance, sidePoint, outcome);
+        return false;
+    case EntityTypeArc:
+        offsetRound(view, entity, static_cast<const mmArc&>(entity).radius, distance, sidePoint, outcome);
+        return false;
+    case EntityTypeEllipse:
+        offsetEllipse(view, static_cast<const mmEllipse&>(entity), distance, sidePoint, outcome);
         return false;
     default:
+        if (outcome)
+            outcome->message = NotOffsetKind;
         return false;
     }
 }

@@ -1,56 +1,44 @@
 #pragma once
 
-#include "point.h"
+#include "trim_curves.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class mmArc;
+class CMyView;
 class mmObject;
-class mmPolyline;
-class mmSpline;
-
-// The cut state of one trim, shared by the searches over all cutting edges
-// so that the nearest cut on each side of the pick wins. Polylines and lines
-// use the indexes (segment index, or list position for splines) with the
-// values (fraction along the segment, or spline parameter); arcs and
-// circles use the values alone, as angles in degrees.
-struct TrimCuts {
-    static constexpr int NoBeforeIndex = -1;
-    static constexpr int NoAfterIndex = 9999999;
-    static constexpr double NoBeforeValue = -720.0;
-    static constexpr double NoAfterValue = 720.0;
-
-    int beforeIndex = NoBeforeIndex;
-    int afterIndex = NoAfterIndex;
-    double beforeValue = NoBeforeValue;
-    double afterValue = NoAfterValue;
-    mmPoint beforePoint;
-    mmPoint afterPoint;
-
-    bool hasBefore() const { return beforeIndex >= 0; }
-    bool hasAfter() const { return afterIndex <= NoAfterIndex - 1; }
-    bool hasBeforeAngle() const { return beforeValue > NoBeforeValue; }
-    bool hasAfterAngle() const { return afterValue < NoAfterValue; }
-};
 
 // Where a search shows its warnings; only the last one is kept.
 using TrimMessage = std::wstring;
 
-// The cuts of one edge on a polyline (a line comes as a two-vertex
-// polyline) around the pick. Segments are chords; crossings may lie up to
-// 1 % of either segment's length beyond its ends. Cut points take the z of
-// their place on the trimmed segment when keepZ is set, else 0. True when
-// the cuts hold a cut on either side.
-bool findPolylineTrimCuts(const mmPolyline& trimmed, mmObject& edge, const mmPoint& pick, TrimCuts& cuts,
-                          TrimMessage* message = nullptr, bool keepZ = false);
+// The nearest cut on each side of the pick along the trimmed chain, as
+// chain positions. On a closed chain the cuts wrap round its start: the
+// part from `before` on to `after` holds the pick and goes.
+struct TrimCuts {
+    bool hasBefore = false;
+    bool hasAfter = false;
+    double before = 0.0;
+    double after = 0.0;
+};
 
-// The cuts of one edge on an arc (a circle comes as an arc from 0 to 360),
-// as atan2 angles in degrees around the pick's angle.
-void findArcTrimCuts(const mmArc& trimmed, bool isCircle, mmObject& edge, const mmPoint& pick, TrimCuts& cuts,
-                     TrimMessage* message = nullptr);
+// Whether entities of the type cut (and bound extensions): lines, 2D
+// polylines, arcs, circles and splines.
+bool isCuttingKind(int type);
 
-// The cuts of one edge on a spline, as spline parameters. True when this
-// edge moved a cut. A quadratic trimmed spline or cutting spline is raised
-// to a cubic in place.
-bool findSplineTrimCuts(mmSpline& trimmed, mmObject& edge, const mmPoint& pick, TrimCuts& cuts,
-                        TrimMessage* message = nullptr);
+// A cutting edge as a chain: straight segments reach 1 % beyond their ends
+// (an edge drawn just short still cuts); a quadratic spline is raised to a
+// cubic on a copy. An irregular spline gives false and a warning (worded for
+// the edge when a spline is being cut).
+bool edgeChain(const mmObject& edge, CurveChain& chain, bool trimmingSpline, TrimMessage* message);
+
+// The positions where the edges of the view's idSet (ascending ids, the
+// trimmed entity left out) cross or touch the chain. Lines, 2D polylines,
+// arcs, circles and splines cut; an irregular spline edge adds a warning
+// (worded for the edge when a spline is trimmed).
+std::vector<double> trimCrossings(CMyView& view, const mmObject& trimmed, const CurveChain& chain,
+                                  TrimMessage* message = nullptr);
+
+// The cuts around the pick's position. Crossings at an open chain's ends
+// cut nothing; a closed chain needs two distinct crossings.
+TrimCuts nearestCuts(const CurveChain& chain, const std::vector<double>& crossings, double pick);

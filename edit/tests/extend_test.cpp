@@ -2,9 +2,19 @@
 
 #include "extend.h"
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 class ExtendTest : public GeometryEditTest {
+public:
+    using GeometryEditTest::arc;
+    using GeometryEditTest::circle;
+    using GeometryEditTest::line;
+    using GeometryEditTest::polyline;
+    using GeometryEditTest::spline;
+
 protected:
     void allAreBoundaries()
     {
@@ -96,15 +106,53 @@ TEST_F(ExtendTest, CasesTable)
     }
 }
 
-TEST_F(ExtendTest, CirclesArcsAndSplinesAreNoBoundaries)
+struct BoundaryCase {
+    const char* name;
+    std::function<void(ExtendTest&)> boundaries;
+    std::pair<double, double> end;
+};
+
+TEST_F(ExtendTest, EveryBoundaryKindStopsTheEndOnItsCurve)
 {
-    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(5, 0, 0)});
-    circle(10, 0, 2);
-    arc(10, 0, 3, -90, 90);
-    spline({mmPoint(12, -5, 0), mmPoint(13, 0, 0), mmPoint(12, 5, 0)});
+    const std::vector<BoundaryCase> cases = {
+        {"arc", [](ExtendTest& t) { t.arc(30, 0, 5, 90, 270); }, {25, 0}},
+        {"arc with negative angles", [](ExtendTest& t) { t.arc(30, 0, 5, -270, -90); }, {25, 0}},
+        {"circle", [](ExtendTest& t) { t.circle(30, 0, 5); }, {25, 0}},
+        {"spline", [](ExtendTest& t) { t.spline({mmPoint(40, -6, 0), mmPoint(40, -2, 0), mmPoint(40, 2, 0), mmPoint(40, 6, 0)}); },
+         {40, 0}},
+        // The half circle reaches x = 55; its chord at x = 50 is no boundary.
+        {"polyline arc segment",
+         [](ExtendTest& t) { t.polyline({mmPoint(50, -5, 0), mmPoint(50, 5, 0)}, false, {1.0, 0.0}); }, {55, 0}},
+        {"the nearest of an arc, a spline and a polyline far off",
+         [](ExtendTest& t) {
+             t.polyline({mmPoint(80, -5, 0), mmPoint(80, 5, 0)});
+             t.spline({mmPoint(40, -6, 0), mmPoint(40, -2, 0), mmPoint(40, 2, 0), mmPoint(40, 6, 0)});
+             t.arc(30, 0, 5, 90, 270);
+         },
+         {25, 0}},
+    };
+    for (const BoundaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0)});
+        c.boundaries(*this);
+        allAreBoundaries();
+        ASSERT_TRUE(extendEntity(view, p, mmPoint(9, 0, 0)));
+        expectPoints(p, {{0, 0}, c.end}, 1e-6);
+    }
+}
+
+TEST_F(ExtendTest, ArcEndGoesOnRoundItsCircle)
+{
+    // A quarter circle about (5, 0) from (0, 0) down to (5, -5), carried on
+    // to the line x = 10: a half circle.
+    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(5, -5, 0)}, false, {std::tan(M_PI / 8.0), 0.0});
+    line(10, -10, 10, 10);
     allAreBoundaries();
-    EXPECT_FALSE(extendEntity(view, p, mmPoint(4, 0, 0)));
-    expectPoints(p, {{0, 0}, {5, 0}});
+    ASSERT_TRUE(extendEntity(view, p, mmPoint(4.5, -4.9, 0)));
+    expectPoints(p, {{0, 0}, {10, 0}}, 1e-6);
+    ASSERT_EQ(p.bulges.size(), 2u);
+    EXPECT_NEAR(p.bulges[0], 1.0, 1e-6);
 }
 
 TEST_F(ExtendTest, LineAndThreeDPolylineAreExtendedInPlace)

@@ -1,7 +1,12 @@
 #include "geometry_edit_fixture.h"
 
 #include "offset.h"
+#include "offset_curves.h"
+#include "point_entity.h"
+#include "spline_spans.h"
+#include "trim_curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,37 +103,145 @@ TEST_F(OffsetTest, ThreeDPolylineGivesAFlatPolyline)
     EXPECT_EQ(copy.vertices[1].z, 0.0);
 }
 
-TEST_F(OffsetTest, SplineGoesLeftOfItsDirectionAndThroughTakesTheSide)
+// The largest and smallest distance from the offset spline's curve to the
+// source curve, over fine steps along every knot span.
+std::pair<double, double> distanceRange(const mmSpline& offset, const mmSpline& source)
 {
-    mmSpline& s = spline({mmPoint(0, 0, 0), mmPoint(5, 0, 0), mmPoint(10, 0, 0)});
-    EditOutcome left;
-    offsetEntity(view, s, 2.0, mmPoint(5, -9, 0), &left);
-    ASSERT_EQ(left.createdIds.size(), 1u);
-    const auto& a = static_cast<const mmSpline&>(*FindEntity(space(), left.createdIds[0]));
-    for (int i = 0; i < mmSpline::TessellationPoints; i += 33)
-        EXPECT_NEAR(a.curvePoints[i][1], 2.0, 1e-3);
-    EXPECT_EQ(a.vertices.count, s.vertices.count);
-    EXPECT_NEAR(a.vertices[1].y, 2.0, 1e-3);
-
-    EditOutcome through;
-    offsetEntity(view, s, -1.0, mmPoint(5, -3, 0), &through);
-    ASSERT_EQ(through.createdIds.size(), 1u);
-    const auto& b = static_cast<const mmSpline&>(*FindEntity(space(), through.createdIds[0]));
-    for (int i = 0; i < mmSpline::TessellationPoints; i += 33)
-        EXPECT_NEAR(b.curvePoints[i][1], -3.0, 1e-3);
+    mmSpline cubic;
+    cubic.assign(source);
+    EXPECT_TRUE(prepareSplineForCuts(cubic));
+    CurveChain from, to;
+    EXPECT_TRUE(entityChain(offset, from));
+    EXPECT_TRUE(entityChain(cubic, to));
+    double lo = 1e300, hi = 0.0;
+    for (int i = 0; i <= 2000; ++i) {
+        const mmPoint p = from.pointAt(from.length() * i / 2000.0);
+        const mmPoint q = to.pointAt(to.nearestPosition(p));
+        const double d = std::hypot(p.x - q.x, p.y - q.y);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    return {lo, hi};
 }
 
-TEST_F(OffsetTest, OtherTypesAndRefusedEntitiesAddNothing)
+struct SplineOffsetCase {
+    const char* name;
+    std::vector<mmPoint> fit;
+    double distance;
+    mmPoint side;
+    double expected;    // the distance the copy keeps
+    mmPoint onTheSide;  // a source point and ...
+    double sideSign;    // ... which way (y) the copy lies from it
+};
+
+TEST_F(OffsetTest, SplineKeepsTheDistanceAlongTheWholeCurveOnTheSidePointsSide)
+{
+    const std::vector<SplineOffsetCase> cases = {
+        {"sharp apex of three fit points, outside", {mmPoint(0, 0, 0), mmPoint(5, 8, 0), mmPoint(10, 0, 0)}, 2.0,
+         mmPoint(5, 12, 0), 2.0, mmPoint(5, 8, 0), 1.0},
+        {"sharp apex of three fit points, inside", {mmPoint(0, 0, 0), mmPoint(5, 8, 0), mmPoint(10, 0, 0)}, 0.5,
+         mmPoint(5, 2, 0), 0.5, mmPoint(5, 8, 0), -1.0},
+        {"wave of four fit points", {mmPoint(0, 0, 0), mmPoint(10, 5, 0), mmPoint(20, 0, 0), mmPoint(30, 5, 0)}, 2.0,
+         mmPoint(10, 0, 0), 2.0, mmPoint(10, 5, 0), -1.0},
+        {"through a point 3 below a straight spline", {mmPoint(0, 0, 0), mmPoint(5, 0, 0), mmPoint(10, 0, 0)}, -1.0,
+         mmPoint(5, -3, 0), 3.0, mmPoint(5, 0, 0), -1.0},
+    };
+    for (const SplineOffsetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmSpline& s = spline(c.fit);
+        EditOutcome outcome;
+        offsetEntity(view, s, c.distance, c.side, &outcome);
+        ASSERT_EQ(outcome.createdIds.size(), 1u);
+        const auto& copy = static_cast<const mmSpline&>(*FindEntity(space(), outcome.createdIds[0]));
+        const auto [lo, hi] = distanceRange(copy, s);
+        EXPECT_NEAR(lo, c.expected, kOffsetTolerance);
+        EXPECT_NEAR(hi, c.expected, kOffsetTolerance);
+        // The copy lies on the side point's side.
+        CurveChain chain;
+        ASSERT_TRUE(entityChain(copy, chain));
+        const mmPoint near = chain.pointAt(chain.nearestPosition(c.onTheSide));
+        EXPECT_GT((near.y - c.onTheSide.y) * c.sideSign, 0.0);
+    }
+}
+
+TEST_F(OffsetTest, LineCircleArcAndEllipseAreOffsetTowardsTheSidePoint)
 {
     mmLine& l = line(0, 0, 10, 0);
+    mmCircle& c = circle(0, 0, 5);
+    mmArc& a = arc(0, 0, 5, 90, 180);
+    mmEllipse& e = ellipse(0, 0, 10, 5);
+    auto offsetOne = [&](mmObject& entity, double distance, const mmPoint& side) -> mmObject* {
+        EditOutcome outcome;
+        offsetEntity(view, entity, distance, side, &outcome);
+        EXPECT_EQ(outcome.createdIds.size(), 1u);
+        return outcome.createdIds.empty() ? nullptr : FindEntity(space(), outcome.createdIds[0]);
+    };
+    mmObject* up = offsetOne(l, 2.0, mmPoint(5, 1, 0));
+    ASSERT_TRUE(up);
+    expectPoints(*up, {{0, 2}, {10, 2}});
+    mmObject* down = offsetOne(l, -1.0, mmPoint(5, -3, 0));
+    ASSERT_TRUE(down);
+    expectPoints(*down, {{0, -3}, {10, -3}});
+
+    const struct {
+        mmObject* source;
+        double distance;
+        mmPoint side;
+        double radius;
+    } rounds[] = {{&c, 2.0, mmPoint(9, 0, 0), 7.0}, {&c, 2.0, mmPoint(1, 0, 0), 3.0}, {&c, -1.0, mmPoint(0, 1, 0), 1.0},
+                  {&a, 1.0, mmPoint(-9, 9, 0), 6.0}};
+    for (const auto& r : rounds) {
+        mmObject* copy = offsetOne(*r.source, r.distance, r.side);
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(copy->typeCode, r.source->typeCode);
+        const double radius = copy->typeCode == EntityTypeArc ? static_cast<mmArc*>(copy)->radius
+                                                                : static_cast<mmCircle*>(copy)->radius;
+        EXPECT_NEAR(radius, r.radius, 1e-9);
+        EXPECT_NEAR(copy->vertices[0].x, 0.0, 1e-12);
+        if (copy->typeCode == EntityTypeArc) {
+            EXPECT_NEAR(static_cast<mmArc*>(copy)->startAngle, 90.0, 1e-9);
+            EXPECT_NEAR(static_cast<mmArc*>(copy)->endAngle, 180.0, 1e-9);
+        }
+    }
+
+    // An ellipse's offset is no ellipse: a spline 1 outside it all round.
+    mmObject* ring = offsetOne(e, 1.0, mmPoint(12, 0, 0));
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->typeCode, EntityTypeSpline);
+    CurveChain chain;
+    ASSERT_TRUE(entityChain(*ring, chain));
+    for (int i = 0; i <= 720; ++i) {
+        const mmPoint p = chain.pointAt(chain.length() * i / 720.0);
+        double best = 1e300;
+        for (int k = 0; k < 20000; ++k) {
+            const double t = 2.0 * M_PI * k / 20000.0;
+            best = std::min(best, std::hypot(p.x - 10 * std::cos(t), p.y - 5 * std::sin(t)));
+        }
+        EXPECT_NEAR(best, 1.0, kOffsetTolerance) << "at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(OffsetTest, RefusedAndUntakenEntitiesAddNothing)
+{
     mmCircle& c = circle(0, 0, 3);
-    mmArc& a = arc(0, 0, 3, 0, 90);
+    auto point = std::make_shared<mmPointObj>();
+    point->addPoint(mmPoint(1, 1, 0));
+    mmObject& dot = add(point);
     mmPolyline& refused = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0)});
     refused.extensionCreated = true;
     mmPolyline& single = polyline({mmPoint(0, 0, 0)});
     const std::size_t count = space().entities.size();
-    for (mmObject* e : std::vector<mmObject*>{&l, &c, &a, &refused, &single})
+    for (mmObject* e : std::vector<mmObject*>{&refused, &single})
         EXPECT_FALSE(offsetEntity(view, *e, 1.0, mmPoint(1, 1, 0)));
+    // A radius that would reach zero, and a kind OFFSET does not take: a
+    // message each.
+    EditOutcome inside;
+    offsetEntity(view, c, 3.0, mmPoint(1, 0, 0), &inside);
+    EXPECT_FALSE(inside.message.empty());
+    EditOutcome untaken;
+    offsetEntity(view, dot, 1.0, mmPoint(3, 3, 0), &untaken);
+    EXPECT_FALSE(untaken.message.empty());
     EXPECT_EQ(space().entities.size(), count);
 }
 

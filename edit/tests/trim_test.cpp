@@ -5,6 +5,7 @@
 #include "trim_cuts.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -79,10 +80,12 @@ TEST_F(TrimTest, LineCasesTable)
          {{{0, 0}, {6, 0}}}},
         {"edge stopping short by more than 1 % does not", {{mmPoint(6, 0.05, 0), mmPoint(6, 2.05, 0)}},
          mmPoint(9, 0, 0), {}},
-        // Up to 1 % of the trimmed segment beyond its end still counts: the
-        // piece after it runs back to the end.
+        // The trimmed line has no reach beyond its own ends.
         {"crossing just beyond the trimmed end", {{mmPoint(10.05, -1, 0), mmPoint(10.05, 1, 0)}},
-         mmPoint(5, 0, 0), {{{10.05, 0}, {10, 0}}}},
+         mmPoint(5, 0, 0), {}},
+        {"edge touching the far end cuts nothing there",
+         {{mmPoint(10, 0, 0), mmPoint(10, 5, 0)}, {mmPoint(8, -1, 0), mmPoint(8, 1, 0)}}, mmPoint(9, 0, 0),
+         {{{0, 0}, {8, 0}}}},
         {"crossing beyond the 1 % reach", {{mmPoint(10.2, -1, 0), mmPoint(10.2, 1, 0)}}, mmPoint(5, 0, 0), {}},
         {"nearest crossing on each side wins",
          {{mmPoint(2, -1, 0), mmPoint(2, 1, 0)},
@@ -166,57 +169,28 @@ TEST_F(TrimTest, EntitiesWithoutCutOrNotTrimmedStayAsTheyWere)
     EXPECT_TRUE(sink.events.empty());
 }
 
-TEST_F(TrimTest, ArcPiecesTakeTheCutAnglesFromAtan2)
-{
-    mmArc& a = arc(0, 0, 5, 90, 270);
-    // Crossing the arc at 200 degrees, read back as -160.
-    const double t = 200.0 * M_PI / 180.0;
-    line(0, 0, 10 * std::cos(t), 10 * std::sin(t));
-    allAreEdges();
-    const std::size_t before = space().entities.size();
-    // The pick lies at about 174 degrees; the crossing reads -160, which
-    // counts as before the pick: the first piece ends there.
-    ASSERT_TRUE(trimEntity(view, a, mmPoint(-5, 0.5, 0)));
-    const auto added = addedSince(before);
-    ASSERT_EQ(added.size(), 1u);
-    const auto& piece = static_cast<const mmArc&>(*added[0]);
-    EXPECT_NEAR(piece.radius, 5.0, 1e-12);
-    EXPECT_NEAR(turn(piece.startAngle), 90.0, 1e-9);
-    EXPECT_NEAR(turn(piece.endAngle), 200.0, 1e-6);
-}
-
-TEST_F(TrimTest, ClosedPolylineCutOnlyAfterThePickKeepsTheRestToItsFirstVertex)
+TEST_F(TrimTest, ClosedPolylineKeepsOnePieceRoundItsFirstVertex)
 {
     mmPolyline& square = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0)}, true);
-    line(5, 5, 5, 15); // crosses the top side only
+    line(5, 5, 5, 15); // crosses the top side
+    line(-5, 5, 5, 5); // crosses the left side
     allAreEdges();
     const std::size_t before = space().entities.size();
-    ASSERT_TRUE(trimEntity(view, square, mmPoint(2, 0, 0)));
+    // The corner at (0, 10) goes; the rest runs on through the first vertex.
+    ASSERT_TRUE(trimEntity(view, square, mmPoint(1, 10, 0)));
     const auto added = addedSince(before);
     ASSERT_EQ(added.size(), 1u);
-    expectPoints(*added[0], {{5, 10}, {0, 10}, {0, 0}});
+    expectPoints(*added[0], {{0, 5}, {0, 0}, {10, 0}, {10, 10}, {5, 10}});
     EXPECT_FALSE(static_cast<const mmPolyline&>(*added[0]).closed);
     EXPECT_TRUE(square.closed);
     EXPECT_EQ(square.vertices.count, 4);
-}
 
-TEST_F(TrimTest, PolylinePiecesKeepTheBulgeOfTheCutSegment)
-{
-    mmPolyline& p = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(20, 0, 0)}, false, {0.5, 0.0, 0.0});
-    line(4, -10, 4, 10);
-    line(15, -1, 15, 1);
+    // One crossing opens the loop but cuts nothing off.
+    drawing.reset();
+    mmPolyline& once = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0)}, true);
+    line(5, 5, 5, 15);
     allAreEdges();
-    const std::size_t before = space().entities.size();
-    ASSERT_TRUE(trimEntity(view, p, mmPoint(12, 0, 0)));
-    const auto added = addedSince(before);
-    ASSERT_EQ(added.size(), 2u);
-    const auto& first = static_cast<const mmPolyline&>(*added[0]);
-    const auto& second = static_cast<const mmPolyline&>(*added[1]);
-    // Chords cut: the arc segment is cut at its chord crossing x = 4.
-    expectPoints(first, {{0, 0}, {4, 0}});
-    EXPECT_EQ(first.bulges, (std::vector<double>{0.5, 0.0}));
-    expectPoints(second, {{15, 0}, {20, 0}});
-    EXPECT_EQ(second.bulges, (std::vector<double>{0.0, 0.0}));
+    EXPECT_FALSE(trimEntity(view, once, mmPoint(2, 0, 0)));
 }
 
 TEST_F(TrimTest, ThreeDPolylinePiecesStayThreeDAndKeepZ)
@@ -295,6 +269,135 @@ TEST_F(TrimTest, IrregularSplineEdgeWarnsAndOtherEdgesStand)
     EXPECT_EQ(outcome.message, L"Warning: SPLINE object is not regular!");
     ASSERT_EQ(outcome.createdIds.size(), 1u);
     expectPoints(*FindEntity(space(), outcome.createdIds[0]), {{0, 0}, {6, 0}});
+}
+
+// What a trim must leave, for a table row: the kind and geometry of each
+// piece (line ends, arc centre/radius/angles, polyline vertices and bulges).
+struct ShapePiece {
+    int type;
+    std::vector<std::pair<double, double>> points; // line ends or polyline vertices
+    std::vector<double> values;                    // arc: cx, cy, r, start, end; polyline: bulges
+};
+
+class TrimShapeTest : public TrimTest {
+public:
+    using GeometryEditTest::arc;
+    using GeometryEditTest::circle;
+    using GeometryEditTest::line;
+    using GeometryEditTest::polyline;
+};
+
+struct ShapeCase {
+    const char* name;
+    std::function<mmObject&(TrimShapeTest&)> build; // adds the edges, returns the trimmed entity
+    mmPoint pick;
+    std::vector<ShapePiece> pieces;
+};
+
+void expectPiece(const mmObject& got, const ShapePiece& want)
+{
+    ASSERT_EQ(got.typeCode, want.type);
+    if (want.type == EntityTypeArc) {
+        const auto& a = static_cast<const mmArc&>(got);
+        EXPECT_NEAR(a.vertices[0].x, want.values[0], 1e-6);
+        EXPECT_NEAR(a.vertices[0].y, want.values[1], 1e-6);
+        EXPECT_NEAR(a.radius, want.values[2], 1e-6);
+        EXPECT_NEAR(turn(a.startAngle), turn(want.values[3]), 1e-6);
+        EXPECT_NEAR(turn(a.endAngle - a.startAngle), turn(want.values[4] - want.values[3]), 1e-6);
+        return;
+    }
+    expectPoints(got, want.points, 1e-6);
+    if (want.type == EntityTypePolyline) {
+        const auto& p = static_cast<const mmPolyline&>(got);
+        ASSERT_EQ(p.bulges.size(), want.values.size());
+        for (std::size_t i = 0; i < want.values.size(); ++i)
+            EXPECT_NEAR(p.bulges[i], want.values[i], 1e-6) << "bulge " << i;
+    }
+}
+
+TEST_F(TrimShapeTest, KindEdgeAndPickTable)
+{
+    const double quarterBulge = std::tan(M_PI / 8.0); // a quarter turn
+    auto cornerArc = [](double start, double end) {
+        return [=](TrimShapeTest& self) -> mmObject& {
+            mmLine& bottom = self.line(0, 0, 240, 0);
+            self.line(240, 0, 240, 120);
+            self.arc(230, 10, 10, start, end);
+            return bottom;
+        };
+    };
+    // The slot: two circles between two tangent lines.
+    auto slotCircle = [](bool left) {
+        return [=](TrimShapeTest& self) -> mmObject& {
+            mmCircle& a = self.circle(60, 60, 10);
+            mmCircle& b = self.circle(100, 60, 10);
+            self.line(40, 50, 120, 50);
+            self.line(40, 70, 120, 70);
+            return left ? static_cast<mmObject&>(a) : static_cast<mmObject&>(b);
+        };
+    };
+    auto circleAcrossLine = [](TrimShapeTest& self) -> mmObject& {
+        mmCircle& c = self.circle(0, 0, 10);
+        self.line(5, -20, 5, 20); // crossings at -60 and 60 degrees
+        return c;
+    };
+    auto bulgedPolyline = [](TrimShapeTest& self) -> mmObject& {
+        // A half circle from (50, 60) down through (55, 55) to (60, 60).
+        mmPolyline& p = self.polyline({mmPoint(40, 60, 0), mmPoint(50, 60, 0), mmPoint(60, 60, 0), mmPoint(70, 60, 0)},
+                                      false, {0.0, 1.0, 0.0, 0.0});
+        self.line(55, 40, 55, 70);
+        return p;
+    };
+    const ShapePiece keptBottom{EntityTypeLine, {{0, 0}, {230, 0}}, {}};
+    const std::vector<ShapeCase> cases = {
+        {"corner arc 270..360 cuts at its tangent end", cornerArc(270, 360), mmPoint(238, 0, 0), {keptBottom}},
+        {"corner arc 270..0", cornerArc(270, 0), mmPoint(238, 0, 0), {keptBottom}},
+        {"corner arc -90..0", cornerArc(-90, 0), mmPoint(238, 0, 0), {keptBottom}},
+        {"corner arc 630..720", cornerArc(630, 720), mmPoint(238, 0, 0), {keptBottom}},
+        {"slot's left circle keeps its outer half", slotCircle(true), mmPoint(68, 61, 0),
+         {{EntityTypeArc, {}, {60, 60, 10, 90, 270}}}},
+        {"slot's right circle keeps its outer half", slotCircle(false), mmPoint(92, 59, 0),
+         {{EntityTypeArc, {}, {100, 60, 10, 270, 450}}}},
+        {"circle picked between one line's crossings", circleAcrossLine, mmPoint(10, 1, 0),
+         {{EntityTypeArc, {}, {0, 0, 10, 60, 300}}}},
+        {"circle picked on the far side of the line", circleAcrossLine, mmPoint(-10, 0, 0),
+         {{EntityTypeArc, {}, {0, 0, 10, -60, 60}}}},
+        {"polyline arc segment cut on the arc, before the pick", bulgedPolyline, mmPoint(65, 60, 0),
+         {{EntityTypePolyline, {{40, 60}, {50, 60}, {55, 55}}, {0.0, quarterBulge, 0.0}}}},
+        {"polyline arc segment cut on the arc, after the pick", bulgedPolyline, mmPoint(45, 60, 0),
+         {{EntityTypePolyline, {{55, 55}, {60, 60}, {70, 60}}, {quarterBulge, 0.0, 0.0}}}},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmObject& trimmed = c.build(*this);
+        allAreEdges();
+        const std::size_t before = space().entities.size();
+        ASSERT_TRUE(trimEntity(view, trimmed, c.pick));
+        const auto added = addedSince(before);
+        ASSERT_EQ(added.size(), c.pieces.size());
+        for (std::size_t i = 0; i < added.size(); ++i)
+            expectPiece(*added[i], c.pieces[i]);
+    }
+}
+
+TEST_F(TrimShapeTest, ArcEdgesAndTrimmedArcsTakeEveryAngleForm)
+{
+    // An arc from 90 to 270 crossed at 200 degrees, picked at about 174:
+    // the part from 200 on is kept, whatever form the angles take.
+    for (const auto& [start, end] : std::vector<std::pair<double, double>>{{90, 270}, {-270, -90}, {450, 630}}) {
+        SCOPED_TRACE(start);
+        drawing.reset();
+        mmArc& a = arc(0, 0, 5, start, end);
+        const double t = 200.0 * M_PI / 180.0;
+        line(0, 0, 10 * std::cos(t), 10 * std::sin(t));
+        allAreEdges();
+        const std::size_t before = space().entities.size();
+        ASSERT_TRUE(trimEntity(view, a, mmPoint(-5, 0.5, 0)));
+        const auto added = addedSince(before);
+        ASSERT_EQ(added.size(), 1u);
+        expectPiece(*added[0], {EntityTypeArc, {}, {0, 0, 5, 200, 270}});
+    }
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "bezier.h"
+#include "point.h"
+
+#include <vector>
+
+class mmObject;
+
+// The outline of an entity as a chain of exact pieces (straight segments,
+// circular arcs, cubic spans), in drawing coordinates, so that trim, extend
+// and break find crossings and nearest points on the true curve rather than
+// on chords. A position along a chain is the piece index plus the fraction
+// along that piece (for an arc, the fraction of its turn).
+struct CurvePiece {
+    enum class Kind { Segment, Arc, Bezier };
+    Kind kind = Kind::Segment;
+    mmPoint a;            // segment start
+    mmPoint b;            // segment end
+    mmPoint centre;       // arc
+    double radius = 0.0;  // arc
+    double start = 0.0;   // arc start direction, radians
+    double sweep = 0.0;   // arc turn, radians, negative clockwise
+    BezierSegment bezier; // cubic span
+    double slack = 0.0;   // how far beyond its ends (as a fraction) an edge segment still cuts
+
+    mmPoint pointAt(double t) const;
+    // The direction of travel at t (not unit).
+    mmPoint tangentAt(double t) const;
+    // The fraction of the point nearest p, within 0..1.
+    double nearestFraction(const mmPoint& p) const;
+};
+
+struct CurveChain {
+    std::vector<CurvePiece> pieces;
+    bool closed = false; // the last piece ends where the first starts
+
+    double length() const { return static_cast<double>(pieces.size()); }
+    mmPoint pointAt(double position) const;
+    // The position of the chain point nearest p.
+    double nearestPosition(const mmPoint& p) const;
+};
+
+// Lines, 2D and 3D polylines (bulges and closing segment included), arcs,
+// circles and splines; false for any other kind. Straight edge segments
+// get the given slack.
+bool entityChain(const mmObject& entity, CurveChain& chain, double segmentSlack = 0.0);
+
+// The positions along `along` where `other` crosses or touches it, in no
+// particular order (a crossing at a shared vertex may appear twice).
+std::vector<double> chainCrossings(const CurveChain& along, const CurveChain& other);
+
+// The fractions along one piece where another crosses or touches it.
+std::vector<double> pieceCrossings(const CurvePiece& along, const CurvePiece& other);
+
+// The arc piece of a polyline bulge from p to q; a segment when the bulge is 0.
+CurvePiece bulgePiece(const mmPoint& p, const mmPoint& q, double bulge);
+
+// The bulge of the part of a segment with the given bulge between two
+// fractions of its turn.
+double partialBulge(double bulge, double from, double to);
