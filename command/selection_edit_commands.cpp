@@ -175,6 +175,9 @@ struct CopyPattern {
     const wchar_t* firstPrompt;
     const wchar_t* secondPrompt;
     void (*apply)(CMyView& view);
+    // A typed text that is no point asks again instead of keeping the last
+    // command's value.
+    bool asksAgain;
 };
 
 void mirrorAndRegenerate(CMyView& view)
@@ -184,9 +187,9 @@ void mirrorAndRegenerate(CMyView& view)
 }
 
 const CopyPattern Mirror{1, L"Specify first point of mirror axis: ", L"Specify second point of mirror axis: ",
-                         mirrorAndRegenerate};
+                         mirrorAndRegenerate, true};
 const CopyPattern Array{0, L"Specify number of rows,columns [ex. 5,4]: ",
-                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection};
+                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection, false};
 
 // A typed pair in the full form (relative to lastPoint after "@"), z 0.
 bool typedPair(CMyView& view, const std::wstring& text, mmPoint& point)
@@ -219,8 +222,11 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         ctx.setPrompt(kind.firstPrompt);
         return;
     case 2:
-        if (!picked)
-            typedPair(view, text, view.commandParams.pointA);
+        if (!picked && !typedPair(view, text, view.commandParams.pointA) && kind.asksAgain) {
+            text.clear();
+            ctx.setPrompt(kind.firstPrompt);
+            return;
+        }
         text.clear();
         ++appState().tempPointIndex;
         view.commandStep = 3;
@@ -228,8 +234,11 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         ctx.setPrompt(kind.secondPrompt);
         return;
     case 3:
-        if (!picked)
-            typedPair(view, text, view.commandParams.pointB);
+        if (!picked && !typedPair(view, text, view.commandParams.pointB) && kind.asksAgain) {
+            text.clear();
+            ctx.setPrompt(kind.secondPrompt);
+            return;
+        }
         kind.apply(view);
         endCommand(ctx, text);
         return;
