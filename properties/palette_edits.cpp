@@ -547,6 +547,10 @@ bool PropertiesPalette::choosePatternForSelection()
             patternItem.hatchId = hatch.id;
             first = false;
         }
+        host_.objectModified(hatch.id);
     }
+    // The new pattern shows at once, not at the next regeneration.
+    host_.markModified();
+    host_.requestRegen();
     return true;
 }

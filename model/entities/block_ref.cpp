@@ -2,6 +2,7 @@
 
 #include "arc.h"
 #include "block.h"
+#include "block_child_transform.h"
 #include "dimension.h"
 #include "distance.h"
 #include "entity_factory.h"
@@ -248,8 +249,8 @@ void mmBlockRef::setScale(double sx, double sy, const GlyphTable* glyphs, float 
     if (turned != 0.0)
         setRotation(0.0, false, glyphs, greyLevel);
     const ViewContext local = localView(glyphs, greyLevel);
-    for (const EntityPtr& child : children)
-        child->scale(mmPoint(0.0, 0.0, 0.0), sx, sy, local);
+    for (EntityPtr& child : children)
+        scaleBlockChild(child, sx, sy, local);
     if (turned != 0.0)
         setRotation(turned, false, glyphs, greyLevel);
 }
@@ -444,8 +445,8 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
         rotate(pivot, -turned, view);
     ViewContext local = view;
     local.offX = local.offY = 0.0;
-    for (const EntityPtr& child : children)
-        child->scale(mmPoint(0.0, 0.0, 0.0), sx, sy, local);
+    for (EntityPtr& child : children)
+        scaleBlockChild(child, sx, sy, local);
     if (turned != 0.0)
         rotate(pivot, turned, view);
     updateGrips();
@@ -459,12 +460,19 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
         mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, image);
         vertices[0] = mmPoint(image.x, image.y, vertices[0].z);
     }
+    // A reflection after the turn and the scale is the x factor negated with
+    // the turn 2 * axis - rotation + 180: what a file keeps and reads back.
+    const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
+    double turned = std::fmod(2.0 * axis - rotation + 180.0, 360.0);
+    if (turned < 0.0)
+        turned += 360.0;
+    rotation = turned;
+    scaleX = -scaleX;
     ViewContext local = view;
     local.offX = local.offY = 0.0;
-    const mmPoint origin(0.0, 0.0, 0.0);
     const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);
     for (const EntityPtr& child : children)
-        child->mirror(origin, direction, local);
+        reflectBlockChild(*child, direction, local);
     updateGrips();
     updateExtent();
 }

@@ -92,7 +92,7 @@ public:
     void move(double dx, double dy, const ViewContext& view) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
-    // Rotation and scale fields stay as they are.
+    // Negates the x scale and turns the rotation to match; children reflect.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 

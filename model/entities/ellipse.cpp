@@ -53,10 +53,10 @@ mmPoint fromFrame(const mmPoint& p, const mmPoint& c, double cs, double sn)
     return mmPoint(c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs, 0.0);
 }
 
-// Offers the ellipse to the intersection pair as the circle of radius r:
-// into slot 1 while the selector is clear and the distance beats its best,
+// Offers the ellipse (centre c as presented, axes, parameter range) to the
+// intersection pair: into slot 1 while the selector is clear and the distance beats its best,
 // into slot 2 while it is set and the distance is not above its best.
-bool recordCirclePiece(SnapInfo& snap, double distance, const mmPoint& c, double r)
+bool recordEllipsePiece(SnapInfo& snap, double distance, const mmPoint& c, const mmEllipse& e)
 {
     SnapPiece* slot = &snap.piece1;
     double* best = &snap.distPiece1;
@@ -70,10 +70,12 @@ bool recordCirclePiece(SnapInfo& snap, double distance, const mmPoint& c, double
     }
     *slot = SnapPiece();
     slot->first = mmPoint(c.x, c.y, 0.0);
-    slot->radius = r;
-    // Recorded as a circle, which is how the pair resolution treats an
-    // ellipse candidate.
-    slot->pieceKind = SnapPieceCircle;
+    const double theta = std::atan2(e.majorAxis.y, e.majorAxis.x);
+    slot->second = mmPoint(e.majorRadius * std::cos(theta), e.majorRadius * std::sin(theta), 0.0);
+    slot->radius = e.minorRadius;
+    slot->startAngle = e.startAngle;
+    slot->endAngle = e.endAngle;
+    slot->pieceKind = SnapPieceEllipse;
     slot->recorded = true;
     *best = distance;
     return true;
@@ -277,10 +279,11 @@ bool mmEllipse::snapPoint(int commandState, bool wantGrips, int cursorX, int cur
             }
         }
         if (pass.pieceAllowed()) {
-            int px = 0;
-            int py = 0;
-            const double d = std::fabs(pass.pixelDistance(c.x, c.y, px, py) - majorRadius * view.zoom);
-            if (d < ObjectSnap::PixelLimit && recordCirclePiece(snap, d, c, majorRadius))
+            const double d = distancePointToEllipse(Vector3D(local.x, local.y, 0.0), Vector3D(c.x, c.y, 0.0),
+                                                    static_cast<float>(majorRadius),
+                                                    static_cast<float>(minorRadius)) *
+                             view.zoom;
+            if (d < ObjectSnap::PixelLimit && recordEllipsePiece(snap, d, c, *this))
                 produced = true;
         }
         if (pass.nearestAllowed()) {

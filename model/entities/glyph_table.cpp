@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -153,7 +156,136 @@ struct FaceCloser {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
+// A font file that holds the character, as fontconfig orders the installed
+// fonts for the family; empty path when none does.
+FontFile fontFileWithCharacter(const char* family, unsigned code)
+{
+    FontFile found;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    if (!pattern || !wanted) {
+        if (pattern)
+            FcPatternDestroy(pattern);
+        if (wanted)
+            FcCharSetDestroy(wanted);
+        return found;
+    }
+    FcCharSetAddChar(wanted, code);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(wanted);
+    if (!fonts)
+        return found;
+    for (int i = 0; i < fonts->nfont && found.path.empty(); ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+            !FcCharSetHasChar(has, code))
+            continue;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+            continue;
+        found.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        if (FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) == FcResultMatch)
+            found.index = index;
+    }
+    FcFontSetDestroy(fonts);
+    return found;
+}
+
+// What a character no installed font has is drawn as: a hollow box on the
+// baseline, as tall as a capital, so that it is seen and never misread.
+GlyphOutline missingGlyphBox(double capHeight)
+{
+    const double top = capHeight > 0.0 ? capHeight : 700.0;
+    const double width = 0.6 * top;
+    const double inset = 0.08 * top;
+    const double left = 0.1 * top;
+    GlyphOutline box;
+    box.contours.push_back(
+        {{left, 0.0}, {left + width, 0.0}, {left + width, top}, {left, top}, {left, 0.0}});
+    box.contours.push_back({{left + inset, inset},
+                            {left + inset, top - inset},
+                            {left + width - inset, top - inset},
+                            {left + width - inset, inset},
+                            {left + inset, inset}});
+    box.blackBoxWidth = width;
+    box.blackBoxHeight = top;
+    box.advanceX = std::round(width + 2.0 * left);
+    box.originX = left;
+    return box;
+}
+
 } // namespace
+
+class GlyphFallbacks {
+public:
+    GlyphFallbacks(FontFile font, double capHeight) : font_(std::move(font)), capHeight_(capHeight)
+    {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) == 0)
+            library_.reset(library);
+    }
+
+    const GlyphOutline& glyph(unsigned code)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto known = glyphs_.find(code);
+        if (known != glyphs_.end())
+            return known->second;
+        GlyphOutline outline;
+        if (!outlineFrom(font_, code, outline)) {
+            const FontFile other = fontFileWithCharacter("Arial", code);
+            if (other.path.empty() || !outlineFrom(other, code, outline))
+                outline = missingGlyphBox(capHeight_);
+        }
+        return glyphs_.emplace(code, std::move(outline)).first->second;
+    }
+
+private:
+    // The character's outline from a font file when the file maps it.
+    bool outlineFrom(const FontFile& file, unsigned code, GlyphOutline& outline)
+    {
+        FT_Face face = faceOf(file);
+        if (!face || FT_Get_Char_Index(face, code) == 0)
+            return false;
+        return loadGlyph(face, code, fontScale(face), outline);
+    }
+
+    FT_Face faceOf(const FontFile& file)
+    {
+        if (!library_ || file.path.empty())
+            return nullptr;
+        const auto key = std::make_pair(file.path, file.index);
+        const auto open = faces_.find(key);
+        if (open != faces_.end())
+            return open->second.get();
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_.get(), file.path.c_str(), file.index, &face) != 0)
+            face = nullptr;
+        if (face && (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)) {
+            FT_Done_Face(face);
+            face = nullptr;
+        }
+        // Faces close before the library: members are destroyed in reverse.
+        faces_[key].reset(face);
+        return face;
+    }
+
+    std::mutex mutex_;
+    FontFile font_;
+    double capHeight_;
+    std::unique_ptr<FT_LibraryRec_, LibraryCloser> library_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<FT_FaceRec_, FaceCloser>> faces_;
+    // Node-based: a record handed out stays where it is.
+    std::unordered_map<unsigned, GlyphOutline> glyphs_;
+};
 
 GlyphContour flattenContour(const std::vector<OutlinePoint>& points)
 {
@@ -231,6 +363,7 @@ GlyphTable buildGlyphTable(const std::string& fontPath, int faceIndex)
         table.glyphs[code] = work;
     }
     table.fontFound = true;
+    table.fallbacks = std::make_shared<GlyphFallbacks>(FontFile{fontPath, faceIndex}, table.glyphs['A'].blackBoxHeight);
     return table;
 }
 
@@ -247,6 +380,8 @@ const GlyphOutline& glyphFor(const GlyphTable& table, unsigned code)
 {
     if (code < table.glyphs.size())
         return table.glyphs[code];
+    if (table.fallbacks)
+        return table.fallbacks->glyph(code);
     if (table.glyphs.size() > '?')
         return table.glyphs['?'];
     static const GlyphOutline empty;

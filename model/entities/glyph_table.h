@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,18 @@ struct GlyphOutline {
     double spare = 0.0;    // always 0
 };
 
+// Codes above the table, outlined on first use: from the table's font when
+// it has the character, else from a font fontconfig finds for it, else a box.
+class GlyphFallbacks;
+
 class GlyphTable {
 public:
     // Index is the character code; always kGlyphCount records.
     std::vector<GlyphOutline> glyphs = std::vector<GlyphOutline>(kGlyphCount);
     // False when no usable font was found; the records are then all empty.
     bool fontFound = false;
+    // Set with a font: shared by copies, safe to use from any thread.
+    std::shared_ptr<GlyphFallbacks> fallbacks;
 };
 
 // The table of "Arial", built on first use and shared by the whole process.
@@ -46,7 +53,9 @@ const GlyphTable& glyphTable();
 // Builds a table from one font file (face index within the file).
 GlyphTable buildGlyphTable(const std::string& fontPath, int faceIndex = 0);
 
-// The record a text lays out for a code: codes beyond the table use "?".
+// The record a text lays out for a code. Codes above the table come from the
+// fallbacks: the character from whichever installed font has it, a hollow
+// box when none does. Without a font they use the (empty) "?" record.
 const GlyphOutline& glyphFor(const GlyphTable& table, unsigned code);
 
 // One point of an unflattened contour as the font stores it.

@@ -88,10 +88,7 @@ void mmMText::setText(const std::wstring& newText, const GlyphTable* glyphs, flo
 void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
 {
     const GlyphTable& table = layoutTable(glyphs);
-    wchar_t first = firstShownCharacter(text, TextCodes::MText);
-    if (static_cast<std::uint32_t>(first) >= kGlyphCount)
-        first = L' ';
-    takeFirstGlyphOffsets(table, first);
+    takeFirstGlyphOffsets(table, firstShownCharacter(text, TextCodes::MText));
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
 
@@ -158,9 +155,11 @@ void mmMText::rotate(const mmPoint& base, double angle, const ViewContext& view)
 void mmMText::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
-    height *= sy;
-    referenceWidth *= std::fabs(sy);
-    fileGroups.definedHeight *= std::fabs(sy);
+    const double heightBefore = height;
+    const double along = scaleFrame(sx, sy);
+    referenceWidth *= along;
+    if (heightBefore != 0.0)
+        fileGroups.definedHeight *= height / heightBefore;
     regenerate(view.glyphs, view.greyLevel);
     updateGrips();
     updateExtent();

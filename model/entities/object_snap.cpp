@@ -4,7 +4,10 @@
 #include "distance.h"
 #include "intersection.h"
 #include "screen_conversion.h"
+#include "spline.h"
+#include "spline_algorithms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,8 +58,217 @@ const mmPoint& nearerOf(const mmPoint& i1, const mmPoint& i2, double wx, double 
     return planarDistance(i2, wx, wy) <= planarDistance(i1, wx, wy) ? i2 : i1;
 }
 
+constexpr double Pi = 3.141592653589793;
+
+bool isCurve(const SnapPiece& piece)
+{
+    return piece.pieceKind == SnapPieceEllipse || piece.pieceKind == SnapPieceSpline;
+}
+
+// A point of a piece's outline with the unit tangent there.
+struct Foot {
+    double x = 0.0, y = 0.0;
+    double tx = 1.0, ty = 0.0;
+};
+
+bool normalize(double& x, double& y)
+{
+    const double length = std::hypot(x, y);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return false;
+    x /= length;
+    y /= length;
+    return true;
+}
+
+// The ellipse parameter (radians) of the point of the ellipse nearest to
+// (u, v), given in the ellipse's own axes: Newton on the derivative of the
+// squared distance, from the parameter of the ray through the point.
+double nearestEllipseParameter(double a, double b, double u, double v)
+{
+    double t = std::atan2(a * v, b * u);
+    for (int i = 0; i < 30; ++i) {
+        const double c = std::cos(t);
+        const double s = std::sin(t);
+        const double f = (a * a - b * b) * s * c - u * a * s + v * b * c;
+        const double df = (a * a - b * b) * (c * c - s * s) - u * a * c - v * b * s;
+        if (df == 0.0)
+            break;
+        const double step = f / df;
+        t -= step;
+        if (std::fabs(step) < 1e-14)
+            break;
+    }
+    return t;
+}
+
+// The foot of (x, y) on the piece's whole outline (a segment's line, an
+// arc's circle) and the tangent there. A spline's tangent is measured along
+// the tangent the foot held before, its chord's at first.
+bool footOn(const SnapPiece& piece, double x, double y, Foot& foot)
+{
+    switch (piece.pieceKind) {
+    case SnapPieceSegment: {
+        double dx = piece.second.x - piece.first.x;
+        double dy = piece.second.y - piece.first.y;
+        if (!normalize(dx, dy))
+            return false;
+        const double along = (x - piece.first.x) * dx + (y - piece.first.y) * dy;
+        foot = {piece.first.x + along * dx, piece.first.y + along * dy, dx, dy};
+        return true;
+    }
+    case SnapPieceCircle:
+    case SnapPieceArc: {
+        double vx = x - piece.first.x;
+        double vy = y - piece.first.y;
+        if (!normalize(vx, vy))
+            return false;
+        foot = {piece.first.x + piece.radius * vx, piece.first.y + piece.radius * vy, -vy, vx};
+        return true;
+    }
+    case SnapPieceEllipse: {
+        const double a = std::hypot(piece.second.x, piece.second.y);
+        const double b = piece.radius;
+        if (!(a > 0.0))
+            return false;
+        const double c = piece.second.x / a;
+        const double s = piece.second.y / a;
+        const double px = x - piece.first.x;
+        const double py = y - piece.first.y;
+        const double t = nearestEllipseParameter(a, b, c * px + s * py, -s * px + c * py);
+        const double ex = a * std::cos(t);
+        const double ey = b * std::sin(t);
+        double tx = -a * std::sin(t);
+        double ty = b * std::cos(t);
+        foot.x = piece.first.x + c * ex - s * ey;
+        foot.y = piece.first.y + s * ex + c * ey;
+        if (!normalize(tx, ty))
+            return false;
+        foot.tx = c * tx - s * ty;
+        foot.ty = s * tx + c * ty;
+        return true;
+    }
+    case SnapPieceSpline: {
+        if (!piece.curve || piece.curve->typeCode != EntityTypeSpline)
+            return false;
+        const auto& spline = static_cast<const mmSpline&>(*piece.curve);
+        const auto project = [&](double px, double py, double& fx, double& fy) {
+            double u = 0.0;
+            mmPoint at;
+            if (!closestPointOnSpline(spline, mmPoint(px - piece.curveShiftX, py - piece.curveShiftY, 0.0), u, at))
+                return false;
+            fx = at.x + piece.curveShiftX;
+            fy = at.y + piece.curveShiftY;
+            return true;
+        };
+        if (!project(x, y, foot.x, foot.y))
+            return false;
+        // The tangent from the feet of two points a little either side.
+        const double h = 1e-4 * std::max(1.0, std::hypot(piece.second.x - piece.first.x,
+                                                         piece.second.y - piece.first.y));
+        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+        if (!project(foot.x - h * foot.tx, foot.y - h * foot.ty, ax, ay) ||
+            !project(foot.x + h * foot.tx, foot.y + h * foot.ty, bx, by))
+            return false;
+        double tx = bx - ax;
+        double ty = by - ay;
+        if (normalize(tx, ty)) {
+            foot.tx = tx;
+            foot.ty = ty;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether a point of the piece's whole outline lies on the piece itself.
+bool curvePieceContains(const SnapPiece& piece, double x, double y)
+{
+    switch (piece.pieceKind) {
+    case SnapPieceSegment: {
+        const double dx = piece.second.x - piece.first.x;
+        const double dy = piece.second.y - piece.first.y;
+        const double length2 = dx * dx + dy * dy;
+        if (!(length2 > 0.0))
+            return false;
+        const double u = ((x - piece.first.x) * dx + (y - piece.first.y) * dy) / length2;
+        return u >= -1e-9 && u <= 1.0 + 1e-9;
+    }
+    case SnapPieceArc:
+        return isPointWithinArcAngles(mmPoint(x, y, 0.0), piece.first, piece.startAngle, piece.endAngle, false);
+    case SnapPieceEllipse: {
+        if (piece.startAngle == 0.0 && piece.endAngle == 360.0)
+            return true;
+        const double a = std::hypot(piece.second.x, piece.second.y);
+        const double b = piece.radius;
+        if (!(a > 0.0) || !(b > 0.0))
+            return false;
+        const double c = piece.second.x / a;
+        const double s = piece.second.y / a;
+        const double px = x - piece.first.x;
+        const double py = y - piece.first.y;
+        double t = std::atan2((-s * px + c * py) / b, (c * px + s * py) / a) * 180.0 / Pi;
+        const double span = std::fmod(std::fmod(piece.endAngle - piece.startAngle, 360.0) + 360.0, 360.0);
+        t = std::fmod(std::fmod(t - piece.startAngle, 360.0) + 360.0, 360.0);
+        return span == 0.0 || t <= span + 1e-9;
+    }
+    default:
+        return true; // circles, and a spline's foot lies on it
+    }
+}
+
+// Crossing of two pieces of which one at least is an ellipse or a spline:
+// from the cursor, each step meets the tangents at the feet on both
+// outlines (Newton's step), until the point stays put.
+bool intersectCurvePieces(const SnapPiece& p1, const SnapPiece& p2, double wx, double wy, mmPoint& point)
+{
+    // A spline's first tangent is its chord's.
+    const auto seeded = [](const SnapPiece& piece) {
+        Foot foot;
+        foot.tx = piece.second.x - piece.first.x;
+        foot.ty = piece.second.y - piece.first.y;
+        if (!normalize(foot.tx, foot.ty)) {
+            foot.tx = 1.0;
+            foot.ty = 0.0;
+        }
+        return foot;
+    };
+    Foot f1 = seeded(p1);
+    Foot f2 = seeded(p2);
+    double x = wx;
+    double y = wy;
+    const double scale = 1.0 + std::fabs(wx) + std::fabs(wy);
+    bool settled = false;
+    for (int i = 0; i < 60 && !settled; ++i) {
+        if (!footOn(p1, x, y, f1) || !footOn(p2, x, y, f2))
+            return false;
+        const double det = f1.tx * f2.ty - f1.ty * f2.tx;
+        if (std::fabs(det) < 1e-12)
+            return false; // touching or parallel: no crossing to take
+        const double s = ((f2.x - f1.x) * f2.ty - (f2.y - f1.y) * f2.tx) / det;
+        const double nx = f1.x + s * f1.tx;
+        const double ny = f1.y + s * f1.ty;
+        settled = std::hypot(nx - x, ny - y) < 1e-12 * scale;
+        x = nx;
+        y = ny;
+    }
+    if (!footOn(p1, x, y, f1) || !footOn(p2, x, y, f2))
+        return false;
+    const double tolerance = 1e-7 * scale;
+    if (std::hypot(f1.x - x, f1.y - y) > tolerance || std::hypot(f2.x - x, f2.y - y) > tolerance)
+        return false;
+    if (!curvePieceContains(p1, x, y) || !curvePieceContains(p2, x, y))
+        return false;
+    point = mmPoint(x, y, 0.0);
+    return true;
+}
+
 bool intersectPieces(const SnapPiece& p1, const SnapPiece& p2, double wx, double wy, mmPoint& point)
 {
+    if (isCurve(p1) || isCurve(p2))
+        return intersectCurvePieces(p1, p2, wx, wy, point);
     const bool circular1 = isCircular(p1);
     const bool circular2 = isCircular(p2);
     if (!circular1 && !circular2) {

@@ -1,6 +1,7 @@
 #include "spline.h"
 
 #include "distance.h"
+#include "object_snap.h"
 #include "outline_pick.h"
 #include "screen_conversion.h"
 #include "spline_algorithms.h"
@@ -106,11 +107,24 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     int nearestIndex = 0;
     mmPoint nearestA;
     mmPoint nearestB;
+    // The chord nearest the cursor stands for the curve in an intersection.
+    ObjectSnap pass(*this, commandState, wantGrips, cursorX, cursorY, snap, view);
+    const bool pieceWanted = pass.pieceAllowed();
+    double chordDistance = SnapPixels;
+    SnapPiece chord;
     for (int i = 0; i + 1 < TessellationPoints; ++i) {
         const mmPoint pa(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, curvePoints[i][2]);
         const mmPoint pb(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, curvePoints[i + 1][2]);
         if (!nearCursor(pa) && !nearCursor(pb) && std::fabs(pb.x - pa.x) < a && std::fabs(pb.y - pa.y) < a)
             continue;
+        if (pieceWanted) {
+            const double d = segmentPixelDistance(pa, pb, cursorX, cursorY, view.transform);
+            if (d < chordDistance) {
+                chordDistance = d;
+                chord.first = pa;
+                chord.second = pb;
+            }
+        }
 
         const bool perpendicularAllowed =
             (snap.kind == SnapKindNone || snap.kind == SnapKindNearest || snap.kind == SnapKindPerpendicular) &&
@@ -149,6 +163,17 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
                 last = Taken::Nearest;
             }
         }
+    }
+
+    if (chordDistance < SnapPixels) {
+        chord.pieceKind = SnapPieceSpline;
+        chord.curve = this;
+        chord.curveShiftX = view.refX;
+        chord.curveShiftY = view.refY;
+        pass.recordPiece(chordDistance, chord);
+        // A crossing with the piece of another entity outranks Nearest.
+        if ((snap.kind == SnapKindNone || snap.kind == SnapKindNearest) && pass.resolveIntersection())
+            return true;
     }
 
     if (last == Taken::Perpendicular) {

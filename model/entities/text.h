@@ -21,8 +21,8 @@ struct TextFilePoints {
 // at the insertion point (vertex 0, its one grip), turned by `rotation`
 // degrees about it. The string keeps its control codes; what is laid out are
 // the characters they stand for, with their underlines and overlines
-// (text_codes.h). Codes beyond the table use the "?" glyph. The whole string
-// is kept, however long.
+// (text_codes.h). Any character the installed fonts have is drawn
+// (glyph_table.h). The whole string is kept, however long.
 //
 // Compiling (the string constructor, setText, setHeight, setRotation,
 // regenerate, assign and the transforms) lays the text out on the CPU: it
@@ -61,6 +61,11 @@ public:
     void setHeight(double newHeight, const GlyphTable* glyphs, float greyLevel);
     // Stores the rotation and compiles.
     void setRotation(double degrees, const GlyphTable* glyphs, float greyLevel);
+    // An aligned (3) or fitted (5) text fills the span from its insertion
+    // point to `second`: it turns along the span, and an aligned text scales
+    // its height, a fitted one its width factor, until its advance ends
+    // there. Compiles; the extents are left to the caller.
+    void fillSpan(const mmPoint& second, const GlyphTable* glyphs, float greyLevel);
     // Adds the insertion point (0, 0) when there is none and compiles with the
     // stored offsets, e.g. for a new colour or background.
     void regenerate(const GlyphTable* glyphs, float greyLevel) override;
@@ -90,7 +95,7 @@ public:
     // Insertion point + glyphBox; the sentinels without an insertion point.
     void updateExtent() override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
-    // The height follows sy alone.
+    // Through scaleFrame: negative factors reflect, unequal ones stretch.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 

@@ -87,6 +87,7 @@ TextLayout mmTextBase::baseLayout(const GlyphTable& table) const
     l.firstY = firstGlyphOffsetY;
     l.widthFactor = usableWidthFactor(widthFactor);
     l.slant = slantOf(obliqueAngle);
+    l.backward = backward;
     return l;
 }
 
@@ -123,6 +124,7 @@ void mmTextBase::copyTextState(const mmTextBase& source)
     styleName = source.styleName;
     widthFactor = source.widthFactor;
     obliqueAngle = source.obliqueAngle;
+    backward = source.backward;
     if (source.vertices.count > 0) {
         putFirst(vertices, source.vertices[0]);
         putFirst(grips, source.grips.count > 0 ? source.grips[0] : source.vertices[0]);
@@ -185,15 +187,92 @@ void mmTextBase::move(double dx, double dy, const ViewContext&)
     moveVertices(dx, dy);
 }
 
+namespace {
+
+// Degrees in [0, 360).
+double normalizedDegrees(double degrees)
+{
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0.0)
+        d += 360.0;
+    return d >= 360.0 ? 0.0 : d;
+}
+
+// How far apart two directions are, in degrees from 0 to 180.
+double turnBetween(double a, double b)
+{
+    const double d = normalizedDegrees(a - b);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+} // namespace
+
 void mmTextBase::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
-    const double lambda = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
+    const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
+    // The box of the glyphs in the text's own axes, before the mirror.
+    const GlyphTable& table = layoutTable(view.glyphs);
+    TextLayout flat = layout(table);
+    flat.cosA = 1.0;
+    flat.sinA = 0.0;
+    const TextOutlines own = layOutText(table, text, flat, 0.0, 0.0).outlines;
+
     mirrorFirstVertex(p1, p2, view);
-    // Turning about the new insertion point (given in view coordinates)
-    // leaves it where the mirror put it; the compilation keeps the view's
-    // background, so a light text stays visible on a dark one.
-    const mmPoint at = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
-    rotate(mmPoint(at.x - view.offX, at.y - view.offY, 0.0), 2.0 * (lambda - rotation), view);
+    // The reflected frame is left-handed; either of its axes turned round
+    // gives a readable text over the same box: across (upside down along the
+    // mirrored baseline) or along (the baseline reversed).
+    const double acrossFlipped = 2.0 * axis - rotation;
+    const double alongFlipped = acrossFlipped + 180.0;
+    const double toAcross = turnBetween(acrossFlipped, rotation);
+    const double toAlong = turnBetween(alongFlipped, rotation);
+    const bool flipAlong =
+        toAlong < toAcross || (toAlong == toAcross && std::cos(alongFlipped * Pi / 180.0) > 0.0);
+    rotation = normalizedDegrees(flipAlong ? alongFlipped : acrossFlipped);
+    if (vertices.count > 0 && !own.empty()) {
+        const double theta = rotation * Pi / 180.0;
+        const double shift = flipAlong ? -(own.box[0] + own.box[2]) : -(own.box[1] + own.box[3]);
+        const double dx = flipAlong ? std::cos(theta) : -std::sin(theta);
+        const double dy = flipAlong ? std::sin(theta) : std::cos(theta);
+        vertices[0].x += shift * dx;
+        vertices[0].y += shift * dy;
+    }
+    // The compilation keeps the view's background, so a light text stays
+    // visible on a dark one.
+    regenerate(view.glyphs, view.greyLevel);
+    updateGrips();
+    updateExtent();
+}
+
+void mmTextBase::reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
+    mirrorFirstVertex(p1, p2, view);
+    // The glyphs' +x runs along the reflected baseline, which a backward
+    // text turned half round draws.
+    rotation = normalizedDegrees(2.0 * axis - rotation + 180.0);
+    backward = !backward;
+    regenerate(view.glyphs, view.greyLevel);
+    updateGrips();
+    updateExtent();
+}
+
+double mmTextBase::scaleFrame(double sx, double sy)
+{
+    const double theta = rotation * Pi / 180.0;
+    const double alongX = sx * std::cos(theta);
+    const double alongY = sy * std::sin(theta);
+    const double along = std::hypot(alongX, alongY);
+    const double area = std::fabs(sx * sy);
+    if (!(along > 0.0) || !(area > 0.0) || !std::isfinite(along) || !std::isfinite(area))
+        return 1.0; // a collapsing scale leaves the text as it is
+    const double across = area / along;
+    const bool reflected = sx * sy < 0.0;
+    rotation = normalizedDegrees(std::atan2(alongY, alongX) * 180.0 / Pi + (reflected ? 180.0 : 0.0));
+    if (reflected)
+        backward = !backward;
+    height *= across;
+    widthFactor = usableWidthFactor(widthFactor) * along / across;
+    return along;
 }
 
 void assignTextAttributes(mmObject& target, const mmObject& source)

@@ -21,6 +21,9 @@ public:
     std::wstring styleName;
     double widthFactor = 1.0;  // stretches the glyphs along the baseline
     double obliqueAngle = 0.0; // slants the glyphs, degrees from upright, clockwise
+    // Mirrored along the baseline: what a reflection makes of a text inside a
+    // mirrored block; the glyphs then read backwards from the insertion point.
+    bool backward = false;
     double firstGlyphOffsetX = 0.0; // scaled left edge of the first glyph's black box
     double firstGlyphOffsetY = 0.0;
     DrawingRect glyphBox; // box of the laid-out glyphs; each class says relative to what
@@ -53,8 +56,12 @@ public:
     void updateGrips() override;
     // Moves the insertion point; does not compile.
     void move(double dx, double dy, const ViewContext& view) override;
-    // Reflects the insertion point and the direction; the glyphs stay readable.
+    // Mirrors the text as a box whose glyphs stay readable: the reflected box
+    // is filled by a text turned the way closest to the old rotation, so a
+    // text mirrored about an upright axis keeps rotation 0. Compiles.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+    // The true reflection, glyphs included: toggles backward. Compiles.
+    void reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
 
 protected:
     mmTextBase() = default;
@@ -71,6 +78,12 @@ protected:
     // first-glyph offsets, string, rotation, style, width factor, oblique
     // angle and insertion point (not auxText).
     void copyTextState(const mmTextBase& source);
+    // Takes the text's frame through the factors sx and sy of the drawing
+    // axes: a negative product reflects it (backward toggles), the rotation
+    // follows the baseline, the height the scale across it and the width
+    // factor the stretch along it (a shear of a turned text is not kept).
+    // Returns the stretch along the baseline. Neither moves nor compiles.
+    double scaleFrame(double sx, double sy);
 
     TextDisplayLists lists_;
 };

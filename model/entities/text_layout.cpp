@@ -209,6 +209,8 @@ private:
     {
         bx = layout_.widthFactor * bx + layout_.slant * by + indent_ - layout_.firstX - layout_.shiftX;
         by = by + drop_ - layout_.firstY - layout_.shiftY;
+        if (layout_.backward)
+            bx = -bx;
         x = layout_.cosA * bx - layout_.sinA * by;
         y = layout_.sinA * bx + layout_.cosA * by;
     }

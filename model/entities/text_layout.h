@@ -19,7 +19,7 @@
 // lands at R(w*u + k*v - first - shift), with R the rotation, s the scale,
 // w the width factor, k the slant of the oblique angle and pen the sum of the
 // scaled advances before it on its line, lowered by lineSpacing per line
-// break. Codes beyond the glyph table are laid out with the "?" glyph.
+// break. Codes above the glyph table come from its fallbacks (glyph_table.h).
 //
 // With a wrap width, a multi-line text also breaks its line at the space
 // before a word that would end beyond that width; a word wider than the
@@ -43,6 +43,7 @@ struct TextLayout {
     double shiftY = 0.0;
     double widthFactor = 1.0; // of the glyphs and advances along the baseline
     double slant = 0.0;       // tangent of the oblique angle
+    bool backward = false;    // mirrored along the baseline: glyphs run to -x before the rotation
     double lineSpacing = 0.0; // distance between baselines
     bool lineBreaks = false;  // "\P" breaks the line (multi-line text)
     double wrapWidth = 0.0;   // with lineBreaks: lines break at spaces to fit; 0 never

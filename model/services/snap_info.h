@@ -28,7 +28,11 @@ enum SnapPieceKind : int {
     SnapPieceSegment = 10141,
     SnapPieceCircle = 10111,
     SnapPieceArc = 10121,
+    SnapPieceEllipse = 10116, // first the centre, second the major axis (a long), radius b, angles parameters
+    SnapPieceSpline = 10151,  // first and second the chord nearest the cursor; the curve itself in curve
 };
+
+class mmObject;
 
 // One outline piece kept for the intersection of two entities' pieces.
 struct SnapPiece {
@@ -39,6 +43,11 @@ struct SnapPiece {
     double startAngle = 0.0; // degrees
     double endAngle = 0.0;   // degrees
     int pieceKind = 0;
+    // A spline piece's curve, valid during the pass that recorded it, and
+    // what is added to its points to present them.
+    const mmObject* curve = nullptr;
+    double curveShiftX = 0.0;
+    double curveShiftY = 0.0;
 };
 
 // The view's object-snap record. Entities read and write it during a snap

@@ -380,21 +380,61 @@ TEST(BlockRefTransform, MoveMovesOnlyTheInsertionPoint)
     EXPECT_EQ(ref.extent.maxX, 16.0);
 }
 
-TEST(BlockRefTransform, MirrorKeepsRotationAndScale)
+// A mirrored reference is what a file reads back from its fields: the same
+// children, the text reading backwards.
+TEST(BlockRefTransform, MirrorIsWhatItsScaleAndRotationReadBack)
 {
     Blocks blocks;
-    blocks.add(L"B", 0, {makeLine(0, 0, 10, 5)});
-    mmBlockRef ref;
-    bindRef(ref, blocks.map, L"B", 4, 2);
-    ref.rotation = 15.0;
-    ref.scaleX = 2.0;
-    // Mirror across the vertical line x = 1.
-    ref.mirror(mmPoint(1, 0, 0), mmPoint(1, 10, 0), planView());
-    EXPECT_EQ(ref.rotation, 15.0);
-    EXPECT_EQ(ref.scaleX, 2.0);
-    expectXY(ref.vertices[0], -2, 2, 1e-6);
-    expectXY(child<mmLine>(ref, 0).vertices[1], -10, 5, 1e-6);
-    EXPECT_NEAR(ref.extent.minX, -12.0, 1e-6);
+    blocks.add(L"B", 0,
+               {makeText(L"ABC", 1, 0, 2), makeLine(0, -1, 10, -1), makeArc(9, 1, 1, 0, 180),
+                makeEllipse(5, 5, 3, 0, 1)});
+    struct Case {
+        const char* name;
+        double rotation, sx, sy;
+        mmPoint a, b; // the mirror axis
+        double mirroredRotation;
+    };
+    const std::vector<Case> cases = {
+        {"upright axis", 0, 1, 1, mmPoint(1, 0, 0), mmPoint(1, 10, 0), 0},
+        {"level axis", 0, 1, 1, mmPoint(0, 3, 0), mmPoint(10, 3, 0), 180},
+        {"turned and scaled", 30, 2, 0.5, mmPoint(0, 0, 0), mmPoint(1, 1, 0), 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewContext view = planView();
+        mmBlockRef mirrored;
+        bindRef(mirrored, blocks.map, L"B", 4, 2);
+        mirrored.scale(mirrored.vertices[0], c.sx, c.sy, view);
+        mirrored.rotate(mirrored.vertices[0], c.rotation, view);
+        mirrored.mirror(c.a, c.b, view);
+        EXPECT_NEAR(mirrored.scaleX, -c.sx, 1e-12);
+        EXPECT_NEAR(mirrored.scaleY, c.sy, 1e-12);
+        EXPECT_NEAR(mirrored.rotation, c.mirroredRotation, 1e-9);
+
+        mmBlockRef read;
+        bindRef(read, blocks.map, L"B", mirrored.vertices[0].x, mirrored.vertices[0].y);
+        read.scale(read.vertices[0], mirrored.scaleX, mirrored.scaleY, view);
+        read.rotate(read.vertices[0], mirrored.rotation, view);
+
+        ASSERT_EQ(mirrored.children.size(), read.children.size());
+        for (std::size_t i = 0; i < read.children.size(); ++i) {
+            const mmObject& m = *mirrored.children[i];
+            const mmObject& r = *read.children[i];
+            SCOPED_TRACE(i);
+            ASSERT_EQ(m.typeCode, r.typeCode);
+            EXPECT_NEAR(m.extent.minX, r.extent.minX, 1e-6);
+            EXPECT_NEAR(m.extent.minY, r.extent.minY, 1e-6);
+            EXPECT_NEAR(m.extent.maxX, r.extent.maxX, 1e-6);
+            EXPECT_NEAR(m.extent.maxY, r.extent.maxY, 1e-6);
+        }
+        const auto& mt = child<mmText>(mirrored, 0);
+        const auto& rt = child<mmText>(read, 0);
+        EXPECT_TRUE(mt.backward);
+        EXPECT_TRUE(rt.backward);
+        EXPECT_NEAR(std::remainder(mt.rotation - rt.rotation, 360.0), 0.0, 1e-9);
+        EXPECT_NEAR(mt.height, rt.height, 1e-9);
+        EXPECT_NEAR(mt.widthFactor, rt.widthFactor, 1e-9);
+    }
 }
 
 TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsEveryChild)
@@ -562,7 +602,10 @@ TEST(BlockRefTransform, InsertingMatchesReadingFromAFile)
         }
         EXPECT_NEAR(child<mmText>(inserted, 0).rotation, c.angle, 1e-9);
         EXPECT_NEAR(child<mmText>(inserted, 0).height, child<mmText>(read, 0).height, 1e-9);
-        EXPECT_NEAR(child<mmCircle>(inserted, 3).radius, child<mmCircle>(read, 3).radius, 1e-9);
+        ASSERT_EQ(inserted.children[3]->typeCode, c.sx == c.sy ? EntityTypeCircle : EntityTypeEllipse);
+        ASSERT_EQ(read.children[3]->typeCode, inserted.children[3]->typeCode);
+        if (c.sx == c.sy)
+            EXPECT_NEAR(child<mmCircle>(inserted, 3).radius, child<mmCircle>(read, 3).radius, 1e-9);
         EXPECT_NEAR(child<mmBlockRef>(inserted, 5).rotation, c.angle, 1e-9);
         EXPECT_NEAR(child<mmBlockRef>(inserted, 5).scaleX, c.sx, 1e-9);
     }
@@ -578,10 +621,14 @@ TEST(BlockRefTransform, ScaleOfATurnedReferenceFollowsTheBlocksAxes)
     ref.setScale(2, 1, nullptr, 0.0f);
     EXPECT_EQ(ref.scaleX, 2.0);
     EXPECT_EQ(ref.rotation, 90.0);
-    // The block's x axis now points up: the line doubles along it.
+    // The block's x axis now points up: the line doubles along it, and the
+    // circle becomes an ellipse twice as long up as across.
     expectXY(child<mmLine>(ref, 0).vertices[1], 0, 20, 1e-9);
-    expectXY(child<mmCircle>(ref, 1).vertices[0], -5, 0, 1e-9);
-    EXPECT_NEAR(child<mmCircle>(ref, 1).radius, 2.0, 1e-9);
+    ASSERT_EQ(ref.children[1]->typeCode, EntityTypeEllipse);
+    const auto& ellipse = child<mmEllipse>(ref, 1);
+    expectXY(ellipse.vertices[0], -5, 0, 1e-9);
+    EXPECT_NEAR(ellipse.extent.maxY - ellipse.extent.minY, 4.0, 1e-6);
+    EXPECT_NEAR(ellipse.extent.maxX - ellipse.extent.minX, 2.0, 1e-6);
 }
 
 // --- Picking and snapping -------------------------------------------------

@@ -563,8 +563,9 @@ TEST(EllipseSnap, PerpendicularTakesTheCircleOfTheMajorRadius)
 TEST(EllipseSnap, IntersectionWithALineEitherWayRound)
 {
     const ViewContext view = planView();
-    // The line y = 10 meets the circle of radius 50 at x = +-sqrt(2400).
-    const double x = std::sqrt(2400.0);
+    // The line y = 10 meets the ellipse of radii 50 and 25 at
+    // x = +-50 sqrt(1 - (10 / 25)^2), not where it meets the circle of 50.
+    const double x = 50.0 * std::sqrt(1.0 - 0.16);
     const int cursorX = 128 + 47;
     const int cursorY = 128 - 12;
     for (bool ellipseFirst : {false, true}) {
@@ -584,8 +585,8 @@ TEST(EllipseSnap, IntersectionWithALineEitherWayRound)
         EXPECT_TRUE(snap.secondPieceNext);
         ASSERT_TRUE(second.snapPoint(0, false, cursorX, cursorY, snap, view, true));
         EXPECT_EQ(snap.kind, SnapKindIntersection);
-        EXPECT_NEAR(snap.x, x, 1e-4);
-        EXPECT_NEAR(snap.y, 10.0, 1e-4);
+        EXPECT_NEAR(snap.x, x, 1e-6);
+        EXPECT_NEAR(snap.y, 10.0, 1e-6);
         EXPECT_EQ(snap.entityId, second.id);
         EXPECT_TRUE(snap.pointValid);
     }

@@ -175,13 +175,28 @@ TEST(GlyphTable, CodesTheFontLacksGetTheDefaultGlyph)
     EXPECT_NE(table.glyphs['?'].contours, fallback.contours);
 }
 
-TEST(GlyphTable, CodesBeyondTheTableUseTheQuestionMark)
+// Above the table a character is drawn from whichever installed font has
+// it; one that no font has is a hollow box: never "?", never empty.
+TEST(GlyphTable, CodesAboveTheTableComeFromTheFontsOrAreABox)
 {
     const GlyphTable& table = glyphTable();
+    ASSERT_TRUE(table.fontFound);
     EXPECT_EQ(&glyphFor(table, 'A'), &table.glyphs['A']);
     EXPECT_EQ(&glyphFor(table, 512), &table.glyphs[512]);
-    for (unsigned code : {513u, 600u, 0x20ACu, 0xFFFFFFFFu})
-        EXPECT_EQ(&glyphFor(table, code), &table.glyphs['?']) << code;
+    struct Row {
+        unsigned code;
+        bool box;
+    };
+    for (const Row& r : {Row{0x414, false}, Row{0x20AC, false}, Row{0x378, true}, Row{0xFFFFFFFFu, true}}) {
+        SCOPED_TRACE(r.code);
+        const GlyphOutline& g = glyphFor(table, r.code);
+        EXPECT_NE(g.contours, table.glyphs['?'].contours);
+        EXPECT_GT(g.advanceX, 0.0);
+        EXPECT_GT(g.blackBoxHeight, 0.0);
+        const bool box = g.contours.size() == 2 && g.contours[0].size() == 5 && g.contours[1].size() == 5;
+        EXPECT_EQ(box, r.box);
+        EXPECT_EQ(&glyphFor(table, r.code), &g); // outlined once
+    }
 }
 
 TEST(GlyphTable, NoUsableFontLeavesEmptyRecords)

@@ -203,17 +203,15 @@ TEST(MText, OnlyBackslashCapitalPBreaks)
     }
 }
 
-TEST(MText, CodesBeyondTheTable)
+TEST(MText, CharactersAboveTheTableAreDrawnNotQuestionMarks)
 {
-    const wchar_t far = static_cast<wchar_t>(0x1F600);
-    // A first character beyond the table takes the space glyph's offsets.
-    auto first = makeMText(std::wstring(1, far) + L"A", 2.0);
-    EXPECT_EQ(first->firstGlyphOffsetX, 2.0 * table().glyphs[' '].originX / table().glyphs['A'].blackBoxHeight);
-    // Elsewhere it is laid out as "?".
-    auto inside = makeMText(std::wstring(L"A") + far, 1.0);
+    const wchar_t de = L'\u0414';
+    // A first character above the table takes its own offsets.
+    auto first = makeMText(std::wstring(1, de) + L"A", 2.0);
+    EXPECT_EQ(first->firstGlyphOffsetX, 2.0 * glyphFor(table(), de).originX / table().glyphs['A'].blackBoxHeight);
+    auto inside = makeMText(std::wstring(L"A") + de, 1.0);
     auto question = makeMText(L"A?", 1.0);
-    expectRect(inside->glyphBox, question->glyphBox, 0.0);
-    EXPECT_EQ(inside->blockWidth, question->blockWidth);
+    EXPECT_NE(inside->blockWidth, question->blockWidth);
 }
 
 TEST(MText, TransformsRegenerate)
@@ -224,21 +222,28 @@ TEST(MText, TransformsRegenerate)
     EXPECT_EQ(text->height, 3.0);
     EXPECT_NEAR(text->vertices[0].x, 4.0, 1e-12);
     EXPECT_NEAR(text->vertices[0].y, 9.0, 1e-12);
-    EXPECT_NEAR(text->blockWidth, 3.0 * width, 1e-9);
+    EXPECT_NEAR(text->blockWidth, 2.0 * width, 1e-9); // stretched along by 2 only
     EXPECT_NEAR(text->extent.maxY, 9.0, 0.01); // still top-attached
 
     text->rotate(mmPoint(4.0, 9.0, 0.0), 30.0, textView());
     EXPECT_EQ(text->rotation, 30.0);
     EXPECT_NEAR(text->vertices[0].x, 4.0, 1e-12);
     auto fresh = makeMText(L"AB\\PEF", 3.0, 4.0, 9.0, 30.0, 3);
+    fresh->widthFactor = text->widthFactor;
+    fresh->regenerate(&table(), 0.0f);
+    fresh->updateExtent();
     expectRect(text->extent, fresh->extent, 1e-9);
 
+    // Mirrored readably: the baseline reversed, not turned upside down.
+    const DrawingRect turned = text->extent;
     text->mirror(mmPoint(0, 0, 0), mmPoint(0, 1, 0), textView());
-    EXPECT_NEAR(text->rotation, 150.0, 1e-9);
-    EXPECT_NEAR(text->vertices[0].x, -4.0, 1e-5);
+    EXPECT_NEAR(text->rotation, 330.0, 1e-9);
+    EXPECT_NEAR(text->extent.maxX + turned.minX, 0.0, 0.5);
+    EXPECT_NEAR(text->extent.minX + turned.maxX, 0.0, 0.5);
 
+    const double x = text->grips[0].x;
     text->move(1.0, 1.0, textView());
-    EXPECT_NEAR(text->grips[0].x, -3.0, 1e-5);
+    EXPECT_NEAR(text->grips[0].x, x + 1.0, 1e-12);
 }
 
 TEST(MText, CloneKeepsTheAttachmentAndHasExtentsAtOnce)

@@ -138,7 +138,7 @@ TEST(Text, RotationTurnsAboutTheInsertionPoint)
     EXPECT_EQ(up->vertices[0].y, 5.0);
 }
 
-TEST(Text, ScaleMultipliesTheHeightBySyOnly)
+TEST(Text, ScaleStretchesAlongAndAcrossTheBaseline)
 {
     auto text = makeText(L"AB", 1.0, 2.0, 3.0);
     const double length = text->textLength;
@@ -146,12 +146,16 @@ TEST(Text, ScaleMultipliesTheHeightBySyOnly)
     EXPECT_NEAR(text->vertices[0].x, 3.0, 1e-12);
     EXPECT_NEAR(text->vertices[0].y, 7.0, 1e-12);
     EXPECT_EQ(text->height, 3.0);
-    EXPECT_NEAR(text->textLength, 3.0 * length, 1e-9);
+    EXPECT_NEAR(text->widthFactor, 2.0 / 3.0, 1e-12);
+    EXPECT_FALSE(text->backward);
+    EXPECT_NEAR(text->textLength, 2.0 * length, 1e-9);
     EXPECT_NEAR(text->extent.minY, 7.0, 1e-9);
     EXPECT_NEAR(text->grips[0].x, 3.0, 1e-12);
 }
 
-TEST(Text, MirrorReflectsPositionAndDirection)
+// A mirrored text fills the mirror image of its box and reads the way
+// closest to how it read before: never upside down by the mirror alone.
+TEST(Text, MirrorFillsTheMirroredBoxReadably)
 {
     struct Case {
         const char* name;
@@ -159,31 +163,36 @@ TEST(Text, MirrorReflectsPositionAndDirection)
         mmPoint b;
         double rotation;
         double expectedRotation;
-        double x;
-        double y;
     };
     const Case cases[] = {
-        {"horizontal line", {0, 1, 0}, {5, 1, 0}, 30.0, -30.0, 4.0, -4.0},
-        {"vertical line", {1, 0, 0}, {1, 5, 0}, 30.0, 150.0, -2.0, 6.0},
-        {"diagonal", {0, 0, 0}, {1, 1, 0}, 0.0, 90.0, 6.0, 4.0},
+        {"upright axis", {1, 0, 0}, {1, 5, 0}, 0.0, 0.0},
+        {"level axis", {0, 1, 0}, {5, 1, 0}, 0.0, 0.0},
+        {"diagonal axis", {0, 0, 0}, {1, 1, 0}, 0.0, 90.0},
+        {"upright axis, text turned up", {1, 0, 0}, {1, 5, 0}, 90.0, 90.0},
+        {"upright axis, text upside down", {1, 0, 0}, {1, 5, 0}, 180.0, 180.0},
+    };
+    const auto image = [](const Case& c, double x, double y) {
+        const double dx = c.b.x - c.a.x;
+        const double dy = c.b.y - c.a.y;
+        const double t = ((x - c.a.x) * dx + (y - c.a.y) * dy) / (dx * dx + dy * dy);
+        return std::pair<double, double>{2.0 * (c.a.x + t * dx) - x, 2.0 * (c.a.y + t * dy) - y};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The offsets cancel out: the image is the same whatever they are
         // (the kernel's projection rounds to single precision).
         for (double off : {0.0, 1000.0}) {
-            auto text = makeText(L"Ab", 1.0, 4.0, 6.0, c.rotation);
+            auto text = makeText(L"Abg", 6.0, 1.0, 4.0, c.rotation);
+            const DrawingRect before = text->extent;
             ViewContext view = textView();
             view.offX = off;
             view.offY = -off;
             text->mirror(c.a, c.b, view);
-            EXPECT_NEAR(text->rotation, c.expectedRotation, 1e-9);
-            EXPECT_NEAR(text->vertices[0].x, c.x, 1e-3);
-            EXPECT_NEAR(text->vertices[0].y, c.y, 1e-3);
-            // Still readable: the same box turned, not flipped.
-            auto fresh = makeText(L"Ab", 1.0, 0, 0, c.expectedRotation);
-            expectRect(text->glyphBox, fresh->glyphBox.minX, fresh->glyphBox.minY, fresh->glyphBox.maxX,
-                       fresh->glyphBox.maxY, 1e-9);
+            EXPECT_NEAR(std::remainder(text->rotation - c.expectedRotation, 360.0), 0.0, 1e-9);
+            EXPECT_FALSE(text->backward);
+            const auto [x0, y0] = image(c, before.minX, before.minY);
+            const auto [x1, y1] = image(c, before.maxX, before.maxY);
+            expectRect(text->extent, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 2e-3);
         }
     }
 }
@@ -201,18 +210,21 @@ TEST(Text, EmptyStringKeepsAnInvertedBox)
     EXPECT_FALSE(text->crossesRect({-100, -100, 100, 100}, view, false));
 }
 
-TEST(Text, CodesBeyondTheTableUseTheQuestionMark)
+TEST(Text, CharactersAboveTheTableAreDrawnNotQuestionMarks)
 {
     auto question = makeText(L"x?", 1.0);
-    for (wchar_t c : {static_cast<wchar_t>(513), static_cast<wchar_t>(0x1F600), static_cast<wchar_t>(-5)}) {
+    for (wchar_t c : {L'\u0414', L'\u20AC', static_cast<wchar_t>(0x378), static_cast<wchar_t>(-5)}) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
         auto text = makeText(std::wstring(L"x") + c, 1.0);
-        expectRect(text->glyphBox, question->glyphBox.minX, question->glyphBox.minY, question->glyphBox.maxX,
-                   question->glyphBox.maxY, 0.0);
-        EXPECT_EQ(text->textLength, question->textLength);
+        const DrawingRect& b = text->glyphBox;
+        const DrawingRect& q = question->glyphBox;
+        EXPECT_GT(b.maxX, 0.3);
+        EXPECT_TRUE(b.minY != q.minY || b.maxY != q.maxY || b.maxX != q.maxX) << "laid out as \"?\"";
     }
-    // First character: its offsets are those of "?" too.
-    auto first = makeText(std::wstring(1, static_cast<wchar_t>(70000)), 2.0);
-    EXPECT_NEAR(first->firstGlyphOffsetX, 2.0 * table().glyphs['?'].originX / unitHeight(), 1e-12);
+    // First character: its own offsets.
+    const wchar_t de = L'\u0414';
+    auto first = makeText(std::wstring(1, de), 2.0);
+    EXPECT_NEAR(first->firstGlyphOffsetX, 2.0 * glyphFor(table(), de).originX / unitHeight(), 1e-12);
 }
 
 TEST(Text, LongStringsAreKeptWhole)
