@@ -53,14 +53,24 @@ void selectIfPresent(CMyView& view, int32_t id)
 // A module's value in place of the text (the value prefix of a running
 // command's input). False when the module has no value now: the line then
 // gives the command nothing.
-bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked)
+bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expressions)
 {
     ModuleHost& modules = moduleHost();
     const wchar_t first = text.empty() ? L'\0' : text[0];
     std::wstring result;
-    if (modules.callExtensionGetVar(view, first, std::wstring(), result, true) != 2)
+    int answer = 0;
+    if (modules.callExtensionGetVar(view, first, std::wstring(), result, true) == 2) {
+        answer = modules.callExtensionGetVar(view, first, text.substr(1), result, false);
+    } else if (expressions && view.commandId != 0 && view.commandId < 100000 && !view.moduleInputPending &&
+               modules.isCommandPrefix(first)) {
+        // An expression typed while a command waits is its value, never
+        // text the command silently ignores.
+        answer = modules.callExtensionExpression(view, text, result);
+        if (answer == 0)
+            return true;
+    } else {
         return true;
-    const int answer = modules.callExtensionGetVar(view, first, text.substr(1), result, false);
+    }
     if (answer == 3)
         return false;
     if (answer != 1)
@@ -121,7 +131,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         v.inputType = 0;
 
     if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
-        if (!literalLine_ && !applyModuleValue(v, text, picked))
+        if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_))
             return;
         if (!v.moduleSubCommand && v.moduleInputPending) {
             modules.sendExtensionInput(v, v.extensionCommandId);
@@ -140,6 +150,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             v.endCommand();
             if (commandEchoOn())
                 v.requestRegen();
+        } else if (result == -1) {
+            text.clear(); // the failed command took it
         }
     } else {
         std::wstring recent = text;
@@ -171,7 +183,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             if (result != 0) {
                 // A built-in command the module's lines left running has
                 // been set up by its own start.
-                if (v.commandId == 0 || v.commandId >= 100000)
+                if (result > 0 && (v.commandId == 0 || v.commandId >= 100000))
                     v.startCommand(100000);
                 if (result == 1) {
                     text.clear();

@@ -64,6 +64,11 @@ std::wstring CCustomEdit2::typedText() const
     return line.size() > prompt.size() ? line.substr(prompt.size()) : std::wstring();
 }
 
+std::wstring CCustomEdit2::userText() const
+{
+    return line.starts_with(prompt) ? line.substr(prompt.size()) : std::wstring();
+}
+
 void CCustomEdit2::changed()
 {
     if (host)
@@ -80,13 +85,20 @@ void CCustomEdit2::focusView()
 
 // ---- Echo and prompt ----------------------------------------------------------
 
+void CCustomEdit2::appendHistoryLine(const std::wstring& text)
+{
+    const bool breaks = !text.empty() && (text[0] == L'\r' || text[0] == L'\n');
+    if (!breaks && (history.empty() || history.back() != L'\n'))
+        history += L"\r\n";
+    history += text;
+    changed();
+}
+
 void CCustomEdit2::echoToHistory(const std::wstring& text, bool withMessage)
 {
-    history += echoPrefix;
-    history += text;
     if (withMessage)
-        history += pendingMessage;
-    changed();
+        flushMessage();
+    appendHistoryLine(text);
 }
 
 void CCustomEdit2::showPrompt()
@@ -95,17 +107,28 @@ void CCustomEdit2::showPrompt()
     changed();
 }
 
+void CCustomEdit2::showPromptKeeping(const std::wstring& typed)
+{
+    line = prompt + typed;
+    caretColumn = static_cast<int>(line.size());
+    changed();
+}
+
 void CCustomEdit2::flushMessage()
 {
     if (pendingMessage.empty())
         return;
-    if (commandEchoOn()) {
-        history += echoPrefix;
-        history += pendingMessage;
-    }
+    if (commandEchoOn())
+        appendHistoryLine(pendingMessage);
     lastMessage = pendingMessage;
     pendingMessage.clear();
     changed();
+}
+
+void CCustomEdit2::addMessage(const std::wstring& text)
+{
+    flushMessage();
+    pendingMessage = text;
 }
 
 void CCustomEdit2::newLine()
@@ -114,15 +137,14 @@ void CCustomEdit2::newLine()
     echoToHistory(line, false);
     flushMessage();
     showPrompt();
+    moduleHost().commandLineIdle();
 }
 
 void CCustomEdit2::showNewPrompt()
 {
-    if (!prompt.empty() && prompt.rfind(L"\r\n", 0) != 0)
-        history += echoPrefix;
-    if (line != L"> ")
-        history += line;
-    history += pendingMessage;
+    if (line != L"> " && !line.empty())
+        appendHistoryLine(line);
+    flushMessage();
     line = prompt;
     caretColumn = static_cast<int>(prompt.size());
     echoPrefix.clear();
@@ -139,11 +161,13 @@ void CCustomEdit2::setPrompt(const std::wstring& text)
 
 void CCustomEdit2::executeLine(const std::wstring& text)
 {
+    // A line sent while the user types runs beside the typing, which stays.
+    const std::wstring typed = userText();
     echoPrefix = L"\r\n";
     echoToHistory(L"> " + text, true);
     processInput(text, false);
     flushMessage();
-    showPrompt();
+    showPromptKeeping(typed);
 }
 
 void CCustomEdit2::executeLiteralLine(const std::wstring& text)
@@ -164,16 +188,19 @@ void CCustomEdit2::runCommandText(const std::wstring& text, bool picked)
     flushMessage();
     showPrompt();
     echoPrefix.clear();
+    moduleHost().commandLineIdle();
 }
 
 void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
 {
     const bool echo = commandEchoOn();
+    const std::wstring typed = userText();
     if (echo) {
         echoPrefix = L"\r\n";
+        const std::wstring shown = prompt;
         prompt = L"> ";
         caretColumn = 2;
-        echoToHistory(kind == 4 || kind == 5 ? line : line + text, true);
+        echoToHistory(kind == 4 || kind == 5 ? shown : shown + text, true);
     }
     if (kind == 5) {
         if (view && drawing) {
@@ -195,7 +222,7 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
     }
     if (echo) {
         flushMessage();
-        showPrompt();
+        showPromptKeeping(typed);
     }
 }
 
@@ -209,6 +236,7 @@ void CCustomEdit2::cancelCommand()
     caretColumn = 2;
     showPrompt();
     echoPrefix.clear();
+    moduleHost().commandLineIdle();
 }
 
 // ---- The view's way in ---------------------------------------------------------
@@ -273,11 +301,8 @@ void CCustomEdit2::clearInputModes()
 
 void CCustomEdit2::echoMessage(const std::wstring& text)
 {
-    if (!commandEchoOn())
-        return;
-    history += L"\r\n";
-    history += text;
-    changed();
+    if (commandEchoOn())
+        appendHistoryLine(text);
 }
 
 // ---- Keys ------------------------------------------------------------------------
@@ -285,7 +310,6 @@ void CCustomEdit2::echoMessage(const std::wstring& text)
 void CCustomEdit2::onKeyDown(int key, bool ctrlHeld)
 {
     passKey = true;
-    pendingMessage.clear();
     caretStep = 1;
     if (key == keys::Ctrl)
         return;
@@ -440,15 +464,17 @@ void CCustomEdit2::enterLine()
         text = expressionBuffer + text;
         // A module's expression runs without a prompt; a value given to the
         // running command keeps its question until the command moves on.
-        if (!text.empty() && moduleHost().isCommandPrefix(text[0]))
+        if (!text.empty() && moduleHost().isCommandPrefix(text[0]) && (!view || view->commandId == 0))
             prompt.clear();
     }
     parenDepth = 0;
+    textLine_ = textMode;
     textMode = false;
     expressionMode = false;
     echoPrefix = L"\r\n";
     echoToHistory(line, true);
     processInput(text, false);
+    textLine_ = false;
     flushMessage();
     showPrompt();
     if (appState().dynInputOn) {
@@ -458,12 +484,14 @@ void CCustomEdit2::enterLine()
     } else if (host) {
         host->focusInputLine();
     }
+    moduleHost().commandLineIdle();
 }
 
 void CCustomEdit2::spaceKey()
 {
     const std::wstring typed = typedText();
-    if ((expressionMode && parenDepth > 0) || (!expressionMode && textMode))
+    // An expression ends with Enter only: several may stand on one line.
+    if (expressionMode || textMode)
         return; // an ordinary character
     passKey = false;
     if (typed.empty() && view && view->commandId == 0) {
@@ -482,6 +510,7 @@ void CCustomEdit2::spaceKey()
     }
     textMode = false;
     expressionMode = false;
+    moduleHost().commandLineIdle();
 }
 
 void CCustomEdit2::escape()
@@ -537,6 +566,7 @@ void CCustomEdit2::escape()
         v.endCommand();
         v.requestRegen();
     }
+    moduleHost().commandLineIdle();
     focusView();
     if (v.window)
         v.window->postMouseMove(v.cursorPixel);
@@ -563,8 +593,9 @@ void CCustomEdit2::onChar(wchar_t ch)
     caretColumn += caretStep;
 
     if (parenDepth == 0 && moduleHost().isCommandPrefix(ch)) {
+        if (!expressionMode)
+            expressionBuffer.clear();
         expressionMode = true;
-        expressionBuffer.clear();
         if (ch == L'(')
             parenDepth = 1;
     } else if (parenDepth > 0 && expressionMode) {

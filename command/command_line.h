@@ -66,6 +66,9 @@ public:
 
     // The typed text: the line after the prompt.
     std::wstring typedText() const;
+    // What the user has typed after the prompt shown now; empty when the
+    // line does not show the prompt.
+    std::wstring userText() const;
 
     // ---- Entry operations -----------------------------------------------------
 
@@ -91,9 +94,16 @@ public:
 
     // ---- Echo and prompt --------------------------------------------------------
 
+    // Every text reaches the history on a line of its own; a pending
+    // message asked for goes in first, as it came before the text.
     void echoToHistory(const std::wstring& text, bool withMessage);
+    void appendHistoryLine(const std::wstring& text);
     void showPrompt();
+    // The prompt with what the user had typed after the former one.
+    void showPromptKeeping(const std::wstring& typed);
     void flushMessage();
+    // A module's message: one already pending is shown first, so none is lost.
+    void addMessage(const std::wstring& text);
     void newLine();
     void showNewPrompt();
 
@@ -133,6 +143,7 @@ private:
 
     bool historyTyping_ = false;
     bool literalLine_ = false;
+    bool textLine_ = false; // typed as text (TEXT): parentheses are no expression
 };
 
 // Whether the system variable CMDECHO is on.

@@ -29,6 +29,13 @@ const std::vector<int32_t>* ModuleHost::selectionSet(int)
     return nullptr;
 }
 
+void ModuleHost::commandLineIdle() {}
+
+int ModuleHost::callExtensionExpression(CMyView&, const std::wstring&, std::wstring&)
+{
+    return 0;
+}
+
 namespace {
 
 ModuleHost g_noModules;

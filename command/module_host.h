@@ -20,6 +20,10 @@ public:
     // after its warning (-1). Any other result: not a value prefix.
     virtual int callExtensionGetVar(CMyView& view, wchar_t ch, const std::wstring& text, std::wstring& result,
                                     bool probe);
+    // An expression of a module's command prefix typed while a command
+    // waits, evaluated by that module as a value, as after its value
+    // prefix: the same answers. 0 when no module evaluates it.
+    virtual int callExtensionExpression(CMyView& view, const std::wstring& text, std::wstring& result);
     // Aliases (replacing text by their target), command prefixes and module
     // commands, in that order: 0 nothing matched, 1 finished, 2 continues,
     // -1 failed after a warning.
@@ -36,6 +40,8 @@ public:
     virtual bool isCommandPrefix(wchar_t ch);
     // The object ids of a module selection set; null when there is none.
     virtual const std::vector<int32_t>* selectionSet(int index);
+    // The user's line has been handled: lines modules sent meanwhile may run.
+    virtual void commandLineIdle();
 };
 
 // The installed host; the default knows no module.

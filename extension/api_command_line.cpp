@@ -54,12 +54,26 @@ void withCommandLine(F&& work)
     });
 }
 
+// Lines for the command line: a module thread's wait their turn, so that
+// they never run into a command the user is giving.
+template <class F>
+void runLines(F&& work)
+{
+    if (onUiThreadNow()) {
+        withCommandLine(work);
+        return;
+    }
+    ExtensionHost* host = currentExtensionHost();
+    if (host && !closingStarted())
+        host->runThreadLines([&] { withCommandLine(work); });
+}
+
 } // namespace
 
 void DoCommandLine(const wchar_t* text)
 {
     const std::wstring whole = textOf(text);
-    withCommandLine([&](const ApiTarget& t) {
+    runLines([&](const ApiTarget& t) {
         const LinesOfRunningCommand setAside(*t.host, *t.view);
         // Every blank ends a piece; two blanks give an empty piece between
         // them, which acts as Enter alone.
@@ -77,7 +91,7 @@ void DoCommandLine(const wchar_t* text)
 void SendCommand(const wchar_t* text)
 {
     const std::wstring line = textOf(text);
-    withCommandLine([&](const ApiTarget& t) {
+    runLines([&](const ApiTarget& t) {
         {
             const LinesOfRunningCommand setAside(*t.host, *t.view);
             t.line->sendCommand(line, 1);
@@ -124,7 +138,15 @@ void DisplayPromptMsg(const wchar_t* prompt)
 void DisplayMsg(const wchar_t* message)
 {
     const std::wstring text = textOf(message);
-    withCommandLine([&](const ApiTarget& t) { t.line->pendingMessage = text; });
+    if (onUiThreadNow()) {
+        withCommandLine([&](const ApiTarget& t) { t.line->addMessage(text); });
+        return;
+    }
+    // No echo follows a module thread's message: it is shown now.
+    withCommandLine([&](const ApiTarget& t) {
+        t.line->addMessage(text);
+        t.line->flushMessage();
+    });
 }
 
 void GetInputType(int& type)

@@ -61,6 +61,9 @@ void addToolbar(const QString& name, const std::vector<QImage>& cells, const TvT
             entries.push_back(std::move(entry));
         }
     }
+    // A toolbar without one button of a command would be an empty tab.
+    if (entries.empty())
+        return;
     host->context().addToolbar(name, entries);
     ++host->toolbarCount;
 }

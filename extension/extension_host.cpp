@@ -16,6 +16,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <cwctype>
 #include <dlfcn.h>
@@ -106,6 +108,7 @@ ExtensionHost::ExtensionHost(HostContext& context) : context_(context), window_(
 
 ExtensionHost::~ExtensionHost()
 {
+    releaseWaitingLines();
     if (g_current == this)
         installExtensionHost(nullptr);
 }
@@ -185,8 +188,11 @@ void ExtensionHost::loadExtensionModules(const QString& folder)
                 prefixUiEntries.emplace(commandPrefix, fn);
         }
         if (validValuePrefix(valuePrefix)) {
-            if (auto fn = lookUp<TvGetVarFn>(handle, "TarvexExtGetVarEntry"))
+            if (auto fn = lookUp<TvGetVarFn>(handle, "TarvexExtGetVarEntry")) {
                 prefixGetVarEntries.emplace(valuePrefix, fn);
+                if (validCommandPrefix(commandPrefix))
+                    expressionValueEntries.emplace(commandPrefix, fn);
+            }
         }
     }
 }
@@ -221,10 +227,7 @@ void ExtensionHost::reportFault(const std::wstring& message)
     std::wstring text = message;
     while (!text.empty() && text.back() == L'\n')
         text.pop_back();
-    const std::wstring prefix = line->echoPrefix;
-    line->echoPrefix = L"\r\n";
-    line->echoToHistory(text, false);
-    line->echoPrefix = prefix;
+    line->appendHistoryLine(text);
 }
 
 bool ExtensionHost::functionRunning(const void* function) const
@@ -265,8 +268,9 @@ void ExtensionHost::notify(const std::vector<Fn>& handlers, const wchar_t* event
             fault = L" is already running!\n";
         } else {
             CallFrame frame(runningCalls_, address(handler), 0);
-            if (!moduleCallReturned([&] { handler(args...); }))
-                fault = L" failed!\n";
+            std::wstring what;
+            if (!moduleCallReturned([&] { handler(args...); }, &what))
+                fault = withFault(L" failed!\n", what);
         }
         if (fault.empty())
             continue;
@@ -323,6 +327,7 @@ void ExtensionHost::applicationExit()
     // Calls still queued from module threads are dropped, which releases
     // those threads; a module polling for its request's answer stops too.
     QCoreApplication::removePostedEvents(window_.get());
+    releaseWaitingLines();
     markRequestHandled();
 }
 
@@ -363,6 +368,19 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
         return 0;
     if (probe)
         return 2;
+    return callValueEntry(view, found->second, text, result);
+}
+
+int ExtensionHost::callExtensionExpression(CMyView& view, const std::wstring& text, std::wstring& result)
+{
+    const auto found = text.empty() ? expressionValueEntries.end() : expressionValueEntries.find(text[0]);
+    if (found == expressionValueEntries.end())
+        return 0;
+    return callValueEntry(view, found->second, text, result);
+}
+
+int ExtensionHost::callValueEntry(CMyView& view, TvGetVarFn entry, const std::wstring& text, std::wstring& result)
+{
     int kind = 1;
     if (view.valueRequestKind == 5) {
         kind = 1;
@@ -378,7 +396,6 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
     } else {
         view.valueRequestKind = 0;
     }
-    const TvGetVarFn entry = found->second;
     if (functionRunning(address(entry))) {
         reportFault(L"Warning: Extension module getVar entry is already running!\n");
         return -1;
@@ -386,13 +403,14 @@ int ExtensionHost::callExtensionGetVar(CMyView& view, wchar_t ch, const std::wst
     std::vector<wchar_t> buffer(TvRequestMessageSize, L'\0');
     int answer = 0;
     bool returned = false;
+    std::wstring what;
     {
         CallFrame frame(runningCalls_, address(entry), 0);
-        returned = moduleCallReturned([&] { answer = entry(text.c_str(), buffer.data(), kind); });
+        returned = moduleCallReturned([&] { answer = entry(text.c_str(), buffer.data(), kind); }, &what);
     }
     buffer.back() = L'\0';
     if (!returned) {
-        reportFault(kGetVarFailed);
+        reportFault(withFault(kGetVarFailed, what));
         return -1;
     }
     if (answer == 0) {
@@ -416,12 +434,13 @@ int ExtensionHost::callPrefixEntry(CMyView& view, wchar_t ch, TvDynamicCmdFn ent
     int copy = step;
     int result = 0;
     bool returned = false;
+    std::wstring what;
     {
         CallFrame frame(runningCalls_, address(entry), id);
-        returned = moduleCallReturned([&] { result = entry(&copy); });
+        returned = moduleCallReturned([&] { result = entry(&copy); }, &what);
     }
     if (!returned) {
-        reportFault(kDefaultEntryFailed);
+        reportFault(withFault(kDefaultEntryFailed, what));
         endFailedCommand(view, id);
         return -1;
     }
@@ -459,18 +478,17 @@ int ExtensionHost::callCommand(CMyView& view, const ExtCommandEntry& entry, bool
     const int before = view.commandStep;
     int result = 0;
     bool returned = false;
+    std::wstring what;
     {
         CallFrame frame(runningCalls_, address(function), command.sequence);
         returned = moduleCallReturned(
-            [&] { result = function(&view.commandStep, static_cast<unsigned int>(command.sequence)); });
+            [&] { result = function(&view.commandStep, static_cast<unsigned int>(command.sequence)); }, &what);
     }
-    if (!returned) {
-        reportFault(failed);
+    // A command that failed ends: kept running, every later line would
+    // call it again and fail again.
+    if (!returned || result == 0) {
+        reportFault(withFault(failed, what));
         endFailedCommand(view, command.sequence);
-        return -1;
-    }
-    if (result == 0) {
-        showHostMessage(failed);
         return -1;
     }
     // Lines the command ran left a command of their own running: that one
@@ -546,12 +564,13 @@ void ExtensionHost::callUiEntry(CMyView* view, TvUiEntryFn entry, HostInputResul
     }
     int result = 0;
     bool returned = false;
+    std::wstring what;
     {
         CallFrame frame(runningCalls_, address(entry), 0);
-        returned = moduleCallReturned([&] { result = entry(&input); });
+        returned = moduleCallReturned([&] { result = entry(&input); }, &what);
     }
     if (!returned) {
-        reportFault(kDefaultEntryFailed);
+        reportFault(withFault(kDefaultEntryFailed, what));
         if (view)
             endFailedCommand(*view, input.dynamicCommandId);
         return;
@@ -592,5 +611,97 @@ void ExtensionHost::OnModuleToolbarCommand(unsigned int id)
         const std::wstring word = upperCase(extensionCommands[i].name);
         if (CCustomEdit2* line = context_.commandLine())
             line->executeLine(word);
+    }
+}
+
+// ---- Lines from module threads ------------------------------------------------
+
+struct ExtensionHost::WaitingLines {
+    std::function<void()> work;
+    std::function<void()> done;
+    std::mutex lock;
+    std::condition_variable ran;
+    bool finished = false;
+
+    void finish()
+    {
+        {
+            std::lock_guard guard(lock);
+            finished = true;
+        }
+        ran.notify_all();
+    }
+};
+
+bool ExtensionHost::lineFreeForThreads()
+{
+    CMyView* view = context_.activeView();
+    CCustomEdit2* line = context_.commandLine();
+    if (!view || !line)
+        return true; // the lines then find no command line and do nothing
+    if (view->moduleInputPending || line->expressionMode)
+        return false;
+    return view->commandId == 0 || threadCommand_;
+}
+
+void ExtensionHost::queueThreadLines(std::function<void()> work, std::function<void()> done)
+{
+    auto waiting = std::make_shared<WaitingLines>();
+    waiting->work = std::move(work);
+    waiting->done = std::move(done);
+    waitingLines_.push_back(std::move(waiting));
+    runWaitingThreadLines();
+}
+
+void ExtensionHost::runThreadLines(std::function<void()> work)
+{
+    auto waiting = std::make_shared<WaitingLines>();
+    waiting->work = std::move(work);
+    const bool queued = onUiThread([&] {
+        waitingLines_.push_back(waiting);
+        runWaitingThreadLines();
+    });
+    if (!queued)
+        return;
+    std::unique_lock lock(waiting->lock);
+    waiting->ran.wait(lock, [&] { return waiting->finished; });
+}
+
+void ExtensionHost::runWaitingThreadLines()
+{
+    if (runningWaitingLines_)
+        return;
+    runningWaitingLines_ = true;
+    while (!waitingLines_.empty() && !closingStarted() && lineFreeForThreads()) {
+        const std::shared_ptr<WaitingLines> next = waitingLines_.front();
+        waitingLines_.pop_front();
+        next->work();
+        CMyView* view = context_.activeView();
+        threadCommand_ = view && view->commandId != 0;
+        if (next->done)
+            next->done();
+        next->finish();
+    }
+    runningWaitingLines_ = false;
+}
+
+void ExtensionHost::commandLineIdle()
+{
+    CMyView* view = context_.activeView();
+    if (view && view->commandId == 0)
+        threadCommand_ = false;
+    if (waitingLines_.empty())
+        return;
+    QMetaObject::invokeMethod(window_.get(), [this] { runWaitingThreadLines(); }, Qt::QueuedConnection);
+}
+
+void ExtensionHost::releaseWaitingLines()
+{
+    std::deque<std::shared_ptr<WaitingLines>> released;
+    released.swap(waitingLines_);
+    for (const auto& waiting : released) {
+        if (waiting->done)
+            waiting->done();
+        waiting->finish();
     }
 }

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,6 +75,8 @@ public:
     std::map<wchar_t, TvDynamicCmdFn> prefixCommandEntries;
     std::map<wchar_t, TvUiEntryFn> prefixUiEntries;
     std::map<wchar_t, TvGetVarFn> prefixGetVarEntries;
+    // The value entry of the module that claimed the command prefix.
+    std::map<wchar_t, TvGetVarFn> expressionValueEntries;
     std::vector<ExtCommandEntry> extensionCommands;
     std::vector<ExtCommandEntry> extensionAliases;
     int32_t nextCommandSequence = 100000;
@@ -102,6 +106,7 @@ public:
                     const std::wstring& moduleName, void* module, uint32_t commandId);
     int callExtensionGetVar(CMyView& view, wchar_t ch, const std::wstring& text, std::wstring& result,
                             bool probe) override;
+    int callExtensionExpression(CMyView& view, const std::wstring& text, std::wstring& result) override;
     int executeExtensionCommand(CMyView& view, std::wstring& text) override;
     int continueExtensionCommand(CMyView& view, int id) override;
     void sendExtensionInput(CMyView& view, int extensionCommandId) override;
@@ -119,6 +124,19 @@ public:
     void OnModuleWtf2(std::intptr_t lParam);
     void OnModuleRequest(std::intptr_t lParam);
     void OnModuleTestMessage();
+
+    // ---- Lines from module threads ------------------------------------------------
+
+    // Runs work (lines for the command line) on the UI thread once the line is
+    // free for them: no command of the user's running, no question of a
+    // module waiting, no expression being typed. From a module thread; returns
+    // when the work has run, or at closing without running it.
+    void runThreadLines(std::function<void()> work);
+    // The same for a module's request, which is marked handled once run.
+    void queueThreadLines(std::function<void()> work, std::function<void()> done);
+    // Runs the waiting lines the line is free for now (UI thread).
+    void runWaitingThreadLines();
+    void commandLineIdle() override;
 
     // ---- Toolbars ------------------------------------------------------------------------
 
@@ -147,6 +165,7 @@ private:
     };
     class CallFrame;
 
+    int callValueEntry(CMyView& view, TvGetVarFn entry, const std::wstring& text, std::wstring& result);
     int callPrefixEntry(CMyView& view, wchar_t ch, TvDynamicCmdFn entry, int& step);
     int callCommand(CMyView& view, const ExtCommandEntry& entry, bool starting);
     bool functionRunning(const void* function) const;
@@ -157,8 +176,17 @@ private:
     template <class Fn, class... Args>
     void notify(const std::vector<Fn>& handlers, const wchar_t* event, Args... args);
 
+    struct WaitingLines;
+    bool lineFreeForThreads();
+    void releaseWaitingLines();
+
     HostContext& context_;
     std::unique_ptr<HostWindow> window_;
+    std::deque<std::shared_ptr<WaitingLines>> waitingLines_;
+    bool runningWaitingLines_ = false;
+    // The running command was left by lines of a module thread: more of
+    // its lines may go on with it.
+    bool threadCommand_ = false;
     std::vector<RunningCall> runningCalls_;
     // Event handlers fire often: each handler's fault is reported once.
     std::set<std::wstring> reportedHandlerFaults_;

@@ -44,14 +44,16 @@ void feedLine(ExtensionHost& host, HostRequest& request, CMyView& view, CCustomE
     view.moduleSubCommand = false;
 }
 
+// The module's question takes the input line; what the user had typed
+// stays after it, as the start of the answer.
 void showPromptLine(CCustomEdit2& line, const std::wstring& message)
 {
+    const std::wstring typed = line.userText();
+    line.line = line.prompt;
     line.prompt = message;
-    line.caretColumn = static_cast<int>(message.size());
     line.echoPrefix.clear();
     line.showNewPrompt();
-    line.expressionMode = false;
-    line.pendingMessage.clear();
+    line.showPromptKeeping(typed);
 }
 
 void askForInput(ExtensionHost& host, const HostRequest& request, const std::wstring& message, CMyView& view,
@@ -70,25 +72,32 @@ void askForInput(ExtensionHost& host, const HostRequest& request, const std::wst
     invalidateView(view);
 }
 
+// The result goes into the history on a line of its own; the prompt of a
+// command still waiting is shown again, with what the user is typing.
 void endPrefixCommand(const std::wstring& message, CMyView& view, CCustomEdit2& line)
 {
-    line.echoToHistory(line.line + message, false);
-    line.expressionMode = false;
+    const std::wstring typed = line.userText();
+    line.flushMessage();
+    if (!message.empty())
+        line.appendHistoryLine(message);
     view.endExtensionCommand();
     view.requestRegen();
-    if (view.commandId == 0 && view.extensionCommandId == 0) {
-        line.prompt = L"> ";
-        line.caretColumn = 2;
+    // An expression the user is continuing over lines keeps its prompt.
+    const bool continuing = !line.prompt.empty() && line.prompt[0] == L'(';
+    if (!continuing) {
+        if (view.commandId == 0 && view.extensionCommandId == 0)
+            line.prompt = L"> ";
+        line.showPromptKeeping(typed);
     }
-    line.flushMessage();
-    line.showPrompt();
     line.echoPrefix.clear();
 }
 
+// A module's message: a line of the history; the input line stays.
 void showMessageLine(const std::wstring& message, CCustomEdit2& line)
 {
-    line.pendingMessage.clear();
-    showPromptLine(line, message);
+    line.flushMessage();
+    line.appendHistoryLine(message);
+    line.lastMessage = message;
 }
 
 // The callback the named module registered; nothing for a name no module has.
@@ -102,8 +111,9 @@ void callModuleCallback(ExtensionHost& host, const std::map<std::wstring, TvCall
     if (found == entries.end())
         return;
     const TvCallbackFn function = found->second;
-    if (!moduleCallReturned([&] { function(); }))
-        host.reportFault(L"Warning: Extension module " + key + L" callback [" + callback + L"] failed!\n");
+    std::wstring what;
+    if (!moduleCallReturned([&] { function(); }, &what))
+        host.reportFault(withFault(L"Warning: Extension module " + key + L" callback [" + callback + L"] failed!\n", what));
 }
 
 } // namespace
@@ -141,15 +151,26 @@ void ExtensionHost::OnModuleWtf2(std::intptr_t lParam)
 void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
 {
     auto* request = reinterpret_cast<HostRequest*>(lParam);
+    if (request && request->action == 0) {
+        // A line fed while the user gives a command waits for its end.
+        queueThreadLines([this, request] {
+            CMyView* view = context_.activeView();
+            CCustomEdit2* line = context_.commandLine();
+            if (view && line) {
+                feedLine(*this, *request, *view, *line);
+            } else {
+                request->text[0] = L'\0';
+                answerWithoutCommand(*this);
+            }
+        }, [] { markRequestHandled(); });
+        return;
+    }
     if (request) {
         const std::wstring message = boundedText(request->message, TvRequestMessageSize);
         CMyView* view = context_.activeView();
         CCustomEdit2* line = context_.commandLine();
         if (view && line) {
             switch (request->action) {
-            case 0:
-                feedLine(*this, *request, *view, *line);
-                break;
             case 1:
                 askForInput(*this, *request, message, *view, *line);
                 break;
@@ -162,9 +183,7 @@ void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
             default:
                 break;
             }
-        } else if (request->action == 0 || request->action == 1) {
-            if (request->action == 0)
-                request->text[0] = L'\0';
+        } else if (request->action == 1) {
             answerWithoutCommand(*this);
         }
     }

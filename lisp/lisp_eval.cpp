@@ -138,8 +138,11 @@ LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& 
         if (name.kind != LispCellType::Symbol)
             continue;
         LispCell value = evaluate(form[i + 1], env, error);
+        // A value whose evaluation failed is never assigned: the error stands.
+        if (!error.empty())
+            return lispNil;
         (*env->find(name.text, error))[name.text] = value;
-        error.clear();
+        error.clear(); // only the message of a name bound here for the first time
         last = std::move(value);
     }
     return last;

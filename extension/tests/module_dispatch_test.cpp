@@ -67,9 +67,15 @@ TEST_F(ModuleDispatchTest, FailuresShowTheirMessages)
     session.type(L"broken");
     const std::vector<std::wstring> expected = {
         L"Warning: Extension module MOD.TVX doesn't have function [Bar]!\n",
-        L"Warning: Extension module MOD.TVX command [Broken] failed!\n",
     };
     EXPECT_EQ(messages, expected);
+    // A command that reports failure ends, its warning in the history; the
+    // next line is a command again.
+    EXPECT_NE(session.line.history.find(L"\r\nWarning: Extension module MOD.TVX command [Broken] failed!"),
+              std::wstring::npos);
+    EXPECT_EQ(session.view.commandId, 0);
+    session.type(L"LINE");
+    EXPECT_EQ(session.view.commandId, 4541);
 }
 
 TEST_F(ModuleDispatchTest, AliasTurnsTheLineIntoAPrefixCommand)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cwchar>
 #include <thread>
+#include <vector>
 
 void pauseWorkerTurn();
 void resumeWorkerTurn();
@@ -53,10 +54,17 @@ void postHostRequest(HostRequest& request)
     ClearThreadMsgPosted();
     if (!TvPostMessage(hostWindow, TvMsgRequest, 0, reinterpret_cast<std::intptr_t>(&request)))
         return;
+    // The answer mostly comes within microseconds: yielding then, the next
+    // line is posted before the program repaints, as a module's own lines
+    // are. A request that waits longer (behind the user's command) sleeps.
     bool handled = false;
     IsThreadMsgPosted(handled);
+    const auto yieldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
     while (!handled && !lispModuleClosing()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (std::chrono::steady_clock::now() < yieldUntil)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         IsThreadMsgPosted(handled);
     }
 }
@@ -113,9 +121,35 @@ LispCell evaluate(std::wstring_view text, LispErrorText& error)
     return lispEval(lispRead(text), &globalEnvironment, error);
 }
 
+// Every expression of the line in turn; the value of the last, or the first
+// error, is the result.
+void evaluateLine(std::wstring& text)
+{
+    const std::vector<std::wstring> tokens = lispTokenize(text);
+    std::span<const std::wstring> rest(tokens);
+    if (rest.empty()) {
+        evaluateToText(text);
+        return;
+    }
+    LispCell value;
+    while (!rest.empty()) {
+        if (rest.front() == L")") { // a stray closing parenthesis closes nothing
+            rest = rest.subspan(1);
+            continue;
+        }
+        LispErrorText error;
+        value = lispEval(lispReadFrom(rest), &globalEnvironment, error);
+        if (!error.empty()) {
+            text = std::wstring(error.view());
+            return;
+        }
+    }
+    text = lispToText(value);
+}
+
 void expressionWorker(std::wstring text)
 {
-    evaluateToText(text);
+    evaluateLine(text);
     resultRequest = HostRequest{};
     resultRequest.mode = 0;
     copyCut(resultRequest.message, TvRequestMessageSize, text);
@@ -156,7 +190,11 @@ void evaluateForDisplay(std::wstring& text, std::wstring& display, Convert conve
 
 void evaluateToPointText(std::wstring& text, std::wstring& display)
 {
-    evaluateForDisplay(text, display, [](const LispCell& value) { return lispPointText(value); });
+    // A number where a point is asked is a distance, as when typed.
+    evaluateForDisplay(text, display, [](const LispCell& value) {
+        const bool number = value.kind == LispCellType::Integer || value.kind == LispCellType::Real;
+        return number ? lispToText(value) : lispPointText(value);
+    });
 }
 
 void evaluateToSelectionSetText(std::wstring& text, std::wstring& display)

@@ -216,7 +216,17 @@ const Row rows[] = {
     {L"(FOO (SETQ Z 1))", L"nil", L";error; undefined symbol 'FOO'\n"},
     {L"Z", L"nil", L";error; undefined symbol 'Z'\n"},
     {L"('A 1)", L"nil", L";error; not a function!"},
-    {L"(BEGIN (FOO) (SETQ X 1))", L"1"},
+    // an error anywhere makes the whole expression an error: SETQ never
+    // assigns a value whose evaluation failed
+    {L"(BEGIN (FOO) (SETQ X 1))", L"nil", L";error; undefined symbol 'FOO'\n"},
+    {L"(DEFUN INNER (N) (NOT-DEFINED N))", L"INNER"},
+    {L"(DEFUN OUTER (N) (INNER N) (* N 2))", L"OUTER"},
+    {L"(OUTER 1)", L"nil", L";error; undefined symbol 'NOT-DEFINED'\n"},
+    {L"(SETQ R 7)", L"7"},
+    {L"(SETQ R (OUTER 2))", L"nil", L";error; undefined symbol 'NOT-DEFINED'\n"},
+    {L"(SETQ S 1 R (OUTER 2) U 3)", L"nil", L";error; undefined symbol 'NOT-DEFINED'\n"},
+    {L"(LIST R S)", L"(7 1)"},
+    {L"(SETQ NEW-NAME 5)", L"5"},
     {L"(BEGIN (FOO) 2)", L"2", L";error; undefined symbol 'FOO'\n"},
     {L"(BEGIN (FOO) BAR A)", L"nil", L";error; undefined symbol 'BAR'\n"},
     {L"(BEGIN)", L"nil", L";error; undefined symbol 'BEGIN'\n"},

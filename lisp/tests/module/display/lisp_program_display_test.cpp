@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "ClosingWhileGetpointWaitsEndsTheProgram",
                                            "ClosingWhileALispLoopRunsEndsTheProgram",
                                            "ALongLineAndTheLineAfterEscAtGetpointAreEvaluatedAsTyped",
-                                           "ARefusedValueLeavesLineAskingAndDrawsNothing"),
+                                           "ARefusedValueLeavesLineAskingAndDrawsNothing",
+                                           "SeveralExpressionsOnOneLineAreEvaluatedInTurn",
+                                           "AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre",
+                                           "CommandDrawsAThousandCirclesQuickly"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

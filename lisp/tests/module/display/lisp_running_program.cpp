@@ -8,6 +8,7 @@
 #include "running_program.h"
 #include "shown_drawing.h"
 
+#include "circle.h"
 #include "document.h"
 #include "object.h"
 #include "panes_command_window.h"
@@ -15,13 +16,17 @@
 #include "screen_conversion.h"
 #include "settings_store.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -272,6 +277,59 @@ TEST_F(LispInTheProgram, ARefusedValueLeavesLineAskingAndDrawsNothing)
     for (const auto& entity : shown.child->drawing.model.entities)
         lines += !entity->erased ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LispInTheProgram, SeveralExpressionsOnOneLineAreEvaluatedInTurn)
+{
+    typeInCommandWindow(QStringLiteral("(princ 1) (princ 2)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (princ 1) (princ 2)\n1\n2\n2")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(setq q (list 1 2)) (princ \"x\")"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (setq q (list 1 2)) (princ \"x\")\nx\n")) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, L"> ");
+    typeInCommandWindow(QStringLiteral("(length q)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (length q)\n2")) << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+}
+
+TEST_F(LispInTheProgram, AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre)
+{
+    typeInCommandWindow(QStringLiteral("(tv-wait 1500)"));
+    typeInCommandWindow(QStringLiteral("CIRCLE"));
+    ASSERT_NE(shown.view->extensionCommandId, 0) << "the evaluation ended too soon";
+    ASSERT_NE(shown.view->commandId, 0) << shownHistory();
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_TRUE(shows("\nnil")) << shownHistory();
+    EXPECT_EQ(commandWindow->inputLine()->text(), QStringLiteral("Specify center point: ")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("5,6"));
+    // An expression typed at the radius prompt is the radius.
+    typeInCommandWindow(QStringLiteral("(+ 2 3)"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    std::vector<std::array<double, 3>> circles;
+    for (const auto& entity : shown.child->drawing.model.entities) {
+        if (const auto* circle = dynamic_cast<const mmCircle*>(entity.get()); circle && !circle->erased)
+            circles.push_back({circle->vertices[0].x, circle->vertices[0].y, circle->radius});
+    }
+    EXPECT_EQ(circles, (std::vector<std::array<double, 3>>{{5.0, 6.0, 5.0}})) << shownHistory();
+}
+
+TEST_F(LispInTheProgram, CommandDrawsAThousandCirclesQuickly)
+{
+    QElapsedTimer clock;
+    clock.start();
+    typeInCommandWindow(QStringLiteral("(repeat 1000 (command \"CIRCLE\" '(0 0) 4))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 120000)) << shownHistory();
+    const qint64 took = clock.elapsed();
+    int circles = 0;
+    for (const auto& entity : shown.child->drawing.model.entities)
+        circles += !entity->erased && entity->typeCode == EntityTypeCircle ? 1 : 0;
+    EXPECT_EQ(circles, 1000);
+    std::printf("1000 COMMAND CIRCLEs took %lld ms\n", static_cast<long long>(took));
+    EXPECT_LT(took, 10000);
 }
 
 } // namespace
