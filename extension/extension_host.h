@@ -124,6 +124,8 @@ public:
     void OnModuleWtf2(std::intptr_t lParam);
     void OnModuleRequest(std::intptr_t lParam);
     void OnModuleTestMessage();
+    // Handles the requests a module posts right after the last one.
+    void takeFollowingRequests();
 
     // ---- Lines from module threads ------------------------------------------------
 
@@ -184,6 +186,9 @@ private:
     std::unique_ptr<HostWindow> window_;
     std::deque<std::shared_ptr<WaitingLines>> waitingLines_;
     bool runningWaitingLines_ = false;
+    // Requests handled, and whether the next ones are being taken at once.
+    unsigned requestsHandled_ = 0;
+    bool takingRequests_ = false;
     // The running command was left by lines of a module thread: more of
     // its lines may go on with it.
     bool threadCommand_ = false;

@@ -6,8 +6,13 @@
 #include "module_calls.h"
 #include "my_view.h"
 #include "text_buffers.h"
+#include "ui_thread.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <cwchar>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -127,15 +132,44 @@ void ExtensionHost::handleMessage(unsigned message, std::uintptr_t, std::intptr_
     case TvMsgCallWtf2:
         OnModuleWtf2(lParam);
         break;
-    case TvMsgRequest:
+    case TvMsgRequest: {
+        const auto* request = reinterpret_cast<const HostRequest*>(lParam);
+        const bool another = request && (request->action == 0 || request->action == 3);
         OnModuleRequest(lParam);
+        if (another)
+            takeFollowingRequests();
         break;
+    }
     case TvMsgTest:
         OnModuleTestMessage();
         break;
     default:
         break;
     }
+}
+
+// A module feeding lines posts the next request as soon as the last is
+// answered: taken at once, the lines of a Lisp program run together as a
+// module's own lines do, instead of a repaint coming between every two.
+// A short wait only, and a whole burst stays short, so the view still
+// repaints while a long program runs.
+void ExtensionHost::takeFollowingRequests()
+{
+    if (takingRequests_)
+        return;
+    takingRequests_ = true;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point burstEnd = Clock::now() + std::chrono::milliseconds(100);
+    Clock::time_point quietEnd = Clock::now() + std::chrono::milliseconds(2);
+    while (Clock::now() < quietEnd && Clock::now() < burstEnd && !closingStarted()) {
+        const unsigned before = requestsHandled_;
+        QCoreApplication::sendPostedEvents(&window(), 0);
+        if (requestsHandled_ != before)
+            quietEnd = Clock::now() + std::chrono::milliseconds(2);
+        else
+            std::this_thread::yield();
+    }
+    takingRequests_ = false;
 }
 
 void ExtensionHost::OnModuleWtf1(std::intptr_t lParam)
@@ -150,6 +184,7 @@ void ExtensionHost::OnModuleWtf2(std::intptr_t lParam)
 
 void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
 {
+    ++requestsHandled_;
     auto* request = reinterpret_cast<HostRequest*>(lParam);
     if (request && request->action == 0) {
         // A line fed while the user gives a command waits for its end.

@@ -33,6 +33,8 @@ std::span<const LispBuiltinBinding> lispCoreBuiltins()
 void buildGlobalEnvironment(std::span<const LispBuiltinBinding> hostBuiltins)
 {
     globalEnvironment[lispName(L"nil")] = lispNil;
+    // As read, nil is NIL: bound, so that (SETQ X NIL) is no error.
+    globalEnvironment[lispName(L"NIL")] = lispNil;
     globalEnvironment[lispName(L"T")] = lispTrue;
     globalEnvironment[lispName(L".")] = lispDot;
     for (const LispBuiltinBinding& builtin : coreBuiltins)

@@ -100,17 +100,19 @@ TEST_F(ModuleRequestsTest, FeedRunsTheLineAndAnswersWithTheLastMessage)
 TEST_F(ModuleRequestsTest, MessageAndEnd)
 {
     startPrefixCommand();
-    session.line.line = L"> (x)";
+    // The user is typing while the module works: the message and the result
+    // go into the history, each on a line of its own, and the typing stays.
+    session.line.line = session.line.prompt + L"LI";
     HostRequest show = make(3, 0, L"", L"Working");
     request(show);
-    EXPECT_EQ(session.line.line, L"Working");
-    EXPECT_NE(session.line.history.find(L"> (x)"), std::wstring::npos);
+    EXPECT_EQ(session.line.line, session.line.prompt + L"LI");
+    EXPECT_TRUE(session.line.history.ends_with(L"\r\nWorking"));
 
-    HostRequest end = make(2, 0, L"", L" = 3");
+    HostRequest end = make(2, 0, L"", L"3");
     request(end);
     EXPECT_EQ(session.view.extensionCommandId, 0);
-    EXPECT_EQ(session.line.line, L"> ");
-    EXPECT_NE(session.line.history.find(L"Working = 3"), std::wstring::npos);
+    EXPECT_EQ(session.line.line, L"> LI");
+    EXPECT_TRUE(session.line.history.ends_with(L"\r\nWorking\r\n3"));
 }
 
 TEST_F(ModuleRequestsTest, FeedOrPromptWithoutAPrefixCommandIsStillAnswered)
@@ -166,7 +168,7 @@ TEST_F(ModuleRequestsTest, AnswerLongerThanTheRecordIsCut)
     guard[0] = make(3, 0, L"", L"");
     std::fill(std::begin(guard[0].message), std::end(guard[0].message), L'M');
     request(guard[0]);
-    EXPECT_EQ(session.line.line, std::wstring(TvRequestMessageSize, L'M'));
+    EXPECT_TRUE(session.line.history.ends_with(L"\n" + std::wstring(TvRequestMessageSize, L'M')));
 }
 
 TEST_F(ModuleRequestsTest, TestMessageSetsTheCommandWindowText)

@@ -47,4 +47,21 @@ TEST_F(ModuleToolbarTest, ElevenToolbarsAtMost)
     EXPECT_EQ(context.toolbars[0].second[0].image.size(), QSize(16, 16));
 }
 
+TEST_F(ModuleToolbarTest, AToolbarWithoutAButtonAddsNothing)
+{
+    AddCommand(L"One", L"", L"first", L"m.tvx", nullptr, 42001);
+    TvToolbarButton unbound{0, 42999};
+    TvToolbarButton bound{0, 42001};
+    const struct {
+        TvToolbarButton* buttons;
+        int count;
+    } rows[] = {{nullptr, 3}, {&bound, 0}, {&unbound, 1}};
+    for (const auto& row : rows)
+        CreateExtensionToolbar(0u, nullptr, L"Empty", row.buttons, row.count);
+    EXPECT_TRUE(context.toolbars.empty());
+    EXPECT_EQ(host.toolbarCount, 0);
+    CreateExtensionToolbar(0u, nullptr, L"Tools", &bound, 1);
+    EXPECT_EQ(context.toolbars.size(), 1u);
+}
+
 } // namespace

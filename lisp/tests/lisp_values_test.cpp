@@ -271,7 +271,9 @@ TEST(LispGlobal, HoldsTheConstantsAndTheCoreBuiltins)
     for (const wchar_t* name : {L"nil", L"T", L"."})
         EXPECT_EQ(globalEnvironment.binding(lispName(name))->text.view(), name);
     EXPECT_EQ(globalEnvironment.binding(lispName(L"PI"))->real, 3.141592653589793);
-    EXPECT_EQ(globalEnvironment.binding(lispName(L"NIL")), nullptr);
+    // NIL as read is bound too, to the same nil.
+    ASSERT_NE(globalEnvironment.binding(lispName(L"NIL")), nullptr);
+    EXPECT_EQ(globalEnvironment.binding(lispName(L"NIL"))->text.view(), L"nil");
 }
 
 } // namespace

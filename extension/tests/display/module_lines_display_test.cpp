@@ -7,10 +7,12 @@
 #include "panes_command_window.h"
 #include "program_modules.h"
 #include "running_program.h"
+#include "settings_store.h"
 #include "shown_drawing.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <dlfcn.h>
 
@@ -44,6 +46,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_FIXTURE_MODULE_DIR "/FaultModule.tvx"), module));
         setExtensionModuleFolder(modules);
         run = std::make_unique<AppFixture>();
+        settings::writeInt("dynInput", 0);
         if (!drawingViewsUseGL())
             GTEST_SKIP() << "no GL windows on this platform";
         ASSERT_TRUE(shown.open(*run, "module_lines.dxf"));
@@ -62,7 +65,17 @@ protected:
 
     const std::wstring& history() const { return shown.frame->commandDialog->model().history; }
     std::string shownHistory() const { return QString::fromStdWString(history()).toStdString(); }
-    void enter(const char* text) { enterLine(shown.frame, shown.widget, QString::fromLatin1(text)); }
+    // Types the line into the Command Window's input line and presses Enter.
+    void enter(const char* text)
+    {
+        QLineEdit* input = shown.frame->commandDialog->inputLine();
+        shown.frame->activateWindow();
+        input->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == input; }));
+        QTest::qWait(20);
+        typeKeys(shown.frame, QString::fromLatin1(text));
+        pressKey(shown.frame, Qt::Key_Return);
+    }
 
     ScopedTempDir folder;
     QString module;
@@ -104,6 +117,7 @@ TEST_F(ModuleLinesOnScreen, ThreadLinesAndTheUsersLineBothRunWhole)
 
 TEST_F(ModuleLinesOnScreen, ThreadMessagesShowAndFailedCommandsEnd)
 {
+    const std::size_t start = history().size();
     enter("threadmessage");
     ASSERT_TRUE(waitFor([&] { return history().find(L"Said by a module thread") != std::wstring::npos; }))
         << shownHistory();
@@ -131,7 +145,7 @@ TEST_F(ModuleLinesOnScreen, ThreadMessagesShowAndFailedCommandsEnd)
         enter(typed);
     EXPECT_EQ(liveEntities(*shown.child, EntityTypeLine), 2) << shownHistory();
     EXPECT_EQ(run->messages.size(), boxes) << run->messages.join('\n').toStdString();
-    EXPECT_EQ(history().find(L"Wrong command"), std::wstring::npos) << shownHistory();
+    EXPECT_EQ(history().find(L"Wrong command", start), std::wstring::npos) << shownHistory();
     EXPECT_EQ(shown.view->commandId, 0);
 }
 

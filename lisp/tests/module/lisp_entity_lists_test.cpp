@@ -164,14 +164,15 @@ TEST_F(LispEntityListTest, PrintingShowsTheValue)
         std::wstring expression;
         std::wstring shownAndValue;
     } rows[] = {
-        {L"(princ \"hi\")", L"> (princ \"hi\")hi\"hi\""},
-        {L"(prin1 \"hi\")", L"> (prin1 \"hi\")\"hi\"\"hi\""},
-        {L"(princ (list 1 2.5 \"a\"))", L"> (princ (list 1 2.5 \"a\"))(1 2.500 a)(1 2.500 \"a\")"},
-        {L"(print 7)", L"> (print 7)\n7 7"},
+        {L"(princ \"hi\")", L"> (princ \"hi\")\nhi\n\"hi\""},
+        {L"(prin1 \"hi\")", L"> (prin1 \"hi\")\n\"hi\"\n\"hi\""},
+        {L"(princ (list 1 2.5 \"a\"))", L"> (princ (list 1 2.5 \"a\"))\n(1 2.500 a)\n(1 2.500 \"a\")"},
+        {L"(print 7)", L"> (print 7)\n7 \n7"},
         {L"(prompt '(1))", L"> (prompt '(1))\nnil"},
-        // Each line of a prompt reaches the history, also one of several.
-        {L"(prompt \"a\\nb\")", L"> (prompt \"a\\nb\")a\nbnil"},
-        {L"(list (prompt \"one\") (prompt \"\\ntwo\"))", L"one\ntwo(nil nil)"},
+        // Each line of a prompt reaches the history, also one of several;
+        // output and value each stand on lines of their own.
+        {L"(prompt \"a\\nb\")", L"> (prompt \"a\\nb\")\na\nb\nnil"},
+        {L"(list (prompt \"one\") (prompt \"\\ntwo\"))", L"\none\ntwo\n(nil nil)"},
     };
     for (const auto& row : rows) {
         session.type(row.expression);

@@ -164,6 +164,8 @@ TEST_F(LispCommandTest, NothingWaitsForAnAnswerThatCannotCome)
     session.type(L"appload");
     session.type(path);
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"ask.lsp successfully loaded."); }));
+    // The file's own question and line come and go before anything is typed.
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"REDRAW"); })) << history();
     typeAndSettle(L"(list asked done)");
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"(nil T)"); })) << history();
 }
@@ -185,8 +187,7 @@ TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
         writeFile(QStringLiteral("busy.lsp"), "(while (not (entlast)) (tv-wait 1))\n(setq done T)\n");
     session.type(L"appload");
     session.type(path);
-    // The file's first output stands on the input line while it runs.
-    ASSERT_TRUE(pumpUntil([this] { return session.line.line == L"busy.lsp successfully loaded."; }));
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
     auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
     std::wstring result(TvRequestMessageSize, L'\0');
     // No value at all, not even nil: the asking command gets nothing.

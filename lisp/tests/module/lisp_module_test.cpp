@@ -181,7 +181,7 @@ TEST_F(LispModuleTest, GetdistMeasuresBetweenTwoPoints)
     ASSERT_TRUE(pumpUntil([this] { return session.line.prompt == L"Specify second point:"; }));
     answer(1, 3, 4);
     ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; }));
-    EXPECT_EQ(lastLine(), L"> (getdist) Specify second point:5.000");
+    EXPECT_EQ(lastLine(), L"5.000");
 }
 
 TEST_F(LispModuleTest, InputBuiltinsReadTheTypedAnswer)
@@ -231,7 +231,7 @@ TEST_F(LispModuleTest, SsgetWithNothingSelectedIsNil)
     EXPECT_EQ(session.line.prompt, L"Select objects: ");
     answer(3, 0, 0);
     ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; }));
-    EXPECT_EQ(lastLine(), L"> (ssget)Select objects: nil");
+    EXPECT_EQ(lastLine(), L"nil");
 }
 
 TEST_F(LispModuleTest, SelectionSetsCountAndIndex)
