@@ -39,6 +39,15 @@ CMyView* drawingViewOf(const QWidget* widget)
     return nullptr;
 }
 
+bool insideDrawingView(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (drawingViewOf(widget))
+            return true;
+    }
+    return false;
+}
+
 void detachDrawingView(QWidget* widget)
 {
     if (auto* gl = qobject_cast<DrawingViewWidget*>(widget))
@@ -149,10 +158,15 @@ bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
     return view_->onLButtonDblClk();
 }
 
-bool DrawingViewLink::mousePressed(Qt::MouseButton button)
+bool DrawingViewLink::mousePressed(Qt::MouseButton button, QPointF position)
 {
     if (!view_ || button != Qt::LeftButton)
         return false;
+    const qreal ratio = widget_.devicePixelRatioF();
+    const QPoint at(static_cast<int>(std::lround(position.x() * ratio)),
+                    static_cast<int>(std::lround(position.y() * ratio)));
+    if (at != lastMove_)
+        mouseMoved(position);
     view_->onLButtonDown();
     if (commandBox_)
         syncCommandBox();
@@ -174,6 +188,7 @@ void DrawingViewLink::mouseMoved(QPointF position)
     const qreal ratio = widget_.devicePixelRatioF();
     const int x = static_cast<int>(std::lround(position.x() * ratio));
     const int y = static_cast<int>(std::lround(position.y() * ratio));
+    lastMove_ = QPoint(x, y);
     // Showing the command box makes the window system repeat the pointer's
     // position; only a real move closes the box.
     if (view_->commandBoxShown && x == view_->cursorPixel.x && y == view_->cursorPixel.y)
@@ -374,7 +389,7 @@ void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DrawingViewWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (!link_.mousePressed(event->button()))
+    if (!link_.mousePressed(event->button(), event->position()))
         QOpenGLWidget::mousePressEvent(event);
 }
 
@@ -468,7 +483,7 @@ void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DrawingViewStandIn::mousePressEvent(QMouseEvent* event)
 {
-    if (!link_.mousePressed(event->button()))
+    if (!link_.mousePressed(event->button(), event->position()))
         QWidget::mousePressEvent(event);
 }
 

@@ -179,6 +179,14 @@ bool DynamicInputBoxes::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease:
         return box != nullptr;
+    case QEvent::ShortcutOverride:
+        // The window's shortcuts (Ctrl+Z, Ctrl+C ...) win over the edit's
+        // own: the box's text is the view's record.
+        if (box && static_cast<QKeyEvent*>(event)->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+            event->ignore();
+            return true;
+        }
+        return false;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             view_->preTranslateLeftButtonDown();
