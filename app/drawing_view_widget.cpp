@@ -6,6 +6,7 @@
 #include "my_view.h"
 #include "navigation_events.h"
 #include "view_surface_format.h"
+#include "view_keys.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -217,6 +218,10 @@ bool DrawingViewLink::keyPressed(const QKeyEvent& event)
     const wchar_t ch = typedCharOf(event);
     if (!view_ || (code == 0 && ch == 0))
         return false;
+    // A modifier released while another widget had the keyboard never
+    // reached the view: the key's own modifiers say what is held.
+    view_->shiftDown = event.modifiers().testFlag(Qt::ShiftModifier) || code == keys::Shift;
+    view_->ctrlDown = event.modifiers().testFlag(Qt::ControlModifier) || code == keys::Ctrl;
     view_->dispatchKey(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
     syncCommandBox();
     return true;

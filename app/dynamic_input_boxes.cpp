@@ -172,6 +172,8 @@ bool DynamicInputBoxes::eventFilter(QObject* watched, QEvent* event)
         // The box edits its text through the view, so that the record
         // stays the one truth.
         const auto* key = static_cast<QKeyEvent*>(event);
+        view_->shiftDown = key->modifiers().testFlag(Qt::ShiftModifier);
+        view_->ctrlDown = key->modifiers().testFlag(Qt::ControlModifier);
         view_->dispatchKey(keyCodeOf(*key), typedCharOf(*key), key->modifiers().testFlag(Qt::ControlModifier),
                            box->controlId());
         boxesChanged();

@@ -173,7 +173,7 @@ TEST(TypedCharactersOnScreen, TypedCoordinatesGiveExactPoints)
         QTest::mouseMove(typing.shown.widget, QPoint(40, 40));
         for (const char* line : {"LINE", "10,10", "-5,3", "5<90", "@-3,-4", "@10<-45", ""})
             enterTyped(typing.shown.frame, typing.shown.widget, QString::fromLatin1(line));
-        ASSERT_EQ(typing.shown.view->commandId, 0);
+        ASSERT_EQ(typing.shown.view->commandId, 0) << QString::fromStdWString(typing.line->history).toStdString();
         CTarvexDoc* document = typing.shown.child->document();
         saveWithCtrlS(run, typing.shown.frame, typing.shown.widget, document);
         const std::string lines = ezdxfPrints(
