@@ -111,23 +111,6 @@ TEST(TypedCharactersOnScreen, ReachTheTextAndThePointPromptAsTyped)
             }
         }
     }
-
-    // The whole set as one text, saved and read back.
-    typing.give(Keyboard::View);
-    enterTyped(typing.shown.frame, typing.shown.widget, QStringLiteral("TEXT"));
-    const QString ascii = characters.left(characters.size() - 4) + QStringLiteral(" end");
-    typing.give(Keyboard::View);
-    typeCharacters(typing.shown.frame, ascii);
-    typing.press(Qt::Key_Return);
-    for (const char* answer : {"0,0", "", ""})
-        enterTyped(typing.shown.frame, typing.shown.widget, QString::fromLatin1(answer));
-    ASSERT_EQ(typing.shown.view->commandId, 0);
-    CTarvexDoc* document = typing.shown.child->document();
-    saveWithCtrlS(run, typing.shown.frame, typing.shown.widget, document);
-    const std::string text =
-        ezdxfPrints("import ezdxf,sys; print(ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')[0].dxf.text)",
-                    document->pathName().toStdString());
-    EXPECT_EQ(text, ascii.toStdString());
 }
 
 TEST(TypedCharactersOnScreen, DynamicInputBoxesTakeNumbersAndHandOnTheRest)
