@@ -14,6 +14,17 @@ bool isValueChar(wchar_t ch)
     return (ch >= L'0' && ch <= L'9') || ch == L'-' || ch == L'.';
 }
 
+// The box takes the keys: framed, white, edited; the other one rests.
+void activateBox(CDynEdit& active, CDynEdit& other)
+{
+    active.framed = true;
+    active.backgroundColour = BoxWhite;
+    active.textColour = BoxBlack;
+    active.active = true;
+    active.edited = true;
+    other.setActive(false);
+}
+
 // Printable: what a key types as text, whatever the layout.
 bool isTypedChar(wchar_t ch)
 {
@@ -80,12 +91,7 @@ void CMyView::typeIntoBoxes(wchar_t ch, const CDynEdit* focusedBox)
         dynamicDisplay->focusBox(active.controlId);
     }
     active.typed = true;
-    active.framed = true;
-    active.backgroundColour = BoxWhite;
-    active.textColour = BoxBlack;
-    active.active = true;
-    active.edited = true;
-    other.setActive(false);
+    activateBox(active, other);
     dynamicDisplay->boxesChanged();
     repaint();
 }
@@ -227,14 +233,7 @@ void CMyView::routeDynamicInputKey(int key, wchar_t ch)
 
     CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
     CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
-    auto activate = [&] {
-        active.framed = true;
-        active.backgroundColour = BoxWhite;
-        active.textColour = BoxBlack;
-        active.active = true;
-        active.edited = true;
-        other.setActive(false);
-    };
+    auto activate = [&] { activateBox(active, other); };
     switch (key) {
     case keys::Backspace:
     case keys::Delete:
