@@ -68,6 +68,12 @@ bool CommandBoxWidget::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab)
         return true; // the focus stays in the box
+    // The window's shortcuts win over the edit's own.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+        event->ignore();
+        return true;
+    }
     return QLineEdit::event(event);
 }
 

@@ -6,6 +6,7 @@
 #include "my_view.h"
 #include "navigation_events.h"
 #include "view_surface_format.h"
+#include "view_keys.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -37,6 +38,15 @@ CMyView* drawingViewOf(const QWidget* widget)
     if (auto* standIn = qobject_cast<const DrawingViewStandIn*>(widget))
         return const_cast<DrawingViewStandIn*>(standIn)->link().view();
     return nullptr;
+}
+
+bool insideDrawingView(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (drawingViewOf(widget))
+            return true;
+    }
+    return false;
 }
 
 void detachDrawingView(QWidget* widget)
@@ -149,10 +159,15 @@ bool DrawingViewLink::mouseDoubleClicked(Qt::MouseButton button)
     return view_->onLButtonDblClk();
 }
 
-bool DrawingViewLink::mousePressed(Qt::MouseButton button)
+bool DrawingViewLink::mousePressed(Qt::MouseButton button, QPointF position)
 {
     if (!view_ || button != Qt::LeftButton)
         return false;
+    const qreal ratio = widget_.devicePixelRatioF();
+    const QPoint at(static_cast<int>(std::lround(position.x() * ratio)),
+                    static_cast<int>(std::lround(position.y() * ratio)));
+    if (at != lastMove_)
+        mouseMoved(position);
     view_->onLButtonDown();
     if (commandBox_)
         syncCommandBox();
@@ -174,6 +189,7 @@ void DrawingViewLink::mouseMoved(QPointF position)
     const qreal ratio = widget_.devicePixelRatioF();
     const int x = static_cast<int>(std::lround(position.x() * ratio));
     const int y = static_cast<int>(std::lround(position.y() * ratio));
+    lastMove_ = QPoint(x, y);
     // Showing the command box makes the window system repeat the pointer's
     // position; only a real move closes the box.
     if (view_->commandBoxShown && x == view_->cursorPixel.x && y == view_->cursorPixel.y)
@@ -202,6 +218,10 @@ bool DrawingViewLink::keyPressed(const QKeyEvent& event)
     const wchar_t ch = typedCharOf(event);
     if (!view_ || (code == 0 && ch == 0))
         return false;
+    // A modifier released while another widget had the keyboard never
+    // reached the view: the key's own modifiers say what is held.
+    view_->shiftDown = event.modifiers().testFlag(Qt::ShiftModifier) || code == keys::Shift;
+    view_->ctrlDown = event.modifiers().testFlag(Qt::ControlModifier) || code == keys::Ctrl;
     view_->dispatchKey(code, ch, event.modifiers().testFlag(Qt::ControlModifier));
     syncCommandBox();
     return true;
@@ -374,7 +394,7 @@ void DrawingViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DrawingViewWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (!link_.mousePressed(event->button()))
+    if (!link_.mousePressed(event->button(), event->position()))
         QOpenGLWidget::mousePressEvent(event);
 }
 
@@ -468,7 +488,7 @@ void DrawingViewStandIn::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DrawingViewStandIn::mousePressEvent(QMouseEvent* event)
 {
-    if (!link_.mousePressed(event->button()))
+    if (!link_.mousePressed(event->button(), event->position()))
         QWidget::mousePressEvent(event);
 }
 

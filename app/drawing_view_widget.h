@@ -27,6 +27,10 @@ QWidget* createDrawingViewWidget(CMyView* view, QWidget* parent = nullptr);
 // other widget and after detaching.
 CMyView* drawingViewOf(const QWidget* widget);
 
+// True for a drawing view's widget and its children (the dynamic-input
+// boxes, the floating command box).
+bool insideDrawingView(const QWidget* widget);
+
 // Releases the view's GL objects (with the widget's context current when it
 // has one), unhooks the view from the widget and the widget from the view.
 // The owner calls it before destroying the view.
@@ -71,7 +75,9 @@ public:
     bool mouseDoubleClicked(Qt::MouseButton button);
     // The left button went down or up; other buttons are not the link's.
     // A double click's second press arrives as mouseDoubleClicked only.
-    bool mousePressed(Qt::MouseButton button);
+    // A press where no move was seen first is such a move first: the click
+    // takes the point under it.
+    bool mousePressed(Qt::MouseButton button, QPointF position);
     bool mouseReleased(Qt::MouseButton button);
     // The mouse moved to the widget position (logical pixels).
     void mouseMoved(QPointF position);
@@ -99,6 +105,7 @@ private:
     CMyView* view_;
     ViewTimers timers_;
     CommandBoxWidget* commandBox_ = nullptr; // a child of the widget
+    QPoint lastMove_{-1, -1};                 // device pixels of the last move seen
 };
 
 // The GL view of one tab. Qt makes the widget's context current around

@@ -172,6 +172,8 @@ bool DynamicInputBoxes::eventFilter(QObject* watched, QEvent* event)
         // The box edits its text through the view, so that the record
         // stays the one truth.
         const auto* key = static_cast<QKeyEvent*>(event);
+        view_->shiftDown = key->modifiers().testFlag(Qt::ShiftModifier);
+        view_->ctrlDown = key->modifiers().testFlag(Qt::ControlModifier);
         view_->dispatchKey(keyCodeOf(*key), typedCharOf(*key), key->modifiers().testFlag(Qt::ControlModifier),
                            box->controlId());
         boxesChanged();
@@ -179,6 +181,14 @@ bool DynamicInputBoxes::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease:
         return box != nullptr;
+    case QEvent::ShortcutOverride:
+        // The window's shortcuts (Ctrl+Z, Ctrl+C ...) win over the edit's
+        // own: the box's text is the view's record.
+        if (box && static_cast<QKeyEvent*>(event)->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+            event->ignore();
+            return true;
+        }
+        return false;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             view_->preTranslateLeftButtonDown();

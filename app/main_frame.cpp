@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "command_output_impl.h"
 #include "document.h"
+#include "drawing_view_widget.h"
 #include "frame_services.h"
 #include "gl_extension.h"
 #include "my_view.h"
@@ -24,10 +25,12 @@
 #include "selection_set.h"
 #include "status_bar.h"
 #include "tarvex_app.h"
+#include "view_keys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -309,40 +312,65 @@ void CMainFrame::createShortcuts()
 
 void CMainFrame::installEditShortcuts()
 {
-    // Redo answers Ctrl+Y as well as Ctrl+Shift+Z, whatever the desktop's
-    // own binding is.
+    // Each key is spelled out: a desktop's own bindings may have none for
+    // Save As, and Redo answers Ctrl+Y as well as Ctrl+Shift+Z.
     const std::pair<QList<QKeySequence>, int> keys[] = {
-        {{QKeySequence(QKeySequence::SaveAs)}, RibbonIds::FileSaveAs},
-        {{QKeySequence(QKeySequence::Undo)}, RibbonIds::EditUndo},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, RibbonIds::FileSaveAs},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Z)}, RibbonIds::EditUndo},
         {{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RibbonIds::EditRedo},
-        {{QKeySequence(QKeySequence::Cut)}, RibbonIds::EditCut},
-        {{QKeySequence(QKeySequence::Copy)}, RibbonIds::EditCopy},
-        {{QKeySequence(QKeySequence::Paste)}, RibbonIds::EditPaste},
+        {{QKeySequence(Qt::CTRL | Qt::Key_X)}, RibbonIds::EditCut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_C)}, RibbonIds::EditCopy},
+        {{QKeySequence(Qt::CTRL | Qt::Key_V)}, RibbonIds::EditPaste},
     };
     for (const auto& [key, id] : keys) {
         auto* action = new QAction(this);
         action->setShortcuts(key);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, id = id] {
-            // A text field keeps its own editing keys. The command line's
-            // text is its model's, which has no undo of its own: there only
-            // the clipboard keys stay with the text.
-            QWidget* focus = QApplication::focusWidget();
-            const bool clipboard =
-                id == RibbonIds::EditCut || id == RibbonIds::EditCopy || id == RibbonIds::EditPaste;
-            const bool commandLine =
-                commandDialog && (focus == commandDialog->inputLine() || focus == commandDialog->history());
-            if ((clipboard || !commandLine) && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-                                 qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
-                return;
-            if (id == RibbonIds::EditUndo && !commandEnabled(id))
-                return;
-            if (id == RibbonIds::EditRedo && !commandEnabled(id))
-                return;
-            OnCommand(id);
-        });
+        connect(action, &QAction::triggered, this, [this, id = id] { onEditShortcut(id); });
         addAction(action);
     }
+}
+
+void CMainFrame::onEditShortcut(int id)
+{
+    // A text field keeps its own editing keys. The command line's text is
+    // its model's, which has no undo of its own: there only the clipboard
+    // keys stay with the text. The view's own boxes are the view's.
+    QWidget* focus = QApplication::focusWidget();
+    const bool clipboard = id == RibbonIds::EditCut || id == RibbonIds::EditCopy || id == RibbonIds::EditPaste;
+    const bool commandLine = commandDialog && (focus == commandDialog->inputLine() || focus == commandDialog->history());
+    const bool textField = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                           qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+    if (textField && !insideDrawingView(focus) && (clipboard || !commandLine))
+        return;
+    if (id == RibbonIds::FileSaveAs) {
+        OnCommand(id);
+        return;
+    }
+    CChildFrame* child = activeMdiChild();
+    CMyView* view = child ? child->activeView : nullptr;
+    const bool commandRuns = view && (view->commandId != 0 || view->extensionCommandId != 0);
+    if (commandRuns && id == RibbonIds::EditPaste) {
+        // A running command takes text: the clipboard's text is typed.
+        if (commandDialog) {
+            attachCommandLine(view);
+            for (QChar c : QGuiApplication::clipboard()->text())
+                commandDialog->model().appendChar(c.unicode(), false);
+        }
+        return;
+    }
+    if (commandRuns && commandDialog) {
+        // The shortcut's command word is never input to the running
+        // command: that command ends first, as Esc ends it.
+        attachCommandLine(view);
+        for (int tries = 0; tries < 3 && (view->commandId != 0 || view->extensionCommandId != 0); ++tries)
+            commandDialog->model().onKeyDown(keys::Esc);
+        if (view->commandId != 0 || view->extensionCommandId != 0)
+            return;
+    }
+    if ((id == RibbonIds::EditUndo || id == RibbonIds::EditRedo) && !commandEnabled(id))
+        return;
+    OnCommand(id);
 }
 
 void CMainFrame::createDockingPanes()

@@ -234,6 +234,8 @@ private:
     void onFileSave();
     void onFileSaveAs();
     void installEditShortcuts();
+    // Ctrl+Z, Ctrl+C ... pressed anywhere in the window.
+    void onEditShortcut(int id);
     void firstRegenTick();
     void toggleStatus(int id);
     void toggleSnapMode(int bit);

@@ -4,6 +4,7 @@
 #include "application_menu.h"
 #include "layer_combo.h"
 #include "linetype_combo.h"
+#include "panes_command_window.h"
 #include "ribbon.h"
 #include "tarvex_app.h"
 #include "visual_style.h"
@@ -39,6 +40,14 @@ bool CMainFrame::createRibbon()
     ribbonBar->setPaintHooks(&ribbonLook());
     setMenuWidget(ribbonBar);
 
+    // A closed list leaves the keyboard with the command line, not with the
+    // box, where typed words would pick layers by their first letters.
+    auto giveKeyboardBack = [this] {
+        if (commandDialog)
+            commandDialog->inputLine()->setFocus(Qt::OtherFocusReason);
+    };
+    connect(layerCombo, &CExtRibbonComboBox::listClosed, this, giveKeyboardBack);
+    connect(lineTypeCombo, &CLTypeRibbonComboBox::listClosed, this, giveKeyboardBack);
     connect(ribbonBar, &TarvexRibbon::commandTriggered, this, &CMainFrame::OnCommand);
     connect(applicationButton, &ApplicationMenu::commandTriggered, this, &CMainFrame::OnCommand);
     connect(applicationButton, &ApplicationMenu::recentChosen, this, [](const QString& path) {

@@ -534,6 +534,10 @@ void CCustomEdit2::escape()
     if (id == 0 && v.extensionCommandId == 0) {
         if (continuing)
             cancelCommand();
+        // What was typed or recalled goes with the Esc.
+        line = prompt;
+        caretColumn = static_cast<int>(prompt.size());
+        changed();
         v.clearSelectionAndInput(true);
         v.selectionWindowOpen = false;
         if (v.host)

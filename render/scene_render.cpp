@@ -210,8 +210,10 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         mmObject* entity = pointer.get();
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
             continue;
-        // The running command shows its own copy of an entity it edits.
-        if (pass.skipTemporaryTwin && pass.temporary && !entity->selected && entity->id == pass.temporary->id)
+        // The running command draws its own entity over the scene. Only that
+        // entity itself is left out: a preview made outside the drawing (a
+        // rectangle, a hatch) may carry the id of an entity of the drawing.
+        if (pass.skipTemporaryTwin && entity == pass.temporary && !entity->selected)
             continue;
         if (SolidLineBatch::accepts(*entity)) {
             if (entity->color != lastRgb) {

@@ -285,6 +285,9 @@ public:
     // The snap pass at cursorPixel over the space worked on; the result
     // stays in snapInfo (kind 0 and entity -1 for none) until the next pass.
     void runSnapPass();
+    // A move without a snap pass: no snap point and no hot grip are left
+    // from an earlier pass.
+    void dropSnapResult();
     // Pixels per view unit of the space worked on.
     double workingScale();
     // Forgets the acquired tracking points, the candidates and the hover
@@ -430,10 +433,14 @@ public:
     // that control id. The boxes' filter sees it first, then the view's key
     // handlers or the box's own editing.
     void dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId = 0);
-    // The filter's rules for a key going down and for the character it
-    // types; true when the key or character was used up.
+    // The filter's rules for a key going down; true when it was used up.
     bool preTranslateKeyDown(int key);
-    bool preTranslateChar(wchar_t ch);
+    // LINE, PLINE and 3DPOLY with a point given: the boxes take the typed
+    // characters. A value character goes into the active box; any other
+    // hands the boxes' text and the character to the command line.
+    bool boxesTakeTyping() const;
+    void typeIntoBoxes(wchar_t ch, const CDynEdit* focusedBox);
+    void handValuesToCommandLine(wchar_t ch);
     // A left button press over the view or a box: the boxes start afresh.
     void preTranslateLeftButtonDown();
     // LINE, PLINE and 3DPOLY: a key the view's key-down handler gives the boxes.

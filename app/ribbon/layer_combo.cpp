@@ -120,6 +120,12 @@ void CExtRibbonComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+void CExtRibbonComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit listClosed();
+}
+
 void CExtRibbonComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);

@@ -46,6 +46,11 @@ public:
     int currentRow() const { return current_; }
 
     void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The list closed, picked from or not: the keyboard goes back.
+    void listClosed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -169,6 +169,12 @@ void CLTypeRibbonComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+void CLTypeRibbonComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit listClosed();
+}
+
 void CLTypeRibbonComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);

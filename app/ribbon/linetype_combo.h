@@ -104,6 +104,11 @@ public:
     void onSelectItem(int n);
 
     void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The list closed, picked from or not: the keyboard goes back.
+    void listClosed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -117,13 +117,15 @@ void CDynEdit::placeDistance(int x1, int y1, int x2, int y2, double value, int c
     if (locked)
         width += PadlockWidth;
 
-    if (!locked) {
+    // A value being typed stays as typed; a shown value is replaced whole
+    // by the first key.
+    if (!locked && !edited) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.3f", value);
         text = widen(buffer);
+        if (active)
+            textSelected = true;
     }
-    if (active || edited)
-        textSelected = true;
 
     moveClamped(centreX - width / 2, centreY - height / 2, width, clientWidth, clientHeight);
     formatRect = {3, 2, textWidth - 3, height - 2};
@@ -152,13 +154,13 @@ void CDynEdit::placeAngle(int x1, int y1, int x2, int y2, int clientWidth, int c
     const double centreX = x2 + length * std::cos(a / 2.0);
     const double centreY = y2 + length * std::sin(a / 2.0);
 
-    if (!locked) {
+    if (!locked && !edited) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(degrees));
         text = widen(buffer) + L"\u00B0";
+        if (active)
+            textSelected = true;
     }
-    if (active || edited)
-        textSelected = true;
 
     moveClamped(centreX - width / 2, centreY - height / 2, width, clientWidth, clientHeight);
     formatRect = {3, 2, textWidth - 2, height - 2};

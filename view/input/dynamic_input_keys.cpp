@@ -8,32 +8,112 @@
 
 namespace {
 
-constexpr int LowestValueKey = 45;  // the Insert key's code, taken as "-"
-constexpr int HighestValueKey = 57; // the digit 9
+// The characters a distance or an angle is typed with.
+bool isValueChar(wchar_t ch)
+{
+    return (ch >= L'0' && ch <= L'9') || ch == L'-' || ch == L'.';
+}
+
+// The box takes the keys: framed, white, edited; the other one rests.
+void activateBox(CDynEdit& active, CDynEdit& other)
+{
+    active.framed = true;
+    active.backgroundColour = BoxWhite;
+    active.textColour = BoxBlack;
+    active.active = true;
+    active.edited = true;
+    other.setActive(false);
+}
+
+// Printable: what a key types as text, whatever the layout.
+bool isTypedChar(wchar_t ch)
+{
+    return ch >= 0x20 && ch != 0x7f;
+}
 
 } // namespace
 
 void CMyView::dispatchKey(int key, wchar_t ch, bool ctrlHeld, int boxId)
 {
+    // A box keeps the keyboard only while it takes command input; past
+    // that its keys are the view's.
+    const bool boxesTake = boxesTakeTyping();
+    CDynEdit* box = !boxesTake ? nullptr : boxId == DistanceBoxId ? &distanceBox : boxId == AngleBoxId ? &angleBox : nullptr;
+    // Typed characters are routed by what they type, not by their key:
+    // layouts put "-", "<" or "@" on different keys, some behind Shift.
+    if (!ctrlHeld && isTypedChar(ch) && boxesTake) {
+        typeIntoBoxes(ch, box);
+        return;
+    }
     if (preTranslateKeyDown(key))
         return;
-    CDynEdit* box = boxId == DistanceBoxId ? &distanceBox : boxId == AngleBoxId ? &angleBox : nullptr;
     if (!box) {
         OnKeyDown(key, ch, ctrlHeld);
     } else if (key == keys::Delete) {
         box->deleteKey();
     } else if (key == keys::Backspace) {
         box->typeChar(8);
-    }
-    if (ch == 0 || preTranslateChar(ch))
-        return;
-    if (!box) {
-        if (keyUnhandled)
-            OnChar(ch);
-    } else if (ch >= 32) {
-        box->typeChar(ch);
         dynamicDisplay->boxesChanged();
     }
+    if (!box && ch != 0 && keyUnhandled)
+        OnChar(ch);
+}
+
+bool CMyView::boxesTakeTyping() const
+{
+    const AppState& state = appState();
+    return state.dynInputOn && takesDynamicInput(commandId) && inputMode != 2 &&
+           (commandStep == 1 || commandStep == 2) && state.tempPointIndex >= 1 && distanceBox.framed &&
+           angleBox.framed;
+}
+
+void CMyView::typeIntoBoxes(wchar_t ch, const CDynEdit* focusedBox)
+{
+    if (ch == L' ') {
+        // Space enters the values as Enter does, as on the command line.
+        if (!preTranslateKeyDown(keys::Enter))
+            routeDynamicInputKey(keys::Enter, 0);
+        return;
+    }
+    keyUnhandled = false;
+    if (!isValueChar(ch)) {
+        handValuesToCommandLine(ch);
+        return;
+    }
+    CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
+    CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
+    if (focusedBox == &active) {
+        active.typeChar(ch);
+    } else {
+        // The first character replaces what the box showed.
+        active.text.assign(1, ch);
+        active.textSelected = false;
+        dynamicDisplay->focusBox(active.controlId);
+    }
+    active.typed = true;
+    activateBox(active, other);
+    dynamicDisplay->boxesChanged();
+    repaint();
+}
+
+void CMyView::handValuesToCommandLine(wchar_t ch)
+{
+    // What the boxes hold goes first, so the line reads as typed: "5" in
+    // the distance box and "<" give "5<".
+    std::wstring text;
+    if (distanceBox.edited)
+        text = distanceBox.text;
+    else if (angleBox.edited)
+        text = distanceBox.text + L"," + angleBox.text;
+    text += ch;
+    viewHasFocus = false;
+    keyUnhandled = false;
+    if (commandWindow) {
+        for (wchar_t c : text)
+            commandWindow->appendChar(c, false);
+    }
+    suppressNextChar = false;
+    shortDynamicReset();
 }
 
 bool CMyView::dynamicInputFilterApplies() const
@@ -88,7 +168,7 @@ bool CMyView::preTranslateKeyDown(int key)
             endFigureFromBoxes();
         return true;
     }
-    if (key >= LowestValueKey && key <= HighestValueKey) {
+    if (key == keys::Delete) {
         dynamicDisplay->focusBox(active.controlId);
         active.typed = true;
         active.setActive(true);
@@ -116,30 +196,6 @@ bool CMyView::preTranslateKeyDown(int key)
         return true;
     }
     return false;
-}
-
-bool CMyView::preTranslateChar(wchar_t ch)
-{
-    if ((ch != L',' && ch != L'@') || !dynamicInputFilterApplies())
-        return false;
-    std::wstring text;
-    if (distanceBox.edited)
-        text = distanceBox.text + L",";
-    else if (angleBox.edited)
-        text = distanceBox.text + L"," + angleBox.text + L",";
-    else if (ch == L'@')
-        text = L"@"; // the start of a point relative to the last one
-    viewHasFocus = false;
-    keyUnhandled = false;
-    if (commandWindow) {
-        for (wchar_t c : text)
-            commandWindow->appendChar(c, false);
-        if (text.empty())
-            commandWindow->appendChar(0, true); // the focus alone
-    }
-    suppressNextChar = false;
-    shortDynamicReset();
-    return true;
 }
 
 void CMyView::preTranslateLeftButtonDown()
@@ -177,14 +233,7 @@ void CMyView::routeDynamicInputKey(int key, wchar_t ch)
 
     CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
     CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
-    auto activate = [&] {
-        active.framed = true;
-        active.backgroundColour = BoxWhite;
-        active.textColour = BoxBlack;
-        active.active = true;
-        active.edited = true;
-        other.setActive(false);
-    };
+    auto activate = [&] { activateBox(active, other); };
     switch (key) {
     case keys::Backspace:
     case keys::Delete:
@@ -227,13 +276,7 @@ void CMyView::routeDynamicInputKey(int key, wchar_t ch)
         forward(key, ch);
         break;
     default:
-        if (key == LowestValueKey || (key > keys::Delete && key <= HighestValueKey)) {
-            // The key code itself is the character: 45 "-", 47 "/", digits.
-            active.text.assign(1, static_cast<wchar_t>(key));
-            dynamicDisplay->focusBox(active.controlId);
-            active.textSelected = false;
-            activate();
-        }
+        // Typed characters never get here (typeIntoBoxes has them).
         keyUnhandled = false;
         break;
     }

@@ -65,6 +65,8 @@ void CMyView::onMouseMove(int x, int y)
         updateDynamicInput();
         if (snapPassAllowed())
             runSnapPass();
+        else if (!leftButtonDown)
+            dropSnapResult();
         updateGripDynamicInput();
         double l = cursorPoint.x, h = cursorPoint.y, z = 0.0;
         placeCursorAndPickPoint(x, y, l, h, z);
@@ -164,6 +166,14 @@ void CMyView::takeFocusOnEnter()
     window->takeFocus();
     commandBoxShown = false;
     viewHasFocus = true;
+}
+
+void CMyView::dropSnapResult()
+{
+    // A marker or hot grip left from before (a snap found while the last
+    // command ran) would hold the cursor and the pick on its point.
+    releaseHotGrip();
+    appState().snapMarker = false;
 }
 
 void CMyView::dropHover()

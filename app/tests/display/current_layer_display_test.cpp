@@ -166,8 +166,14 @@ TEST_F(CurrentLayerOnScreen, TheLayerBoxIsOpenAtCommonWidthsAndAPickSetsTheLayer
     EXPECT_EQ(drawing->currentLayer, layerNamed(L"WALLS"));
     EXPECT_EQ(comboText(), QStringLiteral("WALLS"));
 
-    // The next line goes there.
-    for (const char* line : {"LINE", "0,-50", "100,-50", ""})
+    // The keyboard is the command line's again: the next line, typed at
+    // once, goes there and never to the box.
+    EXPECT_EQ(frame->focusWidget(), frame->commandDialog->inputLine());
+    typeKeys(frame, QStringLiteral("LINE"));
+    pressKey(frame, Qt::Key_Return);
+    EXPECT_EQ(shown.view->commandId, 4541);
+    EXPECT_EQ(drawing->currentLayer, layerNamed(L"WALLS"));
+    for (const char* line : {"0,-50", "100,-50", ""})
         enterLine(frame, shown.widget, QString::fromLatin1(line));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; }));
     const mmObject* drawn = newestEntity();

@@ -66,22 +66,30 @@ TEST(HoverOnScreen, TheHighlightGoesWhenACommandStarts)
     const QPoint from = mouse.pixelOf(10.0, 6.0);
     const QPoint to = mouse.pixelOf(90.0, 54.0);
     const QPoint rest = mouse.pixelOf(50.0, 30.0);
-    ASSERT_TRUE(mouse.moveTo(rest));
-    ASSERT_TRUE(waitFor([&] { return view->hoverId >= 0 && !view->sceneDirty; }));
     const qreal ratio = shown.widget->devicePixelRatioF();
     const auto grabLook = [&] {
         const QImage picture = shown.widget->grabFramebuffer();
         return lookAlong(picture, from * ratio, to * ratio, rest * ratio);
     };
-    const LineLook hovered = grabLook();
-    ASSERT_GT(hovered.light, 20) << "no hover highlight to start from";
+    // Commands that draw a preview and commands that only ask.
+    for (const char* command : {"LINE", "RECTANGLE", "HATCH"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(mouse.moveTo(rest + QPoint(0, 80)));
+        ASSERT_TRUE(mouse.moveTo(rest));
+        ASSERT_TRUE(waitFor([&] { return view->hoverId >= 0 && !view->sceneDirty; }));
+        const LineLook hovered = grabLook();
+        ASSERT_GT(hovered.light, 20) << "no hover highlight to start from";
 
-    mouse.enter(QStringLiteral("LINE"));
-    ASSERT_NE(view->commandId, 0);
-    ASSERT_TRUE(waitFor([&] { return !view->sceneDirty; }));
-    const LineLook during = grabLook();
-    EXPECT_EQ(during.light, 0);
-    EXPECT_GT(during.red, 20);
+        mouse.enter(QString::fromLatin1(command));
+        ASSERT_NE(view->commandId, 0);
+        ASSERT_TRUE(waitFor([&] { return !view->sceneDirty; }));
+        const LineLook during = grabLook();
+        EXPECT_EQ(during.light, 0);
+        EXPECT_GT(during.red, 20);
+        QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return view->commandId == 0; }));
+    }
 }
 
 } // namespace
