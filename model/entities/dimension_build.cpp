@@ -521,8 +521,8 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     const Vector3D e2 = towardsP1 ? p1 : p0;
     const double r2 = (e2 - c).length();
 
-    // The pair of directions whose angle (below 180) holds the text point.
-    const double tau = directionOf(p6 - c);
+    // The pair of directions whose angle (below 180) holds the arc point.
+    const double tau = directionOf(p3 - c);
     static constexpr double Signs[4][2] = {{-1.0, -1.0}, {-1.0, 1.0}, {1.0, -1.0}, {1.0, 1.0}};
     double s1 = 1.0;
     double s2 = 1.0;
@@ -544,6 +544,14 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     }
     d1 = d1 * s1;
     d2 = d2 * s2;
+
+    // A text point the user did not place and that lies outside the angle
+    // (a file may leave it at the origin) goes to the middle of the arc.
+    const Vector3D middle = unit(unit(d1) + unit(d2));
+    if (!userTextPosition && dot(unit(p6 - c), middle) < dot(unit(d1), middle) && middle.length() > 0.0) {
+        P6 = frame.out(c + middle * rho);
+        textPositionKept = false;
+    }
 
     const Vector3D a1 = c + unit(d1) * rho;
     const Vector3D a2 = c + unit(d2) * rho;
