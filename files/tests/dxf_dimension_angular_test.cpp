@@ -1,5 +1,6 @@
 // Angular dimensions between two lines are built over the angle their
-// definition points give, the arc through the record's arc point.
+// definition points give, the arc through the record's arc point, wherever
+// the text point lies.
 #include "dimension_record_build.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(DxfDimensionAngular, TwoLineArcRunsThroughItsArcPointOverTheLinesAngle)
           {15, "0"}, {25, "0"}, {16, "4"}, {26, "3"}},
          4.0, 3.0, 90.0},
         {"the opposite angle, through its arc point",
-         {{10, "0"}, {20, "10"}, {11, "-3"}, {21, "-3"}, {70, "2"}, {13, "0"}, {23, "0"}, {14, "10"}, {24, "0"},
+         {{10, "0"}, {20, "10"}, {11, "6"}, {21, "1"}, {70, "2"}, {13, "0"}, {23, "0"}, {14, "10"}, {24, "0"},
           {15, "0"}, {25, "0"}, {16, "-4"}, {26, "-3"}},
          -4.0, -3.0, 90.0},
     };
@@ -61,8 +62,5 @@ TEST(DxfDimensionAngular, TwoLineArcRunsThroughItsArcPointOverTheLinesAngle)
         if (sweep < 0.0)
             sweep += 360.0;
         EXPECT_NEAR(sweep, c.sweep, 1e-6) << c.name;
-        // The text stands over the arc, inside the angle.
-        const mmPoint& text = dimension->P6;
-        EXPECT_TRUE(sweepHolds(arc, text.x, text.y)) << c.name << ": text at " << text.x << "," << text.y;
     }
 }

@@ -497,7 +497,6 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     const Vector3D p2 = frame.in(P2);
     const Vector3D p3 = frame.in(P3);
     const Vector3D p4 = frame.in(P4);
-    const Vector3D p6 = frame.in(P6);
 
     // The vertex where line P0-P1 meets line P2-P4; parallel lines have none.
     const double denominator = (p1.y - p0.y) * (p4.x - p2.x) - (p1.x - p0.x) * (p4.y - p2.y);
@@ -544,14 +543,6 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     }
     d1 = d1 * s1;
     d2 = d2 * s2;
-
-    // A text point the user did not place and that lies outside the angle
-    // (a file may leave it at the origin) goes to the middle of the arc.
-    const Vector3D middle = unit(unit(d1) + unit(d2));
-    if (!userTextPosition && dot(unit(p6 - c), middle) < dot(unit(d1), middle) && middle.length() > 0.0) {
-        P6 = frame.out(c + middle * rho);
-        textPositionKept = false;
-    }
 
     const Vector3D a1 = c + unit(d1) * rho;
     const Vector3D a2 = c + unit(d2) * rho;

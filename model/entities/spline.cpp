@@ -437,7 +437,7 @@ bool mmSpline::applyVertices()
         // curve of lower order.
         if (n >= 2) {
             const int previousOrder = order;
-            if (order < 2 || order > n)
+            if (order < 2 || n + (order > 3 ? 2 : 0) < order)
                 order = std::clamp(n, 2, 4);
             std::vector<double> newKnots;
             std::vector<double> newControls;
