@@ -71,17 +71,19 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
 }
 
 // The three-point arc through vertices 1 to 3; vertex 0 holds the centre.
-void fitThreePointArc(CommandContext& ctx, mmArc& arc)
+bool fitThreePointArc(CommandContext& ctx, mmArc& arc)
 {
     if (arc.vertices.count < 4)
-        return;
+        return false;
     const mmPoint offset = drawingOffset(ctx.view);
     const mmPoint& a = arc.vertices[1];
     const mmPoint& b = arc.vertices[2];
     const mmPoint& c = arc.vertices[3];
-    arc.setFrom3Points(a.x - offset.x, a.y - offset.y, b.x - offset.x, b.y - offset.y, c.x - offset.x,
-                       c.y - offset.y, offset.x, offset.y);
+    if (!arc.setFrom3Points(a.x - offset.x, a.y - offset.y, b.x - offset.x, b.y - offset.y, c.x - offset.x,
+                            c.y - offset.y, offset.x, offset.y))
+        return false;
     arc.updateGrips();
+    return true;
 }
 
 // A typed angle of the centre form; the arc is rebuilt.
@@ -143,8 +145,18 @@ void arcStep(CommandContext& ctx, std::wstring& text, bool picked)
         }
         if (typedPoint)
             view.addCommandPoint(point.x, point.y, point.z);
-        if (picked || typedPoint)
-            fitThreePointArc(ctx, *arc);
+        if ((picked || typedPoint) && !fitThreePointArc(ctx, *arc)) {
+            // No arc passes through three points on one line: the end point
+            // is asked again.
+            if (arc->vertices.count > 3) {
+                appState().tempPointIndex -= arc->vertices.count - 3;
+                arc->vertices.removeAt(3, arc->vertices.count - 3);
+            }
+            ctx.message(L"Error: The three points lie on one line; no arc passes through them.");
+            ctx.setPrompt(L"Specify end point: ");
+            text.clear();
+            return;
+        }
         finishTemporary(ctx, text);
         return;
     case 11:

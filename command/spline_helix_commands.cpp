@@ -29,13 +29,8 @@ void refit(mmSpline& spline)
     if (n < 2)
         return;
     spline.order = std::min(n, 4);
-    std::vector<float> knots;
-    std::vector<float> controlPoints;
-    if (spline.interpolate(n, spline.order - 1, n + spline.order, spline.vertices, knots, controlPoints)) {
-        spline.knots = std::move(knots);
-        spline.controlPoints = std::move(controlPoints);
-    }
-    spline.tessellate();
+    spline.hasFitPoints = true;
+    spline.applyVertices();
 }
 
 void splineStep(CommandContext& ctx, std::wstring& text, bool picked)

@@ -46,9 +46,9 @@ void placeSpline(mmSpline& spline, const mmPoint& at, const CMyView& view)
         v = mmPoint(v.x + at.x, v.y + at.y, v.z + at.z);
     }
     for (std::size_t c = 0; c + 2 < spline.controlPoints.size(); c += 3) {
-        spline.controlPoints[c] = static_cast<float>(spline.controlPoints[c] + at.x - context.offX);
-        spline.controlPoints[c + 1] = static_cast<float>(spline.controlPoints[c + 1] + at.y - context.offY);
-        spline.controlPoints[c + 2] = static_cast<float>(spline.controlPoints[c + 2] + at.z);
+        spline.controlPoints[c] = spline.controlPoints[c] + at.x - context.offX;
+        spline.controlPoints[c + 1] = spline.controlPoints[c + 1] + at.y - context.offY;
+        spline.controlPoints[c + 2] = spline.controlPoints[c + 2] + at.z;
     }
     spline.blockRelative = false;
     spline.setOffset(context.offX, context.offY);

@@ -11,6 +11,8 @@
 #include "poly_mesh.h"
 #include "spline.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double degreesPerRadian = 57.29577951308232;
@@ -162,12 +164,21 @@ std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
     return polyline;
 }
 
+// A 3DFACE is a polyface of one face; a corner's negative number hides the
+// edge that starts at it.
 std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
 {
-    auto polyline = makePooledEntity<mmPolyline>();
-    for (int i : {0, 1, 2, 3, 0})
-        polyline->addPoint(mmPoint(d.x[i], d.y[i], 0.0));
-    return polyline;
+    auto mesh = makePooledEntity<mmPolyMesh>();
+    mesh->meshFlags = mmPolyMesh::FlagPolyface;
+    mesh->singleFace = true;
+    MeshFace face;
+    for (int i = 0; i < 4; ++i) {
+        mesh->addPoint(mmPoint(d.x[i], d.y[i], d.z[i]));
+        face.corners[static_cast<std::size_t>(i)] = (d.edgeFlags & (1 << i)) ? -(i + 1) : i + 1;
+    }
+    mesh->faces.push_back(face);
+    mesh->updateEdges();
+    return mesh;
 }
 
 std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& attributes,
@@ -178,39 +189,35 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
     auto spline = makePooledEntity<mmSpline>();
     spline->copyFrom(attributes);
     // The curve is held less the view's offset, so far-away drawings keep
-    // their precision in single-precision control points.
+    // their precision in the tessellation.
     spline->setOffset(settings.offsetX, settings.offsetY);
+    spline->order = d.degree + 1;
+    spline->fileFlags = d.flags;
     spline->controlPoints.reserve(d.controlPoints.size());
     for (std::size_t i = 0; i + 2 < d.controlPoints.size(); i += 3) {
-        spline->controlPoints.push_back(static_cast<float>(d.controlPoints[i] - settings.offsetX));
-        spline->controlPoints.push_back(static_cast<float>(d.controlPoints[i + 1] - settings.offsetY));
+        spline->controlPoints.push_back(d.controlPoints[i] - settings.offsetX);
+        spline->controlPoints.push_back(d.controlPoints[i + 1] - settings.offsetY);
         spline->controlPoints.push_back(d.controlPoints[i + 2]);
     }
-    spline->knots = d.knots;
-    for (std::size_t i = 0; i + 2 < d.fitPoints.size(); i += 3)
-        spline->addPoint(mmPoint(d.fitPoints[i], d.fitPoints[i + 1], d.fitPoints[i + 2]));
-    spline->order = d.degree + 1;
+    spline->takeFileKnots(d.knots);
+    if (d.weights.size() == spline->controlPoints.size() / 3 &&
+        std::any_of(d.weights.begin(), d.weights.end(), [](double w) { return w != 1.0; }))
+        spline->weights = d.weights;
+    spline->startTangent = Vector3D(d.startTangent[0], d.startTangent[1], d.startTangent[2]);
+    spline->endTangent = Vector3D(d.endTangent[0], d.endTangent[1], d.endTangent[2]);
 
-    if (d.fitPoints.empty()) {
-        // Vertices at the distinct knot values of the curve's range, both
-        // ends included; pointAt answers less the offset.
-        const int last = static_cast<int>(spline->knots.size()) - d.degree - 1;
-        for (int i = d.degree; i >= 0 && i <= last; ++i) {
-            const float u = spline->knots[static_cast<std::size_t>(i)];
-            if (i > d.degree && u == spline->knots[static_cast<std::size_t>(i - 1)])
-                continue;
-            const mmPoint p = spline->pointAt(u);
-            spline->addPoint(mmPoint(p.x + settings.offsetX, p.y + settings.offsetY, p.z));
-        }
-    } else if (d.controlPoints.empty()) {
+    const bool curveGiven = spline->controlPointCount() >= spline->order &&
+                            spline->knots.size() == spline->controlPoints.size() / 3 + static_cast<std::size_t>(spline->order);
+    mmPointList fitPoints;
+    for (std::size_t i = 0; i + 2 < d.fitPoints.size(); i += 3)
+        fitPoints.append(mmPoint(d.fitPoints[i], d.fitPoints[i + 1], d.fitPoints[i + 2]));
+    if (fitPoints.count > 0) {
+        spline->setFitPoints(fitPoints);
         // Only fit points: the curve is the one through them.
-        const int n = spline->vertices.count;
-        std::vector<float> knots;
-        std::vector<float> controls;
-        if (spline->interpolate(n, d.degree, n + spline->order, spline->vertices, knots, controls)) {
-            spline->knots = std::move(knots);
-            spline->controlPoints = std::move(controls);
-        }
+        if (!curveGiven)
+            spline->applyVertices();
+    } else {
+        spline->controlPointsToVertices();
     }
     spline->tessellate();
     return spline;

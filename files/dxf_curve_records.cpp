@@ -151,21 +151,22 @@ namespace {
 // limit points are stored; the y and z groups fill the point it started.
 class PointCollector {
 public:
-    PointCollector(std::vector<float>& values, std::size_t limit) : values_(values), limit_(limit) {}
+    PointCollector(std::vector<double>& values, std::size_t limit) : values_(values), limit_(limit) {}
+    void setLimit(std::size_t limit) { limit_ = limit; }
 
     void take(const DxfFileContext& context, int axis)
     {
         if (axis == 0) {
             open_ = values_.size() / 3 < limit_;
             if (open_)
-                values_.insert(values_.end(), {static_cast<float>(dxfValueReal(context)), 0.0f, 0.0f});
+                values_.insert(values_.end(), {dxfValueReal(context), 0.0, 0.0});
         } else if (open_) {
-            values_[values_.size() - 3 + static_cast<std::size_t>(axis)] = static_cast<float>(dxfValueReal(context));
+            values_[values_.size() - 3 + static_cast<std::size_t>(axis)] = dxfValueReal(context);
         }
     }
 
 private:
-    std::vector<float>& values_;
+    std::vector<double>& values_;
     std::size_t limit_;
     bool open_ = false;
 };
@@ -175,57 +176,48 @@ private:
 void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfSplineData& d = geometry.spline;
-    d.controlPoints.clear();
-    d.fitPoints.clear();
-    d.knots.clear();
-    d.degree = 0;
+    d = DxfSplineData{};
     record.kind = DxfKindSpline;
     std::size_t knotCount = 0;
     std::size_t controlCount = 0;
     std::size_t fitCount = 0;
 
-    // Header, up to the knots, or up to the control or fit points of a
-    // spline that has no knots.
+    // The groups may stand in any order after the header; points start with
+    // their x group.
+    PointCollector controls(d.controlPoints, 0);
+    PointCollector fits(d.fitPoints, 0);
     for (;;) {
         dxfReadPair(context);
         const int code = context.pairCode;
-        if (code == 0 || code == 40 || code == 10 || code == 11)
+        if (code == 0)
             break;
         if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         switch (code) {
+        case 70: d.flags = dxfValueInt(context); break;
         case 71: d.degree = dxfValueInt(context); break;
         case 72: knotCount = dxfDeclaredCount(context); break;
-        case 73: controlCount = dxfDeclaredCount(context); break;
-        case 74: fitCount = dxfDeclaredCount(context); break;
+        case 73:
+            controlCount = dxfDeclaredCount(context);
+            controls.setLimit(controlCount);
+            break;
+        case 74:
+            fitCount = dxfDeclaredCount(context);
+            fits.setLimit(fitCount);
+            break;
+        case 40:
+            if (d.knots.size() < knotCount)
+                d.knots.push_back(dxfValueReal(context));
+            break;
+        case 41:
+            if (d.weights.size() < controlCount)
+                d.weights.push_back(dxfValueReal(context));
+            break;
+        case 10: case 20: case 30: controls.take(context, code / 10 - 1); break;
+        case 11: case 21: case 31: fits.take(context, code / 10 - 1); break;
+        case 12: case 22: case 32: d.startTangent[code / 10 - 1] = dxfValueReal(context); break;
+        case 13: case 23: case 33: d.endTangent[code / 10 - 1] = dxfValueReal(context); break;
         default: break;
         }
     }
-
-    while (context.pairCode == 40) {
-        if (d.knots.size() < knotCount)
-            d.knots.push_back(static_cast<float>(dxfValueReal(context)));
-        dxfReadPair(context);
-    }
-    // Weights and whatever else stands before the control points.
-    while (context.pairCode != 0 && context.pairCode != 10 && context.pairCode != 11)
-        dxfReadPair(context);
-
-    PointCollector controls(d.controlPoints, controlCount);
-    while (context.pairCode != 0 && context.pairCode != 11) {
-        const int code = context.pairCode;
-        if (code == 10 || code == 20 || code == 30)
-            controls.take(context, code / 10 - 1);
-        dxfReadPair(context);
-    }
-
-    PointCollector fits(d.fitPoints, fitCount);
-    while (context.pairCode != 0) {
-        const int code = context.pairCode;
-        if (code == 11 || code == 21 || code == 31)
-            fits.take(context, code / 10 - 1);
-        dxfReadPair(context);
-    }
-
-    normalizeDxfKnots(d.knots, d.degree, d.controlPointCount());
 }

@@ -76,6 +76,10 @@ void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geo
             d.x[code - 10] = dxfValueReal(context);
         else if (code >= 20 && code <= 23)
             d.y[code - 20] = dxfValueReal(context);
+        else if (code >= 30 && code <= 33)
+            d.z[code - 30] = dxfValueReal(context);
+        else if (code == 70)
+            d.edgeFlags = dxfValueInt(context);
     });
 }
 

@@ -48,6 +48,8 @@ struct DxfEllipseData {
 struct DxfFaceData {
     double x[4] = {}; // 10, 11, 12, 13
     double y[4] = {}; // 20, 21, 22, 23
+    double z[4] = {}; // 30, 31, 32, 33
+    int edgeFlags = 0; // 70 of a 3DFACE: bit i hides the edge from corner i
 };
 
 // TEXT and MTEXT.
@@ -128,14 +130,17 @@ struct DxfDimensionData {
     DimensionFileGroups groups;    // the rest, as read
 };
 
-// Control points, fit points and knots in single precision, as many as were
-// read (never more than the counts the record declares). Knots are mapped to
-// the parameter range [0, 1].
+// Control points, fit points, knots and weights as read, as many as were read
+// (never more than the counts the record declares).
 struct DxfSplineData {
-    std::vector<float> controlPoints; // x, y, z per point
-    std::vector<float> fitPoints;     // x, y, z per point
-    std::vector<float> knots;
+    std::vector<double> controlPoints; // x, y, z per point
+    std::vector<double> fitPoints;     // x, y, z per point
+    std::vector<double> knots;
+    std::vector<double> weights;       // 41, one per control point when given
+    double startTangent[3] = {};       // 12, 22, 32
+    double endTangent[3] = {};         // 13, 23, 33
     int degree = 0; // 71
+    int flags = 0;  // 70
 
     std::size_t controlPointCount() const { return controlPoints.size() / 3; }
     std::size_t fitPointCount() const { return fitPoints.size() / 3; }

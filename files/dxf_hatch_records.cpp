@@ -330,8 +330,9 @@ std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
         auto spline = std::make_shared<mmSpline>();
         spline->lineWeight = 1;
         spline->blockRelative = true;
-        spline->controlPoints = edge.controlPoints;
-        spline->knots = edge.knots;
+        spline->controlPoints.assign(edge.controlPoints.begin(), edge.controlPoints.end());
+        spline->knots.assign(edge.knots.begin(), edge.knots.end());
+        spline->hasFitPoints = false;
         for (std::size_t i = 0; i + 2 < edge.controlPoints.size(); i += 3)
             spline->addPoint(mmPoint(edge.controlPoints[i], edge.controlPoints[i + 1], 0.0));
         spline->order = edge.degree + 1;

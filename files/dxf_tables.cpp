@@ -299,7 +299,31 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
     }
     if (known && known->patternLength == type.patternLength && known->dashes == type.dashes)
         return;
+    // An entry that defines no pattern does not replace one that does.
+    if (known && (type.dashes.empty() || type.patternLength == 0.0))
+        return;
     lineTypes.push_back(std::move(type));
+}
+
+// The entries the file's names resolve to (the last equal one, as the
+// entities resolve them) are carried as records of no space: no entity pass
+// writes them, but the linetype table of a save counts them as used, so the
+// file's linetypes come back, used or not.
+void noteFileLineTypes(DrawingData& drawing, const std::vector<std::wstring>& names)
+{
+    const std::vector<LineType>& table = masterLineTypes();
+    for (const std::wstring& name : names) {
+        int index = -1;
+        for (std::size_t i = 3; i < table.size(); ++i) {
+            if (sameName(table[i].name, name))
+                index = static_cast<int>(i);
+        }
+        if (index < 0)
+            continue;
+        CarriedRecord record;
+        record.lineType = index;
+        drawing.carried.add(nullptr, CarriedRecords::kSpaceItself, std::move(record));
+    }
 }
 
 void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
@@ -326,10 +350,13 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             break;
         case DxfTableLType:
             if (mode == DxfTablesMode::Open) {
+                std::vector<std::wstring> names;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
                     mergeLineTypeEntry(masterLineTypes(), entry);
+                    names.push_back(entry.name);
                 });
                 publishLineTypes();
+                noteFileLineTypes(drawing, names);
             }
             break;
         case DxfTableStyle: readDxfStyleTable(c, drawing.textStyles); break;

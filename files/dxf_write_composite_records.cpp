@@ -99,10 +99,10 @@ void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin)
         pairs.integer(74, 0);
         pairs.integer(95, static_cast<int32_t>(spline->knots.size()));
         pairs.integer(96, controlCount);
-        for (const float knot : spline->knots)
+        for (const double knot : spline->knots)
             pairs.real(40, knot);
         for (int i = 0; i < controlCount; ++i) {
-            const float* p = &spline->controlPoints[static_cast<std::size_t>(3 * i)];
+            const double* p = &spline->controlPoints[static_cast<std::size_t>(3 * i)];
             pairs.point2(10, origin.x + p[0], origin.y + p[1]);
         }
     }

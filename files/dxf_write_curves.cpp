@@ -12,6 +12,8 @@
 #include "polyline3d.h"
 #include "spline.h"
 
+#include <utility>
+
 #include <cmath>
 #include <cstddef>
 
@@ -149,19 +151,31 @@ bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
     const double dx = shifted ? spline.offsetX : 0.0;
     const double dy = shifted ? spline.offsetY : 0.0;
     const int controlCount = spline.controlPointCount();
+    const bool rational = spline.weights.size() == static_cast<std::size_t>(controlCount);
+    const int fitCount = spline.hasFitPoints ? spline.vertices.count : 0;
     pairs.text(100, "AcDbSpline");
-    pairs.integer(70, 0);
+    pairs.integer(70, (spline.fileFlags & ~4) | (rational ? 4 : 0));
     pairs.integer(71, spline.order - 1);
     pairs.integer(72, static_cast<int32_t>(spline.knots.size()));
     pairs.integer(73, controlCount);
-    pairs.integer(74, spline.vertices.count);
-    for (const float knot : spline.knots)
-        pairs.real(40, knot);
+    pairs.integer(74, fitCount);
+    if (fitCount > 0) {
+        for (const auto& [code, v] : {std::pair{12, spline.startTangent}, std::pair{13, spline.endTangent}}) {
+            if (v.length() > 0.0)
+                pairs.point(code, v.x, v.y, v.z);
+        }
+    }
+    for (const double knot : spline.fileKnots())
+        pairs.realExact(40, knot);
+    if (rational) {
+        for (const double w : spline.weights)
+            pairs.realExact(41, w);
+    }
     for (int i = 0; i < controlCount; ++i) {
-        const float* p = &spline.controlPoints[static_cast<std::size_t>(3 * i)];
+        const double* p = &spline.controlPoints[static_cast<std::size_t>(3 * i)];
         pairs.point(10, p[0] + dx, p[1] + dy, p[2]);
     }
-    for (int i = 0; i < spline.vertices.count; ++i)
+    for (int i = 0; i < fitCount; ++i)
         pairs.point(11, spline.vertices[i].x, spline.vertices[i].y, spline.vertices[i].z);
     return pairs.ok();
 }

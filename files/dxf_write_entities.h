@@ -47,6 +47,7 @@ public:
     void text(int32_t code, const char* ascii) { text(code, std::string_view(ascii)); }
     void integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); }
     void real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); }
+    void realExact(int32_t code, double value) { ok_ &= dxfWriteRealExact(file_, code, value); }
     void exactReal(int32_t code, double value) { ok_ &= dxfWriteRealExact(file_, code, value); }
     void handleLower(int32_t code, uint32_t handle) { text(code, formatHandleLower(handle).view()); }
     void handleUpper(int32_t code, uint32_t handle) { text(code, formatHandleUpper(handle).view()); }

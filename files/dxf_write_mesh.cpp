@@ -34,6 +34,20 @@ void writeFaceRecord(DxfWriteContext& context, DxfPairSink& pairs, const MeshFac
 bool writeDxfPolyMesh(DxfWriteContext& context, const mmPolyMesh& mesh)
 {
     DxfPairSink pairs(context.out);
+    if (mesh.singleFace && mesh.vertices.count == 4 && mesh.faces.size() == 1) {
+        if (!writeDxfEntityHead(context, pairs, "3DFACE"))
+            return false;
+        pairs.text(100, "AcDbFace");
+        int hidden = 0;
+        for (int i = 0; i < 4; ++i) {
+            const mmPoint& v = mesh.vertices[i];
+            pairs.point(10 + i, v.x, v.y, v.z);
+            if (mesh.faces[0].corners[static_cast<std::size_t>(i)] < 0)
+                hidden |= 1 << i;
+        }
+        pairs.integer(70, hidden);
+        return pairs.ok();
+    }
     const uint32_t owner = writeDxfEntityHead(context, pairs, "POLYLINE");
     if (!owner)
         return false;

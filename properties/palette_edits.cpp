@@ -33,18 +33,6 @@ void setAxis(mmPoint& p, int axis, double value)
     (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
 }
 
-void refitSpline(mmSpline& spline)
-{
-    const int n = spline.vertices.count;
-    std::vector<float> knots;
-    std::vector<float> controls;
-    if (spline.interpolate(n, spline.order - 1, n + spline.order, spline.vertices, knots, controls)) {
-        spline.knots = std::move(knots);
-        spline.controlPoints = std::move(controls);
-    }
-    spline.tessellate();
-}
-
 // One undo step for a palette edit: the entities as they are before it.
 void recordUndoStep(PaletteHost& host, const std::vector<mmObject*>& entities)
 {
@@ -322,7 +310,7 @@ void PropertiesPalette::applyTypeRow(PaletteRow row, const std::vector<mmObject*
                 }
                 entity->updateGrips();
                 if (type == EntityTypeSpline)
-                    refitSpline(static_cast<mmSpline&>(*entity));
+                    static_cast<mmSpline&>(*entity).applyVertices();
             } else if (row == RowIsClosed && !entity->extensionCreated) {
                 if (type == EntityTypeSpline)
                     static_cast<mmSpline&>(*entity).closed = closedChoice == 1;

@@ -98,18 +98,6 @@ void drawRasterOutline(const mmObject& image, double offX, double offY, float gr
     glPopAttrib();
 }
 
-void refitSpline(mmSpline& spline)
-{
-    const int n = spline.vertices.count;
-    std::vector<float> knots;
-    std::vector<float> controlPoints;
-    if (spline.interpolate(n, spline.order - 1, n + spline.order, spline.vertices, knots, controlPoints)) {
-        spline.knots = std::move(knots);
-        spline.controlPoints = std::move(controlPoints);
-    }
-    spline.tessellate();
-}
-
 // Rebuilds what an entity caches for display when the pass asks for it.
 void prepareEntity(COpenGLView& view, mmObject& entity, bool paperPass, double offX, double offY)
 {
@@ -118,15 +106,14 @@ void prepareEntity(COpenGLView& view, mmObject& entity, bool paperPass, double o
     case EntityTypeSpline: {
         auto& spline = static_cast<mmSpline&>(entity);
         spline.immediateMode = view.outputMode;
-        if (view.refitSplines) {
-            if (!paperPass)
-                spline.setOffset(offX, offY);
-            refitSpline(spline);
-            if (!paperPass)
-                spline.updateExtent();
-        } else if (regenOrOutput) {
-            spline.tessellate();
+        // The curve is the model's: a new offset moves its frame, never its
+        // shape.
+        if (view.refitSplines && !paperPass) {
+            spline.rebase(offX, offY);
+            spline.updateExtent();
         }
+        if (regenOrOutput)
+            spline.tessellate();
         break;
     }
     case EntityTypeText:

@@ -490,3 +490,37 @@ TEST(DrawingCommands, EscBeforeAnyPointErasesTheEmptyEntity)
 }
 
 } // namespace
+
+TEST(ArcCommand, ThreePointsOnOneLineAreRefusedAndTheEndPointAskedAgain)
+{
+    const struct {
+        const wchar_t* second;
+        const wchar_t* end;
+        bool made;
+    } rows[] = {
+        {L"5,5", L"10,10", false},   // on one line
+        {L"10,0", L"20,0", false},   // on the x axis
+        {L"5,5", L"10,0", true},     // a true arc
+    };
+    for (const auto& row : rows) {
+        CommandSession s;
+        typeAll(s, {L"ARC", L"0,0", row.second, row.end});
+        if (row.made) {
+            EXPECT_EQ(s.view.commandId, 0) << row.end;
+            continue;
+        }
+        EXPECT_TRUE(contains(s.line.history, L"no arc passes through them")) << s.line.history;
+        EXPECT_EQ(s.line.line, L"Specify end point: ");
+        // Another end point makes the arc through the first two points.
+        s.type(L"5,-5");
+        EXPECT_EQ(s.view.commandId, 0);
+        mmArc* arc = nullptr;
+        for (const auto& entity : s.drawing.model.entities) {
+            if (auto* found = dynamic_cast<mmArc*>(entity.get()); found && !found->erased)
+                arc = found;
+        }
+        ASSERT_NE(arc, nullptr) << row.end;
+        EXPECT_GT(arc->radius, 0.0);
+        EXPECT_TRUE(std::isfinite(arc->radius));
+    }
+}

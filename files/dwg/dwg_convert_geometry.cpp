@@ -9,7 +9,6 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "spline.h"
-#include "spline_interpolation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,61 +155,29 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
     auto entity = std::make_shared<mmSpline>();
     entity->setOffset(offsetX, offsetY);
     entity->copyFrom(attributes);
-    // The offset goes in double precision, so far-away curves keep theirs.
-    entity->controlPoints.reserve(spline.controlPoints.size() * 3);
-    for (const DwgPoint3& p : spline.controlPoints) {
-        entity->controlPoints.push_back(static_cast<float>(p.x - offsetX));
-        entity->controlPoints.push_back(static_cast<float>(p.y - offsetY));
-        entity->controlPoints.push_back(static_cast<float>(p.z));
-    }
-    entity->knots.reserve(spline.knots.size());
-    for (const double knot : spline.knots)
-        entity->knots.push_back(static_cast<float>(knot));
-    // The curve is drawn over the parameter range [0, 1].
-    normalizeDxfKnots(entity->knots, degree, spline.controlPoints.size());
-    for (const DwgPoint3& p : spline.fitPoints)
-        entity->addPoint(mmPoint(p.x, p.y, p.z));
     entity->order = degree + 1;
+    entity->fileFlags = (spline.closed ? 1 : 0) | (spline.periodic ? 2 : 0);
+    entity->controlPoints.reserve(spline.controlPoints.size() * 3);
+    for (const DwgPoint3& p : spline.controlPoints)
+        entity->controlPoints.insert(entity->controlPoints.end(), {p.x - offsetX, p.y - offsetY, p.z});
+    entity->takeFileKnots(spline.knots);
+    if (spline.weights.size() == spline.controlPoints.size() &&
+        std::any_of(spline.weights.begin(), spline.weights.end(), [](double w) { return w != 1.0; }))
+        entity->weights = spline.weights;
+    entity->startTangent = Vector3D(spline.beginTangent.x, spline.beginTangent.y, spline.beginTangent.z);
+    entity->endTangent = Vector3D(spline.endTangent.x, spline.endTangent.y, spline.endTangent.z);
 
-    const auto isZero = [](const DwgPoint3& v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
-    bool fitted = false;
-    if (entity->knots.empty() && !isZero(spline.beginTangent) && !isZero(spline.endTangent)) {
-        // Fit points with both end tangents: the cubic curve other programs
-        // store for them.
-        std::vector<Vector3D> points;
+    if (!spline.fitPoints.empty()) {
+        mmPointList fitPoints;
         for (const DwgPoint3& p : spline.fitPoints)
-            points.emplace_back(p.x - offsetX, p.y - offsetY, p.z);
-        std::vector<float> knots;
-        std::vector<float> controls;
-        const Vector3D start(spline.beginTangent.x, spline.beginTangent.y, spline.beginTangent.z);
-        const Vector3D end(spline.endTangent.x, spline.endTangent.y, spline.endTangent.z);
-        if (interpolateWithEndTangents(points, start, end, knots, controls)) {
-            entity->knots = std::move(knots);
-            entity->controlPoints = std::move(controls);
-            entity->order = 4;
-            fitted = true;
-        }
-    }
-    if (!fitted && entity->knots.empty()) {
-        // Only fit points: the curve is the one through them.
-        const int n = entity->vertices.count;
-        std::vector<float> knots;
-        std::vector<float> controls;
-        if (entity->interpolate(n, degree, n + entity->order, entity->vertices, knots, controls)) {
-            entity->knots = std::move(knots);
-            entity->controlPoints = std::move(controls);
-        }
-    } else if (!fitted) {
-        // Vertices at the distinct knots of the curve's range; pointAt
-        // answers less the offset.
-        const int end = static_cast<int>(entity->knots.size()) - degree;
-        for (int i = degree; i < end; ++i) {
-            const float u = entity->knots[static_cast<std::size_t>(i)];
-            if (i > degree && u == entity->knots[static_cast<std::size_t>(i - 1)])
-                continue;
-            const mmPoint p = entity->pointAt(u);
-            entity->addPoint(mmPoint(p.x + offsetX, p.y + offsetY, p.z));
-        }
+            fitPoints.append(mmPoint(p.x, p.y, p.z));
+        entity->setFitPoints(fitPoints);
+        // Only fit points: the curve is the one through them (with the end
+        // tangents when both are given).
+        if (entity->knots.empty())
+            entity->applyVertices();
+    } else {
+        entity->controlPointsToVertices();
     }
     entity->tessellate();
     entity->updateGrips();

@@ -64,7 +64,9 @@ std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attr
     for (int i = 0; i < 4; ++i) {
         geometry.face.x[i] = face.corners[i].x;
         geometry.face.y[i] = face.corners[i].y;
+        geometry.face.z[i] = face.corners[i].z;
     }
+    geometry.face.edgeFlags = face.invisibleEdges;
     return buildAs(DxfKind3DFace, geometry, attributes);
 }
 

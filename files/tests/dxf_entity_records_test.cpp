@@ -373,28 +373,17 @@ TEST(DxfSplineRecords, KnotsControlPointsAndCounts)
     const DxfSplineData& d = spline.geometry.spline;
     EXPECT_EQ(spline.record.layerName, L"S");
     EXPECT_EQ(d.degree, 3);
-    EXPECT_EQ(d.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(d.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
     ASSERT_EQ(d.controlPointCount(), 5u);
     EXPECT_EQ(d.controlPoints[3], 1.0f);
     EXPECT_EQ(d.controlPoints[4], 2.0f);
     EXPECT_EQ(d.controlPoints[5], 0.5f);
 }
 
-TEST(DxfSplineRecords, KnotsAreMappedToTheUnitRange)
+TEST(DxfSplineRecords, KnotsAreKeptAsRead)
 {
-    ReadOne wide(cubicSpline("9", {"0", "0", "0", "0", "1", "2", "2", "2", "2"}));
-    EXPECT_EQ(wide.geometry.spline.knots, (std::vector<float>{0, 0, 0, 0, 0.5f, 1, 1, 1, 1}));
-
-    ReadOne shifted(cubicSpline("9", {"10", "10", "10", "10", "15", "20", "20", "20", "20"}));
-    EXPECT_EQ(shifted.geometry.spline.knots, (std::vector<float>{0, 0, 0, 0, 0.5f, 1, 1, 1, 1}));
-
-    // Unclamped: the curve's range is knot[3] .. knot[5].
-    ReadOne uniform(cubicSpline("9", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
-    const std::vector<float>& k = uniform.geometry.spline.knots;
-    ASSERT_EQ(k.size(), 9u);
-    EXPECT_EQ(k[3], 0.0f);
-    EXPECT_EQ(k[5], 1.0f);
-    EXPECT_EQ(k[0], -1.5f);
+    ReadOne shifted(cubicSpline("9", {"10", "10", "10", "10", "15.125", "20", "20", "20", "20"}));
+    EXPECT_EQ(shifted.geometry.spline.knots, (std::vector<double>{10, 10, 10, 10, 15.125, 20, 20, 20, 20}));
 }
 
 TEST(DxfSplineRecords, FitPointsOnlySplineKeepsItsFitPoints)

@@ -69,6 +69,9 @@ void countMeshes(const EntityList& entities, MeshCount& count)
         if (!entity || entity->typeCode != EntityTypePolyMesh)
             continue;
         const auto& mesh = static_cast<const mmPolyMesh&>(*entity);
+        // A 3DFACE is a face of its own, not a POLYLINE mesh.
+        if (mesh.singleFace)
+            continue;
         (mesh.isPolyface() ? count.polyfaces : count.grids) += 1;
         count.vertices += mesh.vertices.count;
         count.faces += static_cast<int>(mesh.faces.size());

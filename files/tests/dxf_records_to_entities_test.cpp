@@ -17,6 +17,7 @@
 #include "polyline.h"
 #include "polyline3d.h"
 #include "raster_image.h"
+#include "poly_mesh.h"
 #include "spline.h"
 #include "text.h"
 #include "viewport.h"
@@ -299,14 +300,14 @@ TEST_F(DxfRecordsToEntities, PolylinesAndFaces)
     EXPECT_EQ(poly.vertices[1].z, 2.0);
     EXPECT_EQ(poly.vertices[3].z, 2.0);
 
-    auto& face = entity<mmPolyline>(3);
-    EXPECT_EQ(face.typeCode, EntityTypePolyline);
-    ASSERT_EQ(face.vertices.count, 5);
-    EXPECT_FALSE(face.closed);
+    // A 3DFACE is a polyface of one face, its corners as read.
+    auto& face = entity<mmPolyMesh>(3);
+    EXPECT_EQ(face.typeCode, EntityTypePolyMesh);
+    EXPECT_TRUE(face.singleFace);
+    ASSERT_EQ(face.vertices.count, 4);
+    ASSERT_EQ(face.faces.size(), 1u);
     EXPECT_EQ(face.vertices[2].x, face.vertices[3].x);
     EXPECT_EQ(face.vertices[2].y, face.vertices[3].y);
-    EXPECT_EQ(face.vertices[4].x, 0.0);
-    EXPECT_EQ(face.vertices[0].z, 0.0);
 }
 
 TEST_F(DxfRecordsToEntities, CurvesAndPoints)
@@ -564,13 +565,16 @@ TEST_F(DxfRecordsToEntities, SplineOverAnyKnotRangeDrawsTheWholeCurve)
     EXPECT_EQ(spline.order, 4);
     EXPECT_EQ(spline.offsetX, 100.0);
     // Held less the offset.
-    EXPECT_EQ(spline.controlPoints[0], 0.0f);
-    EXPECT_EQ(spline.controlPoints[12], 4.0f);
-    // Vertices at the distinct knots (u = 0, the middle, the end), in drawing coordinates.
-    ASSERT_EQ(spline.vertices.count, 3);
-    EXPECT_NEAR(spline.vertices[0].x, 100.0, 1e-4);
-    EXPECT_NEAR(spline.vertices[2].x, 104.0, 1e-3);
-    EXPECT_NEAR(spline.vertices[2].y, 50.0, 1e-3);
+    EXPECT_EQ(spline.controlPoints[0], 0.0);
+    EXPECT_EQ(spline.controlPoints[12], 4.0);
+    // The knots run over 0..1 and give the file's back; the vertices are
+    // the control points, in drawing coordinates.
+    EXPECT_EQ(spline.knots, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    EXPECT_EQ(spline.fileKnots(), (std::vector<double>{0, 0, 0, 0, 1, 2, 2, 2, 2}));
+    ASSERT_EQ(spline.vertices.count, 5);
+    EXPECT_EQ(spline.vertices[0].x, 100.0);
+    EXPECT_EQ(spline.vertices[4].x, 104.0);
+    EXPECT_EQ(spline.vertices[4].y, 50.0);
     // The tessellation runs from the first to the last control point.
     EXPECT_NEAR(spline.curvePoints[0][0], 0.0f, 1e-4);
     EXPECT_NEAR(spline.curvePoints[mmSpline::TessellationPoints - 1][0], 4.0f, 1e-3);

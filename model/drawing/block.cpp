@@ -25,9 +25,9 @@ void makeSplineRelative(mmSpline& spline, const mmPoint& base)
     const double dx = base.x - spline.offsetX;
     const double dy = base.y - spline.offsetY;
     for (std::size_t i = 0; i + 2 < spline.controlPoints.size(); i += 3) {
-        spline.controlPoints[i] = static_cast<float>(spline.controlPoints[i] - dx);
-        spline.controlPoints[i + 1] = static_cast<float>(spline.controlPoints[i + 1] - dy);
-        spline.controlPoints[i + 2] = static_cast<float>(spline.controlPoints[i + 2] - base.z);
+        spline.controlPoints[i] = spline.controlPoints[i] - dx;
+        spline.controlPoints[i + 1] = spline.controlPoints[i + 1] - dy;
+        spline.controlPoints[i + 2] = spline.controlPoints[i + 2] - base.z;
     }
     spline.tessellate();
 }

@@ -36,9 +36,9 @@ EntityPtr copyAtBlockBasePoint(const mmBlock& block, const mmObject& entity)
         // It stays block-relative: the writer adds no drawing offset to it.
         auto& spline = static_cast<mmSpline&>(*copy);
         for (std::size_t i = 0; i + 2 < spline.controlPoints.size(); i += 3) {
-            spline.controlPoints[i] = static_cast<float>(spline.controlPoints[i] + base.x);
-            spline.controlPoints[i + 1] = static_cast<float>(spline.controlPoints[i + 1] + base.y);
-            spline.controlPoints[i + 2] = static_cast<float>(spline.controlPoints[i + 2] + base.z);
+            spline.controlPoints[i] = spline.controlPoints[i] + base.x;
+            spline.controlPoints[i + 1] = spline.controlPoints[i + 1] + base.y;
+            spline.controlPoints[i + 2] = spline.controlPoints[i + 2] + base.z;
         }
     }
     return copy;

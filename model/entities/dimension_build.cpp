@@ -497,7 +497,6 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     const Vector3D p2 = frame.in(P2);
     const Vector3D p3 = frame.in(P3);
     const Vector3D p4 = frame.in(P4);
-    const Vector3D p6 = frame.in(P6);
 
     // The vertex where line P0-P1 meets line P2-P4; parallel lines have none.
     const double denominator = (p1.y - p0.y) * (p4.x - p2.x) - (p1.x - p0.x) * (p4.y - p2.y);
@@ -521,8 +520,8 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     const Vector3D e2 = towardsP1 ? p1 : p0;
     const double r2 = (e2 - c).length();
 
-    // The pair of directions whose angle (below 180) holds the text point.
-    const double tau = directionOf(p6 - c);
+    // The pair of directions whose angle (below 180) holds the arc point.
+    const double tau = directionOf(p3 - c);
     static constexpr double Signs[4][2] = {{-1.0, -1.0}, {-1.0, 1.0}, {1.0, -1.0}, {1.0, 1.0}};
     double s1 = 1.0;
     double s2 = 1.0;

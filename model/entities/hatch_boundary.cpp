@@ -89,11 +89,12 @@ void reverseSpline(mmSpline& spline)
         for (std::size_t k = 0; k < 3; ++k)
             std::swap(spline.controlPoints[i * 3 + k], spline.controlPoints[(n - 1 - i) * 3 + k]);
     if (!spline.knots.empty()) {
-        const double sum = static_cast<double>(spline.knots.front()) + spline.knots.back();
+        const double sum = spline.knots.front() + spline.knots.back();
         std::reverse(spline.knots.begin(), spline.knots.end());
-        for (float& knot : spline.knots)
-            knot = static_cast<float>(sum - knot);
+        for (double& knot : spline.knots)
+            knot = sum - knot;
     }
+    std::reverse(spline.weights.begin(), spline.weights.end());
 
     constexpr int count = mmSpline::TessellationPoints;
     for (int i = 0; i < count / 2; ++i)
@@ -287,8 +288,8 @@ void mmHatch::makeBoundaryRelative()
             const double sx = o.x - (spline.blockRelative ? 0.0 : spline.offsetX);
             const double sy = o.y - (spline.blockRelative ? 0.0 : spline.offsetY);
             for (std::size_t k = 0; k + 2 < spline.controlPoints.size(); k += 3) {
-                spline.controlPoints[k] = static_cast<float>(spline.controlPoints[k] - sx);
-                spline.controlPoints[k + 1] = static_cast<float>(spline.controlPoints[k + 1] - sy);
+                spline.controlPoints[k] -= sx;
+                spline.controlPoints[k + 1] -= sy;
             }
             for (auto& p : spline.curvePoints) {
                 p[0] = static_cast<float>(p[0] - sx);

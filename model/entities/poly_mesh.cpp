@@ -286,6 +286,7 @@ void mmPolyMesh::assignMesh(const mmPolyMesh& other)
     mDensity = other.mDensity;
     nDensity = other.nDensity;
     surfaceType = other.surfaceType;
+    singleFace = other.singleFace;
     edges_ = other.edges_;
 }
 

@@ -39,6 +39,7 @@ public:
     int mDensity = 0;                 // grid only: rows and columns of a smoothed surface
     int nDensity = 0;
     int surfaceType = 0;
+    bool singleFace = false;          // read from a 3DFACE: saved as one
 
     mmPolyMesh();
 

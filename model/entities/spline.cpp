@@ -3,6 +3,7 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "render_flags.h"
+#include "spline_interpolation.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -94,52 +95,76 @@ void mmSpline::setOffset(double dx, double dy)
 // ---------------------------------------------------------------------------
 // Evaluation
 
-double mmSpline::basisFunction(double u, int i, int k, const std::vector<float>& t)
+double mmSpline::basisFunction(double u, int i, int k, const std::vector<double>& t)
 {
-    const auto at = [&t](int j) { return static_cast<double>(t[static_cast<std::size_t>(j)]); };
+    const auto at = [&t](int j) { return t[static_cast<std::size_t>(j)]; };
     if (k == 1)
         return (at(i) <= u && u < at(i + 1)) ? 1.0 : 0.0;
-    const double d1 = static_cast<double>(t[static_cast<std::size_t>(i + k - 1)] - t[static_cast<std::size_t>(i)]);
-    const double d2 = static_cast<double>(t[static_cast<std::size_t>(i + k)] - t[static_cast<std::size_t>(i + 1)]);
+    const double d1 = at(i + k - 1) - at(i);
+    const double d2 = at(i + k) - at(i + 1);
     const double a = d1 > 0.0 ? basisFunction(u, i, k - 1, t) * (u - at(i)) / d1 : 0.0;
     const double b = d2 > 0.0 ? basisFunction(u, i + 1, k - 1, t) * (at(i + k) - u) / d2 : 0.0;
     return a + b;
 }
 
-mmPoint mmSpline::pointAt(float u) const
+mmPoint mmSpline::pointAt(double u) const
 {
     mmPoint result(0.0, 0.0, 0.0);
     const int n = controlPointCount();
+    const int p = order - 1;
     // A knot list that does not fit the control points would be read past
     // its end; such a curve evaluates like one without control points.
-    if (n == 0 || order < 1 || knots.size() < static_cast<std::size_t>(n + order))
+    if (n == 0 || p < 0 || order > MaxOrder || n < order || knots.size() < static_cast<std::size_t>(n + order))
         return result;
+    const auto knot = [this](int j) { return knots[static_cast<std::size_t>(j)]; };
+    const double lo = knot(p);
+    const double hi = knot(n);
+    if (!(hi > lo)) {
+        result = mmPoint(controlPoints[0], controlPoints[1], controlPoints[2]);
+        return result;
+    }
+    const double t = std::clamp(u, lo, hi);
 
-    // A parameter on a knot is lowered into the span before it, so that the
-    // half-open spans reach the curve's end.
-    const double last = knots.back();
-    for (std::size_t j = static_cast<std::size_t>(order); j < knots.size(); ++j) {
-        if (knots[j] == u) {
-            u = static_cast<float>(u - last * 1e-7);
-            break;
-        }
+    // The span holding t; the domain's end belongs to the last non-empty span.
+    int span = p;
+    for (int j = p; j < n; ++j) {
+        if (knot(j) <= t && knot(j) < knot(j + 1))
+            span = j;
     }
 
-    const double x0 = controlPoints[0];
-    const double y0 = controlPoints[1];
-    const double z0 = controlPoints[2];
-    for (int i = 0; i < n; ++i) {
-        const double basis = basisFunction(u, i, order, knots);
-        if (basis > 0.001) {
-            const std::size_t c = static_cast<std::size_t>(i) * 3;
-            result.x += basis * (controlPoints[c] - x0);
-            result.y += basis * (controlPoints[c + 1] - y0);
-            result.z += basis * (controlPoints[c + 2] - z0);
+    // The non-zero basis functions of the span, by the triangular scheme.
+    double basis[MaxOrder] = {1.0};
+    double left[MaxOrder] = {};
+    double right[MaxOrder] = {};
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - knot(span + 1 - j);
+        right[j] = knot(span + j) - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double den = right[r + 1] + left[j - r];
+            const double temp = den != 0.0 ? basis[r] / den : 0.0;
+            basis[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
         }
+        basis[j] = saved;
     }
-    result.x += x0;
-    result.y += y0;
-    result.z += z0;
+
+    const bool rational = weights.size() == static_cast<std::size_t>(n);
+    double sumWeights = 0.0;
+    for (int r = 0; r <= p; ++r) {
+        const int i = span - p + r;
+        const double w = basis[r] * (rational ? weights[static_cast<std::size_t>(i)] : 1.0);
+        const std::size_t c = static_cast<std::size_t>(i) * 3;
+        result.x += w * controlPoints[c];
+        result.y += w * controlPoints[c + 1];
+        result.z += w * controlPoints[c + 2];
+        sumWeights += w;
+    }
+    if (rational && sumWeights != 0.0) {
+        result.x /= sumWeights;
+        result.y /= sumWeights;
+        result.z /= sumWeights;
+    }
     return result;
 }
 
@@ -165,6 +190,17 @@ namespace {
 // One coordinate of the derivative; axis 0 for x, 1 for y.
 double derivativeOf(const mmSpline& s, double u, int axis)
 {
+    if (!s.weights.empty()) {
+        // A rational curve: the difference quotient of the curve itself.
+        const double h = 1e-6;
+        const double lo = std::max(u - h, 0.0);
+        const double hi = std::min(u + h, 1.0);
+        if (!(hi > lo))
+            return 0.0;
+        const mmPoint a = s.pointAt(lo);
+        const mmPoint b = s.pointAt(hi);
+        return ((axis == 0 ? b.x - a.x : b.y - a.y)) / (hi - lo);
+    }
     const int n = s.controlPointCount();
     const int p = s.order - 1;
     if (n < 2 || p < 1 || s.knots.size() < static_cast<std::size_t>(n + s.order))
@@ -177,7 +213,7 @@ double derivativeOf(const mmSpline& s, double u, int axis)
         if (den == 0.0)
             continue;
         const std::size_t c = static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(axis);
-        const float diff = s.controlPoints[c] - s.controlPoints[c - 3];
+        const double diff = s.controlPoints[c] - s.controlPoints[c - 3];
         sum += s.basisFunctionByDegree(i, p - 1, u) * p / den * diff;
     }
     return sum;
@@ -223,8 +259,7 @@ double mmSpline::length() const
 void mmSpline::tessellate()
 {
     for (int i = 0; i < TessellationPoints; ++i) {
-        const float u = static_cast<float>(i) / 99.0f;
-        const mmPoint q = pointAt(u);
+        const mmPoint q = pointAt(static_cast<double>(i) / 99.0);
         float* p = curvePoints[i];
         p[0] = static_cast<float>(q.x);
         p[1] = static_cast<float>(q.y);
@@ -247,8 +282,8 @@ void mmSpline::move(double dx, double dy, const ViewContext&)
         vertices[i] = mmPoint(v.x + dx, v.y + dy, v.z);
     }
     for (std::size_t c = 0; c + 2 < controlPoints.size(); c += 3) {
-        controlPoints[c] = static_cast<float>(controlPoints[c] + dx);
-        controlPoints[c + 1] = static_cast<float>(controlPoints[c + 1] + dy);
+        controlPoints[c] += dx;
+        controlPoints[c + 1] += dy;
     }
     afterTransform();
 }
@@ -269,9 +304,11 @@ void mmSpline::rotate(const mmPoint& base, double angle, const ViewContext& view
     for (std::size_t k = 0; k + 2 < controlPoints.size(); k += 3) {
         const double x = controlPoints[k];
         const double y = controlPoints[k + 1];
-        controlPoints[k] = static_cast<float>(fx + c * (x - fx) - s * (y - fy));
-        controlPoints[k + 1] = static_cast<float>(fy + s * (x - fx) + c * (y - fy));
+        controlPoints[k] = fx + c * (x - fx) - s * (y - fy);
+        controlPoints[k + 1] = fy + s * (x - fx) + c * (y - fy);
     }
+    for (Vector3D* v : {&startTangent, &endTangent})
+        *v = Vector3D(c * v->x - s * v->y, s * v->x + c * v->y, v->z);
     afterTransform();
 }
 
@@ -286,10 +323,12 @@ void mmSpline::scale(const mmPoint& base, double sx, double sy, const ViewContex
     const double fx = cx - (blockRelative ? 0.0 : offsetX);
     const double fy = cy - (blockRelative ? 0.0 : offsetY);
     for (std::size_t k = 0; k + 2 < controlPoints.size(); k += 3) {
-        controlPoints[k] = static_cast<float>((controlPoints[k] - fx) * sx + fx);
-        controlPoints[k + 1] = static_cast<float>((controlPoints[k + 1] - fy) * sy + fy);
-        controlPoints[k + 2] = static_cast<float>(scaledZ(controlPoints[k + 2], base, sx, sy));
+        controlPoints[k] = (controlPoints[k] - fx) * sx + fx;
+        controlPoints[k + 1] = (controlPoints[k + 1] - fy) * sy + fy;
+        controlPoints[k + 2] = scaledZ(controlPoints[k + 2], base, sx, sy);
     }
+    for (Vector3D* v : {&startTangent, &endTangent})
+        *v = Vector3D(v->x * sx, v->y * sy, v->z);
     afterTransform();
 }
 
@@ -318,17 +357,174 @@ void mmSpline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& v
         double rx = 0.0;
         double ry = 0.0;
         reflect(controlPoints[k], controlPoints[k + 1], fa, fb, rx, ry);
-        controlPoints[k] = static_cast<float>(rx);
-        controlPoints[k + 1] = static_cast<float>(ry);
+        controlPoints[k] = rx;
+        controlPoints[k + 1] = ry;
+    }
+    // Directions reflect about the line through the origin parallel to it.
+    const Vector3D origin(0.0, 0.0, 0.0);
+    const Vector3D along(p2.x - p1.x, p2.y - p1.y, 0.0);
+    for (Vector3D* v : {&startTangent, &endTangent}) {
+        double rx = 0.0;
+        double ry = 0.0;
+        reflect(v->x, v->y, origin, along, rx, ry);
+        *v = Vector3D(rx, ry, v->z);
     }
     afterTransform();
 }
 
 void mmSpline::afterTransform()
 {
+    if (!hasFitPoints)
+        controlPointsToVertices();
     tessellate();
     updateGrips();
     updateExtent();
+}
+
+// ---------------------------------------------------------------------------
+// Vertices, fit points and the frame
+
+void mmSpline::controlPointsToVertices()
+{
+    hasFitPoints = false;
+    const double ox = blockRelative ? 0.0 : offsetX;
+    const double oy = blockRelative ? 0.0 : offsetY;
+    vertices = mmPointList();
+    for (std::size_t c = 0; c + 2 < controlPoints.size(); c += 3)
+        vertices.append(mmPoint(controlPoints[c] + ox, controlPoints[c + 1] + oy, controlPoints[c + 2]));
+    updateGrips();
+}
+
+void mmSpline::setFitPoints(const mmPointList& points)
+{
+    vertices = mmPointList();
+    for (int i = 0; i < points.count; ++i)
+        vertices.append(mmPoint(points[i].x, points[i].y, points[i].z));
+    hasFitPoints = true;
+    updateGrips();
+}
+
+bool mmSpline::applyVertices()
+{
+    const double ox = blockRelative ? 0.0 : offsetX;
+    const double oy = blockRelative ? 0.0 : offsetY;
+    bool applied = false;
+    if (!hasFitPoints) {
+        if (vertices.count == controlPointCount()) {
+            for (int i = 0; i < vertices.count; ++i) {
+                const std::size_t c = static_cast<std::size_t>(i) * 3;
+                controlPoints[c] = vertices[i].x - ox;
+                controlPoints[c + 1] = vertices[i].y - oy;
+                controlPoints[c + 2] = vertices[i].z;
+            }
+            applied = true;
+        }
+    } else if (startTangent.length() > 0.0 && endTangent.length() > 0.0 && vertices.count >= 2) {
+        std::vector<Vector3D> points;
+        for (int i = 0; i < vertices.count; ++i)
+            points.emplace_back(vertices[i].x - ox, vertices[i].y - oy, vertices[i].z);
+        std::vector<double> newKnots;
+        std::vector<double> newControls;
+        if (interpolateWithEndTangents(points, startTangent, endTangent, newKnots, newControls)) {
+            order = 4;
+            knots = std::move(newKnots);
+            controlPoints = std::move(newControls);
+            applied = true;
+        }
+    } else {
+        const int n = vertices.count;
+        // The curve keeps its order; fewer fit points than it needs make a
+        // curve of lower order.
+        if (n >= 2) {
+            const int previousOrder = order;
+            if (order < 2 || n + (order > 3 ? 2 : 0) < order)
+                order = std::clamp(n, 2, 4);
+            std::vector<double> newKnots;
+            std::vector<double> newControls;
+            if (interpolate(n, order - 1, n + order, vertices, newKnots, newControls)) {
+                knots = std::move(newKnots);
+                controlPoints = std::move(newControls);
+                applied = true;
+            } else {
+                order = previousOrder;
+            }
+        }
+    }
+    if (applied) {
+        // A fitted curve is a new one: no weights, the file's domain is gone.
+        if (hasFitPoints) {
+            weights.clear();
+            knotStart = 0.0;
+            knotEnd = 1.0;
+        }
+        tessellate();
+    }
+    updateGrips();
+    updateExtent();
+    return applied;
+}
+
+void mmSpline::rebase(double newOffsetX, double newOffsetY)
+{
+    if (blockRelative || (newOffsetX == offsetX && newOffsetY == offsetY)) {
+        setOffset(newOffsetX, newOffsetY);
+        return;
+    }
+    const double dx = offsetX - newOffsetX;
+    const double dy = offsetY - newOffsetY;
+    for (std::size_t c = 0; c + 2 < controlPoints.size(); c += 3) {
+        controlPoints[c] += dx;
+        controlPoints[c + 1] += dy;
+    }
+    setOffset(newOffsetX, newOffsetY);
+    tessellate();
+}
+
+void mmSpline::takeFileKnots(const std::vector<double>& fileKnots)
+{
+    knots = fileKnots;
+    knotStart = 0.0;
+    knotEnd = 1.0;
+    const std::size_t n = static_cast<std::size_t>(controlPointCount());
+    const std::size_t p = order > 0 ? static_cast<std::size_t>(order - 1) : 0;
+    if (order < 1 || n <= p || knots.size() != n + p + 1)
+        return;
+    const double low = knots[p];
+    const double high = knots[n];
+    const double span = high - low;
+    if (!(span > 0.0) || !std::isfinite(span) || (low == 0.0 && high == 1.0))
+        return;
+    for (double& k : knots)
+        k = (k - low) / span;
+    knotStart = low;
+    knotEnd = high;
+}
+
+std::vector<double> mmSpline::fileKnots() const
+{
+    std::vector<double> result = knots;
+    if (knotStart == 0.0 && knotEnd == 1.0)
+        return result;
+    const double span = knotEnd - knotStart;
+    for (double& k : result)
+        k = knotStart + k * span;
+    return result;
+}
+
+bool mmSpline::isPlainClamped() const
+{
+    for (const double w : weights) {
+        if (w != 1.0)
+            return false;
+    }
+    const int n = controlPointCount();
+    if (order < 2 || n < order || knots.size() != static_cast<std::size_t>(n + order))
+        return false;
+    for (int j = 1; j < order; ++j) {
+        if (knots[static_cast<std::size_t>(j)] != knots[0] || knots[knots.size() - 1 - static_cast<std::size_t>(j)] != knots.back())
+            return false;
+    }
+    return knots.front() == 0.0 && knots.back() == 1.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -362,7 +558,14 @@ void mmSpline::assign(const mmSpline& source)
     std::copy(&source.curvePoints[0][0], &source.curvePoints[0][0] + TessellationPoints * 3, &curvePoints[0][0]);
     controlPoints = source.controlPoints;
     knots = source.knots;
+    weights = source.weights;
     order = source.order;
+    hasFitPoints = source.hasFitPoints;
+    startTangent = source.startTangent;
+    endTangent = source.endTangent;
+    knotStart = source.knotStart;
+    knotEnd = source.knotEnd;
+    fileFlags = source.fileFlags;
     blockRelative = source.blockRelative;
     immediateMode = source.immediateMode;
     bufferStale_ = true;

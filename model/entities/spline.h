@@ -9,14 +9,21 @@
 // dot has from == to.
 using SplineDashPiece = DashSpan;
 
-// A NURBS curve with unit weights (order 2, 3 or 4) through its fit points.
+// A NURBS curve: control points, knots and weights (none: all 1).
 //
-// The fit points are the vertices, in double precision and drawing
-// coordinates; the grips copy them. The curve itself is single precision and
-// relative to the drawing offset: control points and tessellation hold
-// x - offsetX, y - offsetY and an absolute z, so that large coordinates keep
-// enough precision in floats. Drawing, picking, snapping and the extents read
-// only the fixed 100-point tessellation.
+// The curve is what its control points, knots and weights say; nothing
+// re-fits it but an edit of its fit points. With fit points (hasFitPoints)
+// the vertices are those points, in drawing coordinates, and an edit of one
+// fits the curve through them again (with the end tangents when it has
+// them). Without, the vertices are the control points in drawing
+// coordinates, and an edit of one moves that control point.
+//
+// Control points are double and relative to the drawing offset (x - offsetX,
+// y - offsetY, absolute z); the tessellation is single precision in the same
+// frame. The knots run over the curve's domain 0..1; the file's domain
+// (knotStart, knotEnd) maps them back when the spline is saved. Drawing,
+// picking, snapping and the extents read only the fixed 100-point
+// tessellation.
 //
 // The vertex buffer is a GL object: it is made and filled on the first draw
 // after a tessellation (draw always runs with a context current), so splines
@@ -27,10 +34,18 @@ class mmSpline : public mmObject {
 public:
     static constexpr int TessellationPoints = 100;
     static constexpr int CoarsePoints = 10;
+    static constexpr int MaxOrder = 12;
 
-    std::vector<float> controlPoints; // x - offsetX, y - offsetY, z per point
-    std::vector<float> knots;         // control point count + order entries
-    int order = 0;                    // 4 cubic, 3 quadratic, 2 linear
+    std::vector<double> controlPoints; // x - offsetX, y - offsetY, z per point
+    std::vector<double> knots;         // control point count + order entries, domain 0..1
+    std::vector<double> weights;       // one per control point; empty: all 1
+    int order = 0;                     // 4 cubic, 3 quadratic, 2 linear
+    bool hasFitPoints = true;          // the vertices are fit points, not control points
+    Vector3D startTangent;             // of the fit points; zero: none
+    Vector3D endTangent;
+    double knotStart = 0.0;            // the file's value of knot 0 of the domain
+    double knotEnd = 1.0;              // the file's value of knot 1 of the domain
+    int fileFlags = 0;                 // the file's flags (closed, periodic, planar ...)
     bool closed = false;              // adds a closing segment to the dash length
     bool blockRelative = false;       // inside a block definition: no offsets apply
     bool immediateMode = false;       // the next draw emits points one by one
@@ -68,11 +83,11 @@ public:
     // A new spline filled by assign; its buffer stays empty until tessellated.
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
-    // Curve point at u, relative to the offsets (z absolute), flags false.
-    // A u equal to a knot from index order on is lowered just below it.
-    mmPoint pointAt(float u) const;
+    // Curve point at u (the domain is 0..1), relative to the offsets (z
+    // absolute), flags false; u is held within the domain.
+    mmPoint pointAt(double u) const;
     // N(i, k)(u) by the Cox-de Boor recursion over the knot list.
-    static double basisFunction(double u, int i, int k, const std::vector<float>& t);
+    static double basisFunction(double u, int i, int k, const std::vector<double>& t);
     // The basis written by degree d over this spline's knots (closed spans).
     double basisFunctionByDegree(int i, int d, double u) const;
     // dx/du and dy/du of the curve.
@@ -88,8 +103,29 @@ public:
     // baseKnotCount be n + order. False, with both outputs untouched, when
     // the arguments disagree, two consecutive fit points coincide or the
     // system has no unique solution.
-    bool interpolate(int n, int degree, int baseKnotCount, mmPointList fitPoints, std::vector<float>& outKnots,
-                     std::vector<float>& outControlPoints) const;
+    bool interpolate(int n, int degree, int baseKnotCount, mmPointList fitPoints, std::vector<double>& outKnots,
+                     std::vector<double>& outControlPoints) const;
+    // The vertices were edited: the curve is fitted through them again (fit
+    // points) or takes them as its control points; then tessellation, grips
+    // and extents. False, with the curve as it was, when no curve fits.
+    bool applyVertices();
+    // Sets the fit points the curve was made through (drawing coordinates).
+    void setFitPoints(const mmPointList& points);
+    // Moves the curve's frame to a new drawing offset: the control points
+    // follow, so the curve stays where it is. Re-tessellates when it moved.
+    void rebase(double newOffsetX, double newOffsetY);
+    // Takes a file's knot vector (order and control points already set): the
+    // knots are mapped so that the curve's domain runs 0..1, and the file's
+    // domain is kept for the save.
+    void takeFileKnots(const std::vector<double>& fileKnots);
+    // The knot vector as the file had it.
+    std::vector<double> fileKnots() const;
+    // A spline without fit points: its vertices (and grips) become its
+    // control points in drawing coordinates.
+    void controlPointsToVertices();
+    // Whether the splitting and Bezier routines can work on the curve: no
+    // weights other than 1 and knots clamped at both ends of the domain.
+    bool isPlainClamped() const;
     // Copies the source into this spline (attributes, offsets, fit points,
     // tessellation, curve, flags) and recomputes the extents; not the closed
     // flag, the coarse points, the extended data or the buffer's content.

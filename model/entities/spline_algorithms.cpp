@@ -25,12 +25,12 @@ int knotCount(const mmSpline& s) { return static_cast<int>(s.knots.size()); }
 // index k + 3; anything else would be read past its end.
 bool isRegularCubic(const mmSpline& s)
 {
-    return s.order == kOrder && s.controlPoints.size() % 3 == 0 && s.controlPointCount() >= kOrder &&
+    return s.order == kOrder && s.isPlainClamped() && s.controlPoints.size() % 3 == 0 && s.controlPointCount() >= kOrder &&
            knotCount(s) == s.controlPointCount() + kOrder;
 }
 
 // Strictly between the first and last knot of the curve's domain.
-bool insideDomain(const mmSpline& s, float u)
+bool insideDomain(const mmSpline& s, double u)
 {
     return u > s.knots[kDegree] && u < s.knots[static_cast<std::size_t>(knotCount(s) - kOrder)];
 }
@@ -40,14 +40,14 @@ struct Span {
     bool onKnot = false; // a knot at or below u lies within the tolerance
 };
 
-Span findSpan(const std::vector<float>& knots, float u)
+Span findSpan(const std::vector<double>& knots, double u)
 {
     Span span;
     for (int j = 0; j < static_cast<int>(knots.size()); ++j) {
-        const float t = knots[static_cast<std::size_t>(j)];
+        const double t = knots[static_cast<std::size_t>(j)];
         if (t <= u) {
             span.k = j;
-            if (std::fabs(static_cast<double>(u) - t) < kKnotTolerance)
+            if (std::fabs(u - t) < kKnotTolerance)
                 span.onKnot = true;
         }
     }
@@ -68,32 +68,32 @@ void writePoints(mmSpline& s, const std::vector<Point3>& points)
     s.controlPoints.clear();
     for (const Point3& p : points)
         for (const double v : p)
-            s.controlPoints.push_back(static_cast<float>(v));
+            s.controlPoints.push_back(v);
 }
 
-void appendPoint(std::vector<float>& controlPoints, const mmPoint& p)
+void appendPoint(std::vector<double>& controlPoints, const mmPoint& p)
 {
-    controlPoints.push_back(static_cast<float>(p.x));
-    controlPoints.push_back(static_cast<float>(p.y));
-    controlPoints.push_back(static_cast<float>(p.z));
+    controlPoints.push_back(p.x);
+    controlPoints.push_back(p.y);
+    controlPoints.push_back(p.z);
 }
 
-void prependPoint(std::vector<float>& controlPoints, const mmPoint& p)
+void prependPoint(std::vector<double>& controlPoints, const mmPoint& p)
 {
-    const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    const double xyz[3] = {p.x, p.y, p.z};
     controlPoints.insert(controlPoints.begin(), xyz, xyz + 3);
 }
 
 // Boehm's rule: inserts u r times right after knot k. multiplicity is 1 when
 // u already sits on knot k, else 0; r + multiplicity must not exceed 3.
-void insertKnotTimes(mmSpline& s, float u, int k, int multiplicity, int r)
+void insertKnotTimes(mmSpline& s, double u, int k, int multiplicity, int r)
 {
     const std::vector<double> U(s.knots.begin(), s.knots.end());
     const std::vector<Point3> P = readPoints(s);
     const double v = u;
 
     // level[j][i] is the point of knot index i after pass j; level 0 is the
-    // polygon itself. Every computed point is stored in single precision.
+    // polygon itself.
     std::vector<std::vector<Point3>> level(static_cast<std::size_t>(r) + 1, P);
     for (int j = 1; j <= r; ++j) {
         for (int i = k - kDegree + j; i <= k - multiplicity; ++i) {
@@ -101,7 +101,7 @@ void insertKnotTimes(mmSpline& s, float u, int k, int multiplicity, int r)
             const double alpha = (v - U[a]) / (U[a + kOrder - static_cast<std::size_t>(j)] - U[a]);
             for (std::size_t c = 0; c < 3; ++c) {
                 const double q = alpha * level[j - 1][a][c] + (1.0 - alpha) * level[j - 1][a - 1][c];
-                level[static_cast<std::size_t>(j)][a][c] = static_cast<float>(q);
+                level[static_cast<std::size_t>(j)][a][c] = q;
             }
         }
     }
@@ -123,19 +123,19 @@ void insertKnotTimes(mmSpline& s, float u, int k, int multiplicity, int r)
 }
 
 // Knots ending at the split parameter, rescaled to end at 1.
-void rescaleToEnd(std::vector<float>& knots)
+void rescaleToEnd(std::vector<double>& knots)
 {
-    const float last = knots.back();
-    for (float& t : knots)
+    const double last = knots.back();
+    for (double& t : knots)
         t = t / last;
 }
 
 // Knots starting at the split parameter, rescaled to start at 0.
-void rescaleFromStart(std::vector<float>& knots)
+void rescaleFromStart(std::vector<double>& knots)
 {
-    const float first = knots.front();
-    for (float& t : knots)
-        t = (t - first) / (1.0f - first);
+    const double first = knots.front();
+    for (double& t : knots)
+        t = (t - first) / (1.0 - first);
 }
 
 // Entries from .. to - 1 of list, within its bounds.
@@ -210,7 +210,7 @@ void splitFitPoints(const mmSpline& source, mmSpline& first, mmSpline& second, i
 
 } // namespace
 
-bool splitSpline(const mmSpline& source, mmSpline& first, mmSpline& second, float u)
+bool splitSpline(const mmSpline& source, mmSpline& first, mmSpline& second, double u)
 {
     if (!isRegularCubic(source) || !insideDomain(source, u))
         return false;
@@ -243,11 +243,16 @@ bool splitSpline(const mmSpline& source, mmSpline& first, mmSpline& second, floa
     second.controlPoints.erase(second.controlPoints.begin(), second.controlPoints.begin() + (k - 2 + r) * 3);
     prependPoint(second.controlPoints, c);
 
-    splitFitPoints(source, first, second, k - s, c);
+    if (source.hasFitPoints) {
+        splitFitPoints(source, first, second, k - s, c);
+    } else {
+        first.controlPointsToVertices();
+        second.controlPointsToVertices();
+    }
     return true;
 }
 
-bool insertKnot(mmSpline& spline, float u)
+bool insertKnot(mmSpline& spline, double u)
 {
     if (!isRegularCubic(spline) || !insideDomain(spline, u))
         return false;
@@ -260,7 +265,7 @@ bool splitOffFirstSpan(const mmSpline& source, mmSpline& first, mmSpline& rest)
 {
     if (!isRegularCubic(source) || knotCount(source) < 9)
         return false;
-    const float h = source.knots[kOrder];
+    const double h = source.knots[kOrder];
     if (!insideDomain(source, h))
         return false;
 
@@ -312,20 +317,20 @@ bool takeFirstBezierSpan(mmSpline& spline, BezierSegment& out)
     return true;
 }
 
-bool extractSubSpline(const mmSpline& source, mmSpline& out, float a, float b)
+bool extractSubSpline(const mmSpline& source, mmSpline& out, double a, double b)
 {
     if (knotCount(source) < 8 || !(a < b))
         return false;
     // Cuts found on a curve's extension lie a little beyond its ends.
-    a = std::max(a, 0.0f);
-    b = std::min(b, 1.0f);
+    a = std::max(a, 0.0);
+    b = std::min(b, 1.0);
     if (!(a < b))
         return false;
 
     mmSpline first;
     mmSpline second;
-    if (a == 0.0f) {
-        if (b >= 1.0f) {
+    if (a == 0.0) {
+        if (b >= 1.0) {
             out.assign(source);
             return true;
         }
@@ -334,7 +339,7 @@ bool extractSubSpline(const mmSpline& source, mmSpline& out, float a, float b)
         out.assign(first);
         return true;
     }
-    if (b == 1.0f) {
+    if (b == 1.0) {
         if (!splitSpline(source, first, second, a))
             return false;
         out.assign(second);
@@ -381,28 +386,29 @@ bool closestPointOnSpline(const mmSpline& spline, const mmPoint& p, double& u, m
     }
     if (!found)
         return false;
-    point = spline.pointAt(static_cast<float>(u));
+    point = spline.pointAt(u);
     return true;
 }
 
 void reverseSpline(mmSpline& spline)
 {
     if (!spline.knots.empty()) {
-        const float sum = spline.knots.front() + spline.knots.back();
+        const double sum = spline.knots.front() + spline.knots.back();
         std::reverse(spline.knots.begin(), spline.knots.end());
-        for (float& t : spline.knots)
+        for (double& t : spline.knots)
             t = sum - t;
     }
     std::vector<Point3> points = readPoints(spline);
     std::reverse(points.begin(), points.end());
     writePoints(spline, points);
+    std::reverse(spline.weights.begin(), spline.weights.end());
     std::reverse(spline.vertices.points.begin(), spline.vertices.points.begin() + spline.vertices.count);
     std::reverse(spline.grips.points.begin(), spline.grips.points.begin() + spline.grips.count);
 }
 
 bool elevateDegree(mmSpline& spline)
 {
-    if (spline.controlPoints.size() != 9 || spline.knots.size() != 6)
+    if (spline.controlPoints.size() != 9 || spline.knots.size() != 6 || spline.order != 3 || !spline.isPlainClamped())
         return false;
     spline.order = kOrder;
 
@@ -415,14 +421,16 @@ bool elevateDegree(mmSpline& spline)
     }
     writePoints(spline, {p[0], q1, q2, p[2]});
 
-    spline.knots[3] = 0.0f;
-    spline.knots[4] = 1.0f;
-    spline.knots[5] = 1.0f;
-    spline.knots.push_back(1.0f);
-    spline.knots.push_back(1.0f);
+    spline.knots[3] = 0.0;
+    spline.knots[4] = 1.0;
+    spline.knots[5] = 1.0;
+    spline.knots.push_back(1.0);
+    spline.knots.push_back(1.0);
 
-    // The middle fit point is no longer needed to describe the curve.
-    if (spline.vertices.count >= 3) {
+    if (!spline.hasFitPoints) {
+        spline.controlPointsToVertices();
+    } else if (spline.vertices.count >= 3) {
+        // The middle fit point is no longer needed to describe the curve.
         spline.vertices.removeAt(1, 1);
         if (spline.grips.count >= 2)
             spline.grips.removeAt(1, 1);
@@ -430,8 +438,11 @@ bool elevateDegree(mmSpline& spline)
     return true;
 }
 
-void splinePointAndNormalAt(mmSpline& spline, double u, mmPoint& point, Vector3D& normal)
+void splinePointAndNormalAt(mmSpline& source, double u, mmPoint& point, Vector3D& normal)
 {
+    // A quadratic is raised on a copy: the caller's curve stays as it is.
+    mmSpline spline;
+    spline.assign(source);
     if (spline.order == 3)
         elevateDegree(spline);
     if (!isRegularCubic(spline))

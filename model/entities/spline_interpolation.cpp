@@ -61,7 +61,8 @@ void interpolationKnots(const std::vector<Vector3D>& points, int degree, int kno
         knots[idx(j)] = 1.0f;
 }
 
-std::vector<double> basisRow(int order, double u, int count, const std::vector<float>& knots)
+template <class Real>
+std::vector<double> basisRow(int order, double u, int count, const std::vector<Real>& knots)
 {
     const int k = static_cast<int>(knots.size());
     const auto t = [&knots](int j) { return static_cast<double>(knots[idx(j)]); };
@@ -83,6 +84,9 @@ std::vector<double> basisRow(int order, double u, int count, const std::vector<f
     n.resize(idx(count));
     return n;
 }
+
+template std::vector<double> basisRow(int, double, int, const std::vector<float>&);
+template std::vector<double> basisRow(int, double, int, const std::vector<double>&);
 
 void basisRowDerivatives(int order, float u, int count, const std::vector<float>& knots, std::vector<float>& values,
                          std::vector<float>& first, std::vector<float>& second)
@@ -199,8 +203,8 @@ bool solveInterpolation(const std::vector<double>& a, const std::vector<double>&
     return true;
 }
 
-bool mmSpline::interpolate(int n, int degree, int baseKnotCount, mmPointList fitPoints, std::vector<float>& outKnots,
-                           std::vector<float>& outControlPoints) const
+bool mmSpline::interpolate(int n, int degree, int baseKnotCount, mmPointList fitPoints, std::vector<double>& outKnots,
+                           std::vector<double>& outControlPoints) const
 {
     if (n < 2 || n > fitPoints.count || degree < 1 || order != degree + 1 || baseKnotCount != n + order)
         return false;
@@ -241,16 +245,14 @@ bool mmSpline::interpolate(int n, int degree, int baseKnotCount, mmPointList fit
     if (!solveInterpolation(matrix, rhs, count, solution))
         return false;
 
-    outControlPoints.clear();
-    for (const double v : solution)
-        outControlPoints.push_back(static_cast<float>(v));
-    outKnots = newKnots;
+    outControlPoints = std::move(solution);
+    outKnots.assign(newKnots.begin(), newKnots.end());
     return true;
 }
 
 bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vector3D& startTangent,
-                                const Vector3D& endTangent, std::vector<float>& knots,
-                                std::vector<float>& controlPoints)
+                                const Vector3D& endTangent, std::vector<double>& knots,
+                                std::vector<double>& controlPoints)
 {
     const int n = static_cast<int>(points.size());
     if (n < 2)
@@ -275,10 +277,10 @@ bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vecto
 
     constexpr int degree = 3;
     const int count = n + 2;
-    knots.assign(degree + 1, 0.0f);
+    knots.assign(degree + 1, 0.0);
     for (int i = 1; i + 1 < n; ++i)
-        knots.push_back(static_cast<float>(params[idx(i)]));
-    knots.insert(knots.end(), degree + 1, 1.0f);
+        knots.push_back(params[idx(i)]);
+    knots.insert(knots.end(), degree + 1, 1.0);
 
     // Rows: the curve at each parameter, with the two end derivatives
     // (P1 - P0 and Pn+1 - Pn scaled by the knot spans) after the first and

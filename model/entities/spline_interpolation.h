@@ -17,7 +17,8 @@ void interpolationKnots(const std::vector<Vector3D>& points, int degree, int kno
 
 // The count basis values of the given order at u (0 .. count - 1); at the
 // last knot the last basis function is 1.
-std::vector<double> basisRow(int order, double u, int count, const std::vector<float>& knots);
+template <class Real>
+std::vector<double> basisRow(int order, double u, int count, const std::vector<Real>& knots);
 
 // The count basis values of the given order at u with their first and second
 // derivatives, carried in single precision.
@@ -38,8 +39,8 @@ std::vector<double> interpolationMatrix(const std::vector<float>& params, int de
 // fewer than two points, a zero tangent, coincident neighbours or a singular
 // system.
 bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vector3D& startTangent,
-                                const Vector3D& endTangent, std::vector<float>& knots,
-                                std::vector<float>& controlPoints);
+                                const Vector3D& endTangent, std::vector<double>& knots,
+                                std::vector<double>& controlPoints);
 
 // Solves a x = b for the three columns of b (count rows each) by full-pivoting
 // LU on copies. False when a is singular or the solution is not finite.

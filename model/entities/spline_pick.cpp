@@ -39,7 +39,15 @@ bool mmSpline::crossesRect(const DrawingRect& rect, const ViewContext& view, boo
 {
     if (clip && clippedOut(rect, view))
         return false;
-    return outlineCrossesRect(vertices, false, rect, view);
+    if (hasFitPoints)
+        return outlineCrossesRect(vertices, false, rect, view);
+    // Control points lie off the curve: the tessellation is tested.
+    const double ox = blockRelative ? 0.0 : offsetX;
+    const double oy = blockRelative ? 0.0 : offsetY;
+    mmPointList curve;
+    for (const auto& p : curvePoints)
+        curve.append(mmPoint(p[0] + ox, p[1] + oy, p[2]));
+    return outlineCrossesRect(curve, false, rect, view);
 }
 
 bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -65,6 +73,9 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         if (commandState != CommandStateGripEdit)
             grip.selected = false;
         if (!wantGrips && !(snap.modeMask & SnapModeEndPoint))
+            continue;
+        // Inner control points lie off the curve: no end points.
+        if (!wantGrips && !hasFitPoints && i != 0 && i != grips.count - 1)
             continue;
         const mmPoint g = presentedPoint(grip, view);
         if (!nearCursor(g) || !pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), box.data(), a))
@@ -187,8 +198,7 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         return true;
     }
     if (last == Taken::Nearest) {
-        // The cursor's foot on the chord, as a parameter: i / 99 plus the
-        // chord fraction over 100.
+        // The cursor's foot on the chord, as a parameter of the chord's span.
         const Vector3D va(nearestA.x, nearestA.y, nearestA.z);
         const Vector3D vb(nearestB.x, nearestB.y, nearestB.z);
         const Vector3D f = projectPointOnLine(Vector3D(wx, wy, 0.0), va, vb);
@@ -197,7 +207,7 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         const double chord = (vb - va).length();
         // A chord without length has its foot at its start.
         const double along = chord > 0.0 ? (Vector3D(h.x, h.y, h.z) - va).length() / chord : 0.0;
-        const float u = static_cast<float>(nearestIndex / 99.0 + along / 100.0);
+        const double u = (nearestIndex + along) / 99.0;
         const mmPoint q = pointAt(u);
         snap.x = q.x;
         snap.y = q.y;

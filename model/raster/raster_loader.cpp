@@ -163,13 +163,15 @@ bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSetting
         return loadTgaTexture(image, path, settings.tileSize, settings, force);
     if (endsWithNoCase(path, ".tif") || endsWithNoCase(path, ".tiff"))
         return loadTiffTexture(image, path, settings, force);
-    if (endsWithNoCase(path, ".jpg"))
+    if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg"))
         return loadJpegTexture(image, path, settings.tileSize, settings, force);
+    if (endsWithNoCase(path, ".png"))
+        return loadPngTexture(image, path, settings.tileSize, settings, force);
 
     if (image.imageKind == RasterKindModuleBits)
         return image.loadBilevelTiles(nullptr, image.tileSize, image.width, image.height, settings, nullptr, force);
     std::printf("Texture Loader: \n\tTexture file: %s\n", path.c_str());
-    std::printf("\tUnsupported texture file format ! Only .BMP, .TGA and .JPG !\n");
+    std::printf("\tUnsupported texture file format ! Only .BMP, .TGA, .TIF, .JPG and .PNG !\n");
     if (path.find('.') == std::string::npos)
         std::printf("Texture Loader: \n\tTexture seems to have white spaces\n");
     std::fflush(stdout);

@@ -35,7 +35,7 @@ int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& sett
 
 // Checks the file and the tile size and runs the reader the suffix at the end
 // of the name chooses, compared without case: .bmp, .tga, .tif or .tiff,
-// .jpg. A kind-3 image with another suffix refills its one-bit tiles; any
+// .jpg or .jpeg, .png. A kind-3 image with another suffix refills its one-bit tiles; any
 // other suffix writes the unsupported-format lines to standard output. Clears
 // the settings' georeferenced flag first. Answers whether the image loaded.
 // The file an image path names: a relative path (either slash) is taken
@@ -50,6 +50,7 @@ bool loadImageFile(GLTexture& image, const std::string& path, RasterSettings& se
 bool loadBmpTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
 bool loadTgaTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
 bool loadJpegTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
+bool loadPngTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
 // Chooses the colour, tiled one-bit or strip one-bit TIFF reader by the
 // file's bits per sample and organisation.
 bool loadTiffTexture(GLTexture& image, const std::string& path, RasterSettings& settings, bool force);
@@ -82,6 +83,10 @@ bool readTgaFile(const std::string& path, TgaImage& out);
 // components are refused with a message box; a corrupt or truncated file
 // fails and the decoder is released.
 bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height);
+
+// Decodes a PNG of any colour type and depth into width x height
+// red-green-blue triples, top row first; transparency shows white.
+bool decodePng(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height);
 
 // Swaps row k with row rows - 1 - k; 1, or 0 for a null buffer.
 int flipRowsInPlace(unsigned char* buffer, std::size_t bytesPerRow, int rows);

@@ -134,7 +134,7 @@ TEST(Block, AddObjectTakesASplineOffItsDrawingOffsets)
     ASSERT_TRUE(spline->interpolate(3, 2, 6, spline->vertices, spline->knots, spline->controlPoints));
     spline->tessellate();
     spline->updateExtent();
-    const std::vector<float> before = spline->controlPoints;
+    const std::vector<double> before = spline->controlPoints;
     const DrawingRect worldExtent = spline->extent;
 
     mmBlock block(L"S", 0, 110.0, 60.0, 0.0);

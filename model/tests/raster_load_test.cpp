@@ -8,6 +8,8 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <png.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -191,6 +193,55 @@ TEST_F(RasterLoad, JpegTilesKeepTheBottomRowFirst)
     EXPECT_NEAR(g[0], 90, 2);
     EXPECT_NEAR(g[1], 90, 2);
     EXPECT_NEAR(g[2], 90, 2);
+}
+
+// PNG of every colour type: grey, palette-free RGB and RGB with alpha, the
+// transparent pixels on white.
+TEST_F(RasterLoad, PngTilesKeepTheBottomRowFirst)
+{
+    const auto writePng = [](const std::string& path, int width, int height, png_uint_32 format,
+                             const std::vector<unsigned char>& pixels) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(width);
+        png.height = static_cast<png_uint_32>(height);
+        png.format = format;
+        return png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    };
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(y < 16 ? 255 : 0), 0,
+                                     static_cast<unsigned char>(y < 16 ? 0 : 255), static_cast<unsigned char>(x == 0 ? 0 : 255)});
+    ASSERT_TRUE(writePng(dir_.file("plan.png"), 16, 32, PNG_FORMAT_RGBA, rgba));
+    std::vector<unsigned char> grey(16 * 16, 90);
+    ASSERT_TRUE(writePng(dir_.file("GREY.PNG"), 16, 16, PNG_FORMAT_GRAY, grey));
+    settings_.tileSize = 16;
+
+    GLTexture image;
+    ASSERT_EQ(loadTexture(image, wide(dir_.file("plan.png")), settings_, false), LoadAnswerLoaded);
+    ASSERT_EQ(image.tileCount, 2);
+    const auto bottom = texels(image, 0, GL_RGB);
+    const auto top = texels(image, 1, GL_RGB);
+    EXPECT_EQ(bottom[3], 0);
+    EXPECT_EQ(bottom[5], 255) << "blue bottom row";
+    EXPECT_EQ(top[15 * 16 * 3 + 3], 255) << "red top row";
+    EXPECT_EQ(top[15 * 16 * 3 + 5], 0);
+    EXPECT_EQ(bottom[0], 255) << "a transparent pixel shows white";
+    EXPECT_EQ(bottom[1], 255);
+
+    GLTexture greyImage;
+    ASSERT_EQ(loadTexture(greyImage, wide(dir_.file("GREY.PNG")), settings_, false), LoadAnswerLoaded);
+    const auto g = texels(greyImage, 0, GL_RGB);
+    EXPECT_EQ(g[0], g[1]);
+    EXPECT_NEAR(g[0], 90, 1);
+
+    // Half a file fails the load and records nothing.
+    auto bytes = readBytes(dir_.file("plan.png"));
+    bytes.resize(bytes.size() / 2);
+    writeBytes(dir_.file("cut.png"), bytes);
+    GLTexture cut;
+    EXPECT_EQ(loadTexture(cut, wide(dir_.file("cut.png")), settings_, false), LoadAnswerNotRecorded);
 }
 
 TEST_F(RasterLoad, ColourTiffTilesAreInvertedTopRowFirst)
@@ -429,12 +480,12 @@ TEST_F(RasterLoad, EachKindOfDamagedFileFailsTheLoad)
 TEST_F(RasterLoad, OtherSuffixesAreRefused)
 {
     std::vector<unsigned char> rgb(16 * 16 * 3, 128);
-    ASSERT_TRUE(writeJpeg(dir_.file("photo.jpeg"), 16, 16, 3, rgb));
+    ASSERT_TRUE(writeJpeg(dir_.file("photo.gif"), 16, 16, 3, rgb));
     GLTexture image;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(loadTexture(image, wide(dir_.file("photo.jpeg")), settings_, false), LoadAnswerNotRecorded);
+    EXPECT_EQ(loadTexture(image, wide(dir_.file("photo.gif")), settings_, false), LoadAnswerNotRecorded);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("\tUnsupported texture file format ! Only .BMP, .TGA and .JPG !\n"), std::string::npos);
+    EXPECT_NE(out.find("\tUnsupported texture file format ! Only .BMP, .TGA, .TIF, .JPG and .PNG !\n"), std::string::npos);
     EXPECT_EQ(out.find("white spaces"), std::string::npos);
 
     ASSERT_TRUE(writeJpeg(dir_.file("noSuffix"), 16, 16, 3, rgb));

@@ -12,7 +12,7 @@
 
 namespace {
 
-void setCurve(mmSpline& s, int order, const std::vector<float>& knots, const std::vector<mmPoint>& points)
+void setCurve(mmSpline& s, int order, const std::vector<double>& knots, const std::vector<mmPoint>& points)
 {
     s.order = order;
     s.knots = knots;
@@ -92,7 +92,7 @@ void expectSameCurve(const mmSpline& part, const mmSpline& whole, double from, d
     }
 }
 
-std::vector<float> points(const mmSpline& s) { return s.controlPoints; }
+std::vector<double> points(const mmSpline& s) { return s.controlPoints; }
 
 // An interpolated cubic through five fit points, drawn at a drawing offset.
 void setFitted(mmSpline& s, double offsetX, double offsetY)
@@ -114,9 +114,9 @@ TEST(SplineSplit, AtAParameterInsideASpan)
     mmSpline second;
     ASSERT_TRUE(splitSpline(source, first, second, 0.25f));
 
-    EXPECT_EQ(first.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(first.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
     ASSERT_EQ(first.controlPointCount(), 4);
-    EXPECT_EQ(second.knots, (std::vector<float>{0, 0, 0, 0, 0.25f / 0.75f, 1, 1, 1, 1}));
+    EXPECT_EQ(second.knots, (std::vector<double>{0, 0, 0, 0, 0.25 / 0.75, 1, 1, 1, 1}));
     ASSERT_EQ(second.controlPointCount(), 5);
 
     // Both parts meet at the curve point at 0.25.
@@ -141,8 +141,8 @@ TEST(SplineSplit, AtOrJustAboveAnInteriorKnot)
         mmSpline second;
         ASSERT_TRUE(splitSpline(source, first, second, u));
         // The knot gets two more copies; both parts are single spans.
-        EXPECT_EQ(first.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
-        EXPECT_EQ(second.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+        EXPECT_EQ(first.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+        EXPECT_EQ(second.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
         expectSameCurve(first, source, 0.0, 0.5);
         expectSameCurve(second, source, 0.5, 1.0);
     }
@@ -226,8 +226,8 @@ TEST(SplineKnotInsertion, RefusesEndsAndLeavesTheSplineAlone)
         SCOPED_TRACE("u = " + std::to_string(u));
         mmSpline spline;
         setArch(spline);
-        const std::vector<float> knots = spline.knots;
-        const std::vector<float> controls = points(spline);
+        const std::vector<double> knots = spline.knots;
+        const std::vector<double> controls = points(spline);
         EXPECT_FALSE(insertKnot(spline, u));
         EXPECT_EQ(spline.knots, knots);
         EXPECT_EQ(spline.controlPoints, controls);
@@ -247,7 +247,7 @@ TEST(SplineBezierPieces, FirstSpanByKnotCount)
     mmSpline single;
     setCurve(single, 4, {0, 0, 0, 0, 1, 1, 1, 1},
              {mmPoint(0, 0, 1), mmPoint(1, 2, 1), mmPoint(3, 2, 1), mmPoint(4, 0, 1)});
-    const std::vector<float> singleControls = points(single);
+    const std::vector<double> singleControls = points(single);
     ASSERT_TRUE(takeFirstBezierSpan(single, piece));
     EXPECT_EQ(points(single), singleControls);
     EXPECT_EQ(piece.P1.x, 1.0);
@@ -259,7 +259,7 @@ TEST(SplineBezierPieces, FirstSpanByKnotCount)
     mmSpline original;
     setArch(original);
     ASSERT_TRUE(takeFirstBezierSpan(arch, piece));
-    EXPECT_EQ(arch.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(arch.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
     for (int i = 0; i <= 10; ++i) {
         const float t = i / 10.0f;
         expectNear2D(bezierPointAt(piece, t), exactPoint(original, 0.5 * t), 1e-5);
@@ -360,7 +360,7 @@ TEST(SplineClosestPoint, FindsTheParameter)
         mmPoint q;
         ASSERT_TRUE(closestPointOnSpline(wave, p, u, q));
         EXPECT_NEAR(u, target, 1e-4);
-        expectNear(q, wave.pointAt(static_cast<float>(u)), 0);
+        expectNear(q, wave.pointAt(u), 0);
     }
 
     // Off the curve the foot's direction is perpendicular to the curve.
@@ -392,7 +392,7 @@ TEST(SplineReverse, OneAndTwoInteriorKnots)
     mmSpline original;
     setArch(original);
     reverseSpline(arch);
-    EXPECT_EQ(arch.knots, (std::vector<float>{0, 0, 0, 0, 0.5f, 1, 1, 1, 1}));
+    EXPECT_EQ(arch.knots, (std::vector<double>{0, 0, 0, 0, 0.5f, 1, 1, 1, 1}));
     ASSERT_EQ(arch.vertices.count, 3);
     EXPECT_EQ(arch.vertices[0].x, 5.0);
     EXPECT_EQ(arch.vertices[2].x, 0.0);
@@ -405,7 +405,7 @@ TEST(SplineReverse, OneAndTwoInteriorKnots)
     mmSpline waveOriginal;
     setWave(waveOriginal);
     reverseSpline(wave);
-    EXPECT_EQ(wave.knots, (std::vector<float>{0, 0, 0, 0, 1 - 0.6f, 1 - 0.3f, 1, 1, 1, 1}));
+    EXPECT_EQ(wave.knots, (std::vector<double>{0, 0, 0, 0, 1 - 0.6f, 1 - 0.3f, 1, 1, 1, 1}));
     expectSameCurve(wave, waveOriginal, 1.0, 0.0);
 }
 
@@ -420,10 +420,10 @@ TEST(SplineElevate, QuadraticBecomesTheSameCubic)
 
     ASSERT_TRUE(elevateDegree(quadratic));
     EXPECT_EQ(quadratic.order, 4);
-    EXPECT_EQ(quadratic.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
-    EXPECT_EQ(quadratic.controlPoints[3], static_cast<float>(0.6666666666666666));
-    EXPECT_EQ(quadratic.controlPoints[4], static_cast<float>(2 * 0.6666666666666666));
-    EXPECT_EQ(quadratic.controlPoints[6], static_cast<float>(3 + 0.6666666666666666 * -2));
+    EXPECT_EQ(quadratic.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(quadratic.controlPoints[3], 0.6666666666666666);
+    EXPECT_EQ(quadratic.controlPoints[4], 2 * 0.6666666666666666);
+    EXPECT_EQ(quadratic.controlPoints[6], 3 + 0.6666666666666666 * -2);
     expectSameCurve(quadratic, original, 0.0, 1.0);
     ASSERT_EQ(quadratic.vertices.count, 2);
     EXPECT_EQ(quadratic.vertices[1].x, 3.0);
@@ -431,7 +431,7 @@ TEST(SplineElevate, QuadraticBecomesTheSameCubic)
 
     mmSpline cubic;
     setArch(cubic);
-    const std::vector<float> controls = points(cubic);
+    const std::vector<double> controls = points(cubic);
     EXPECT_FALSE(elevateDegree(cubic));
     EXPECT_EQ(cubic.order, 4);
     EXPECT_EQ(points(cubic), controls);
@@ -462,14 +462,14 @@ TEST(SplinePointAndNormal, UnitLeftNormal)
     EXPECT_GT(dx * normal.y - dy * normal.x, 0.0); // to the left of travel
 }
 
-TEST(SplinePointAndNormal, QuadraticIsRaisedAndBadInputWritesNothing)
+TEST(SplinePointAndNormal, QuadraticIsRaisedOnACopyAndBadInputWritesNothing)
 {
     mmSpline quadratic;
     setCurve(quadratic, 3, {0, 0, 0, 1, 1, 1}, {mmPoint(0, 0, 0), mmPoint(1, 1, 0), mmPoint(2, 0, 0)});
     mmPoint point;
     Vector3D normal;
     splinePointAndNormalAt(quadratic, 0.5, point, normal);
-    EXPECT_EQ(quadratic.order, 4);
+    EXPECT_EQ(quadratic.order, 3) << "the caller's curve stays as it is";
     EXPECT_NEAR(point.x, 1.0, 1e-6);
     EXPECT_NEAR(point.y, 0.5, 1e-6);
     EXPECT_NEAR(normal.y, 1.0, 1e-12);

@@ -65,7 +65,7 @@ mmPoint exactPoint(const mmSpline& s, double u)
 }
 
 // Chord-length parameters as the interpolation accumulates them.
-std::vector<float> chordParameters(const std::vector<Fit>& fit)
+std::vector<double> chordParameters(const std::vector<Fit>& fit)
 {
     std::vector<double> chords;
     double total = 0.0;
@@ -76,7 +76,7 @@ std::vector<float> chordParameters(const std::vector<Fit>& fit)
         chords.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
         total += chords.back();
     }
-    std::vector<float> u(fit.size(), 0.0f);
+    std::vector<double> u(fit.size(), 0.0f);
     for (std::size_t i = 0; i + 2 < fit.size(); ++i)
         u[i + 1] = static_cast<float>(u[i] + chords[i] / total);
     u.back() = 1.0f;
@@ -103,7 +103,7 @@ TEST(SplineInterpolation, CubicThroughFourFitPoints)
     ASSERT_EQ(s->controlPointCount(), 6);
     ASSERT_EQ(s->knots.size(), 10u);
 
-    const std::vector<float> u = chordParameters(FourPoints);
+    const std::vector<double> u = chordParameters(FourPoints);
     const std::vector<double> expected = {0, 0, 0, 0, (2.0 * u[1] + u[2]) / 3.0, (u[1] + 2.0 * u[2]) / 3.0,
                                           1, 1, 1, 1};
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -127,7 +127,7 @@ TEST(SplineInterpolation, CubicThroughFourFitPoints)
         std::vector<float> values;
         std::vector<float> first1;
         std::vector<float> second;
-        basisRowDerivatives(4, at, 6, s->knots, values, first1, second);
+        basisRowDerivatives(4, at, 6, std::vector<float>(s->knots.begin(), s->knots.end()), values, first1, second);
         double sx = 0.0;
         double sy = 0.0;
         for (int i = 0; i < 6; ++i) {
@@ -146,7 +146,7 @@ TEST(SplineInterpolation, LowOrdersAndLongerLists)
         std::vector<Fit> fit;
         double offsetX, offsetY;
         int controlPoints;
-        std::vector<float> knots; // empty: not checked
+        std::vector<double> knots; // empty: not checked
     } cases[] = {
         {"two points: a straight order 2", {{1000, 2000, 0}, {1010, 2000, 3}}, 1000, 2000, 2, {0, 0, 1, 1}},
         {"three points: a quadratic", {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}, 0, 0, 3, {0, 0, 0, 1, 1, 1}},
@@ -160,7 +160,7 @@ TEST(SplineInterpolation, LowOrdersAndLongerLists)
         ASSERT_EQ(s->knots.size(), static_cast<std::size_t>(c.controlPoints + s->order)) << c.name;
         for (std::size_t i = 0; i < c.knots.size(); ++i)
             EXPECT_EQ(s->knots[i], c.knots[i]) << c.name;
-        const std::vector<float> u = chordParameters(c.fit);
+        const std::vector<double> u = chordParameters(c.fit);
         for (std::size_t i = 0; i < c.fit.size(); ++i) {
             const mmPoint p = i + 1 == c.fit.size() ? s->pointAt(1.0f) : exactPoint(*s, u[i]);
             expectNear(p, c.fit[i].x - c.offsetX, c.fit[i].y - c.offsetY, c.fit[i].z, 1e-4, c.name);
@@ -186,8 +186,8 @@ TEST(SplineInterpolation, RefusesFitPointsWithoutACurveAndKeepsThePreviousOne)
     };
     for (const Case& c : cases) {
         auto s = makeSpline(FourPoints);
-        const std::vector<float> knots = s->knots;
-        const std::vector<float> controls = s->controlPoints;
+        const std::vector<double> knots = s->knots;
+        const std::vector<double> controls = s->controlPoints;
         mmPointList fit;
         for (const Fit& f : c.fit)
             fit.append(mmPoint(f.x, f.y, f.z));
@@ -210,7 +210,7 @@ TEST(SplineInterpolation, ClosedLoopOfFitPointsIsFine)
 
 TEST(SplineInterpolation, BasisRowSumsToOneAndEndsOnTheLastFunction)
 {
-    const std::vector<float> knots = {0, 0, 0, 0, 0.3f, 0.6f, 1, 1, 1, 1};
+    const std::vector<double> knots = {0, 0, 0, 0, 0.3f, 0.6f, 1, 1, 1, 1};
     for (const double u : {0.0, 0.15, 0.3, 0.45, 0.99, 1.0}) {
         const std::vector<double> row = basisRow(4, u, 6, knots);
         double sum = 0.0;
@@ -226,12 +226,12 @@ TEST(SplineInterpolation, BasisRowSumsToOneAndEndsOnTheLastFunction)
 TEST(SplineEvaluation, PointAtKnotsAndEnds)
 {
     const auto s = makeSpline(FourPoints);
-    // An interior knot is evaluated just below it.
-    const float knot = s->knots[4];
+    // The curve runs on through an interior knot.
+    const double knot = s->knots[4];
     const mmPoint atKnot = s->pointAt(knot);
-    const mmPoint below = s->pointAt(static_cast<float>(knot - 1e-7));
-    EXPECT_EQ(atKnot.x, below.x);
-    EXPECT_EQ(atKnot.y, below.y);
+    const mmPoint below = s->pointAt(knot - 1e-9);
+    EXPECT_NEAR(atKnot.x, below.x, 1e-6);
+    EXPECT_NEAR(atKnot.y, below.y, 1e-6);
     EXPECT_FALSE(atKnot.selected);
     EXPECT_FALSE(atKnot.hover);
 
@@ -243,19 +243,34 @@ TEST(SplineEvaluation, PointAtKnotsAndEnds)
     expectNear(shortKnots->pointAt(0.5f), 0, 0, 0, 0, "short knot list");
 }
 
-TEST(SplineEvaluation, SmallBasisValuesAreDropped)
+TEST(SplineEvaluation, SmallBasisValuesCount)
 {
-    // One cubic span: N3(u) = u^3, below 0.001 at u = 0.05.
+    // One cubic span: N3(u) = u^3, below 0.001 at u = 0.05; the point is
+    // the exact one all the same.
     mmSpline s;
     s.order = 4;
     s.knots = {0, 0, 0, 0, 1, 1, 1, 1};
     s.controlPoints = {0, 0, 0, 10, 20, 0, 30, 20, 0, 40, 0, 0};
-    const float u = 0.05f;
-    const double n3 = std::pow(static_cast<double>(u), 3);
-    const mmPoint exact = exactPoint(s, u);
-    const mmPoint p = s.pointAt(u);
-    EXPECT_NEAR(p.x, exact.x - n3 * 40.0, 1e-9);
-    EXPECT_NEAR(p.y, exact.y, 1e-9);
+    for (const double u : {0.0, 0.05, 0.5, 0.999, 1.0}) {
+        const mmPoint exact = exactPoint(s, u);
+        const mmPoint p = s.pointAt(u);
+        EXPECT_NEAR(p.x, u == 1.0 ? 40.0 : exact.x, 1e-12) << u;
+        EXPECT_NEAR(p.y, u == 1.0 ? 0.0 : exact.y, 1e-12) << u;
+    }
+}
+
+TEST(SplineEvaluation, WeightsPullTheCurve)
+{
+    // A quarter circle as a rational quadratic: every point at radius 10.
+    mmSpline s;
+    s.order = 3;
+    s.knots = {0, 0, 0, 1, 1, 1};
+    s.controlPoints = {10, 0, 0, 10, 10, 0, 0, 10, 0};
+    s.weights = {1, std::sqrt(0.5), 1};
+    for (const double u : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+        const mmPoint p = s.pointAt(u);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 10.0, 1e-12) << u;
+    }
 }
 
 TEST(SplineEvaluation, Length)
@@ -295,7 +310,7 @@ TEST(SplineEvaluation, Tessellation)
     for (int i = 0; i < 10; ++i)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(s->coarsePoints[i][k], s->curvePoints[i * 10][k]);
-    const mmPoint mid = s->pointAt(50.0f / 99.0f);
+    const mmPoint mid = s->pointAt(50.0 / 99.0);
     EXPECT_EQ(s->curvePoints[50][0], static_cast<float>(mid.x));
 }
 
@@ -530,8 +545,8 @@ TEST(SplineDashes, PiecesAlongTheTessellation)
 
 TEST(SplinePick, HitWithinFivePixels)
 {
-    // Drawing y = 0 is screen row 128; the curve's last point, just short of
-    // x = 50.5, falls on column 178.
+    // Drawing y = 0 is screen row 128; the curve's last point, x = 50.5,
+    // falls between columns 178 and 179.
     const auto s = makeSpline({{-50, 0, 0}, {50.5, 0, 0}});
     const ViewContext view = planView();
     expectHits(*s, view, {
@@ -539,7 +554,7 @@ TEST(SplinePick, HitWithinFivePixels)
         {"5 px above the middle", 100, 123, false},
         {"4 px below", 140, 132, true},
         {"4 px past the end: the last segment", 182, 128, true},
-        {"5 px past the end", 183, 128, false},
+        {"over 5 px past the end", 184, 128, false},
     });
 
     ViewContext away = view;

@@ -10,6 +10,7 @@
 #include "grip_edit_drop.h"
 #include "module_events.h"
 #include "object.h"
+#include "spline.h"
 #include "undo_ring.h"
 #include "vertex_snapshots.h"
 
@@ -104,7 +105,7 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
         drop.snapped = snapInfo.kind != SnapKindNone;
         dropGripOnEntity(*entity, index, drop);
         if (entity->typeCode == EntityTypeSpline)
-            refitSplines = true;
+            static_cast<mmSpline&>(*entity).applyVertices();
     }
 
     if (entity) {

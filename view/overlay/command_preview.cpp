@@ -247,14 +247,10 @@ void splinePreview(const Preview& p)
     copy.lineWeight = 1;
     if (!onLast) {
         copy.order = p.n <= 3 ? p.n + 1 : 4;
+        copy.hasFitPoints = true;
         copy.addPoint(mmPoint(p.input.x + p.frame.dx, p.input.y + p.frame.dy, p.input.z));
-        const int count = copy.vertices.count;
-        std::vector<float> knots;
-        std::vector<float> controlPoints;
-        if (!copy.interpolate(count, copy.order - 1, copy.order + count, copy.vertices, knots, controlPoints))
+        if (!copy.applyVertices())
             return;
-        copy.knots = std::move(knots);
-        copy.controlPoints = std::move(controlPoints);
     }
     copy.tessellate();
     copy.updateExtent();
@@ -301,15 +297,8 @@ void splineGripPreview(const Preview& p, const mmSpline& spline, int k)
     copy.assign(spline);
     copy.lineWeight = 1;
     copy.vertices[k] = mmPoint(p.input.x + p.frame.dx, p.input.y + p.frame.dy, p.input.z);
-    const int count = copy.vertices.count;
-    std::vector<float> knots;
-    std::vector<float> controlPoints;
-    if (!copy.interpolate(count, copy.order - 1, count + copy.order, copy.vertices, knots, controlPoints))
+    if (!copy.applyVertices())
         return;
-    copy.knots = std::move(knots);
-    copy.controlPoints = std::move(controlPoints);
-    copy.tessellate();
-    copy.updateExtent();
     p.draw(copy, true);
 }
 

@@ -549,11 +549,13 @@ TEST_F(DwgConvert, SplineControlPointsLoseTheOffsetInDoublePrecision)
     spline.knots = {0, 0, 4, 4};
     const auto& made = converted<mmSpline>(entity(DwgTypeSpline, spline), offset, 2.0);
     ASSERT_EQ(made.controlPoints.size(), 6u);
-    EXPECT_EQ(made.controlPoints[0], static_cast<float>((offset + 0.3) - offset));
-    EXPECT_EQ(made.controlPoints[1], static_cast<float>(2.7 - 2.0));
-    // Knots run over [0, 1]; a vertex sits at each distinct knot, in drawing
-    // coordinates.
-    EXPECT_EQ(made.knots, (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_EQ(made.controlPoints[0], (offset + 0.3) - offset);
+    EXPECT_EQ(made.controlPoints[1], 2.7 - 2.0);
+    // Knots run over [0, 1] and give the file's back; the vertices are the
+    // control points, in drawing coordinates.
+    EXPECT_EQ(made.knots, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(made.fileKnots(), spline.knots);
+    EXPECT_FALSE(made.hasFitPoints);
     ASSERT_EQ(made.vertices.count, 2);
     EXPECT_NEAR(made.vertices[0].x, offset + 0.3, 1e-3);
     EXPECT_NEAR(made.vertices[1].y, 3.7, 1e-3);

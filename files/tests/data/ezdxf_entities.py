@@ -9,8 +9,9 @@ usage:
                                   space <TAB> class <TAB> layer <TAB> colour <TAB> values
   ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
 
-The mapping is Tarvex's: SOLID is dropped, 3DFACE, LWPOLYLINE and a 2D
-POLYLINE become 2D polylines, polyface and mesh POLYLINEs meshes, any other
+The mapping is Tarvex's: SOLID is dropped, LWPOLYLINE and a 2D POLYLINE
+become 2D polylines, a 3DFACE a polyface of one face, polyface and mesh
+POLYLINEs meshes, any other
 POLYLINE a 3D polyline; the sheet's
 own viewport (id 1, or the first with id 0 in another layout's block) and
 viewports outside a sheet, references to blocks that are not read and
@@ -31,7 +32,7 @@ DEGREES = 57.29577951308232
 KINDS = {
     "LINE": "mmLine", "POINT": "mmPointObj", "CIRCLE": "mmCircle", "ARC": "mmArc", "ELLIPSE": "mmEllipse",
     "SPLINE": "mmSpline", "TEXT": "mmText", "MTEXT": "mmMText", "INSERT": "mmBlockRef",
-    "POLYLINE": "mm3DPolyline", "LWPOLYLINE": "mmPolyline", "3DFACE": "mmPolyline", "VIEWPORT": "mmViewport",
+    "POLYLINE": "mm3DPolyline", "LWPOLYLINE": "mmPolyline", "3DFACE": "mmPolyMesh", "VIEWPORT": "mmViewport",
     "IMAGE": "GLTexture", "DIMENSION": "mmDimension", "HATCH": "mmHatch",
 }
 
@@ -381,11 +382,10 @@ def spline_values(e):
     if fits:
         ends, count = (fits[0], fits[-1]), len(fits)
     else:
+        # Without fit points the vertices are the control points.
         knots = list(e.knots)
         ends = curve_ends(cps, knots, degree)
-        distinct = [knots[i] for i in range(degree, len(knots) - degree)
-                    if i == degree or knots[i] != knots[i - 1]]
-        count = len(distinct)
+        count = len(cps)
     return "degree %d vertices %d ends %s" % (degree, count, nums(ends[0][0], ends[0][1], ends[1][0], ends[1][1]))
 
 
@@ -421,7 +421,7 @@ def values(e, cls):
         points = list(e.get_points("xyb"))
         return "%d %s" % (len(points), nums(points[0][0], points[0][1], points[-1][0], points[-1][1]))
     if t == "3DFACE":
-        return "5 " + nums(d.vtx0.x, d.vtx0.y, d.vtx0.x, d.vtx0.y)
+        return "4 1 0 " + nums(*d.vtx0, *d.vtx3)
     if t == "POLYLINE" and planar(e):
         points = [v.dxf.location for v in e.vertices]
         return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))

@@ -1,0 +1,74 @@
+#include "raster_readers.h"
+
+#include "frame_services.h"
+#include "raster_image.h"
+#include "raster_tiles.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+bool decodePng(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    const std::uint64_t pixels = std::uint64_t(png.width) * std::uint64_t(png.height);
+    if (pixels == 0 || pixels > MaxRasterPixels || !tryResize(rgb, PNG_IMAGE_SIZE(png))) {
+        png_image_free(&png);
+        return false;
+    }
+    // Transparent pixels show the white of the paper.
+    const png_color white{255, 255, 255};
+    if (!png_image_finish_read(&png, &white, rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "PNG: %s\n", png.message);
+        png_image_free(&png);
+        rgb.clear();
+        return false;
+    }
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    return true;
+}
+
+bool loadPngTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force)
+{
+    const bool lower = applyWorldFile(image, path, ".pgw", settings, force);
+    std::vector<unsigned char> rgb;
+    int width = 0;
+    int height = 0;
+    if (!decodePng(path, rgb, width, height))
+        return false;
+    flipRowsInPlace(rgb.data(), static_cast<std::size_t>(width) * 3, height); // bottom row first
+    if (tileSize > maxTextureSize()) {
+        frameServices().messageBox(L"Error: Unsupported raster tile size!");
+        return false;
+    }
+    if (!setTileLayout(image, width, height, tileSize))
+        return false;
+    lowerOriginByHeight(image, lower);
+    image.imageKind = RasterKindBottomUp;
+
+    TileUpload upload;
+    upload.policy = TilePolicy::Colour;
+    upload.components = 3;
+    upload.fallback = mipmapFallback(settings);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
+        const TileSpan span = tileSpan(image, tile);
+        for (int r = 0; r < span.rows; ++r) {
+            const unsigned char* source = rgb.data() + static_cast<std::size_t>(span.firstRow + r) * rowBytes +
+                                          static_cast<std::size_t>(span.firstColumn) * 3;
+            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * 3;
+            std::memcpy(target, source, static_cast<std::size_t>(span.columns) * 3);
+        }
+        return true;
+    });
+}
