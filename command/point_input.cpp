@@ -81,8 +81,9 @@ bool evaluatePoint(const PointText& parsed, PointForm form, const mmPoint& lastP
         // No direction: the step stays where it is.
         if (!(length > 0.0) || !std::isfinite(length))
             return false;
+        // A lone "@" is the last point itself; a blank without it is nothing.
         double d = 0.0;
-        if (!partValue(parsed.parts[0], d) || blank(parsed.parts[0]))
+        if (!partValue(parsed.parts[0], d) || (blank(parsed.parts[0]) && !parsed.relative))
             return false;
         point = mmPoint(lastPoint.x + d * dx / length, lastPoint.y + d * dy / length, 0.0);
     } else if (parsed.count == 2 || parsed.count == 3) {

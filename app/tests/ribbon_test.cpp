@@ -18,6 +18,7 @@
 #include "display/running_program.h"
 #include "settings_store.h"
 #include "status_bar.h"
+#include "view_keys.h"
 #include "system_variables.h"
 #include "tarvex_app.h"
 #include "visual_style.h"
@@ -241,8 +242,10 @@ TEST_F(RibbonTest, EveryButtonSitsInItsPanelAndSendsItsWords)
             continue;
         const std::size_t mark = commandLine().history.size();
         button->click();
-        // Ends whatever the word started, so the next button starts afresh.
+        // Ends whatever the word started, so the next button starts afresh
+        // (Enter does not end CIRCLE before its centre; Esc does).
         frame->sendCommandWords({L"", L""});
+        commandLine().onKeyDown(keys::Esc);
         EXPECT_EQ(historySince(mark).rfind(echoed(row.words), 0), 0u)
             << where << ": " << QString::fromStdWString(historySince(mark)).toStdString();
     }

@@ -376,7 +376,6 @@ TEST_F(GeometryEditCommandsTest, AreaSplitRefusals)
         std::wstring message;
     };
     const std::vector<Case> cases = {
-        {L"2", L"abc", &square, L"tolerance"},
         {L"2", L"0", &square, L"tolerance"},
         {L"0", L"", &square, L"number of areas"},
         {L"2", L"", &c, L"Error: No polyline is selected!"},
@@ -391,6 +390,12 @@ TEST_F(GeometryEditCommandsTest, AreaSplitRefusals)
         EXPECT_EQ(liveAfter(c.id + 1).size(), 0u);
         EXPECT_EQ(s.line.line, L"> ");
     }
+    // Words are asked again where they are typed.
+    s.typeAll({L"ASPLIT", L"two"});
+    EXPECT_EQ(s.line.line, L"Input the number of area divisions: ");
+    s.typeAll({L"2", L"abc"});
+    EXPECT_EQ(s.line.line, L"Input tolerance (%) <0.01>: ");
+    EXPECT_NE(s.historyTail(300).find(L"Error: \"abc\" is not a number."), std::wstring::npos);
 }
 
 } // namespace

@@ -28,7 +28,9 @@ const PointCase pointCases[] = {
     {"relative polar, line form", L"@2<180", PointForm::FullDirectDistance, true, -1, 1, 2},
     {"empty middle part", L"1,,2", PointForm::Full, true, 1, 0, 2},
     {"blanks before numbers", L" 1, 2", PointForm::Full, true, 1, 2, 0},
-    {"letters read as 0", L"a,b", PointForm::Full, true, 0, 0, 0},
+    {"letters are no number", L"a,b", PointForm::Full, false, 0, 0, 0},
+    {"a word is no distance", L"abc", PointForm::FullDirectDistance, false, 0, 0, 0},
+    {"inf and nan are words", L"inf,nan", PointForm::Full, false, 0, 0, 0},
     {"decimal point first", L".5,1", PointForm::Full, true, 0.5, 1, 0},
     {"four parts", L"1,2,3,4", PointForm::Full, false, 0, 0, 0},
     {"many parts", L"1,2,3,4,5,6,7,8", PointForm::FullDirectDistance, false, 0, 0, 0},
@@ -41,7 +43,10 @@ const PointCase pointCases[] = {
     {"angle first", L"<3", PointForm::FullDirectDistance, false, 0, 0, 0},
     {"comma first after @", L"@,1", PointForm::Full, false, 0, 0, 0},
     {"empty text", L"", PointForm::Full, false, 0, 0, 0},
-    {"overflowing number", L"1e999,2", PointForm::Full, true, 1.7976931348623157e308, 2, 0},
+    {"overflowing number", L"1e999,2", PointForm::Full, false, 0, 0, 0},
+    {"beyond the drawing's reach", L"2e15,2", PointForm::Full, false, 0, 0, 0},
+    {"at the drawing's reach", L"1e15,2", PointForm::Full, true, 1e15, 2, 0},
+    {"a huge angle", L"1<1e300", PointForm::Full, false, 0, 0, 0},
 };
 
 TEST(PointInput, FormsReadTheGrammar)

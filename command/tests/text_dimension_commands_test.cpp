@@ -124,7 +124,7 @@ TEST_F(TextDimensionCommandsTest, TextHeightAndRotationOnlyTakeUsableValues)
     };
     const Row rows[] = {
         {L"0", L"", 1.0, 0.0},     {L"-3", L"30", 1.0, 30.0}, {L"", L"0", 1.0, 0.0},
-        {L"abc", L"x", 1.0, 0.0}, {L"4", L"-45", 4.0, -45.0},
+        {L"4", L"-45", 4.0, -45.0},
     };
     for (const Row& row : rows) {
         CommandSession t;

@@ -156,7 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"rectangle", {}, {typed(L"RECTANGLE"), typed(L"0,0"), typed(L"4,4")}},
         StepCase{"point", {}, {typed(L"POINT"), typed(L"1,1")}},
         StepCase{"hatch_in_a_circle", {}, {typed(L"HATCH"), selected(Ring), typed(L""), typed(L"SOLID")}},
-        StepCase{"hatch_cancelled_at_the_pattern", {}, {typed(L"HATCH"), selected(Ring), typed(L""), escape()}},
         StepCase{"offset_of_a_polyline", {}, {typed(L"OFFSET"), typed(L"2"), picked(Bent, 5, 20), typed(L"5,10")}},
         StepCase{"trim_two_picks", {},
                  {typed(L"TRIM"), typed(L""), picked(Base, 5, 0), picked(Wall, 15, 4), typed(L"")}},

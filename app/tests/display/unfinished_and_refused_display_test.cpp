@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,19 +104,22 @@ TEST(UnfinishedOnScreen, RefusedValuesLeaveTheDrawingAsItWas)
     for (const char* line : {"10,10", "20,20", ""})
         mouse.enter(QString::fromLatin1(line));
 
-    const std::vector<std::vector<const char*>> refused = {
-        {"0,0", "1e308"}, {"0,0", "inf"}, {"0,0", "nan"}, {"0,0", "1e15,0"}};
-    const char* const commands[] = {"ROTATE", "SCALE", "MOVE"};
-    for (const char* command : commands) {
-        for (const auto& lines : refused) {
+    // Each after the base point 0,0; the last scales or moves too far.
+    const std::vector<std::pair<const char*, std::vector<const char*>>> refused = {
+        {"ROTATE", {"1e308", "inf", "nan"}},
+        {"SCALE", {"1e308", "inf", "nan", "1e15"}},
+        {"MOVE", {"1e308,0", "inf,0", "nan,0", "1e15,0"}},
+    };
+    for (const auto& [command, values] : refused) {
+        for (const char* value : values) {
             mouse.enter(QString::fromLatin1(command));
             shown.widget->setFocus(Qt::OtherFocusReason);
             pressKey(shown.frame, Qt::Key_A, Qt::ControlModifier);
             ASSERT_EQ(shown.view->getSelectedCount(), 1);
             mouse.enter(QString());
-            for (const char* line : lines)
-                mouse.enter(QString::fromLatin1(line));
-            EXPECT_NE(shown.view->commandId, 0) << command << " " << lines.back();
+            mouse.enter(QStringLiteral("0,0"));
+            mouse.enter(QString::fromLatin1(value));
+            EXPECT_NE(shown.view->commandId, 0) << command << " " << value;
             pressKey(shown.frame, Qt::Key_Escape);
         }
     }
