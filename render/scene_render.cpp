@@ -22,6 +22,7 @@
 #include "spline.h"
 #include "text.h"
 #include "viewport.h"
+#include "viewport_clip.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -306,6 +307,7 @@ void COpenGLView::renderScene()
     // A printed page (a picture with paper metrics) takes physical widths.
     const bool onPaper = outputMode && outputTarget && outputTarget->dotsPerMm > 0.0;
     flags.paperDotsPerMm = onPaper ? outputTarget->dotsPerMm : 0.0;
+    setPrintedLayers(onPaper && drawing ? &drawing->layers : nullptr);
     flags.paperSpaceRender = isLayout && paperSpaceActive;
     const bool paperActive = isLayout && paperSpaceActive;
     const Offset passOffset = paperActive ? Offset{} : coordOffset;
@@ -359,6 +361,7 @@ void COpenGLView::renderScene()
             glDisable(GL_MULTISAMPLE);
         double viewportRect[4] = {0.0, 0.0, 0.0, 0.0};
         mmViewport* viewport = nullptr;
+        bool boundaryClip = false;
         if (isLayout) {
             if (!computeViewportRect(id, viewportRect, through)) {
                 // No such viewport: no box, no entities, no frame.
@@ -374,6 +377,7 @@ void COpenGLView::renderScene()
             glScissor(sx, sy, std::max(sw, 0), std::max(sh, 0));
             glClearColor(greyLevel, greyLevel, greyLevel, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
+            boundaryClip = beginBoundaryClip(*viewport, paperTransform);
         }
 
         drawUcsIcon(static_cast<int>(i));
@@ -389,6 +393,8 @@ void COpenGLView::renderScene()
 
         if (suspendDrawing) {
             glPopMatrix();
+            if (boundaryClip)
+                endBoundaryClip();
             if (isLayout)
                 glDisable(GL_SCISSOR_TEST);
             continue;
@@ -411,6 +417,8 @@ void COpenGLView::renderScene()
         glPopMatrix();
 
         if (isLayout) {
+            if (boundaryClip)
+                endBoundaryClip();
             glDisable(GL_SCISSOR_TEST);
             if (viewport && viewport->shown) {
                 glLineWidth(std::max(static_cast<float>(drawnLineWidth(*viewport)), 1.0f));
@@ -462,6 +470,7 @@ void COpenGLView::renderScene()
     regenDisplayLists = false;
     refitSplines = false;
     flags.paperDotsPerMm = 0.0;
+    setPrintedLayers(nullptr);
     if (outputMode) {
         greyLevel = windowGrey;
         // Texts were built for the paper; the window builds them again.

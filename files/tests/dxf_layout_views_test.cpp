@@ -227,3 +227,65 @@ TEST_F(DxfLayoutViews, ASavedViewportShowsItsWindowWhenReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// The sheet's own viewport comes back from a save as read; a viewport
+// clipped to a boundary takes the boundary as its frame, with the model at
+// the place and scale its rectangle gave it.
+TEST_F(DxfLayoutViews, TheSheetsViewportAndAClippingBoundaryAreKept)
+{
+    const std::string triangle = pairs({{0, "LWPOLYLINE"}, {5, "B7"}, {8, "0"}, {67, "1"}, {90, "3"}, {70, "1"},
+                                        {10, "10"}, {20, "10"}, {10, "90"}, {20, "10"}, {10, "50"}, {20, "60"}});
+    const std::string entities =
+        pairs({{0, "VIEWPORT"}, {5, "A1"}, {67, "1"}, {10, "148"}, {20, "105"}, {40, "300"}, {41, "200"}, {69, "1"}}) +
+        pairs({{0, "VIEWPORT"}, {5, "A2"}, {67, "1"}, {10, "50"}, {20, "35"}, {40, "80"}, {41, "50"}, {69, "2"},
+               {90, "65536"}, {340, "B7"}, {12, "500"}, {22, "350"}, {45, "100"}}) +
+        triangle;
+    ASSERT_TRUE(read(pairs({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + pairs({{0, "ENDSEC"}, {0, "EOF"}})));
+    ASSERT_EQ(active->viewportIds.size(), 1u);
+    const auto* clipped = dynamic_cast<const mmViewport*>(FindEntity(*active, active->viewportIds[0]));
+    ASSERT_NE(clipped, nullptr);
+    ASSERT_EQ(clipped->vertices.count, 3);
+    EXPECT_EQ(clipped->vertices[2].x, 50.0);
+    EXPECT_EQ(clipped->vertices[2].y, 60.0);
+    // 2 model units a sheet unit about (500, 350) at the rectangle's centre
+    // (50, 35): the model keeps its place inside the triangle.
+    const mmPoint centre = onSheet(*active, *clipped, 500.0, 350.0);
+    EXPECT_NEAR(centre.x, 50.0, 1e-6);
+    EXPECT_NEAR(centre.y, 35.0, 1e-6);
+    const mmPoint corner = onSheet(*active, *clipped, 540.0, 380.0);
+    EXPECT_NEAR(corner.x, 70.0, 1e-6);
+    EXPECT_NEAR(corner.y, 50.0, 1e-6);
+
+    const std::string path = folder.file("saved.dxf");
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(path, *drawing, nullptr, error));
+    // The sheet's viewport first, as read: id 1, 300 x 200 about (148, 105).
+    std::ifstream in(path);
+    std::vector<std::pair<int, std::string>> record;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+        for (std::string* line : {&code, &value})
+            if (!line->empty() && line->back() == '\r')
+                line->pop_back();
+        const int group = std::stoi(code);
+        if (group == 0 && !record.empty())
+            break;
+        if (group == 0 && value == "VIEWPORT")
+            record.push_back({group, value});
+        else if (!record.empty())
+            record.push_back({group, value});
+    }
+    const auto valueOf = [&](int group) {
+        for (const auto& [g, v] : record)
+            if (g == group)
+                return std::stod(v);
+        return -1.0;
+    };
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(valueOf(69), 1.0);
+    EXPECT_EQ(valueOf(40), 300.0);
+    EXPECT_EQ(valueOf(10), 148.0);
+}
+
+} // namespace
