@@ -144,6 +144,8 @@ public:
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(lineweightChoices(false));
+        // Typed text stays as typed: "0" must not complete to "0.00".
+        box->setCompleter(nullptr);
         return box;
     }
 
