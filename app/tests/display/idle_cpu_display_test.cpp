@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,15 +43,19 @@ TEST(IdleProgram, AnEmptyDrawingAtRestTakesUnderOnePercentOfACore)
         GTEST_SKIP() << "no display with GL";
     ShownDrawing shown;
     ASSERT_TRUE(shown.open(run, "empty.dxf"));
-    // The mouse rests over the drawing; start-up work is left to finish.
+    // The mouse rests over the drawing; the start's own work (the hatch
+    // pattern pictures, then handing freed memory back) is left to finish.
     QCursor::setPos(shown.widget->mapToGlobal(shown.widget->rect().center()));
+    ASSERT_TRUE(waitFor([&] { return !shown.frame->findChild<QTimer*>(QStringLiteral("patternPreviewTimer")); },
+                        120000));
     QTest::qWait(3000);
 
     const double before = processorSeconds();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QEventLoop rest;
+    QTimer::singleShot(10000, &rest, &QEventLoop::quit);
+    rest.exec();
     const double used = processorSeconds() - before;
     EXPECT_LT(used / (clock.elapsed() / 1000.0), 0.01) << used << " s of processor in 10 s";
 }

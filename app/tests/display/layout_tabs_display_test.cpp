@@ -362,7 +362,9 @@ TEST_F(LayoutTabsOnScreen, ZoomExtentsInPaperSpaceFillsTheViewWithTheSheet)
     const QRect sheet = sheetOnScreen(layout);
     EXPECT_NEAR(sheetRect(layout).maxX - sheetRect(layout).minX, 34.0, 0.2);
     EXPECT_TRUE(picture.rect().contains(sheet));
-    EXPECT_TRUE(sheet.width() > picture.width() * 0.85 || sheet.height() > picture.height() * 0.85)
+    // 50 pixels clear of the window's edges on its tighter side.
+    EXPECT_TRUE(std::abs(sheet.width() - (picture.width() - 100)) <= 2 ||
+                std::abs(sheet.height() - (picture.height() - 100)) <= 2)
         << sheet.width() << " x " << sheet.height() << " in " << picture.width() << " x " << picture.height();
 }
 
