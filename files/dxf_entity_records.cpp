@@ -416,8 +416,6 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         case 40: d.width = dxfValueReal(context); break;
         case 41: d.height = dxfValueReal(context); break;
         case 69: d.id = dxfValueInt(context); break;
-        case 90: d.status = dxfValueInt(context); break;
-        case 340: d.clipHandle = dxfValueHex(context); break;
         case 12: centreX = dxfValueReal(context); haveCentreX = true; break;
         case 22: centreY = dxfValueReal(context); haveCentreY = true; break;
         case 45: height = dxfValueReal(context); haveHeight = true; break;

@@ -102,8 +102,6 @@ struct DxfViewportData {
     double width = 0.0;                  // 40
     double height = 0.0;                 // 41
     int id = 0;                          // 69
-    std::int32_t status = 0;             // 90: 0x10000 clips to a boundary
-    std::uint32_t clipHandle = 0;        // 340: that boundary's record
     double viewHeight = 0.0;
     double viewCentreX = 0.0;
     double viewCentreY = 0.0;

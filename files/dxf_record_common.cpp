@@ -14,7 +14,6 @@ void DxfEntityRecord::clear()
     trueColor = -1;
     lineWeight = -1;
     paperSpace = false;
-    handle = 0;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -42,13 +41,6 @@ int dxfTruncateToInt(double value)
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups)
 {
     switch (context.pairCode) {
-    case 5:
-        // A viewport's clipping boundary names its record by this handle.
-        if (!(groups & DxfTakesLayer))
-            return false;
-        if (record.handle == 0)
-            record.handle = dxfValueHex(context);
-        return true;
     case 6:
         if (!(groups & DxfTakesLineType))
             return false;

@@ -40,7 +40,6 @@ struct DxfEntityRecord {
     std::int32_t trueColor = -1; // 420 as 0xRRGGBB; -1 when absent
     std::int16_t lineWeight = -1; // 370, hundredths of a millimetre
     bool paperSpace = false;   // 67
-    std::uint32_t handle = 0;  // 5, the record's own (not a vertex's)
 
     // Back to the state before reading; keeps the names' storage.
     void clear();

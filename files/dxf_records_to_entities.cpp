@@ -7,21 +7,15 @@
 #include "dimension_block_name.h"
 #include "drawing_data.h"
 #include "dxf_carry_read.h"
-#include "dxf_clip_outline.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
 #include "dxf_entity_builders.h"
 #include "dxf_pairs.h"
-#include "dxf_real_format.h"
 #include "dxf_tables.h"
 #include "hatch.h"
 #include "layer.h"
 #include "linetype_table.h"
 #include "viewport.h"
-
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -41,63 +35,6 @@ bool namesEqual(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-// A viewport clipped to a boundary takes the boundary as its frame; its view
-// window shrinks with the frame, so the model keeps its place and scale on
-// the sheet. False, with nothing changed, for an empty frame.
-bool frameToOutline(mmViewport& viewport, const std::vector<double>& outline)
-{
-    const DrawingRect frame = viewport.extent;
-    const DrawingRect window = viewport.viewWindow;
-    const double width = frame.maxX - frame.minX;
-    const double height = frame.maxY - frame.minY;
-    if (!(width > 0.0 && height > 0.0) || outline.size() < 6)
-        return false;
-    const double sx = (window.maxX - window.minX) / width;
-    const double sy = (window.maxY - window.minY) / height;
-    viewport.vertices.truncate(0);
-    for (std::size_t i = 0; i + 1 < outline.size(); i += 2)
-        viewport.addPoint(mmPoint(outline[i], outline[i + 1], 0.0));
-    viewport.updateGrips();
-    viewport.updateExtent();
-    const DrawingRect& e = viewport.extent;
-    viewport.viewWindow = {window.minX + (e.minX - frame.minX) * sx, window.minY + (e.minY - frame.minY) * sy,
-                           window.minX + (e.maxX - frame.minX) * sx, window.minY + (e.maxY - frame.minY) * sy};
-    return true;
-}
-
-std::wstring realText(double value)
-{
-    char text[64];
-    char* end = dxfFormatReal(text, text + sizeof text, value);
-    return end ? std::wstring(text, end) : std::wstring(L"0.0");
-}
-
-// The sheet's own viewport as a record that a save writes back as read:
-// the model has no use for it, other programs expect it first.
-CarriedRecord sheetViewportRecord(const DxfViewportData& d, std::int32_t layerId)
-{
-    CarriedRecord record;
-    const auto text = [&](std::int16_t code, std::wstring value) { record.pairs.push_back({code, std::move(value)}); };
-    const auto real = [&](std::int16_t code, double value) { text(code, realText(value)); };
-    text(0, L"VIEWPORT");
-    text(100, L"AcDbEntity");
-    text(8, L"0");
-    text(100, L"AcDbViewport");
-    real(10, d.centreX);
-    real(20, d.centreY);
-    real(30, 0.0);
-    real(40, d.width);
-    real(41, d.height);
-    text(68, L"1");
-    text(69, L"1");
-    real(12, d.viewCentreX);
-    real(22, d.viewCentreY);
-    real(45, d.viewHeight > 0.0 ? d.viewHeight : d.height);
-    text(90, std::to_wstring(d.status));
-    record.layerId = layerId;
-    return record;
-}
-
 // Turns the records of one section or block into entities for one target.
 // It keeps the last layer and linetype it resolved: neither list changes
 // while entities are read.
@@ -110,9 +47,6 @@ public:
     // INSERT of a missing block, a dimension that cannot be built, a hatch
     // whose edges do not chain).
     bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
-    // Gives the viewports read their clipping boundaries, once every record
-    // that may bound one has been read.
-    void clipViewports();
 
 private:
     DrawingData& drawing_;
@@ -126,10 +60,6 @@ private:
     int lastLineType_ = -1;
     bool haveLineType_ = false;
     bool sheetViewportSeen_ = false;
-    // Outlines of the layout's records by handle, and the viewports that
-    // name one as their boundary.
-    std::unordered_map<std::uint32_t, std::vector<double>> outlines_;
-    std::vector<std::pair<std::shared_ptr<mmViewport>, std::uint32_t>> clippedViewports_;
 
     // The attribute template of a record: id, layer, shown flag, colour, line
     // weight and linetype resolved as every entity of the record takes them.
@@ -272,25 +202,8 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
     return true;
 }
 
-void DxfEntityBuilder::clipViewports()
-{
-    for (auto& [viewport, handle] : clippedViewports_) {
-        const auto outline = outlines_.find(handle);
-        if (outline == outlines_.end() || !frameToOutline(*viewport, outline->second))
-            continue;
-        if (target_.layout && !target_.block)
-            showViewWindow(*target_.layout, *viewport);
-    }
-    clippedViewports_.clear();
-}
-
 bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& geometry)
 {
-    if (record.handle != 0 && record.kind != DxfKindViewport && !target_.block && toLayout(record)) {
-        std::vector<double> outline = dxfClipOutline(record, geometry);
-        if (!outline.empty())
-            outlines_[record.handle] = std::move(outline);
-    }
     mmObject attributes;
     resolveAttributes(record, attributes);
     const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY(),
@@ -360,13 +273,13 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
     if (!target_.block && !toLayout(record))
         return false; // viewports live on a sheet, never in model space
     // The sheet's own viewport is id 1 in the active layout and the first,
-    // id 0, in another layout's block; any other id is a viewport. A
-    // layout keeps its sheet's for the save.
-    const bool sheet = data.id == 1 || (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0);
-    if (sheet || (target_.block && data.id < 2)) {
+    // id 0, in another layout's block; any other id is a viewport.
+    if (data.id == 1 || (target_.block && data.id < 2)) {
         sheetViewportSeen_ = true;
-        if (sheet && !target_.block && carry_)
-            carry_->keep(sheetViewportRecord(data, attributes.layerId), true);
+        return false;
+    }
+    if (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0) {
+        sheetViewportSeen_ = true;
         return false;
     }
     std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
@@ -381,9 +294,6 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
     }
     showViewWindow(layout, *viewport);
     host_.viewportAdded(layout, *viewport);
-    constexpr std::int32_t ClipsToBoundary = 0x10000;
-    if ((data.status & ClipsToBoundary) && data.clipHandle != 0)
-        clippedViewports_.emplace_back(viewport, data.clipHandle);
     return true;
 }
 
@@ -423,7 +333,6 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
         if (!builder.build(record, geometry) && carry)
             carry->notBuilt(record.kind);
     }
-    builder.clipViewports();
     if (carry)
         carry->leave(outer);
 }

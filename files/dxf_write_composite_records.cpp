@@ -326,8 +326,8 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "VIEWPORT"))
         return false;
-    // A frame clipped to a boundary is written as the rectangle about it.
-    const DrawingRect& frame = viewport.extent;
+    const mmPoint& c0 = viewport.vertices[0];
+    const mmPoint& c2 = viewport.vertices[2];
     const DrawingRect& view = viewport.viewWindow;
     const double viewHeight = view.maxY - view.minY;
     const double viewCentreX = (view.minX + view.maxX) / 2.0;
@@ -336,9 +336,9 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     const int32_t id = (viewport.viewportIndex < 0 ? 0 : viewport.viewportIndex) + 2;
 
     pairs.text(100, "AcDbViewport");
-    pairs.point(10, (frame.minX + frame.maxX) / 2.0, (frame.minY + frame.maxY) / 2.0, 0.0);
-    pairs.real(40, frame.maxX - frame.minX);
-    pairs.real(41, frame.maxY - frame.minY);
+    pairs.point(10, (c0.x + c2.x) / 2.0, (c0.y + c2.y) / 2.0, 0.0);
+    pairs.real(40, std::fabs(c2.x - c0.x));
+    pairs.real(41, std::fabs(c2.y - c0.y));
     pairs.integer(68, id);
     pairs.integer(69, id);
     // The view once more in the record's own groups: readers that ignore

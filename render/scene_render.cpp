@@ -22,7 +22,6 @@
 #include "spline.h"
 #include "text.h"
 #include "viewport.h"
-#include "viewport_clip.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -361,7 +360,6 @@ void COpenGLView::renderScene()
             glDisable(GL_MULTISAMPLE);
         double viewportRect[4] = {0.0, 0.0, 0.0, 0.0};
         mmViewport* viewport = nullptr;
-        bool boundaryClip = false;
         if (isLayout) {
             if (!computeViewportRect(id, viewportRect, through)) {
                 // No such viewport: no box, no entities, no frame.
@@ -377,7 +375,6 @@ void COpenGLView::renderScene()
             glScissor(sx, sy, std::max(sw, 0), std::max(sh, 0));
             glClearColor(greyLevel, greyLevel, greyLevel, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            boundaryClip = beginBoundaryClip(*viewport, paperTransform);
         }
 
         drawUcsIcon(static_cast<int>(i));
@@ -393,8 +390,6 @@ void COpenGLView::renderScene()
 
         if (suspendDrawing) {
             glPopMatrix();
-            if (boundaryClip)
-                endBoundaryClip();
             if (isLayout)
                 glDisable(GL_SCISSOR_TEST);
             continue;
@@ -417,8 +412,6 @@ void COpenGLView::renderScene()
         glPopMatrix();
 
         if (isLayout) {
-            if (boundaryClip)
-                endBoundaryClip();
             glDisable(GL_SCISSOR_TEST);
             if (viewport && viewport->shown) {
                 glLineWidth(std::max(static_cast<float>(drawnLineWidth(*viewport)), 1.0f));

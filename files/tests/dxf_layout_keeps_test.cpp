@@ -109,24 +109,3 @@ TEST_F(DxfLayoutKeeps, ADrawingMadeHereHasOneLayoutAndTheDefaultSheet)
     EXPECT_EQ(lines[0], "layouts ['Model', 'Layout1']");
     EXPECT_NE(lines[1].find("ISO_A4_(210.00_x_297.00_MM)"), std::string::npos) << lines[1];
 }
-
-// Every viewport of every layout comes back from a save, the sheet's own
-// first viewport included, counted by ezdxf in the file read and the file
-// saved.
-TEST_F(DxfLayoutKeeps, EveryViewportOfEveryLayoutComesBack)
-{
-    const std::string count = "-c 'import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); "
-                              "print(sorted((l.name, len(l.query(\"VIEWPORT\"))) for l in d.layouts "
-                              "if l.name != \"Model\"))' ";
-    for (const char* name : {"dxf-parser/api-cw750-details.dxf", "qcad/flange.dxf", "ezdxf/viewports.dxf"}) {
-        SCOPED_TRACE(name);
-        const std::string input = std::string(TARVEX_TESTDATA_DIR) + "/" + name;
-        DrawingData drawing;
-        LayoutSpace& layout = drawing.addLayout();
-        ASSERT_TRUE(readDxfDrawing(input, drawing, defaultDxfHost(), &layout).opened());
-        const std::string saved = dir.file("saved.dxf");
-        std::wstring error;
-        ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error)) << std::string(error.begin(), error.end());
-        EXPECT_EQ(runPythonLines(count + "'" + saved + "'"), runPythonLines(count + "'" + input + "'"));
-    }
-}
