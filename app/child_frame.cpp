@@ -85,9 +85,12 @@ public:
     int lastSeenTabIndex() const override { return frame_.lastSeenTab; }
     void setLastSeenTabIndex(int index) override { frame_.lastSeenTab = index; }
 
+    // A running timer keeps its beat: moves while it runs must not put off
+    // its ticks.
     void startHoverTimer() override
     {
-        frame_.setFrameTimer(CChildFrame::HoverTimer, CChildFrame::HoverIntervalMs);
+        if (!frame_.isFrameTimerActive(CChildFrame::HoverTimer))
+            frame_.setFrameTimer(CChildFrame::HoverTimer, CChildFrame::HoverIntervalMs);
     }
 
     bool isActiveView(const CMyView& view) const override
@@ -405,6 +408,9 @@ void CChildFrame::hoverTick()
         if (pickHoveredEntity(*view) == before && !selectionEmpty)
             return;
     } else {
+        // The cursor rests: one look for the entity under it, then the timer
+        // waits for the next move, so an idle program does no work.
+        killFrameTimer(HoverTimer);
         if (view->hoverId >= 0 || !selectionEmpty)
             return;
         if (pickHoveredEntity(*view) < 0)

@@ -1,15 +1,15 @@
 #include "help_page.h"
 
 #include "command_table.h"
-#include "message_box.h"
 #include "ribbon_elements.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
+#include <QPointer>
+#include <QTextBrowser>
 
+#include <cwchar>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -63,6 +63,84 @@ std::string label(const char* text)
     return escaped(out);
 }
 
+// What each command does, for the commands table.
+constexpr std::pair<const wchar_t*, const char*> commandDescriptions[] = {
+    {L"LIST", "Lists the properties of the selected objects in the command window"},
+    {L"SPLINENORM", "Makes the selected splines' knot vectors uniform again"},
+    {L"LAYER", "Opens the Layers dialog"},
+    {L"LAYERMCUR", "Makes the layer of the picked object the current layer"},
+    {L"SPLINEI", "Lists the knots and control points of the selected splines"},
+    {L"SPLINELEN", "Shows the length of the selected splines"},
+    {L"ERASE", "Erases objects"},
+    {L"CURSYCORR", "Sets the vertical correction of the cursor in pixels"},
+    {L"POINTSIZE", "Sets the size of point markers in pixels"},
+    {L"EXTEND", "Extends objects to the edges chosen"},
+    {L"TRIM", "Trims objects at the edges chosen"},
+    {L"MIRROR", "Mirrors objects about a line"},
+    {L"ARRAY", "Copies objects in rows and columns"},
+    {L"ARRAYPOLAR", "Copies objects round a centre"},
+    {L"BREAK", "Breaks an object between two points"},
+    {L"PVERTEXADD", "Adds a vertex to a polyline"},
+    {L"PVERTEXDEL", "Removes a vertex from a polyline"},
+    {L"PLINEJOIN", "Joins polylines, lines and arcs that meet into one polyline"},
+    {L"EXPLODE", "Breaks a block reference up into its objects"},
+    {L"OFFSET", "Draws a copy of an object at a distance"},
+    {L"AREASPLIT", "Splits a closed area into parts of equal area"},
+    {L"UNDO", "Takes back the last change"},
+    {L"REDO", "Makes the change taken back again"},
+    {L"TESTDIM", "Draws a set of test dimensions"},
+    {L"PLOTSCALE", "Sets the plot scale of the current layout viewport"},
+    {L"PLOTVIEW", "Saves the view as a large picture file, rendered in tiles"},
+    {L"EXPTOIMG", "Exports the view as a picture file"},
+    {L"IMPTXT", "Reads a list of coordinates from a text file and draws it"},
+    {L"MOVE", "Moves objects"},
+    {L"ROTATE", "Rotates objects about a point"},
+    {L"SCALE", "Scales objects about a point"},
+    {L"CUT", "Cuts objects to the clipboard"},
+    {L"COPY", "Copies objects to the clipboard"},
+    {L"PASTE", "Pastes the clipboard's objects at a point"},
+    {L"SENDBACK", "Draws objects beneath the others"},
+    {L"BRINGFRONT", "Draws objects over the others"},
+    {L"CONVTO3DPOLY", "Turns 2D polylines and lines into 3D polylines"},
+    {L"DIMLINEAR", "Dimensions a horizontal or vertical distance"},
+    {L"DIMALIGNED", "Dimensions a distance along its own direction"},
+    {L"DIMRADIUS", "Dimensions the radius of a circle or arc"},
+    {L"DIMDIAMETER", "Dimensions the diameter of a circle or arc"},
+    {L"DIMANGULAR", "Dimensions an angle"},
+    {L"POINT", "Draws a point"},
+    {L"RECTANGLE", "Draws a rectangle from two corners"},
+    {L"VIEWPORT", "Draws a layout viewport from two corners"},
+    {L"LINE", "Draws lines"},
+    {L"PLINE", "Draws a polyline of lines and arcs"},
+    {L"3DPOLY", "Draws a 3D polyline"},
+    {L"SPLINE", "Draws a spline through points"},
+    {L"HELIX", "Draws a helix"},
+    {L"CIRCLE", "Draws a circle"},
+    {L"ELLIPSE", "Draws an ellipse or an elliptical arc"},
+    {L"ARC", "Draws an arc"},
+    {L"BLOCK", "Makes a block of objects"},
+    {L"HATCH", "Hatches closed areas"},
+    {L"INSERT", "Inserts a block"},
+    {L"PURGE", "Removes a block definition that no reference uses"},
+    {L"RASTER", "Places a raster image"},
+    {L"TEXT", "Writes a line of text"},
+    {L"ZOOM", "Zooms the view"},
+    {L"PAN", "Moves the view"},
+    {L"3DORBIT", "Turns the view round the drawing in 3D"},
+    {L"VIEW", "Shows the drawing from a standard direction"},
+    {L"REGEN", "Builds the view again"},
+    {L"WINVERXP", "Switches between the program's visual styles"},
+    {L"RENDERMODE", "Switches how the view is drawn (cached or direct)"},
+};
+
+const char* describe(const wchar_t* name)
+{
+    for (const auto& [command, text] : commandDescriptions)
+        if (std::wcscmp(command, name) == 0)
+            return text;
+    return "";
+}
+
 struct KeyRow {
     const char* keys;
     const char* action;
@@ -108,14 +186,19 @@ std::string helpPageHtml()
             "angle brackets; Esc cancels.</p>\n";
 
     page << "<h2 id=\"commands\">Commands</h2>\n<table><tr><th>Command</th><th>Alias</th>"
-            "<th>First prompt</th><th>Options</th></tr>\n";
+            "<th>What it does</th><th>First prompt</th><th>Options</th></tr>\n";
     for (const BuiltinCommand& command : builtinCommands()) {
         std::string options = promptOptions(command.prompt);
         const std::string selected = promptOptions(command.selectedPrompt);
         if (!selected.empty())
             options += (options.empty() ? "" : "; ") + selected;
+        // A command without a prompt of its own acts at once or opens its dialog.
+        const std::string prompt = command.prompt      ? escaped(command.prompt)
+                                   : command.stateId == 0 ? std::string("(none: it acts at once)")
+                                                          : std::string("(asks for its value as it starts)");
         page << "<tr><td><code>" << escaped(command.name) << "</code></td><td>" << escaped(command.alias)
-             << "</td><td>" << escaped(command.prompt) << "</td><td>" << options << "</td></tr>\n";
+             << "</td><td>" << describe(command.name) << "</td><td>" << prompt << "</td><td>" << options
+             << "</td></tr>\n";
     }
     page << "</table>\n";
 
@@ -144,11 +227,17 @@ QString helpPagePath()
 
 void openHelpPage()
 {
-    const QString path = helpPagePath();
-    if (!QFileInfo::exists(path)) {
-        showMessageBox(QStringLiteral("The help page %1 is missing.").arg(path));
-        return;
+    // The program's own window shows the page: no browser is needed.
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QStringLiteral("Tarvex Help"));
+        window->setOpenExternalLinks(true);
+        window->setHtml(QString::fromStdString(helpPageHtml()));
+        window->resize(900, 700);
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showMessageBox(QStringLiteral("No web browser could open the help page %1.").arg(path));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -14,6 +14,5 @@ std::string helpPageHtml();
 // Where the page is: Help/index.html beside the executable.
 QString helpPagePath();
 
-// Opens the page in the desktop's browser; says so in a message box when the
-// page is missing or no browser takes it.
+// Shows the page in the program's own help window (one at a time).
 void openHelpPage();

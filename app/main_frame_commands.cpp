@@ -489,11 +489,9 @@ void CMainFrame::fillLayerCombo(CChildFrame* frame)
 void CMainFrame::applyLayerDialog(const std::vector<Layer>& rows, const std::vector<int32_t>& deletedIds,
                                   CChildFrame& frame)
 {
-    for (const Layer& row : rows)
-        frame.drawing.layers[row.id] = row;
-    for (int32_t id : deletedIds)
-        frame.drawing.layers.erase(id);
-    reapplyLayerProperties();
+    CMyView* view = currentView;
+    applyLayerRows(rows, deletedIds, frame.drawing, view ? view->layout : nullptr, view ? view->glyphTable : nullptr,
+                   view ? view->greyLevel : 1.0f);
 }
 
 void CMainFrame::reapplyLayerProperties()

@@ -178,12 +178,19 @@ QString TarvexStatusBar::elementText(int index) const
 void TarvexStatusBar::setElementText(int index, const QString& text)
 {
     QWidget* widget = element(index);
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    // The same text again repaints nothing: the states are brought up to
+    // date on a timer, and an idle window must not be drawn anew.
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text() == text)
+            return;
         label->setText(text);
-    else if (auto* button = qobject_cast<QToolButton*>(widget))
+    } else if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        if (button->text() == text)
+            return;
         button->setText(text);
-    else
+    } else {
         return;
+    }
     widget->update();
 }
 

@@ -12,6 +12,7 @@
 #include "offscreen_context_impl.h"
 #include "panes_command_window.h"
 #include "panes.h"
+#include "program_picture.h"
 #include "pattern_preview_timer.h"
 #include "render_state.h"
 #include "start_mode.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +110,7 @@ CTarvexApp::CTarvexApp(int& argc, char** argv) : QApplication(prepareSurfaceForm
     setOrganizationName(QStringLiteral("Tarvex"));
     setApplicationName(QStringLiteral("Tarvex"));
     setDesktopFileName(QStringLiteral("tarvex"));
+    setWindowIcon(QIcon(programPicture(64)));
     arguments_ = arguments().mid(1);
     installOffscreenContexts();
     installEventFilter(new FocusReturn(this));
@@ -286,6 +289,11 @@ void CTarvexApp::OnAppAbout()
     QDialog about(mainFrame_.get());
     about.setWindowTitle(QStringLiteral("About Tarvex"));
     auto* layout = new QVBoxLayout(&about);
+    auto* picture = new QLabel(&about);
+    picture->setObjectName(QStringLiteral("ProgramPicture"));
+    picture->setPixmap(programPicture(96));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
     layout->addWidget(new QLabel(QStringLiteral("Tarvex 2017 Release 2.0"), &about));
     layout->addWidget(new QLabel(QStringLiteral("A drafting program for DXF drawings."), &about));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);

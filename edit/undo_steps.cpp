@@ -1,6 +1,7 @@
 #include "undo_steps.h"
 
 #include "edit_support.h"
+#include "layer_table_step.h"
 #include "my_view.h"
 #include "object.h"
 #include "viewport_list_sync.h"
@@ -31,14 +32,24 @@ void pushIfFilled(CMyView& view, UndoRecord record)
 bool undoLastStep(CMyView& view)
 {
     return runStep(view, [&view](UndoRing& ring, EntitySpace& space) {
-        return ring.undo(space, view.glyphTable, view.greyLevel);
+        if (!ring.undo(space, view.glyphTable, view.greyLevel))
+            return false;
+        // The step swapped now holds what the undo replaced.
+        if (holdsLayerTable(ring.slot(ring.position())))
+            reapplyLayerProperties(*view.drawing, view.layout, view.glyphTable, view.greyLevel);
+        return true;
     });
 }
 
 bool redoNextStep(CMyView& view)
 {
     return runStep(view, [&view](UndoRing& ring, EntitySpace& space) {
-        return ring.redo(space, view.glyphTable, view.greyLevel);
+        if (!ring.redo(space, view.glyphTable, view.greyLevel))
+            return false;
+        const int32_t done = ring.position() == 0 ? UndoRing::kSlots - 1 : ring.position() - 1;
+        if (holdsLayerTable(ring.slot(done)))
+            reapplyLayerProperties(*view.drawing, view.layout, view.glyphTable, view.greyLevel);
+        return true;
     });
 }
 

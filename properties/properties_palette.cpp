@@ -91,13 +91,13 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
         {L"Geometry",
          {{RowVertex, L"Vertex", Integer, true}, {RowVertexX, L"Vertex X", Double4, true},
           {RowVertexY, L"Vertex Y", Double4, true}, {RowVertexZ, L"Vertex Z", Double4, true},
-          {RowPolynomialOrder, L"Polynomial order", Integer, true}, {RowLength, L"Length", Double4, false},
+          {RowPolynomialOrder, L"Polynomial order", Integer, false}, {RowLength, L"Length", Double4, false},
           {RowArea, L"Area", Double4, false}}},
         closedMisc};
     static const std::vector<SectionLayout> raster{
         {L"Geometry",
          {{RowPositionX, L"Position X", Double4, true}, {RowPositionY, L"Position Y", Double4, true},
-          {RowWidth, L"Width", IntegerD, true}, {RowHeight, L"Height", IntegerD, true},
+          {RowWidth, L"Width", IntegerD, false}, {RowHeight, L"Height", IntegerD, false},
           {RowScale, L"Scale", Double4, true}}},
         {L"Misc", {{RowName, L"Name", Text, false}, {RowFilePath, L"File path", File, true}}}};
     static const std::vector<SectionLayout> blockRef{
@@ -120,9 +120,9 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
     static const std::vector<SectionLayout> mtext{{L"MText", textRows}};
     static const std::vector<SectionLayout> dimension{
         {L"Dimension",
-         {{RowDimStyle, L"Dim Style", Text, false}, {RowDef1X, L"Def.point1 X", Double4, true},
-          {RowDef1Y, L"Def.point1 Y", Double4, true}, {RowDef2X, L"Def.point2 X", Double4, true},
-          {RowDef2Y, L"Def.point2 Y", Double4, true}, {RowMeasurement, L"Measurment", Text, false}}}};
+         {{RowDimStyle, L"Dim Style", Text, false}, {RowDef1X, L"Def.point1 X", Double4, false},
+          {RowDef1Y, L"Def.point1 Y", Double4, false}, {RowDef2X, L"Def.point2 X", Double4, false},
+          {RowDef2Y, L"Def.point2 Y", Double4, false}, {RowMeasurement, L"Measurment", Text, false}}}};
 
     switch (typeCode) {
     case EntityTypePoint: return point;

@@ -1,3 +1,4 @@
+#include "layout_paper.h"
 #include "opengl_view.h"
 
 #include <GL/gl.h>
@@ -32,6 +33,17 @@ void closedRect(double left, double bottom, double right, double top)
 }
 
 } // namespace
+
+DrawingRect sheetRect(const COpenGLView& view)
+{
+    if (!(view.pixelsPerMm > 0.0))
+        return {};
+    const double width = view.paperFrameWidth / view.pixelsPerMm;
+    const double height = view.paperFrameHeight / view.pixelsPerMm;
+    const double kx = marginRatio(view.physicalWidth, view.printableWidth);
+    const double ky = marginRatio(view.physicalHeight, view.printableHeight);
+    return {width * -0.5 * kx, height * -0.5 * ky, width * (1.0 + 0.5 * kx), height * (1.0 + 0.5 * ky)};
+}
 
 void COpenGLView::drawPaperMask()
 {

@@ -1,6 +1,7 @@
 #include "print_picture.h"
 
 #include "frame_services.h"
+#include "layout_paper.h"
 #include "opengl_view.h"
 
 #include <GL/gl.h>
@@ -72,7 +73,7 @@ bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, boo
     target_.zNear = 0.0;
     target_.zFar = 1.0;
     // The frame is the printable area: its millimetres span the picture.
-    target_.dotsPerMm = view.pixelsPerMm * h / view.paperFrameHeight;
+    target_.dotsPerMm = view.pixelsPerMm * h / view.paperFrameHeight / paperUnitMm(view);
     view.outputTarget = &target_;
 
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);

@@ -295,6 +295,7 @@ void COpenGLView::renderScene()
     // A printed page (a picture with paper metrics) takes physical widths.
     const bool onPaper = outputMode && outputTarget && outputTarget->dotsPerMm > 0.0;
     flags.paperDotsPerMm = onPaper ? outputTarget->dotsPerMm : 0.0;
+    setPrintedLayers(onPaper && drawing ? &drawing->layers : nullptr);
     flags.paperSpaceRender = isLayout && paperSpaceActive;
     const bool paperActive = isLayout && paperSpaceActive;
     const Offset passOffset = paperActive ? Offset{} : coordOffset;
@@ -451,6 +452,7 @@ void COpenGLView::renderScene()
     regenDisplayLists = false;
     refitSplines = false;
     flags.paperDotsPerMm = 0.0;
+    setPrintedLayers(nullptr);
     if (outputMode) {
         greyLevel = windowGrey;
         // Texts were built for the paper; the window builds them again.

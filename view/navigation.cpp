@@ -7,6 +7,7 @@
 #include "drawing_data.h"
 #include "entity_types.h"
 #include "graphics_interlock.h"
+#include "layout_paper.h"
 #include "object.h"
 #include "render_state.h"
 #include "screen_conversion.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr double ExtentsRangeLimit = 999999999.0;
 constexpr double LargeCoordinate = 10000.0;
 constexpr int ExtentsMargin = 10;
-constexpr int PaperExtentsMargin = 50;
+// Half the clearance about the sheet that ZOOM E leaves in paper space.
+constexpr int SheetExtentsMargin = 25;
 
 const wchar_t* const ExtentsTooBig = L"\r\nCan't zoom extents! Zoom coordinates range to big.";
 
@@ -45,11 +47,11 @@ std::wstring coordinateText(double x, double y, double z)
 bool CMyView::zoomExtents(std::wstring& message)
 {
     if (isLayout && paperSpaceActive) {
-        mmViewport* current = layoutViewport(currentViewportId);
-        if (!current)
+        // Paper space shows the whole sheet.
+        const DrawingRect r = sheetRect(*this);
+        if (!(r.maxX > r.minX && r.maxY > r.minY))
             return false;
-        const DrawingRect& r = current->extent;
-        return zoomWindow(r.minX, r.minY, r.maxX, r.maxY, PaperExtentsMargin);
+        return zoomWindow(r.minX, r.minY, r.maxX, r.maxY, SheetExtentsMargin);
     }
     if (!drawing)
         return false;

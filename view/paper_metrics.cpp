@@ -3,8 +3,10 @@
 // takes.
 #include "my_view.h"
 
+#include "drawing_data.h"
 #include "printer_metrics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,16 +36,38 @@ void setPrinterMetricsSource(PrinterMetricsSource* source)
     g_printerMetrics = source ? source : &g_noPrinter;
 }
 
+PrinterMetrics layoutPaperMetrics(const LayoutPaper& paper, int dpi)
+{
+    const auto dots = [dpi](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); };
+    PrinterMetrics m;
+    m.physicalWidth = dots(paper.width);
+    m.physicalHeight = dots(paper.height);
+    m.printableWidth = dots(paper.width - paper.marginLeft - paper.marginRight);
+    m.printableHeight = dots(paper.height - paper.marginBottom - paper.marginTop);
+    m.dpi = dpi;
+    return m;
+}
+
 bool CMyView::updatePaperMetrics()
 {
     PrinterMetrics metrics;
-    if (printerMetricsSource().pageOf(pageSetup, metrics) == PrinterMetricsSource::Answer::Failed)
+    LayoutPaper own;
+    const bool hasOwn = isLayout && layout && layoutPaper(layout->plotSettings, own);
+    if (!hasOwn && printerMetricsSource().pageOf(pageSetup, metrics) == PrinterMetricsSource::Answer::Failed)
         return false;
     return setPaperMetrics(metrics);
 }
 
-bool CMyView::setPaperMetrics(const PrinterMetrics& metrics)
+bool CMyView::setPaperMetrics(const PrinterMetrics& printer)
 {
+    // A layout read with its sheet keeps that sheet whatever the printer.
+    PrinterMetrics metrics = printer;
+    LayoutPaper own;
+    double unitMm = 1.0;
+    if (isLayout && layout && layoutPaper(layout->plotSettings, own)) {
+        metrics = layoutPaperMetrics(own);
+        unitMm = own.unitMm;
+    }
     // A page without size could not give a frame or a scale.
     if (metrics.printableWidth <= 0 || metrics.printableHeight <= 0 || metrics.dpi <= 0)
         return false;
@@ -70,7 +94,7 @@ bool CMyView::setPaperMetrics(const PrinterMetrics& metrics)
     }
     paperFrameWidth = static_cast<int>(std::trunc(fw));
     paperFrameHeight = static_cast<int>(std::trunc(fh));
-    pixelsPerMm = paperFrameHeight / (printableHeight * 25.4 / printerDpi);
+    pixelsPerMm = paperFrameHeight / (printableHeight * 25.4 / printerDpi) * unitMm;
     return clientWidth > 0 && clientHeight > 0;
 }
 

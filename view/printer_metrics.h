@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout_paper.h"
+
 #include <any>
 
 class CMyView;
@@ -34,6 +36,9 @@ public:
 PrinterMetricsSource& printerMetricsSource();
 // Installs a source (not owned); nullptr goes back to "no printer".
 void setPrinterMetricsSource(PrinterMetricsSource* source);
+
+// The layout's sheet as the metrics of a printer of the given resolution.
+PrinterMetrics layoutPaperMetrics(const LayoutPaper& paper, int dpi = 600);
 
 // A paper frame in window pixels.
 struct PaperFrame {

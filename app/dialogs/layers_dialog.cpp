@@ -6,11 +6,13 @@
 #include "drawing_data.h"
 #include "linetype_combo.h"
 #include "linetype_sample.h"
+#include "lineweight_choice.h"
 #include "message_box.h"
 #include "number_field.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -94,7 +96,8 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const QColor background = selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Base);
         const QColor text = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
-        const QColor outline = selected ? Qt::white : Qt::black;
+        // Outlines and samples in the text colour show on a dark list too.
+        const QColor outline = text;
         const QRect cell = option.rect;
         painter->save();
         painter->fillRect(cell, background);
@@ -132,14 +135,37 @@ public:
         painter->restore();
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    // A line width is chosen from the standard lineweights or typed.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        return new QLineEdit(parent);
+        if (index.column() != CExtListCtrl::ColLineWidth)
+            return new QLineEdit(parent);
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(lineweightChoices(false));
+        // Typed text stays as typed: "0" must not complete to "0.00".
+        box->setCompleter(nullptr);
+        return box;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString text = index.data().toString();
+            const int found = box->findText(text);
+            if (found >= 0)
+                box->setCurrentIndex(found);
+            box->setEditText(text);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
+        const auto* box = qobject_cast<QComboBox*>(editor);
+        const QString text = box ? box->currentText() : static_cast<QLineEdit*>(editor)->text();
         if (index.column() == CExtListCtrl::ColName)
             dialog_.commitName(index.row(), text);
         else if (index.column() == CExtListCtrl::ColLineWidth)
@@ -313,7 +339,7 @@ void CLayersDlg::addRow(const Layer& layer)
     cell(CExtListCtrl::ColSelectable, QString(), false);
     cell(CExtListCtrl::ColColor, QString::fromStdWString(layer.colorName), false);
     cell(CExtListCtrl::ColLineType, QString(), false);
-    cell(CExtListCtrl::ColLineWidth, QString::number(layer.lineWidth), true);
+    cell(CExtListCtrl::ColLineWidth, lineweightText(layer.lineWeight), true);
     showRowLineType(row);
 }
 
@@ -371,13 +397,13 @@ bool CLayersDlg::commitLineWidth(int row, const QString& text)
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return false;
-    const std::optional<int> width = leadingInteger(text);
-    if (!width) {
+    const std::optional<int> lineweight = parseLineweight(text, false);
+    if (!lineweight) {
         showMessageBox(notANumberMessage(QStringLiteral("LineWidth")), this);
         return false;
     }
-    setLayerLineWidth(rows_[row], *width);
-    list_->item(row, CExtListCtrl::ColLineWidth)->setText(text);
+    setLayerLineweight(rows_[row], *lineweight);
+    list_->item(row, CExtListCtrl::ColLineWidth)->setText(lineweightText(*lineweight));
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "picture_grid.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QTimerEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,7 +87,8 @@ int PictureGrid::addTile(const QString& name, const QImage& picture)
 {
     auto* label = new QLabel(this);
     label->setObjectName(setup_.tileText);
-    label->setAccessibleName(setup_.tileText);
+    label->setAccessibleName(name);
+    label->setToolTip(name);
     label->setProperty("controlId", setup_.firstControlId + placeCount());
     label->setFrameShape(QFrame::Box);
     // Centred, the frame covers the picture's outermost pixels and every
@@ -143,20 +146,44 @@ void PictureGrid::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void PictureGrid::mouseDoubleClickEvent(QMouseEvent* event)
+int PictureGrid::tileAt(const QPoint& at) const
 {
     if (placeCount() == 0)
-        return;
+        return -1;
     const QRect first = placeRect(0);
-    const QPoint at = event->position().toPoint();
     const int dy = at.y() - first.top();
     const int dx = at.x() - first.left();
     const int perRow = columns();
     const int index = (dy / Pitch) * perRow + dx / Pitch;
-    if (dy >= 0 && dx < Pitch * perRow && index < placeCount() && tiles_[index])
+    if (dy >= 0 && dx >= 0 && dx < Pitch * perRow && index < placeCount() && tiles_[index])
+        return index;
+    return -1;
+}
+
+void PictureGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (placeCount() == 0)
+        return;
+    const int index = tileAt(event->position().toPoint());
+    if (index >= 0)
         emit tileDoubleClicked(index);
     else
         emit emptyDoubleClicked();
+}
+
+bool PictureGrid::event(QEvent* event)
+{
+    // The tiles leave the mouse to the grid: the grid shows their names.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tileAt(help->pos());
+        if (index >= 0 && !names_[index].isEmpty())
+            QToolTip::showText(help->globalPos(), names_[index], this, placeRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PictureGrid::resizeEvent(QResizeEvent* event)

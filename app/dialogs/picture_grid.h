@@ -58,6 +58,9 @@ public:
     QLabel* tile(int index) const;
     // Where a place lies now, scrolled, in this widget's coordinates.
     QRect placeRect(int index) const;
+    // The place of the tile under the point; -1 for none (a gap, an empty
+    // place).
+    int tileAt(const QPoint& at) const;
 
     bool dragging() const { return dragging_; }
     int scrollStep() const { return step_; }
@@ -76,6 +79,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "application_printer.h"
 #include "child_frame.h"
 #include "document.h"
+#include "layout_page.h"
 #include "main_frame.h"
 #include "message_box.h"
 #include "my_view.h"
@@ -84,6 +85,7 @@ void printCurrentView(CMainFrame& frame)
     CMyView* view = frame.currentView;
     if (!view || !choosePrintTarget(frame))
         return;
+    LayoutPageScope sheet(*view, applicationPrinter().printer());
     printWithContext(*view, applicationPrinter().printer(), false);
 }
 
@@ -132,6 +134,7 @@ void OnFilePrintPreview(CMainFrame& frame)
     CMyView* view = frame.currentView;
     if (!view)
         return;
+    LayoutPageScope sheet(*view, applicationPrinter().printer());
     QPrintPreviewDialog dialog(&applicationPrinter().printer(), &frame);
     // The dialog asks for the page both to show it and to print it; only
     // the preview's own engine wants the small picture.
@@ -160,7 +163,12 @@ void OnFilePageSetup(CMainFrame& frame)
     CMyView* view = frame.currentView;
     if (!view)
         return;
-    pageSetupDialog(*view, &frame);
+    {
+        // A layout's sheet is what the dialog shows and changes.
+        LayoutPageScope sheet(*view, applicationPrinter().printer());
+        if (pageSetupDialog(*view, &frame) && view->isLayout && view->layout)
+            takePageIntoLayout(applicationPrinter().printer().pageLayout(), view->layout->plotSettings);
+    }
     view->updatePaperMetrics();
     view->requestRegen();
 }

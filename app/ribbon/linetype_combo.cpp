@@ -69,8 +69,10 @@ void LineTypeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     const std::vector<double>& dashes = (lineTypeIndex == 0 && byLayerSample_)
         ? *byLayerSample_ : table_[lineTypeIndex].dashes;
-    drawLineTypeSample(*painter, option.rect, dashes, LayerCellSampleSpan,
-                       highlighted ? look_.highlightedPen : look_.pen);
+    // Outside the ribbon the sample takes the list's text colour, so it shows
+    // on a dark list as on a light one.
+    const QColor pen = look_.ribbon ? (highlighted ? look_.highlightedPen : look_.pen) : text;
+    drawLineTypeSample(*painter, option.rect, dashes, LayerCellSampleSpan, pen);
     painter->setPen(text);
     painter->drawText(option.rect.adjusted(SampleNameX, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
                       QString::fromStdWString(table_[lineTypeIndex].name));
@@ -88,7 +90,7 @@ QSize LineTypeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
 CLTypeComboBox::CLTypeComboBox(int row, int column, const std::vector<LineType>& table, QWidget* parent)
     : QComboBox(parent), row_(row), column_(column)
 {
-    setItemDelegate(new LineTypeItemDelegate(table, 2, {Qt::black, Qt::white, false}, nullptr, this));
+    setItemDelegate(new LineTypeItemDelegate(table, 2, {}, nullptr, this));
     for (std::size_t i = 2; i < table.size(); ++i)
         addItem(QString::fromStdWString(table[i].name));
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {

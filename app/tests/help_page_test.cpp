@@ -1,14 +1,14 @@
 #include "app_fixture.h"
+#include "command_table.h"
 #include "help_page.h"
 #include "main_frame.h"
 #include "panes_command_window.h"
 
-#include <QDesktopServices>
-#include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
-#include <QUrl>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,10 @@ TEST(HelpPage, ListsCommandsAliasesOptionsRibbonAndKeys)
     const std::string page = helpPageHtml();
     // Each row: what the page must hold for a user looking something up.
     const char* expected[] = {
-        "<code>OFFSET</code></td><td></td><td>Specify offset distance or [Through]: </td><td>Through</td>",
+        "<code>OFFSET</code></td><td></td><td>Draws a copy of an object at a distance</td><td>Specify offset "
+        "distance or [Through]: </td><td>Through</td>",
+        "<code>LAYER</code></td><td></td><td>Opens the Layers dialog</td><td>(none: it acts at once)</td>",
+        "<code>POINTSIZE</code></td><td></td><td>Sets the size of point markers in pixels</td><td>(asks for its value",
         "<code>AREASPLIT</code></td><td>ASPLIT</td>",
         "Select edge objects: &lt;select all&gt;", // prompt text is escaped
         "<code>Ctrl+Shift+F2</code></td><td>Page set-up of the active tab",
@@ -31,43 +34,39 @@ TEST(HelpPage, ListsCommandsAliasesOptionsRibbonAndKeys)
     for (const char* row : expected)
         EXPECT_NE(page.find(row), std::string::npos) << row;
     EXPECT_EQ(page.find("&&"), std::string::npos);
+    // Every command listed says what it does and what it asks first.
+    for (const BuiltinCommand& command : builtinCommands()) {
+        const std::string name = QString::fromWCharArray(command.name).toStdString();
+        const std::string alias = command.alias ? QString::fromWCharArray(command.alias).toStdString() : "";
+        const std::string head = "<code>" + name + "</code></td><td>" + alias + "</td><td>";
+        const auto at = page.find(head);
+        ASSERT_NE(at, std::string::npos) << name;
+        const auto cells = at + head.size();
+        EXPECT_NE(page.compare(cells, 5, "</td>"), 0) << name << " has no description";
+        const auto prompt = page.find("</td><td>", cells) + 9;
+        EXPECT_NE(page.compare(prompt, 5, "</td>"), 0) << name << " has no first prompt";
+    }
 }
 
-// Catches what the desktop would be asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
-TEST(HelpPage, F1OnTheCommandLineOpensTheShippedPageOrSaysItIsMissing)
+// F1 shows the page in the program's own window: no browser is asked, and
+// no file has to be found.
+TEST(HelpPage, F1OnTheCommandLineShowsThePageInTheProgramsOwnWindow)
 {
     AppFixture run;
     ASSERT_TRUE(run.start());
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QFile::remove(helpPagePath());
     QLineEdit* input = run.app->mainFrame()->commandDialog->inputLine();
-
-    QFile::remove(helpPagePath());
     QTest::keyClick(input, Qt::Key_F1);
-    EXPECT_TRUE(catcher.opened.isEmpty());
-    ASSERT_FALSE(run.messages.isEmpty());
-    EXPECT_TRUE(run.messages.back().contains(QStringLiteral("help page"))) << run.messages.back().toStdString();
-
-    QDir().mkpath(QFileInfo(helpPagePath()).path());
-    QFile page(helpPagePath());
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write(QByteArray::fromStdString(helpPageHtml()));
-    page.close();
-    QTest::keyClick(input, Qt::Key_F1);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QFile::remove(helpPagePath());
-    ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened.front().toLocalFile(), helpPagePath());
+    QTextBrowser* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(window); browser && browser->isVisible())
+            shown = browser;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Tarvex Help"));
+    EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("OFFSET")));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
+    shown->close();
 }
 
 } // namespace
 
-#include "help_page_test.moc"

@@ -112,19 +112,63 @@ TEST_F(LayersDialog, PaletteColourStoresItsIndexOtherColoursTheirValue)
     EXPECT_EQ(dialog.rows()[1].colorName, L"1,2,3");
 }
 
-TEST_F(LayersDialog, LineWidthNeedsALeadingNumber)
+// A line width is a standard lineweight: typed millimetres take the
+// nearest one, "Default" the default; other text is refused.
+TEST_F(LayersDialog, LineWidthIsAStandardLineweight)
 {
     addLayer(1, L"A");
     CLayersDlg dialog(&drawing, lineTypes);
     dialog.show();
-    typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "abc");
-    EXPECT_EQ(messages, QStringList{"LineWidth needs a number."});
-    EXPECT_EQ(dialog.rows()[1].lineWidth, 1);
-    EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "1");
+    EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "Default");
+    struct Case {
+        const char* typed;
+        int lineweight;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.18", 18, "0.18"}, {"0.13", 13, "0.13"}, {"0.35", 35, "0.35"}, {"0", 0, "0.00"},
+        {"2.11", 211, "2.11"}, {"0.17", 18, "0.18"}, {"5", 211, "2.11"}, {"default", -3, "Default"},
+        {"0.5 mm", 50, "0.50"},
+    };
+    for (const Case& c : cases) {
+        typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, c.typed);
+        EXPECT_EQ(dialog.rows()[1].lineWeight, c.lineweight) << c.typed;
+        EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), c.shown) << c.typed;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    for (const char* refused : {"abc", "-0.25"}) {
+        typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, refused);
+        EXPECT_EQ(dialog.rows()[1].lineWeight, 50) << refused;
+    }
+    EXPECT_EQ(messages, QStringList({"LineWidth needs a number.", "LineWidth needs a number."}));
+}
 
-    typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "3x");
-    EXPECT_EQ(dialog.rows()[1].lineWidth, 3);
-    EXPECT_EQ(dialog.list()->item(1, CExtListCtrl::ColLineWidth)->text(), "3x");
+// OK with a changed layer is one undo step that gives the table back; OK
+// without a change is none.
+TEST_F(LayersDialog, TheLayerChangeIsOneUndoStep)
+{
+    addLayer(1, L"A");
+    auto line = std::make_shared<mmLine>();
+    line->id = drawing.model.nextEntityId();
+    line->layerId = 1;
+    line->lineWeightSetting = -1;
+    AddEntity(drawing.model, line);
+
+    CLayersDlg unchanged(&drawing, lineTypes);
+    EXPECT_FALSE(applyLayerRows(unchanged.rows(), unchanged.deletedIds(), drawing, nullptr, nullptr, 1.0f));
+    EXPECT_FALSE(drawing.undo.canUndo());
+
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "0.5");
+    ASSERT_TRUE(applyLayerRows(dialog.rows(), dialog.deletedIds(), drawing, nullptr, nullptr, 1.0f));
+    EXPECT_EQ(drawing.layers[1].lineWeight, 50);
+    EXPECT_EQ(line->lineWeight, 5);
+
+    ASSERT_TRUE(drawing.undo.undo(drawing.model, nullptr, 1.0f));
+    EXPECT_EQ(drawing.layers[1].lineWeight, -3);
+    ASSERT_TRUE(drawing.undo.redo(drawing.model, nullptr, 1.0f));
+    EXPECT_EQ(drawing.layers[1].lineWeight, 50);
 }
 
 TEST_F(LayersDialog, NamesMustBeNonEmptyAndDistinctIgnoringCase)

@@ -2,6 +2,7 @@
 
 #include "drawing_data.h"
 #include "entity_factory.h"
+#include "layer_table_step.h"
 #include "line.h"
 #include "object.h"
 
@@ -192,6 +193,12 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
     for (std::shared_ptr<mmObject>& snapshot : *record) {
         if (!snapshot)
             continue;
+        // The layer table belongs to no space: it swaps wherever the user is.
+        if (snapshot->typeCode == LayerTableStep::Type) {
+            static_cast<LayerTableStep&>(*snapshot).swapWithLive();
+            replaced->push_back(snapshot);
+            continue;
+        }
         // A step taken in another space (the user switched since) has no
         // live entity here; it drops out of the step.
         std::shared_ptr<mmObject> live = space.findEntityPtr(snapshot->id);

@@ -1,16 +1,33 @@
 #include "printed_line_width.h"
 
+#include "layer.h"
 #include "object.h"
 #include "render_flags.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+const std::map<int32_t, Layer>* g_printedLayers = nullptr;
+
+} // namespace
+
+void setPrintedLayers(const std::map<int32_t, Layer>* layers)
+{
+    g_printedLayers = layers;
+}
+
 int lineweightHundredths(const mmObject& entity)
 {
     if (entity.lineWeightSetting >= 0)
         return entity.lineWeightSetting;
-    return std::max<int>(entity.lineWeight, 0) * 10;
+    if (entity.lineWeightSetting == -1 && g_printedLayers) {
+        const auto layer = g_printedLayers->find(entity.layerId);
+        if (layer != g_printedLayers->end() && layer->second.lineWeight >= 0)
+            return layer->second.lineWeight;
+    }
+    return DefaultLineweight;
 }
 
 int printedLineDots(int hundredthsMm, double dotsPerMm)

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 class mmObject;
+struct Layer;
+
+// The lineweight the default setting prints with: 0.25 mm.
+inline constexpr int DefaultLineweight = 25;
+
+// The drawing's layers while a page is drawn, whose lineweights the
+// by-layer entities print with; null when none are known.
+void setPrintedLayers(const std::map<int32_t, Layer>* layers);
 
 // An entity's lineweight in hundredths of a millimetre: its own setting when
-// it has one; by layer (and the by-block and default settings) the width it
-// took, which layers keep in tenths of a millimetre.
+// it has one; by layer its layer's (see setPrintedLayers); the default
+// setting, by block, and a layer of the default weight give
+// DefaultLineweight.
 int lineweightHundredths(const mmObject& entity);
 
 // The width in device dots of a line of that lineweight on paper of the

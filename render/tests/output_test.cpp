@@ -138,8 +138,9 @@ TEST_F(PrintPictureTest, RealPrintRendersTheFrameAtPageResolution)
     const double perMm = 6400.0 / 271.272;
     const QRect box = darkBox(page.picture);
     EXPECT_NEAR(box.top(), 6400 - 10 * perMm, 40);
-    // Its width of 0.10 mm (by layer, 1) is 2.4 picture pixels: 2.
-    EXPECT_EQ(box.bottom() - box.top(), 1);
+    // By layer on a layer of the default lineweight it prints 0.25 mm wide:
+    // 5.9 picture pixels, 6 rows.
+    EXPECT_EQ(box.bottom() - box.top(), 5);
     EXPECT_NEAR(box.left(), 10 * perMm, 40);
     EXPECT_NEAR(box.right() - box.left(), 100 * perMm, 2);
     EXPECT_GT(darkPixels(page.picture, box.left(), box.top(), box.right() + 1, box.top() + 1), 2300);

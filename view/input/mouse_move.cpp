@@ -58,6 +58,9 @@ void CMyView::onMouseMove(int x, int y)
     if (!renderState().viewsActivated)
         return;
     mouseMoved = true;
+    // The hover timer rests while the cursor does.
+    if (frame)
+        frame->startHoverTimer();
     if (glReady) {
         if (dragNavigation(x, y))
             return;

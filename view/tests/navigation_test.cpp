@@ -5,6 +5,8 @@
 #include "screen_conversion.h"
 #include "viewport.h"
 
+#include "layout_paper.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -391,21 +393,22 @@ TEST_F(PaperMetricsTest, TheDefaultViewportCoversTheMiddleOfThePaper)
     EXPECT_NEAR(view_.currentViewportRect[3], 600 / 2 - 500 / 2 + 0.9 * 500, 1.0);
 }
 
-TEST_F(PaperMetricsTest, ZoomExtentsInPaperSpaceFitsTheCurrentViewport)
+TEST_F(PaperMetricsTest, ZoomExtentsInPaperSpaceShowsTheWholeSheet)
 {
     makeLayoutView(view_);
     view_.clientWidth = 1001;
     view_.clientHeight = 600;
     ASSERT_TRUE(view_.updatePaperMetrics());
-    mmViewport* viewport = view_.createDefaultViewport();
-    ASSERT_NE(viewport, nullptr);
+    ASSERT_NE(view_.createDefaultViewport(), nullptr);
     std::wstring message;
     ASSERT_TRUE(view_.zoomExtents(message));
+    const DrawingRect sheet = sheetRect(view_);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    worldToScreen(viewport->extent.minX, viewport->extent.minY, x0, y0, view_.paperTransform);
-    worldToScreen(viewport->extent.maxX, viewport->extent.maxY, x1, y1, view_.paperTransform);
-    // The height limits: 2 x (300 - 50) less 2 x 50 pixels.
-    EXPECT_NEAR(y0 - y1, 400, 1);
+    worldToScreen(sheet.minX, sheet.minY, x0, y0, view_.paperTransform);
+    worldToScreen(sheet.maxX, sheet.maxY, x1, y1, view_.paperTransform);
+    // The letter sheet, not its viewport: the height limits, 600 less 2 x 50.
+    EXPECT_NEAR(y0 - y1, 500, 1);
+    EXPECT_NEAR((x1 - x0) / double(y0 - y1), 5100.0 / 6600.0, 0.01);
     EXPECT_NEAR((x0 + x1) / 2.0, 500, 1);
     EXPECT_NEAR((y0 + y1) / 2.0, 300, 1);
 }

@@ -1,11 +1,14 @@
 #include "fake_view_services.h"
 
+#include "layer.h"
 #include "line.h"
 #include "printed_line_width.h"
 #include "printer_metrics.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -41,7 +44,7 @@ TEST(PrintFrame, SmallestPageShapedFrameHoldingTheWindow)
 }
 
 // Lineweights in hundredths of a millimetre to device dots: never below
-// one dot; a by-layer width counts in tenths of a millimetre.
+// one dot; by layer the layer's lineweight, the default 0.25 mm.
 TEST(PrintFrame, LineweightMillimetresBecomeDots)
 {
     struct Case {
@@ -59,16 +62,28 @@ TEST(PrintFrame, LineweightMillimetresBecomeDots)
         {"0.00 mm: one dot", 1, 0, at600, 1},
         {"0.01 mm at 300 dpi: one dot", 1, 1, 300 / 25.4, 1},
         {"0.50 mm on a 52-dpi preview", 2, 50, 52 / 25.4, 1},
-        {"by layer, width 5 (0.5 mm)", 5, -1, at600, 12},
-        {"by layer, width 1 (0.1 mm)", 1, -1, at600, 2},
-        {"default weight", 1, -3, at600, 2},
+        {"by layer of 0.50 mm", 5, -1, at600, 12},
+        {"by layer of 0.13 mm", 1, -1, at600, 3},
+        {"by layer of the default weight", 1, -1, at600, 6},
+        {"by layer, no such layer", 1, -1, at600, 6},
+        {"by block", 1, -2, at600, 6},
+        {"default weight", 1, -3, at600, 6},
     };
-    for (const Case& c : cases) {
+    std::map<int32_t, Layer> layers;
+    setLayerLineweight(layers[1] = Layer::makeDefault(1, L"thick"), 50);
+    setLayerLineweight(layers[2] = Layer::makeDefault(2, L"fine"), 13);
+    layers[3] = Layer::makeDefault(3, L"default");
+    const int layerOf[] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9, 0, 0};
+    setPrintedLayers(&layers);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         mmLine line;
         line.lineWeight = c.pixels;
         line.lineWeightSetting = c.setting;
+        line.layerId = layerOf[i];
         EXPECT_EQ(printedLineDots(lineweightHundredths(line), c.dotsPerMm), c.dots) << c.name;
     }
+    setPrintedLayers(nullptr);
 }
 
 class PrintFrameOfView : public ViewTest {

@@ -1,7 +1,7 @@
 // A drawing whose layers carry lineweights, frozen and locked flags and a
 // true colour, opened in the running program: a width typed in the layer
-// dialog sets that layer's lineweight, and Ctrl+S saves every other layer as
-// it was read.
+// dialog sets that layer's lineweight exactly, Ctrl+S saves every other
+// layer as it was read, and Ctrl+Z takes the change back.
 #include "../app_fixture.h"
 #include "../layer_dialog_cells.h"
 #include "running_program.h"
@@ -80,9 +80,10 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
             dialog->reject();
             return;
         }
-        // Walls gets its own width again, Doors a new one.
-        typeIntoLayerCell(*dialog, walls, CExtListCtrl::ColLineWidth, QStringLiteral("2"));
-        typeIntoLayerCell(*dialog, doors, CExtListCtrl::ColLineWidth, QStringLiteral("5"));
+        // Walls gets its own width again, Doors a new one of the standard
+        // list that is not a whole tenth.
+        typeIntoLayerCell(*dialog, walls, CExtListCtrl::ColLineWidth, QStringLiteral("0.25"));
+        typeIntoLayerCell(*dialog, doors, CExtListCtrl::ColLineWidth, QStringLiteral("0.18"));
         QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
     });
@@ -103,5 +104,17 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
         "d=ezdxf.readfile(sys.argv[1])\n"
         "print(';'.join('%s %d %d %s %d' % (l.dxf.name, l.dxf.flags & 5, l.dxf.color, l.dxf.get('true_color'),\n"
         "               l.dxf.lineweight) for l in d.layers if l.dxf.name != 'Defpoints'))\n";
-    EXPECT_EQ(ezdxfPrints(script, path), "0 0 7 None -3;Walls 0 1 None 25;Doors 5 3 1193046 50;Notes 1 5 None 18");
+    EXPECT_EQ(ezdxfPrints(script, path), "0 0 7 None -3;Walls 0 1 None 25;Doors 5 3 1193046 18;Notes 1 5 None 18");
+
+    // Ctrl+Z takes the layer change back as one step.
+    const auto doors = [&] {
+        for (const auto& [id, layer] : shown.child->drawing.layers)
+            if (layer.name == L"Doors")
+                return layer.lineWeight;
+        return -100;
+    };
+    EXPECT_EQ(doors(), 18);
+    shown.widget->setFocus(Qt::OtherFocusReason);
+    pressKey(frame, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return doors() == 35; }));
 }

@@ -7,9 +7,11 @@
 #include "entity_types.h"
 #include "first_view.h"
 #include "shown_drawing.h"
+#include "layout_paper.h"
 #include "main_frame.h"
 #include "my_view.h"
 #include "render_state.h"
+#include "running_program.h"
 #include "ribbon.h"
 #include "screen_conversion.h"
 #include "viewport.h"
@@ -281,6 +283,89 @@ TEST_F(LayoutTabsOnScreen, AddLayoutShowsTheModelInItsViewport)
     const QPoint corner = sheetPixel(added, viewport->extent.minX, viewport->extent.maxY);
     EXPECT_TRUE(foundNear(picture, corner, 2, [](QRgb p) { return !isWhite(p); })) << "no frame at the corner";
     EXPECT_GT(countIn(picture, inside, isRed), 20) << "no circle in the viewport";
+}
+
+// The whole sheet of a layout on screen, in window pixels (y down).
+QRect sheetOnScreen(const CMyView& layout)
+{
+    const DrawingRect sheet = sheetRect(layout);
+    return QRect(sheetPixel(layout, sheet.minX, sheet.maxY), sheetPixel(layout, sheet.maxX, sheet.minY)).normalized();
+}
+
+// A real layout shows its own sheet (flange's A4, turned to landscape in
+// its plot settings) with every viewport of the file, the 2:1 detail at
+// (240, 155) among them, showing the model inside its frame.
+TEST_F(LayoutTabsOnScreen, ARealLayoutShowsItsOwnSheetWithEveryViewport)
+{
+    const std::filesystem::path path = std::filesystem::path(TARVEX_TESTDATA_DIR) / "qcad" / "flange.dxf";
+    ASSERT_NO_FATAL_FAILURE(open(path.string()));
+    const int tab = tabNamed(child->tabView(), QStringLiteral("Layout"));
+    ASSERT_GE(tab, 1);
+    const QImage picture = clickTab(tab);
+    ASSERT_FALSE(picture.isNull());
+    const CMyView& layout = *child->getViewOfTab(tab);
+    const QRect sheet = sheetOnScreen(layout);
+    EXPECT_GT(sheet.width(), sheet.height());
+    EXPECT_NEAR(sheetRect(layout).maxX - sheetRect(layout).minX, 297.0, 1.0);
+    EXPECT_TRUE(picture.rect().contains(sheet)) << "the sheet runs off the window";
+    ASSERT_EQ(layout.layout->viewportIds.size(), 3u);
+    bool detailSeen = false;
+    for (int32_t id : layout.layout->viewportIds) {
+        const mmViewport* viewport = viewportOf(layout, id);
+        ASSERT_NE(viewport, nullptr);
+        detailSeen |= std::abs((viewport->extent.minX + viewport->extent.maxX) / 2 - 240.0) < 0.01;
+        const QRect inside = insideFrame(layout, *viewport);
+        EXPECT_TRUE(sheet.contains(inside)) << "viewport " << id;
+        const int drawn = countIn(picture, inside, [](QRgb p) { return !isWhite(p); });
+        EXPECT_GT(drawn, 20) << "viewport " << id;
+    }
+    EXPECT_TRUE(detailSeen);
+}
+
+// The inch layout's 8.4 x 6.4 inch viewport stands at its size on the 11
+// inch sheet.
+TEST_F(LayoutTabsOnScreen, AnInchLayoutsViewportHasItsSizeOnTheSheet)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(TARVEX_TESTDATA_DIR) / "csharp-dwg-lib" / "sample_AC1015_ascii.dxf";
+    ASSERT_NO_FATAL_FAILURE(open(path.string()));
+    const int tab = tabNamed(child->tabView(), QStringLiteral("Layout1"));
+    ASSERT_GE(tab, 1);
+    clickTab(tab);
+    const CMyView& layout = *child->getViewOfTab(tab);
+    ASSERT_EQ(layout.layout->viewportIds.size(), 1u);
+    const mmViewport* viewport = viewportOf(layout, layout.layout->viewportIds[0]);
+    ASSERT_NE(viewport, nullptr);
+    const QRect frame = QRect(sheetPixel(layout, viewport->extent.minX, viewport->extent.maxY),
+                              sheetPixel(layout, viewport->extent.maxX, viewport->extent.minY))
+                            .normalized();
+    const QRect sheet = sheetOnScreen(layout);
+    EXPECT_NEAR(double(frame.width()) / sheet.width(), 8.4 / 11.0, 0.02);
+    EXPECT_NEAR(double(frame.height()) / sheet.height(), 6.4 / 8.5, 0.02);
+}
+
+// ZOOM E in paper space shows the whole 34 x 22 inch sheet, filling the
+// view in one direction.
+TEST_F(LayoutTabsOnScreen, ZoomExtentsInPaperSpaceFillsTheViewWithTheSheet)
+{
+    const std::filesystem::path path = std::filesystem::path(TARVEX_TESTDATA_DIR) / "ezdxf" / "viewports.dxf";
+    ASSERT_NO_FATAL_FAILURE(open(path.string()));
+    const int tab = tabNamed(child->tabView(), QStringLiteral("Layout1"));
+    ASSERT_GE(tab, 1);
+    clickTab(tab);
+    CMyView& layout = *child->getViewOfTab(tab);
+    QWidget* widget = child->widgetOfView(&layout);
+    ASSERT_NE(widget, nullptr);
+    enterLine(frame, widget, QStringLiteral("ZOOM"));
+    enterLine(frame, widget, QStringLiteral("E"));
+    const QImage picture = drawingTabPicture(child, tab);
+    const QRect sheet = sheetOnScreen(layout);
+    EXPECT_NEAR(sheetRect(layout).maxX - sheetRect(layout).minX, 34.0, 0.2);
+    EXPECT_TRUE(picture.rect().contains(sheet));
+    // 50 pixels clear of the window's edges on its tighter side.
+    EXPECT_TRUE(std::abs(sheet.width() - (picture.width() - 100)) <= 2 ||
+                std::abs(sheet.height() - (picture.height() - 100)) <= 2)
+        << sheet.width() << " x " << sheet.height() << " in " << picture.width() << " x " << picture.height();
 }
 
 } // namespace

@@ -29,8 +29,9 @@
 
 namespace {
 
-// A drawing of the two diagonals of a 100 x 100 square (by layer) and the
-// horizontal middle line of 0.50 mm.
+// A drawing of the two diagonals of a 100 x 100 square (by layer), the
+// horizontal middle line of 0.50 mm and a line at y = 40 of the default
+// lineweight.
 const char* const LinesDxf =
     "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
@@ -39,6 +40,7 @@ const char* const LinesDxf =
     "  0\nLINE\n  8\n0\n 10\n-50\n 20\n-50\n 30\n0\n 11\n50\n 21\n50\n 31\n0\n"
     "  0\nLINE\n  8\n0\n 10\n-50\n 20\n50\n 30\n0\n 11\n50\n 21\n-50\n 31\n0\n"
     "  0\nLINE\n  8\n0\n370\n50\n 10\n-50\n 20\n0\n 30\n0\n 11\n50\n 21\n0\n 31\n0\n"
+    "  0\nLINE\n  8\n0\n370\n-3\n 10\n-20\n 20\n40\n 30\n0\n 11\n20\n 21\n40\n 31\n0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
 class PrintedPage : public ::testing::Test {
@@ -172,7 +174,8 @@ TEST_F(PrintedPage, TypedCrossPrintsOnWhitePaperEndToEnd)
     EXPECT_EQ(inkAround(page, QPointF(corner.x() - 40, corner.y() - 40), 25), 0);
 }
 
-// A line of 0.50 mm prints 0.5 mm wide, within one dot at 600 dpi.
+// A line of 0.50 mm prints 0.5 mm wide, one of the default lineweight
+// 0.25 mm, within one dot at 600 dpi.
 TEST_F(PrintedPage, LineweightPrintsItsMillimetres)
 {
     const std::string path = run_.files.file("lines.dxf");
@@ -181,19 +184,25 @@ TEST_F(PrintedPage, LineweightPrintsItsMillimetres)
     ASSERT_NO_FATAL_FAILURE(zoomExtents());
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
 
-    const QPointF at = onPage(25, 0, 600);
-    const QRect crop(static_cast<int>(at.x()) - 20, static_cast<int>(at.y()) - 60, 41, 121);
-    GreyPage page;
-    ASSERT_TRUE(rasterisePage(pdf_, 600, base("width"), page, crop));
-    int longest = 0;
-    for (int x = 0; x < page.width; ++x) {
-        int run = 0;
-        for (int y = 0; y < page.height; ++y) {
-            run = page.darkAt(x, y) ? run + 1 : 0;
-            longest = std::max(longest, run);
+    const struct {
+        const char* name;
+        double x, y, mm;
+    } lines[] = {{"0.50 mm", 25, 0, 0.50}, {"default", 0, 40, 0.25}};
+    for (const auto& line : lines) {
+        const QPointF at = onPage(line.x, line.y, 600);
+        const QRect crop(static_cast<int>(at.x()) - 20, static_cast<int>(at.y()) - 60, 41, 121);
+        GreyPage page;
+        ASSERT_TRUE(rasterisePage(pdf_, 600, base("width"), page, crop));
+        int longest = 0;
+        for (int x = 0; x < page.width; ++x) {
+            int run = 0;
+            for (int y = 0; y < page.height; ++y) {
+                run = page.darkAt(x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
         }
+        EXPECT_NEAR(longest, line.mm * 600 / 25.4, 1.0) << line.name;
     }
-    EXPECT_NEAR(longest, 0.5 * 600 / 25.4, 1.0);
 }
 
 // Landscape in the page set-up: the page turns, the drawing fills its long
