@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "app_state.h"
+#include "autosave.h"
 #include "block_explorer.h"
 #include "child_frame.h"
 #include "document.h"
@@ -172,8 +173,10 @@ bool CTarvexApp::InitInstance()
         g_startedWithFile = true;
         // Cleared first, so a recovery that fails is not tried again.
         writeRegistryString(L"recoverFile", L"");
-        if (QFileInfo(start.path).isFile())
-            OpenDocumentFile(start.path);
+        if (QFileInfo(start.path).isFile()) {
+            if (CTarvexDoc* recovered = OpenDocumentFile(start.path))
+                recovered->takeRecovery(start.path, readRecoverDocument());
+        }
     } else if (start.mode == StartMode::OpenFile) {
         g_startedWithFile = true;
         // A file that cannot be read has been reported by now; the program

@@ -116,9 +116,9 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
         else if (code == 43)
             d.constantWidth = dxfValueReal(context);
     }
-    if (declared == 0)
-        return;
-
+    // The vertices are those the record holds: a count (90) that is wrong,
+    // zero or negative must not cut them off or end the section there.
+    d.vertices.reserve(std::min<std::size_t>(declared, 1u << 16));
     double y = 0.0;
     while (context.pairCode != 0) {
         DxfVertex v;
@@ -140,8 +140,6 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
         }
         d.vertices.push_back(v);
         y = v.y;
-        if (d.vertices.size() == declared)
-            break;
     }
 }
 
