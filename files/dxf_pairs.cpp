@@ -193,12 +193,41 @@ bool parseCode(std::string_view line, int32_t& code)
 // Reads the next code line. A line that is no group code is passed over
 // alone, so that a file that lost one line is read in step again; the pair
 // it belonged to counts as damaged. False at the end of the file.
+// Where the line before the one at position begins.
+std::size_t previousLineStart(const DxfFileContext& c, std::size_t position)
+{
+    std::size_t p = position;
+    if (p > 0 && c.data[p - 1] == '\n')
+        --p;
+    if (p > 0 && c.data[p - 1] == '\r')
+        --p;
+    while (p > 0 && c.data[p - 1] != '\n' && c.data[p - 1] != '\r')
+        --p;
+    return p;
+}
+
 bool readCode(DxfFileContext& c, int32_t& code)
 {
+    bool stepped = false;
     while (c.position < c.fileSize) {
+        const std::size_t lineStart = c.position;
         if (parseCode(dxfReadLine(c), code))
             return true;
         c.pairDamaged = true;
+        // The value line before may be the code: a line lost before it put
+        // the pairs out of step, and this line is the value.
+        const std::size_t before = previousLineStart(c, lineStart);
+        if (!stepped && before < lineStart) {
+            c.position = before;
+            int32_t earlier = 0;
+            if (parseCode(dxfReadLine(c), earlier) && c.position == lineStart) {
+                c.position = before;
+                stepped = true;
+                continue;
+            }
+            c.position = lineStart;
+            dxfReadLine(c);
+        }
     }
     return false;
 }

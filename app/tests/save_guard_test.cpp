@@ -64,7 +64,7 @@ private:
 };
 
 class SaveGuard : public ::testing::Test, public AppFixture {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(start());

@@ -102,7 +102,11 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
 {
     const QString plan = writeText("plan.dxf", "the version saved before the crash");
     const QString backup = writeDrawing("plan.bak");
-    QFile::setFileTime(backup, QDateTime(QDate(2026, 3, 4), QTime(10, 20)), QFileDevice::FileModificationTime);
+    {
+        QFile stamped(backup);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        stamped.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(10, 20)), QFileDevice::FileModificationTime);
+    }
     writeRecoverDocument(plan);
     writeRegistryString(L"recoverFile", backup.toStdWString());
     ASSERT_TRUE(start());
