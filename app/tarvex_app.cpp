@@ -219,9 +219,15 @@ void CTarvexApp::loadMenus()
     // The Lisp module serves MNULOAD; without it the word is reported.
     if (!mainFrame_ || !mainFrame_->commandDialog)
         return;
-    if (CChildFrame* child = mainFrame_->activeMdiChild())
+    CChildFrame* child = mainFrame_->activeMdiChild();
+    if (child)
         mainFrame_->attachCommandLine(child->activeView);
+    // Loading the menus changes no drawing: an untouched one stays so.
+    CTarvexDoc* document = child ? child->document() : nullptr;
+    const bool modified = document && document->isModified();
     mainFrame_->commandDialog->model().executeLine(L"MNULOAD");
+    if (document)
+        document->setModified(modified);
 }
 
 int CTarvexApp::ExitInstance()
