@@ -12,6 +12,9 @@
 #include "temp_environment.h"
 #include "wait_for.h"
 
+#include <QFileInfo>
+#include <QMdiArea>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,4 +114,29 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
               "1");
     for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+// The running program's new drawing, never touched, closes without asking
+// whether to save it, and leaves no autosave file behind.
+TEST(UntouchedNewDrawing, ClosesWithoutAQuestion)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ASSERT_TRUE(run.start());
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    CTarvexDoc* document = first.child->document();
+    EXPECT_FALSE(document->isModified());
+    first.child->timerFired(CChildFrame::AutosaveTimer);
+    const QString backup = document->untitledAutosavePath();
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    run.messages.clear();
+    run.answer = MessageAnswer::Cancel;
+    first.child->close();
+    AppFixture::flushDeletes();
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backup));
 }
