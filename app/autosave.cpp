@@ -1,5 +1,7 @@
 #include "autosave.h"
 
+#include "settings_store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,4 +73,15 @@ QString reserveUntitledAutosaveFile()
             return {}; // not a taken name: the folder cannot be written
     }
     return {};
+}
+
+void writeRecoverDocument(const QString& documentPath)
+{
+    settings::writeString("recoverDocument", documentPath.toStdString());
+}
+
+QString readRecoverDocument()
+{
+    const std::optional<std::string> stored = settings::readString("recoverDocument");
+    return stored ? QString::fromStdString(*stored) : QString();
 }

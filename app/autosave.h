@@ -19,3 +19,9 @@ QString autosaveFolder();
 // saved: the file is created empty, exclusively, so no other drawing of this
 // or another process takes the same name. Empty when no file can be made.
 QString reserveUntitledAutosaveFile();
+
+// The path of the drawing whose autosave recoverFile names, kept beside it
+// so that a recovered drawing saves to its own file; empty for a drawing
+// never saved.
+void writeRecoverDocument(const QString& documentPath);
+QString readRecoverDocument();

@@ -364,8 +364,10 @@ void CChildFrame::autosave()
     } else {
         target = autosavePathFor(doc->pathName());
     }
+    writeRecoverDocument(doc->pathName());
     writeRegistryString(L"recoverFile", target.toStdWString());
-    doc->OnSaveDocument(target);
+    if (doc->OnSaveDocument(target))
+        doc->noteAutosave(target);
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
 }
 

@@ -7,6 +7,7 @@
 #include "dxf_dimension_blocks.h"
 #include "dwg_import.h"
 #include "dxf_open.h"
+#include "dxf_save_file.h"
 #include "dxf_writer.h"
 #include "glyph_table.h"
 #include "linetype_table.h"
@@ -17,6 +18,8 @@
 #include "unfinished_entity.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -246,14 +249,21 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
         prepareLayoutView(*layoutView, childFrame->mainFrame);
 
     ViewDxfHost host(*modelView);
-    // A file cut short keeps what was read before the cut; the user is told.
+    // A file cut short keeps what was read before the cut; the user is told,
+    // as of everything else the drawing lost.
+    lostOnOpen_.clear();
     const auto report = [&](const auto& result) {
         if (!result.message().empty())
             showMessageBox(QString::fromStdWString(result.message()), childFrame);
-        if (result.opened())
-            for (const std::wstring& line : importNoticeLines(result.notRead, result.notKeptOnSave))
-                commandOutput().echoMessage(line);
-        return result.opened();
+        if (!result.opened())
+            return false;
+        for (const std::wstring& line : importNoticeLines(result.notRead, result.notKeptOnSave)) {
+            commandOutput().echoMessage(line);
+            lostOnOpen_ += (lostOnOpen_.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdWString(line);
+        }
+        if (lostOnOpen_.isEmpty() && !result.message().empty())
+            lostOnOpen_ = QString::fromStdWString(result.message());
+        return true;
     };
     const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg
                             ? report(readDwgDrawing(path.toStdString(), *drawing, host,
@@ -284,6 +294,11 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
 
     for (CMyView* view : childFrame->views)
         view->hoverEnabled = true;
+    removeInterruptedSaves(std::filesystem::path(path.toStdString()).parent_path());
+    // What was lost is lost on disk too once saved: the drawing differs from
+    // its file.
+    if (!lostOnOpen_.isEmpty())
+        modified_ = true;
     return true;
 }
 
@@ -295,6 +310,10 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
                            QStringLiteral("\nPlease save again."),
                        frame_);
         setPathName(renamed);
+        // A file of that name is not the drawing's: the next save asks. The
+        // original is no longer the file saved to.
+        confirmReplace_ = true;
+        lostOnOpen_.clear();
         return false;
     }
 
@@ -308,10 +327,15 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
     std::wstring error;
     // A figure still being drawn is no part of the file.
     const UnfinishedEntityHidden unfinished(childFrame->activeView);
-    if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error)) {
-        showMessageBox(QStringLiteral("Error saving DXF file!"), childFrame);
+    SkippedKinds notWritten;
+    if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten)) {
+        showMessageBox(QStringLiteral("Error saving DXF file!") +
+                           (error.empty() ? QString() : QStringLiteral("\n") + QString::fromStdWString(error)),
+                       childFrame);
         return false;
     }
+    if (!notWritten.empty())
+        commandOutput().echoMessage(L"Not saved: " + notWritten.list());
     if (!hasExtension(path, ".bak"))
         modified_ = false;
     return true;
@@ -326,6 +350,11 @@ void CTarvexDoc::OnCloseDocument()
         modelView->glReady = false;
     fireDrawingClose();
     DeleteContents();
+    // Closed by the user's choice: its autosave files have served.
+    for (const QString& file : autosaveFiles_)
+        QFile::remove(file);
+    if (!untitledAutosave_.isEmpty())
+        QFile::remove(untitledAutosave_);
     if (childFrame && !childFrame->isClosing())
         childFrame->close();
 }
@@ -356,13 +385,31 @@ bool CTarvexDoc::doSave(const QString& path)
     if (!OnSaveDocument(path))
         return false;
     setPathName(path);
+    lostOnOpen_.clear();
+    confirmReplace_ = false;
     return true;
 }
 
 bool CTarvexDoc::doFileSave()
 {
-    if (pathName_.isEmpty())
+    // The name a DWG was given for its DXF is a proposal: a file of that
+    // name is not replaced before the Save As dialog has asked.
+    if (pathName_.isEmpty() || (confirmReplace_ && QFileInfo::exists(pathName_)))
         return doFileSaveAs();
+    if (!lostOnOpen_.isEmpty()) {
+        const QString name = QFileInfo(pathName_).fileName();
+        switch (askYesNoCancel(QStringLiteral("%1 lost what could not be read when it was opened:\n%2\n"
+                                              "Replace %1 on disk with the drawing as it is now?")
+                                   .arg(name, lostOnOpen_),
+                               frame_)) {
+        case MessageAnswer::Yes:
+            break;
+        case MessageAnswer::No:
+            return doFileSaveAs();
+        case MessageAnswer::Cancel:
+            return false;
+        }
+    }
     return doSave(pathName_);
 }
 
@@ -374,6 +421,28 @@ bool CTarvexDoc::doFileSaveAs()
     if (path.isEmpty())
         return false;
     return doSave(path);
+}
+
+void CTarvexDoc::noteAutosave(const QString& file)
+{
+    if (!autosaveFiles_.contains(file))
+        autosaveFiles_.append(file);
+}
+
+void CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
+{
+    const QString time = QFileInfo(autosave).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (ownPath.isEmpty()) {
+        pathName_.clear();
+        untitledAutosave_ = autosave;
+        setTitle(QFileInfo(autosave).completeBaseName());
+    } else {
+        setPathName(ownPath);
+        noteAutosave(autosave);
+        removeInterruptedSaves(std::filesystem::path(ownPath.toStdString()).parent_path());
+    }
+    modified_ = true;
+    showMessageBox(QStringLiteral("Recovered from the autosave of %1").arg(time), frame_);
 }
 
 void CTarvexDoc::setPathName(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -67,8 +68,9 @@ public:
     bool OnOpenDocument(const QString& path);
     // Writes the drawing as DXF to the path. A ".dwg" name is refused with a
     // message, and the document takes the ".dxf" name instead; a failed write
-    // shows "Error saving DXF file!". A ".bak" path (the autosave) leaves the
-    // modified flag as it was; every other successful save clears it.
+    // shows "Error saving DXF file!" with the reason. A ".bak" path (the
+    // autosave) leaves the modified flag as it was; every other successful
+    // save clears it. Carried records left out are named in the history.
     bool OnSaveDocument(const QString& path);
     // Stops the views drawing, tells the modules, and closes the frame.
     void OnCloseDocument();
@@ -82,7 +84,10 @@ public:
     bool saveModified();
     // Saves to the path and, when that worked, makes it the document's path.
     bool doSave(const QString& path);
-    // Save: to the document's path, or through Save As when it has none.
+    // Save: to the document's path, or through Save As when it has none or
+    // when it is the name proposed for a DWG's DXF and a file of that name
+    // exists. A drawing that lost something when opened asks before it
+    // replaces its file (No: Save As).
     bool doFileSave();
     // Save As: asks for a name, then saves there; false when cancelled.
     bool doFileSaveAs();
@@ -101,6 +106,17 @@ public:
     // autosave takes one.
     const QString& untitledAutosavePath() const { return untitledAutosave_; }
     void setUntitledAutosavePath(const QString& path) { untitledAutosave_ = path; }
+    // An autosave went to the file: closing the drawing removes it.
+    void noteAutosave(const QString& file);
+
+    // The drawing was opened from its autosave file after a run that did not
+    // end cleanly: it takes back its own path (empty: a drawing never saved,
+    // which autosaves on into that file), counts as changed and says so.
+    void takeRecovery(const QString& autosave, const QString& ownPath);
+
+    // What the open could not read ("Not read: ..."); empty when nothing was
+    // lost. A save over the drawing's own file asks first while it is set.
+    const QString& lostOnOpen() const { return lostOnOpen_; }
 
 signals:
     // The title changed (the frame and the main window show it).
@@ -113,6 +129,9 @@ private:
     QString pathName_;
     QString title_;
     QString untitledAutosave_;
+    QStringList autosaveFiles_;
+    QString lostOnOpen_;
+    bool confirmReplace_ = false; // the path is a name proposed, not chosen
     bool modified_ = false;
     bool closing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "app_state.h"
+#include "autosave.h"
 #include "block_explorer.h"
 #include "child_frame.h"
 #include "document.h"
@@ -175,8 +176,10 @@ bool CTarvexApp::InitInstance()
         g_startedWithFile = true;
         // Cleared first, so a recovery that fails is not tried again.
         writeRegistryString(L"recoverFile", L"");
-        if (QFileInfo(start.path).isFile())
-            OpenDocumentFile(start.path);
+        if (QFileInfo(start.path).isFile()) {
+            if (CTarvexDoc* recovered = OpenDocumentFile(start.path))
+                recovered->takeRecovery(start.path, readRecoverDocument());
+        }
     } else if (start.mode == StartMode::OpenFile) {
         g_startedWithFile = true;
         // A file that cannot be read has been reported by now; the program
@@ -219,9 +222,15 @@ void CTarvexApp::loadMenus()
     // The Lisp module serves MNULOAD; without it the word is reported.
     if (!mainFrame_ || !mainFrame_->commandDialog)
         return;
-    if (CChildFrame* child = mainFrame_->activeMdiChild())
+    CChildFrame* child = mainFrame_->activeMdiChild();
+    if (child)
         mainFrame_->attachCommandLine(child->activeView);
+    // Loading the menus changes no drawing: an untouched one stays so.
+    CTarvexDoc* document = child ? child->document() : nullptr;
+    const bool modified = document && document->isModified();
     mainFrame_->commandDialog->model().executeLine(L"MNULOAD");
+    if (document)
+        document->setModified(modified);
 }
 
 int CTarvexApp::ExitInstance()

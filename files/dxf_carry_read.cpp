@@ -26,7 +26,8 @@ bool built(std::string_view name)
 
 bool endsEntities(std::string_view name)
 {
-    return name.empty() || name == "ENDBLK" || name == "ENDSEC" || name == "EOF" || name == "SECTION";
+    return name.empty() || name == "ENDBLK" || name == "ENDSEC" || name == "EOF" || name == "SECTION" ||
+           name == "BLOCK";
 }
 
 wchar_t asciiLower(wchar_t c)
@@ -220,6 +221,17 @@ bool DxfCarryReader::take(DxfFileContext& c)
         record.pairs.push_back(std::move(pair));
     }
     const std::string name(kind); // the view dies with the next record's pair
+    if (c.pairDamaged) {
+        // Written back it would break the file: it is named, not kept.
+        if (attrib) {
+            t.afterAttribute = t.attributeOwner >= 0;
+        } else if (!seqend) {
+            t.attributeOwner = -1;
+            t.afterAttribute = false;
+        }
+        notRead.add(name + " (damaged)");
+        return true;
+    }
 
     if (attrib || seqend) {
         const bool owned = t.attributeOwner >= 0;

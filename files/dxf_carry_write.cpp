@@ -1,6 +1,7 @@
 #include "dxf_carry_write.h"
 
 #include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "dxf_style_table.h"
 #include "dxf_write_names.h"
 #include "object.h"
@@ -12,6 +13,23 @@ namespace {
 bool nullHandle(const std::wstring& value)
 {
     return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
+}
+
+// A record whose every pair can be written as it is: a file that holds
+// it loads again.
+bool writable(const CarriedRecord& record)
+{
+    const std::wstring& kind = record.pairs.front().value;
+    if (record.pairs.front().code != 0 || kind.empty() ||
+        kind.find_first_not_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::wstring::npos)
+        return false;
+    for (std::size_t i = 1; i < record.pairs.size(); ++i) {
+        const CarriedPair& pair = record.pairs[i];
+        const bool nullPointer = dxfIsPointerCode(pair.code) && nullHandle(pair.value);
+        if (!nullPointer && !dxfPairWritable(pair.code, pair.value))
+            return false;
+    }
+    return true;
 }
 
 // Template objects the file always holds.
@@ -47,6 +65,13 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         return true;
     DxfFileContext* out = &ctx.out;
     const std::wstring& kind = record.pairs.front().value;
+    if (!writable(record)) {
+        std::string name;
+        for (const wchar_t ch : kind)
+            name += ch > 32 && ch < 127 ? static_cast<char>(ch) : '?';
+        ctx.notWritten.add(name.empty() ? "damaged record" : name);
+        return true;
+    }
     const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
     bool ok = dxfWriteText(out, 0, kind);
     ok &= dxfWriteText(out, 5, formatHandleLower(ctx.takeHandle()).view());

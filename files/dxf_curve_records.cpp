@@ -99,7 +99,6 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
     d.elevation = 0.0;
     d.constantWidth = 0.0;
     record.kind = DxfKindLwPolyline;
-    std::size_t declared = 0;
     for (;;) {
         dxfReadPair(context);
         const int code = context.pairCode;
@@ -109,16 +108,13 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
             continue;
         if (code == 70)
             d.flags = dxfValueInt16(context);
-        else if (code == 90)
-            declared = dxfDeclaredCount(context);
         else if (code == 38)
             d.elevation = dxfValueReal(context);
         else if (code == 43)
             d.constantWidth = dxfValueReal(context);
     }
-    if (declared == 0)
-        return;
-
+    // The vertices are those the record holds: a count (90) that is wrong,
+    // zero or negative must not cut them off or end the section there.
     double y = 0.0;
     while (context.pairCode != 0) {
         DxfVertex v;
@@ -140,8 +136,6 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
         }
         d.vertices.push_back(v);
         y = v.y;
-        if (d.vertices.size() == declared)
-            break;
     }
 }
 

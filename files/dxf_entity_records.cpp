@@ -33,9 +33,29 @@ RecordReader findReader(std::string_view name)
     return nullptr;
 }
 
+std::string_view findName(RecordReader read)
+{
+    for (const NamedReader& r : recordReaders)
+        if (r.read == read)
+            return r.name;
+    return {};
+}
+
 bool endsEntities(std::string_view name)
 {
     return name == "ENDBLK" || name == "ENDSEC";
+}
+
+// Records that begin what follows the entities of a section or a block
+// which lacks its ENDSEC or ENDBLK.
+bool beginsOtherPart(std::string_view name, bool inBlock)
+{
+    return name == "SECTION" || name == "EOF" || (inBlock && name == "BLOCK");
+}
+
+std::string damagedKind(std::string_view name)
+{
+    return std::string(name) + " (damaged)";
 }
 
 // Passes over the rest of the current record: the next group-0 pair becomes
@@ -98,23 +118,49 @@ bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGe
     }
     record.clear();
 
+    // A damaged record costs itself only: reading goes on at the next
+    // group-0 pair, and the record is counted in context.damaged.
     bool result = false;
     for (;;) {
+        if (endsEntities(context.pairValue) || beginsOtherPart(context.pairValue, inBlock) || dxfAtEnd(context))
+            break;
+        if (!dxfIsRecordName(context.pairValue)) {
+            skipToNextRecord(context);
+            context.damaged.add("damaged record");
+            continue;
+        }
+        context.pairDamaged = false;
         if (dxfCarryRecord(context))
             continue;
         if (const RecordReader read = findReader(context.pairValue)) {
+            const std::string_view name = findName(read);
             read(context, record, geometry);
+            // A reader that stopped before the record's end: what follows
+            // belongs to the record, not to the section.
+            if (context.pairCode != 0)
+                skipToNextRecord(context);
+            if (context.pairDamaged) {
+                context.damaged.add(damagedKind(name));
+                record.clear();
+                continue;
+            }
             result = true;
             break;
         }
-        if (endsEntities(context.pairValue) || dxfAtEnd(context))
-            break;
         // An entity this reader does not know: its successor is read in the
         // same call.
         skipToNextRecord(context);
     }
 
-    if (inBlock) {
+    if (context.pairCode == 0 && beginsOtherPart(context.pairValue, inBlock)) {
+        // The block or section lacks its end: it ends here, and the record
+        // found is left to whoever reads on.
+        if (inBlock)
+            context.inBlock = false;
+        if (context.pairValue != "BLOCK")
+            context.sectionKind = DxfSectionNone;
+        dxfRestorePosition(context);
+    } else if (inBlock) {
         if (context.pairCode == 0 && context.pairValue == "ENDBLK") {
             context.inBlock = false;
             skipToNextRecord(context);

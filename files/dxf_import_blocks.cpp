@@ -26,10 +26,12 @@ DxfHandle openForImport(const std::filesystem::path& path, DxfReadStatus& status
 
 DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarryReader& carry)
 {
+    SkippedKinds notRead = carry.notRead;
+    notRead.merge(handle->damaged);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
-    result.notRead = carry.notRead;
+    result.notRead = std::move(notRead);
     return result;
 }
 

@@ -87,13 +87,17 @@ bool dxfNextBlock(DxfFileContext* context, DxfBlockHeader& header)
     if (!context || context->sectionKind != DxfSectionBlocks)
         return false;
     DxfFileContext& c = *context;
-    if (dxfFindRecordBefore(c, "BLOCK", "ENDSEC")) {
+    if (dxfFindRecordInSection(c, "BLOCK")) {
         dxfReadBlockHeader(c, header);
         return true;
     }
     c.inBlock = false;
     if (!dxfAtEnd(c)) {
+        // A section that lacks its ENDSEC ends at the next one's SECTION,
+        // which is left for the section search.
         dxfReadPair(c);
+        if (c.pairValue != "ENDSEC")
+            dxfRestorePosition(c);
         c.sectionKind = DxfSectionNone;
     }
     return false;
@@ -302,6 +306,12 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
             c.sectionKind = DxfSectionNone;
             return;
         }
+        if (c.pairCode == 0 && (c.pairValue == "SECTION" || c.pairValue == "EOF")) {
+            // The section lacks its ENDSEC: the next one is left to the search.
+            dxfRestorePosition(c);
+            c.sectionKind = DxfSectionNone;
+            return;
+        }
         // At the end of the file the section stays open: the file was cut.
         if (dxfAtEnd(c))
             return;
@@ -379,9 +389,11 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
     }
     dxfEndProgress(c);
+    SkippedKinds notRead = carry.notRead;
+    notRead.merge(c.damaged);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
-    result.notRead = carry.notRead;
+    result.notRead = std::move(notRead);
     return result;
 }

@@ -167,13 +167,81 @@ bool finishPair(DxfFileContext& c)
     return !c.writeFailed;
 }
 
-bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view* stop)
+// A group code line: a number of 0 to 1071, blanks around it allowed.
+bool parseCode(std::string_view line, int32_t& code)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && isBlank(line[end - 1]))
+        --end;
+    if (begin == end || end - begin > 4)
+        return false;
+    int32_t value = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+        value = value * 10 + (line[i] - '0');
+    }
+    if (value > kDxfLastGroupCode)
+        return false;
+    code = value;
+    return true;
+}
+
+// Reads the next code line. A line that is no group code is passed over
+// alone, so that a file that lost one line is read in step again; the pair
+// it belonged to counts as damaged. False at the end of the file.
+// Where the line before the one at position begins.
+std::size_t previousLineStart(const DxfFileContext& c, std::size_t position)
+{
+    std::size_t p = position;
+    if (p > 0 && c.data[p - 1] == '\n')
+        --p;
+    if (p > 0 && c.data[p - 1] == '\r')
+        --p;
+    while (p > 0 && c.data[p - 1] != '\n' && c.data[p - 1] != '\r')
+        --p;
+    return p;
+}
+
+bool readCode(DxfFileContext& c, int32_t& code)
+{
+    bool stepped = false;
+    while (c.position < c.fileSize) {
+        const std::size_t lineStart = c.position;
+        if (parseCode(dxfReadLine(c), code))
+            return true;
+        c.pairDamaged = true;
+        // The value line before may be the code: a line lost before it put
+        // the pairs out of step, and this line is the value.
+        const std::size_t before = previousLineStart(c, lineStart);
+        if (!stepped && before < lineStart) {
+            c.position = before;
+            int32_t earlier = 0;
+            if (parseCode(dxfReadLine(c), earlier) && c.position == lineStart) {
+                c.position = before;
+                stepped = true;
+                continue;
+            }
+            c.position = lineStart;
+            dxfReadLine(c);
+        }
+    }
+    return false;
+}
+
+bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view* stop,
+                const std::string_view* stop2 = nullptr, const std::string_view* stop3 = nullptr)
 {
     const std::size_t start = c.position;
     c.markPosition = start;
     while (c.position < c.fileSize) {
         const std::size_t pairStart = c.position;
-        const int32_t code = dxfParseInt(dxfReadLine(c));
+        int32_t code = 0;
+        if (!readCode(c, code))
+            break;
         const std::string_view value = dxfReadLine(c);
         if (code != 0)
             continue;
@@ -182,7 +250,7 @@ bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view
             c.pairValue = value;
             return true;
         }
-        if (stop && value == *stop) {
+        if ((stop && value == *stop) || (stop2 && value == *stop2) || (stop3 && value == *stop3)) {
             c.position = pairStart;
             c.markPosition = pairStart;
             return false;
@@ -395,7 +463,16 @@ bool dxfReadPair(DxfFileContext& c, bool mark)
         c.pairValue = {};
         return false;
     }
-    c.pairCode = dxfParseInt(dxfReadLine(c));
+    int32_t code = 0;
+    if (!readCode(c, code)) {
+        c.pairCode = 0;
+        c.pairValue = {};
+        return false;
+    }
+    // A code with no value line after it: the file was cut inside the pair.
+    if (c.position >= c.fileSize)
+        c.pairDamaged = true;
+    c.pairCode = code;
     c.pairValue = dxfReadLine(c);
     return true;
 }
@@ -408,6 +485,27 @@ bool dxfFindRecord(DxfFileContext& context, std::string_view name)
 bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::string_view stop)
 {
     return findRecord(context, name, &stop);
+}
+
+bool dxfIsRecordName(std::string_view value)
+{
+    bool letter = false;
+    for (const char ch : value) {
+        const bool upper = ch >= 'A' && ch <= 'Z';
+        const bool lower = ch >= 'a' && ch <= 'z';
+        if (!upper && !lower && !(ch >= '0' && ch <= '9') && ch != '_')
+            return false;
+        letter = letter || upper || lower;
+    }
+    return letter;
+}
+
+bool dxfFindRecordInSection(DxfFileContext& context, std::string_view name)
+{
+    static constexpr std::string_view endSection = "ENDSEC";
+    static constexpr std::string_view nextSection = "SECTION";
+    static constexpr std::string_view endOfFile = "EOF";
+    return findRecord(context, name, &endSection, &nextSection, &endOfFile);
 }
 
 bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_text.h"
+#include "import_skips.h"
 
 #include <chrono>
 #include <cstddef>
@@ -75,6 +76,11 @@ struct DxfFileContext {
     // The pair read last.
     int32_t pairCode = 0;
     std::string_view pairValue;
+    // Set when a pair was damaged (a line that is no group code, a value cut
+    // off by the end of the file); the record readers clear and test it.
+    bool pairDamaged = false;
+    // Records lost to damage, by kind ("LINE (damaged)", "damaged record").
+    SkippedKinds damaged;
     // How the file's strings decode (set from its HEADER).
     DxfTextDecoder text;
     // The position at which the reader next updates its progress and lets
@@ -194,7 +200,16 @@ inline bool dxfAtEnd(const DxfFileContext& context) { return context.position >=
 // the line is empty.
 std::string_view dxfReadLine(DxfFileContext& context);
 
-// Reads one group pair into pairCode and pairValue. With mark set, the mark
+// The highest group code a DXF file may hold.
+inline constexpr int32_t kDxfLastGroupCode = 1071;
+
+// True for a text that can name a record (group 0): letters, digits and "_"
+// with at least one letter, as "3DFACE" or "ACAD_TABLE".
+bool dxfIsRecordName(std::string_view value);
+
+// Reads one group pair into pairCode and pairValue. A code line that is no
+// group code (0 to 1071) is passed over by itself and pairDamaged set, so a
+// file that lost a line is read in step again. With mark set, the mark
 // first moves to the current position, so dxfRestorePosition makes this pair
 // the next one read again. At the end of the file the pair is 0 with an empty
 // value and the result is false.
@@ -209,6 +224,10 @@ bool dxfFindRecord(DxfFileContext& context, std::string_view name);
 // next one read. Keeps a search inside one section or table. When neither
 // comes before the end of the file, false with the position at the end.
 bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::string_view stop);
+// The same inside one section: the search ends at the section's ENDSEC, or,
+// in a section that lacks it, at the next SECTION or the EOF record; false
+// with that pair the next one read.
+bool dxfFindRecordInSection(DxfFileContext& context, std::string_view name);
 // dxfFindRecord on a handle; false for a null context.
 bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name);
 // Returns the read position to the mark: true; false for a null context.

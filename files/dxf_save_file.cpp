@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,7 +137,51 @@ bool copyBytes(int from, off_t offset, int to, off_t size)
     return true;
 }
 
+// The process id in ".<file>.tmp<pid>-<n>"; 0 for any other name.
+pid_t saveFileOwner(const std::string& name)
+{
+    if (name.size() < 8 || name.front() != '.')
+        return 0;
+    const std::size_t dash = name.rfind('-');
+    const std::size_t tmp = name.rfind(".tmp", dash);
+    if (dash == std::string::npos || tmp == std::string::npos || tmp == 0 || dash + 1 >= name.size())
+        return 0;
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return from < to && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                                        name.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    if (!digits(tmp + 4, dash) || !digits(dash + 1, name.size()) || dash - tmp - 4 > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(name.substr(tmp + 4, dash - tmp - 4)));
+}
+
+bool readOnly(const std::filesystem::path& file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // The mode decides even for a user whom the system lets write anyway.
+    return (status.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 } // namespace
+
+void removeInterruptedSaves(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const pid_t owner = saveFileOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid())
+            continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH)
+            continue; // its save may still be running
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && !it->is_symlink(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
 
 DxfSaveFile::DxfSaveFile(const std::filesystem::path& target) : target_(replacedFile(target)) {}
 
@@ -170,6 +215,11 @@ bool DxfSaveFile::createNewFile(std::filesystem::path& path, int& fd, std::wstri
 
 bool DxfSaveFile::open(std::wstring& error)
 {
+    if (readOnly(target_)) {
+        error = L"Cannot replace " + fromLocal(target_.native()) + L": the file is read-only";
+        return false;
+    }
+    removeInterruptedSaves(target_.parent_path());
     if (!createNewFile(tempPath_, tempFd_, error))
         return false;
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <string_view>
 
+// Removes the new files that saves into this folder left when their process
+// ended before it could rename or remove them (a kill, a power cut): names
+// ".<file>.tmp<pid>-<n>" of a process that no longer runs.
+void removeInterruptedSaves(const std::filesystem::path& folder);
+
 // The file side of one save. The header of a DXF file names the handle seed,
 // known only once everything else is written, yet comes first. The body
 // starts in an unnamed spool file beside the target; once the writer can
@@ -26,7 +31,9 @@ public:
 
     // Makes the new file and the spool in the target's folder (for a
     // symbolic link, the folder of the file it names: that file is replaced,
-    // the link stays). False with a one-line reason in error.
+    // the link stays). A target that is read-only is refused. What earlier
+    // saves left there is removed first (removeInterruptedSaves). False with
+    // a one-line reason in error.
     bool open(std::wstring& error);
 
     // Where the body's pairs go once the file is open.

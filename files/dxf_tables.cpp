@@ -329,10 +329,13 @@ void noteFileLineTypes(DrawingData& drawing, const std::vector<std::wstring>& na
 void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
 {
     while (c.sectionKind == DxfSectionTables) {
-        if (!dxfFindRecordBefore(c, "TABLE", "ENDSEC")) {
-            // Either the section's ENDSEC or the end of the file.
+        if (!dxfFindRecordInSection(c, "TABLE")) {
+            // The section's ENDSEC, the next SECTION of a section that lacks
+            // it (left for the section search), or the end of the file.
             if (!dxfAtEnd(c)) {
                 dxfReadPair(c);
+                if (c.pairValue != "ENDSEC")
+                    dxfRestorePosition(c);
                 c.sectionKind = DxfSectionNone;
             }
             return;

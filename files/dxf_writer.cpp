@@ -81,7 +81,7 @@ std::size_t entitiesToWrite(const DxfWriteContext& ctx)
 } // namespace
 
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
-                     std::wstring& error)
+                     std::wstring& error, SkippedKinds* notWritten)
 {
     error.clear();
     if (imageDefs) {
@@ -133,5 +133,7 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     }
     const bool saved = file.commit(head.bytes(), error);
     dxfEndProgress(file.body());
+    if (notWritten)
+        *notWritten = ctx.notWritten;
     return saved;
 }

@@ -31,6 +31,7 @@
 
 #include "drawing_data.h"
 #include "dxf_pairs.h"
+#include "import_skips.h"
 #include "raster_image_def.h"
 
 #include <cstdint>
@@ -159,6 +160,9 @@ struct DxfWriteContext {
 
     // Name written as $DIMSTYLE: a style the DIMSTYLE table holds.
     std::wstring currentDimStyleName;
+
+    // Carried records left out because a pair of theirs cannot be written.
+    SkippedKinds notWritten;
 };
 
 // Saves the drawing as a DXF file (release 2000 layout). The file is written
@@ -168,9 +172,10 @@ struct DxfWriteContext {
 // new file behind room for the header (DxfSaveFile), so memory does not grow
 // with the drawing. On failure returns
 // false with a one-line reason in error (the caller shows its own message
-// box).
+// box). A carried record that would break the file is left out and counted
+// in notWritten when it is given.
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
-                     std::wstring& error);
+                     std::wstring& error, SkippedKinds* notWritten = nullptr);
 
 // Implemented by the entity writer (dxf_write_entities.cpp): writes one
 // entity. The caller sets ownerHandle, paperSpace, inBlock and space first

@@ -111,6 +111,7 @@ TEST_F(AutosaveOfOpenedDrawing, IsADxfThatEzdxfReadsAndAuditsClean)
     };
     const std::filesystem::path testData = TARVEX_TESTDATA_DIR;
     const int intervalMs = CChildFrame::autosaveIntervalMs(GetSysVar(L"AUTOSAVEINTERVAL").intValue);
+    QStringList questions;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Copied, so that the autosave beside it stays in the private folder.
@@ -151,10 +152,13 @@ TEST_F(AutosaveOfOpenedDrawing, IsADxfThatEzdxfReadsAndAuditsClean)
         // The drawing's own file is left as it was.
         original.seek(0);
         EXPECT_EQ(original.readAll(), before);
+        // A drawing that lost something when read differs from its file.
+        if (!document->lostOnOpen().isEmpty())
+            questions << "Save changes to " + document->title() + "?";
         frame->close();
         flushDeletes();
     }
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages, questions);
 }
 
 } // namespace

@@ -146,7 +146,10 @@ TEST_F(Document, FailedWriteIsReportedAndTheDrawingStaysChanged)
 {
     doc->setModified(true);
     EXPECT_FALSE(doc->OnSaveDocument(path("no-such-folder/plan.dxf")));
-    EXPECT_EQ(messages, QStringList{"Error saving DXF file!"});
+    ASSERT_EQ(messages.size(), 1);
+    // The reason follows: here the folder that is not there.
+    EXPECT_TRUE(messages.front().startsWith("Error saving DXF file!\n")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("No such file or directory")) << messages.front().toStdString();
     EXPECT_TRUE(doc->isModified());
 }
 

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "app_settings.h"
+#include "autosave.h"
 #include "child_frame.h"
 #include "document.h"
 #include "drawing_data.h"
@@ -8,6 +9,7 @@
 #include "main_frame.h"
 #include "settings_store.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -82,11 +84,44 @@ TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
     writeRegistryString(L"recoverFile", backup.toStdWString());
     ASSERT_TRUE(start());
     ASSERT_NE(onlyDocument(), nullptr);
-    EXPECT_EQ(onlyDocument()->pathName(), backup);
-    EXPECT_EQ(onlyDocument()->title(), "Drawing1.bak");
+    // A drawing never saved stays one, autosaving on into the same file.
+    EXPECT_EQ(onlyDocument()->pathName(), "");
+    EXPECT_EQ(onlyDocument()->title(), "Drawing1");
+    EXPECT_EQ(onlyDocument()->untitledAutosavePath(), backup);
+    EXPECT_TRUE(onlyDocument()->isModified());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Recovered from the autosave of ")) << messages.front().toStdString();
     EXPECT_EQ(readRecoverFile(), L"");
     EXPECT_TRUE(settings::contains("recoverFile"));
     EXPECT_FALSE(fileTypesRegistered());
+}
+
+// The autosave of a saved drawing recovers under the drawing's own name:
+// Ctrl+S writes that file, not the autosave.
+TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
+{
+    const QString plan = writeText("plan.dxf", "the version saved before the crash");
+    const QString backup = writeDrawing("plan.bak");
+    {
+        QFile stamped(backup);
+        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+        stamped.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(10, 20)), QFileDevice::FileModificationTime);
+    }
+    writeRecoverDocument(plan);
+    writeRegistryString(L"recoverFile", backup.toStdWString());
+    ASSERT_TRUE(start());
+    CTarvexDoc* document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->pathName(), plan);
+    EXPECT_EQ(document->title(), "plan.dxf");
+    EXPECT_EQ(messages, QStringList{"Recovered from the autosave of 2026-03-04 10:20"});
+    EXPECT_TRUE(document->isModified());
+    const QDateTime backupTime = QFileInfo(backup).lastModified();
+    ASSERT_TRUE(document->doFileSave());
+    QFile saved(plan);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("0\r\nSECTION"));
+    EXPECT_EQ(QFileInfo(backup).lastModified(), backupTime);
 }
 
 TEST_F(StartUp, RecoveryOfAMissingFileOpensNoDrawing)

@@ -11,6 +11,7 @@
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
+#include "dxf_pairs.h"
 #include "hatch.h"
 #include "linetype_table.h"
 #include "viewport.h"
@@ -329,8 +330,9 @@ std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object)
         break;
     }
     if (object.fileType >= DwgTypeFirstClass) {
+        // A damaged class table may give a name that is none.
         const DwgClass* cls = dwg.classOfType(object.fileType);
-        return cls && !cls->dxfName.empty() ? cls->dxfName : "ACAD_PROXY_ENTITY";
+        return cls && dxfIsRecordName(cls->dxfName) ? cls->dxfName : "ACAD_PROXY_ENTITY";
     }
     const std::string_view name = dwgFixedTypeName(object.type);
     return name.empty() ? "ACAD_PROXY_ENTITY" : std::string(name);

@@ -204,6 +204,7 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
     object.fileType = entry.type;
     object.type = entry.resolvedType;
     object.kind = DwgObjectKind::Undecoded;
+    object.entityType = entry.entity;
     const bool required = isDecodedType(object.type);
     if (!file.objectCrcMatches(entry))
         return !required;

@@ -343,6 +343,12 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     if (request.mode == DwgImportMode::Drawing && request.layout)
         importDwgLayouts(c, *request.layout, notRead);
     if (request.mode == DwgImportMode::Drawing) {
+        // Entities that failed their check or could not be framed.
+        for (const DwgObject& object : dwg.objects)
+            if (object.entityType && object.kind == DwgObjectKind::Undecoded)
+                notRead.add(dwgEntityKindName(dwg, object) + " (damaged)");
+    }
+    if (request.mode == DwgImportMode::Drawing) {
         // The file's current layer and dimension style become the drawing's.
         if (const DwgLayer* layer = dwg.findAs<DwgLayer>(dwg.currentLayer)) {
             for (const auto& [id, entry] : drawing.layers)

@@ -646,6 +646,7 @@ struct DwgObject {
     int type = 0;
     int fileType = 0;
     DwgObjectKind kind = DwgObjectKind::Undecoded;
+    bool entityType = false;  // the file's type is an entity's, decoded or not
     std::size_t index = 0;    // position in DwgDrawing::objects
     DwgHandle owner = 0;      // non-graphical objects: the owner; entities: entity.owner
     DwgEntityCommon entity;   // valid when kind is Entity

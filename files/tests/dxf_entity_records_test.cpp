@@ -303,7 +303,7 @@ TEST(DxfPolylineRecords, LwPolylineBulgesAreClamped)
         EXPECT_EQ(vertex.z, 0.0);
 }
 
-TEST(DxfPolylineRecords, LwPolylineStopsAtItsDeclaredCount)
+TEST(DxfPolylineRecords, LwPolylineKeepsEveryVertexWhateverItsCount)
 {
     const auto text = [](int vertices) {
         DxfPairText t;
@@ -321,13 +321,13 @@ TEST(DxfPolylineRecords, LwPolylineStopsAtItsDeclaredCount)
     EXPECT_TRUE(readDxfEntityRecord(*exact, record, geometry));
     EXPECT_EQ(record.kind, DxfKindPoint);
 
-    // A surplus vertex ends entity reading at its group 10.
+    // A count that is wrong costs neither the vertices beyond it nor the
+    // records after it.
     DxfHandle surplus = openEntityText(text(3));
     ASSERT_TRUE(readDxfEntityRecord(*surplus, record, geometry));
-    EXPECT_EQ(geometry.polyline.vertices.size(), 2u);
-    EXPECT_FALSE(readDxfEntityRecord(*surplus, record, geometry));
-    dxfReadPair(*surplus);
-    EXPECT_EQ(surplus->pairCode, 10);
+    EXPECT_EQ(geometry.polyline.vertices.size(), 3u);
+    EXPECT_TRUE(readDxfEntityRecord(*surplus, record, geometry));
+    EXPECT_EQ(record.kind, DxfKindPoint);
 }
 
 TEST(DxfPolylineRecords, DeclaredCountsNeverSizeTheLists)
@@ -337,7 +337,8 @@ TEST(DxfPolylineRecords, DeclaredCountsNeverSizeTheLists)
     EXPECT_LT(lw.geometry.polyline.vertices.capacity(), 64u);
 
     ReadOne negative(DxfPairText().pairs({{0, "LWPOLYLINE"}, {90, "-5"}, {10, "1"}}).str());
-    EXPECT_TRUE(negative.geometry.polyline.vertices.empty());
+    EXPECT_EQ(negative.geometry.polyline.vertices.size(), 1u);
+    EXPECT_LT(negative.geometry.polyline.vertices.capacity(), 64u);
 
     ReadOne spline(DxfPairText()
                        .pairs({{0, "SPLINE"}, {71, "1"}, {72, "2000000000"}, {73, "2000000000"}, {74, "2000000000"},

@@ -254,7 +254,7 @@ TEST_F(DxfOpen, FileCutAnywhereKeepsWhatWasReadAndSaysSo)
     };
     for (const Cut& c : std::vector<Cut>{{"Walls", 2, 0, 0, 0},
                                          {"11.5", 2, 1, 0, 0},
-                                         {"100.0\r\n 21", 2, 1, 1, 0},
+                                         {"100.0\r\n 21", 2, 1, 0, 0}, // a pair without its value: named, not kept
                                          {"640.0", 2, 1, 3, 1},
                                          {"32.0", 2, 1, 3, 2}}) {
         const std::size_t at = whole.find(c.after);

@@ -10,6 +10,10 @@
 #include <set>
 #include <string>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,3 +73,62 @@ TEST(DxfSaveFile, HeaderThenBodyWhereverTheBodyWent)
 }
 
 } // namespace
+
+namespace {
+
+// A process id no process has now.
+pid_t deadProcess()
+{
+    for (pid_t pid = 4000000; pid > 1000; pid -= 997)
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            return pid;
+    return 0;
+}
+
+} // namespace
+
+// A save killed before its rename leaves its new file; the next save into
+// the folder removes it, and only it.
+TEST(DxfSaveFile, TheNextSaveRemovesWhatAnInterruptedSaveLeft)
+{
+    const pid_t dead = deadProcess();
+    ASSERT_GT(dead, 0);
+    const std::string deadId = std::to_string(dead);
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".big.dxf.tmp" + deadId + "-0", true},
+        {".other.bak.tmp" + deadId + "-12", true},
+        {".big.dxf.tmp" + std::to_string(::getpid()) + "-3", false}, // a save of this process
+        {".big.dxf.tmp1-0", false},                                   // a process that runs
+        {"big.dxf.tmp" + deadId + "-0", false},                       // not hidden: not a save's
+        {".big.dxf.tmp" + deadId + "-x", false},
+        {".big.dxf.tmp" + deadId, false},
+    };
+    ScopedTempDir folder;
+    const fs::path dir = folder.path();
+    for (const auto& c : cases)
+        std::ofstream(dir / c.name) << "partial";
+    DxfSaveFile file(dir / "drawing.dxf");
+    std::wstring error;
+    ASSERT_TRUE(file.open(error));
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+}
+
+// A read-only file is not replaced, though the folder could take a new one
+// and the user may be one whom the system lets write anyway.
+TEST(DxfSaveFile, AReadOnlyFileIsRefusedWithTheReason)
+{
+    ScopedTempDir folder;
+    const fs::path target = fs::path(folder.path()) / "plan.dxf";
+    std::ofstream(target, std::ios::binary) << "previous";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    DxfSaveFile file(target);
+    std::wstring error;
+    EXPECT_FALSE(file.open(error));
+    EXPECT_NE(error.find(L"read-only"), std::wstring::npos);
+    EXPECT_EQ(readFile(target), "previous");
+    EXPECT_EQ(folderEntries(folder.path()), std::set<std::string>{"plan.dxf"});
+}

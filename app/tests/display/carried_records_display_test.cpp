@@ -58,6 +58,8 @@ TEST(CarriedRecordsOnScreen, OpenTellsWhatWasNotReadAndSaveKeepsWhatWasCarried)
 
     for (const char* text : {"LINE", "20,20", "30,20", ""})
         enterLine(frame, viewWidget, QString::fromLatin1(text));
+    // The MULTILEADER is lost to the file too: the save asks first.
+    run.answer = MessageAnswer::Yes;
     ASSERT_TRUE(waitFor(
         [&] {
             frame->activateWindow();
@@ -69,6 +71,8 @@ TEST(CarriedRecordsOnScreen, OpenTellsWhatWasNotReadAndSaveKeepsWhatWasCarried)
             return !first.child->document()->isModified();
         },
         30000));
+    ASSERT_FALSE(run.messages.isEmpty());
+    EXPECT_TRUE(run.messages.front().contains("Not read: 1 MULTILEADER")) << run.messages.front().toStdString();
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     const std::string script =
