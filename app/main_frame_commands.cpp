@@ -531,6 +531,11 @@ void CMainFrame::runDimensionStyleDialog()
     }
     CDimStylesDlg dialog(context, this);
     dialog.exec();
+    // Modify and To All Dims have rebuilt dimensions: show them at once.
+    if (currentView) {
+        currentView->regenDisplayLists = true;
+        currentView->requestRegen();
+    }
 }
 
 // ---- Xref ---------------------------------------------------------------------

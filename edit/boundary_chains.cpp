@@ -40,6 +40,11 @@ bool isFullEllipse(const mmObject& e)
     return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
 }
 
+bool samePlace(const mmPoint& a, const mmPoint& b)
+{
+    return std::fabs(a.x - b.x) < 0.001 && std::fabs(a.y - b.y) < 0.001;
+}
+
 mmPoint gripOrVertex(const mmObject& e, int i)
 {
     if (e.grips.count > i)
@@ -77,6 +82,14 @@ public:
             return false;
         while (!pending_.empty())
             buildLoop();
+        if (mode_ == ChainMode::Hatch) {
+            // A loop that nothing filled (its head had no outline) bounds
+            // nothing: the file would only carry it.
+            auto& loops = hatch_.loops;
+            loops.erase(std::remove_if(loops.begin(), loops.end(),
+                                       [](const HatchLoop& loop) { return loop.edges && loop.edges->empty(); }),
+                        loops.end());
+        }
         return true;
     }
 
@@ -321,20 +334,31 @@ private:
             const auto& polyline = static_cast<const mmPolyline&>(*e);
             const bool flat = e->typeCode == EntityTypePolyline;
             const int n = polyline.vertices.count;
+            // A closed polyline of a hatch boundary runs back to its first
+            // vertex, by the bulge of its last.
+            const bool closing = mode_ == ChainMode::Hatch && polyline.closed && n >= 2 &&
+                                 !samePlace(polyline.vertices[n - 1], polyline.vertices[0]);
+            const auto segment = [&](int j, bool forward) {
+                const int k = (j + 1) % n;
+                const double b = flat ? polyline.bulgeAt(j) : 0.0;
+                const mmPoint& a = forward ? polyline.vertices[j] : polyline.vertices[k];
+                const mmPoint& c = forward ? polyline.vertices[k] : polyline.vertices[j];
+                loop_->push_back(b == 0.0 ? newLine(a, c, e->id) : bulgeArc(forward ? b : -b, a, c, e->id));
+            };
             if (byStart) {
-                for (int j = 0; j + 1 < n; ++j) {
-                    const double b = flat ? polyline.bulgeAt(j) : 0.0;
-                    const mmPoint& a = polyline.vertices[j];
-                    const mmPoint& c = polyline.vertices[j + 1];
-                    loop_->push_back(b == 0.0 ? newLine(a, c, e->id) : bulgeArc(b, a, c, e->id));
-                }
+                for (int j = 0; j + 1 < n; ++j)
+                    segment(j, true);
+                if (closing)
+                    segment(n - 1, true);
             } else {
-                for (int j = n - 2; j >= 0; --j) {
-                    const double b = flat ? polyline.bulgeAt(j) : 0.0;
-                    const mmPoint& a = polyline.vertices[j + 1];
-                    const mmPoint& c = polyline.vertices[j];
-                    loop_->push_back(b == 0.0 ? newLine(a, c, e->id) : bulgeArc(-b, a, c, e->id));
-                }
+                for (int j = n - 2; j >= 0; --j)
+                    segment(j, false);
+                if (closing)
+                    segment(n - 1, false);
+            }
+            if (closing) {
+                chain_ = byStart ? start : end; // back where it came in
+                return;
             }
             break;
         }

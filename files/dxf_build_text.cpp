@@ -90,15 +90,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     auto text = std::make_shared<mmText>();
     text->copyFrom(attributes);
     text->styleName = keptStyleName(data.styleName);
-    // A text that sets no stretch of its own takes its style's.
-    double widthFactor = data.widthFactor;
-    if (!data.hasWidthFactor) {
-        const std::wstring_view styleName =
-            data.styleName.empty() ? std::wstring_view(L"Standard") : std::wstring_view(data.styleName);
-        if (const TextStyle* style = settings.textStyles ? settings.textStyles->find(styleName) : nullptr)
-            widthFactor = style->widthFactor;
-    }
-    text->widthFactor = widthFactor;
+    text->widthFactor = data.widthFactor;
     text->obliqueAngle = data.obliqueAngle;
     // An aligned text is placed by its alignment point: the first point,
     // by which the text is drawn, lies back from it by the laid-out box.
@@ -111,7 +103,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
         double dx = 0.0;
         double dy = 0.0;
         mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy,
-                                widthFactor, data.obliqueAngle);
+                                data.widthFactor, data.obliqueAngle);
         const double angle = data.rotation * 3.14159265358979323846 / 180.0;
         // Without an alignment point the first point stands for it.
         const double ax = data.hasAlignPoint ? data.alignX : data.x;
@@ -127,8 +119,6 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     text->height = data.height;
     text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
-    if ((data.horizontal == 3 || data.horizontal == 5) && data.hasAlignPoint)
-        text->fillSpan(mmPoint(data.alignX, data.alignY, data.z), settings.glyphs, settings.greyLevel);
     // The file's points are kept as it has them, for the save: the first as
     // its own program worked it out, the second as read.
     TextFilePoints& kept = text->filePoints;

@@ -2,10 +2,23 @@
 
 #include "boundary_chains.h"
 #include "hatch.h"
+#include "text.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
 class BoundaryChainsTest : public GeometryEditTest {
+public:
+    // For the drawing functions of a table's rows.
+    using GeometryEditTest::arc;
+    using GeometryEditTest::line;
+    using GeometryEditTest::polyline;
+    using GeometryEditTest::spline;
+
 protected:
     void selectAll()
     {
@@ -95,6 +108,100 @@ TEST_F(BoundaryChainsTest, PolylineAttachedByItsEndKeepsItsArcsBulgingTheSameSid
     EXPECT_NEAR(a.vertices[0].x, 7.5, 1e-9);
     EXPECT_NEAR(a.vertices[2].y, -2.5, 1e-9);
     expectPoints(*edges[2], {{5, 0}, {0, 0}});
+}
+
+// Where the fill's outline enters and leaves an edge.
+std::pair<mmPoint, mmPoint> outlineEnds(const mmObject& edge)
+{
+    if (edge.typeCode == EntityTypeArc) {
+        const auto& arc = static_cast<const mmArc&>(edge);
+        return arc.direction ? std::pair{arc.grips[1], arc.grips[3]} : std::pair{arc.grips[3], arc.grips[1]};
+    }
+    return {edge.vertices[0], edge.vertices[edge.vertices.count - 1]};
+}
+
+struct ClosedLoopCase {
+    const char* name;
+    std::function<void(BoundaryChainsTest&)> draw;
+    std::size_t edges;
+};
+
+class ClosedLoops : public BoundaryChainsTest, public ::testing::WithParamInterface<ClosedLoopCase> {};
+
+// Each boundary is one loop whose edges run end to start all the way round.
+TEST_P(ClosedLoops, BoundaryIsOneLoopRunningRoundWithoutGaps)
+{
+    const ClosedLoopCase& c = GetParam();
+    c.draw(*this);
+    selectAll();
+    mmHatch hatch;
+    ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+    ASSERT_EQ(hatch.loops.size(), 1u);
+    const auto& edges = *hatch.loops[0].edges;
+    ASSERT_EQ(edges.size(), c.edges);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const mmPoint end = outlineEnds(*edges[i]).second;
+        const mmPoint next = outlineEnds(*edges[(i + 1) % edges.size()]).first;
+        EXPECT_NEAR(end.x, next.x, 1e-6) << i;
+        EXPECT_NEAR(end.y, next.y, 1e-6) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ClosedLoops,
+    ::testing::Values(
+        ClosedLoopCase{"slot of two lines and two arcs",
+                       [](BoundaryChainsTest& t) {
+                           t.line(20, 40, 80, 40);
+                           t.arc(80, 50, 10, 270, 90);
+                           t.line(80, 60, 20, 60);
+                           t.arc(20, 50, 10, 90, 270);
+                       },
+                       4},
+        ClosedLoopCase{"slot with its arcs drawn first",
+                       [](BoundaryChainsTest& t) {
+                           t.arc(20, 50, 10, 90, 270);
+                           t.arc(80, 50, 10, 270, 90);
+                           t.line(20, 60, 80, 60);
+                           t.line(20, 40, 80, 40);
+                       },
+                       4},
+        ClosedLoopCase{"closed polyline of four vertices",
+                       [](BoundaryChainsTest& t) {
+                           t.polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 5, 0), mmPoint(0, 5, 0)}, true);
+                       },
+                       4},
+        ClosedLoopCase{"closed polyline with a bulged closing segment",
+                       [](BoundaryChainsTest& t) {
+                           t.polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 5, 0), mmPoint(0, 5, 0)}, true,
+                                      {0.0, 0.0, 0.0, 1.0});
+                       },
+                       4},
+        ClosedLoopCase{"line and spline",
+                       [](BoundaryChainsTest& t) {
+                           t.line(0, 0, 10, 0);
+                           t.spline({mmPoint(0, 0, 0), mmPoint(5, 4, 0), mmPoint(10, 0, 0)});
+                       },
+                       2}),
+    [](const ::testing::TestParamInfo<ClosedLoopCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(BoundaryChainsTest, ATextAmongTheBoundaryLeavesNoEmptyLoop)
+{
+    auto text = std::make_shared<mmText>(L"A", nullptr, 0.0f);
+    text->id = space().nextEntityId();
+    AddEntity(space(), text);
+    line(0, 0, 10, 0);
+    line(10, 0, 0, 0);
+    selectAll();
+    mmHatch hatch;
+    ASSERT_TRUE(buildHatchBoundaries(view, hatch));
+    for (const HatchLoop& loop : hatch.loops)
+        EXPECT_FALSE(loop.edges->empty());
 }
 
 TEST_F(BoundaryChainsTest, NothingUsableIsFalse)

@@ -36,7 +36,6 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
     DxfTextData data;
     data.styleName = styleName;
     data.widthFactor = text.widthFactor;
-    data.hasWidthFactor = true; // a DWG text always holds its own
     data.obliqueAngle = degrees(text.obliqueAngle);
     data.x = text.insertion.x;
     data.y = text.insertion.y;

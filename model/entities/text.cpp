@@ -72,28 +72,6 @@ void mmText::setRotation(double degrees, const GlyphTable* glyphs, float greyLev
     compile(glyphs, greyLevel);
 }
 
-void mmText::fillSpan(const mmPoint& second, const GlyphTable* glyphs, float greyLevel)
-{
-    if (vertices.count == 0 || (horizontalAlignment != 3 && horizontalAlignment != 5))
-        return;
-    const double dx = second.x - vertices[0].x;
-    const double dy = second.y - vertices[0].y;
-    const double span = std::hypot(dx, dy);
-    if (!(span > 0.0) || !std::isfinite(span))
-        return;
-    rotation = std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
-    setText(text, glyphs, greyLevel);
-    if (!(textLength > 0.0))
-        return;
-    // The advance grows in proportion to the height and the width factor.
-    const double ratio = span / textLength;
-    if (horizontalAlignment == 3)
-        height *= ratio;
-    else
-        widthFactor = (widthFactor > 0.0 && std::isfinite(widthFactor) ? widthFactor : 1.0) * ratio;
-    setText(text, glyphs, greyLevel);
-}
-
 void mmText::regenerate(const GlyphTable* glyphs, float greyLevel)
 {
     if (vertices.count == 0)

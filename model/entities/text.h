@@ -61,11 +61,6 @@ public:
     void setHeight(double newHeight, const GlyphTable* glyphs, float greyLevel);
     // Stores the rotation and compiles.
     void setRotation(double degrees, const GlyphTable* glyphs, float greyLevel);
-    // An aligned (3) or fitted (5) text fills the span from its insertion
-    // point to `second`: it turns along the span, and an aligned text scales
-    // its height, a fitted one its width factor, until its advance ends
-    // there. Compiles; the extents are left to the caller.
-    void fillSpan(const mmPoint& second, const GlyphTable* glyphs, float greyLevel);
     // Adds the insertion point (0, 0) when there is none and compiles with the
     // stored offsets, e.g. for a new colour or background.
     void regenerate(const GlyphTable* glyphs, float greyLevel) override;

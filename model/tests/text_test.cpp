@@ -553,6 +553,24 @@ TEST(TextDraw, SameResultWithAndWithoutAContextAtConstruction)
     early.reset(); // its lists belong to this context
 }
 
+// "Дата €5" is drawn in its own letters: its pixels are not those of the
+// same string in question marks.
+TEST(TextDraw, CharactersAboveTheTableAreNotDrawnAsQuestionMarks)
+{
+    REQUIRE_GL(gl);
+    ViewContext view = textView(8.0f);
+    const auto drawn = [&](const std::wstring& s) {
+        auto text = makeText(s, 3.0, -12.0, -2.0);
+        beginStencilFrame(gl, view);
+        text->draw(view, DrawModeNormal, 3, true);
+        return gl.readPixels();
+    };
+    const std::vector<std::uint8_t> letters = drawn(L"\u0414\u0430\u0442\u0430 \u20AC5");
+    EXPECT_GT(litBox(Frame(gl)).count, 300);
+    const std::vector<std::uint8_t> questions = drawn(L"???? ?5");
+    EXPECT_NE(letters, questions);
+}
+
 TEST(TextDraw, StencilIsClearedOnlyUnderTheTextAndLeftZero)
 {
     REQUIRE_GL(gl);
