@@ -72,7 +72,7 @@ bool breakSpline(CMyView& view, const mmSpline& spline, const mmPoint& breakPoin
     auto second = std::make_shared<mmSpline>();
     first->copyFrom(spline);
     second->copyFrom(spline);
-    if (!splitSpline(cubic, *first, *second, static_cast<float>(u))) {
+    if (!splitSpline(cubic, *first, *second, u)) {
         say(outcome, AtAnEnd);
         return false;
     }

@@ -30,8 +30,8 @@ bool fitThrough(const OffsetSource& source, const std::vector<double>& params, d
         spline.vertices.append(offsetPoint(source, u, distance));
     const int n = spline.vertices.count;
     spline.order = 4;
-    std::vector<float> knots;
-    std::vector<float> controls;
+    std::vector<double> knots;
+    std::vector<double> controls;
     if (!spline.interpolate(n, 3, n + 4, spline.vertices, knots, controls))
         return false;
     spline.knots = std::move(knots);

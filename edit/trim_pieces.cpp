@@ -126,8 +126,8 @@ std::shared_ptr<mmSpline> splinePart(const mmSpline& spline, double from, double
         return nullptr;
     auto part = std::make_shared<mmSpline>();
     part->copyFrom(spline);
-    const float a = static_cast<float>(splineParameter(spline, from));
-    const float b = static_cast<float>(splineParameter(spline, to));
+    const double a = splineParameter(spline, from);
+    const double b = splineParameter(spline, to);
     if (!(a < b) || !extractSubSpline(spline, *part, a, b))
         return nullptr;
     part->tessellate();

@@ -197,10 +197,12 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         mmObject* entity = pointer.get();
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
             continue;
-        // The running command draws its own entity over the scene. Only that
-        // entity itself is left out: a preview made outside the drawing (a
-        // rectangle, a hatch) may carry the id of an entity of the drawing.
-        if (pass.skipTemporaryTwin && entity == pass.temporary && !entity->selected)
+        // The running command draws its own entity, or its own copy of one it
+        // edits, over the scene. A preview of another kind (a rectangle, a
+        // hatch) may carry the id of an entity of the drawing: that one stays.
+        if (pass.skipTemporaryTwin && pass.temporary && !entity->selected &&
+            (entity == pass.temporary ||
+             (entity->id == pass.temporary->id && entity->typeCode == pass.temporary->typeCode)))
             continue;
         if (SolidLineBatch::accepts(*entity)) {
             if (entity->color != lastRgb) {

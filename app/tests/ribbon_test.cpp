@@ -15,6 +15,7 @@
 #include "panes_command_window.h"
 #include "render_state.h"
 #include "ribbon.h"
+#include "command_dialogs.h"
 #include "display/running_program.h"
 #include "settings_store.h"
 #include "status_bar.h"
@@ -225,6 +226,10 @@ TEST_F(RibbonTest, CategoriesAndPanelsComeInOrderWithTheirKeyTips)
 
 TEST_F(RibbonTest, EveryButtonSitsInItsPanelAndSendsItsWords)
 {
+    // The commands' dialogs answer as cancelled ones would: a modal dialog
+    // would wait here for a user.
+    CommandDialogs cancelled;
+    setCommandDialogs(&cancelled);
     for (const ButtonRow& row : buttonRows()) {
         const std::string where = std::string(row.category) + "/" + row.panel + "/" + std::to_string(row.id);
         RibbonPanelWidget* panel = ribbon().panel(row.category, row.panel);
@@ -243,8 +248,8 @@ TEST_F(RibbonTest, EveryButtonSitsInItsPanelAndSendsItsWords)
         const std::size_t mark = commandLine().history.size();
         button->click();
         // Ends whatever the word started, so the next button starts afresh
-        // (Enter does not end CIRCLE before its centre; Esc does).
-        frame->sendCommandWords({L"", L""});
+        // (Enter does not end CIRCLE before its centre, and at INSERT's name
+        // prompt it opens the block dialog; Esc ends both).
         commandLine().onKeyDown(keys::Esc);
         EXPECT_EQ(historySince(mark).rfind(echoed(row.words), 0), 0u)
             << where << ": " << QString::fromStdWString(historySince(mark)).toStdString();
