@@ -17,6 +17,8 @@ public:
     {
         setMessageBoxHandler([this](const QString& text) {
             messages.append(text);
+            if (replaceAfterLosses && text.contains(QStringLiteral("on disk with the drawing as it is now?")))
+                return MessageAnswer::Yes;
             return answer;
         });
         app = std::make_unique<CTarvexApp>(argc_, argv_);
@@ -43,6 +45,9 @@ public:
     ScopedTempDir files;
     QStringList messages;
     MessageAnswer answer = MessageAnswer::No;
+    // A Ctrl+S after an open that lost records replaces the file, as a user
+    // saving a real drawing means; tests of that question clear this.
+    bool replaceAfterLosses = true;
     std::unique_ptr<CTarvexApp> app;
 
 private:

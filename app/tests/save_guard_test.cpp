@@ -67,6 +67,7 @@ class SaveGuard : public ::testing::Test, public AppFixture {
 public:
     void SetUp() override
     {
+        replaceAfterLosses = false;
         ASSERT_TRUE(start());
         frame = app->mainFrame()->activeMdiChild();
         if (!frame)
