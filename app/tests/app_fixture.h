@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <memory>
 
 // One application per test with private settings and data folders; message
@@ -16,9 +17,9 @@ public:
     AppFixture()
     {
         setMessageBoxHandler([this](const QString& text) {
-            messages.append(text);
             if (replaceAfterLosses && text.contains(QStringLiteral("on disk with the drawing as it is now?")))
                 return MessageAnswer::Yes;
+            messages.append(text);
             return answer;
         });
         app = std::make_unique<CTarvexApp>(argc_, argv_);
@@ -55,3 +56,10 @@ private:
     char programName_[10] = "app_tests";
     char* argv_[2] = {programName_, nullptr};
 };
+
+// A copy of a shared (read-only) drawing that a test may save over.
+inline void copyWritable(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::copy_file(from, to);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}

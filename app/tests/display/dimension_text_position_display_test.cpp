@@ -63,7 +63,7 @@ TEST(DimensionTextPositionOnScreen, FileTextPositionIsShownAndSavedUntilTheDimen
         GTEST_SKIP() << "no GL windows on this platform";
     // Saved over a copy, never over the shared file.
     const std::string path = run.files.file("sample.dxf");
-    std::filesystem::copy_file(sample, path);
+    copyWritable(sample, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;

@@ -47,7 +47,7 @@ TEST(DimensionValuesOnScreen, FlangeShowsAndSavesTheMeasuredValues)
         GTEST_SKIP() << "no GL windows on this platform";
     // Saved over a copy, never over the shared file.
     const std::string path = run.files.file("flange.dxf");
-    std::filesystem::copy_file(flange, path);
+    copyWritable(flange, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;

@@ -33,7 +33,7 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     settings::writeInt("dynInput", 0);
     // A copy: the save writes its DXF beside it.
     const std::string path = run.files.file("plan.dwg");
-    std::filesystem::copy_file(kExample, path);
+    copyWritable(kExample, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;

@@ -40,7 +40,7 @@ TEST(DwgPropertiesOnSave, CtrlSWritesTheLinetypesAndWidthsTheFileGives)
     settings::writeInt("dynInput", 0);
     // A copy: the save writes its DXF beside it.
     const std::string path = run.files.file("sample.dwg");
-    std::filesystem::copy_file(dwg, path);
+    copyWritable(dwg, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;

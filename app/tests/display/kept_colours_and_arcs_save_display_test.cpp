@@ -52,7 +52,7 @@ TEST(KeptColoursAndArcsOnScreen, TypedMoveThenCtrlSKeepsArcAnglesAndColourIndice
         GTEST_SKIP() << "no GL windows on this platform";
     // Ctrl+S writes over the file it opened: a copy, never the test data.
     const std::string path = run.files.file("texts-in-block.dxf");
-    std::filesystem::copy_file(original, path);
+    copyWritable(original, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView shown;

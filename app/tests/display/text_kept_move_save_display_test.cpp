@@ -44,7 +44,7 @@ TEST(TextKeptOnScreen, MovedTextsSaveTheirPointsAlignmentAndFormatting)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     const std::string path = run.files.file("floorplan.dxf");
-    std::filesystem::copy_file(original, path);
+    copyWritable(original, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;
