@@ -59,6 +59,7 @@ TEST(CarriedRecordsOnScreen, OpenTellsWhatWasNotReadAndSaveKeepsWhatWasCarried)
     for (const char* text : {"LINE", "20,20", "30,20", ""})
         enterLine(frame, viewWidget, QString::fromLatin1(text));
     // The MULTILEADER is lost to the file too: the save asks first.
+    run.replaceAfterLosses = false;
     run.answer = MessageAnswer::Yes;
     ASSERT_TRUE(waitFor(
         [&] {
