@@ -66,18 +66,17 @@ void blockStep(CommandContext& ctx, std::wstring& text, bool picked)
         repaintView(view);
         break;
     case 2:
+        if (!picked) {
+            // A word or a bare Enter would leave the block empty: asked again.
+            mmPoint point;
+            if (!takeTypedPoint(ctx, text, PointForm::Full, point))
+                return;
+            view.lastPoint = mmPoint(point.x, point.y, 0.0);
+            block->basePoint = point;
+        }
+        copySelectionToBlock(view, *block);
         view.commandStep = 3;
         ctx.setPrompt(L"Specify block name: ");
-        if (picked) {
-            copySelectionToBlock(view, *block);
-        } else {
-            mmPoint point;
-            if (readTypedPoint(view, text, PointForm::Full, point)) {
-                view.lastPoint = mmPoint(point.x, point.y, 0.0);
-                block->basePoint = point;
-                copySelectionToBlock(view, *block);
-            }
-        }
         break;
     case 3:
         nameBlock(ctx, text, *block);

@@ -32,11 +32,12 @@ void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take
     }
     if (view.commandStep != 2)
         return;
+    // A pick has stored the base point already; Enter keeps the last one. A
+    // word is refused before anything is taken, and the point asked again.
+    if (!picked && !text.empty() && !typedPoint(ctx, text, appState().clipboardBasePoint))
+        return;
     if (view.getSelectedCount() > 0)
         take(view);
-    // A pick has stored the base point already.
-    if (!picked)
-        typedPoint(ctx, text, appState().clipboardBasePoint);
     endCommand(ctx, text);
 }
 
@@ -60,6 +61,8 @@ void paste(CommandContext& ctx, std::wstring& text, bool picked)
         pasteClipboard(view, view.commandParams.pointA);
     else if (typedPoint(ctx, text, at))
         pasteClipboard(view, at);
+    else if (!text.empty())
+        return; // a word: refused, the point asked again; Enter pastes nothing
     endCommand(ctx, text);
 }
 

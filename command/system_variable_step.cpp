@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "current_layer.h"
 #include "command_registry.h"
+#include "drawing_steps.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "settings_store.h"
@@ -39,6 +40,10 @@ void systemVariableValue(CommandContext& ctx, std::wstring& text, bool)
         switch (params.count) {
         case 0: {
             const IntegerRead read = readInteger(text);
+            if (!read.ok) {
+                refuseNumber(ctx, text);
+                return;
+            }
             const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(read.value)));
             SetSysVarInt(name, value);
             if (params.flag)
@@ -46,7 +51,12 @@ void systemVariableValue(CommandContext& ctx, std::wstring& text, bool)
             break;
         }
         case 1: {
-            const double value = readNumber(text).value;
+            const NumberRead read = readNumber(text);
+            if (!read.ok) {
+                refuseNumber(ctx, text);
+                return;
+            }
+            const double value = read.value;
             SetSysVarReal(name, value);
             if (params.flag)
                 settings::writeInt(narrowName(name), dwordOf(value));

@@ -2,6 +2,7 @@
 // which the view itself performs.
 #include "command_line.h"
 #include "command_registry.h"
+#include "drawing_steps.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "point_input.h"
@@ -37,11 +38,13 @@ void endCommand(CMyView& view, std::wstring& text)
     view.requestRegen();
 }
 
-// A typed corner: lastPoint takes it, the view gets it less the offset.
-bool typedCorner(CMyView& view, const std::wstring& text, double& vx, double& vy)
+// A typed corner: lastPoint takes it, the view gets it less the offset. A
+// text that is no point is refused with a message.
+bool typedCorner(CommandContext& ctx, const std::wstring& text, double& vx, double& vy)
 {
+    CMyView& view = ctx.view;
     mmPoint p;
-    if (!readPoint(text, PointForm::Full, view.lastPoint, view.cursorPoint, p))
+    if (!takeTypedPoint(ctx, text, PointForm::Full, p))
         return false;
     view.lastPoint = mmPoint(p.x, p.y, 0.0);
     vx = p.x - view.coordOffset.x;
@@ -63,21 +66,21 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         endCommand(view, text);
         return;
     }
+    // A corner that is no point keeps its prompt.
     if (step == 4) {
-        view.commandStep = 5;
         double vx = 0.0, vy = 0.0;
-        if (picked) {
-            ctx.setPrompt(SecondCornerPrompt);
-        } else if (typedCorner(view, text, vx, vy)) {
+        if (!picked) {
+            if (!typedCorner(ctx, text, vx, vy))
+                return;
             view.startRubberRect(vx, vy);
             repaint(view);
-            ctx.setPrompt(SecondCornerPrompt);
         }
+        view.commandStep = 5;
+        ctx.setPrompt(SecondCornerPrompt);
         text.clear();
         return;
     }
     if (step == 5) {
-        view.commandStep = 6;
         const mmPoint first = view.rubberRect->vertices.points[0];
         if (picked) {
             ctx.line.pendingMessage.clear();
@@ -87,13 +90,11 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         }
         double vx = 0.0, vy = 0.0;
-        if (typedCorner(view, text, vx, vy)) {
-            view.stretchRubberRect(vx, vy);
-            zoomToWindow(ctx, first.x, first.y, vx, vy);
-            endCommand(view, text);
+        if (!typedCorner(ctx, text, vx, vy))
             return;
-        }
-        text.clear();
+        view.stretchRubberRect(vx, vy);
+        zoomToWindow(ctx, first.x, first.y, vx, vy);
+        endCommand(view, text);
         return;
     }
     if (step == 3) {

@@ -89,6 +89,9 @@ TEST_F(BlockCommandsTest, BlockHoldsTheSelectionRelativeToItsBasePoint)
     select(circle);
     s.type(L"");
     EXPECT_EQ(s.line.prompt, L"Specify block base point: ");
+    // A word is no base point: asked again, the selection kept for the next.
+    s.type(L"abc");
+    EXPECT_EQ(s.line.prompt, L"Specify block base point: ");
     s.type(L"10,5");
     EXPECT_EQ(s.line.prompt, L"Specify block name: ");
     s.type(L"B1");

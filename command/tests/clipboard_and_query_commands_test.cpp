@@ -82,6 +82,23 @@ TEST_F(ClipboardAndQueryCommandsTest, PasteAnsweredWithEnterPastesNothing)
     EXPECT_EQ(s.line.line, L"> ");
 }
 
+TEST_F(ClipboardAndQueryCommandsTest, AWordAtTheBaseOrInsertPointIsAskedAgain)
+{
+    mmLine& l = addLine(0, 0, 10, 0);
+    s.view.selectAll();
+    s.typeAll({L"CUT", L"abc"});
+    EXPECT_FALSE(l.erased) << "nothing is cut before the base point";
+    EXPECT_EQ(s.line.line, L"Specify base point: ");
+    s.type(L"10,10");
+    EXPECT_TRUE(l.erased);
+    s.typeAll({L"PASTE", L"here"});
+    EXPECT_EQ(s.line.line, L"Specify insert point: ");
+    EXPECT_EQ(s.drawing.model.entities.size(), 1u);
+    s.type(L"20,20");
+    ASSERT_EQ(s.drawing.model.entities.size(), 2u);
+    expectLine(s.drawing.model.entities.back().get(), 10, 10, 20, 10);
+}
+
 TEST_F(ClipboardAndQueryCommandsTest, CutErasesAndAnnounces)
 {
     mmLine& l = addLine(0, 0, 10, 0);

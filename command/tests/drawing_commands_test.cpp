@@ -442,6 +442,15 @@ TEST(DrawingCommands, RefusedValuesKeepThePrompt)
         {"text position word", {L"TEXT", L"hi"}, L"abc", L"Specify text position: ", true},
         {"text height word", {L"TEXT", L"hi", L"0,0"}, L"abc", L"Type text height <1.0>: ", true},
         {"text rotation word", {L"TEXT", L"hi", L"0,0", L"2"}, L"abc", L"Type text rotation <0.0>: ", true},
+        {"block base word", {L"BLOCK", L""}, L"abc", L"Specify block base point: ", true},
+        {"block base Enter", {L"BLOCK", L""}, L"", L"Specify block base point: ", true},
+        {"copy base word", {L"COPY", L""}, L"abc", L"Specify base point: ", true},
+        {"cut base word", {L"CUT", L""}, L"a,b,c,d", L"Specify base point: ", true},
+        {"paste point word", {L"PASTE"}, L"abc", L"Specify insert point: ", true},
+        {"zoom first corner word", {L"ZOOM", L"W"}, L"abc", L"Specify first window's corner: ", true},
+        {"zoom first corner 1e308", {L"ZOOM", L"W"}, L"1e308,0", L"Specify first window's corner: ", true},
+        {"zoom second corner word", {L"ZOOM", L"W", L"0,0"}, L"abc", L"Specify second window's corner: ", true},
+        {"system variable word", {L"BLKEXPLOUT"}, L"abc", L"Enter new value <0>: ", true},
     };
     for (const Refusal& c : cases) {
         CommandSession s;

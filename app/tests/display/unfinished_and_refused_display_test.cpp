@@ -1,6 +1,7 @@
 // The running program saved with Ctrl+S while a drawing command waits, after
 // Esc at its prompts, and after values it must refuse: the file holds the
-// finished entities only, each as it was drawn.
+// finished entities only, each as it was drawn; a word at a point prompt is
+// asked again.
 #include "ctrl_s_save.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
@@ -132,11 +133,27 @@ TEST(UnfinishedOnScreen, RefusedValuesLeaveTheDrawingAsItWas)
     EXPECT_EQ(shown.view->commandStep, 2);
     pressKey(shown.frame, Qt::Key_Escape);
 
+    // A word at BLOCK's base point is asked again; the block still gets the
+    // line selected before it.
+    mouse.enter(QStringLiteral("BLOCK"));
+    shown.widget->setFocus(Qt::OtherFocusReason);
+    pressKey(shown.frame, Qt::Key_A, Qt::ControlModifier);
+    mouse.enter(QString());
+    mouse.enter(QStringLiteral("abc"));
+    EXPECT_EQ(shown.view->commandStep, 2);
+    for (const char* line : {"0,0", "KEPT"})
+        mouse.enter(QString::fromLatin1(line));
+    EXPECT_EQ(shown.view->commandId, 0);
+
     save(run, shown);
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     EXPECT_EQ(ezdxfPrints(EntitiesScript, path), "LINE 10.0 10.0 20.0 20.0");
     EXPECT_EQ(nonNumberLines(path), 0);
+    EXPECT_EQ(ezdxfPrints("import ezdxf,sys; b=ezdxf.readfile(sys.argv[1]).blocks.get('KEPT'); "
+                          "print(' '.join(e.dxftype() for e in b) if b else 'no block')",
+                          path),
+              "LINE");
 }
 
 } // namespace
