@@ -413,11 +413,29 @@ bool CTarvexDoc::doFileSave()
     return doSave(pathName_);
 }
 
+namespace {
+
+CTarvexDoc::SaveAsChooser& saveAsChooser()
+{
+    static CTarvexDoc::SaveAsChooser chooser = [](QWidget* parent, const QString& proposed) {
+        return QFileDialog::getSaveFileName(parent, QString(), proposed, QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+    };
+    return chooser;
+}
+
+} // namespace
+
+CTarvexDoc::SaveAsChooser CTarvexDoc::setSaveAsChooser(SaveAsChooser chooser)
+{
+    SaveAsChooser previous = std::move(saveAsChooser());
+    saveAsChooser() = std::move(chooser);
+    return previous;
+}
+
 bool CTarvexDoc::doFileSaveAs()
 {
     const QString proposed = pathName_.isEmpty() ? title_ + QStringLiteral(".dxf") : pathName_;
-    const QString path = QFileDialog::getSaveFileName(frame_, QString(), proposed,
-                                                      QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+    const QString path = saveAsChooser()(frame_, proposed);
     if (path.isEmpty())
         return false;
     return doSave(path);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ class CChildFrame;
 class CMainFrame;
 class CMyView;
 class DrawingData;
+class QWidget;
 
 // What drawings ask of the extension modules: their OnDrawingOpened and
 // OnDrawingClose handlers, and the names of the commands they registered.
@@ -91,6 +93,10 @@ public:
     bool doFileSave();
     // Save As: asks for a name, then saves there; false when cancelled.
     bool doFileSaveAs();
+    // What Save As asks with: the path chosen for the proposed one, empty
+    // when cancelled. A file dialog unless replaced; returns the one before.
+    using SaveAsChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
+    static SaveAsChooser setSaveAsChooser(SaveAsChooser chooser);
 
     // The framework's document record.
     const QString& pathName() const { return pathName_; }
