@@ -11,7 +11,11 @@
 #include "panes_command_window.h"
 #include "settings_store.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -169,6 +173,73 @@ TEST(TypedCharactersOnScreen, TypedCoordinatesGiveExactPoints)
         const std::wstring& history = typing.line->history;
         for (const wchar_t* typed : {L"-5,3", L"5<90", L"@-3,-4", L"@10<-45"})
             EXPECT_NE(history.find(typed), std::wstring::npos) << QString::fromStdWString(typed).toStdString();
+    }
+}
+
+// TEXTs typed with dynamic input on and off, from the view and from the
+// command line, save their text
+// as typed: every printable character, percent codes, backslashes, carets,
+// a text that reads as a point.
+TEST(TypedCharactersOnScreen, TextsAreSavedAsTyped)
+{
+    const QString texts[] = {
+        QStringLiteral(" ") + everyCharacter(),
+        everyCharacter(),
+        QStringLiteral("(+ 1 2)"),
+        QStringLiteral("'ZOOM"),
+        QStringLiteral("-"),
+        QStringLiteral("%%d%%p%%c 50%% %%%"),
+        QStringLiteral("C:\\temp\\Plan \\P\\~{\\f}"),
+        QStringLiteral("^J^^ ^"),
+        QStringLiteral("0,0"),
+    };
+    // Each typed once with the view and once with the command line holding
+    // the keyboard.
+    QStringList expected;
+    for (int keyboard = 0; keyboard < 2; ++keyboard) {
+        for (const QString& text : texts)
+            expected.append(QString::fromLatin1(text.toUtf8().toHex()));
+    }
+    for (bool dynamic : {false, true}) {
+        SCOPED_TRACE(dynamic ? "dynamic input on" : "dynamic input off");
+        AppFixture run;
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no GL windows on this platform";
+        settings::writeInt("dynInput", dynamic ? 1 : 0);
+        Typing typing(run);
+        ASSERT_TRUE(typing.open());
+        ASSERT_EQ(appState().dynInputOn, dynamic);
+        const auto enter = [&](Keyboard keyboard, const QString& line) {
+            typing.give(keyboard);
+            typeCharacters(typing.shown.frame, line);
+            typing.press(Qt::Key_Return);
+        };
+        int y = 0;
+        for (Keyboard keyboard : {Keyboard::View, Keyboard::CommandLine}) {
+            for (const QString& text : texts) {
+                for (const QString& line : {QStringLiteral("TEXT"), text, QStringLiteral("0,%1").arg(y), QString(), QString()})
+                    enter(keyboard, line);
+                ASSERT_EQ(typing.shown.view->commandId, 0)
+                    << QString::fromStdWString(typing.line->history).toStdString();
+                y -= 5;
+            }
+        }
+        CTarvexDoc* document = typing.shown.child->document();
+        saveWithCtrlS(run, typing.shown.frame, typing.shown.widget, document);
+        if (!TARVEX_HAVE_EZDXF)
+            GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+        // As hexadecimal UTF-8, a file's \U+ codes read as a reader reads
+        // them: the script's text goes through the shell.
+        const std::string saved = ezdxfPrints(
+            "import ezdxf,sys; from ezdxf.lldxf.encoding import decode_dxf_unicode as u; "
+            "print(' '.join(u(e.dxf.text).encode('utf-8').hex() for e in "
+            "ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')))",
+            document->pathName().toStdString());
+        const QStringList read = QString::fromStdString(saved).split(QLatin1Char(' '));
+        ASSERT_EQ(read.size(), expected.size()) << saved;
+        for (qsizetype i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], expected[i]) << QString::fromUtf8(QByteArray::fromHex(read[i].toLatin1())).toStdString()
+                                            << " for " << texts[i % std::size(texts)].toStdString();
     }
 }
 
