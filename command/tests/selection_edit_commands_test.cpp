@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ struct CommandCase {
     double x0, y0, x1, y1;           // the selected line afterwards
     const wchar_t* prompt;           // the prompt left at the end
     const wchar_t* message = nullptr; // the start of an error message shown
+    int undoSteps = 0;                // undo steps at the end, when a message was shown
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os)
@@ -131,7 +133,7 @@ TEST_P(TransformCommands, FromAFreshSelectedLine)
     if (c.message) {
         EXPECT_NE((s.line.history + s.line.pendingMessage).find(c.message), std::wstring::npos)
             << testing::PrintToString(s.line.history);
-        EXPECT_EQ(s.drawing.undo.depth(), 0);
+        EXPECT_EQ(s.drawing.undo.depth(), c.undoSteps);
         EXPECT_EQ(s.drawing.model.entities.size(), 1u);
     }
 }
@@ -147,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"rotate_refuses_x", {L"ROTATE", L"0,0", L"x"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: "},
         CommandCase{"scale_refuses_0", {L"SCALE", L"0,0", L"0"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
         CommandCase{"scale_refuses_y", {L"SCALE", L"0,0", L"y"}, 0, 0, 10, 0, L"Specify scale factor or [Copy]: "},
+        CommandCase{"scale_after_a_refused_0", {L"SCALE", L"0,0", L"0", L"2"}, 0, 0, 20, 0, L"> ",
+                    L"Error: The scale factor", 1},
         CommandCase{"rotate_copy_keeps_source", {L"ROTATE", L"0,0", L"c", L"90"}, 0, 0, 10, 0, L"> "},
         CommandCase{"rotate_1e308", {L"ROTATE", L"0,0", L"1e308"}, 0, 0, 10, 0, L"Specify rotation angle or [Copy]: ",
                     L"Error: Values beyond 1e15"},
@@ -184,72 +188,61 @@ INSTANTIATE_TEST_SUITE_P(
                     L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", L"Error: The objects would lie beyond"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SelectionEditCommandsTest, RefusalsSayWhyAndChangeNothing)
+// Commands that add copies: every line of the drawing afterwards, in order
+// (the selected source first), each new one announced and with a higher id.
+struct CopyCase {
+    const char* name;
+    bool selected; // the line (0,0)-(10,0) selected before the command
+    std::vector<std::wstring> input;
+    std::vector<std::array<double, 4>> lines;
+    const wchar_t* message = nullptr;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os)
 {
-    addLine(0, 0, 10, 0);
-    s.view.selectAll();
-    typeAll({L"SCALE", L"0,0", L"0"});
-    EXPECT_NE((s.line.history + s.line.pendingMessage).find(L"Error: The scale factor"), std::wstring::npos);
-    EXPECT_EQ(s.drawing.undo.depth(), 0);
-    s.type(L"2");
-    EXPECT_EQ(s.line.line, L"> ");
-    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    *os << c.name;
 }
 
-TEST_F(SelectionEditCommandsTest, RotateCopySelectsATurnedCopy)
+class CopyCommands : public SelectionEditCommandsTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyCommands, AddTheirCopiesAndKeepTheSource)
 {
-    mmLine& l = addLine(0, 0, 10, 0);
-    s.view.selectAll();
+    const CopyCase& c = GetParam();
+    addLine(0, 0, 10, 0);
+    if (c.selected)
+        s.view.selectAll();
     s.events.created.clear();
-    typeAll({L"ROTATE", L"0,0", L"c"});
-    ASSERT_EQ(s.events.created.size(), 1u);
-    const int32_t copy = s.events.created[0];
-    s.type(L"90");
-    expectLine(&l, 0, 0, 10, 0);
-    expectLine(live(copy), 0, 0, 0, 10);
-}
-
-TEST_F(SelectionEditCommandsTest, MirrorAddsAReflectedLineAndKeepsTheSource)
-{
-    mmLine& l = addLine(0, 0, 10, 0);
-    s.view.selectAll();
-    typeAll({L"MIRROR", L"0,0", L"0,10"});
-    ASSERT_EQ(s.drawing.model.entities.size(), 2u);
-    expectLine(&l, 0, 0, 10, 0);
-    expectLine(s.drawing.model.entities[1].get(), 0, 0, -10, 0);
+    typeAll(c.input);
     EXPECT_EQ(s.line.line, L"> ");
-}
-
-TEST_F(SelectionEditCommandsTest, MirrorWithoutSelectionEndsWithAMessage)
-{
-    typeAll({L"MIRROR", L""});
-    EXPECT_NE(s.line.history.find(L"No objects selected! Command ended."), std::wstring::npos);
-    EXPECT_EQ(s.line.line, L"> ");
-}
-
-TEST_F(SelectionEditCommandsTest, ArrayAddsMovedCopiesWithRisingIds)
-{
-    mmLine& l = addLine(0, 0, 10, 0);
-    s.view.selectAll();
-    typeAll({L"ARRAY", L"3,2", L"5,5"});
     const auto& list = s.drawing.model.entities;
-    ASSERT_EQ(list.size(), 6u);
-    const double offsets[5][2] = {{5, 0}, {0, 5}, {5, 5}, {0, 10}, {5, 10}};
-    for (int k = 0; k < 5; ++k) {
-        expectLine(list[static_cast<std::size_t>(k + 1)].get(), offsets[k][0], offsets[k][1], 10 + offsets[k][0],
-                   offsets[k][1]);
-        EXPECT_GT(list[static_cast<std::size_t>(k + 1)]->id, list[static_cast<std::size_t>(k)]->id);
+    ASSERT_EQ(list.size(), c.lines.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const auto& [x0, y0, x1, y1] = c.lines[k];
+        expectLine(list[k].get(), x0, y0, x1, y1);
+        if (k > 0) {
+            EXPECT_GT(list[k]->id, list[k - 1]->id);
+        }
     }
-    expectLine(&l, 0, 0, 10, 0);
+    EXPECT_EQ(s.events.created.size(), list.size() - 1);
+    if (c.message) {
+        EXPECT_NE(s.line.history.find(c.message), std::wstring::npos) << testing::PrintToString(s.line.history);
+    }
 }
 
-TEST_F(SelectionEditCommandsTest, ArrayOfOneByOneAddsNothing)
-{
-    addLine(0, 0, 10, 0);
-    s.view.selectAll();
-    typeAll({L"ARRAY", L"1,1", L"5,5"});
-    EXPECT_EQ(s.drawing.model.entities.size(), 1u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyCommands,
+    ::testing::Values(
+        // The copy ROTATE's "c" selects is what the angle turns.
+        CopyCase{"rotate_copy_turns_the_copy", true, {L"ROTATE", L"0,0", L"c", L"90"}, {{0, 0, 10, 0}, {0, 0, 0, 10}}},
+        CopyCase{"mirror_about_the_y_axis", true, {L"MIRROR", L"0,0", L"0,10"}, {{0, 0, 10, 0}, {0, 0, -10, 0}}},
+        CopyCase{"mirror_without_selection", false, {L"MIRROR", L""}, {{0, 0, 10, 0}},
+                 L"No objects selected! Command ended."},
+        CopyCase{"array_of_3_by_2",
+                 true,
+                 {L"ARRAY", L"3,2", L"5,5"},
+                 {{0, 0, 10, 0}, {5, 0, 15, 0}, {0, 5, 10, 5}, {5, 5, 15, 5}, {0, 10, 10, 10}, {5, 10, 15, 10}}},
+        CopyCase{"array_of_1_by_1", true, {L"ARRAY", L"1,1", L"5,5"}, {{0, 0, 10, 0}}}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectionEditCommandsTest, ArrayPolarKeepsAskingUntilEsc)
 {
