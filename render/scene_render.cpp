@@ -198,11 +198,9 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
             continue;
         // The running command draws its own entity, or its own copy of one it
-        // edits, over the scene. A preview of another kind (a rectangle, a
-        // hatch) may carry the id of an entity of the drawing: that one stays.
+        // edits (which carries its id), over the scene.
         if (pass.skipTemporaryTwin && pass.temporary && !entity->selected &&
-            (entity == pass.temporary ||
-             (entity->id == pass.temporary->id && entity->typeCode == pass.temporary->typeCode)))
+            (entity == pass.temporary || entity->id == pass.temporary->id))
             continue;
         if (SolidLineBatch::accepts(*entity)) {
             if (entity->color != lastRgb) {

@@ -13,6 +13,7 @@
 
 CMyView::CMyView() : rubberRect(std::make_unique<mmPolyline>())
 {
+    rubberRect->id = PreviewEntityId;
     rubberRect->closed = false;
     rubberRect->lineWeight = 1;
     rubberRect->lineWeightSetting = -1;

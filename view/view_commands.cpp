@@ -99,6 +99,7 @@ void addTemporary(CMyView& view, std::shared_ptr<mmObject> entity)
 std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
 {
     auto dimension = std::make_shared<mmDimension>();
+    dimension->id = PreviewEntityId;
     if (DrawingData* drawing = view.drawing) {
         auto style = drawing->dimStyles.find(drawing->currentDimStyle);
         if (style != drawing->dimStyles.end()) {
@@ -221,6 +222,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
         setMode(*this, stateId, 1, 1);
         auto reference = std::make_shared<mmBlockRef>();
         applyCurrentSettings(*reference);
+        reference->id = PreviewEntityId;
         reference->scaleX = 1.0;
         reference->scaleY = 1.0;
         reference->rotation = 0.0;
@@ -233,6 +235,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
         setMode(*this, stateId, 2, 1);
         showGrips = false;
         commandEntity = std::make_shared<mmHatch>();
+        commandEntity->id = PreviewEntityId;
         state.tempEntity = commandEntity.get();
         break;
     }

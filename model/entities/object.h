@@ -40,6 +40,11 @@ constexpr int LineTypeContinuous = 2;
 constexpr double ExtentMinSentinel = 9999999999.0;
 constexpr double ExtentMaxSentinel = -9999999999.0;
 
+// The id of what a command shows before it joins the drawing (a rubber
+// rectangle, a hatch, block reference or dimension being placed): no entity
+// of a drawing has it, so the preview stands for none of them.
+constexpr int PreviewEntityId = -1;
+
 // The base of every drawing entity. Operations that the view calls hand a
 // ViewContext (visible rectangle, zoom, reference and coordinate offsets,
 // view transform, glyph table, grey level); the clone family takes the glyph

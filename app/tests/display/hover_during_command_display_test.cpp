@@ -8,6 +8,7 @@
 #include "shown_line.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "polyline.h"
 #include "settings_store.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -50,6 +52,14 @@ LineLook lookAlong(const QImage& picture, QPoint from, QPoint to, QPoint pointer
     return look;
 }
 
+// The look of the diagonal from (10, 6) to (90, 54) in the view's picture.
+LineLook lookAtDiagonal(ShownDrawing& shown, MouseOnScreen& mouse, QPoint pointer)
+{
+    const qreal ratio = shown.widget->devicePixelRatioF();
+    return lookAlong(shown.widget->grabFramebuffer(), mouse.pixelOf(10.0, 6.0) * ratio,
+                     mouse.pixelOf(90.0, 54.0) * ratio, pointer * ratio);
+}
+
 TEST(HoverOnScreen, TheHighlightGoesWhenACommandStarts)
 {
     AppFixture run;
@@ -63,14 +73,8 @@ TEST(HoverOnScreen, TheHighlightGoesWhenACommandStarts)
     shown.zoomTo(-20.0, -20.0, 120.0, 80.0);
     MouseOnScreen mouse(shown.frame, shown.widget, view);
 
-    const QPoint from = mouse.pixelOf(10.0, 6.0);
-    const QPoint to = mouse.pixelOf(90.0, 54.0);
     const QPoint rest = mouse.pixelOf(50.0, 30.0);
-    const qreal ratio = shown.widget->devicePixelRatioF();
-    const auto grabLook = [&] {
-        const QImage picture = shown.widget->grabFramebuffer();
-        return lookAlong(picture, from * ratio, to * ratio, rest * ratio);
-    };
+    const auto grabLook = [&] { return lookAtDiagonal(shown, mouse, rest); };
     // Commands that draw a preview and commands that only ask.
     for (const char* command : {"LINE", "RECTANGLE", "HATCH"}) {
         SCOPED_TRACE(command);
@@ -90,6 +94,43 @@ TEST(HoverOnScreen, TheHighlightGoesWhenACommandStarts)
         QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return view->commandId == 0; }));
     }
+}
+
+// A command's preview is not in the drawing: an entity of the drawing of the
+// preview's own kind stays drawn while the command runs, the drawing's first
+// entity included.
+TEST(HoverOnScreen, AnEntityOfThePreviewsKindStaysDrawn)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "preview.dxf"));
+    CMyView* view = shown.view;
+    EntitySpace& model = shown.child->drawing.model;
+    auto polyline = std::make_shared<mmPolyline>();
+    polyline->addPoint(mmPoint(0.0, 0.0, 0.0));
+    polyline->addPoint(mmPoint(100.0, 60.0, 0.0));
+    polyline->updateGrips();
+    polyline->updateExtent();
+    polyline->shown = true;
+    polyline->color = Red;
+    polyline->id = model.nextEntityId();
+    AddEntity(model, polyline);
+    shown.zoomTo(-20.0, -20.0, 120.0, 80.0);
+    MouseOnScreen mouse(shown.frame, shown.widget, view);
+
+    const QPoint rest = mouse.pixelOf(80.0, 10.0);
+    ASSERT_TRUE(mouse.moveTo(rest));
+    mouse.enter(QStringLiteral("RECTANGLE"));
+    ASSERT_NE(view->commandId, 0);
+    ASSERT_TRUE(mouse.moveTo(rest + QPoint(10, 10)));
+    // The scene drawn anew while the command runs, as a zoom draws it.
+    shown.zoomTo(-20.0, -20.0, 120.0, 80.0);
+    const LineLook during = lookAtDiagonal(shown, mouse, rest);
+    EXPECT_GT(during.red, 20) << "the polyline (id " << polyline->id << ") went with the rectangle's preview";
+    QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Escape);
 }
 
 } // namespace

@@ -49,6 +49,12 @@ struct Typing {
         line = &shown.frame->commandDialog->model();
         return true;
     }
+    // Opened with dynamic input on or off from the start.
+    bool openWithDynamicInput(bool on)
+    {
+        settings::writeInt("dynInput", on ? 1 : 0);
+        return open() && appState().dynInputOn == on;
+    }
     void give(Keyboard keyboard)
     {
         QWidget* target = keyboard == Keyboard::View ? static_cast<QWidget*>(shown.widget)
@@ -151,10 +157,8 @@ TEST(TypedCharactersOnScreen, TypedCoordinatesGiveExactPoints)
         AppFixture run;
         if (!drawingViewsUseGL())
             GTEST_SKIP() << "no GL windows on this platform";
-        settings::writeInt("dynInput", dynamic ? 1 : 0);
         Typing typing(run);
-        ASSERT_TRUE(typing.open());
-        ASSERT_EQ(appState().dynInputOn, dynamic);
+        ASSERT_TRUE(typing.openWithDynamicInput(dynamic));
         // The pointer rests away from every point typed.
         typing.shown.zoomTo(-20.0, -20.0, 20.0, 20.0);
         QTest::mouseMove(typing.shown.widget, QPoint(40, 40));
@@ -205,10 +209,8 @@ TEST(TypedCharactersOnScreen, TextsAreSavedAsTyped)
         AppFixture run;
         if (!drawingViewsUseGL())
             GTEST_SKIP() << "no GL windows on this platform";
-        settings::writeInt("dynInput", dynamic ? 1 : 0);
         Typing typing(run);
-        ASSERT_TRUE(typing.open());
-        ASSERT_EQ(appState().dynInputOn, dynamic);
+        ASSERT_TRUE(typing.openWithDynamicInput(dynamic));
         const auto enter = [&](Keyboard keyboard, const QString& line) {
             typing.give(keyboard);
             typeCharacters(typing.shown.frame, line);
