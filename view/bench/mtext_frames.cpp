@@ -92,6 +92,8 @@ struct TextSetup {
         view.setBackgroundLevel(0.0f);
         view.OnSize(Width, Height);
         view.updateModelMatrix();
+        // Compiled for this view's background, as an opened drawing is.
+        text->regenerate(view.glyphTable, 0.0f);
     }
 
     void frame()
