@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 int32_t dxfHandleCounter = 0;
 int32_t dxfHandleSeed = 0;
@@ -232,8 +233,9 @@ bool readCode(DxfFileContext& c, int32_t& code)
     return false;
 }
 
-bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view* stop,
-                const std::string_view* stop2 = nullptr, const std::string_view* stop3 = nullptr)
+// Without stops a failed search returns to where it began; with them it
+// ends at the first stop, or at the end of the file.
+bool findRecord(DxfFileContext& c, std::string_view name, std::initializer_list<std::string_view> stops)
 {
     const std::size_t start = c.position;
     c.markPosition = start;
@@ -250,13 +252,13 @@ bool findRecord(DxfFileContext& c, std::string_view name, const std::string_view
             c.pairValue = value;
             return true;
         }
-        if ((stop && value == *stop) || (stop2 && value == *stop2) || (stop3 && value == *stop3)) {
+        if (std::find(stops.begin(), stops.end(), value) != stops.end()) {
             c.position = pairStart;
             c.markPosition = pairStart;
             return false;
         }
     }
-    if (!stop)
+    if (stops.size() == 0)
         c.position = start;
     return false;
 }
@@ -479,12 +481,12 @@ bool dxfReadPair(DxfFileContext& c, bool mark)
 
 bool dxfFindRecord(DxfFileContext& context, std::string_view name)
 {
-    return findRecord(context, name, nullptr);
+    return findRecord(context, name, {});
 }
 
 bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::string_view stop)
 {
-    return findRecord(context, name, &stop);
+    return findRecord(context, name, {stop});
 }
 
 bool dxfIsRecordName(std::string_view value)
@@ -502,15 +504,17 @@ bool dxfIsRecordName(std::string_view value)
 
 bool dxfFindRecordInSection(DxfFileContext& context, std::string_view name)
 {
-    static constexpr std::string_view endSection = "ENDSEC";
-    static constexpr std::string_view nextSection = "SECTION";
-    static constexpr std::string_view endOfFile = "EOF";
-    return findRecord(context, name, &endSection, &nextSection, &endOfFile);
+    return findRecord(context, name, {"ENDSEC", "SECTION", "EOF"});
+}
+
+bool dxfFindRecordInTable(DxfFileContext& context, std::string_view name)
+{
+    return findRecord(context, name, {"ENDTAB", "TABLE", "ENDSEC", "SECTION", "EOF"});
 }
 
 bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name)
 {
-    return context && findRecord(*context, name, nullptr);
+    return context && findRecord(*context, name, {});
 }
 
 bool dxfRestorePosition(DxfFileContext* context)

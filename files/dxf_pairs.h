@@ -228,6 +228,10 @@ bool dxfFindRecordBefore(DxfFileContext& context, std::string_view name, std::st
 // in a section that lacks it, at the next SECTION or the EOF record; false
 // with that pair the next one read.
 bool dxfFindRecordInSection(DxfFileContext& context, std::string_view name);
+// The same inside one table: the search ends at the table's ENDTAB, or, in a
+// table that lacks it, at the next TABLE or wherever a section search ends;
+// false with that pair the next one read.
+bool dxfFindRecordInTable(DxfFileContext& context, std::string_view name);
 // dxfFindRecord on a handle; false for a null context.
 bool dxfFindRecordInFile(DxfFileContext* context, std::string_view name);
 // Returns the read position to the mark: true; false for a null context.

@@ -141,10 +141,10 @@ void readDxfHeader(DxfFileContext& c)
 
 void dxfSkipSection(DxfFileContext& c)
 {
-    if (dxfFindRecord(c, "ENDSEC"))
+    // A section that lacks its ENDSEC ends at the next SECTION or the EOF
+    // record, left for the section search.
+    if (dxfFindRecordInSection(c, "ENDSEC") || !dxfAtEnd(c))
         c.sectionKind = DxfSectionNone;
-    else
-        c.position = c.fileSize;
 }
 
 int32_t dxfDetectTableKind(DxfFileContext& c)
@@ -162,6 +162,28 @@ int32_t dxfDetectTableKind(DxfFileContext& c)
         kind = DxfTableDimStyle;
     c.tableKind = kind;
     return kind;
+}
+
+void dxfReadTableEnd(DxfFileContext& c)
+{
+    dxfReadPair(c);
+    if (c.pairCode == 0 && c.pairValue == "ENDTAB") {
+        c.tableKind = DxfTableNone;
+        dxfReadPair(c);
+        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
+            c.sectionKind = DxfSectionNone;
+            return;
+        }
+    } else if (c.pairCode == 0 && (c.pairValue == "TABLE" || c.pairValue == "ENDSEC" || c.pairValue == "SECTION" ||
+                                   c.pairValue == "EOF")) {
+        c.tableKind = DxfTableNone;
+    }
+    dxfRestorePosition(c);
+}
+
+bool dxfEntryDamaged(const DxfFileContext& c)
+{
+    return c.pairDamaged || (c.pairCode == 0 && !c.pairValue.empty() && !dxfIsRecordName(c.pairValue));
 }
 
 bool dxfEndedInsideSection(const DxfFileContext& c)

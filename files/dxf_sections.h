@@ -31,12 +31,25 @@ int32_t dxfReadSectionName(DxfFileContext* context);
 void readDxfHeader(DxfFileContext& context);
 
 // Steps over the rest of a section that is not read, up to and including its
-// ENDSEC (sectionKind becomes 0). At the end of the file sectionKind stays.
+// ENDSEC, or up to the next SECTION or EOF record when it lacks one
+// (sectionKind becomes 0). At the end of the file sectionKind stays.
 void dxfSkipSection(DxfFileContext& context);
 
 // Just after a TABLE record: reads the table's name pair and stores and
 // returns its kind (DIMSTYLE, LAYER, LTYPE, STYLE, else DxfTableOther).
 int32_t dxfDetectTableKind(DxfFileContext& context);
+
+// After a table entry: an ENDTAB ends the table (tableKind becomes 0) and an
+// ENDSEC just after it the section (sectionKind 0). A table that lacks its
+// ENDTAB ends at the next TABLE or at what ends the section, left to be read
+// next. Anything else is given back.
+void dxfReadTableEnd(DxfFileContext& context);
+
+// After the pairs of a table entry, up to the record that follows: whether
+// the entry was damaged, by a pair (pairDamaged, cleared before the entry)
+// or by a lost line that put the pairs out of step, so that the record after
+// it has no record name.
+bool dxfEntryDamaged(const DxfFileContext& context);
 
 // True when the file ended inside a section: sectionKind is still set at the
 // end of the file.

@@ -3,6 +3,7 @@
 #include "drawing_data.h"
 #include "dxf_pair_chain.h"
 #include "dxf_pairs.h"
+#include "dxf_sections.h"
 #include "dxf_write_tables.h"
 #include "dxf_writer.h"
 #include "text_style_table.h"
@@ -16,22 +17,6 @@ using Pairs = DxfPairChain<DxfHandleCase::Lower>;
 const std::wstring StandardName = L"Standard";
 const std::wstring AnnotativeName = L"Annotative";
 constexpr std::uint32_t AnnotativeHandle = 0x132;
-
-// Whether the pair after an entry ends the table (and perhaps the section);
-// anything else is given back.
-void noticeTableEnd(DxfFileContext& c)
-{
-    dxfReadPair(c);
-    if (c.pairCode == 0 && c.pairValue == "ENDTAB") {
-        c.tableKind = DxfTableNone;
-        dxfReadPair(c);
-        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
-            c.sectionKind = DxfSectionNone;
-            return;
-        }
-    }
-    dxfRestorePosition(c);
-}
 
 // The template's values for the two entries every written file has.
 TextStyle templateStyle(const std::wstring& name)
@@ -61,10 +46,11 @@ void writeEntry(Pairs& p, const TextStyle& style, const std::wstring& name, std:
 
 } // namespace
 
-void dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
+bool dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
 {
     style = TextStyle();
     bool acadData = false;
+    c.pairDamaged = false;
     while (dxfReadPair(c)) {
         if (c.pairCode == 0)
             break;
@@ -90,19 +76,23 @@ void dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
         default: break;
         }
     }
+    const bool damaged = dxfEntryDamaged(c);
     dxfRestorePosition(c);
+    return !damaged;
 }
 
 void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles)
 {
     TextStyle style;
     while (c.sectionKind == DxfSectionTables && c.tableKind == DxfTableStyle) {
-        const bool found = dxfFindRecordBefore(c, "STYLE", "ENDTAB");
+        const bool found = dxfFindRecordInTable(c, "STYLE");
         if (found) {
-            dxfReadStyleEntry(c, style);
-            styles.add(std::move(style));
+            if (dxfReadStyleEntry(c, style))
+                styles.add(std::move(style));
+            else
+                c.damaged.add("STYLE (damaged)");
         }
-        noticeTableEnd(c);
+        dxfReadTableEnd(c);
         if (!found)
             return;
     }

@@ -12,8 +12,9 @@ class TextStyleTable;
 
 // On a context placed just after a STYLE record's name: fills the style from
 // the entry's pairs (reset first; the font family and its flags from the ACAD
-// extended data) and leaves the context before the next record.
-void dxfReadStyleEntry(DxfFileContext& context, TextStyle& style);
+// extended data) and leaves the context before the next record. False when
+// the entry was damaged (dxfEntryDamaged).
+bool dxfReadStyleEntry(DxfFileContext& context, TextStyle& style);
 
 // The STYLE table's entries, from just after its name pair: each added to the
 // styles unless it has no name (shape files) or its name is held already.

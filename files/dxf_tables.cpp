@@ -51,16 +51,19 @@ uint8_t lowByte(const DxfFileContext& c)
 }
 
 // Reads the pairs of one entry up to the group-0 pair that starts the next
-// record, which is given back.
+// record, which is given back. False when the entry was damaged.
 template <typename Store>
-void readEntryPairs(DxfFileContext& c, Store&& store)
+bool readEntryPairs(DxfFileContext& c, Store&& store)
 {
+    c.pairDamaged = false;
     while (dxfReadPair(c)) {
         if (c.pairCode == 0)
             break;
         store(c.pairCode);
     }
+    const bool damaged = dxfEntryDamaged(c);
     dxfRestorePosition(c);
+    return !damaged;
 }
 
 // The entry search and the end test of one table entry.
@@ -72,20 +75,14 @@ int32_t readTableEntry(DxfFileContext* context, int32_t kind, const char* record
         return 0;
     DxfFileContext& c = *context;
     int32_t result = 0;
-    if (dxfFindRecordBefore(c, recordName, "ENDTAB")) {
-        readEntry(c, entry);
+    if (dxfFindRecordInTable(c, recordName)) {
         result = kind;
-    }
-    dxfReadPair(c);
-    if (c.pairCode == 0 && c.pairValue == "ENDTAB") {
-        c.tableKind = DxfTableNone;
-        dxfReadPair(c);
-        if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
-            c.sectionKind = DxfSectionNone;
-            return result;
+        if (!readEntry(c, entry)) {
+            c.damaged.add(std::string(recordName) + " (damaged)");
+            result = kDxfDamagedTableEntry;
         }
     }
-    dxfRestorePosition(c);
+    dxfReadTableEnd(c);
     return result;
 }
 
@@ -93,8 +90,12 @@ template <typename Entry, typename Merge>
 void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
 {
     Entry entry;
-    while (dxfReadTableEntry(&c, entry) == kind) {
-        merge(entry);
+    for (;;) {
+        const int32_t read = dxfReadTableEntry(&c, entry);
+        if (read == kind)
+            merge(entry);
+        else if (read != kDxfDamagedTableEntry)
+            break;
         if (c.sectionKind != DxfSectionTables || c.tableKind != kind)
             break;
     }
@@ -105,7 +106,7 @@ void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
 bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
 {
     e = DxfDimStyleEntry();
-    readEntryPairs(c, [&](int32_t code) {
+    return readEntryPairs(c, [&](int32_t code) {
         switch (code) {
         case 2: readText(c, e.name); break;
         case 70: e.flags = lowByte(c); break;
@@ -125,13 +126,12 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
         default: break;
         }
     });
-    return true;
 }
 
 bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
 {
     e = DxfLayerEntry();
-    readEntryPairs(c, [&](int32_t code) {
+    return readEntryPairs(c, [&](int32_t code) {
         switch (code) {
         case 2: readText(c, e.name); break;
         case 70: e.flags = lowByte(c); break;
@@ -143,13 +143,12 @@ bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
         default: break;
         }
     });
-    return true;
 }
 
 bool dxfReadLineTypeEntry(DxfFileContext& c, DxfLineTypeEntry& e)
 {
     e = DxfLineTypeEntry();
-    readEntryPairs(c, [&](int32_t code) {
+    return readEntryPairs(c, [&](int32_t code) {
         switch (code) {
         case 2: readText(c, e.name); break;
         case 70: e.flags = lowByte(c); break;
@@ -163,7 +162,6 @@ bool dxfReadLineTypeEntry(DxfFileContext& c, DxfLineTypeEntry& e)
         default: break;
         }
     });
-    return true;
 }
 
 int32_t dxfReadTableEntry(DxfFileContext* context, DxfDimStyleEntry& entry)

@@ -57,14 +57,18 @@ enum class DxfTablesMode { Open, Import };
 
 // On a context placed just after an entry's record name: fill the entry from
 // its pairs (the entry is reset first) and leave the context before the next
-// record. Names are cut to the field widths of the records they go into.
+// record; false when the entry was damaged (dxfEntryDamaged). Names are cut
+// to the field widths of the records they go into.
 bool dxfReadDimStyleEntry(DxfFileContext& context, DxfDimStyleEntry& entry);
 bool dxfReadLayerEntry(DxfFileContext& context, DxfLayerEntry& entry);
 bool dxfReadLineTypeEntry(DxfFileContext& context, DxfLineTypeEntry& entry);
 
 // Reads the next entry of the current table (tableKind must be the entry's
-// table) and returns the table kind, or 0 when no entry was read. Notices the
-// end of the table (tableKind 0) and of the section (sectionKind 0).
+// table) and returns the table kind, or 0 when no entry was read. A damaged
+// entry is counted in the context's damaged records ("LAYER (damaged)") and
+// gives kDxfDamagedTableEntry. Notices the end of the table (tableKind 0) and
+// of the section (sectionKind 0).
+inline constexpr int32_t kDxfDamagedTableEntry = -1;
 int32_t dxfReadTableEntry(DxfFileContext* context, DxfDimStyleEntry& entry);
 int32_t dxfReadTableEntry(DxfFileContext* context, DxfLayerEntry& entry);
 int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry);

@@ -138,12 +138,17 @@ void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
     if (clip && clippedOut(view.viewRect, view))
         return;
     TextDisplayLists::deleteReleasedLists();
+    // What the view shows, relative to the insertion point.
+    const mmPoint origin = presentedPoint(vertices[0], view);
+    const DrawingRect shown{view.viewRect.minX - origin.x, view.viewRect.minY - origin.y,
+                            view.viewRect.maxX - origin.x, view.viewRect.maxY - origin.y};
+    const bool bars = lists_.drawsAsBars(height * view.zoom);
     glPushMatrix();
     glTranslated(vertices[0].x - view.offX, vertices[0].y - view.offY, 0.0);
     if (mode == DrawModeNormal)
-        lists_.drawNormal();
+        lists_.drawNormal(clip ? &shown : nullptr, bars);
     else if (mode == DrawModeSelected)
-        lists_.drawSelected(view.greyLevel);
+        lists_.drawSelected(view.greyLevel, clip ? &shown : nullptr, bars);
     else
         drawGripsAtOrigin(grips, view.zoom);
     glPopMatrix();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -19,7 +20,8 @@ unsigned codeOf(wchar_t c)
 
 class OutlineCollector : public GlyphSink {
 public:
-    OutlineCollector(double boxOffsetX, double boxOffsetY) : offsetX_(boxOffsetX), offsetY_(boxOffsetY)
+    OutlineCollector(double boxOffsetX, double boxOffsetY, double cosA, double sinA)
+        : offsetX_(boxOffsetX), offsetY_(boxOffsetY), cosA_(cosA), sinA_(sinA)
     {
         result.measuredBox = {BoxSentinel, BoxSentinel, -BoxSentinel, -BoxSentinel};
     }
@@ -44,6 +46,7 @@ public:
         o.points.push_back(fy);
         ++o.contourSizes.back();
         measure(x, y, lineX, lineY);
+        widenBar(x, y);
         return true;
     }
 
@@ -56,11 +59,39 @@ public:
         return true;
     }
 
-    void lineEnd(double advance) override { result.advance = advance; }
+    void lineEnd(double advance) override
+    {
+        result.advance = advance;
+        if (!barOpen_)
+            return;
+        barOpen_ = false;
+        for (const auto& [u, v] : {std::pair{bar_[0], bar_[1]}, std::pair{bar_[2], bar_[1]},
+                                   std::pair{bar_[2], bar_[3]}, std::pair{bar_[0], bar_[3]}}) {
+            result.outlines.lineBars.push_back(static_cast<float>(cosA_ * u - sinA_ * v));
+            result.outlines.lineBars.push_back(static_cast<float>(sinA_ * u + cosA_ * v));
+        }
+    }
 
     LaidOutText result;
 
 private:
+    // The line's box in the text's own frame: the points turned back.
+    void widenBar(double x, double y)
+    {
+        const double u = cosA_ * x + sinA_ * y;
+        const double v = -sinA_ * x + cosA_ * y;
+        if (!barOpen_) {
+            bar_[0] = bar_[2] = u;
+            bar_[1] = bar_[3] = v;
+            barOpen_ = true;
+            return;
+        }
+        bar_[0] = std::min(bar_[0], u);
+        bar_[1] = std::min(bar_[1], v);
+        bar_[2] = std::max(bar_[2], u);
+        bar_[3] = std::max(bar_[3], v);
+    }
+
     void measure(double x, double y, double lineX, double lineY)
     {
         DrawingRect& m = result.measuredBox;
@@ -74,6 +105,10 @@ private:
 
     double offsetX_;
     double offsetY_;
+    double cosA_;
+    double sinA_;
+    bool barOpen_ = false;
+    double bar_[4] = {0.0, 0.0, 0.0, 0.0}; // minU, minV, maxU, maxV
 };
 
 } // namespace
@@ -374,7 +409,7 @@ void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLay
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
                        double boxOffsetX, double boxOffsetY)
 {
-    OutlineCollector collector(boxOffsetX, boxOffsetY);
+    OutlineCollector collector(boxOffsetX, boxOffsetY, layout.cosA, layout.sinA);
     walkGlyphs(table, text, layout, collector);
     return std::move(collector.result);
 }

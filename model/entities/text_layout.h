@@ -101,6 +101,10 @@ struct TextOutlines {
     std::vector<std::uint32_t> contourSizes;  // points per contour, in order
     std::vector<float> lines;                 // underlines, overlines, bars: x0, y0, x1, y1
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // minX, minY, maxX, maxY of the points
+    // Per laid-out line with points, the box of its points in the text's own
+    // frame, as four corners (x, y pairs) turned with the text: what a line
+    // too small to read is drawn as.
+    std::vector<float> lineBars;
     bool empty() const { return points.empty(); } // no glyph point (lines aside)
 };
 
