@@ -15,6 +15,7 @@
 #include "message_box.h"
 #include "my_view.h"
 #include "tarvex_app.h"
+#include "undefined_patterns.h"
 #include "unfinished_entity.h"
 
 #include <QCoreApplication>
@@ -274,6 +275,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
                                                     &drawing->imageDefs, &drawing->imageHandles));
     if (!opened)
         return false;
+    // Kept on save as read, so told but not counted as lost.
+    if (const std::wstring patterns = undefinedPatternsNotice(*drawing); !patterns.empty())
+        commandOutput().echoMessage(patterns);
 
     if (layoutView)
         showReadLayouts(*childFrame);

@@ -3,6 +3,7 @@
 
 #include "color_palette.h"
 #include "dimension.h"
+#include "dimension_geometry.h"
 #include "layer.h"
 #include "mtext.h"
 #include "text.h"
@@ -298,6 +299,9 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
 
     if (!dim->build(settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY))
         return nullptr;
+    // A file without a text point leaves an angular text on the arc.
+    if (!dim->textPositionKept && !dim->userTextPosition)
+        placeAngularTextOnArc(*dim, {settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY});
     dim->fileGroups.definitionPointAlong = definitionPointAlong(*dim, data);
     dim->updateGrips();
     dim->updateExtent();

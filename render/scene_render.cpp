@@ -133,6 +133,16 @@ void prepareEntity(COpenGLView& view, mmObject& entity, bool paperPass, double o
     }
 }
 
+// An image whose file did not load is named with the reason, once for
+// each reason.
+void reportImageFailure(const std::wstring& key, RasterImageDef& def)
+{
+    if (def.failure.empty() || def.failure == def.reportedFailure)
+        return;
+    def.reportedFailure = def.failure;
+    commandOutput().echoMessage(L"Image \"" + key + L"\" is not shown: " + def.failure + L".");
+}
+
 // Draws one raster image through its own path; returns whether a load from
 // the file was attempted.
 bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass,
@@ -156,6 +166,7 @@ bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settin
         const std::wstring path = settings.imageDefs[key].path;
         attempted = true;
         visible = loadTexture(image, path, settings, false) != LoadAnswerMissing;
+        reportImageFailure(key, settings.imageDefs[key]);
     } else if (view.regenDisplayLists) {
         image.reloadTexture(settings);
     }

@@ -2,6 +2,7 @@
 // definition points give, the arc through the record's arc point, wherever
 // the text point lies.
 #include "dimension_record_build.h"
+#include "dimension_text_middle.h"
 
 #include <gtest/gtest.h>
 
@@ -62,5 +63,39 @@ TEST(DxfDimensionAngular, TwoLineArcRunsThroughItsArcPointOverTheLinesAngle)
         if (sweep < 0.0)
             sweep += 360.0;
         EXPECT_NEAR(sweep, c.sweep, 1e-6) << c.name;
+    }
+}
+
+TEST(DxfDimensionAngular, WithoutATextPointTheTextSitsOnTheArcAtTheMiddleOfTheAngle)
+{
+    const struct {
+        const char* name;
+        DimensionPairs pairs;
+        double middle; // degrees: the direction from the vertex halfway through the angle
+    } cases[] = {
+        // dim-all.dxf's lines at 31 and 90 degrees from (-100, 0), without group 11.
+        {"two lines",
+         {{10, "-100"}, {20, "60"}, {70, "2"}, {13, "-100"}, {23, "0"}, {14, "-48.5504244572473453"},
+          {24, "30.8697453256515857"}, {15, "-100"}, {25, "0"}, {16, "-50"}, {26, "50"}},
+         (90.0 + std::atan2(30.8697453256515857, 51.4495755427526547) * 180.0 / Pi) / 2.0},
+        {"two lines, the angle across the negative x axis",
+         {{10, "-10"}, {20, "1"}, {70, "2"}, {13, "0"}, {23, "0"}, {14, "-10"}, {24, "-1"}, {15, "0"}, {25, "0"},
+          {16, "-6"}, {26, "0"}},
+         180.0},
+        {"three points", {{10, "3"}, {20, "4"}, {70, "5"}, {13, "10"}, {23, "0"}, {14, "0"}, {24, "10"}, {15, "0"},
+                          {25, "0"}},
+         45.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dimension = readAndBuildDimension(c.pairs);
+        ASSERT_TRUE(dimension);
+        const mmArc& arc = dimension->dimArc;
+        ASSERT_GE(arc.vertices.count, 1);
+        const double lift = arc.radius + dimension->textHeight / 2.0 + dimension->textGap;
+        const double a = c.middle * Pi / 180.0;
+        const TextPoint expected{arc.vertices[0].x + lift * std::cos(a), arc.vertices[0].y + lift * std::sin(a)};
+        EXPECT_LE(apart(drawnTextMiddle(*dimension), expected), 1e-6);
+        EXPECT_LE(apart({dimension->P6.x, dimension->P6.y}, expected), 1e-6) << "the text point saved";
     }
 }

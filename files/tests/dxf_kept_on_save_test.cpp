@@ -1,7 +1,7 @@
 // Real drawings opened and saved: what ezdxf reads from the saved file is
 // what it reads from the original, for the records users found lost: unused
-// linetypes, 3DFACE corners with their z and edge flags, and the true
-// colours of entities.
+// blocks and linetypes, 3DFACE corners with their z and edge flags, and the
+// true colours of entities.
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
@@ -21,10 +21,14 @@ const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
 // One line per record kind the save must keep: the block names, the
 // linetype names, every 3DFACE's corners and flags, and the entities' true
-// colours, each sorted.
+// colours, each sorted. Blocks ezdxf adds itself while reading (the arrowheads
+// it makes for an R14 file, with handles above the file's handle seed) are
+// not the file's.
 const char* const kKept = R"(import sys, ezdxf
 d = ezdxf.readfile(sys.argv[1])
-print('blocks', sorted(b.name.upper() for b in d.blocks if not b.name.startswith('*')))
+seed = int(d.header.get('$HANDSEED', 'FFFFFFFF'), 16)
+print('blocks', sorted(b.name.upper() for b in d.blocks
+                       if not b.name.startswith('*') and int(b.block_record.dxf.handle, 16) < seed))
 print('linetypes', sorted(l.dxf.name.upper() for l in d.linetypes))
 faces = []
 for e in d.entitydb.values():
@@ -60,6 +64,7 @@ TEST(KeptOnSave, LinetypesFacesAndTrueColoursComeBack)
         {"debian/dxsamples/x29.dxf", "faces 1021"},
         {"libredwg/2000/entities-3d.dxf", "faces 1"},
         {"qcad/flange.dxf", "('HATCH', 5069705)"},
+        {"libredwg/example_r14.dxf", "'BLOKO', 'CIRKLO_PUNKTOJ'"},
     };
     for (const auto& c : cases) {
         const fs::path original = kTestData / c.file;

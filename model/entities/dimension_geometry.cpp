@@ -105,7 +105,10 @@ bool arcMiddle(const mmDimension& d, double lift, mmPoint& point)
     mmPoint c;
     if (!arcCentre(d, c))
         return false;
-    const double m = (d.dimArc.startAngle + d.dimArc.endAngle) / 2.0 * 3.141592653589793 / 180.0;
+    double sweep = d.dimArc.endAngle - d.dimArc.startAngle;
+    if (sweep < 0.0)
+        sweep += 360.0; // an arc across the negative x axis
+    const double m = (d.dimArc.startAngle + sweep / 2.0) * 3.141592653589793 / 180.0;
     const double r = d.dimArc.radius + lift;
     point = at(c.x + r * std::cos(m), c.y + r * std::sin(m));
     return isFinite(point);
@@ -270,6 +273,15 @@ void placeDimensionArc(mmDimension& d, const mmPoint& point, const DimensionFram
     const double lift = d.userTextPosition ? 0.0 : d.textHeight / 2.0 + d.textGap;
     if (arcMiddle(d, lift, q))
         d.P6 = q;
+    build(d, f);
+}
+
+void placeAngularTextOnArc(mmDimension& d, const DimensionFrame& f)
+{
+    mmPoint q;
+    if (!arcLinePoint(d) || !arcMiddle(d, d.textHeight / 2.0 + d.textGap, q))
+        return;
+    d.P6 = q;
     build(d, f);
 }
 

@@ -42,3 +42,8 @@ void updateDimensionGeometry(mmDimension& dimension, int grip, const mmPoint& po
 // height plus the gap unless the text was placed by the user; then the
 // dimension is built again. Other kinds are left alone.
 void placeDimensionArc(mmDimension& dimension, const mmPoint& point, const DimensionFrame& frame);
+
+// An angular dimension whose text nobody placed: the text goes to the middle
+// of the arc, lifted off it by half the text height plus the gap, and the
+// dimension is built again. Other kinds are left alone.
+void placeAngularTextOnArc(mmDimension& dimension, const DimensionFrame& frame);

@@ -109,27 +109,12 @@ bool loadBmpTexture(GLTexture& image, const std::string& path, int tileSize, Ras
     BmpImage bmp;
     if (!readBmpFile(path, bmp))
         return false;
-    if (!setTileLayout(image, bmp.width, bmp.height, tileSize))
-        return false;
-    lowerOriginByHeight(image, lower);
-    image.imageKind = RasterKindBottomUp;
-
-    TileUpload upload;
-    upload.policy = TilePolicy::Colour;
-    upload.components = 3;
-    upload.fallback = mipmapFallback(settings);
-    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
-        const TileSpan span = tileSpan(image, tile);
-        for (int r = 0; r < span.rows; ++r) {
-            const unsigned char* source = bmp.bits.data() + static_cast<std::size_t>(span.firstRow + r) * bmp.rowBytes +
-                                          static_cast<std::size_t>(span.firstColumn) * 3;
-            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * 3;
-            for (int c = 0; c < span.columns; ++c) {
-                target[c * 3] = source[c * 3 + 2];
-                target[c * 3 + 1] = source[c * 3 + 1];
-                target[c * 3 + 2] = source[c * 3];
-            }
-        }
-        return true;
-    });
+    // Blue-green-red to red-green-blue; the row padding stays as it is.
+    for (int r = 0; r < bmp.height; ++r) {
+        unsigned char* row = bmp.bits.data() + static_cast<std::size_t>(r) * bmp.rowBytes;
+        for (int c = 0; c < bmp.width; ++c)
+            std::swap(row[c * 3], row[c * 3 + 2]);
+    }
+    return uploadPixelRows(image, {bmp.bits.data(), bmp.rowBytes, bmp.width, bmp.height, 3}, tileSize, settings,
+                           lower, RasterKindBottomUp);
 }

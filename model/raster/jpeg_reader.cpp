@@ -130,36 +130,14 @@ int flipRowsInPlace(unsigned char* buffer, std::size_t bytesPerRow, int rows)
 
 bool loadJpegTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force)
 {
-    const int maxSize = maxTextureSize();
     const bool lower = applyWorldFile(image, path, ".jgw", settings, force);
     std::vector<unsigned char> rgb;
     int width = 0;
     int height = 0;
     if (!decodeJpeg(path, rgb, width, height))
         return false;
-    flipRowsInPlace(rgb.data(), static_cast<std::size_t>(width) * 3, height); // bottom row first
-    if (tileSize > maxSize) {
-        frameServices().messageBox(L"Error: Unsupported raster tile size!");
-        return false;
-    }
-    if (!setTileLayout(image, width, height, tileSize))
-        return false;
-    lowerOriginByHeight(image, lower);
-    image.imageKind = RasterKindJpeg;
-
-    TileUpload upload;
-    upload.policy = TilePolicy::Colour;
-    upload.components = 3;
-    upload.fallback = mipmapFallback(settings);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
-        const TileSpan span = tileSpan(image, tile);
-        for (int r = 0; r < span.rows; ++r) {
-            const unsigned char* source =
-                rgb.data() + static_cast<std::size_t>(span.firstRow + r) * rowBytes + static_cast<std::size_t>(span.firstColumn) * 3;
-            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * 3;
-            std::memcpy(target, source, static_cast<std::size_t>(span.columns) * 3);
-        }
-        return true;
-    });
+    flipRowsInPlace(rgb.data(), rowBytes, height); // bottom row first
+    return uploadPixelRows(image, {rgb.data(), rowBytes, width, height, 3}, tileSize, settings, lower,
+                           RasterKindJpeg);
 }

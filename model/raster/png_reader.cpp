@@ -1,6 +1,5 @@
 #include "raster_readers.h"
 
-#include "frame_services.h"
 #include "raster_image.h"
 #include "raster_tiles.h"
 
@@ -46,29 +45,8 @@ bool loadPngTexture(GLTexture& image, const std::string& path, int tileSize, Ras
     int height = 0;
     if (!decodePng(path, rgb, width, height))
         return false;
-    flipRowsInPlace(rgb.data(), static_cast<std::size_t>(width) * 3, height); // bottom row first
-    if (tileSize > maxTextureSize()) {
-        frameServices().messageBox(L"Error: Unsupported raster tile size!");
-        return false;
-    }
-    if (!setTileLayout(image, width, height, tileSize))
-        return false;
-    lowerOriginByHeight(image, lower);
-    image.imageKind = RasterKindBottomUp;
-
-    TileUpload upload;
-    upload.policy = TilePolicy::Colour;
-    upload.components = 3;
-    upload.fallback = mipmapFallback(settings);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
-        const TileSpan span = tileSpan(image, tile);
-        for (int r = 0; r < span.rows; ++r) {
-            const unsigned char* source = rgb.data() + static_cast<std::size_t>(span.firstRow + r) * rowBytes +
-                                          static_cast<std::size_t>(span.firstColumn) * 3;
-            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * 3;
-            std::memcpy(target, source, static_cast<std::size_t>(span.columns) * 3);
-        }
-        return true;
-    });
+    flipRowsInPlace(rgb.data(), rowBytes, height); // bottom row first
+    return uploadPixelRows(image, {rgb.data(), rowBytes, width, height, 3}, tileSize, settings, lower,
+                           RasterKindBottomUp);
 }

@@ -51,6 +51,11 @@ struct RasterImageDef {
     // The last load of this known file failed; shownPath then gives the
     // "*NOT FOUND*" text.
     bool missing = false;
+    // Why the last load of the file failed ("the file was not found" ...);
+    // empty once a load worked. The user hears of each reason once:
+    // reportedFailure is the one last told.
+    std::wstring failure;
+    std::wstring reportedFailure;
     std::wstring ownerHandleText;   // handle of the IMAGE that refers to it (DXF writer)
     std::wstring defHandleText;     // its own DXF handle, given on first write
     std::wstring reactorHandleText; // handle of its reactor object
@@ -94,6 +99,7 @@ struct RasterSettings {
     // there first. Empty for a drawing never saved or opened.
     std::wstring drawingFolder;
     bool valid = false; // false when there was no matching view: nothing loads
+    std::wstring lastFailure; // why the last loadImageFile failed; empty when it was no fault of the file
 };
 
 // The flags of the view the settings are read for.

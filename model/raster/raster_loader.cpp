@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -124,11 +125,14 @@ int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& sett
             image.loaded = false;
             def.missing = true;
             def.loaded = false;
+            def.failure = settings.lastFailure;
             return LoadAnswerMissing;
         }
         image.loaded = true;
         def.path = path;
         def.missing = false;
+        def.failure.clear();
+        def.reportedFailure.clear();
         def.textures = image.textures;
         copyLayout(image, def);
         def.handle = image.defHandle;
@@ -145,9 +149,13 @@ int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& sett
 bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSettings& settings, bool force)
 {
     const std::string path = unquoted(givenPath);
+    settings.lastFailure.clear();
     std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe)
+    if (!probe) {
+        settings.lastFailure = errno == ENOENT || errno == ENOTDIR ? L"the file was not found"
+                                                                   : L"the file cannot be opened";
         return false;
+    }
     std::fclose(probe);
     if (!glContextCurrent())
         return false;
@@ -157,19 +165,26 @@ bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSetting
     }
     settings.georeferenced = false;
 
+    // The reader by the suffix; each fails on a file it cannot decode.
+    const auto decoded = [&](bool loaded, const wchar_t* kind) {
+        if (!loaded && glContextCurrent())
+            settings.lastFailure = std::wstring(L"the file cannot be decoded as ") + kind;
+        return loaded;
+    };
     if (endsWithNoCase(path, ".bmp"))
-        return loadBmpTexture(image, path, settings.tileSize, settings, force);
+        return decoded(loadBmpTexture(image, path, settings.tileSize, settings, force), L"BMP");
     if (endsWithNoCase(path, ".tga"))
-        return loadTgaTexture(image, path, settings.tileSize, settings, force);
+        return decoded(loadTgaTexture(image, path, settings.tileSize, settings, force), L"TGA");
     if (endsWithNoCase(path, ".tif") || endsWithNoCase(path, ".tiff"))
-        return loadTiffTexture(image, path, settings, force);
+        return decoded(loadTiffTexture(image, path, settings, force), L"TIFF");
     if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg"))
-        return loadJpegTexture(image, path, settings.tileSize, settings, force);
+        return decoded(loadJpegTexture(image, path, settings.tileSize, settings, force), L"JPEG");
     if (endsWithNoCase(path, ".png"))
-        return loadPngTexture(image, path, settings.tileSize, settings, force);
+        return decoded(loadPngTexture(image, path, settings.tileSize, settings, force), L"PNG");
 
     if (image.imageKind == RasterKindModuleBits)
         return image.loadBilevelTiles(nullptr, image.tileSize, image.width, image.height, settings, nullptr, force);
+    settings.lastFailure = L"only BMP, TGA, TIFF, JPEG and PNG files are read";
     std::printf("Texture Loader: \n\tTexture file: %s\n", path.c_str());
     std::printf("\tUnsupported texture file format ! Only .BMP, .TGA, .TIF, .JPG and .PNG !\n");
     if (path.find('.') == std::string::npos)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -269,6 +270,35 @@ bool uploadTiles(GLTexture& image, const TileUpload& upload, const TileFill& fil
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
+}
+
+bool uploadPixelRows(GLTexture& image, const PixelRows& rows, int tileSize, const RasterSettings& settings,
+                     bool lowerOrigin, int imageKind)
+{
+    if (tileSize > maxTextureSize()) {
+        frameServices().messageBox(L"Error: Unsupported raster tile size!");
+        return false;
+    }
+    if (!setTileLayout(image, rows.width, rows.height, tileSize))
+        return false;
+    lowerOriginByHeight(image, lowerOrigin);
+    image.imageKind = imageKind;
+
+    TileUpload upload;
+    upload.policy = TilePolicy::Colour;
+    upload.components = rows.components;
+    upload.fallback = mipmapFallback(settings);
+    const std::size_t pixel = static_cast<std::size_t>(rows.components);
+    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
+        const TileSpan span = tileSpan(image, tile);
+        for (int r = 0; r < span.rows; ++r) {
+            const unsigned char* source = rows.data + static_cast<std::size_t>(span.firstRow + r) * rows.rowBytes +
+                                          static_cast<std::size_t>(span.firstColumn) * pixel;
+            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * pixel;
+            std::memcpy(target, source, static_cast<std::size_t>(span.columns) * pixel);
+        }
+        return true;
+    });
 }
 
 bool applyWorldFile(GLTexture& image, const std::string& imagePath, const char* worldSuffix,

@@ -66,6 +66,22 @@ using TileFill = std::function<bool(int tile, unsigned char* staging)>;
 // names could be made, the fill fails or memory runs out.
 bool uploadTiles(GLTexture& image, const TileUpload& upload, const TileFill& fill);
 
+// Decoded pixel rows of a colour picture: bottom row first, rowBytes apart,
+// red-green-blue (and alpha with 4 components).
+struct PixelRows {
+    const unsigned char* data = nullptr;
+    std::size_t rowBytes = 0;
+    int width = 0;
+    int height = 0;
+    int components = 3;
+};
+
+// The colour readers' common end: refuses a tile size beyond the GL limit
+// with a message, lays the image out in tiles, lowers its origin when the
+// world file asks for it, takes the kind and uploads the rows tile by tile.
+bool uploadPixelRows(GLTexture& image, const PixelRows& rows, int tileSize, const RasterSettings& settings,
+                     bool lowerOrigin, int imageKind);
+
 // Resizes a buffer, false instead of an exception when memory runs out.
 bool tryResize(std::vector<unsigned char>& buffer, std::size_t size);
 bool tryResize(std::vector<std::uint32_t>& buffer, std::size_t size);

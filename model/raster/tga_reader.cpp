@@ -76,24 +76,7 @@ bool loadTgaTexture(GLTexture& image, const std::string& path, int tileSize, Ras
     TgaImage tga;
     if (!readTgaFile(path, tga))
         return false;
-    if (!setTileLayout(image, tga.width, tga.height, tileSize))
-        return false;
-    image.imageKind = RasterKindBottomUp;
-
-    TileUpload upload;
-    upload.policy = TilePolicy::Colour;
-    upload.components = tga.components;
-    upload.fallback = mipmapFallback(settings);
-    const std::size_t pixel = static_cast<std::size_t>(tga.components);
-    return uploadTiles(image, upload, [&](int tile, unsigned char* staging) {
-        const TileSpan span = tileSpan(image, tile);
-        const std::size_t rowBytes = static_cast<std::size_t>(tga.width) * pixel;
-        for (int r = 0; r < span.rows; ++r) {
-            const unsigned char* source = tga.pixels.data() + static_cast<std::size_t>(span.firstRow + r) * rowBytes +
-                                          static_cast<std::size_t>(span.firstColumn) * pixel;
-            unsigned char* target = staging + static_cast<std::size_t>(r) * static_cast<std::size_t>(tileSize) * pixel;
-            std::copy(source, source + static_cast<std::size_t>(span.columns) * pixel, target);
-        }
-        return true;
-    });
+    const std::size_t rowBytes = static_cast<std::size_t>(tga.width) * static_cast<std::size_t>(tga.components);
+    return uploadPixelRows(image, {tga.pixels.data(), rowBytes, tga.width, tga.height, tga.components}, tileSize,
+                           settings, false, RasterKindBottomUp);
 }

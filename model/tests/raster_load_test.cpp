@@ -755,3 +755,41 @@ TEST(ImagePath, RelativePathsAreTakenBesideTheDrawingWhenThere)
     for (const Case& c : cases)
         EXPECT_EQ(resolveImagePath(c.path, c.folder), c.found) << std::string(c.path.begin(), c.path.end());
 }
+
+TEST_F(RasterLoad, AnImageOfTheDrawingThatDoesNotLoadKeepsWhy)
+{
+    const struct {
+        const char* name;
+        const char* bytes; // null: no file
+        const wchar_t* failure;
+    } cases[] = {
+        {"a.bmp", "not a picture", L"the file cannot be decoded as BMP"},
+        {"a.tga", "not a picture", L"the file cannot be decoded as TGA"},
+        {"a.tif", "not a picture", L"the file cannot be decoded as TIFF"},
+        {"a.jpg", "not a picture", L"the file cannot be decoded as JPEG"},
+        {"a.png", "not a picture", L"the file cannot be decoded as PNG"},
+        {"gone.png", nullptr, L"the file was not found"},
+        {"a.gif", "GIF89a", L"only BMP, TGA, TIFF, JPEG and PNG files are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.file(c.name);
+        if (c.bytes)
+            writeText(path, c.bytes);
+        // The drawing's file named the image: its definition is there.
+        RasterImageDef read;
+        read.path = wide(path);
+        settings_.imageDefs[wide(c.name)] = read;
+        GLTexture image;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(loadTexture(image, wide(path), settings_, false), LoadAnswerMissing);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(settings_.imageDefs.at(wide(c.name)).failure, c.failure);
+    }
+
+    // A load that works again forgets the reason.
+    writeBytes(dir_.file("a.bmp"), bmpBytes(3, 2, ramp(3, 2)));
+    GLTexture image;
+    EXPECT_EQ(loadTexture(image, wide(dir_.file("a.bmp")), settings_, true), LoadAnswerLoaded);
+    EXPECT_EQ(settings_.imageDefs.at(L"a.bmp").failure, L"");
+}

@@ -3,12 +3,9 @@
 // the hatch is drawn again after UNDO and REDO.
 #include "ctrl_s_save.h"
 #include "light_pixels.h"
-#include "mouse_on_screen.h"
-#include "running_program.h"
-#include "shown_drawing.h"
+#include "typed_drawing.h"
 #include "hatch.h"
 #include "panes_command_window.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +38,13 @@ std::string savedLoops(const std::string& path)
     return ezdxfPrints(script, path);
 }
 
-TEST(HatchSlotOnScreen, SlotIsOneClosedLoopAndUndoRedoShowsTheHatch)
+class HatchSlotOnScreen : public TypedDrawing {};
+
+TEST_F(HatchSlotOnScreen, SlotIsOneClosedLoopAndUndoRedoShowsTheHatch)
 {
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
-    ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "plate.dxf"));
     CMainFrame* frame = shown.frame;
     CMyView* view = shown.view;
-    MouseOnScreen mouse(frame, shown.widget, view);
+    MouseOnScreen& mouse = this->mouse();
     CCustomEdit2& line = frame->commandDialog->model();
     const auto enter = [&](const char* text) { mouse.enter(QString::fromLatin1(text)); };
 

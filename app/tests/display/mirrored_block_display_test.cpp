@@ -84,29 +84,13 @@ TEST(MirroredBlockOnScreen, EveryChildIsDrawnWhereTheReferencePutsIt)
     DrawingViewWidget* widget = nullptr;
     ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "mirrored.dxf", blockDrawing(), first, widget));
 
-    first.view->zoomWindow(-25.0, -20.0, 95.0, 45.0, 0);
-    first.view->requestRegen();
-    ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }));
     MouseOnScreen mouse(run.app->mainFrame(), widget, first.view);
-    ASSERT_TRUE(mouse.moveTo(QPoint(widget->width() - 4, widget->height() - 4)));
-    ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }));
-    const QImage shot = widget->grabFramebuffer();
-    const qreal ratio = widget->devicePixelRatioF();
-    const auto lit = [&](int x, int y) {
-        return isLight(shot.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
-    };
+    const ViewPicture picture = quietPicture(first, widget, mouse, -25.0, -20.0, 95.0, 45.0);
     // Pixel rectangle of a drawing box, grown by a margin of pixels.
     const auto pixels = [&](const Box& b, int margin) {
         const QPoint a = mouse.pixelOf(b.minX, b.maxY);
         const QPoint c = mouse.pixelOf(b.maxX, b.minY);
         return QRect(QPoint(a.x() - margin, a.y() - margin), QPoint(c.x() + margin, c.y() + margin));
-    };
-    const auto litIn = [&](const QRect& rect) {
-        int count = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                count += lit(x, y) ? 1 : 0;
-        return count;
     };
 
     for (const Reference& r : References) {
@@ -114,16 +98,16 @@ TEST(MirroredBlockOnScreen, EveryChildIsDrawnWhereTheReferencePutsIt)
         const QRect text = pixels(placed(r, TextBox), 0);
         const QRect arc = pixels(placed(r, ArcBox), 0);
         const QRect line = pixels(placed(r, LineBox), 1);
-        EXPECT_GT(litIn(text.adjusted(2, 2, -2, -2)), 10);
-        EXPECT_GT(litIn(arc), 3);
-        EXPECT_GT(litIn(line), 10);
+        EXPECT_GT(picture.litIn(text.adjusted(2, 2, -2, -2)), 10);
+        EXPECT_GT(picture.litIn(arc), 3);
+        EXPECT_GT(picture.litIn(line), 10);
         // Nothing of this reference lies outside its children's places.
         const QRect around = pixels(placed(r, Box{-1.0, -3.0, 11.0, 3.0}), 40);
         int stray = 0;
         for (int y = around.top(); y <= around.bottom(); ++y)
             for (int x = around.left(); x <= around.right(); ++x) {
                 const QPoint p(x, y);
-                if (lit(x, y) && !text.adjusted(-2, -2, 2, 2).contains(p) && !arc.adjusted(-2, -2, 2, 2).contains(p) &&
+                if (picture.lit(x, y) && !text.adjusted(-2, -2, 2, 2).contains(p) && !arc.adjusted(-2, -2, 2, 2).contains(p) &&
                     !line.adjusted(-2, -2, 2, 2).contains(p))
                     ++stray;
             }

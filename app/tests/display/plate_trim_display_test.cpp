@@ -4,10 +4,7 @@
 // to cut away, then Ctrl+S. The saved file read back by ezdxf holds exactly
 // the outline and the slot, with no zero-length entity.
 #include "ctrl_s_save.h"
-#include "mouse_on_screen.h"
-#include "running_program.h"
-#include "settings_store.h"
-#include "shown_drawing.h"
+#include "typed_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +19,11 @@ struct PickAt {
     double x, y;           // the point clicked
 };
 
-TEST(PlateTrimOnScreen, CornerArcsAndSlotTrimIntoAnOutlineSavedWithoutZeroLengthEntities)
+class PlateTrimOnScreen : public TypedDrawing {};
+
+TEST_F(PlateTrimOnScreen, CornerArcsAndSlotTrimIntoAnOutlineSavedWithoutZeroLengthEntities)
 {
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
-    ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "plate.dxf"));
-    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    MouseOnScreen& mouse = this->mouse();
 
     const std::vector<std::vector<const char*>> typed = {
         {"LINE", "0,0", "240,0", "240,120", "0,120", "0,0", ""},
