@@ -1,0 +1,61 @@
+// DIMRADIUS and DIMDIAMETER picked on an arc in the running program: the
+// arc stays on screen while the dimension is placed and after it, without
+// a REGEN.
+#include "mouse_on_screen.h"
+#include "running_program.h"
+#include "shown_drawing.h"
+#include "light_pixels.h"
+#include "settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct RadialCase {
+    const char* command;
+    double cx; // the arc's centre; radius 10, 0 to 180 degrees
+};
+
+TEST(RadialDimensionOnScreen, PickedArcStaysDrawn)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "radial.dxf"));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    for (const RadialCase& c : {RadialCase{"DIMRADIUS", 0.0}, RadialCase{"DIMDIAMETER", 30.0}}) {
+        SCOPED_TRACE(c.command);
+        const std::string centre = std::to_string(c.cx) + ",0";
+        for (const std::string& text : {std::string("ARC"), std::string("C"), centre, std::string("10"),
+                                        std::string("0"), std::string("180")})
+            mouse.enter(QString::fromStdString(text));
+        ASSERT_EQ(shown.view->commandId, 0);
+        shown.zoomTo(-15, -20, 45, 20);
+        // Points of the arc away from where the dimension is drawn.
+        const auto arcShown = [&](const char* when) {
+            waitFor([&] { return !shown.view->sceneDirty; });
+            const QImage shot = shown.widget->grabFramebuffer();
+            for (double degrees : {110.0, 135.0, 160.0}) {
+                const double a = degrees * M_PI / 180.0;
+                EXPECT_TRUE(lightNear(shot, mouse.pixelOf(c.cx + 10 * std::cos(a), 10 * std::sin(a))))
+                    << when << ", arc at " << degrees << " degrees";
+            }
+        };
+        arcShown("before");
+        mouse.enter(QString::fromLatin1(c.command));
+        ASSERT_TRUE(mouse.click(mouse.pixelOf(c.cx + 10 * std::cos(M_PI / 4), 10 * std::sin(M_PI / 4))));
+        ASSERT_NE(shown.view->commandId, 0);
+        ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(c.cx + 12, 14)));
+        arcShown("while the dimension is placed");
+        ASSERT_TRUE(mouse.click(mouse.pixelOf(c.cx + 12, 14)));
+        EXPECT_EQ(shown.view->commandId, 0);
+        arcShown("after");
+    }
+}
+
+} // namespace
