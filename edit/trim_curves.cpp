@@ -1,5 +1,6 @@
 #include "trim_curves.h"
 
+#include "golden_minimum.h"
 #include "arc.h"
 #include "circle.h"
 #include "edit_support.h"
@@ -170,16 +171,9 @@ std::vector<double> spanRoots(F&& f, double tolerance)
         // A touch between samples: |f| dips without changing sign.
         if (i > 0 && i < Steps && values[i - 1] * values[i] > 0.0 && values[i] * values[i + 1] > 0.0 &&
             std::fabs(values[i]) <= std::fabs(values[i - 1]) && std::fabs(values[i]) <= std::fabs(values[i + 1])) {
-            double lo = static_cast<double>(i - 1) / Steps, hi = static_cast<double>(i + 1) / Steps;
-            const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-            for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
-                const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-                if (std::fabs(f(m1)) < std::fabs(f(m2)))
-                    hi = m2;
-                else
-                    lo = m1;
-            }
-            const double t0 = 0.5 * (lo + hi);
+            const double t0 = goldenMinimum([&](double t) { return std::fabs(f(t)); },
+                                            static_cast<double>(i - 1) / Steps, static_cast<double>(i + 1) / Steps,
+                                            1e-15, 100);
             if (std::fabs(f(t0)) <= tolerance)
                 roots.push_back(t0);
         }

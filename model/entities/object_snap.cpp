@@ -1,5 +1,6 @@
 #include "object_snap.h"
 
+#include "golden_minimum.h"
 #include "arc_measure.h"
 #include "distance.h"
 #include "intersection.h"
@@ -120,17 +121,8 @@ mmPoint nearestCurvePoint(const mmSpline& spline, double x, double y)
             best = i;
         }
     }
-    double lo = std::max(best - 1, 0) / static_cast<double>(Last);
-    double hi = std::min(best + 1, Last) / static_cast<double>(Last);
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    for (int k = 0; k < 80 && hi - lo > 1e-16; ++k) {
-        const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-        if (distance(m1) < distance(m2))
-            hi = m2;
-        else
-            lo = m1;
-    }
-    return spline.pointAt(0.5 * (lo + hi));
+    return spline.pointAt(goldenMinimum(distance, std::max(best - 1, 0) / static_cast<double>(Last),
+                                        std::min(best + 1, Last) / static_cast<double>(Last), 1e-16, 80));
 }
 
 // The foot of (x, y) on the piece's whole outline (a segment's line, an
