@@ -1,6 +1,7 @@
 // DIMRADIUS and DIMDIAMETER picked on an arc in the running program: the
 // arc stays on screen while the dimension is placed and after it, without
-// a REGEN.
+// a REGEN; the measured text shows beside the leader and is saved.
+#include "ctrl_s_save.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -55,7 +56,22 @@ TEST(RadialDimensionOnScreen, PickedArcStaysDrawn)
         ASSERT_TRUE(mouse.click(mouse.pixelOf(c.cx + 12, 14)));
         EXPECT_EQ(shown.view->commandId, 0);
         arcShown("after");
+        // The text stands on the leader's side away from the arc, at the
+        // placed point; the file had no dimension styles.
+        const double along = std::hypot(12.0, 14.0);
+        const double textX = c.cx + 12 - 2.0 * 14 / along, textY = 14 + 2.0 * 12 / along;
+        EXPECT_GT(brightAround(shown.widget->grabFramebuffer(), mouse.pixelOf(textX, textY), 12), 20)
+            << "no text beside the leader";
     }
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "print(' '.join('%s:%g:%g' % (t.dxf.text, round(e.get_measurement(), 6), t.dxf.height)"
+        " for e in d.modelspace().query('DIMENSION') for t in e.get_geometry_block() if t.dxftype()=='TEXT'))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("radial.dxf")), "R10:10:2.5 \\U+00D820:20:2.5");
 }
 
 } // namespace
