@@ -2,11 +2,17 @@
 // arc stays on screen while the dimension is placed and after it, without
 // a REGEN; the measured text shows beside the leader and is saved.
 #include "ctrl_s_save.h"
+#include "dimstyle_dialogs.h"
+#include "main_frame.h"
 #include "mouse_on_screen.h"
+#include "pattern_picture_pixels.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 #include "light_pixels.h"
 #include "settings_store.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +80,44 @@ TEST(RadialDimensionOnScreen, PickedArcStaysDrawn)
     EXPECT_EQ(ezdxfPrints(script, run.files.file("radial.dxf")), "R10:10:2.5 \\U+00D820:20:2.5");
 }
 
+// A larger text height set with Modify in the dimension style dialog shows
+// on the dimension already drawn as soon as the dialog closes, no REGEN.
+TEST(RadialDimensionOnScreen, ModifiedStyleShowsAtOnce)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "restyled.dxf"));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    for (const char* text : {"ARC", "C", "0,0", "10", "0", "180"})
+        mouse.enter(QString::fromLatin1(text));
+    shown.zoomTo(-15, -20, 45, 20);
+    mouse.enter(QStringLiteral("DIMRADIUS"));
+    ASSERT_TRUE(mouse.click(mouse.pixelOf(10 * std::cos(M_PI / 4), 10 * std::sin(M_PI / 4))));
+    ASSERT_TRUE(mouse.click(mouse.pixelOf(12, 14)));
+    ASSERT_EQ(shown.view->commandId, 0);
+    // Beside the leader, farther from it than a text of the first height
+    // reaches.
+    const double along = std::hypot(12.0, 14.0);
+    const QPoint high = mouse.pixelOf(12 - 4.5 * 14 / along - 2 * 12 / along, 14 + 4.5 * 12 / along - 2 * 14 / along);
+    const auto brightHigh = [&] {
+        waitFor([&] { return !shown.view->sceneDirty; });
+        return brightAround(shown.widget->grabFramebuffer(), high, 12);
+    };
+    EXPECT_EQ(brightHigh(), 0) << "the first text already reaches there";
+
+    pattern_pixels::whenShown<CDimStylesDlg>([](CDimStylesDlg& styles) {
+        pattern_pixels::whenShown<CDimStyleModifyDlg>([](CDimStyleModifyDlg& modify) {
+            modify.edit(CDimStyleModifyDlg::TextHeight)->setText(QStringLiteral("5"));
+            modify.accept();
+        });
+        styles.styles()->setCurrentRow(0);
+        styles.modifyStyle();
+        styles.accept();
+    });
+    shown.frame->OnCommand(32865);
+    EXPECT_GT(brightHigh(), 20) << "the taller text is not shown";
+}
 } // namespace
