@@ -147,6 +147,18 @@ void plineStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (!takeTypedPoint(ctx, text, PointForm::Full, point))
         return;
     point.z = 0.0;
+    if (view.commandStep == 2 || view.commandStep == 31 || view.commandStep == 32) {
+        // Placed as a picked point is: a tangent arc, or the arc's second
+        // point and then its end.
+        const mmPoint offset = drawingOffset(view);
+        mmPoint placed;
+        view.placePolylineVertex(point.x - offset.x, point.y - offset.y, placed);
+        view.commandStep = view.commandStep == 31 ? 32 : 2;
+        ctx.setPrompt(view.commandStep == 32 ? L"Specify endpoint of arc: " : ArcPrompt);
+        repaintView(view);
+        text.clear();
+        return;
+    }
     const bool first = !hasVertex(*polyline);
     const mmPoint previous = lastVertex(view, *polyline);
     appendVertex(view, *polyline, point);

@@ -16,6 +16,7 @@ namespace {
 
 const wchar_t* const AtAnEnd = L"The break point lies at an end: nothing to break.";
 const wchar_t* const SplineNotBroken = L"Error: This spline cannot be broken!";
+const wchar_t* const WeightedNotBroken = L"Error: A weighted spline cannot be broken!";
 
 void addPiece(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
 {
@@ -57,8 +58,8 @@ bool breakSpline(CMyView& view, const mmSpline& spline, const mmPoint& breakPoin
     // cubic.
     mmSpline cubic;
     cubic.assign(spline);
-    if (!prepareSplineForCuts(cubic) || cubic.order != 4) {
-        say(outcome, SplineNotBroken);
+    if (!prepareSplineForCuts(cubic)) {
+        say(outcome, isWeightedSpline(cubic) ? WeightedNotBroken : SplineNotBroken);
         return false;
     }
     double u = 0.0;

@@ -5,13 +5,11 @@
 #include "ellipse.h"
 #include "line.h"
 #include "offset_curves.h"
-#include "trim_curves.h"
-#include "distance.h"
+#include "polyline_offset.h"
 #include "entity_types.h"
 #include "my_view.h"
 #include "polyline.h"
 #include "spline.h"
-#include "spline_algorithms.h"
 #include "spline_spans.h"
 
 #include <algorithm>
@@ -30,187 +28,22 @@ struct Vec2 {
     double y = 0.0;
 };
 
-Vec2 rotated(Vec2 v, double w)
-{
-    return {v.x * std::cos(w) - v.y * std::sin(w), v.x * std::sin(w) + v.y * std::cos(w)};
-}
-
-Vec2 unit(Vec2 v)
-{
-    const double length = std::hypot(v.x, v.y);
-    return length > 0.0 ? Vec2{v.x / length, v.y / length} : v;
-}
-
-Vec2 chord(const mmPoint& a, const mmPoint& b)
-{
-    return {b.x - a.x, b.y - a.y};
-}
-
-// The offset vertex where an incoming direction meets an outgoing one: the
-// corner of the two offset lines, or the plain normal where they continue
-// straight on or the corner has no finite place.
-mmPoint mitredVertex(const mmPoint& p, Vec2 in, Vec2 out, Vec2 n, double d)
-{
-    const Vec2 a = unit(in);
-    const Vec2 b = unit(out);
-    const Vec2 c{a.x - b.x, a.y - b.y};
-    if (std::hypot(c.x, c.y) < 1e-6)
-        return mmPoint(p.x + n.x, p.y + n.y, 0.0);
-    const float dot = static_cast<float>(n.x * c.x + n.y * c.y);
-    if (dot == 0.0f)
-        return mmPoint(p.x + n.x, p.y + n.y, 0.0);
-    const double k = d * d / dot;
-    return mmPoint(p.x + c.x * k, p.y + c.y * k, 0.0);
-}
-
-// Section by section as the polyline offset runs: tangents at the ends of
-// each segment, the corner at each vertex, new bulges of arc segments.
-class PolylineOffset {
-public:
-    PolylineOffset(const mmPolyline& source, double distance, const mmPoint& sidePoint)
-        : p_(source.vertices.points.begin(), source.vertices.points.begin() + source.vertices.count),
-          b_(bulgesPerVertex(source)), closed_(source.closed), d_(distance)
-    {
-        const int n = static_cast<int>(p_.size());
-        double fraction = 0.0;
-        mmPoint nearest;
-        const int k = nearestPolylineSegment(sidePoint, p_.data(), n, fraction, nearest);
-        valid_ = k >= 0;
-        if (!valid_)
-            return;
-        if (d_ < 0.0)
-            d_ = std::hypot(sidePoint.x - nearest.x, sidePoint.y - nearest.y);
-        const Vec2 h = chord(p_[k], p_[k + 1]);
-        const double cross = h.x * (sidePoint.y - p_[k].y) - h.y * (sidePoint.x - p_[k].x);
-        s_ = cross >= 0.0 ? 1.0 : -1.0;
-    }
-
-    bool valid() const { return valid_; }
-
-    // Fills the copy's vertices and bulges.
-    void run(std::vector<mmPoint>& nv, std::vector<double>& nb) const
-    {
-        const int n = static_cast<int>(p_.size());
-        nv.assign(static_cast<std::size_t>(n), mmPoint());
-        nb.clear();
-        // A closed polyline whose ends differ is mitred with its closing
-        // segment at both ends; one whose last vertex lies on its first
-        // meets itself at the mitred corner.
-        const bool endsMeet = p_[n - 1] == p_[0];
-        const bool closingMitre = closed_ && !endsMeet;
-        const Vec2 closing = chord(p_[n - 1], p_[0]);
-        for (int i = 0; i < n; ++i) {
-            Vec2 in = i == 0 ? (closingMitre ? closing : startTangent(0)) : endTangent(i - 1);
-            if (in.x == 0.0 && in.y == 0.0)
-                in = nearestDirection(i);
-            const Vec2 nrm = normal(in);
-            if (i == 0) {
-                nv[0] = closingMitre ? mitredVertex(p_[0], in, startTangent(0), nrm, d_) : shifted(p_[0], nrm);
-                nb.push_back(0.0);
-            } else if (i < n - 1) {
-                nv[i] = mitredVertex(p_[i], in, startTangent(i), nrm, d_);
-                nb.push_back(b_[i]);
-            } else if (closingMitre) {
-                nv[i] = mitredVertex(p_[i], in, closing, nrm, d_);
-            } else if (endsMeet && n > 2) {
-                nv[i] = mitredVertex(p_[i], in, chord(p_[0], p_[1]), nrm, d_);
-            } else {
-                nv[i] = shifted(p_[i], nrm);
-            }
-            if (i > 0 && b_[i - 1] != 0.0)
-                nb[i - 1] = arcBulge(i, nv);
-            if (i == n - 1 && endsMeet && !closed_ && n > 2)
-                nv[0] = nv[i];
-        }
-        nb.push_back(0.0);
-    }
-
-private:
-    // For a vertex after a segment without length: the direction of the
-    // nearest segment that has one, before it, else after it.
-    Vec2 nearestDirection(int i) const
-    {
-        const int n = static_cast<int>(p_.size());
-        for (int j = i - 1; j >= 0; --j) {
-            const Vec2 t = endTangent(j);
-            if (t.x != 0.0 || t.y != 0.0)
-                return t;
-        }
-        for (int j = i; j + 1 < n; ++j) {
-            const Vec2 t = startTangent(j);
-            if (t.x != 0.0 || t.y != 0.0)
-                return t;
-        }
-        return {};
-    }
-
-    Vec2 startTangent(int j) const
-    {
-        const Vec2 h = chord(p_[j], p_[j + 1]);
-        return b_[j] == 0.0 ? h : rotated(h, -2.0 * std::atan(b_[j]));
-    }
-    Vec2 endTangent(int j) const
-    {
-        const Vec2 h = chord(p_[j], p_[j + 1]);
-        return b_[j] == 0.0 ? h : rotated(h, 2.0 * std::atan(b_[j]));
-    }
-    Vec2 normal(Vec2 direction) const
-    {
-        const Vec2 u = unit({-direction.y, direction.x});
-        return {u.x * d_ * s_, u.y * d_ * s_};
-    }
-    static mmPoint shifted(const mmPoint& p, Vec2 n) { return mmPoint(p.x + n.x, p.y + n.y, 0.0); }
-
-    // The bulge of the offset arc segment ending at vertex i: the arc through
-    // its new ends and its middle point moved sideways.
-    double arcBulge(int i, const std::vector<mmPoint>& nv) const
-    {
-        const double bulge = b_[i - 1];
-        mmArc arc;
-        setArcFromBulge(bulge, p_[i - 1].x, p_[i - 1].y, p_[i].x, p_[i].y, arc);
-        const mmPoint m = arc.vertices[2];
-        const Vec2 side = unit({-(nv[i].y - nv[i - 1].y), nv[i].x - nv[i - 1].x});
-        const mmPoint moved(m.x + side.x * d_ * s_, m.y + side.y * d_ * s_, 0.0);
-        mmArc through;
-        if (!through.setFrom3Points(nv[i - 1].x, nv[i - 1].y, moved.x, moved.y, nv[i].x, nv[i].y, 0.0, 0.0))
-            return 0.0;
-        double a0 = through.startAngle;
-        double a1 = through.endAngle;
-        if (a0 < 0.0)
-            a0 += 360.0;
-        if (a1 < 0.0)
-            a1 += 360.0;
-        if (a0 > a1)
-            a1 += 360.0;
-        const double result = std::tan((a1 - a0) * kPi / 180.0 * 0.25);
-        return bulge < 0.0 ? -result : result;
-    }
-
-    std::vector<mmPoint> p_;
-    std::vector<double> b_;
-    bool closed_ = false;
-    double d_ = 0.0;
-    double s_ = 1.0;
-    bool valid_ = false;
-};
-
 bool offsetPolyline(CMyView& view, const mmPolyline& source, double distance, const mmPoint& sidePoint,
                     EditOutcome* outcome)
 {
-    const PolylineOffset offset(source, distance, sidePoint);
-    if (!offset.valid())
+    PolylineOffsetResult shape;
+    if (!offsetPolylineShape(source, distance, sidePoint, shape)) {
+        if (outcome && source.vertices.count > 1)
+            outcome->message = TooFarInside;
         return false;
-    std::vector<mmPoint> nv;
-    std::vector<double> nb;
-    offset.run(nv, nb);
-
+    }
     auto copy = std::make_shared<mmPolyline>();
     copy->assign(source);
     copy->vertices = mmPointList();
-    for (const mmPoint& p : nv)
+    for (const mmPoint& p : shape.vertices)
         copy->vertices.append(p);
     copy->grips = mmPointList();
-    copy->bulges = nb;
+    copy->bulges = shape.bulges;
     copy->updateGrips();
     copy->updateExtent();
     return addNewEntity(view, copy, outcome);
@@ -230,39 +63,44 @@ double signedDistance(const OffsetSource& source, double distance, const mmPoint
     return t.x * dy - t.y * dx < 0.0 ? -distance : distance;
 }
 
+// The copy is drawn by its fit points, or by its control points when
+// byControlPoints.
 bool addCurveOffset(CMyView& view, const mmObject& source, const OffsetSource& curve, double distance,
-                    const mmPoint& sidePoint, EditOutcome* outcome)
+                    const mmPoint& sidePoint, EditOutcome* outcome, bool byControlPoints = false)
 {
     const std::shared_ptr<mmSpline> copy = offsetSpline(curve, signedDistance(curve, distance, sidePoint));
     if (!copy)
         return false;
     copy->copyFrom(source);
+    if (byControlPoints)
+        copy->controlPointsToVertices();
     copy->updateGrips();
     copy->updateExtent();
     return addNewEntity(view, copy, outcome);
 }
 
+// Any spline, weighted or with knots beyond its domain, is offset on its
+// exact curve. The copy of a spline drawn by control points is one too.
 bool offsetSplineEntity(CMyView& view, const mmSpline& source, double distance, const mmPoint& sidePoint,
                         EditOutcome* outcome)
 {
-    // A quadratic is offset as the same curve raised to a cubic.
-    mmSpline cubic;
-    cubic.assign(source);
-    CurveChain chain;
-    if (!prepareSplineForCuts(cubic) || !entityChain(cubic, chain))
+    if (source.controlPointCount() < 2)
         return false;
+    const double dx = splineOffsetX(source), dy = splineOffsetY(source);
     OffsetSource curve;
-    curve.from = 0.0;
-    curve.to = chain.length();
-    curve.point = [&](double u) { return chain.pointAt(u); };
-    curve.tangent = [&](double u) {
-        const int k = std::clamp(static_cast<int>(std::floor(u)), 0, static_cast<int>(chain.pieces.size()) - 1);
-        return chain.pieces[static_cast<std::size_t>(k)].tangentAt(u - k);
+    curve.point = [&](double u) {
+        const mmPoint p = source.pointAt(u);
+        return mmPoint(p.x + dx, p.y + dy, p.z);
     };
-    for (std::size_t k = 0; k < chain.pieces.size(); ++k)
-        for (double f : {0.0, 0.25, 0.5, 0.75})
-            curve.seeds.push_back(static_cast<double>(k) + f);
-    return addCurveOffset(view, source, curve, distance, sidePoint, outcome);
+    curve.tangent = [&](double u) { return mmPoint(source.derivativeX(u), source.derivativeY(u), 0.0); };
+    // Every knot span is sampled at its ends and quarters.
+    for (std::size_t k = 0; k + 1 < source.knots.size(); ++k) {
+        const double lo = std::clamp(source.knots[k], 0.0, 1.0), hi = std::clamp(source.knots[k + 1], 0.0, 1.0);
+        if (hi > lo)
+            for (double f : {0.0, 0.25, 0.5, 0.75})
+                curve.seeds.push_back(lo + f * (hi - lo));
+    }
+    return addCurveOffset(view, source, curve, distance, sidePoint, outcome, !source.hasFitPoints);
 }
 
 bool offsetEllipse(CMyView& view, const mmEllipse& source, double distance, const mmPoint& sidePoint,

@@ -1,5 +1,6 @@
 #include "offset_curves.h"
 
+#include "golden_minimum.h"
 #include "spline.h"
 #include "trim_curves.h"
 
@@ -59,16 +60,7 @@ double nearestSourceParameter(const OffsetSource& source, const mmPoint& p)
             best = u;
         }
     }
-    double lo = std::max(source.from, best - step), hi = std::min(source.to, best + step);
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    for (int k = 0; k < 80 && hi - lo > 1e-15; ++k) {
-        const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-        if (distance(m1) < distance(m2))
-            hi = m2;
-        else
-            lo = m1;
-    }
-    return 0.5 * (lo + hi);
+    return goldenMinimum(distance, std::max(source.from, best - step), std::min(source.to, best + step), 1e-15, 80);
 }
 
 std::shared_ptr<mmSpline> offsetSpline(const OffsetSource& source, double distance)

@@ -16,6 +16,8 @@ namespace {
 
 const wchar_t* const NotRegularWarning = L"Warning: SPLINE object is not regular!";
 const wchar_t* const NotTrimmedKind = L"Error: This kind of object cannot be trimmed!";
+const wchar_t* const WeightedNotTrimmed = L"Error: A weighted spline cannot be trimmed!";
+const wchar_t* const SplineNotTrimmed = L"Error: This spline cannot be trimmed!";
 
 void addPiece(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
 {
@@ -68,8 +70,10 @@ bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcom
     const mmObject* shape = &entity;
     if (type == EntityTypeSpline) {
         cubic.assign(static_cast<const mmSpline&>(entity));
-        if (!prepareSplineForCuts(cubic) || cubic.order != 4) {
-            out.message = NotRegularWarning;
+        if (!prepareSplineForCuts(cubic)) {
+            out.message = !isRegularSpline(cubic)  ? NotRegularWarning
+                          : isWeightedSpline(cubic) ? WeightedNotTrimmed
+                                                    : SplineNotTrimmed;
             return false;
         }
         shape = &cubic;

@@ -1,5 +1,6 @@
 #include "trim_curves.h"
 
+#include "golden_minimum.h"
 #include "arc.h"
 #include "circle.h"
 #include "edit_support.h"
@@ -118,47 +119,6 @@ double fractionIfOn(const CurvePiece& piece, const mmPoint& p)
     return onSegment(piece, u) ? u : -1.0;
 }
 
-// The points where the line through a and b meets the circle; a touching
-// line gives its foot once.
-std::vector<mmPoint> lineCircle(const mmPoint& a, const mmPoint& b, const mmPoint& c, double r)
-{
-    const V2 d = vec(a, b);
-    const double l2 = dot(d, d);
-    if (l2 <= 0.0)
-        return {};
-    const double t0 = dot(vec(a, c), d) / l2;
-    const mmPoint foot = flat(a.x + t0 * d.x, a.y + t0 * d.y);
-    const double h = norm(vec(c, foot));
-    const double tol = touchTolerance(c, r);
-    if (h > r + tol)
-        return {};
-    if (h >= r - tol)
-        return {foot};
-    const double k = std::sqrt(r * r - h * h) / std::sqrt(l2);
-    return {flat(foot.x - k * d.x, foot.y - k * d.y), flat(foot.x + k * d.x, foot.y + k * d.y)};
-}
-
-// The points where two circles meet; touching circles give one.
-std::vector<mmPoint> circleCircle(const mmPoint& c1, double r1, const mmPoint& c2, double r2)
-{
-    const V2 d = vec(c1, c2);
-    const double dist = norm(d);
-    const double tol = touchTolerance(c1, r1 + r2);
-    if (dist <= tol)
-        return {};
-    if (dist > r1 + r2 + tol || dist < std::fabs(r1 - r2) - tol)
-        return {};
-    const double along = (dist * dist + r1 * r1 - r2 * r2) / (2.0 * dist);
-    const V2 u{d.x / dist, d.y / dist};
-    const mmPoint mid = flat(c1.x + along * u.x, c1.y + along * u.y);
-    const bool touching = std::fabs(dist - (r1 + r2)) <= tol || std::fabs(dist - std::fabs(r1 - r2)) <= tol;
-    const double h2 = r1 * r1 - along * along;
-    if (touching || h2 <= 0.0)
-        return {mid};
-    const double h = std::sqrt(h2);
-    return {flat(mid.x - h * u.y, mid.y + h * u.x), flat(mid.x + h * u.y, mid.y - h * u.x)};
-}
-
 mmPoint bezierAt(const BezierSegment& s, double t)
 {
     const double m = 1.0 - t;
@@ -211,16 +171,9 @@ std::vector<double> spanRoots(F&& f, double tolerance)
         // A touch between samples: |f| dips without changing sign.
         if (i > 0 && i < Steps && values[i - 1] * values[i] > 0.0 && values[i] * values[i + 1] > 0.0 &&
             std::fabs(values[i]) <= std::fabs(values[i - 1]) && std::fabs(values[i]) <= std::fabs(values[i + 1])) {
-            double lo = static_cast<double>(i - 1) / Steps, hi = static_cast<double>(i + 1) / Steps;
-            const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-            for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
-                const double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-                if (std::fabs(f(m1)) < std::fabs(f(m2)))
-                    hi = m2;
-                else
-                    lo = m1;
-            }
-            const double t0 = 0.5 * (lo + hi);
+            const double t0 = goldenMinimum([&](double t) { return std::fabs(f(t)); },
+                                            static_cast<double>(i - 1) / Steps, static_cast<double>(i + 1) / Steps,
+                                            1e-15, 100);
             if (std::fabs(f(t0)) <= tolerance)
                 roots.push_back(t0);
         }
@@ -341,6 +294,44 @@ CurvePiece segmentPiece(const mmPoint& a, const mmPoint& b, double slack)
 }
 
 } // namespace
+
+std::vector<mmPoint> lineMeetsCircle(const mmPoint& a, const mmPoint& b, const mmPoint& c, double r)
+{
+    const V2 d = vec(a, b);
+    const double l2 = dot(d, d);
+    if (l2 <= 0.0)
+        return {};
+    const double t0 = dot(vec(a, c), d) / l2;
+    const mmPoint foot = flat(a.x + t0 * d.x, a.y + t0 * d.y);
+    const double h = norm(vec(c, foot));
+    const double tol = touchTolerance(c, r);
+    if (h > r + tol)
+        return {};
+    if (h >= r - tol)
+        return {foot};
+    const double k = std::sqrt(r * r - h * h) / std::sqrt(l2);
+    return {flat(foot.x - k * d.x, foot.y - k * d.y), flat(foot.x + k * d.x, foot.y + k * d.y)};
+}
+
+std::vector<mmPoint> circlesMeet(const mmPoint& c1, double r1, const mmPoint& c2, double r2)
+{
+    const V2 d = vec(c1, c2);
+    const double dist = norm(d);
+    const double tol = touchTolerance(c1, r1 + r2);
+    if (dist <= tol)
+        return {};
+    if (dist > r1 + r2 + tol || dist < std::fabs(r1 - r2) - tol)
+        return {};
+    const double along = (dist * dist + r1 * r1 - r2 * r2) / (2.0 * dist);
+    const V2 u{d.x / dist, d.y / dist};
+    const mmPoint mid = flat(c1.x + along * u.x, c1.y + along * u.y);
+    const bool touching = std::fabs(dist - (r1 + r2)) <= tol || std::fabs(dist - std::fabs(r1 - r2)) <= tol;
+    const double h2 = r1 * r1 - along * along;
+    if (touching || h2 <= 0.0)
+        return {mid};
+    const double h = std::sqrt(h2);
+    return {flat(mid.x - h * u.y, mid.y + h * u.x), flat(mid.x + h * u.y, mid.y - h * u.x)};
+}
 
 mmPoint CurvePiece::pointAt(double t) const
 {
@@ -584,11 +575,11 @@ std::vector<double> pieceCrossings(const CurvePiece& along, const CurvePiece& ot
     if (along.kind == Kind::Segment || other.kind == Kind::Segment) {
         const CurvePiece& line = along.kind == Kind::Segment ? along : other;
         const CurvePiece& arc = along.kind == Kind::Segment ? other : along;
-        for (const mmPoint& p : lineCircle(line.a, line.b, arc.centre, arc.radius))
+        for (const mmPoint& p : lineMeetsCircle(line.a, line.b, arc.centre, arc.radius))
             keepPoint(p);
         return out;
     }
-    for (const mmPoint& p : circleCircle(along.centre, along.radius, other.centre, other.radius))
+    for (const mmPoint& p : circlesMeet(along.centre, along.radius, other.centre, other.radius))
         keepPoint(p);
     return out;
 }

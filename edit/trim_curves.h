@@ -53,6 +53,14 @@ std::vector<double> chainCrossings(const CurveChain& along, const CurveChain& ot
 // The fractions along one piece where another crosses or touches it.
 std::vector<double> pieceCrossings(const CurvePiece& along, const CurvePiece& other);
 
+// The points where the whole line through a and b meets the circle; a
+// touching line gives its foot once.
+std::vector<mmPoint> lineMeetsCircle(const mmPoint& a, const mmPoint& b, const mmPoint& c, double r);
+
+// The points where two whole circles meet; touching circles give one,
+// concentric ones none.
+std::vector<mmPoint> circlesMeet(const mmPoint& c1, double r1, const mmPoint& c2, double r2);
+
 // The arc piece of a polyline bulge from p to q; a segment when the bulge is 0.
 CurvePiece bulgePiece(const mmPoint& p, const mmPoint& q, double bulge);
 

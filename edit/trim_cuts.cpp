@@ -12,6 +12,7 @@ namespace {
 
 const wchar_t* const NotRegularWarning = L"Warning: SPLINE object is not regular!";
 const wchar_t* const EdgeNotRegularWarning = L"Warning: edge SPLINE object is not regular!";
+const wchar_t* const WeightedEdgeWarning = L"Warning: a weighted SPLINE edge does not cut!";
 // A crossing this near the pick (in chain position) lies on neither side.
 constexpr double kSameSpot = 1e-9;
 // An edge segment that stops short of the trimmed entity by up to 1 % of
@@ -32,9 +33,11 @@ bool edgeChain(const mmObject& edge, CurveChain& chain, bool trimmingSpline, Tri
         return entityChain(edge, chain, kEdgeReach);
     mmSpline cubic;
     cubic.assign(static_cast<const mmSpline&>(edge));
-    if (!prepareSplineForCuts(cubic) || cubic.order != 4) {
+    if (!prepareSplineForCuts(cubic)) {
         if (message)
-            *message = trimmingSpline ? EdgeNotRegularWarning : NotRegularWarning;
+            *message = isWeightedSpline(cubic) ? WeightedEdgeWarning
+                       : trimmingSpline        ? EdgeNotRegularWarning
+                                               : NotRegularWarning;
         return false;
     }
     return entityChain(cubic, chain);

@@ -369,6 +369,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         drawing.layers.emplace(id, Layer::makeDefault(id, L"0"));
         drawing.currentLayer = id;
     }
+    // Likewise a dimension style: a dimension drawn later takes its text
+    // height and arrow size from it.
+    if (drawing.dimStyles.empty()) {
+        const int32_t id = drawing.nextDimStyleId++;
+        drawing.dimStyles.emplace(id, DimStyle::makeStandard(id));
+        drawing.currentDimStyle = id;
+    }
     // The header named the current layer and style before the tables came.
     for (const auto& [id, layer] : drawing.layers) {
         if (!c.headerLayerName.empty() && blockNamesEqualIgnoringCase(layer.name, c.headerLayerName)) {

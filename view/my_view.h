@@ -370,6 +370,9 @@ public:
     // with the bulge of the current mode, then its text goes to the
     // command line as picked input.
     void addPolylineVertex(double x, double y);
+    // The same without the command line: false when PLINE is not running.
+    // placed gets the point in drawing coordinates.
+    bool placePolylineVertex(double x, double y, mmPoint& placed);
 
     // ---- Selection of the space worked on (selection_pick.cpp) ------------
 

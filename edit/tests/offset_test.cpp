@@ -91,6 +91,72 @@ TEST_F(OffsetTest, ArcSegmentKeepsItsDirectionWithANewBulge)
     EXPECT_NEAR(cwCopy.bulges[0], -1.0, 1e-9);
 }
 
+struct BulgedOffsetCase {
+    const char* name;
+    std::vector<mmPoint> polyline;
+    std::vector<double> bulges;
+    bool closed;
+    double distance;
+    mmPoint side;
+    std::vector<std::pair<double, double>> vertices;
+    std::vector<double> resultBulges;
+};
+
+// Arc segments stay concentric arcs and meet their neighbours where the
+// offsets cross.
+TEST_F(OffsetTest, ArcSegmentsStayConcentricAndMeetTheirNeighbours)
+{
+    const double q = std::tan(M_PI / 8.0); // a quarter turn
+    const double s15 = std::sqrt(15.0), s35 = std::sqrt(35.0), s80 = std::sqrt(80.0), s120 = std::sqrt(120.0);
+    const std::vector<mmPoint> corner = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(15, 5, 0), mmPoint(15, 15, 0)};
+    const std::vector<mmPoint> step = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(20, 0, 0)};
+    const std::vector<mmPoint> pie = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(0, 10, 0)};
+    const std::vector<mmPoint> slot = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0)};
+    const std::vector<BulgedOffsetCase> cases = {
+        {"rounded corner, inside", corner, {0, q, 0, 0}, false, 2.0, mmPoint(8, 3, 0),
+         {{0, 2}, {10, 2}, {13, 5}, {13, 15}}, {0, q, 0, 0}},
+        {"rounded corner, outside", corner, {0, q, 0, 0}, false, 2.0, mmPoint(8, -3, 0),
+         {{0, -2}, {10, -2}, {17, 5}, {17, 15}}, {0, q, 0, 0}},
+        {"rounded corner, through a point 2 outside the arc", corner, {0, q, 0, 0}, false, -1.0,
+         mmPoint(10 + 7 * std::cos(-M_PI / 4), 5 + 7 * std::sin(-M_PI / 4), 0), {{0, -2}, {10, -2}, {17, 5}, {17, 15}},
+         {0, q, 0, 0}},
+        // The radius 5 would become -1: the arc drops out and the lines meet.
+        {"rounded corner, the arc collapses", corner, {0, q, 0, 0}, false, 6.0, mmPoint(8, 3, 0),
+         {{0, 6}, {9, 6}, {9, 15}}, {0, 0, 0}},
+        // A half circle leaving a line at a right angle: the offset line
+        // runs on to the offset circle.
+        {"line into a half circle, left", step, {0, 1, 0}, false, 1.0, mmPoint(5, 3, 0),
+         {{0, 1}, {15 - s15, 1}, {19, 0}}, {0, std::tan((M_PI + std::asin(0.25)) / 4), 0}},
+        {"line into a half circle, right", step, {0, 1, 0}, false, 1.0, mmPoint(5, -3, 0),
+         {{0, -1}, {15 - s35, -1}, {21, 0}}, {0, std::tan((M_PI - std::asin(1.0 / 6.0)) / 4), 0}},
+        {"closed quarter disc, inside", pie, {0, q, 0}, true, 1.0, mmPoint(3, 3, 0), {{1, 1}, {s80, 1}, {1, s80}},
+         {0, std::tan((M_PI / 2 - 2 * std::asin(1.0 / 9.0)) / 4), 0}},
+        {"closed quarter disc, outside", pie, {0, q, 0}, true, 1.0, mmPoint(-3, -3, 0),
+         {{-1, -1}, {s120, -1}, {-1, s120}}, {0, std::tan((M_PI / 2 + 2 * std::asin(1.0 / 11.0)) / 4), 0}},
+        // A closed slot keeps both half circles, the closing one too.
+        {"closed slot, inside", slot, {0, 1, 0, 1}, true, 2.0, mmPoint(5, 5, 0), {{0, 2}, {10, 2}, {10, 8}, {0, 8}},
+         {0, 1, 0, 1}},
+        {"closed slot, outside", slot, {0, 1, 0, 1}, true, 2.0, mmPoint(5, -4, 0),
+         {{0, -2}, {10, -2}, {10, 12}, {0, 12}}, {0, 1, 0, 1}},
+        {"clockwise half circle, outside", {mmPoint(0, 0, 0), mmPoint(10, 0, 0)}, {-1, 0}, false, 1.0,
+         mmPoint(5, 7, 0), {{-1, 0}, {11, 0}}, {-1, 0}},
+    };
+    for (const BulgedOffsetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing.reset();
+        mmPolyline& p = polyline(c.polyline, c.closed, c.bulges);
+        EditOutcome outcome;
+        EXPECT_TRUE(offsetEntity(view, p, c.distance, c.side, &outcome));
+        ASSERT_EQ(outcome.createdIds.size(), 1u);
+        const auto& copy = static_cast<const mmPolyline&>(*FindEntity(space(), outcome.createdIds[0]));
+        expectPoints(copy, c.vertices, 1e-9);
+        ASSERT_EQ(copy.bulges.size(), c.resultBulges.size());
+        for (std::size_t i = 0; i < c.resultBulges.size(); ++i)
+            EXPECT_NEAR(copy.bulges[i], c.resultBulges[i], 1e-9) << "bulge " << i;
+        EXPECT_EQ(copy.closed, c.closed);
+    }
+}
+
 TEST_F(OffsetTest, ThreeDPolylineGivesAFlatPolyline)
 {
     mm3DPolyline& p = polyline3D({mmPoint(0, 0, 5), mmPoint(10, 0, 7)});

@@ -609,9 +609,10 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
 
 // An INSERT binds to a block defined further on, an anonymous one too; a
 // block naming itself or its referrer ends the chain instead of looping.
-TEST_F(DxfOpen, ADrawingWithoutLayersGetsLayerZeroAsCurrent)
+TEST_F(DxfOpen, ADrawingWithoutTablesGetsLayerZeroAndAStandardDimensionStyle)
 {
-    // Neither a LAYER table nor entities: what is drawn later goes on "0".
+    // Neither a LAYER nor a DIMSTYLE table nor entities: what is drawn later
+    // goes on "0" and dimensions get the standard text height and arrows.
     const std::string cases[] = {
         "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n",
         "0\nSECTION\n2\nHEADER\n9\n$CLAYER\n8\nWalls\n0\nENDSEC\n0\nEOF\n",
@@ -625,6 +626,11 @@ TEST_F(DxfOpen, ADrawingWithoutLayersGetsLayerZeroAsCurrent)
         ASSERT_NE(found, drawing.layers.end());
         EXPECT_EQ(found->second.name, L"0");
         EXPECT_TRUE(found->second.shown);
+        const auto style = drawing.dimStyles.find(drawing.currentDimStyle);
+        ASSERT_NE(style, drawing.dimStyles.end());
+        EXPECT_EQ(style->second.name, L"Standard");
+        EXPECT_GT(style->second.textHeight, 0.0);
+        EXPECT_GT(style->second.arrowSize, 0.0);
     }
 }
 

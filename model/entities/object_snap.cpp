@@ -1,11 +1,11 @@
 #include "object_snap.h"
 
+#include "golden_minimum.h"
 #include "arc_measure.h"
 #include "distance.h"
 #include "intersection.h"
 #include "screen_conversion.h"
 #include "spline.h"
-#include "spline_algorithms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +102,29 @@ double nearestEllipseParameter(double a, double b, double u, double v)
     return t;
 }
 
+// The point of the spline's own curve nearest (x, y), whatever its order,
+// weights or knots: the nearest tessellation point (at u = i / 99), then a
+// golden-section search on the curve between its neighbours.
+mmPoint nearestCurvePoint(const mmSpline& spline, double x, double y)
+{
+    const auto distance = [&](double u) {
+        const mmPoint p = spline.pointAt(u);
+        return std::hypot(p.x - x, p.y - y);
+    };
+    constexpr int Last = mmSpline::TessellationPoints - 1;
+    int best = 0;
+    double bestDistance = 1e300;
+    for (int i = 0; i <= Last; ++i) {
+        const double d = std::hypot(spline.curvePoints[i][0] - x, spline.curvePoints[i][1] - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return spline.pointAt(goldenMinimum(distance, std::max(best - 1, 0) / static_cast<double>(Last),
+                                        std::min(best + 1, Last) / static_cast<double>(Last), 1e-16, 80));
+}
+
 // The foot of (x, y) on the piece's whole outline (a segment's line, an
 // arc's circle) and the tangent there. A spline's tangent is measured along
 // the tangent the foot held before, its chord's at first.
@@ -153,13 +176,10 @@ bool footOn(const SnapPiece& piece, double x, double y, Foot& foot)
             return false;
         const auto& spline = static_cast<const mmSpline&>(*piece.curve);
         const auto project = [&](double px, double py, double& fx, double& fy) {
-            double u = 0.0;
-            mmPoint at;
-            if (!closestPointOnSpline(spline, mmPoint(px - piece.curveShiftX, py - piece.curveShiftY, 0.0), u, at))
-                return false;
+            const mmPoint at = nearestCurvePoint(spline, px - piece.curveShiftX, py - piece.curveShiftY);
             fx = at.x + piece.curveShiftX;
             fy = at.y + piece.curveShiftY;
-            return true;
+            return std::isfinite(fx) && std::isfinite(fy);
         };
         if (!project(x, y, foot.x, foot.y))
             return false;

@@ -41,14 +41,22 @@ void appendArc(CMyView& view, mmPolyline& polyline, const mmPoint& p, double bul
 
 void CMyView::addPolylineVertex(double x, double y)
 {
+    mmPoint placed;
+    if (placePolylineVertex(x, y, placed))
+        echoPoint(*this, placed);
+}
+
+bool CMyView::placePolylineVertex(double x, double y, mmPoint& placed)
+{
     AppState& state = appState();
     auto* polyline = dynamic_cast<mmPolyline*>(state.tempEntity);
     if (commandId != 4531 || !polyline)
-        return;
+        return false;
     const bool paper = isLayout && paperSpaceActive;
     const double offX = paper ? 0.0 : coordOffset.x;
     const double offY = paper ? 0.0 : coordOffset.y;
     const mmPoint p(x + offX, y + offY, 0.0);
+    placed = p;
     const int lastIndex = state.tempPointIndex - 1;
     const bool first = lastIndex < 0 || lastIndex >= polyline->vertices.count;
     const mmPoint last = first ? mmPoint(0.0, 0.0, 0.0) : polyline->vertices[lastIndex];
@@ -83,7 +91,7 @@ void CMyView::addPolylineVertex(double x, double y)
     }
     case 31:
         commandParams.pointB = mmPoint(x, y, 0.0);
-        break;
+        return true;
     case 32: {
         mmArc arc{mmPoint(0.0, 0.0, 0.0)};
         const mmPoint& b = commandParams.pointB;
@@ -104,7 +112,7 @@ void CMyView::addPolylineVertex(double x, double y)
         break;
     }
     default:
-        return;
+        return false;
     }
-    echoPoint(*this, p);
+    return true;
 }
