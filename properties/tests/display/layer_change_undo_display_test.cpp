@@ -15,8 +15,10 @@
 #include "property_grid_model.h"
 #include "ribbon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +63,16 @@ bool paneOffers(PropertiesPane& pane, const std::wstring& name)
 {
     const PropertyGridItem* item = layerRow(pane);
     return item && std::find(item->options.begin(), item->options.end(), name) != item->options.end();
+}
+
+// A key pressed as a user presses it: on whatever widget has the keyboard.
+void pressOnFocus(QKeyCombination key)
+{
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
 }
 
 TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
@@ -119,16 +131,47 @@ TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
     ASSERT_EQ(boxText(), "OUTER");
     ASSERT_EQ(paneLayer(*pane), L"OUTER");
 
+    // The keys first, straight after the dialog closed, then the typed words.
     struct Step {
-        const char* command;
+        const char* command; // typed, or the keys when null
+        QKeyCombination keys;
         const char* name;
     };
-    for (const Step step : {Step{"UNDO", "WALLS"}, Step{"REDO", "OUTER"}, Step{"UNDO", "WALLS"}}) {
-        SCOPED_TRACE(step.command);
-        enterLine(frame, shown.widget, QString::fromLatin1(step.command));
+    const Step steps[] = {
+        {nullptr, Qt::CTRL | Qt::Key_Z, "WALLS"},
+        {nullptr, Qt::CTRL | Qt::Key_Y, "OUTER"},
+        {"UNDO", {}, "WALLS"},
+        {"REDO", {}, "OUTER"},
+        {"UNDO", {}, "WALLS"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command ? step.command : QKeySequence(step.keys).toString().toStdString());
+        if (step.command)
+            enterLine(frame, shown.widget, QString::fromLatin1(step.command));
+        else
+            ASSERT_NO_FATAL_FAILURE(pressOnFocus(step.keys));
         EXPECT_TRUE(waitFor([&] { return boxText() == step.name; })) << boxText();
         const std::wstring name(step.name, step.name + std::char_traits<char>::length(step.name));
         EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, name); }));
+    }
+
+    // Layer 0 picked in the ribbon's box: the keys still reach the steps,
+    // and the box's list follows them though 0 stays the current layer.
+    CExtRibbonComboBox* box = frame->layerCombo;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    ASSERT_TRUE(waitFor([&] { return box->view()->isVisible(); }));
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a release sooner is not a pick
+    const QRect zero = box->view()->visualRect(box->model()->index(0, 0));
+    QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, Qt::NoModifier, zero.center());
+    ASSERT_TRUE(waitFor([&] { return !box->view()->isVisible() && boxText() == "0"; })) << boxText();
+    const auto boxOffers = [&](const QString& name) { return box->findText(name) >= 0; };
+    for (const Step& step : {Step{nullptr, Qt::CTRL | Qt::Key_Y, "OUTER"}, Step{nullptr, Qt::CTRL | Qt::Key_Z, "WALLS"}}) {
+        SCOPED_TRACE(QKeySequence(step.keys).toString().toStdString());
+        ASSERT_NO_FATAL_FAILURE(pressOnFocus(step.keys));
+        EXPECT_TRUE(waitFor([&] { return boxOffers(QString::fromLatin1(step.name)); }));
+        const std::wstring name(step.name, step.name + std::char_traits<char>::length(step.name));
+        EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, name); }));
+        EXPECT_EQ(boxText(), "0");
     }
 }
 
