@@ -395,7 +395,13 @@ void CChildFrame::setUpLayoutView()
 void CChildFrame::hoverTick()
 {
     CMyView* view = activeView;
-    if (!view || !view->hoverEnabled || view->commandId != 0 || view->extensionCommandId != 0 || view->sceneDirty)
+    // Nothing to look for while a command runs: the timer rests until the
+    // cursor moves again.
+    if (!view || !view->hoverEnabled || view->commandId != 0 || view->extensionCommandId != 0) {
+        killFrameTimer(HoverTimer);
+        return;
+    }
+    if (view->sceneDirty)
         return;
     const SelectionSet* selection = view->activeSelection();
     const bool selectionEmpty = !selection || selection->count() == 0;

@@ -174,14 +174,11 @@ CMainFrame::CMainFrame()
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(0);
     connect(&idleTimer_, &QTimer::timeout, this, &CMainFrame::idleRegeneration);
-    // The command states are brought up to date while the program runs, as
-    // the framework's idle update does.
-    updateTimer_.setInterval(250);
-    connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::updateCommandStates);
 }
 
 CMainFrame::~CMainFrame()
 {
+    updateAfterEvents_.reset(); // no update of a frame being taken apart
     // The drawing windows close while the frame they report to is whole.
     if (mdiArea_) {
         for (QMdiSubWindow* window : mdiArea_->subWindowList())
@@ -257,7 +254,9 @@ int CMainFrame::OnCreate()
 
     currentView = nullptr;
     firstRegenTimerId_ = startTimer(FirstRegenIntervalMs);
-    updateTimer_.start();
+    // The command states are brought up to date after the events the
+    // program handles, never by a poll while it rests.
+    updateAfterEvents_ = std::make_unique<UpdateAfterEvents>([this] { updateCommandStates(); });
     updateCommandStates();
 
     commandOutput_ = std::make_unique<CommandWindowOutput>(commandDialog);

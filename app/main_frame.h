@@ -5,6 +5,7 @@
 #include "frame_services_impl.h"
 #include "printer_metrics_qt.h"
 #include "linetype_table.h"
+#include "update_after_events.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -261,5 +262,5 @@ private:
     std::unique_ptr<CommandWindowOutput> commandOutput_;
     bool created_ = false;
     int firstRegenTimerId_ = 0;
-    QTimer updateTimer_;
+    std::unique_ptr<UpdateAfterEvents> updateAfterEvents_;
 };

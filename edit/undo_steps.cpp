@@ -1,6 +1,7 @@
 #include "undo_steps.h"
 
 #include "edit_support.h"
+#include "frame_services.h"
 #include "layer_table_step.h"
 #include "my_view.h"
 #include "object.h"
@@ -18,7 +19,18 @@ bool runStep(CMyView& view, Step step)
         return false;
     if (space == view.layout)
         syncViewportLists(view);
+    // The pane shows the values the step brought back.
+    if (SelectionPalette* palette = view.frame ? view.frame->propertiesPalette() : nullptr)
+        palette->refreshValues();
     return true;
+}
+
+// A step that swapped the layer table: entities follow their layers again
+// and the layer box shows the table as it is now.
+void layerTableSwapped(CMyView& view)
+{
+    reapplyLayerProperties(*view.drawing, view.layout, view.glyphTable, view.greyLevel);
+    frameServices().showCurrentLayer(*view.drawing);
 }
 
 void pushIfFilled(CMyView& view, UndoRecord record)
@@ -36,7 +48,7 @@ bool undoLastStep(CMyView& view)
             return false;
         // The step swapped now holds what the undo replaced.
         if (holdsLayerTable(ring.slot(ring.position())))
-            reapplyLayerProperties(*view.drawing, view.layout, view.glyphTable, view.greyLevel);
+            layerTableSwapped(view);
         return true;
     });
 }
@@ -48,7 +60,7 @@ bool redoNextStep(CMyView& view)
             return false;
         const int32_t done = ring.position() == 0 ? UndoRing::kSlots - 1 : ring.position() - 1;
         if (holdsLayerTable(ring.slot(done)))
-            reapplyLayerProperties(*view.drawing, view.layout, view.glyphTable, view.greyLevel);
+            layerTableSwapped(view);
         return true;
     });
 }

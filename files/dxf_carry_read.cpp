@@ -122,6 +122,13 @@ DxfCarryReader::Place DxfCarryReader::placeOf(bool toLayout)
     return {&drawing_.model, CarriedRecords::kSpaceItself, &t.lastModelId};
 }
 
+void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
+{
+    const Place place = placeOf(toLayout);
+    record.afterId = *place.lastId;
+    drawing_.carried.add(place.space, place.blockId, std::move(record));
+}
+
 void DxfCarryReader::added(std::int32_t id, bool toLayout, bool insert)
 {
     const Place place = placeOf(toLayout);

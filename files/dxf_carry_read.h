@@ -57,8 +57,11 @@ public:
     void recordStarts() { target_.attributeOwner = -1; }
     // A record of a kind the drawing builds built nothing (an INSERT of a
     // block the file lacks, a hatch whose edges do not chain ...): counted
-    // in notRead. Viewports are left out: the sheet's own one is made anew.
+    // in notRead. Viewports are left out: the sheet's own one is kept.
     void notBuilt(std::int16_t kind);
+    // Keeps a record the entity reader does not build (the sheet's own
+    // viewport) in its place, after the last entity added.
+    void keep(CarriedRecord record, bool toLayout);
 
     // On a record's group-0 pair: true when the record was taken (kept or
     // counted), with the next record's group-0 pair current; false leaves

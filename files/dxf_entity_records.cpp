@@ -453,8 +453,16 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     double centreX = 0.0;
     double centreY = 0.0;
     double height = 0.0;
-    for (;;) {
+    const auto next = [&] {
         dxfReadPair(context);
+        if (context.pairCode != 0) {
+            CarriedPair pair{static_cast<std::int16_t>(context.pairCode), {}};
+            dxfValueText(context, pair.value);
+            d.pairs.push_back(std::move(pair));
+        }
+    };
+    for (;;) {
+        next();
         const int code = context.pairCode;
         if (code == 0 || code == 1001)
             break;
@@ -477,17 +485,17 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     // in a row. Whatever follows them, the record ends at the next group 0.
     if (context.pairCode == 1001) {
         while (context.pairCode != 0 && context.pairCode != 1040)
-            dxfReadPair(context);
+            next();
         double* const targets[] = {&d.viewHeight, &d.viewCentreX, &d.viewCentreY};
         for (double* target : targets) {
             if (context.pairCode != 1040)
                 break;
-            dxfReadPair(context);
+            next();
             if (context.pairCode == 1040)
                 *target = dxfValueReal(context);
         }
         while (context.pairCode != 0)
-            dxfReadPair(context);
+            next();
     }
 
     if (haveHeight)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carried_records.h"
 #include "dimension.h"
 #include "dxf_hatch_records.h"
 #include "dxf_record_common.h"
@@ -107,6 +108,9 @@ struct DxfViewportData {
     double viewHeight = 0.0;
     double viewCentreX = 0.0;
     double viewCentreY = 0.0;
+    // Every pair of the record after its group 0, as read: a sheet's own
+    // viewport is written back from them.
+    std::vector<CarriedPair> pairs;
 };
 
 struct DxfDimensionData {

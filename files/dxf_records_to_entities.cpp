@@ -71,6 +71,7 @@ private:
     bool add(const std::shared_ptr<mmObject>& entity, const DxfEntityRecord& record);
     bool addInsert(const DxfInsertData& data, const mmObject& attributes, const DxfEntityRecord& record);
     bool addViewport(const DxfViewportData& data, const mmObject& attributes, const DxfEntityRecord& record);
+    CarriedRecord sheetViewportRecord(const DxfViewportData& data, const DxfEntityRecord& record);
     bool addDimension(const DxfDimensionData& data, const mmObject& attributes, const DxfEntityRecord& record);
 };
 
@@ -273,12 +274,13 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
     if (!target_.block && !toLayout(record))
         return false; // viewports live on a sheet, never in model space
     // The sheet's own viewport is id 1 in the active layout and the first,
-    // id 0, in another layout's block; any other id is a viewport.
-    if (data.id == 1 || (target_.block && data.id < 2)) {
-        sheetViewportSeen_ = true;
-        return false;
-    }
-    if (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0) {
+    // id 0, in another layout's block; any other id is a viewport. A
+    // layout's sheet viewport is kept in its place as the file gave it, for
+    // the save.
+    const bool sheet = data.id == 1 || (target_.layoutBlock && !sheetViewportSeen_ && data.id == 0);
+    if (sheet || (target_.block && data.id < 2)) {
+        if (sheet && !target_.block && carry_)
+            carry_->keep(sheetViewportRecord(data, record), true);
         sheetViewportSeen_ = true;
         return false;
     }
@@ -295,6 +297,17 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
     showViewWindow(layout, *viewport);
     host_.viewportAdded(layout, *viewport);
     return true;
+}
+
+CarriedRecord DxfEntityBuilder::sheetViewportRecord(const DxfViewportData& data, const DxfEntityRecord& record)
+{
+    CarriedRecord kept;
+    kept.pairs.reserve(data.pairs.size() + 1);
+    kept.pairs.push_back({0, L"VIEWPORT"});
+    kept.pairs.insert(kept.pairs.end(), data.pairs.begin(), data.pairs.end());
+    kept.layerId = resolveLayer(record.layerName);
+    kept.lineType = record.lineTypeName.empty() ? -1 : resolveLineType(record.lineTypeName);
+    return kept;
 }
 
 bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject& attributes,

@@ -209,13 +209,13 @@ void PictureGrid::measureSpeed()
     // After the release the last quarter second's speed stays in force.
     if (dragging_)
         measuredY_ = currentY_;
-    if (delta == 0) {
-        timers_->killTimer(setup_.throwTimerId);
-        return;
-    }
-    const int q = std::abs(300 / delta);
+    const int q = delta == 0 ? 0 : std::abs(300 / delta);
     if (q == 0) {
         timers_->killTimer(setup_.throwTimerId);
+        // Released and still: nothing moves until the next press starts
+        // the measuring again.
+        if (!dragging_)
+            timers_->killTimer(setup_.dragTimerId);
         return;
     }
     const int d = 70 / q;

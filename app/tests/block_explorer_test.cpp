@@ -61,6 +61,15 @@ protected:
         return block;
     }
 
+    // n blocks B0, B1, ... shown in the explorer's grid.
+    PictureGrid* gridOfBlocks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            addBlock(QStringLiteral("B%1").arg(i));
+        explorer->fillFromDrawing(&drawing);
+        return explorer->grid();
+    }
+
     void doubleClick(const QPoint& at)
     {
         QTest::mouseDClick(explorer->grid(), Qt::LeftButton, {}, at);
@@ -177,10 +186,7 @@ TEST_F(BlockExplorer, DragAndThrowStepAtTheSpeedOfTheLastQuarterSecond)
 
 TEST_F(BlockExplorer, ThrownGridStopsWithAFivePixelMargin)
 {
-    for (int i = 0; i < 30; ++i)
-        addBlock(QStringLiteral("B%1").arg(i));
-    explorer->fillFromDrawing(&drawing);
-    PictureGrid* grid = explorer->grid();
+    PictureGrid* grid = gridOfBlocks(30);
     FakeTimers timers(*grid);
     // Pull down at the top: the grid may not leave its top margin.
     QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 100));
@@ -200,4 +206,25 @@ TEST_F(BlockExplorer, ThrownGridStopsWithAFivePixelMargin)
     const QRect last = grid->placeRect(29);
     EXPECT_EQ(last.top() + last.height(), grid->height() - 5);
     EXPECT_TRUE(timers.periods.empty());
+}
+
+TEST_F(BlockExplorer, AClickWithoutADragLeavesNoTimerRunning)
+{
+    PictureGrid* grid = gridOfBlocks(30);
+    FakeTimers timers(*grid);
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 100));
+    timers.advance(250);
+    EXPECT_TRUE(timers.periods.empty());
+    const int top = grid->placeRect(0).top();
+
+    // A drag still measures while the button is held, standing still or not.
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(100, 300));
+    timers.advance(250);
+    EXPECT_EQ(timers.periods.count(501), 1u);
+    QTest::mouseMove(grid, QPoint(100, 290));
+    timers.advance(250);
+    EXPECT_EQ(timers.periods.count(502), 1u);
+    EXPECT_EQ(grid->placeRect(0).top(), top);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 290));
 }

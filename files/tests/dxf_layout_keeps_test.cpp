@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -108,4 +109,48 @@ TEST_F(DxfLayoutKeeps, ADrawingMadeHereHasOneLayoutAndTheDefaultSheet)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "layouts ['Model', 'Layout1']");
     EXPECT_NE(lines[1].find("ISO_A4_(210.00_x_297.00_MM)"), std::string::npos) << lines[1];
+}
+
+// Every layout's viewports as ezdxf reads them: the sheet's own (its first)
+// with every value the file gave, then the others by frame and view.
+const char* const kViewports = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+r = lambda v: round(v, 6)
+for name in sorted(doc.layouts.names()):
+    if name == "Model":
+        continue
+    layout = doc.layouts.get(name)
+    found = list(layout.query("VIEWPORT"))
+    print(layout.name, len(found))
+    for n, v in enumerate(found):
+        d = v.dxf
+        frame = (r(d.center.x), r(d.center.y), r(d.width), r(d.height),
+                 r(d.view_center_point.x), r(d.view_center_point.y), r(d.view_height))
+        print(" ", frame + ((d.id, d.status, d.flags) if n == 0 else ()))
+)PY";
+
+// A save writes every viewport of every layout back, the sheet's own
+// included with the file's values, in sheets active and not.
+TEST_F(DxfLayoutKeeps, EveryViewportOfEveryLayoutComesBackWithItsValues)
+{
+    std::ofstream(dir.file("viewports.py")) << kViewports;
+    const auto viewports = [&](const std::string& path) {
+        return runPythonLines("'" + dir.file("viewports.py") + "' '" + path + "'");
+    };
+    for (const char* name : {"dxf-parser/api-cw750-details.dxf", "qcad/flange.dxf", "ezdxf/viewports.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::string input = std::string(TARVEX_TESTDATA_DIR) + "/" + name;
+        if (!std::filesystem::exists(input))
+            GTEST_SKIP() << "no test data";
+        DrawingData drawing;
+        LayoutSpace& layout = drawing.addLayout();
+        ASSERT_TRUE(readDxfDrawing(input, drawing, defaultDxfHost(), &layout).opened());
+        const std::string saved = dir.file("saved.dxf");
+        std::wstring error;
+        ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error));
+        const std::vector<std::string> read = viewports(input);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(viewports(saved), read);
+    }
 }
