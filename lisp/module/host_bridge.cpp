@@ -25,6 +25,15 @@ std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};
 std::atomic<bool> evaluatingOnUiThread{false};
 
+namespace {
+
+// Set on the worker of a typed expression (or a Lisp-defined command), which
+// runs as the prefix command the program holds for it; a loaded file's
+// worker has no command.
+thread_local bool workerHasCommand = false;
+
+} // namespace
+
 void copyCut(wchar_t* to, std::size_t size, std::wstring_view from)
 {
     const std::size_t n = std::min(from.size(), size - 1);
@@ -84,6 +93,10 @@ bool canAskHost()
 bool askHost(HostRequest& request)
 {
     if (!canAskHost())
+        return false;
+    // A question of code without a command of its own would be taken as
+    // the question of whatever command runs: it is answered nil at once.
+    if (request.action == 1 && !workerHasCommand)
         return false;
     awaitingHostInput = true;
     pauseWorkerTurn();
@@ -149,6 +162,7 @@ void evaluateLine(std::wstring& text)
 
 void expressionWorker(std::wstring text)
 {
+    workerHasCommand = true;
     evaluateLine(text);
     resultRequest = HostRequest{};
     resultRequest.mode = 0;
