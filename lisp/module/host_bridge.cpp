@@ -138,7 +138,12 @@ LispCell evaluate(std::wstring_view text, LispErrorText& error)
 // error, is the result.
 void evaluateLine(std::wstring& text)
 {
-    const std::vector<std::wstring> tokens = lispTokenize(text);
+    std::vector<std::wstring> tokens = lispTokenize(text);
+    // A ";" outside a string (strings are tokens of their own) starts the
+    // line's comment.
+    tokens.erase(std::find_if(tokens.begin(), tokens.end(),
+                              [](const std::wstring& token) { return token.starts_with(L';'); }),
+                 tokens.end());
     std::span<const std::wstring> rest(tokens);
     if (rest.empty()) {
         evaluateToText(text);
@@ -146,7 +151,9 @@ void evaluateLine(std::wstring& text)
     }
     LispCell value;
     while (!rest.empty()) {
-        if (rest.front() == L")") { // a stray closing parenthesis closes nothing
+        // A stray closing parenthesis closes nothing; blanks after the last
+        // expression are no expression.
+        if (rest.front() == L")" || rest.front().empty()) {
             rest = rest.subspan(1);
             continue;
         }

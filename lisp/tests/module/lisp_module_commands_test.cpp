@@ -189,7 +189,8 @@ TEST_F(LispCommandTest, ALoadedFilesQuestionIsNeverTheTypedExpressionsQuestion)
 {
     // The file asks once the drawing gets another entity, whatever the load.
     const std::wstring path = writeFile(QStringLiteral("asks.lsp"),
-                                        "(setq before (entlast))\n(while (eq (entlast) before) (tv-wait 1))\n"
+                                        "(setq before (entlast))\n(princ \"file waits\")\n"
+                                        "(while (eq (entlast) before) (tv-wait 1))\n"
                                         "(setq filept (getpoint \"File point: \"))\n(princ \"file done\")\n");
     const std::wstring mine = L"(setq mine (getpoint \"My point: \"))";
     for (const bool entered : {true, false}) {
@@ -197,7 +198,7 @@ TEST_F(LispCommandTest, ALoadedFilesQuestionIsNeverTheTypedExpressionsQuestion)
         session.line.history.clear();
         session.type(L"appload");
         session.type(path);
-        ASSERT_TRUE(pumpUntil([this] { return historyHas(L"asks.lsp successfully loaded."); })) << history();
+        ASSERT_TRUE(pumpUntil([this] { return historyHas(L"file waits"); })) << history();
         if (entered)
             session.type(mine);
         else
