@@ -74,6 +74,14 @@ protected:
         return shown.widget->grabFramebuffer();
     }
 
+    int liveCircles() const
+    {
+        int n = 0;
+        for (const auto& entity : shown.child->drawing.model.entities)
+            n += !entity->erased && entity->typeCode == EntityTypeCircle ? 1 : 0;
+        return n;
+    }
+
     MouseOnScreen mouse() { return MouseOnScreen(shown.frame, shown.widget, shown.view); }
 
     // Closes the main window as its close button does, with the event loop
@@ -363,6 +371,23 @@ TEST_F(LispInTheProgram, ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped
                 EXPECT_EQ(added.find("Wrong command"), std::string::npos) << added;
                 EXPECT_EQ(commandWindow->model().line, L"> ");
             }
+        // Expressions as the values a command asks for, typed into the view.
+        const int circlesBefore = liveCircles();
+        for (const QString& typed : {QStringLiteral("CIRCLE"), QStringLiteral("(list 5 -6)"),
+                                     QStringLiteral("(- 4 2) ; radius")}) {
+            shown.widget->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == shown.widget; }));
+            typeCharacters(shown.frame, typed);
+            QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+        ASSERT_EQ(liveCircles(), circlesBefore + 1) << shownHistory();
+        const auto* circle = dynamic_cast<const mmCircle*>(shown.child->drawing.model.entities.back().get());
+        ASSERT_NE(circle, nullptr);
+        const std::array<double, 3> drawn{circle->vertices[0].x, circle->vertices[0].y, circle->radius};
+        EXPECT_EQ(drawn, (std::array<double, 3>{5.0, -6.0, 2.0}))
+            << (dynamicInput ? "dynamic input" : "plain") << "\n" << shownHistory();
     }
 }
 
