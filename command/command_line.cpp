@@ -330,6 +330,11 @@ void CCustomEdit2::clearInputModes()
     expressionMode = false;
 }
 
+bool CCustomEdit2::typingLine() const
+{
+    return expressionMode || !userText().empty();
+}
+
 void CCustomEdit2::echoMessage(const std::wstring& text)
 {
     if (commandEchoOn())

@@ -371,6 +371,25 @@ TEST_F(LispInTheProgram, ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped
                 EXPECT_EQ(added.find("Wrong command"), std::string::npos) << added;
                 EXPECT_EQ(commandWindow->model().line, L"> ");
             }
+        // An expression continued over lines at the "(_> " prompt.
+        for (const bool fromView : {true, false}) {
+            const std::size_t start = commandWindow->model().history.size();
+            for (const QString& typed : {QStringLiteral("(list 1 ; one"), QStringLiteral("2 \"b)\""),
+                                         QStringLiteral("3)")}) {
+                QWidget* target = fromView ? static_cast<QWidget*>(shown.widget) : commandWindow->inputLine();
+                target->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == target; }));
+                typeCharacters(shown.frame, typed);
+                QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(evaluated());
+            const std::string added = QString::fromStdWString(commandWindow->model().history.substr(start))
+                                          .remove(QLatin1Char('\r'))
+                                          .toStdString();
+            EXPECT_NE(added.find("(_> 3)\n(1 2 \"b)\" 3)"), std::string::npos)
+                << (fromView ? "view, " : "command line, ") << (dynamicInput ? "dynamic\n" : "plain\n") << added;
+        }
         // Expressions as the values a command asks for, typed into the view.
         const int circlesBefore = liveCircles();
         for (const QString& typed : {QStringLiteral("CIRCLE"), QStringLiteral("(list 5 -6)"),
