@@ -1,6 +1,7 @@
 #include "command_box_widget.h"
 
 #include "key_codes.h"
+#include "module_host.h"
 #include "my_view.h"
 #include "view_keys.h"
 
@@ -33,11 +34,15 @@ CommandBoxWidget::~CommandBoxWidget()
 void CommandBoxWidget::sync()
 {
     if (!view_ || !view_->commandBoxShown) {
-        if (isVisible() && window()->focusWidget() == this && parentWidget())
+        const bool closing = isVisible();
+        if (closing && window()->focusWidget() == this && parentWidget())
             parentWidget()->setFocus(Qt::OtherFocusReason);
         hide();
         if (list_)
             list_->hide();
+        // Lines modules sent while the word was typed wait for the box.
+        if (closing)
+            moduleHost().commandLineIdle();
         return;
     }
     const CAutoCombo& box = view_->commandBox;

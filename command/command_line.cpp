@@ -25,6 +25,37 @@ bool isControlChar(wchar_t ch)
     return ch < 0x20 || ch == 0x7f;
 }
 
+// Where a ";" outside a string starts the line's comment; the length when
+// there is none.
+std::size_t commentStart(std::wstring_view text)
+{
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'"')
+            inString = !inString;
+        else if (text[i] == L';' && !inString)
+            return i;
+    }
+    return text.size();
+}
+
+// The parentheses an expression's text leaves open: those in strings and
+// comments do not count, and a stray ")" closes nothing.
+int openParentheses(std::wstring_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const wchar_t c : text.substr(0, commentStart(text))) {
+        if (c == L'"')
+            inString = !inString;
+        else if (!inString && c == L'(')
+            ++depth;
+        else if (!inString && c == L')' && depth > 0)
+            --depth;
+    }
+    return depth;
+}
+
 } // namespace
 
 void CommandLineHost::focusInputLine() {}
@@ -299,6 +330,11 @@ void CCustomEdit2::clearInputModes()
     expressionMode = false;
 }
 
+bool CCustomEdit2::typingLine() const
+{
+    return expressionMode || !userText().empty();
+}
+
 void CCustomEdit2::echoMessage(const std::wstring& text)
 {
     if (commandEchoOn())
@@ -317,13 +353,6 @@ void CCustomEdit2::onKeyDown(int key, bool ctrlHeld)
     const bool continuation = !prompt.empty() && prompt[0] == L'(';
     switch (key) {
     case keys::Backspace:
-        if (!line.empty()) {
-            if (line.back() == L')')
-                ++parenDepth;
-            else if (line.back() == L'(')
-                --parenDepth;
-        }
-        parenDepth = std::max(parenDepth, 0);
         if (caretColumn < static_cast<int>(prompt.size()) + 1)
             passKey = false;
         else
@@ -428,8 +457,7 @@ void CCustomEdit2::recall(int index)
     caretColumn = static_cast<int>(line.size());
     if (line.size() > 2 && line[2] == L'(') {
         expressionMode = true;
-        parenDepth = static_cast<int>(std::count(line.begin(), line.end(), L'(') -
-                                      std::count(line.begin(), line.end(), L')'));
+        parenDepth = openParentheses(std::wstring_view(line).substr(2));
     }
     changed();
 }
@@ -448,8 +476,10 @@ void CCustomEdit2::enterLine()
 {
     passKey = false;
     if (expressionMode && parenDepth > 0) {
-        // The line break parts tokens as a blank does: "(list 1" then "2)" is (list 1 2).
-        expressionBuffer += typedText();
+        // The line break parts tokens as a blank does: "(list 1" then "2)" is
+        // (list 1 2). A comment ends with its line.
+        const std::wstring typed = typedText();
+        expressionBuffer.append(typed, 0, commentStart(typed));
         expressionBuffer += L' ';
         echoPrefix = L"\r\n";
         const std::wstring whole = line;
@@ -600,13 +630,6 @@ void CCustomEdit2::onChar(wchar_t ch)
         if (!expressionMode)
             expressionBuffer.clear();
         expressionMode = true;
-        if (ch == L'(')
-            parenDepth = 1;
-    } else if (parenDepth > 0 && expressionMode) {
-        if (ch == L'(')
-            ++parenDepth;
-        else if (ch == L')')
-            --parenDepth;
     }
 
     if (ch == 8) {
@@ -615,6 +638,8 @@ void CCustomEdit2::onChar(wchar_t ch)
     } else {
         line.insert(static_cast<std::size_t>(at), 1, ch);
     }
+    if (expressionMode)
+        parenDepth = openParentheses(expressionBuffer + typedText());
     if (!expressionMode)
         passKey = false;
     changed();

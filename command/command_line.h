@@ -126,6 +126,7 @@ public:
     void caretToPromptEnd() override;
     void viewClosed(const CMyView* closed) override;
     void clearInputModes() override;
+    bool typingLine() const override;
     bool moduleClick(bool pending, int commandId) override;
 
     // ---- CommandOutput ------------------------------------------------------------

@@ -639,7 +639,8 @@ bool ExtensionHost::lineFreeForThreads()
     CCustomEdit2* line = context_.commandLine();
     if (!view || !line)
         return true; // the lines then find no command line and do nothing
-    if (view->moduleInputPending || line->expressionMode)
+    // A word in the floating command box is a line being typed too.
+    if (view->moduleInputPending || line->expressionMode || view->commandBoxShown)
         return false;
     return view->commandId == 0 || threadCommand_;
 }

@@ -20,6 +20,10 @@ void ViewWindow::repaintNow() {}
 void CommandLineLink::runLine(const std::wstring&, bool) {}
 void CommandLineLink::showPrompt(const std::wstring&) {}
 void CommandLineLink::clearInputModes() {}
+bool CommandLineLink::typingLine() const
+{
+    return false;
+}
 bool CommandLineLink::moduleClick(bool, int)
 {
     return false;

@@ -79,6 +79,9 @@ public:
     virtual void viewClosed(const CMyView* view);
     // Space and expression input back to normal (before a right click's Enter).
     virtual void clearInputModes();
+    // A line is being typed on it (a word, or an expression over lines):
+    // keys typed into the view go on with it.
+    virtual bool typingLine() const;
     // A click in a point step while modules may run: the module entry waiting
     // for input (pending) gets the view's input point, otherwise the module
     // command with the id gets its next step. True when a module used the

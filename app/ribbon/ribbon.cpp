@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -127,7 +126,7 @@ void RibbonTabBar::paintEvent(QPaintEvent* event)
 
 RibbonPanelWidget::RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*& hooks, QWidget* parent)
     : QWidget(parent), caption_(fromUtf8(panel.name)), keyTips_(fromUtf8(panel.keyTips)), hooks_(hooks),
-      toolBar_(new QToolBar(this)), collapsedButton_(new QToolButton(this)), captionLabel_(new QLabel(caption_, this))
+      toolBar_(new QToolBar(this)), collapsedButton_(new QToolButton(this)), captionStrip_(new QWidget(this))
 {
     setObjectName(caption_);
     toolBar_->setIconSize(QSize(32, 32));
@@ -143,15 +142,15 @@ RibbonPanelWidget::RibbonPanelWidget(const RibbonPanel& panel, RibbonPaintHooks*
     collapsedButton_->setAutoRaise(true);
     collapsedButton_->hide();
     connect(collapsedButton_, &QToolButton::clicked, this, &RibbonPanelWidget::showDropDown);
-    captionLabel_->setAlignment(Qt::AlignCenter);
-    captionLabel_->setFixedHeight(captionLabel_->fontMetrics().height() + 4);
+    captionStrip_->setFixedHeight(fontMetrics().height() + 4);
+    captionStrip_->setMinimumWidth(captionWidth());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 2, 3, 1);
     layout->setSpacing(0);
     layout->addWidget(toolBar_, 1);
     layout->addWidget(collapsedButton_, 1);
-    layout->addWidget(captionLabel_);
+    layout->addWidget(captionStrip_);
 }
 
 RibbonPanelWidget::~RibbonPanelWidget()
@@ -189,12 +188,18 @@ void RibbonPanelWidget::measure()
 {
     // Style sheets and fonts take hold when the widgets are polished.
     ensurePolished();
-    const auto width = [this] { return std::max(toolBar_->sizeHint().width(), captionLabel_->sizeHint().width()) + 8; };
+    captionStrip_->setMinimumWidth(captionWidth());
+    const auto width = [this] { return std::max(toolBar_->sizeHint().width(), captionWidth()) + 8; };
     showLabels(false);
     compactWidth_ = width();
     showLabels(true);
     fullWidth_ = width();
     showLabels(collapsed_ || !compact_);
+}
+
+int RibbonPanelWidget::captionWidth() const
+{
+    return fontMetrics().horizontalAdvance(caption_) + 6;
 }
 
 int RibbonPanelWidget::fullWidth()
@@ -243,12 +248,12 @@ void RibbonPanelWidget::setCollapsed(bool collapsed)
     collapsed_ = collapsed;
     if (collapsed) {
         toolBar_->hide();
-        captionLabel_->hide();
+        captionStrip_->hide();
         setMinimumWidth(0);
         showLabels(true);
         collapsedButton_->show();
     } else {
-        captionLabel_->show();
+        captionStrip_->show();
         collapsedButton_->hide();
         // Back from a drop-down: the bar lives in the panel again.
         if (toolBar_->parentWidget() != this) {
@@ -317,17 +322,16 @@ void RibbonPanelWidget::paintEvent(QPaintEvent* event)
 {
     if (!hooks_) {
         QWidget::paintEvent(event);
+        if (!collapsed_) {
+            QPainter painter(this);
+            painter.drawText(captionStrip_->geometry(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+        }
         return;
     }
     QPainter painter(this);
-    const QColor text = hooks_->drawPanel(painter, rect(), collapsed_, highlighted_);
+    hooks_->drawPanel(painter, rect(), collapsed_, highlighted_);
     if (!collapsed_)
-        hooks_->drawPanelCaption(painter, captionLabel_->geometry(), caption_, highlighted_);
-    if (text.isValid()) {
-        QPalette palette = captionLabel_->palette();
-        palette.setColor(QPalette::WindowText, text);
-        captionLabel_->setPalette(palette);
-    }
+        hooks_->drawPanelCaption(painter, captionStrip_->geometry(), caption_, highlighted_);
 }
 
 void RibbonPanelWidget::enterEvent(QEnterEvent* event)

@@ -14,7 +14,6 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -71,13 +70,16 @@ private:
     void showDropDown();
     void showLabels(bool shown);
     void measure();
+    // The caption's width with a little air, so it is never cut short.
+    int captionWidth() const;
 
     QString caption_;
     QString keyTips_;
     RibbonPaintHooks*& hooks_;
     QToolBar* toolBar_;
     QToolButton* collapsedButton_;
-    QLabel* captionLabel_;
+    // Keeps the caption's room below the bar; the panel paints the caption.
+    QWidget* captionStrip_;
     QPointer<QFrame> dropDown_;
     bool collapsed_ = false;
     bool compact_ = false;

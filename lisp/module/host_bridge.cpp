@@ -25,6 +25,15 @@ std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};
 std::atomic<bool> evaluatingOnUiThread{false};
 
+namespace {
+
+// Set on the worker of a typed expression (or a Lisp-defined command), which
+// runs as the prefix command the program holds for it; a loaded file's
+// worker has no command.
+thread_local bool workerHasCommand = false;
+
+} // namespace
+
 void copyCut(wchar_t* to, std::size_t size, std::wstring_view from)
 {
     const std::size_t n = std::min(from.size(), size - 1);
@@ -85,6 +94,10 @@ bool askHost(HostRequest& request)
 {
     if (!canAskHost())
         return false;
+    // A question of code without a command of its own would be taken as
+    // the question of whatever command runs: it is answered nil at once.
+    if (request.action == 1 && !workerHasCommand)
+        return false;
     awaitingHostInput = true;
     pauseWorkerTurn();
     postHostRequest(request);
@@ -125,7 +138,12 @@ LispCell evaluate(std::wstring_view text, LispErrorText& error)
 // error, is the result.
 void evaluateLine(std::wstring& text)
 {
-    const std::vector<std::wstring> tokens = lispTokenize(text);
+    std::vector<std::wstring> tokens = lispTokenize(text);
+    // A ";" outside a string (strings are tokens of their own) starts the
+    // line's comment.
+    tokens.erase(std::find_if(tokens.begin(), tokens.end(),
+                              [](const std::wstring& token) { return token.starts_with(L';'); }),
+                 tokens.end());
     std::span<const std::wstring> rest(tokens);
     if (rest.empty()) {
         evaluateToText(text);
@@ -133,7 +151,9 @@ void evaluateLine(std::wstring& text)
     }
     LispCell value;
     while (!rest.empty()) {
-        if (rest.front() == L")") { // a stray closing parenthesis closes nothing
+        // A stray closing parenthesis closes nothing; blanks after the last
+        // expression are no expression.
+        if (rest.front() == L")" || rest.front().empty()) {
             rest = rest.subspan(1);
             continue;
         }
@@ -149,6 +169,7 @@ void evaluateLine(std::wstring& text)
 
 void expressionWorker(std::wstring text)
 {
+    workerHasCommand = true;
     evaluateLine(text);
     resultRequest = HostRequest{};
     resultRequest.mode = 0;

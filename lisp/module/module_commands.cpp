@@ -76,10 +76,11 @@ void lispFileWorker(std::wstring path)
     LispErrorText error;
     for (const std::wstring& expression : expressions)
         lispEval(lispRead(expression), &globalEnvironment, error);
-    auto end = std::make_unique<HostRequest>();
-    copyCut(end->message, TvRequestMessageSize, error.view());
-    end->action = 2;
-    postHostRequest(*end);
+    // The file has no command to end: ending one would end the command of
+    // an expression typed meanwhile.
+    if (!error.empty())
+        showOutput(error.view());
+    Regen();
 }
 
 bool readableFile(const std::wstring& path)

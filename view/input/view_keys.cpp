@@ -53,7 +53,8 @@ void CMyView::OnKeyDown(int key, wchar_t ch, bool ctrlHeld)
     if (key == keys::Backspace || key == keys::Tab || key == keys::Esc)
         keyUnhandled = false;
 
-    if (commandId == 0 && state.dynInputOn && !commandBoxShown && isCommandBoxKey(key) && !ctrlDown) {
+    const bool lineTyped = commandWindow && commandWindow->typingLine();
+    if (commandId == 0 && state.dynInputOn && !commandBoxShown && isCommandBoxKey(key) && !ctrlDown && !lineTyped) {
         commandBox.rect = {cursorPixel.x + 20, cursorPixel.y + 20, cursorPixel.x + 20 + 70, cursorPixel.y + 20 + 72};
         commandBoxShown = true;
         commandBox.dropped = true;

@@ -8,6 +8,7 @@
 #include "program_modules.h"
 #include "render_state.h"
 #include "ribbon.h"
+#include "visual_style.h"
 #include "sample_record.h"
 #include "screen_conversion.h"
 #include "tarvex_app.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QPainter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +53,47 @@ void enter(CMainFrame* frame, QWidget* viewWidget, const QString& text)
     }
     QTest::keyClick(frame->focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// The panel's caption strip, found by its fill, holds exactly what the
+// ribbon's look draws for the caption, whole: nothing else is drawn over it.
+bool captionShownOnce(RibbonPanelWidget& panel, bool highlighted)
+{
+    const QImage shown = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb fill = highlighted ? qRgb(128, 64, 0) : qRgb(55, 55, 55);
+    // The lowest row mostly of the fill is the strip's last; the strip goes
+    // up as far as both its ends are of the fill.
+    int bottom = shown.height() - 1;
+    const auto filled = [&](int x, int y) { return shown.pixel(x, y) == fill; };
+    const auto mostlyFilled = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < shown.width(); ++x)
+            n += filled(x, y);
+        return 2 * n > shown.width();
+    };
+    while (bottom >= 0 && !mostlyFilled(bottom))
+        --bottom;
+    if (bottom < 0)
+        return false;
+    int left = 0;
+    while (!filled(left, bottom))
+        ++left;
+    int right = shown.width() - 1;
+    while (!filled(right, bottom))
+        --right;
+    int top = bottom;
+    while (top > 0 && filled(left, top - 1) && filled(right, top - 1))
+        --top;
+    const QRect strip(QPoint(left, top), QPoint(right, bottom));
+    if (strip.width() < panel.fontMetrics().horizontalAdvance(panel.caption()) || strip.height() < 8)
+        return false;
+    QImage drawn(strip.width() + 1, strip.height() + 1, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    painter.setFont(panel.font());
+    CMyVisualStyle().drawPanelCaption(painter, drawn.rect(), panel.caption(), highlighted);
+    painter.end();
+    return shown.copy(strip) == drawn.copy(0, 0, strip.width(), strip.height());
 }
 
 TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
@@ -98,6 +141,8 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
         EXPECT_EQ(buttons[1]->toolTip(), QStringLiteral("Takes a point"));
         categories->setCurrentIndex(categories->count() - 1);
         ASSERT_TRUE(waitFor([&] { return buttons[1]->isVisible(); }));
+        EXPECT_TRUE(captionShownOnce(*panel, false) || captionShownOnce(*panel, true))
+            << "the Sample panel's caption strip is not the caption drawn once";
 
         auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(0));
         ASSERT_NE(child, nullptr);

@@ -1,8 +1,10 @@
 // A module's own thread, a module command that fails and the user sharing
 // the command line in the running program: every line runs whole, in turn,
 // and every message reaches the history once.
+#include "app_state.h"
 #include "command_line.h"
 #include "ctrl_s_save.h"
+#include "keyboard_typing.h"
 #include "object.h"
 #include "panes_command_window.h"
 #include "program_modules.h"
@@ -17,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,13 @@ protected:
         pressKey(shown.frame, Qt::Key_Return);
     }
 
+    template <class F>
+    F moduleFunction(const char* name)
+    {
+        void* handle = dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_NOLOAD);
+        return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+    }
+
     ScopedTempDir folder;
     QString module;
     std::unique_ptr<AppFixture> run;
@@ -85,8 +95,7 @@ protected:
 
 TEST_F(ModuleLinesOnScreen, ThreadLinesAndTheUsersLineBothRunWhole)
 {
-    void* handle = dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_NOLOAD);
-    auto done = handle ? reinterpret_cast<bool (*)()>(dlsym(handle, "FaultModuleThreadLinesDone")) : nullptr;
+    auto done = moduleFunction<bool (*)()>("FaultModuleThreadLinesDone");
     ASSERT_NE(done, nullptr);
 
     enter("threadcircles");
@@ -147,6 +156,58 @@ TEST_F(ModuleLinesOnScreen, ThreadMessagesShowAndFailedCommandsEnd)
     EXPECT_EQ(run->messages.size(), boxes) << run->messages.join('\n').toStdString();
     EXPECT_EQ(history().find(L"Wrong command", start), std::wstring::npos) << shownHistory();
     EXPECT_EQ(shown.view->commandId, 0);
+}
+
+// With dynamic input on, letters typed while the view has the keyboard
+// open the floating command box; the thread's lines coming in meanwhile
+// wait for the word, which runs as typed.
+TEST_F(ModuleLinesOnScreen, WordsTypedIntoTheViewWhileThreadLinesRunReachTheCommandLine)
+{
+    auto stop = moduleFunction<void (*)()>("FaultModuleStopThreadLines");
+    auto sent = moduleFunction<int (*)()>("FaultModuleThreadLinesSent");
+    auto done = moduleFunction<bool (*)()>("FaultModuleThreadLinesDone");
+    ASSERT_TRUE(stop && sent && done);
+    const std::size_t start = history().size();
+    enter("threadcirclesuntilstopped");
+    ASSERT_TRUE(waitFor([&] { return sent() > 0; })) << shownHistory();
+    if (!appState().dynInputOn)
+        pressKey(shown.frame, Qt::Key_F12);
+    ASSERT_TRUE(appState().dynInputOn);
+
+    struct Row {
+        const char* word;
+        std::vector<QString> then; // lines typed after it, "" is Enter alone
+        int lines;                 // LINE entities afterwards
+        int points;                // POINT entities afterwards
+    };
+    const Row rows[] = {
+        {"LINE", {"0,0", "10,0", ""}, 1, 0},
+        {"line", {"0,5", "10,5", ""}, 2, 0},
+        {"PoInT", {"7,7"}, 2, 1},
+    };
+    for (const Row& row : rows) {
+        shown.widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == shown.widget; }));
+        for (const char* c = row.word; *c; ++c) {
+            const int before = sent();
+            typeCharacter(shown.frame, QLatin1Char(*c));
+            // Lines may come between every two letters.
+            waitFor([&] { return sent() > before + 2; }, 200);
+        }
+        QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        for (const QString& typed : row.then)
+            enterTyped(shown.frame, shown.widget, typed);
+        ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << row.word << "\n" << shownHistory();
+        EXPECT_EQ(liveEntities(*shown.child, EntityTypeLine), row.lines) << row.word << "\n" << shownHistory();
+        EXPECT_EQ(liveEntities(*shown.child, EntityTypePoint), row.points) << row.word << "\n" << shownHistory();
+    }
+    EXPECT_FALSE(done()) << "the thread's lines had ended before the words were typed";
+    stop();
+    ASSERT_TRUE(waitFor([&] { return done(); }, 60000)) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; }));
+    EXPECT_EQ(liveEntities(*shown.child, EntityTypeCircle), sent());
+    EXPECT_EQ(history().find(L"Wrong command", start), std::wstring::npos) << shownHistory();
 }
 
 } // namespace

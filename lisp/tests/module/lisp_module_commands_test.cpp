@@ -6,6 +6,7 @@
 #include "lisp_desktop.h"
 #include "my_view.h"
 #include "object.h"
+#include "view_keys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,6 +179,44 @@ TEST_F(LispCommandTest, ATypedExpressionWaitsForALoadedLoop)
     session.type(path);
     session.type(L"(+ i 1)");
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"201"); })) << history();
+}
+
+// A loaded file's question has no command of its own: it is answered nil
+// at once, never taken as the question of an expression the user typed
+// meanwhile (entered and waiting for the file, or still being typed), which
+// then asks its own question.
+TEST_F(LispCommandTest, ALoadedFilesQuestionIsNeverTheTypedExpressionsQuestion)
+{
+    // The file asks once the drawing gets another entity, whatever the load.
+    const std::wstring path = writeFile(QStringLiteral("asks.lsp"),
+                                        "(setq before (entlast))\n(princ \"file waits\")\n"
+                                        "(while (eq (entlast) before) (tv-wait 1))\n"
+                                        "(setq filept (getpoint \"File point: \"))\n(princ \"file done\")\n");
+    const std::wstring mine = L"(setq mine (getpoint \"My point: \"))";
+    for (const bool entered : {true, false}) {
+        SCOPED_TRACE(entered ? "entered" : "being typed");
+        session.line.history.clear();
+        session.type(L"appload");
+        session.type(path);
+        ASSERT_TRUE(pumpUntil([this] { return historyHas(L"file waits"); })) << history();
+        if (entered)
+            session.type(mine);
+        else
+            session.typeChars(mine);
+        session.addLine(0, 0, 1, 0);
+        ASSERT_TRUE(pumpUntil([this] { return historyHas(L"file done"); })) << history();
+        if (!entered) {
+            EXPECT_EQ(session.line.line, L"> " + mine);
+            session.key(keys::Enter);
+        }
+        ASSERT_TRUE(pumpUntil([this] { return session.line.prompt == L"My point: "; })) << history();
+        EXPECT_FALSE(historyHas(L"File point: ")) << history();
+        session.type(L"3,4");
+        waitIdle();
+        typeAndSettle(L"(princ (if (and (null filept) (equal mine '(3.0 4.0 0.0))) \"answered\" \"mixed up\"))");
+        ASSERT_TRUE(pumpUntil([this] { return historyHas(L"answered") || historyHas(L"mixed up"); })) << history();
+        EXPECT_TRUE(historyHas(L"answered")) << history();
+    }
 }
 
 TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)

@@ -113,6 +113,12 @@ TEST_F(LispModuleTest, TypedExpressionsShowTheirValueOrError)
         {L"(setvar \"CMDECHO\" 0)", L"T"},
         {L"(setvar \"CMDECHO\" '(1))", L"nil"},
         {L"(getvar \"NOSUCHVARIABLE\")", L"nil"},
+        // A ";" outside a string starts a comment; blanks after the
+        // expression are no expression of their own.
+        {L"(+ 1 2) ; the sum (of two)", L"(+ 1 2) ; the sum (of two)\n3"},
+        {L"(+ 1 2)   ", L"(+ 1 2)   \n3"},
+        {L"(strcat \"a;b\" \"(\")", L"(strcat \"a;b\" \"(\")\n\"a;b(\""},
+        {L"(- 5 -2) (+ 1 -4)", L"(- 5 -2) (+ 1 -4)\n-3"},
     };
     for (const auto& row : rows) {
         typeAndWait(row.typed);

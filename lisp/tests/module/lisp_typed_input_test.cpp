@@ -71,6 +71,9 @@ TEST_F(LispTypedInputTest, LongLinesAreEvaluatedWhole)
         {{L"(strlen \"" + std::wstring(700, L'x') + L"\")"}, L"700"},
         // A line break parts two numbers.
         {{L"(list 1", L"2)"}, L"(1 2)"},
+        // A comment ends with its line; a parenthesis in it or in a string
+        // neither opens nor closes.
+        {{L"(list 1 ; one (", L"\")\" ; the string", L"3) ; done)"}, L"(1 \")\" 3)"},
     };
     for (const auto& row : rows) {
         for (const std::wstring& line : row.lines)

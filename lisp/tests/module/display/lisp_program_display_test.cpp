@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "ARefusedValueLeavesLineAskingAndDrawsNothing",
                                            "SeveralExpressionsOnOneLineAreEvaluatedInTurn",
                                            "AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre",
-                                           "CommandDrawsAThousandCirclesQuickly"),
+                                           "CommandDrawsAThousandCirclesQuickly",
+                                           "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -3,11 +3,13 @@
 // display test lays this program out like an installed one (the module in
 // ExtensionModules, a menu file in support) and runs one test of it per
 // process, so the menu file is read at start and the exit can be watched.
+#include "keyboard_typing.h"
 #include "light_pixels.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 
+#include "app_state.h"
 #include "circle.h"
 #include "document.h"
 #include "object.h"
@@ -70,6 +72,14 @@ protected:
         shown.view->requestRegen();
         waitFor([&] { return !shown.view->sceneDirty; });
         return shown.widget->grabFramebuffer();
+    }
+
+    int liveCircles() const
+    {
+        int n = 0;
+        for (const auto& entity : shown.child->drawing.model.entities)
+            n += !entity->erased && entity->typeCode == EntityTypeCircle ? 1 : 0;
+        return n;
     }
 
     MouseOnScreen mouse() { return MouseOnScreen(shown.frame, shown.widget, shown.view); }
@@ -315,6 +325,89 @@ TEST_F(LispInTheProgram, AResultArrivingDuringCircleKeepsItsPromptAndTheNextPoin
             circles.push_back({circle->vertices[0].x, circle->vertices[0].y, circle->radius});
     }
     EXPECT_EQ(circles, (std::vector<std::array<double, 3>>{{5.0, 6.0, 5.0}})) << shownHistory();
+}
+
+// Every printable character in an expression typed at "> ", from the view
+// and from the Command Window, with dynamic input on and off: the line is
+// evaluated as typed.
+TEST_F(LispInTheProgram, ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped)
+{
+    QString printable; // all but the string's own quote and escape
+    for (char c = ' '; c <= '~'; ++c)
+        if (c != '"' && c != '\\')
+            printable += QLatin1Char(c);
+    struct Row {
+        QString typed;
+        std::string printed; // what follows the echoed line
+    };
+    const std::vector<Row> rows = {
+        {QStringLiteral("(princ \"") + printable + QStringLiteral("\")"), printable.toStdString()},
+        {QStringLiteral("(+ 1 2) ; a comment (with parentheses"), "3"},
+        {QStringLiteral("(strcat \"a;b\" \"(\")"), "\"a;b(\""},
+    };
+    for (const bool dynamicInput : {false, true}) {
+        if (appState().dynInputOn != dynamicInput)
+            typeInCommandWindow(QString()); // the keyboard in the input line first
+        if (appState().dynInputOn != dynamicInput)
+            pressKey(shown.frame, Qt::Key_F12);
+        ASSERT_EQ(appState().dynInputOn, dynamicInput);
+        for (const bool fromView : {true, false})
+            for (const Row& row : rows) {
+                SCOPED_TRACE((fromView ? "view, " : "command line, ") + std::string(dynamicInput ? "dynamic" : "plain") +
+                             ": " + row.typed.toStdString());
+                QWidget* target = fromView ? static_cast<QWidget*>(shown.widget) : commandWindow->inputLine();
+                shown.frame->activateWindow();
+                target->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == target; }));
+                const std::size_t start = commandWindow->model().history.size();
+                typeCharacters(shown.frame, row.typed);
+                QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(evaluated());
+                const std::string added = QString::fromStdWString(commandWindow->model().history.substr(start))
+                                              .remove(QLatin1Char('\r'))
+                                              .toStdString();
+                EXPECT_NE(added.find("> " + row.typed.toStdString() + "\n" + row.printed), std::string::npos) << added;
+                EXPECT_EQ(added.find("Wrong command"), std::string::npos) << added;
+                EXPECT_EQ(commandWindow->model().line, L"> ");
+            }
+        // An expression continued over lines at the "(_> " prompt.
+        for (const bool fromView : {true, false}) {
+            const std::size_t start = commandWindow->model().history.size();
+            for (const QString& typed : {QStringLiteral("(list 1 ; one"), QStringLiteral("2 \"b)\""),
+                                         QStringLiteral("3)")}) {
+                QWidget* target = fromView ? static_cast<QWidget*>(shown.widget) : commandWindow->inputLine();
+                target->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == target; }));
+                typeCharacters(shown.frame, typed);
+                QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(evaluated());
+            const std::string added = QString::fromStdWString(commandWindow->model().history.substr(start))
+                                          .remove(QLatin1Char('\r'))
+                                          .toStdString();
+            EXPECT_NE(added.find("(_> 3)\n(1 2 \"b)\" 3)"), std::string::npos)
+                << (fromView ? "view, " : "command line, ") << (dynamicInput ? "dynamic\n" : "plain\n") << added;
+        }
+        // Expressions as the values a command asks for, typed into the view.
+        const int circlesBefore = liveCircles();
+        for (const QString& typed : {QStringLiteral("CIRCLE"), QStringLiteral("(list 5 -6)"),
+                                     QStringLiteral("(- 4 2) ; radius")}) {
+            shown.widget->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == shown.widget; }));
+            typeCharacters(shown.frame, typed);
+            QTest::keyClick(shown.frame->focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+        ASSERT_EQ(liveCircles(), circlesBefore + 1) << shownHistory();
+        const auto* circle = dynamic_cast<const mmCircle*>(shown.child->drawing.model.entities.back().get());
+        ASSERT_NE(circle, nullptr);
+        const std::array<double, 3> drawn{circle->vertices[0].x, circle->vertices[0].y, circle->radius};
+        EXPECT_EQ(drawn, (std::array<double, 3>{5.0, -6.0, 2.0}))
+            << (dynamicInput ? "dynamic input" : "plain") << "\n" << shownHistory();
+    }
 }
 
 TEST_F(LispInTheProgram, CommandDrawsAThousandCirclesQuickly)
