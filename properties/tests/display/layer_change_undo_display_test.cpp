@@ -151,8 +151,7 @@ TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
         else
             ASSERT_NO_FATAL_FAILURE(pressOnFocus(step.keys));
         EXPECT_TRUE(waitFor([&] { return boxText() == step.name; })) << boxText();
-        const std::wstring name(step.name, step.name + std::char_traits<char>::length(step.name));
-        EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, name); }));
+        EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, QString::fromLatin1(step.name).toStdWString()); }));
     }
 
     // Layer 0 picked in the ribbon's box: the keys still reach the steps,
@@ -169,8 +168,7 @@ TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
         SCOPED_TRACE(QKeySequence(step.keys).toString().toStdString());
         ASSERT_NO_FATAL_FAILURE(pressOnFocus(step.keys));
         EXPECT_TRUE(waitFor([&] { return boxOffers(QString::fromLatin1(step.name)); }));
-        const std::wstring name(step.name, step.name + std::char_traits<char>::length(step.name));
-        EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, name); }));
+        EXPECT_TRUE(waitFor([&] { return paneOffers(*pane, QString::fromLatin1(step.name).toStdWString()); }));
         EXPECT_EQ(boxText(), "0");
     }
 }
