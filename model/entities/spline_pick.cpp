@@ -53,7 +53,9 @@ bool mmSpline::crossesRect(const DrawingRect& rect, const ViewContext& view, boo
 bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
                          const ViewContext& view, bool clip)
 {
-    if (clip && clippedOut(view.viewRect, view))
+    // A selected curve's control-point grips lie outside its curve's extent.
+    const bool gripsOffCurve = wantGrips && !hasFitPoints;
+    if (clip && !gripsOffCurve && clippedOut(view.viewRect, view))
         return false;
     double wx = 0.0;
     double wy = 0.0;
