@@ -4,14 +4,10 @@
 // first frame, a redraw of the whole text (zoom to extents) and of a zoomed-in
 // part of it, a pan there, and a hover over it.
 
-#include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
-#include "framebuffer_host.h"
-#include "headless_gl.h"
+#include "headless_bench_view.h"
 #include "mtext.h"
-#include "my_view.h"
-#include "render_state.h"
 #include "view_host.h"
 
 #include <GL/gl.h>
@@ -52,20 +48,13 @@ std::string longTextDxf()
            "  0\nENDSEC\n  0\nEOF\n";
 }
 
-struct TextSetup {
-    HeadlessGLContext gl{Width, Height};
-    FramebufferHost host;
-    DrawingData drawing;
-    CMyView view;
+struct TextSetup : HeadlessBenchView {
     mmMText* text = nullptr;
-    std::string error;
 
-    TextSetup()
+    TextSetup() : HeadlessBenchView(Width, Height)
     {
-        if (!gl.valid()) {
-            error = "no headless GL";
+        if (!error.empty())
             return;
-        }
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvex_mtext_bench.dxf";
         std::ofstream(file) << longTextDxf();
         LayoutSpace& layout = drawing.addLayout();
@@ -78,19 +67,7 @@ struct TextSetup {
             error = "the text could not be read";
             return;
         }
-        gl.bindFramebuffer();
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        host.framebuffer = static_cast<unsigned int>(bound);
-        renderState().viewsActivated = true;
-        renderState().backgroundGrey = 0.0f;
-        view.host = &host;
-        view.drawing = &drawing;
-        view.glReady = true;
-        view.buildGlyphTable();
-        view.makeWorkspaceGLObjects();
-        view.setBackgroundLevel(0.0f);
-        view.OnSize(Width, Height);
+        attach(Width, Height);
         view.updateModelMatrix();
         // Compiled for this view's background, as an opened drawing is.
         text->regenerate(view.glyphTable, 0.0f);
@@ -119,14 +96,7 @@ TextSetup& setup()
     return shared;
 }
 
-bool ready(benchmark::State& state)
-{
-    if (!setup().error.empty()) {
-        state.SkipWithError(setup().error.c_str());
-        return false;
-    }
-    return true;
-}
+bool ready(benchmark::State& state) { return benchViewReady(state, setup()); }
 
 // What an edit of the text costs: the layout of every line.
 void BM_MTextLayout(benchmark::State& state)

@@ -7,15 +7,11 @@
 // costs by itself. Memory counters: the process's current and peak resident
 // set (VmRSS, VmHWM) after each step.
 
-#include "drawing_data.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
-#include "framebuffer_host.h"
-#include "headless_gl.h"
-#include "process_memory.h"
+#include "headless_bench_view.h"
 #include "linetype_table.h"
-#include "my_view.h"
-#include "render_state.h"
+#include "process_memory.h"
 #include "view_host.h"
 
 #include <GL/gl.h>
@@ -48,21 +44,14 @@ void reportMemory(benchmark::State& state)
 }
 
 // One model view over the drawing, read once for every benchmark.
-struct FrameSetup {
-    HeadlessGLContext gl{Width, Height};
-    FramebufferHost host;
-    DrawingData drawing;
-    CMyView view;
-    std::string error;
+struct FrameSetup : HeadlessBenchView {
     double readSeconds = 0.0;
     bool firstFrameDrawn = false;
 
-    FrameSetup()
+    FrameSetup() : HeadlessBenchView(Width, Height)
     {
-        if (!gl.valid()) {
-            error = "no headless GL";
+        if (!error.empty())
             return;
-        }
         if (const char* path = std::getenv("TARVEX_BENCH_DXF")) {
             const auto start = std::chrono::steady_clock::now();
             LayoutSpace& layout = drawing.addLayout();
@@ -72,20 +61,8 @@ struct FrameSetup {
             }
             readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        gl.bindFramebuffer();
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        host.framebuffer = static_cast<unsigned int>(bound);
-        renderState().viewsActivated = true;
-        renderState().backgroundGrey = 0.0f;
-        view.host = &host;
-        view.drawing = &drawing;
-        view.glReady = true;
-        view.buildGlyphTable();
-        view.makeWorkspaceGLObjects();
         view.textureCaching = true;
-        view.setBackgroundLevel(0.0f);
-        view.OnSize(Width, Height);
+        attach(Width, Height);
     }
 
     // What the document does after reading, up to the first picture.
@@ -109,14 +86,7 @@ FrameSetup& setup()
     return shared;
 }
 
-bool ready(benchmark::State& state)
-{
-    if (!setup().error.empty()) {
-        state.SkipWithError(setup().error.c_str());
-        return false;
-    }
-    return true;
-}
+bool ready(benchmark::State& state) { return benchViewReady(state, setup()); }
 
 // Once per process: the first frame is only first once.
 void BM_FirstFrame(benchmark::State& state)
