@@ -1,6 +1,7 @@
 // The layer dialog in the running program, opened by the typed LAYER command
 // and worked with the mouse: the linetype picker, whole texts, New layer.
 #include "../app_fixture.h"
+#include "modal_dialog_watch.h"
 #include "running_program.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 
@@ -76,15 +76,7 @@ protected:
     // command comes back.
     void withLayerDialog(const std::function<void(CLayersDlg&)>& steps)
     {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CLayersDlg*>(QApplication::activeModalWidget());
-            if (!dialog || QApplication::activeWindow() != dialog)
-                return;
-            poll.stop();
-            seen = true;
+        ModalDialogWatch<CLayersDlg> watch([&](CLayersDlg* dialog) {
             steps(*dialog);
             if (::testing::Test::HasFatalFailure()) {
                 dialog->reject();
@@ -93,9 +85,8 @@ protected:
             QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
         });
-        poll.start();
         enterLine(frame, shown.widget, QStringLiteral("LAYER"));
-        ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(waitFor([&] { return watch.seen() && !QApplication::activeModalWidget(); }));
     }
 
     const Layer* layerNamed(const std::wstring& name) const

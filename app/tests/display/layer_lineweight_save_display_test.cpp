@@ -4,6 +4,7 @@
 // layer as it was read, and Ctrl+Z takes the change back.
 #include "../app_fixture.h"
 #include "../layer_dialog_cells.h"
+#include "modal_dialog_watch.h"
 #include "running_program.h"
 #include "child_frame.h"
 #include "document.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,15 +64,7 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
     FirstView shown;
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
 
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CLayersDlg*>(QApplication::activeModalWidget());
-        if (!dialog || QApplication::activeWindow() != dialog)
-            return;
-        poll.stop();
-        seen = true;
+    ModalDialogWatch<CLayersDlg> watch([&](CLayersDlg* dialog) {
         const int walls = rowOf(*dialog, L"Walls");
         const int doors = rowOf(*dialog, L"Doors");
         if (walls < 0 || doors < 0) {
@@ -87,9 +79,8 @@ TEST(LayerLineweightOnScreen, ATypedWidthSetsItsLayerAndTheOthersSaveAsRead)
         QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
     });
-    poll.start();
     enterLine(frame, shown.widget, QStringLiteral("LAYER"));
-    ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(waitFor([&] { return watch.seen() && !QApplication::activeModalWidget(); }));
 
     frame->raise();
     frame->activateWindow();

@@ -42,17 +42,9 @@ TEST(PolyfaceOnScreen, MovedByTypedMoveAndSavedAsTheSamePolyface)
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string path = run.files.file("polyface.dxf");
-    std::ofstream(path) << polyfaceDrawing();
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     ShownDrawing shown;
-    shown.frame = run.app->mainFrame();
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(shown.frame, first));
-    shown.child = first.child;
-    shown.view = first.view;
-    shown.widget = qobject_cast<DrawingViewWidget*>(first.widget);
-    ASSERT_NE(shown.widget, nullptr);
+    ASSERT_TRUE(shown.open(run, "polyface.dxf", polyfaceDrawing()));
+    const std::string path = run.files.file("polyface.dxf");
     shown.zoomTo(-5.0, -5.0, 35.0, 25.0);
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     const qreal ratio = shown.widget->devicePixelRatioF();

@@ -23,11 +23,12 @@ struct ShownDrawing {
     CMyView* view = nullptr;
     DrawingViewWidget* widget = nullptr;
 
-    // Opens a new empty drawing file; false when its view never came up.
-    bool open(AppFixture& run, const std::string& name)
+    // Opens a new drawing file written from dxf (empty unless given); false
+    // when its view never came up.
+    bool open(AppFixture& run, const std::string& name, const std::string& dxf = EmptyDxf)
     {
         const std::string path = run.files.file(name);
-        std::ofstream(path) << EmptyDxf;
+        std::ofstream(path) << dxf;
         if (!run.start({QString::fromStdString(path)}))
             return false;
         frame = run.app->mainFrame();

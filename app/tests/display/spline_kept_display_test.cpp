@@ -50,17 +50,9 @@ TEST(SplineOnScreen, ControlPointSplineKeepsItsCurveThroughRegenZoomMoveGripAndS
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string path = run.files.file("humps.dxf");
-    std::ofstream(path) << twoHumps();
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     ShownDrawing shown;
-    shown.frame = run.app->mainFrame();
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(shown.frame, first));
-    shown.child = first.child;
-    shown.view = first.view;
-    shown.widget = qobject_cast<DrawingViewWidget*>(first.widget);
-    ASSERT_NE(shown.widget, nullptr);
+    ASSERT_TRUE(shown.open(run, "humps.dxf", twoHumps()));
+    const std::string path = run.files.file("humps.dxf");
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     const qreal ratio = shown.widget->devicePixelRatioF();
 

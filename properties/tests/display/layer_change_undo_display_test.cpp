@@ -1,6 +1,7 @@
 // A layer renamed through the ribbon's "Layer Properties", then UNDO and
 // REDO: the ribbon's layer box and the "Properties" pane's layer list show
 // the layer's name as each step left it.
+#include "modal_dialog_watch.h"
 #include "mouse_on_screen.h"
 #include "shown_drawing.h"
 #include "running_program.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -99,15 +99,7 @@ TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
     ASSERT_TRUE(waitFor([&] { return paneLayer(*pane) == L"WALLS"; }));
 
     // "Layer Properties" on the ribbon: WALLS renamed OUTER, then OK.
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CLayersDlg*>(QApplication::activeModalWidget());
-        if (!dialog || QApplication::activeWindow() != dialog)
-            return;
-        poll.stop();
-        seen = true;
+    ModalDialogWatch<CLayersDlg> watch([&](CLayersDlg* dialog) {
         CExtListCtrl* list = dialog->list();
         const QRect cell = list->visualRect(list->model()->index(1, CExtListCtrl::ColName));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -123,11 +115,10 @@ TEST(LayerChangeUndoOnScreen, TheLayerBoxAndThePaneFollowUndoAndRedo)
         QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
     });
-    poll.start();
     auto* button = qobject_cast<QToolButton*>(frame->ribbonBar->button(QStringLiteral("Home"), 32780));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    ASSERT_TRUE(waitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(waitFor([&] { return watch.seen() && !QApplication::activeModalWidget(); }));
     ASSERT_EQ(boxText(), "OUTER");
     ASSERT_EQ(paneLayer(*pane), L"OUTER");
 
