@@ -20,6 +20,23 @@ std::wstring keptStyleName(const std::wstring& name)
     return isStandardTextStyle(name) ? std::wstring() : name;
 }
 
+// The record's width factor, else its style's.
+double textWidthFactor(const DxfTextData& data, const DxfBuildSettings& settings, bool& fromStyle)
+{
+    fromStyle = false;
+    if (data.hasWidthFactor || !settings.textStyles)
+        return data.widthFactor;
+    const std::wstring_view name =
+        data.styleName.empty() ? std::wstring_view(L"Standard") : std::wstring_view(data.styleName);
+    const TextStyle* style = settings.textStyles->find(name);
+    // A style that does not stretch leaves the record as files without the
+    // group have always been read and written.
+    if (!style || style->widthFactor == data.widthFactor)
+        return data.widthFactor;
+    fromStyle = true;
+    return style->widthFactor;
+}
+
 } // namespace
 
 std::wstring cleanMTextCodes(std::wstring text)
@@ -91,7 +108,10 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     auto text = std::make_shared<mmText>();
     text->copyFrom(attributes);
     text->styleName = keptStyleName(data.styleName);
-    text->widthFactor = data.widthFactor;
+    bool widthFromStyle = false;
+    text->widthFactor = textWidthFactor(data, settings, widthFromStyle);
+    if (widthFromStyle)
+        text->widthFromStyle = text->widthFactor;
     text->obliqueAngle = data.obliqueAngle;
     // An aligned text is placed by its alignment point: the first point,
     // by which the text is drawn, lies back from it by the laid-out box.
@@ -104,7 +124,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
         double dx = 0.0;
         double dy = 0.0;
         mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy,
-                                data.widthFactor, data.obliqueAngle);
+                                text->widthFactor, data.obliqueAngle);
         const double angle = data.rotation * 3.14159265358979323846 / 180.0;
         // Without an alignment point the first point stands for it.
         const double ax = data.hasAlignPoint ? data.alignX : data.x;
@@ -118,10 +138,10 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     }
     text->setPosition(x, y, data.z);
     text->height = data.height;
-    text->setText(data.text, settings.glyphs, settings.greyLevel);
-    text->setRotation(data.rotation, settings.glyphs, settings.greyLevel);
+    text->rotation = data.rotation;
     // The file's points are kept as it has them, for the save: the first as
-    // its own program worked it out, the second as read.
+    // its own program worked it out, the second as read. An aligned or
+    // fitted text is laid out between them, so they go in before the layout.
     TextFilePoints& kept = text->filePoints;
     if (byAlignmentPoint)
         text->textAxesOf(mmPoint(data.x, data.y, data.z), kept.firstAlong, kept.firstAcross);
@@ -129,6 +149,7 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
         text->textAxesOf(mmPoint(data.alignX, data.alignY, data.z), kept.secondAlong, kept.secondAcross);
         kept.hasSecond = true;
     }
+    text->setText(data.text, settings.glyphs, settings.greyLevel);
     text->updateGrips();
     text->updateExtent();
     return text;

@@ -267,12 +267,16 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     d.text.clear();
     d.obliqueAngle = d.referenceWidth = 0.0;
     d.widthFactor = 1.0;
+    d.hasWidthFactor = false;
     d.styleName.clear();
     readPairs(context, record, DxfKindText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 30: d.z = dxfValueReal(context); break;
         case 7: dxfValueText(context, d.styleName); break;
-        case 41: d.widthFactor = dxfValueReal(context); break;
+        case 41:
+            d.widthFactor = dxfValueReal(context);
+            d.hasWidthFactor = true;
+            break;
         case 51: d.obliqueAngle = dxfValueReal(context); break;
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;

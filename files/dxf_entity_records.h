@@ -68,6 +68,7 @@ struct DxfTextData {
     std::wstring text;        // MTEXT: the groups 3 in order, then group 1
     std::wstring styleName;   // 7; empty when absent
     double widthFactor = 1.0;  // 41 (TEXT)
+    bool hasWidthFactor = false; // 41 (TEXT) given: else its style's applies
     double obliqueAngle = 0.0; // 51 (TEXT), degrees
     double referenceWidth = 0.0; // 41 (MTEXT): lines wrap to it; 0 none
     double definedHeight = std::numeric_limits<double>::quiet_NaN(); // 46 (MTEXT); NaN when left out

@@ -77,7 +77,9 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     pairs.real(40, text.height);
     pairs.text(1, std::wstring_view(text.text));
     pairs.real(50, text.rotation);
-    pairs.real(41, text.widthFactor);
+    // A width taken from the style is left to the style, as the file had it.
+    if (!(text.widthFactor == text.widthFromStyle))
+        pairs.real(41, text.widthFactor);
     pairs.real(51, text.obliqueAngle);
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
     if (horizontal != 0)

@@ -35,7 +35,9 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
 {
     DxfTextData data;
     data.styleName = styleName;
+    // The record always holds its own width factor.
     data.widthFactor = text.widthFactor;
+    data.hasWidthFactor = true;
     data.obliqueAngle = degrees(text.obliqueAngle);
     data.x = text.insertion.x;
     data.y = text.insertion.y;

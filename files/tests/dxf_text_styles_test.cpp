@@ -111,7 +111,8 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
     const Row rows[] = {
         {"0\nTEXT\n10\n1\n20\n2\n30\n2.5\n40\n1\n1\nA\n7\nNotes\n41\n0.75\n51\n15\n", "Notes", "0.750000",
          "15.000000", "2.500000", 0.75},
-        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "1.000000", "0.000000", "0.000000", 1.0},
+        // No width factor of its own: its style's is drawn and left to the style.
+        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "", "0.000000", "0.000000", 0.8},
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nMissing\n41\n2\n", "Standard", "2.000000", "0.000000", "0.000000",
          2.0},
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n", "Standard", "1.000000", "0.000000", "0.000000", 1.0},

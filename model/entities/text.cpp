@@ -1,6 +1,8 @@
 #include "text.h"
 
+#include "distance.h"
 #include "entity_factory.h"
+#include "text_span.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +34,37 @@ mmText::~mmText() = default;
 
 TextLayout mmText::layout(const GlyphTable& table) const
 {
+    if (spanLaidOut_)
+        return spanLayout_;
     TextLayout l = baseLayout(table);
     l.codes = mtextCodes ? TextCodes::MText : TextCodes::Percent;
     return l;
 }
 
+mmPoint mmText::spanVector() const
+{
+    const mmPoint origin = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    const mmPoint end = pointInTextAxes(filePoints.secondAlong, filePoints.secondAcross);
+    return mmPoint(end.x - origin.x, end.y - origin.y, 0.0);
+}
+
+void mmText::keepSpan(double dx, double dy)
+{
+    const mmPoint origin = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    textAxesOf(mmPoint(origin.x + dx, origin.y + dy, origin.z), filePoints.secondAlong, filePoints.secondAcross);
+}
+
 void mmText::compile(const GlyphTable* glyphs, float greyLevel)
 {
     const GlyphTable& table = layoutTable(glyphs);
+    spanLaidOut_ = false;
+    if (fillsSpan()) {
+        const TextLayout natural = layout(table);
+        const mmPoint span = spanVector();
+        const wchar_t first = firstShownCharacter(text, natural.codes);
+        spanLayout_ = layoutAlongSpan(table, text, natural, first, height, span.x, span.y, horizontalAlignment == 5);
+        spanLaidOut_ = true;
+    }
     // The box is measured with the first-glyph offset added back and then
     // taken off again in x, so an empty string leaves the sentinels less it.
     LaidOutText laid = layOutText(table, text, layout(table), firstGlyphOffsetX, firstGlyphOffsetY);
@@ -62,7 +87,10 @@ void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, floa
 
 void mmText::setHeight(double newHeight, const GlyphTable* glyphs, float greyLevel)
 {
+    const mmPoint span = spanVector();
     height = newHeight;
+    if (fillsSpan())
+        keepSpan(span.x, span.y);
     setText(text, glyphs, greyLevel);
 }
 
@@ -86,6 +114,7 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
     target.horizontalAlignment = source.horizontalAlignment;
     target.verticalAlignment = source.verticalAlignment;
     target.filePoints = source.filePoints;
+    target.widthFromStyle = source.widthFromStyle;
     target.mtextCodes = source.mtextCodes;
     target.compile(glyphs, greyLevel);
     target.updateExtent();
@@ -160,11 +189,59 @@ void mmText::rotate(const mmPoint& base, double angle, const ViewContext& view)
 
 void mmText::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
+    const mmPoint span = spanVector();
     scaleVertices(base, sx, sy, view);
     scaleFrame(sx, sy);
+    if (fillsSpan())
+        keepSpan(span.x * sx, span.y * sy);
     setText(text, view.glyphs, view.greyLevel);
     updateGrips();
     updateExtent();
+}
+
+void mmText::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    if (!fillsSpan() || vertices.count == 0) {
+        mmTextBase::mirror(p1, p2, view);
+        return;
+    }
+    // With the baseline along the span the base's box mirror leaves the
+    // span on the baseline, whichever way the text then reads.
+    const mmPoint span = spanVector();
+    const double length = std::hypot(span.x, span.y);
+    if (length > 0.0) {
+        rotation = std::atan2(span.y, span.x) * 180.0 / 3.14159265358979323846;
+        filePoints.secondAlong = length / heightUnit(height);
+        filePoints.secondAcross = 0.0;
+    }
+    mmPoint start;
+    mirrorPoint(vertices[0], p1, p2, view.offX, view.offY, start);
+    mmPoint end;
+    mirrorPoint(pointInTextAxes(filePoints.secondAlong, 0.0), p1, p2, view.offX, view.offY, end);
+    mmTextBase::mirror(p1, p2, view);
+    // Read from the far end, the text starts exactly at the span's mirrored
+    // end rather than where its glyph box puts it.
+    const double angle = rotation * 3.14159265358979323846 / 180.0;
+    if ((end.x - start.x) * std::cos(angle) + (end.y - start.y) * std::sin(angle) < 0.0) {
+        setPosition(end.x, end.y, vertices[0].z);
+        updateGrips();
+        updateExtent();
+    }
+}
+
+void mmText::reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    const mmPoint span = spanVector();
+    const double ax = p2.x - p1.x;
+    const double ay = p2.y - p1.y;
+    const double squared = ax * ax + ay * ay;
+    const double along = squared > 0.0 ? 2.0 * (span.x * ax + span.y * ay) / squared : 0.0;
+    mmTextBase::reflect(p1, p2, view);
+    if (fillsSpan() && squared > 0.0) {
+        keepSpan(along * ax - span.x, along * ay - span.y);
+        regenerate(view.glyphs, view.greyLevel);
+        updateExtent();
+    }
 }
 
 std::unique_ptr<mmObject> mmText::clone(const GlyphTable* glyphs, float greyLevel) const

@@ -2,6 +2,7 @@
 
 #include "text_base.h"
 
+#include <limits>
 #include <string>
 
 // Where a drawing file put a text's two points, in the text's own axes
@@ -40,10 +41,16 @@ class mmText : public mmTextBase {
 public:
     double textLength = 0.0; // sum of the scaled advances of all characters
     // The alignment a drawing file gave (72 and 73): kept for saving; the
-    // text is drawn from its insertion point, the first point, whatever it is.
+    // text is drawn from its insertion point, the first point. An aligned or
+    // fitted text with a second point fills the span between the two (see
+    // fillsSpan); any other is drawn at its own size whatever its alignment.
     std::int16_t horizontalAlignment = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     std::int16_t verticalAlignment = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
     TextFilePoints filePoints;
+    // The width factor the text took from its style, its record giving none:
+    // while it stays so, the text is saved without one, so that readers take
+    // the style's again. NaN for a text with a width factor of its own.
+    double widthFromStyle = std::numeric_limits<double>::quiet_NaN();
     // The string also holds the codes of multi-line text (stacks, "\\"): the
     // text of a dimension, which files give in that form.
     bool mtextCodes = false;
@@ -57,7 +64,8 @@ public:
     // character, adds the insertion point (0, 0) when there is none, and
     // compiles.
     void setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel);
-    // Stores the height, then setText with the text's own string.
+    // Stores the height, then setText with the text's own string. A text
+    // filling a span keeps its span's end where it is.
     void setHeight(double newHeight, const GlyphTable* glyphs, float greyLevel);
     // Stores the rotation and compiles.
     void setRotation(double degrees, const GlyphTable* glyphs, float greyLevel);
@@ -78,6 +86,15 @@ public:
                                 const GlyphTable* glyphs, double& dx, double& dy, double widthFactor = 1.0,
                                 double obliqueAngle = 0.0);
 
+    // Aligned (3) or fitted (5) between the insertion point and the second
+    // point: turned along the line between them and scaled (aligned) or
+    // stretched along the baseline (fitted, its height kept) until its
+    // glyphs end at the second point; drawing, picking and extents follow.
+    bool fillsSpan() const
+    {
+        return (horizontalAlignment == 3 || horizontalAlignment == 5) && filePoints.hasSecond;
+    }
+
     // The point `along` and `across` heights from the insertion point in the
     // text's axes, and back; (0, 0) is the insertion point.
     mmPoint pointInTextAxes(double along, double across) const;
@@ -92,6 +109,10 @@ public:
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     // Through scaleFrame: negative factors reflect, unequal ones stretch.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
+    // A text filling a span mirrors as the base's box, its span along its
+    // baseline; the true reflection takes the span's end along.
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
+    void reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
 protected:
@@ -99,6 +120,14 @@ protected:
 
 private:
     void compile(const GlyphTable* glyphs, float greyLevel);
+    // From the insertion point to the second point, in drawing units.
+    mmPoint spanVector() const;
+    // The second point becomes the insertion point plus the span (dx, dy).
+    void keepSpan(double dx, double dy);
+
+    // The layout of a text filling a span, made by compile.
+    TextLayout spanLayout_;
+    bool spanLaidOut_ = false;
 };
 
 // Enters the text into the entity factory.

@@ -1,6 +1,7 @@
 #include "text_base.h"
 
 #include "object_snap.h"
+#include "text_span.h"
 
 #include <GL/gl.h>
 
@@ -259,6 +260,12 @@ void mmTextBase::reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext
     regenerate(view.glyphs, view.greyLevel);
     updateGrips();
     updateExtent();
+}
+
+DrawingRect mmTextBase::glyphBoxInFrame(const GlyphTable* glyphs, double degrees) const
+{
+    const GlyphTable& table = layoutTable(glyphs);
+    return ::glyphBoxInFrame(table, text, layout(table), degrees);
 }
 
 double mmTextBase::scaleFrame(double sx, double sy)

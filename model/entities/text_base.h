@@ -61,7 +61,10 @@ public:
     // text mirrored about an upright axis keeps rotation 0. Compiles.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     // The true reflection, glyphs included: toggles backward. Compiles.
-    void reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+    virtual void reflect(const mmPoint& p1, const mmPoint& p2, const ViewContext& view);
+    // The box of the drawn glyphs, relative to the insertion point, in axes
+    // turned by `degrees`: along and across a baseline of that direction.
+    DrawingRect glyphBoxInFrame(const GlyphTable* glyphs, double degrees) const;
 
 protected:
     mmTextBase() = default;
