@@ -95,18 +95,18 @@ TEST(AlignedTextOnScreen, AlignedAndFittedTextsFillTheirSpans)
     const Probe probes[] = {
         {"aligned, first glyph", aligned, 0.3, 0.3, true},
         {"aligned, near its second point", aligned, SpanLength - 1.2, 0.3, true},
-        {"fitted, first glyph", fitted, 0.2, 1.2, true},
+        {"fitted, first glyph", fitted, 0.05, 1.2, true},
         {"fitted, near its second point", fitted, SpanLength - 0.3, 1.2, true},
         // Where either would be drawn at its own width along the x axis.
         {"aligned at its own width", {15.0, 0.0, 35.0, 0.0}, 17.0, 1.5, false},
         {"fitted at its own width", {15.0, 10.0, 35.0, 10.0}, 17.0, 1.5, false},
     };
-    const int half = unit / 4;
     for (const Probe& probe : probes) {
         double x = 0.0;
         double y = 0.0;
         probe.line.at(probe.along, probe.across, x, y);
-        const int bright = brightAround(shot, device(x, y), half);
+        // Within a glyph and clear of the lines; or a whole glyph's worth.
+        const int bright = brightAround(shot, device(x, y), probe.lit ? unit / 8 : unit / 2);
         if (probe.lit)
             EXPECT_GT(bright, 0) << probe.where << " at " << x << ", " << y;
         else
