@@ -209,6 +209,9 @@ TEST(DxfTextSpan, EditsCarryBothPoints)
         // About an upright axis the text reads from the far end on.
         {"mirror", [](mmText& t, const ViewContext& v) { t.mirror(mmPoint(0.0, 0.0, 0.0), mmPoint(0.0, 1.0, 0.0), v); },
          {-30.0, 10.0, 0.0}, {-10.0, 5.0, 0.0}},
+        // Inside a mirrored block: the glyphs read backwards along the span.
+        {"reflect", [](mmText& t, const ViewContext& v) { t.reflect(mmPoint(0.0, 0.0, 0.0), mmPoint(0.0, 1.0, 0.0), v); },
+         {-10.0, 5.0, 0.0}, {-30.0, 10.0, 0.0}},
         {"height", [](mmText& t, const ViewContext& v) { t.setHeight(7.0, v.glyphs, v.greyLevel); }, first,
          second},
     };
