@@ -8,6 +8,11 @@
 // Whatever hands GL many points for one entity (texts, hatch patterns)
 // counts them where it draws them.
 constexpr int VerticesPerFlush = 32768;
+// What a stencil fill (a text's glyphs) costs the queue beyond its vertices:
+// its clear and state changes hold far more than its points (an annotated
+// plan of 20,000 texts kept some 90 MB more queued at one flush in four
+// texts than at one a text), so the queue is flushed after each.
+constexpr int StencilFillVertices = VerticesPerFlush;
 
 // Counts vertices handed to GL on this thread and flushes once
 // VerticesPerFlush of them are queued.

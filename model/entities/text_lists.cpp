@@ -124,6 +124,7 @@ void TextOutlineArrays::fillPass(const Chunk& chunk) const
     glVertex2f(chunk.fillBox[0], chunk.fillBox[3]);
     glEnd();
     glDisable(GL_STENCIL_TEST);
+    paceSubmission(StencilFillVertices);
 }
 
 void TextOutlineArrays::drawBars() const
