@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-BoundClientPoints::BoundClientPoints(const float* xy)
+ClientArrayScope::ClientArrayScope()
 {
     GLint binding = 0;
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
@@ -11,13 +11,17 @@ BoundClientPoints::BoundClientPoints(const float* xy)
     if (arrayBuffer_ != 0)
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy);
 }
 
-BoundClientPoints::~BoundClientPoints()
+ClientArrayScope::~ClientArrayScope()
 {
     glPopClientAttrib();
     if (arrayBuffer_ != 0)
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
+}
+
+BoundClientPoints::BoundClientPoints(const float* xy)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
 }

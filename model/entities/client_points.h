@@ -1,16 +1,25 @@
 #pragma once
 
-// Binds x, y float pairs as the vertex array of client-side draws while the
-// scope lives. Client arrays need no buffer bound: the caller's buffer
-// binding and client array state come back at the end. Needs a current
-// context.
-class BoundClientPoints {
+// While it lives, client-side arrays can be drawn: no buffer object is bound
+// (a bound one would turn the array pointers into offsets within it) and the
+// client array state is saved; the binding and the state come back at the
+// end. Needs a current context.
+class ClientArrayScope {
 public:
-    explicit BoundClientPoints(const float* xy);
-    ~BoundClientPoints();
-    BoundClientPoints(const BoundClientPoints&) = delete;
-    BoundClientPoints& operator=(const BoundClientPoints&) = delete;
+    ClientArrayScope();
+    ~ClientArrayScope();
+    ClientArrayScope(const ClientArrayScope&) = delete;
+    ClientArrayScope& operator=(const ClientArrayScope&) = delete;
 
 private:
     int arrayBuffer_ = 0;
+};
+
+// x, y float pairs as the vertex array while it lives.
+class BoundClientPoints {
+public:
+    explicit BoundClientPoints(const float* xy);
+
+private:
+    ClientArrayScope scope_;
 };

@@ -112,19 +112,6 @@ struct PlanSetup : HeadlessBenchView {
         view.textureCaching = true;
         attach(Width, Height);
     }
-
-    // What the document does after reading, up to the first picture.
-    void drawFirstFrame()
-    {
-        std::wstring unused;
-        view.updateModelMatrix();
-        view.zoomExtents(unused);
-        view.regenDisplayLists = true;
-        view.refitSplines = true;
-        view.sceneDirty = true;
-        view.OnDraw();
-        glFinish();
-    }
 };
 
 // Once per process: the first frame is only first once.
@@ -134,7 +121,7 @@ void BM_AnnotatedPlanFirstFrame(benchmark::State& state)
     if (!benchViewReady(state, setup))
         return;
     for (auto _ : state)
-        setup.drawFirstFrame();
+        setup.drawOpenedFirstFrame();
     state.counters["entities"] = static_cast<double>(setup.drawing.model.entities.size());
     state.counters["read_rss_MB"] = setup.readRssMB;
     state.counters["rss_MB"] = processStatusMegabytes("VmRSS");
