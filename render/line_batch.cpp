@@ -40,23 +40,10 @@ float* LineVertexArrays::put(int at, int capacity, const mmObject& line, double 
 
 BoundLineArrays::BoundLineArrays(const LineVertexArrays& arrays)
 {
-    GLint binding = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
-    arrayBuffer_ = binding;
-    if (arrayBuffer_ != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
     glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
-}
-
-BoundLineArrays::~BoundLineArrays()
-{
-    glPopClientAttrib();
-    if (arrayBuffer_ != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
 }
 
 bool SolidLineBatch::accepts(const mmObject& entity)

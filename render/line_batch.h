@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client_points.h"
+
 #include <vector>
 
 class mmObject;
@@ -22,12 +24,9 @@ struct LineVertexArrays {
 class BoundLineArrays {
 public:
     explicit BoundLineArrays(const LineVertexArrays& arrays);
-    ~BoundLineArrays();
-    BoundLineArrays(const BoundLineArrays&) = delete;
-    BoundLineArrays& operator=(const BoundLineArrays&) = delete;
 
 private:
-    int arrayBuffer_ = 0;
+    ClientArrayScope scope_;
 };
 
 // Consecutive solid two-point lines of a scene pass, gathered into one vertex

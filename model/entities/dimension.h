@@ -72,7 +72,7 @@ struct DimensionFileGroups {
 //
 // Building lays the text out on the CPU like any text, so a dimension built
 // without a GL context has the same parts, extents and text position as one
-// built with it; only the text's display lists wait for the first draw.
+// built with it.
 class mmDimension : public mmObject {
 public:
     mmPoint P0;

@@ -3,6 +3,9 @@
 
 #include "hatch_lines.h"
 
+#include "client_points.h"
+#include "submission_pacing.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -241,22 +244,13 @@ double segmentDistance(double x, double y, double ax, double ay, double bx, doub
     return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
 
-// Client arrays need no buffer bound; the caller's binding comes back.
 void drawArray(GLenum primitive, const std::vector<float>& xy)
 {
     if (xy.empty())
         return;
-    GLint binding = 0;
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
-    if (binding != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy.data());
+    const BoundClientPoints bound(xy.data());
     glDrawArrays(primitive, 0, static_cast<GLsizei>(xy.size() / 2));
-    glPopClientAttrib();
-    if (binding != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(binding));
+    paceSubmission(static_cast<int>(xy.size() / 2));
 }
 
 } // namespace

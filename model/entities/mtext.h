@@ -36,7 +36,7 @@ struct MTextFileGroups {
 // insertion point, a right one (3, 6, 9) ends every line there.
 //
 // Compiling works as for mmText: layout, blockWidth and glyphBox on the CPU,
-// display lists on the next draw. A first character beyond the glyph table
+// no GL until the next draw. A first character beyond the glyph table
 // takes its offsets from the space glyph; others are laid out with "?".
 //
 // glyphBox is the box of the glyphs of every line as if it lay on the first,

@@ -28,8 +28,8 @@ struct TextFilePoints {
 // Compiling (the string constructor, setText, setHeight, setRotation,
 // regenerate, assign and the transforms) lays the text out on the CPU: it
 // rewrites textLength and glyphBox and freezes the colour and the background
-// grey level into what the display lists are made of. The lists are made on
-// the next draw, so compiling needs no GL context, and the extents follow only
+// grey level into the outlines the text draws from, so compiling needs no GL
+// context, and the extents follow only
 // when updateExtent runs (the transforms and assign call it; setText,
 // setHeight, setRotation, setPosition and regenerate leave it to the caller).
 //

@@ -138,7 +138,6 @@ void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
         return;
     if (clip && clippedOut(view.viewRect, view))
         return;
-    TextDisplayLists::deleteReleasedLists();
     // What the view shows, relative to the insertion point.
     const mmPoint origin = presentedPoint(vertices[0], view);
     const DrawingRect shown{view.viewRect.minX - origin.x, view.viewRect.minY - origin.y,

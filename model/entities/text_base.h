@@ -6,9 +6,9 @@
 #include <string>
 
 // What the single-line and the multi-line text share: the string and its
-// measures, the insertion point in vertex 0 (the one grip) and two display
-// lists laid out about it. Drawing translates to the insertion point and
-// calls a list; picking walks the laid-out glyph contours. A class gives its
+// measures, the insertion point in vertex 0 (the one grip) and the outlines
+// laid out about it. Drawing translates to the insertion point and draws the
+// outlines; picking walks the laid-out glyph contours. A class gives its
 // own layout and compilation.
 class mmTextBase : public mmObject {
 public:
@@ -32,10 +32,6 @@ public:
     mmTextBase& operator=(const mmTextBase&) = delete;
     ~mmTextBase() override;
 
-    // The first of the two display lists (normal, selected); -1 until a
-    // compiled text is first drawn.
-    int listBase() const { return lists_.listBase(); }
-
     // Adds the insertion point (0, 0) when there is none and compiles, e.g.
     // for a new colour or background.
     virtual void regenerate(const GlyphTable* glyphs, float greyLevel) = 0;
@@ -45,7 +41,7 @@ public:
     // Stores the colour, then regenerates so that the drawing shows it.
     void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
 
-    // Modes 0 and 1 call the normal and the selected list, others draw the
+    // Modes 0 and 1 draw the normal and the selected look, others draw the
     // grip; nothing without an insertion point.
     void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
     bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
@@ -88,7 +84,7 @@ protected:
     // Returns the stretch along the baseline. Neither moves nor compiles.
     double scaleFrame(double sx, double sy);
 
-    TextDisplayLists lists_;
+    TextOutlineArrays lists_;
 };
 
 // Copies the attributes that the text-like classes' assign operations share:

@@ -95,7 +95,7 @@ public:
 
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink);
 
-// The laid-out contours in single precision, as the display lists draw them.
+// The laid-out contours in single precision, as the text draws them.
 struct TextOutlines {
     std::vector<float> points;                // x, y pairs
     std::vector<std::uint32_t> contourSizes;  // points per contour, in order

@@ -1,55 +1,18 @@
 #include "text_lists.h"
 
+#include "client_points.h"
 #include "object.h"
 #include "stencil_scissor.h"
+#include "submission_pacing.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
+#include <type_traits>
 
-namespace {
-
-// List names of destroyed texts, deleted by the next text draw. Entities may
-// die on any thread and with no context current.
-std::mutex& releasedMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::vector<unsigned>& releasedLists()
-{
-    static std::vector<unsigned> names;
-    return names;
-}
-
-void emitContours(const TextOutlines& o, GLenum primitive)
-{
-    std::size_t at = 0;
-    for (std::uint32_t n : o.contourSizes) {
-        glBegin(primitive);
-        for (std::uint32_t i = 0; i < n; ++i, at += 2)
-            glVertex2f(o.points[at], o.points[at + 1]);
-        glEnd();
-    }
-}
-
-// Underlines, overlines and fraction bars, in the current colour.
-void emitLines(const TextOutlines& o)
-{
-    if (o.lines.empty())
-        return;
-    glBegin(GL_LINES);
-    for (std::size_t at = 0; at + 3 < o.lines.size(); at += 4) {
-        glVertex2f(o.lines[at], o.lines[at + 1]);
-        glVertex2f(o.lines[at + 2], o.lines[at + 3]);
-    }
-    glEnd();
-}
-
-} // namespace
+static_assert(std::is_same_v<GLint, std::int32_t> && std::is_same_v<GLsizei, std::int32_t>,
+              "contour firsts and counts go to GL as they are");
 
 TextColors textColors(int rgb, float greyLevel, float outlineShade)
 {
@@ -64,14 +27,6 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     }
     c.grey = greyLevel;
     return c;
-}
-
-TextDisplayLists::~TextDisplayLists()
-{
-    std::lock_guard<std::mutex> lock(releasedMutex());
-    for (const Chunk& chunk : chunks_)
-        if (chunk.base >= 0)
-            releasedLists().push_back(static_cast<unsigned>(chunk.base));
 }
 
 namespace {
@@ -91,57 +46,47 @@ void widen(float box[4], float x, float y, bool first)
 
 } // namespace
 
-void TextDisplayLists::compile(TextOutlines outlines, const TextColors& colors)
+void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
 {
-    // The old lists stay in use: their names are reused chunk by chunk.
-    std::vector<int> names;
-    for (const Chunk& chunk : chunks_)
-        names.push_back(chunk.base);
+    // The usual short text keeps the laid-out points as they are.
+    const bool oneChunk = outlines.points.size() / 2 <= ChunkPoints;
     chunks_.clear();
     chunks_.emplace_back();
+    if (oneChunk) {
+        chunks_.front().firsts.reserve(outlines.contourSizes.size());
+        chunks_.front().counts.reserve(outlines.contourSizes.size());
+    }
     std::size_t at = 0;
     for (const std::uint32_t n : outlines.contourSizes) {
-        if (!chunks_.back().pending.points.empty() && chunks_.back().pending.points.size() / 2 + n > ChunkPoints)
+        if (!oneChunk && !chunks_.back().points.empty() && chunks_.back().points.size() / 2 + n > ChunkPoints)
             chunks_.emplace_back();
         Chunk& chunk = chunks_.back();
+        const std::size_t first = oneChunk ? at / 2 : chunk.points.size() / 2;
+        chunk.firsts.push_back(static_cast<std::int32_t>(first));
+        chunk.counts.push_back(static_cast<std::int32_t>(n));
         for (std::uint32_t i = 0; i < n; ++i, at += 2)
-            widen(chunk.fillBox, outlines.points[at], outlines.points[at + 1], chunk.pending.points.empty() && i == 0);
-        chunk.pending.points.insert(chunk.pending.points.end(), outlines.points.begin() + static_cast<long>(at - 2 * n),
-                                    outlines.points.begin() + static_cast<long>(at));
-        chunk.pending.contourSizes.push_back(n);
+            widen(chunk.fillBox, outlines.points[at], outlines.points[at + 1], first == 0 && i == 0);
+        if (!oneChunk)
+            chunk.points.insert(chunk.points.end(), outlines.points.begin() + static_cast<long>(at - 2 * n),
+                                outlines.points.begin() + static_cast<long>(at));
         chunk.hasFill = chunk.hasFill || n > 0;
+    }
+    if (oneChunk) {
+        chunks_.front().points = std::move(outlines.points);
+        chunks_.front().points.shrink_to_fit();
     }
     for (Chunk& chunk : chunks_)
         std::copy(chunk.fillBox, chunk.fillBox + 4, chunk.shownBox);
     // Underlines and bars go with the first chunk, which then reaches them.
     Chunk& first = chunks_.front();
-    first.pending.lines = std::move(outlines.lines);
-    for (std::size_t i = 0; i + 1 < first.pending.lines.size(); i += 2)
-        widen(first.shownBox, first.pending.lines[i], first.pending.lines[i + 1], !first.hasFill && i == 0);
-    for (std::size_t i = 0; i < chunks_.size() && i < names.size(); ++i)
-        chunks_[i].base = names[i];
-    if (names.size() > chunks_.size()) {
-        std::lock_guard<std::mutex> lock(releasedMutex());
-        for (std::size_t i = chunks_.size(); i < names.size(); ++i)
-            if (names[i] >= 0)
-                releasedLists().push_back(static_cast<unsigned>(names[i]));
-    }
+    first.lines = std::move(outlines.lines);
+    for (std::size_t i = 0; i + 1 < first.lines.size(); i += 2)
+        widen(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
     bars_ = std::move(outlines.lineBars);
     colors_ = colors;
 }
 
-void TextDisplayLists::deleteReleasedLists()
-{
-    std::vector<unsigned> names;
-    {
-        std::lock_guard<std::mutex> lock(releasedMutex());
-        names.swap(releasedLists());
-    }
-    for (unsigned name : names)
-        glDeleteLists(name, 2);
-}
-
-bool TextDisplayLists::Chunk::meets(const DrawingRect* shown) const
+bool TextOutlineArrays::Chunk::meets(const DrawingRect* shown) const
 {
     if (!shown)
         return true;
@@ -149,40 +94,13 @@ bool TextDisplayLists::Chunk::meets(const DrawingRect* shown) const
            shownBox[3] >= shown->minY;
 }
 
-bool TextDisplayLists::build(Chunk& chunk) const
+void TextOutlineArrays::drawContours(const Chunk& chunk, unsigned primitive) const
 {
-    if (chunk.base < 0) {
-        const GLuint first = glGenLists(2);
-        if (first == 0)
-            return false;
-        chunk.base = static_cast<int>(first);
-    }
-    const GLuint first = static_cast<GLuint>(chunk.base);
-
-    glNewList(first, GL_COMPILE);
-    glColor3fv(colors_.outline);
-    emitContours(chunk.pending, GL_LINE_STRIP);
-    glColor3fv(colors_.fill);
-    fillPass(chunk);
-    emitLines(chunk.pending);
-    glEndList();
-
-    glNewList(first + 1, GL_COMPILE);
-    glLineWidth(1.0f);
-    glEnable(GL_POLYGON_STIPPLE);
-    glPolygonStipple(mmObject::selectionStipple);
-    glColor3f(colors_.grey, colors_.grey, colors_.grey);
-    fillPass(chunk);
-    glDisable(GL_POLYGON_STIPPLE);
-    glEndList();
-
-    // The lists hold the geometry now.
-    chunk.pending = TextOutlines();
-    chunk.stale = false;
-    return true;
+    glMultiDrawArrays(primitive, chunk.firsts.data(), chunk.counts.data(), static_cast<GLsizei>(chunk.counts.size()));
+    paceSubmission(static_cast<int>(chunk.points.size() / 2));
 }
 
-void TextDisplayLists::fillPass(const Chunk& chunk) const
+void TextOutlineArrays::fillPass(const Chunk& chunk) const
 {
     if (!chunk.hasFill)
         return;
@@ -192,7 +110,7 @@ void TextDisplayLists::fillPass(const Chunk& chunk) const
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_NEVER, 0, 1);
     glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
-    emitContours(chunk.pending, GL_TRIANGLE_FAN);
+    drawContours(chunk, GL_TRIANGLE_FAN);
 
     // The fans stay within the points' box: one quad over it colours the
     // odd pixels and sets every touched stencil value back to 0.
@@ -206,9 +124,10 @@ void TextDisplayLists::fillPass(const Chunk& chunk) const
     glVertex2f(chunk.fillBox[0], chunk.fillBox[3]);
     glEnd();
     glDisable(GL_STENCIL_TEST);
+    paceSubmission(StencilFillVertices);
 }
 
-void TextDisplayLists::drawBars() const
+void TextOutlineArrays::drawBars() const
 {
     glBegin(GL_QUADS);
     for (std::size_t i = 0; i + 1 < bars_.size(); i += 2)
@@ -216,23 +135,34 @@ void TextDisplayLists::drawBars() const
     glEnd();
 }
 
-void TextDisplayLists::drawNormal(const DrawingRect* shown, bool bars)
+void TextOutlineArrays::drawNormal(const DrawingRect* shown, bool bars) const
 {
     if (bars) {
         glColor3fv(colors_.fill);
         drawBars();
         return;
     }
-    for (Chunk& chunk : chunks_) {
-        if (!chunk.meets(shown) || (chunk.stale && !build(chunk)))
+    for (const Chunk& chunk : chunks_) {
+        if (!chunk.meets(shown))
             continue;
-        if (chunk.hasFill)
+        if (chunk.hasFill) {
             StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
-        glCallList(static_cast<GLuint>(chunk.base));
+            const BoundClientPoints bound(chunk.points.data());
+            glColor3fv(colors_.outline);
+            drawContours(chunk, GL_LINE_STRIP);
+            glColor3fv(colors_.fill);
+            fillPass(chunk);
+        }
+        glColor3fv(colors_.fill);
+        if (!chunk.lines.empty()) {
+            const BoundClientPoints bound(chunk.lines.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(chunk.lines.size() / 2));
+            paceSubmission(static_cast<int>(chunk.lines.size() / 2));
+        }
     }
 }
 
-void TextDisplayLists::drawSelected(float greyLevel, const DrawingRect* shown, bool bars)
+void TextOutlineArrays::drawSelected(float greyLevel, const DrawingRect* shown, bool bars) const
 {
     glLineWidth(1.0f);
     glEnable(GL_POLYGON_STIPPLE);
@@ -241,13 +171,14 @@ void TextDisplayLists::drawSelected(float greyLevel, const DrawingRect* shown, b
     if (bars) {
         drawBars();
     } else {
-        for (Chunk& chunk : chunks_) {
-            if (!chunk.meets(shown) || (chunk.stale && !build(chunk)))
+        for (const Chunk& chunk : chunks_) {
+            if (!chunk.hasFill || !chunk.meets(shown))
                 continue;
-            if (chunk.hasFill)
-                StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3])
-                    .clearStencil();
-            glCallList(static_cast<GLuint>(chunk.base + 1));
+            StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
+            const BoundClientPoints bound(chunk.points.data());
+            // The look is the one compiled: its grey, not the caller's.
+            glColor3f(colors_.grey, colors_.grey, colors_.grey);
+            fillPass(chunk);
         }
     }
     glDisable(GL_POLYGON_STIPPLE);

@@ -74,13 +74,11 @@ TEST(MText, ConstructorStates)
     EXPECT_EQ(empty.typeCode, EntityTypeMText);
     EXPECT_EQ(empty.height, 1.0);
     EXPECT_EQ(empty.attachment, 0);
-    EXPECT_EQ(empty.listBase(), -1);
     EXPECT_EQ(empty.vertices.count, 0);
 
     mmMText text(L"AB\\PCD", &table(), 0.0f);
     EXPECT_EQ(text.vertices.count, 1);
     EXPECT_EQ(text.grips.count, 1);
-    EXPECT_EQ(text.listBase(), -1);
     EXPECT_NEAR(text.firstGlyphOffsetX, table().glyphs['A'].originX / table().glyphs['A'].blackBoxHeight, 1e-12);
 }
 

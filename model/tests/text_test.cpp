@@ -90,7 +90,6 @@ TEST(Text, ConstructorStates)
 {
     mmText empty;
     EXPECT_EQ(empty.typeCode, EntityTypeText);
-    EXPECT_EQ(empty.listBase(), -1);
     EXPECT_EQ(empty.height, 1.0);
     EXPECT_EQ(empty.rotation, 0.0);
     EXPECT_EQ(empty.vertices.count, 0);
@@ -101,7 +100,6 @@ TEST(Text, ConstructorStates)
     ASSERT_EQ(text.grips.count, 1);
     EXPECT_EQ(text.vertices[0].x, 0.0);
     EXPECT_EQ(text.text, L"AB");
-    EXPECT_EQ(text.listBase(), -1); // lists come with the first draw
     EXPECT_NEAR(text.firstGlyphOffsetX, table().glyphs['A'].originX / unitHeight(), 1e-12);
     EXPECT_EQ(text.firstGlyphOffsetY, 0.0);
 }
@@ -299,7 +297,6 @@ TEST(Text, CloneIsCompleteAtOnce)
     EXPECT_EQ(text->extData[0].stringValue, L"kept");
     expectRect(text->extent, source->extent.minX, source->extent.minY, source->extent.maxX, source->extent.maxY,
                0.0);
-    EXPECT_EQ(text->listBase(), -1);
 
     // Through the factory: unselected, same id, valid extents.
     std::shared_ptr<mmObject> viaFactory;
@@ -474,7 +471,6 @@ TEST(TextDraw, CapitalAStandsOnTheInsertionPoint)
     auto text = makeText(L"A", 2.5);
     beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
-    EXPECT_GE(text->listBase(), 0);
     const PixelBox box = litBox(Frame(gl));
     ASSERT_GT(box.count, 200);
     EXPECT_NEAR(box.minX, 128, 1);
@@ -686,34 +682,42 @@ TEST(TextDraw, ABackgroundColouredTextIsDrawnInTheInverseGrey)
     EXPECT_GT(litBox(Frame(gl), 256, 200).count, 200);
 }
 
-TEST(TextDraw, ListsOfADestroyedTextAreDeletedByTheNextDraw)
+// Splines draw from a buffer object: a text drawn while one is bound must
+// still take its points from its own arrays, and leave the binding as it was.
+TEST(TextDraw, DrawsItsOwnPointsWhileAnArrayBufferIsBound)
 {
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"A", 2.0);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::vector<float> zeros(64, 0.0f);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(zeros.size() * sizeof(float)), zeros.data(), GL_STATIC_DRAW);
     beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
-    const GLuint base = static_cast<GLuint>(text->listBase());
-    ASSERT_TRUE(glIsList(base));
-    text.reset();
-    EXPECT_TRUE(glIsList(base)); // destructors never call GL
-    TextDisplayLists::deleteReleasedLists();
-    EXPECT_FALSE(glIsList(base));
-    EXPECT_FALSE(glIsList(base + 1));
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), buffer);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    const PixelBox box = litBox(Frame(gl));
+    EXPECT_GT(box.count, 50);
+    EXPECT_NEAR(box.minX, 128, 1);
+    EXPECT_NEAR(box.minY, 128 - 20, 1);
 }
 
-TEST(TextDraw, RecompilingReusesTheLists)
+TEST(TextDraw, RecompilingDrawsTheNewString)
 {
     REQUIRE_GL(gl);
     ViewContext view = textView(10.0f);
     auto text = makeText(L"A", 2.0);
     beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
-    const int base = text->listBase();
     text->setText(L"BBBBB", &table(), 0.0f);
     text->updateExtent();
     beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
-    EXPECT_EQ(text->listBase(), base);
     EXPECT_GT(litBox(Frame(gl)).maxX, 128 + 40); // five letters now
 }

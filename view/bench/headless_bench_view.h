@@ -44,6 +44,19 @@ struct HeadlessBenchView {
         view.setBackgroundLevel(0.0f);
         view.OnSize(width, height);
     }
+
+    // What the document does after reading, up to the first picture.
+    void drawOpenedFirstFrame()
+    {
+        std::wstring unused;
+        view.updateModelMatrix();
+        view.zoomExtents(unused);
+        view.regenDisplayLists = true;
+        view.refitSplines = true;
+        view.sceneDirty = true;
+        view.OnDraw();
+        glFinish();
+    }
 };
 
 // False, with the benchmark marked skipped, when the set-up failed.

@@ -65,17 +65,9 @@ struct FrameSetup : HeadlessBenchView {
         attach(Width, Height);
     }
 
-    // What the document does after reading, up to the first picture.
     void drawFirstFrame()
     {
-        std::wstring unused;
-        view.updateModelMatrix();
-        view.zoomExtents(unused);
-        view.regenDisplayLists = true;
-        view.refitSplines = true;
-        view.sceneDirty = true;
-        view.OnDraw();
-        glFinish();
+        drawOpenedFirstFrame();
         firstFrameDrawn = true;
     }
 };
