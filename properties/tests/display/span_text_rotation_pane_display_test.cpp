@@ -17,8 +17,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -51,12 +49,14 @@ TEST(SpanTextRotationInThePane, ClickedAlignedTextShowsItsDrawnAngleAndTurnsBySp
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    std::ifstream in(sample);
-    std::stringstream content;
-    content << in.rdbuf();
+    // Saved over a copy, never over the shared file.
+    const std::string path = run.files.file("alignments.dxf");
+    copyWritable(sample, path);
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     FirstView first;
-    DrawingViewWidget* widget = nullptr;
-    ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "alignments.dxf", content.str(), first, widget));
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(run.app->mainFrame(), first));
+    auto* widget = qobject_cast<DrawingViewWidget*>(first.widget);
+    ASSERT_NE(widget, nullptr);
     CMainFrame* frame = run.app->mainFrame();
     auto* pane = qobject_cast<PropertiesPane*>(frame->propertiesPalette);
     ASSERT_NE(pane, nullptr);
@@ -107,6 +107,6 @@ TEST(SpanTextRotationInThePane, ClickedAlignedTextShowsItsDrawnAngleAndTurnsBySp
                           "a, p = t.dxf.align_point, t.dxf.insert\n"
                           "print(round(p.x, 6), round(p.y, 6), round(math.degrees(math.atan2(a.y - p.y, a.x - p.x)), 6), "
                           "round(math.hypot(a.x - p.x, a.y - p.y), 6))",
-                          run.files.file("alignments.dxf")),
+                          path),
               "15.0 0.0 90.0 20.615528");
 }
