@@ -375,14 +375,24 @@ void PropertiesPalette::applyTypeRow(PaletteRow row, const std::vector<mmObject*
             }
             if (type == EntityTypeText) {
                 auto& textEntity = static_cast<mmText&>(base);
-                if (row == RowContents)
+                const bool alongSpan = textEntity.fillsSpan() && v.count > 0;
+                if (row == RowContents) {
                     textEntity.setText(text, view.glyphs, view.greyLevel);
-                else if (row == RowHeight)
+                } else if (row == RowHeight && alongSpan && textEntity.horizontalAlignment == 3) {
+                    // An aligned text's height follows its span: the span grows with it.
+                    const double drawn = textEntity.drawnHeight();
+                    if (drawn > 0.0)
+                        textEntity.scale(viewPoint(v[0], view), value / drawn, value / drawn, view);
+                } else if (row == RowHeight) {
                     textEntity.setHeight(value, view.glyphs, view.greyLevel);
-                else if (row == RowRotation)
+                } else if (row == RowRotation && alongSpan) {
+                    // The span turns about the first point, as ROTATE turns it.
+                    textEntity.rotate(viewPoint(v[0], view), value - textEntity.drawnRotation(), view);
+                } else if (row == RowRotation) {
                     textEntity.setRotation(value, view.glyphs, view.greyLevel);
-                else
+                } else {
                     break;
+                }
             } else {
                 auto& mtext = static_cast<mmMText&>(base);
                 if (row == RowContents) {

@@ -523,10 +523,12 @@ void PropertiesPalette::fillValues(mmObject& entity, int colorIndex, int layerIn
     case EntityTypeText:
     case EntityTypeMText: {
         const auto& text = static_cast<mmTextBase&>(entity);
+        // A text filling a span shows what it is drawn at, not what its file said.
+        const auto* single = entity.typeCode == EntityTypeText ? static_cast<const mmText*>(&text) : nullptr;
         grid_.SetItemText(rowIds[RowContents], text.text);
-        grid_.SetItemDouble(rowIds[RowHeight], text.height);
+        grid_.SetItemDouble(rowIds[RowHeight], single ? single->drawnHeight() : text.height);
         setVertex(RowPositionX, RowPositionY, PaletteRowCount, 0);
-        grid_.SetItemDouble(rowIds[RowRotation], text.rotation);
+        grid_.SetItemDouble(rowIds[RowRotation], single ? single->drawnRotation() : text.rotation);
         break;
     }
     case EntityTypeDimension: {

@@ -63,6 +63,7 @@ void mmText::compile(const GlyphTable* glyphs, float greyLevel)
         const mmPoint span = spanVector();
         const wchar_t first = firstShownCharacter(text, natural.codes);
         spanLayout_ = layoutAlongSpan(table, text, natural, first, height, span.x, span.y, horizontalAlignment == 5);
+        spanHeight_ = natural.scale > 0.0 ? height * spanLayout_.scale / natural.scale : height;
         spanLaidOut_ = true;
     }
     // The box is measured with the first-glyph offset added back and then
@@ -72,6 +73,21 @@ void mmText::compile(const GlyphTable* glyphs, float greyLevel)
     const DrawingRect& m = laid.measuredBox;
     glyphBox = {m.minX - firstGlyphOffsetX, m.minY, m.maxX - firstGlyphOffsetX, m.maxY};
     lists_.compile(std::move(laid.outlines), textColors(color, greyLevel, OutlineShade));
+}
+
+double mmText::drawnRotation() const
+{
+    if (!spanLaidOut_)
+        return rotation;
+    double degrees = std::atan2(spanLayout_.sinA, spanLayout_.cosA) * 180.0 / 3.14159265358979323846;
+    if (degrees < 0.0)
+        degrees += 360.0;
+    return degrees >= 360.0 ? 0.0 : degrees;
+}
+
+double mmText::drawnHeight() const
+{
+    return spanLaidOut_ ? spanHeight_ : height;
 }
 
 void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel)

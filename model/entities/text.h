@@ -94,6 +94,12 @@ public:
     {
         return (horizontalAlignment == 3 || horizontalAlignment == 5) && filePoints.hasSecond;
     }
+    // What the text is drawn at, as compiled: the baseline's angle in degrees
+    // [0, 360) and the height of a capital "A". The rotation and height kept
+    // for the save, but along a span: its direction, and for an aligned text
+    // the height its scale to the span gives.
+    double drawnRotation() const;
+    double drawnHeight() const;
 
     // The point `along` and `across` heights from the insertion point in the
     // text's axes, and back; (0, 0) is the insertion point.
@@ -127,6 +133,7 @@ private:
 
     // The layout of a text filling a span, made by compile.
     TextLayout spanLayout_;
+    double spanHeight_ = 0.0;
     bool spanLaidOut_ = false;
 };
 

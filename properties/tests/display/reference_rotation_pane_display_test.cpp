@@ -2,6 +2,7 @@
 // reference, is one undo step and is what the saved file holds.
 #include "ctrl_s_save.h"
 #include "grid_row.h"
+#include "type_into_row.h"
 #include "mouse_on_screen.h"
 #include "block_ref.h"
 #include "document.h"
@@ -9,9 +10,6 @@
 #include "properties_pane.h"
 #include "property_grid.h"
 #include "settings_store.h"
-
-#include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,30 +28,6 @@ std::string drawingWithTurnedBar()
                                "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n";
     dxf.insert(dxf.find("  0\nSECTION\n  2\nENTITIES"), blocks);
     return dxf;
-}
-
-// The pane's value cell of the row, clicked, its editor filled with text
-// and Enter pressed, as a user types a value.
-void typeIntoRow(PropertyGrid& grid, const std::wstring& name, const char* text)
-{
-    ASSERT_TRUE(waitFor([&] {
-        const PropertyGridItem* item = row(grid.model(), name);
-        return item && item->valueRect.bottom > item->valueRect.top;
-    }));
-    const PropertyGridItem* item = row(grid.model(), name);
-    ASSERT_TRUE(item->editable);
-    const QPoint cell((item->valueRect.left + item->valueRect.right) / 2,
-                      (item->valueRect.top + item->valueRect.bottom) / 2);
-    // A double click, as the user tried: press, release, the second press.
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cell);
-    QTest::mouseDClick(grid.openEditor() ? static_cast<QWidget*>(grid.openEditor()) : &grid, Qt::LeftButton,
-                       Qt::NoModifier, grid.openEditor() ? grid.openEditor()->rect().center() : cell);
-    QCoreApplication::processEvents();
-    ASSERT_NE(grid.openEditor(), nullptr) << "a double click on the value opens no editor";
-    grid.openEditor()->selectAll();
-    QTest::keyClicks(grid.openEditor(), text);
-    QTest::keyClick(grid.openEditor(), Qt::Key_Return);
-    QCoreApplication::processEvents();
 }
 
 TEST(BlockRotationInThePane, TypedRotationTurnsTheReferenceUndoesInOneStepAndIsSaved)
