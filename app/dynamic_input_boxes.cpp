@@ -1,5 +1,6 @@
 #include "dynamic_input_boxes.h"
 
+#include "command_box_widget.h"
 #include "input_boxes.h"
 #include "key_codes.h"
 #include "my_view.h"
@@ -155,6 +156,16 @@ void DynamicInputBoxes::boxesChanged()
 {
     if (!view_)
         return;
+    followBoxes();
+    // The view closed its command box for a command started elsewhere: the
+    // box's widget hides at once and gives the keyboard back to the view.
+    auto* commandBox = viewWidget_.findChild<CommandBoxWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (commandBox && commandBox->isVisible() && !view_->commandBoxShown)
+        commandBox->sync();
+}
+
+void DynamicInputBoxes::followBoxes()
+{
     const qreal ratio = viewWidget_.devicePixelRatioF();
     distance_->follow(view_->distanceBox, ratio);
     angle_->follow(view_->angleBox, ratio);
@@ -196,7 +207,7 @@ bool DynamicInputBoxes::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Paint:
     case QEvent::UpdateRequest:
         if (watched == &viewWidget_)
-            boxesChanged();
+            followBoxes();
         return false;
     default:
         return false;

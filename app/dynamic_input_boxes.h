@@ -58,6 +58,8 @@ protected:
 
 private:
     DynamicInputBoxes(QWidget& viewWidget, CMyView& view);
+    // The two boxes take the view's records.
+    void followBoxes();
     QWidget& viewWidget_;
     CMyView* view_;
     DynamicInputBox* distance_;

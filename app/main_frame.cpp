@@ -332,6 +332,11 @@ void CMainFrame::installEditShortcuts()
 
 void CMainFrame::onEditShortcut(int id)
 {
+    // Save As is no editing key: it answers wherever the keyboard is.
+    if (id == RibbonIds::FileSaveAs) {
+        OnCommand(id);
+        return;
+    }
     // A text field keeps its own editing keys. The command line's text is
     // its model's, which has no undo of its own: there only the clipboard
     // keys stay with the text. The view's own boxes are the view's.
@@ -342,10 +347,6 @@ void CMainFrame::onEditShortcut(int id)
                            qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
     if (textField && !insideDrawingView(focus) && (clipboard || !commandLine))
         return;
-    if (id == RibbonIds::FileSaveAs) {
-        OnCommand(id);
-        return;
-    }
     CChildFrame* child = activeMdiChild();
     CMyView* view = child ? child->activeView : nullptr;
     const bool commandRuns = view && (view->commandId != 0 || view->extensionCommandId != 0);

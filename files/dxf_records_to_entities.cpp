@@ -14,6 +14,7 @@
 #include "dxf_tables.h"
 #include "hatch.h"
 #include "layer.h"
+#include "lineweight_pixels.h"
 #include "linetype_table.h"
 #include "viewport.h"
 
@@ -177,7 +178,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         attributes.lineWeight = layer.lineWidth;
         attributes.lineWeightSetting = -1;
     } else {
-        attributes.lineWeight = record.lineWeight / 30 + 1;
+        attributes.lineWeight = static_cast<std::int16_t>(lineWidthOfLineweight(record.lineWeight));
         attributes.lineWeightSetting = record.lineWeight;
     }
     if (attributes.lineTypeSetting == LineTypeByLayer)

@@ -8,6 +8,7 @@
 #include "dxf_style_table.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
+#include "lineweight_pixels.h"
 #include "linetype_table.h"
 #include "object.h"
 
@@ -315,8 +316,7 @@ int32_t dxfLayerLineweightOf(const Layer& layer)
 {
     if (lineWidthOfLineweight(layer.lineWeight) == layer.lineWidth)
         return dxfLineweight(layer.lineWeight);
-    const std::int64_t hundredths = static_cast<std::int64_t>(layer.lineWidth) * 10;
-    return dxfLayerLineweight(static_cast<int>(std::clamp<std::int64_t>(hundredths, -1, 1000)));
+    return dxfLayerLineweight(lineweightOfLineWidth(layer.lineWidth));
 }
 
 int32_t dxfLayerTrueColorOf(const Layer& layer)

@@ -9,6 +9,7 @@
 #include "entity_factory.h"
 #include "hatch.h"
 #include "hatch_pattern.h"
+#include "lineweight_pixels.h"
 #include "mtext.h"
 #include "object.h"
 #include "polyline.h"
@@ -234,8 +235,8 @@ void PropertiesPalette::applyGeneral(PaletteRow row, const std::vector<mmObject*
     case RowLineWidth:
         grid_.GetItemInt(rowIds[RowLineWidth], index);
         for (mmObject* entity : entities) {
-            entity->lineWeight = index;
-            entity->lineWeightSetting = index >= 2 ? 10 * index + 10 : 1;
+            entity->lineWeightSetting = static_cast<std::int16_t>(lineweightGivenWidth(entity->lineWeightSetting, index));
+            entity->lineWeight = static_cast<std::int16_t>(lineWidthOfLineweight(entity->lineWeightSetting));
         }
         host_.requestRegen();
         break;

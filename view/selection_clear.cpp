@@ -2,6 +2,7 @@
 #include "my_view.h"
 
 #include "app_state.h"
+#include "command_box_close.h"
 #include "drawing_data.h"
 #include "object.h"
 
@@ -42,5 +43,5 @@ void CMyView::clearSelectionAndInput(bool clearTemporary)
         appState().tempEntity = nullptr;
     deselectAll();
     hideInputBoxes();
-    commandBoxShown = false;
+    closeCommandBox(*this);
 }

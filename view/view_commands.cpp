@@ -8,6 +8,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "circle.h"
+#include "command_box_close.h"
 #include "dimension.h"
 #include "drawing_data.h"
 #include "ellipse.h"
@@ -126,6 +127,7 @@ std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
 bool CMyView::startCommand(int stateId, const std::wstring& text)
 {
     dropHover();
+    closeCommandBox(*this);
     keepTempFromStep = 0;
     const int32_t n = getSelectedCount();
     const int selectionStep = n > 0 ? 2 : 1;

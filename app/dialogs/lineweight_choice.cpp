@@ -1,13 +1,12 @@
 #include "lineweight_choice.h"
 
-#include <array>
+#include "lineweight_pixels.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-constexpr std::array<int, 24> Standard = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                          53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 constexpr int ByLayer = -1;
 constexpr int ByBlock = -2;
 constexpr int Default = -3;
@@ -16,7 +15,7 @@ constexpr int Default = -3;
 
 std::span<const int> standardLineweights()
 {
-    return Standard;
+    return StandardLineweights;
 }
 
 QString lineweightText(int lineweight)
@@ -35,7 +34,7 @@ QStringList lineweightChoices(bool withByLayerAndByBlock)
     if (withByLayerAndByBlock)
         choices << lineweightText(ByLayer) << lineweightText(ByBlock);
     choices << lineweightText(Default);
-    for (const int w : Standard)
+    for (const int w : StandardLineweights)
         choices << lineweightText(w);
     return choices;
 }
@@ -56,8 +55,8 @@ std::optional<int> parseLineweight(const QString& text, bool withByLayerAndByBlo
     if (!ok || !std::isfinite(mm) || mm < 0.0)
         return std::nullopt;
     const double hundredths = mm * 100.0;
-    int best = Standard.front();
-    for (const int w : Standard) {
+    int best = StandardLineweights.front();
+    for (const int w : StandardLineweights) {
         if (std::fabs(w - hundredths) < std::fabs(best - hundredths))
             best = w;
     }

@@ -163,7 +163,7 @@ TEST_F(LayersDialog, TheLayerChangeIsOneUndoStep)
     typeIntoLayerCell(dialog, 1, CExtListCtrl::ColLineWidth, "0.5");
     ASSERT_TRUE(applyLayerRows(dialog.rows(), dialog.deletedIds(), drawing, nullptr, nullptr, 1.0f));
     EXPECT_EQ(drawing.layers[1].lineWeight, 50);
-    EXPECT_EQ(line->lineWeight, 5);
+    EXPECT_EQ(line->lineWeight, 2); // 0.50 mm on screen, as an entity's own
 
     ASSERT_TRUE(drawing.undo.undo(drawing.model, nullptr, 1.0f));
     EXPECT_EQ(drawing.layers[1].lineWeight, -3);

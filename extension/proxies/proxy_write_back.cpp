@@ -10,6 +10,7 @@
 #include "entity_to_proxy.h"
 #include "fixed_text.h"
 #include "gl_context_guard.h"
+#include "lineweight_pixels.h"
 #include "mtext.h"
 #include "my_view.h"
 #include "polyline.h"
@@ -121,8 +122,8 @@ void writeBackCommon(TvDbObject& proxy)
             entity->color = proxy.color > 256 ? proxy.color : 0;
     }
     if (proxy.lineWeight != -1) {
-        entity->lineWeight = proxy.lineWeight;
-        entity->lineWeightSetting = proxy.lineWeight >= 2 ? proxy.lineWeight * 10 + 10 : 1;
+        entity->lineWeightSetting = static_cast<std::int16_t>(lineweightGivenWidth(entity->lineWeightSetting, proxy.lineWeight));
+        entity->lineWeight = static_cast<std::int16_t>(lineWidthOfLineweight(entity->lineWeightSetting));
     }
     for (std::size_t i = 0; i < proxy.extData.size(); ++i) {
         if (i < entity->extData.size())

@@ -34,10 +34,11 @@ TEST_F(ProxyObjectTest, ColourAndLineWeightWrittenBack)
         int wantColorSetting, wantRgb, wantWeight, wantWeightSetting;
     };
     const Case cases[] = {
-        {256, 1, 256, 0x00FF00, 1, 1},
-        {256, 3, 256, 0x00FF00, 3, 40},
+        // A pixel width takes the thinnest lineweight drawn that wide.
+        {256, 1, 256, 0x00FF00, 1, -3},
+        {256, 3, 256, 0x00FF00, 3, 60},
         {256, -1, 256, 0x00FF00, 7, -1},                                      // the layer's width
-        {5, 0, 5, static_cast<int>(colorIndexToRgb(5)), 0, 1},
+        {5, 0, 5, static_cast<int>(colorIndexToRgb(5)), 1, -3},
         {0x3366CC, 2, 0x3366CC, 0x3366CC, 2, 30},                              // true colour kept
         {-4, -1, -4, 0, 7, -1},
     };

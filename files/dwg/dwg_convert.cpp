@@ -13,6 +13,7 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_pairs.h"
 #include "hatch.h"
+#include "lineweight_pixels.h"
 #include "linetype_table.h"
 #include "viewport.h"
 
@@ -145,7 +146,7 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
     // As a DXF file's group 370 is read: a width in pixels beside the setting.
     const std::int16_t weight = object.entity.lineweight;
     attributes.lineWeightSetting = weight;
-    attributes.lineWeight = weight == -1 ? layer.lineWidth : static_cast<std::int16_t>(weight / 30 + 1);
+    attributes.lineWeight = weight == -1 ? layer.lineWidth : static_cast<std::int16_t>(lineWidthOfLineweight(weight));
     if (attributes.lineTypeSetting == LineTypeByLayer)
         attributes.lineType = layer.lineType;
 }

@@ -126,16 +126,16 @@ TEST_F(SavedRecords, LayerFlagsColoursAndLineweightsComeBackAsRead)
     const std::vector<Case> cases = {
         {{"0", 0, 7, {}, {}}, 1, -3, false, false, true, 0xFFFFFF, "0", "7", "", "-3"},
         {{"Default", 0, 1, {}, -3}, 1, -3, false, false, true, 0x0000FF, "0", "1", "", "-3"},
-        {{"Quarter", 0, 2, {}, 25}, 2, 25, false, false, true, 0x00FFFF, "0", "2", "", "25"},
-        {{"Thick", 0, 3, {}, 35}, 3, 35, false, false, true, 0x00FF00, "0", "3", "", "35"},
+        {{"Quarter", 0, 2, {}, 25}, 1, 25, false, false, true, 0x00FFFF, "0", "2", "", "25"},
+        {{"Thick", 0, 3, {}, 35}, 2, 35, false, false, true, 0x00FF00, "0", "3", "", "35"},
         {{"Finest", 0, 4, {}, 5}, 1, 5, false, false, true, 0xFFFF00, "0", "4", "", "5"},
-        {{"Heaviest", 0, 5, {}, 211}, 21, 211, false, false, true, 0xFF0000, "0", "5", "", "211"},
+        {{"Heaviest", 0, 5, {}, 211}, 8, 211, false, false, true, 0xFF0000, "0", "5", "", "211"},
         {{"Zero", 0, 6, {}, 0}, 1, 0, false, false, true, 0xFF00FF, "0", "6", "", "0"},
-        {{"Frozen", 1, 7, {}, 50}, 5, 50, true, false, true, 0xFFFFFF, "1", "7", "", "50"},
+        {{"Frozen", 1, 7, {}, 50}, 2, 50, true, false, true, 0xFFFFFF, "1", "7", "", "50"},
         {{"Locked", 4, 7, {}, 13}, 1, 13, false, true, true, 0xFFFFFF, "4", "7", "", "13"},
         {{"FrozenLockedOff", 5, -7, {}, 18}, 1, 18, true, true, false, 0xFFFFFF, "5", "-7", "", "18"},
-        {{"Referenced", 64, 7, {}, 30}, 3, 30, false, false, true, 0xFFFFFF, "0", "7", "", "30"},
-        {{"TrueColour", 0, 5, 0x123456, 40}, 4, 40, false, false, true, 0x563412, "0", "5", "1193046", "40"},
+        {{"Referenced", 64, 7, {}, 30}, 2, 30, false, false, true, 0xFFFFFF, "0", "7", "", "30"},
+        {{"TrueColour", 0, 5, 0x123456, 40}, 2, 40, false, false, true, 0x563412, "0", "5", "1193046", "40"},
         {{"TrueColourOff", 0, -30, 0xFF8000, {}}, 1, -3, false, false, false, 0x0080FF, "0", "-30", "16744448", "-3"},
     };
     std::vector<LayerRecord> records;
@@ -163,8 +163,9 @@ TEST_F(SavedRecords, LayerFlagsColoursAndLineweightsComeBackAsRead)
     }
 }
 
-// The dialog and modules change the pixel width; the file's lineweight stays
-// while it still gives that width.
+// Modules change the pixel width; the file's lineweight stays while it still
+// gives that width, else the width's own lineweight is held and saved, so
+// that the saved file draws as wide again.
 TEST(LayerLineweight, EditedWidthsAndColoursAsSaved)
 {
     struct Case {
@@ -174,16 +175,19 @@ TEST(LayerLineweight, EditedWidthsAndColoursAsSaved)
         int32_t moduleWidth; // set on the field alone, as modules did; -1: none
         int32_t heldLineweight;
         int32_t saved370;
+        int32_t shownWidth;
     };
     const Case cases[] = {
-        {"untouched", 35, -1, -1, 35, 35},
-        {"same width typed again", 35, 3, -1, 35, 35},
-        {"new width typed", 35, 4, -1, 40, 40},
-        {"width 1 typed on the default", -3, 1, -1, -3, -3},
-        {"width 1 typed on 0.35 mm", 35, 1, -1, 10, 9},
-        {"width 0 typed", 25, 0, -1, 0, 0},
-        {"width changed alone", 25, -1, 7, 25, 70},
-        {"width kept alone", 25, -1, 2, 25, 25},
+        {"untouched", 35, -1, -1, 35, 35, 2},
+        {"same width typed again", 35, 2, -1, 35, 35, 2},
+        {"new width typed", 35, 4, -1, 90, 90, 4},
+        {"widest width typed", 35, 8, -1, 211, 211, 8},
+        {"beyond the widest typed", 35, 20, -1, 211, 211, 8},
+        {"width 1 typed on the default", -3, 1, -1, -3, -3, 1},
+        {"width 1 typed on 0.35 mm", 35, 1, -1, -3, -3, 1},
+        {"width 0 typed", 25, 0, -1, -3, -3, 1},
+        {"width changed alone", 25, -1, 7, 25, 200, 7},
+        {"width kept alone", 25, -1, 1, 25, 25, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,10 +195,10 @@ TEST(LayerLineweight, EditedWidthsAndColoursAsSaved)
         setLayerLineweight(layer, c.readLineweight);
         if (c.typedWidth >= 0) {
             setLayerLineWidth(layer, c.typedWidth);
-            EXPECT_EQ(layer.lineWidth, c.typedWidth);
         }
         if (c.moduleWidth >= 0)
             layer.lineWidth = c.moduleWidth;
+        EXPECT_EQ(layer.lineWidth, c.shownWidth);
         EXPECT_EQ(layer.lineWeight, c.heldLineweight);
         EXPECT_EQ(dxfLayerLineweightOf(layer), c.saved370);
     }

@@ -148,11 +148,11 @@ TEST_F(DxfTables, LayerValues)
     };
     const std::vector<Case> cases = {
         {"Red", 1, 9, std::nullopt, "CONTINUOUS", 0x0000FF, L"255,0,0", 1, true, 1, true, 2},
-        {"Packed", 16711680, 30, 1, "dashed", 0xFF0000, L"0,0,255", 16711680, true, 3, true, 3},
-        {"Off", -3, 211, 0, "DASHED", 0x00FF00, L"0,255,0", 3, false, 21, false, 3},
+        {"Packed", 16711680, 30, 1, "dashed", 0xFF0000, L"0,0,255", 16711680, true, 2, true, 3},
+        {"Off", -3, 211, 0, "DASHED", 0x00FF00, L"0,255,0", 3, false, 8, false, 3},
         {"Default", 7, -3, std::nullopt, "NOSUCHTYPE", 0xFFFFFF, L"255,255,255", 7, true, 1, true, 2},
         {"ByLayerWeight", 2, -1, 5, "ByBlock", 0x00FFFF, L"255,255,0", 2, true, 1, true, 1},
-        {"Black", 0, 25, std::nullopt, "Continuous", 0x000000, L"0,0,0", 0, true, 2, true, 2},
+        {"Black", 0, 25, std::nullopt, "Continuous", 0x000000, L"0,0,0", 0, true, 1, true, 2},
         {"NoColour", std::nullopt, std::nullopt, std::nullopt, "Continuous", 0xFFFFFF, L"255,255,255", 7, true, 1,
          true, 2},
     };

@@ -135,11 +135,11 @@ TEST_F(TablesTest, LayerValuesAsWritten)
     };
     const Case cases[] = {
         {L"0", 7, 1, true, "7", "-3", "1"}, // the default lineweight of a new layer
-        {L"0-walls", 300, 25, true, "255", "211", "1"},  // 250 is no lineweight
-        {L"01", -7, 0, true, "255", "0", "1"},
-        {L"DefPoints", 256, 5, true, "255", "50", "0"},
-        {L"defpoints_not", 5, 3, false, "5", "30", "0"},
-        {L"A layer name far longer than thirty-one characters", 1, 2, true, "1", "20", "1"},
+        {L"0-walls", 300, 25, true, "255", "211", "1"},  // beyond the widest lineweight
+        {L"01", -7, 0, true, "255", "-3", "1"},
+        {L"DefPoints", 256, 5, true, "255", "120", "0"},
+        {L"defpoints_not", 5, 3, false, "5", "60", "0"},
+        {L"A layer name far longer than thirty-one characters", 1, 2, true, "1", "30", "1"},
     };
     int32_t id = 0;
     for (const Case& c : cases) {

@@ -25,11 +25,6 @@ Layer Layer::makeDefault(int32_t id, std::wstring name)
     return layer;
 }
 
-int32_t lineWidthOfLineweight(int32_t lineWeight)
-{
-    return lineWeight < 10 ? 1 : lineWeight / 10;
-}
-
 void setLayerLineweight(Layer& layer, int32_t lineWeight)
 {
     layer.lineWeight = lineWeight;
@@ -38,9 +33,8 @@ void setLayerLineweight(Layer& layer, int32_t lineWeight)
 
 void setLayerLineWidth(Layer& layer, int32_t lineWidth)
 {
-    if (lineWidthOfLineweight(layer.lineWeight) != lineWidth)
-        layer.lineWeight = lineWidth * 10;
-    layer.lineWidth = lineWidth;
+    layer.lineWeight = lineweightGivenWidth(layer.lineWeight, lineWidth);
+    layer.lineWidth = lineWidthOfLineweight(layer.lineWeight);
 }
 
 int32_t getLayerLineType(int32_t layerId, const LayerMap& layers)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lineweight_pixels.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,15 +35,11 @@ struct Layer {
 
 using LayerMap = std::map<int32_t, Layer>;
 
-// The pixel width a lineweight in hundredths of a millimetre is drawn with:
-// a tenth of it, at least 1 (every negative setting gives 1).
-int32_t lineWidthOfLineweight(int32_t lineWeight);
-
 // Sets a layer's lineweight and the pixel width drawn for it together.
 void setLayerLineweight(Layer& layer, int32_t lineWeight);
 
-// Sets a layer's pixel width as typed: the lineweight stays while it gives
-// that width, else it becomes ten times the width.
+// Sets a layer's pixel width as a module gives it: the lineweight stays while
+// it gives that width, else it becomes the lineweight of that width.
 void setLayerLineWidth(Layer& layer, int32_t lineWidth);
 
 // The linetype index of the layer with that id; -1 when there is none.

@@ -6,6 +6,7 @@
 #include "dimension.h"
 #include "distance.h"
 #include "entity_factory.h"
+#include "lineweight_pixels.h"
 #include "mtext.h"
 #include "printed_line_width.h"
 #include "spline.h"
@@ -285,8 +286,9 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
         const int savedWeight = child->lineWeight;
         const int savedColor = child->color;
 
-        int width = drawnLineWidth(*child);
-        if (lineWeight == -1 && width == 1)
+        // A child by block is as wide as this reference.
+        int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
+        if (lineWeight == -1 && width <= 1)
             width = 2; // line weights on screen: thin children drawn 2 wide
         int childMode = mode;
         if (mode == DrawModeHover) {

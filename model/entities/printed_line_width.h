@@ -16,7 +16,8 @@ void setPrintedLayers(const std::map<int32_t, Layer>* layers);
 // An entity's lineweight in hundredths of a millimetre: its own setting when
 // it has one; by layer its layer's (see setPrintedLayers); the default
 // setting, by block, and a layer of the default weight give
-// DefaultLineweight.
+// DefaultLineweight (a block reference draws its children by block with its
+// own width).
 int lineweightHundredths(const mmObject& entity);
 
 // The width in device dots of a line of that lineweight on paper of the

@@ -123,14 +123,17 @@ TEST(PaletteEdits, LayerLineTypeAndWidth)
     f.editInt(RowLineType, 2);
     EXPECT_EQ(l.lineType, 2);
 
+    // A pixel width typed takes the thinnest lineweight drawn that wide, so
+    // that the saved line comes back as wide.
     struct Width {
-        int w;
+        int typed;
         int setting;
+        int shown;
     };
-    for (const Width& w : {Width{3, 40}, Width{1, 1}, Width{2, 30}, Width{0, 1}}) {
-        f.editInt(RowLineWidth, w.w);
-        EXPECT_EQ(l.lineWeight, w.w);
-        EXPECT_EQ(l.lineWeightSetting, w.setting);
+    for (const Width& w : {Width{3, 60, 3}, Width{1, -3, 1}, Width{2, 30, 2}, Width{0, -3, 1}, Width{20, 211, 8}}) {
+        f.editInt(RowLineWidth, w.typed);
+        EXPECT_EQ(l.lineWeight, w.shown) << w.typed;
+        EXPECT_EQ(l.lineWeightSetting, w.setting) << w.typed;
     }
 }
 

@@ -148,6 +148,10 @@ void CMyView::OnChar(wchar_t ch)
 void CMyView::onCommandBoxChoice()
 {
     keyUnhandled = false;
+    // Closed before its word runs: the command it starts finds no box to
+    // close, and the box's widget hides when this key is done.
+    commandBox.onKillFocus();
+    commandBoxShown = false;
     if (commandWindow) {
         commandWindow->runLine(commandBox.text, false);
         commandWindow->caretToPromptEnd();
@@ -155,7 +159,5 @@ void CMyView::onCommandBoxChoice()
     if (window)
         window->takeFocus();
     viewHasFocus = true;
-    commandBox.onKillFocus();
-    commandBoxShown = false;
     repaint();
 }

@@ -5,35 +5,14 @@
 #include "keyboard_typing.h"
 #include "panes_command_window.h"
 #include "running_program.h"
+#include "save_as_answer.h"
 #include "shown_drawing.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
-
-// Answers the program's Save As dialogs with one name; what each proposed
-// is kept.
-class SaveAsAnswer {
-public:
-    explicit SaveAsAnswer(QString path)
-        : previous_(CTarvexDoc::setSaveAsChooser([this, path](QWidget*, const QString& offered) {
-              proposed.append(offered);
-              return path;
-          }))
-    {
-    }
-    ~SaveAsAnswer() { CTarvexDoc::setSaveAsChooser(std::move(previous_)); }
-
-    QStringList proposed;
-
-private:
-    CTarvexDoc::SaveAsChooser previous_;
-};
 
 const char* const LinesScript =
     "import ezdxf,sys; print(' '.join('%g,%g>%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
