@@ -59,19 +59,7 @@ TEST(DxfTrueColours, EveryTrueColourOfTheRealDrawingsIsSavedAgain)
 
     const fs::path listPath = env.file("colours.txt");
     std::ofstream list(listPath);
-    int saved = 0;
-    for (const fs::path& path : roundTripDrawings(kTestData)) {
-        const fs::path source = colourSource(path);
-        if (source.empty())
-            continue;
-        OpenedDrawing opened(path);
-        if (!opened.opened)
-            continue;
-        const fs::path output = env.file("out" + std::to_string(saved) + ".dxf");
-        ASSERT_TRUE(opened.save(output)) << path;
-        list << source.string() << "\t" << output.string() << "\t" << fs::relative(path, kTestData).string() << "\n";
-        ++saved;
-    }
+    const int saved = saveEachDrawing(kTestData, env.path(), list, colourSource);
     list.close();
     ASSERT_GT(saved, 0);
 

@@ -18,18 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ezdxf  # noqa: E402
-import ezdxf.recover  # noqa: E402
-
 import ezdxf_entities as mapping  # noqa: E402
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except Exception:
-        doc, _ = ezdxf.recover.readfile(path)
-        return doc
+from entity_properties_compare import read  # noqa: E402
 
 
 def colour(e):
