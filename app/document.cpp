@@ -405,7 +405,7 @@ bool CTarvexDoc::doFileSave()
         switch (askYesNoCancel(QStringLiteral("%1 lost what could not be read when it was opened:\n%2\n"
                                               "Replace %1 on disk with the drawing as it is now?")
                                    .arg(name, lostOnOpen_),
-                               frame_)) {
+                               frame_, MessageQuestion::ReplaceFileAfterLosses)) {
         case MessageAnswer::Yes:
             break;
         case MessageAnswer::No:

@@ -673,7 +673,7 @@ int main(int argc, char** argv)
                               << R"("height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
     }
-    setMessageBoxHandler([](const QString& text) {
+    setMessageBoxHandler([](const QString& text, MessageQuestion) {
         g_messages.append(text);
         return MessageAnswer::No;
     });

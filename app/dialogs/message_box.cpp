@@ -23,16 +23,16 @@ QWidget* ownerOf(QWidget* parent)
 void showMessageBox(const QString& text, QWidget* parent)
 {
     if (handler()) {
-        handler()(text);
+        handler()(text, MessageQuestion::Other);
         return;
     }
     QMessageBox::warning(ownerOf(parent), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
-MessageAnswer askYesNoCancel(const QString& text, QWidget* parent)
+MessageAnswer askYesNoCancel(const QString& text, QWidget* parent, MessageQuestion question)
 {
     if (handler())
-        return handler()(text);
+        return handler()(text, question);
     const auto answer = QMessageBox::question(ownerOf(parent), QApplication::applicationDisplayName(), text,
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)

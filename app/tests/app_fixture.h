@@ -16,8 +16,8 @@ class AppFixture {
 public:
     AppFixture()
     {
-        setMessageBoxHandler([this](const QString& text) {
-            if (replaceAfterLosses && text.contains(QStringLiteral("on disk with the drawing as it is now?")))
+        setMessageBoxHandler([this](const QString& text, MessageQuestion question) {
+            if (replaceAfterLosses && question == MessageQuestion::ReplaceFileAfterLosses)
                 return MessageAnswer::Yes;
             messages.append(text);
             return answer;

@@ -19,7 +19,7 @@ class DialogTest : public ::testing::Test {
 protected:
     DialogTest()
     {
-        setMessageBoxHandler([this](const QString& text) {
+        setMessageBoxHandler([this](const QString& text, MessageQuestion) {
             messages.append(text);
             return MessageAnswer::Yes;
         });

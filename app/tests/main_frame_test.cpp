@@ -71,7 +71,7 @@ protected:
         renderState() = RenderState{};
         displaySettings() = DisplaySettings{};
         InitSystemVariables();
-        previousHandler_ = setMessageBoxHandler([this](const QString& text) {
+        previousHandler_ = setMessageBoxHandler([this](const QString& text, MessageQuestion) {
             messages_.push_back(text);
             messageThreads_.push_back(QThread::currentThread());
             return MessageAnswer::Yes;

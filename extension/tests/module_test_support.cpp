@@ -37,7 +37,7 @@ ModuleHostTest::ModuleHostTest()
     ensureApplication();
     resetClosing();
     installExtensionHost(&host);
-    setMessageBoxHandler([this](const QString& text) {
+    setMessageBoxHandler([this](const QString& text, MessageQuestion) {
         messages.push_back(text.toStdWString());
         return MessageAnswer::Yes;
     });

@@ -62,21 +62,9 @@ TEST(DxfEntityPropertiesCorpus, EveryEntityKeepsItsPropertiesThroughASave)
 
     const fs::path listPath = env.file("properties.txt");
     std::ofstream list(listPath);
-    int saved = 0;
-    for (const fs::path& path : roundTripDrawings(kTestData)) {
-        if (isDwg(path))
-            continue; // the DWG twins' properties are compared by the DWG tests
-        // The linetypes every session starts with, as the program loads them.
-        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
-        publishLineTypes();
-        OpenedDrawing opened(path);
-        if (!opened.opened)
-            continue;
-        const fs::path output = env.file("out" + std::to_string(saved) + ".dxf");
-        ASSERT_TRUE(opened.save(output)) << path;
-        list << path.string() << "\t" << output.string() << "\t" << fs::relative(path, kTestData).string() << "\n";
-        ++saved;
-    }
+    // The DWG twins' properties are compared by the DWG tests.
+    const int saved =
+        saveEachDrawing(kTestData, env.path(), list, [](const fs::path& path) { return isDwg(path) ? fs::path() : path; });
     list.close();
     ASSERT_GT(saved, 50);
 

@@ -11,9 +11,13 @@
 #include "dxf_writer.h"
 #include "linetype_table.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,4 +82,34 @@ inline std::vector<std::filesystem::path> roundTripDrawings(const std::filesyste
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Opens each drawing under root that compareWith gives a file for (the DXF
+// its save is held against; empty passes it over) with the linetypes a
+// session starts with, saves it into folder as Ctrl+S does and lists
+// "compared-with <TAB> saved <TAB> label" in list. Returns how many were
+// saved; a failed save is a test failure.
+inline int saveEachDrawing(const std::filesystem::path& root, const std::filesystem::path& folder, std::ostream& list,
+                           const std::function<std::filesystem::path(const std::filesystem::path&)>& compareWith)
+{
+    int saved = 0;
+    for (const std::filesystem::path& path : roundTripDrawings(root)) {
+        const std::filesystem::path original = compareWith(path);
+        if (original.empty())
+            continue;
+        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
+        publishLineTypes();
+        OpenedDrawing opened(path);
+        if (!opened.opened)
+            continue;
+        const std::filesystem::path output = folder / ("out" + std::to_string(saved) + ".dxf");
+        if (!opened.save(output)) {
+            ADD_FAILURE() << "not saved: " << path;
+            continue;
+        }
+        list << original.string() << "\t" << output.string() << "\t"
+             << std::filesystem::relative(path, root).string() << "\n";
+        ++saved;
+    }
+    return saved;
 }

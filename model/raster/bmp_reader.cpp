@@ -1,6 +1,5 @@
 #include "raster_readers.h"
 
-#include "frame_services.h"
 #include "raster_image.h"
 #include "raster_tiles.h"
 
@@ -28,14 +27,9 @@ std::uint32_t le32(const unsigned char* p)
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-void refuse()
-{
-    frameServices().messageBox(L"Error: Unsupported bitmap format! Only uncompressed 24-bit BMP files are supported.");
-}
-
 } // namespace
 
-bool readBmpFile(const std::string& path, BmpImage& out)
+bool readBmpFile(const std::string& path, BmpImage& out, std::wstring* refusal)
 {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
@@ -74,7 +68,8 @@ bool readBmpFile(const std::string& path, BmpImage& out)
         return false;
     }
     if (bitCount != 24 || compression != CompressionNone) {
-        refuse();
+        if (refusal)
+            *refusal = L"only uncompressed 24-bit BMP files are read";
         return false;
     }
 
@@ -107,7 +102,7 @@ bool loadBmpTexture(GLTexture& image, const std::string& path, int tileSize, Ras
 {
     const bool lower = applyWorldFile(image, path, ".bpw", settings, force);
     BmpImage bmp;
-    if (!readBmpFile(path, bmp))
+    if (!readBmpFile(path, bmp, &settings.lastFailure))
         return false;
     // Blue-green-red to red-green-blue; the row padding stays as it is.
     for (int r = 0; r < bmp.height; ++r) {

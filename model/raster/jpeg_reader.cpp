@@ -1,6 +1,5 @@
 #include "raster_readers.h"
 
-#include "frame_services.h"
 #include "raster_image.h"
 #include "raster_tiles.h"
 
@@ -43,7 +42,7 @@ void jpegEmitMessage(j_common_ptr info, int level)
 
 // Everything between setjmp and the jumps back lives in memory the decoder
 // state points at; no object here needs a destructor.
-bool decodeStream(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& height)
+bool decodeStream(std::FILE* file, std::vector<unsigned char>& rgb, int& width, int& height, std::wstring* refusal)
 {
     jpeg_decompress_struct info;
     JpegError error;
@@ -65,7 +64,8 @@ bool decodeStream(std::FILE* file, std::vector<unsigned char>& rgb, int& width, 
     const int components = info.output_components;
     if (components != 1 && components != 3) {
         jpeg_destroy_decompress(&info);
-        frameServices().messageBox(L"Error: Unsupported JPEG format! Only grey-scale and RGB images are supported.");
+        if (refusal)
+            *refusal = L"only grey-scale and RGB JPEG files are read";
         return false;
     }
     const std::uint64_t pixels = std::uint64_t(info.output_width) * std::uint64_t(info.output_height);
@@ -97,7 +97,8 @@ bool decodeStream(std::FILE* file, std::vector<unsigned char>& rgb, int& width, 
 
 } // namespace
 
-bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height)
+bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height,
+                std::wstring* refusal)
 {
     width = 0;
     height = 0;
@@ -106,7 +107,7 @@ bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& w
         return false;
     int w = 0;
     int h = 0;
-    const bool ok = decodeStream(file, rgb, w, h);
+    const bool ok = decodeStream(file, rgb, w, h, refusal);
     std::fclose(file);
     if (!ok) {
         rgb.clear();
@@ -134,7 +135,7 @@ bool loadJpegTexture(GLTexture& image, const std::string& path, int tileSize, Ra
     std::vector<unsigned char> rgb;
     int width = 0;
     int height = 0;
-    if (!decodeJpeg(path, rgb, width, height))
+    if (!decodeJpeg(path, rgb, width, height, &settings.lastFailure))
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     flipRowsInPlace(rgb.data(), rowBytes, height); // bottom row first

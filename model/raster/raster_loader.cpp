@@ -165,9 +165,10 @@ bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSetting
     }
     settings.georeferenced = false;
 
-    // The reader by the suffix; each fails on a file it cannot decode.
+    // The reader by the suffix; each fails on a file it cannot decode, or
+    // says why it refused one.
     const auto decoded = [&](bool loaded, const wchar_t* kind) {
-        if (!loaded && glContextCurrent())
+        if (!loaded && glContextCurrent() && settings.lastFailure.empty())
             settings.lastFailure = std::wstring(L"the file cannot be decoded as ") + kind;
         return loaded;
     };

@@ -46,7 +46,8 @@ std::wstring resolveImagePath(const std::wstring& path, const std::wstring& draw
 bool loadImageFile(GLTexture& image, const std::string& path, RasterSettings& settings, bool force);
 
 // The readers. With force set they read no world file and refill the
-// image's textures. Each answers whether the picture reached the textures.
+// image's textures. Each answers whether the picture reached the textures;
+// a file of a kind the reader refuses leaves why in settings.lastFailure.
 bool loadBmpTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
 bool loadTgaTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
 bool loadJpegTexture(GLTexture& image, const std::string& path, int tileSize, RasterSettings& settings, bool force);
@@ -64,9 +65,9 @@ struct BmpImage {
     std::vector<unsigned char> bits;
 };
 // Reads an uncompressed 24-bit BMP (top-down files are turned bottom-up).
-// Other depths or compressions are refused with a message box; a short or
-// inconsistent file fails.
-bool readBmpFile(const std::string& path, BmpImage& out);
+// Other depths or compressions are refused, refusal (when given) saying
+// why; a short or inconsistent file fails.
+bool readBmpFile(const std::string& path, BmpImage& out, std::wstring* refusal = nullptr);
 
 // An uncompressed true-colour TGA: rows bottom first, red-green-blue and, for
 // 32 bits, alpha.
@@ -80,9 +81,10 @@ bool readTgaFile(const std::string& path, TgaImage& out);
 
 // Decodes a JPEG into width x height red-green-blue triples, top row first
 // (grey-scale copied into all three). Files with other than 1 or 3 output
-// components are refused with a message box; a corrupt or truncated file
-// fails and the decoder is released.
-bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height);
+// components are refused, refusal (when given) saying why; a corrupt or
+// truncated file fails and the decoder is released.
+bool decodeJpeg(const std::string& path, std::vector<unsigned char>& rgb, int& width, int& height,
+                std::wstring* refusal = nullptr);
 
 // Decodes a PNG of any colour type and depth into width x height
 // red-green-blue triples, top row first; transparency shows white.

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -758,33 +759,55 @@ TEST(ImagePath, RelativePathsAreTakenBesideTheDrawingWhenThere)
 
 TEST_F(RasterLoad, AnImageOfTheDrawingThatDoesNotLoadKeepsWhy)
 {
+    const auto bytesOf = [](const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); };
+    const std::vector<unsigned char> picture = bytesOf("not a picture");
+    ASSERT_TRUE(writeJpeg(dir_.file("cmyk.jpg"), 8, 8, 4, std::vector<unsigned char>(8 * 8 * 4, 90)));
+    ASSERT_TRUE(writeTiffRgb(dir_.file("whole.tif"), 3, 2, ramp(3, 2)));
+    png_image whole{};
+    whole.version = PNG_IMAGE_VERSION;
+    whole.width = 3;
+    whole.height = 2;
+    whole.format = PNG_FORMAT_RGB;
+    const std::vector<unsigned char> pngPixels(3 * 2 * 3, 200);
+    ASSERT_TRUE(png_image_write_to_file(&whole, dir_.file("whole.png").c_str(), 0, pngPixels.data(), 0, nullptr));
+    const auto cut = [](std::vector<unsigned char> bytes) {
+        bytes.resize(bytes.size() * 2 / 3);
+        return bytes;
+    };
     const struct {
         const char* name;
-        const char* bytes; // null: no file
+        std::optional<std::vector<unsigned char>> bytes; // none: no file
         const wchar_t* failure;
     } cases[] = {
-        {"a.bmp", "not a picture", L"the file cannot be decoded as BMP"},
-        {"a.tga", "not a picture", L"the file cannot be decoded as TGA"},
-        {"a.tif", "not a picture", L"the file cannot be decoded as TIFF"},
-        {"a.jpg", "not a picture", L"the file cannot be decoded as JPEG"},
-        {"a.png", "not a picture", L"the file cannot be decoded as PNG"},
-        {"gone.png", nullptr, L"the file was not found"},
-        {"a.gif", "GIF89a", L"only BMP, TGA, TIFF, JPEG and PNG files are read"},
+        {"a.bmp", picture, L"the file cannot be decoded as BMP"},
+        {"b16.bmp", bmpBytes(3, 2, ramp(3, 2), 16), L"only uncompressed 24-bit BMP files are read"},
+        {"a.tga", picture, L"the file cannot be decoded as TGA"},
+        {"a.tif", picture, L"the file cannot be decoded as TIFF"},
+        {"cut.tif", cut(readBytes(dir_.file("whole.tif"))), L"the file cannot be decoded as TIFF"},
+        {"a.jpg", picture, L"the file cannot be decoded as JPEG"},
+        {"c4.jpg", readBytes(dir_.file("cmyk.jpg")), L"only grey-scale and RGB JPEG files are read"},
+        {"a.png", picture, L"the file cannot be decoded as PNG"},
+        {"cut.png", cut(readBytes(dir_.file("whole.png"))), L"the file cannot be decoded as PNG"},
+        {"gone.png", std::nullopt, L"the file was not found"},
+        {"a.gif", bytesOf("GIF89a"), L"only BMP, TGA, TIFF, JPEG and PNG files are read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir_.file(c.name);
         if (c.bytes)
-            writeText(path, c.bytes);
+            writeBytes(path, *c.bytes);
         // The drawing's file named the image: its definition is there.
         RasterImageDef read;
         read.path = wide(path);
         settings_.imageDefs[wide(c.name)] = read;
         GLTexture image;
+        messages_.texts.clear();
         testing::internal::CaptureStdout();
         EXPECT_EQ(loadTexture(image, wide(path), settings_, false), LoadAnswerMissing);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(settings_.imageDefs.at(wide(c.name)).failure, c.failure);
+        // The reason goes to the history once; a box would come on top of it.
+        EXPECT_TRUE(messages_.texts.empty());
     }
 
     // A load that works again forgets the reason.

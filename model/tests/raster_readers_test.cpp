@@ -124,9 +124,10 @@ TEST(BmpReader, RefusesOrFailsWhatItCannotRead)
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
-        bool message;
+        bool refused; // a kind the reader does not read, said so
     } cases[] = {
         {"8 bits per pixel", bmpBytes(3, 2, ThreeByTwo, 8), true},
+        {"16 bits per pixel", bmpBytes(3, 2, ThreeByTwo, 16), true},
         {"32 bits per pixel", bmpBytes(3, 2, ThreeByTwo, 32), true},
         {"compressed", compressed, true},
         {"pixels cut short", truncated(good, good.size() - 1), false},
@@ -141,9 +142,11 @@ TEST(BmpReader, RefusesOrFailsWhatItCannotRead)
         const std::string path = dir.file("bad.bmp");
         writeBytes(path, c.bytes);
         BmpImage bmp;
-        EXPECT_FALSE(readBmpFile(path, bmp)) << c.name;
+        std::wstring refusal;
+        EXPECT_FALSE(readBmpFile(path, bmp, &refusal)) << c.name;
         EXPECT_EQ(bmp.width, 0) << c.name;
-        EXPECT_EQ(messages.texts.size(), c.message ? 1u : 0u) << c.name;
+        EXPECT_EQ(refusal, c.refused ? L"only uncompressed 24-bit BMP files are read" : L"") << c.name;
+        EXPECT_TRUE(messages.texts.empty()) << c.name;
     }
     BmpImage bmp;
     EXPECT_FALSE(readBmpFile(dir.file("absent.bmp"), bmp));
@@ -272,7 +275,7 @@ TEST(JpegReader, FailsOnDamageAndRefusesOtherComponentCounts)
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
-        bool message;
+        bool refused; // a kind the reader does not read, said so
     } cases[] = {
         {"cut in the scan data", truncated(good, good.size() / 2), false},
         {"cut in the header", truncated(good, 30), false},
@@ -287,11 +290,13 @@ TEST(JpegReader, FailsOnDamageAndRefusesOtherComponentCounts)
         std::vector<unsigned char> out(5, 1);
         int width = 7;
         int height = 7;
-        EXPECT_FALSE(decodeJpeg(dir.file("bad.jpg"), out, width, height)) << c.name;
+        std::wstring refusal;
+        EXPECT_FALSE(decodeJpeg(dir.file("bad.jpg"), out, width, height, &refusal)) << c.name;
         EXPECT_TRUE(out.empty()) << c.name;
         EXPECT_EQ(width, 0) << c.name;
         EXPECT_EQ(height, 0) << c.name;
-        EXPECT_EQ(messages.texts.size(), c.message ? 1u : 0u) << c.name;
+        EXPECT_EQ(refusal, c.refused ? L"only grey-scale and RGB JPEG files are read" : L"") << c.name;
+        EXPECT_TRUE(messages.texts.empty()) << c.name;
     }
     // The decoder is whole again after every failure.
     std::vector<unsigned char> out;

@@ -149,7 +149,7 @@ protected:
         folder_ = new ScopedTempDir;
         path_ = folder_->file("cross.dxf");
         std::ofstream(path_) << CrossDxf;
-        setMessageBoxHandler([](const QString& text) {
+        setMessageBoxHandler([](const QString& text, MessageQuestion) {
             ADD_FAILURE() << "message box: " << text.toStdString();
             return MessageAnswer::Cancel;
         });

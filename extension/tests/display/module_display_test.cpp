@@ -105,7 +105,7 @@ TEST(ModuleOnScreen, SampleModuleCommandsRunInTheProgram)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_MODULE_DIR "/SampleModule.tvx"), module));
     setExtensionModuleFolder(modules);
     QStringList messages;
-    setMessageBoxHandler([&](const QString& text) {
+    setMessageBoxHandler([&](const QString& text, MessageQuestion) {
         messages.append(text);
         return MessageAnswer::No;
     });

@@ -75,7 +75,7 @@ TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
                             modules + QStringLiteral("/SampleModule.tvx")));
     setExtensionModuleFolder(modules);
     QStringList messages;
-    setMessageBoxHandler([&](const QString& text) {
+    setMessageBoxHandler([&](const QString& text, MessageQuestion) {
         messages.append(text);
         return MessageAnswer::No;
     });

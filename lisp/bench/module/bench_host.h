@@ -21,7 +21,7 @@ inline bool benchApplicationReady()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
-    setMessageBoxHandler([](const QString&) { return MessageAnswer::Yes; });
+    setMessageBoxHandler([](const QString&, MessageQuestion) { return MessageAnswer::Yes; });
     resetClosing();
     return true;
 }
