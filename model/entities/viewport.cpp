@@ -2,9 +2,13 @@
 
 #include "object_snap.h"
 
+#include "circle.h"
 #include "drawing_data.h"
+#include "ellipse.h"
 #include "entity_factory.h"
 #include "outline_pick.h"
+#include "polyline.h"
+#include "spline.h"
 
 #include <GL/gl.h>
 
@@ -106,6 +110,7 @@ void mmViewport::assign(const mmViewport& other)
     if (&other == this)
         return;
     viewWindow = other.viewWindow;
+    clipBoundaryId = other.clipBoundaryId;
 
     assignPoints(*this, other);
     updateExtent();
@@ -183,6 +188,47 @@ bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport)
     layout.viewportPanX[n] = (frame.minX + frame.maxX) * 0.5 - zoom * centreX;
     layout.viewportPanY[n] = zoom * centreY - (frame.minY + frame.maxY) * 0.5;
     return true;
+}
+
+namespace {
+
+bool enclosesArea(const mmObject& entity)
+{
+    switch (entity.typeCode) {
+    case EntityTypePolyline:
+    case EntityType3DPolyline: {
+        const auto& polyline = static_cast<const mmPolyline&>(entity);
+        return polyline.closed && polyline.vertices.count >= 2;
+    }
+    case EntityTypeCircle:
+        return static_cast<const mmCircle&>(entity).radius > 0.0;
+    case EntityTypeEllipse: {
+        const auto& ellipse = static_cast<const mmEllipse&>(entity);
+        return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0 && ellipse.majorRadius > 0.0 &&
+               ellipse.minorRadius > 0.0;
+    }
+    case EntityTypeSpline: {
+        const auto& spline = static_cast<const mmSpline&>(entity);
+        return spline.closed || (spline.fileFlags & 1) != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& viewport)
+{
+    if (viewport.clipBoundaryId < 0 || viewport.clipBoundaryId == viewport.id)
+        return nullptr;
+    mmObject* boundary = FindEntity(layout, viewport.clipBoundaryId);
+    if (!boundary || boundary->erased || boundary->extensionCreated || !enclosesArea(*boundary))
+        return nullptr;
+    const DrawingRect& box = boundary->extent;
+    if (!(box.maxX > box.minX && box.maxY > box.minY))
+        return nullptr;
+    return boundary;
 }
 
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive)
