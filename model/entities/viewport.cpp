@@ -204,8 +204,9 @@ bool enclosesArea(const mmObject& entity)
         return static_cast<const mmCircle&>(entity).radius > 0.0;
     case EntityTypeEllipse: {
         const auto& ellipse = static_cast<const mmEllipse&>(entity);
-        return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0 && ellipse.majorRadius > 0.0 &&
-               ellipse.minorRadius > 0.0;
+        // A whole turn as a file's rounded parameters give it.
+        const bool whole = std::fabs(std::fabs(ellipse.endAngle - ellipse.startAngle) - 360.0) < 1e-3;
+        return whole && ellipse.majorRadius > 0.0 && ellipse.minorRadius > 0.0;
     }
     case EntityTypeSpline: {
         const auto& spline = static_cast<const mmSpline&>(entity);
