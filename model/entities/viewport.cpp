@@ -226,8 +226,11 @@ mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& view
     mmObject* boundary = FindEntity(layout, viewport.clipBoundaryId);
     if (!boundary || boundary->erased || boundary->extensionCreated || !enclosesArea(*boundary))
         return nullptr;
+    // A viewport moved or copied away from its boundary keeps its frame.
     const DrawingRect& box = boundary->extent;
-    if (!(box.maxX > box.minX && box.maxY > box.minY))
+    const DrawingRect& frame = viewport.extent;
+    if (!(box.maxX > box.minX && box.maxY > box.minY) || box.maxX < frame.minX || box.minX > frame.maxX ||
+        box.maxY < frame.minY || box.minY > frame.maxY)
         return nullptr;
     return boundary;
 }

@@ -67,7 +67,8 @@ bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport);
 
 // The entity the viewport's clip boundary names in its layout, when it can
 // clip: a closed polyline, a circle, a whole ellipse or a closed spline,
-// neither erased nor without area. Null otherwise: the frame clips.
+// neither erased nor without area, whose extents meet the frame's. Null
+// otherwise: the frame clips.
 mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& viewport);
 
 // The frame width of the current viewport: 1 while paper space is active, 3
