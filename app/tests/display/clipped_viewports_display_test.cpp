@@ -132,12 +132,8 @@ protected:
     // The drawing's layout shown, the cross-hair off the sheet.
     void showLayout()
     {
-        ASSERT_TRUE(run.start({QString::fromStdString(path.string())}));
-        frame = run.app->mainFrame();
-        frame->showNormal();
-        frame->resize(1100, 850);
         FirstView first;
-        ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path.string(), frame, first));
         child = first.child;
         QCursor::setPos(frame->mapToGlobal(QPoint(2, 2)));
         picture = clickDrawingTab(frame, child, 1);
