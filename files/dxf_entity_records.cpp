@@ -457,6 +457,8 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     double centreX = 0.0;
     double centreY = 0.0;
     double height = 0.0;
+    int status = 0;
+    std::uint32_t boundary = 0;
     const auto next = [&] {
         dxfReadPair(context);
         if (context.pairCode != 0) {
@@ -481,9 +483,13 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         case 12: centreX = dxfValueReal(context); haveCentreX = true; break;
         case 22: centreY = dxfValueReal(context); haveCentreY = true; break;
         case 45: height = dxfValueReal(context); haveHeight = true; break;
+        case 90: status = dxfValueInt(context); break;
+        case 340: boundary = dxfValueHex(context); break;
         default: break;
         }
     }
+    if ((status & DxfViewportNonRectangularClipping) != 0)
+        d.clipBoundaryHandle = boundary;
 
     // Extended data: the 1040 values twist, view height, view centre x and y
     // in a row. Whatever follows them, the record ends at the next group 0.

@@ -98,6 +98,9 @@ struct DxfImageData {
     std::uint32_t defHandle = 0; // 340, hexadecimal
 };
 
+// The viewport status bit (group 90) that makes the 340 boundary clip.
+inline constexpr int DxfViewportNonRectangularClipping = 0x10000;
+
 // The view of a viewport comes from groups 12, 22 and 45 when the record has
 // them, else from the MVIEW extended data (its 1040 values twist, view
 // height, view centre x, view centre y).
@@ -109,6 +112,8 @@ struct DxfViewportData {
     double viewHeight = 0.0;
     double viewCentreX = 0.0;
     double viewCentreY = 0.0;
+    // 340 when the status (90) turns non-rectangular clipping on; else 0.
+    std::uint32_t clipBoundaryHandle = 0;
     // Every pair of the record after its group 0, as read: a sheet's own
     // viewport is written back from them.
     std::vector<CarriedPair> pairs;

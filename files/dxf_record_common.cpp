@@ -14,6 +14,7 @@ void DxfEntityRecord::clear()
     trueColor = -1;
     lineWeight = -1;
     paperSpace = false;
+    handle = 0;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -41,6 +42,11 @@ int dxfTruncateToInt(double value)
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups)
 {
     switch (context.pairCode) {
+    case 5:
+        // A polyline's vertices carry their own handles after the record's.
+        if (record.handle == 0)
+            record.handle = dxfValueHex(context);
+        return true;
     case 6:
         if (!(groups & DxfTakesLineType))
             return false;

@@ -40,6 +40,7 @@ struct DxfEntityRecord {
     std::int32_t trueColor = -1; // 420 as 0xRRGGBB; -1 when absent
     std::int16_t lineWeight = -1; // 370, hundredths of a millimetre
     bool paperSpace = false;   // 67
+    std::uint32_t handle = 0;  // 5, the record's first; 0 when absent
 
     // Back to the state before reading; keeps the names' storage.
     void clear();
@@ -66,7 +67,8 @@ enum DxfCommonGroups : unsigned {
 };
 
 // Stores the current pair in the record when it is one of the common groups
-// the mask names; false when the pair is none of them.
+// the mask names, or the record's handle (5, whatever the mask); false when
+// the pair is none of them.
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);
 
 // The low 16 bits of the current pair's integer value, as a signed value.

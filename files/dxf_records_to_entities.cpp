@@ -18,6 +18,10 @@
 #include "linetype_table.h"
 #include "viewport.h"
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 wchar_t asciiLower(wchar_t c)
@@ -48,6 +52,9 @@ public:
     // INSERT of a missing block, a dimension that cannot be built, a hatch
     // whose edges do not chain).
     bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
+    // Points each viewport read at the layout entity its clip boundary
+    // handle names; a handle naming nothing read leaves the frame to clip.
+    void linkClipBoundaries();
 
 private:
     DrawingData& drawing_;
@@ -61,6 +68,10 @@ private:
     int lastLineType_ = -1;
     bool haveLineType_ = false;
     bool sheetViewportSeen_ = false;
+    // Layout entities by their file handle, and viewports waiting for the
+    // entity their boundary handle names (viewport id, handle).
+    std::unordered_map<std::uint32_t, std::int32_t> layoutHandles_;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> boundaryLinks_;
 
     // The attribute template of a record: id, layer, shown flag, colour, line
     // weight and linetype resolved as every entity of the record takes them.
@@ -197,6 +208,8 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
         if (!AddEntity(space, entity))
             return false;
         ++space.nextId;
+        if (record.handle != 0 && &space == target_.layout)
+            layoutHandles_.emplace(record.handle, entity->id);
     }
     // Records carried after this one follow it again on saving.
     if (carry_)
@@ -297,7 +310,21 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
     }
     showViewWindow(layout, *viewport);
     host_.viewportAdded(layout, *viewport);
+    if (data.clipBoundaryHandle != 0)
+        boundaryLinks_.emplace_back(viewport->id, data.clipBoundaryHandle);
     return true;
+}
+
+void DxfEntityBuilder::linkClipBoundaries()
+{
+    if (!target_.layout)
+        return;
+    for (const auto& [viewportId, handle] : boundaryLinks_) {
+        const auto boundary = layoutHandles_.find(handle);
+        mmObject* entity = FindEntity(*target_.layout, viewportId);
+        if (boundary != layoutHandles_.end() && entity && entity->typeCode == EntityTypeViewport)
+            static_cast<mmViewport*>(entity)->clipBoundaryId = boundary->second;
+    }
 }
 
 CarriedRecord DxfEntityBuilder::sheetViewportRecord(const DxfViewportData& data, const DxfEntityRecord& record)
@@ -347,6 +374,7 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
         if (!builder.build(record, geometry) && carry)
             carry->notBuilt(record.kind);
     }
+    builder.linkClipBoundaries();
     if (carry)
         carry->leave(outer);
 }

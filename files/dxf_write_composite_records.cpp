@@ -348,6 +348,12 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     pairs.point(17, 0.0, 0.0, 0.0);
     pairs.real(42, 50.0);
     pairs.real(45, viewHeight);
+    // Non-rectangular clipping by the boundary entity, which the sheet
+    // writes with the handle reserved here when it comes later.
+    if (const mmObject* boundary = context.space ? viewportClipBoundary(*context.space, viewport) : nullptr) {
+        pairs.integer(90, DxfViewportNonRectangularClipping);
+        pairs.handleLower(340, context.sheetEntityHandle(boundary->id));
+    }
 
     pairs.text(1001, "ACAD");
     pairs.text(1000, "MVIEW");

@@ -7,6 +7,23 @@ const std::wstring layer0Name = L"0";
 
 } // namespace
 
+std::uint32_t DxfWriteContext::takeEntityHandle()
+{
+    const std::int32_t id = entityId;
+    entityId = -1;
+    if (inBlock || !paperSpace || id < 0)
+        return takeHandle();
+    return sheetEntityHandle(id);
+}
+
+std::uint32_t DxfWriteContext::sheetEntityHandle(std::int32_t id)
+{
+    const auto [entry, added] = sheetHandles.try_emplace({space, id}, 0u);
+    if (added)
+        entry->second = takeHandle();
+    return entry->second;
+}
+
 const std::wstring& DxfWriteContext::lineTypeName(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= lineTypeNames.size())

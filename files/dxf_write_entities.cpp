@@ -28,7 +28,13 @@ template <class T>
 bool writeAs(DxfWriteContext& context, const mmObject& entity, bool (*writer)(DxfWriteContext&, const T&))
 {
     const T* typed = dynamic_cast<const T*>(&entity);
-    return typed ? writer(context, *typed) : true;
+    if (!typed)
+        return true;
+    // The record head takes the entity's handle by its id.
+    context.entityId = entity.id;
+    const bool written = writer(context, *typed);
+    context.entityId = -1;
+    return written;
 }
 
 int16_t clampToInt16(int value)
@@ -44,7 +50,7 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
     if (!context.entitiesOpen())
         return 0;
     const DxfFileContext& file = context.out;
-    const uint32_t handle = context.takeHandle();
+    const uint32_t handle = context.takeEntityHandle();
     pairs.text(0, recordName);
     pairs.handleLower(5, handle);
     pairs.handleUpper(330, context.ownerHandle);

@@ -132,6 +132,17 @@ struct DxfWriteContext {
     // The space whose entities (or whose block's entities) are written; its
     // block map resolves block references.
     const EntitySpace* space = nullptr;
+    // Id of the entity whose record is being written; -1 once its head has
+    // taken its handle.
+    std::int32_t entityId = -1;
+    // The handle of the entity being written: the one a viewport reserved
+    // for it as its clip boundary, else a new one. Sheet entities (outside
+    // blocks) keep theirs for the viewports written after them.
+    std::uint32_t takeEntityHandle();
+    // The handle entity id of the sheet being written has, or is reserved
+    // for it to take when it is written after the asking viewport.
+    std::uint32_t sheetEntityHandle(std::int32_t id);
+    std::map<std::pair<const EntitySpace*, std::int32_t>, std::uint32_t> sheetHandles;
 
     // Name written in the LTYPE table for each index of the linetype table;
     // filled by the LTYPE writer. Empty (also for an index outside the

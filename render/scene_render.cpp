@@ -22,6 +22,7 @@
 #include "spline.h"
 #include "text.h"
 #include "viewport.h"
+#include "viewport_clip.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -360,6 +361,7 @@ void COpenGLView::renderScene()
             glDisable(GL_MULTISAMPLE);
         double viewportRect[4] = {0.0, 0.0, 0.0, 0.0};
         mmViewport* viewport = nullptr;
+        mmObject* clipBoundary = nullptr;
         if (isLayout) {
             if (!computeViewportRect(id, viewportRect, through)) {
                 // No such viewport: no box, no entities, no frame.
@@ -367,6 +369,7 @@ void COpenGLView::renderScene()
                 continue;
             }
             viewport = static_cast<mmViewport*>(FindEntity(*layout, id));
+            clipBoundary = viewportClipBoundary(*layout, *viewport);
             glEnable(GL_SCISSOR_TEST);
             const int sx = static_cast<int>(std::trunc(viewportRect[0]));
             const int sy = static_cast<int>(std::trunc(viewportRect[1]));
@@ -412,16 +415,20 @@ void COpenGLView::renderScene()
         glPopMatrix();
 
         if (isLayout) {
+            ViewContext frame;
+            frame.viewRect = {viewportRect[0], viewportRect[1], viewportRect[2], viewportRect[3]};
+            frame.zoom = onPaper ? pixelsPerUnit(paperTransform) : static_cast<float>(paperZoom);
+            frame.glyphs = glyphTable;
+            frame.greyLevel = greyLevel;
+            frame.transform = paperTransform;
+            // A clipped viewport's outline is its boundary entity, drawn
+            // with the sheet.
+            if (clipBoundary)
+                maskOutsideClipBoundary(*clipBoundary, frame, viewport->extent, greyLevel);
             glDisable(GL_SCISSOR_TEST);
-            if (viewport && viewport->shown) {
+            if (viewport && viewport->shown && !clipBoundary) {
                 glLineWidth(std::max(static_cast<float>(drawnLineWidth(*viewport)), 1.0f));
                 applyEntityColour(viewport->color, greyLevel);
-                ViewContext frame;
-                frame.viewRect = {viewportRect[0], viewportRect[1], viewportRect[2], viewportRect[3]};
-                frame.zoom = static_cast<float>(paperZoom);
-                frame.glyphs = glyphTable;
-                frame.greyLevel = greyLevel;
-                frame.transform = paperTransform;
                 viewport->draw(frame, DrawModeNormal, GL_LINE_STRIP, false);
             }
         }

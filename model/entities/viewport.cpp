@@ -2,9 +2,13 @@
 
 #include "object_snap.h"
 
+#include "circle.h"
 #include "drawing_data.h"
+#include "ellipse.h"
 #include "entity_factory.h"
 #include "outline_pick.h"
+#include "polyline.h"
+#include "spline.h"
 
 #include <GL/gl.h>
 
@@ -106,6 +110,7 @@ void mmViewport::assign(const mmViewport& other)
     if (&other == this)
         return;
     viewWindow = other.viewWindow;
+    clipBoundaryId = other.clipBoundaryId;
 
     assignPoints(*this, other);
     updateExtent();
@@ -183,6 +188,51 @@ bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport)
     layout.viewportPanX[n] = (frame.minX + frame.maxX) * 0.5 - zoom * centreX;
     layout.viewportPanY[n] = zoom * centreY - (frame.minY + frame.maxY) * 0.5;
     return true;
+}
+
+namespace {
+
+bool enclosesArea(const mmObject& entity)
+{
+    switch (entity.typeCode) {
+    case EntityTypePolyline:
+    case EntityType3DPolyline: {
+        const auto& polyline = static_cast<const mmPolyline&>(entity);
+        return polyline.closed && polyline.vertices.count >= 2;
+    }
+    case EntityTypeCircle:
+        return static_cast<const mmCircle&>(entity).radius > 0.0;
+    case EntityTypeEllipse: {
+        const auto& ellipse = static_cast<const mmEllipse&>(entity);
+        // A whole turn as a file's rounded parameters give it.
+        const bool whole = std::fabs(std::fabs(ellipse.endAngle - ellipse.startAngle) - 360.0) < 1e-3;
+        return whole && ellipse.majorRadius > 0.0 && ellipse.minorRadius > 0.0;
+    }
+    case EntityTypeSpline: {
+        const auto& spline = static_cast<const mmSpline&>(entity);
+        return spline.closed || (spline.fileFlags & 1) != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& viewport)
+{
+    if (viewport.clipBoundaryId < 0 || viewport.clipBoundaryId == viewport.id)
+        return nullptr;
+    mmObject* boundary = FindEntity(layout, viewport.clipBoundaryId);
+    if (!boundary || boundary->erased || boundary->extensionCreated || !enclosesArea(*boundary))
+        return nullptr;
+    // A viewport moved or copied away from its boundary keeps its frame.
+    const DrawingRect& box = boundary->extent;
+    const DrawingRect& frame = viewport.extent;
+    if (!(box.maxX > box.minX && box.maxY > box.minY) || box.maxX < frame.minX || box.minX > frame.maxX ||
+        box.maxY < frame.minY || box.minY > frame.maxY)
+        return nullptr;
+    return boundary;
 }
 
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive)

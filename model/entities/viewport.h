@@ -4,6 +4,7 @@
 
 #include <memory>
 
+struct EntitySpace;
 struct LayoutSpace;
 
 // The frame of a paper-space viewport: its corners in sheet millimetres, in
@@ -18,6 +19,9 @@ public:
     int viewportIndex = -1;
     // The model-space window shown in the frame.
     DrawingRect viewWindow;
+    // Id of the entity in the same layout whose shape clips the model seen
+    // through the frame; -1 when the frame alone clips.
+    int32_t clipBoundaryId = -1;
 
     mmViewport();
 
@@ -33,7 +37,8 @@ public:
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
     // Copies the common attributes (not the open mode, the extension flag or
-    // the extended data), the viewport index and the view window. The corners
+    // the extended data), the viewport index, the view window and the clip
+    // boundary link. The corners
     // and grips are taken over when this one has none, overwritten within
     // this one's counts when the other has at least as many corners, and kept
     // otherwise. Recomputes the extents only.
@@ -59,6 +64,12 @@ std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sh
 // whole window inside the frame. False, with nothing changed, when the
 // viewport is not registered in the layout or the window or frame is empty.
 bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport);
+
+// The entity the viewport's clip boundary names in its layout, when it can
+// clip: a closed polyline, a circle, a whole ellipse or a closed spline,
+// neither erased nor without area, whose extents meet the frame's. Null
+// otherwise: the frame clips.
+mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& viewport);
 
 // The frame width of the current viewport: 1 while paper space is active, 3
 // while model space is worked on through it.

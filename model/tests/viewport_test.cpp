@@ -1,15 +1,20 @@
 #include "viewport.h"
 
+#include "circle.h"
 #include "drawing_data.h"
+#include "ellipse.h"
 #include "entity_factory.h"
 #include "gl_feedback.h"
 #include "gl_view.h"
 #include "hit_cases.h"
 #include "plan_view.h"
+#include "polyline.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -424,6 +429,92 @@ TEST(DefaultViewport, FramesTheSheetAndJoinsTheLayout)
     EXPECT_EQ(createDefaultViewport(layout, 420, 297), nullptr);
     EXPECT_EQ(layout.entities.size(), 2u);
     EXPECT_EQ(layout.viewportIds.size(), 2u);
+}
+
+namespace {
+
+std::shared_ptr<mmObject> square(double x0, double y0, double side, bool closed)
+{
+    auto polyline = std::make_shared<mmPolyline>();
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}})
+        polyline->addPoint(mmPoint(x, y, 0));
+    polyline->closed = closed;
+    polyline->updateExtent();
+    return polyline;
+}
+
+std::shared_ptr<mmObject> circle(double radius)
+{
+    auto made = std::make_shared<mmCircle>();
+    made->addPoint(mmPoint(0, 0, 0));
+    made->radius = radius;
+    made->updateExtent();
+    return made;
+}
+
+std::shared_ptr<mmObject> ellipse(double start, double end)
+{
+    auto made = std::make_shared<mmEllipse>();
+    made->addPoint(mmPoint(0, 0, 0));
+    made->setMajorAxis(40, 0);
+    made->setMinorRadius(20);
+    made->startAngle = start;
+    made->endAngle = end;
+    made->updateExtent();
+    return made;
+}
+
+} // namespace
+
+// Which entity a viewport's boundary link may clip by; anything else leaves
+// the frame to clip, nothing lost.
+TEST(ViewportClipBoundary, OnlyAClosedShapeMeetingTheFrameClips)
+{
+    struct Row {
+        const char* what;
+        std::function<std::shared_ptr<mmObject>()> make;
+        bool clips;
+        bool erase = false;
+    };
+    const Row rows[] = {
+        {"closed polyline", [] { return square(-30, -30, 60, true); }, true},
+        {"open polyline", [] { return square(-30, -30, 60, false); }, false},
+        {"circle", [] { return circle(30); }, true},
+        {"circle without radius", [] { return circle(0); }, false},
+        {"whole ellipse", [] { return ellipse(0, 360); }, true},
+        {"whole ellipse with rounded parameters", [] { return ellipse(0, 359.99998); }, true},
+        {"elliptic arc", [] { return ellipse(0, 180); }, false},
+        {"erased polyline", [] { return square(-30, -30, 60, true); }, false, true},
+        {"polyline away from the frame", [] { return square(200, 200, 60, true); }, false},
+        {"polyline on a point", [] { return square(0, 0, 0, true); }, false},
+    };
+    for (const Row& row : rows) {
+        LayoutSpace layout;
+        auto viewport = std::make_shared<mmViewport>(makeFrame());
+        viewport->id = 1;
+        ASSERT_TRUE(AddEntity(layout, viewport));
+        std::shared_ptr<mmObject> boundary = row.make();
+        boundary->id = 2;
+        boundary->erased = row.erase;
+        ASSERT_TRUE(AddEntity(layout, boundary));
+        viewport->clipBoundaryId = 2;
+        EXPECT_EQ(viewportClipBoundary(layout, *viewport), row.clips ? boundary.get() : nullptr) << row.what;
+    }
+
+    // A link to no entity, or to the viewport itself.
+    LayoutSpace layout;
+    auto viewport = std::make_shared<mmViewport>(makeFrame());
+    viewport->id = 1;
+    ASSERT_TRUE(AddEntity(layout, viewport));
+    for (const int32_t id : {-1, 1, 7}) {
+        viewport->clipBoundaryId = id;
+        EXPECT_EQ(viewportClipBoundary(layout, *viewport), nullptr) << id;
+    }
+    // A copy keeps the link.
+    viewport->clipBoundaryId = 7;
+    mmViewport copy;
+    copy.assign(*viewport);
+    EXPECT_EQ(copy.clipBoundaryId, 7);
 }
 
 TEST(DefaultViewport, CurrentViewportFrameWidth)

@@ -87,3 +87,14 @@ inline void startOnShownDrawing(AppFixture& run, const std::string& name, const 
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(waitFor([&] { return widget->isVisible() && widget->width() > 300 && widget->height() > 300; }));
 }
+
+// Starts the program on a drawing file in a window of 1100 x 850 and waits
+// for its first view; run it under ASSERT_NO_FATAL_FAILURE.
+inline void startOnDrawingFile(AppFixture& run, const std::string& path, CMainFrame*& frame, FirstView& first)
+{
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    frame = run.app->mainFrame();
+    frame->showNormal();
+    frame->resize(1100, 850);
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+}

@@ -160,12 +160,8 @@ protected:
     // Starts the program with the drawing and waits for its model view.
     void open(const std::string& path)
     {
-        ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-        frame = run.app->mainFrame();
-        frame->showNormal();
-        frame->resize(1100, 850);
         FirstView first;
-        ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
         child = first.child;
     }
 
