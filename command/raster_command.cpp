@@ -39,7 +39,7 @@ bool rasterStart(CommandContext& ctx, const BuiltinCommand&)
     view.startCommand(4991, path);
     frameServices().hideProgress();
     if (!appState().tempEntity) {
-        ctx.message(rasterReadFailedMessage(path));
+        ctx.message(rasterReadFailedMessage(path, view.rasterFailure));
         view.endCommand();
         view.requestRegen();
         return true;

@@ -14,7 +14,7 @@ GLTexture* insertRasterFile(CMyView& view, const std::wstring& path)
     std::shared_ptr<GLTexture> image = space ? loadRasterImage(view, path, georeferenced) : nullptr;
     if (!image) {
         if (space && view.frame)
-            commandOutput().echoMessage(rasterReadFailedMessage(path));
+            commandOutput().echoMessage(rasterReadFailedMessage(path, view.rasterFailure));
         return nullptr;
     }
     if (georeferenced)

@@ -189,6 +189,7 @@ public:
     // ---- Raster queue and page set-up ---------------------------------------
 
     int rasterQueueIndex = 0; // next file of the main frame's raster queue
+    std::wstring rasterFailure; // why the last image file read for a command was not read
     // This view's printer set-up, as the application's printing code keeps
     // it; empty until the first activation.
     std::any pageSetup;

@@ -5,9 +5,12 @@
 #include "raster_image.h"
 #include "raster_readers.h"
 
+#include <cwctype>
+
 std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced)
 {
     georeferenced = false;
+    view.rasterFailure.clear();
     if (!view.frame || !view.drawing)
         return nullptr;
     auto image = std::make_shared<GLTexture>();
@@ -24,14 +27,21 @@ std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& pa
     if (!settings.valid)
         return nullptr;
     const ContextGuard context(*view.window);
-    if (loadTexture(*image, path, settings, false) != LoadAnswerLoaded || !image->loaded)
+    if (loadTexture(*image, path, settings, false) != LoadAnswerLoaded || !image->loaded) {
+        view.rasterFailure = settings.lastFailure;
         return nullptr;
+    }
     view.drawing->imageDefs = settings.imageDefs;
     georeferenced = settings.georeferenced;
     return image;
 }
 
-std::wstring rasterReadFailedMessage(const std::wstring& path)
+std::wstring rasterReadFailedMessage(const std::wstring& path, const std::wstring& reason)
 {
-    return L"Error: Raster image file \"" + path + L"\" cannot be read!";
+    std::wstring message = L"Error: Raster image file \"" + path + L"\" cannot be read!";
+    if (reason.empty())
+        return message;
+    std::wstring sentence = reason;
+    sentence[0] = static_cast<wchar_t>(std::towupper(sentence[0]));
+    return message + L" " + sentence + L".";
 }

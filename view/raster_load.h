@@ -10,10 +10,12 @@ class GLTexture;
 // drawing's current settings and the space's next id (not advanced), the
 // picture loaded into its textures through the drawing's image definitions,
 // which then hold the file. georeferenced tells whether a world file placed
-// it (origin and pixel sizes from there). Null when the view has no frame or
+// it (origin and pixel sizes from there). Null, with the reason in the
+// view's rasterFailure, when the view has no frame or
 // drawing, or the file could not be read: nothing is added anywhere.
 std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced);
 
-// What the user is told when an image file cannot be read.
-std::wstring rasterReadFailedMessage(const std::wstring& path);
+// What the user is told when an image file cannot be read, with the reason
+// the reader gave (the view's rasterFailure) when it gave one.
+std::wstring rasterReadFailedMessage(const std::wstring& path, const std::wstring& reason);
 

@@ -388,10 +388,10 @@ TEST_F(HatchCommandTest, PatternsByNameAndFromTheDialog)
 
 // ---- RASTER -------------------------------------------------------------------
 
-// A 24-bit BMP of width x height grey pixels.
-void writeBmp(const std::string& path, int width, int height)
+// A BMP of width x height grey pixels, 24 bits a pixel unless told.
+void writeBmp(const std::string& path, int width, int height, int bitsPerPixel = 24)
 {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const int rowBytes = (width * bitsPerPixel / 8 + 3) / 4 * 4;
     const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes * height);
     std::vector<unsigned char> bytes;
     auto put16 = [&](std::uint32_t v) {
@@ -411,7 +411,7 @@ void writeBmp(const std::string& path, int width, int height)
     put32(static_cast<std::uint32_t>(width));
     put32(static_cast<std::uint32_t>(height));
     put16(1);
-    put16(24);
+    put16(static_cast<std::uint32_t>(bitsPerPixel));
     put32(0);
     put32(imageBytes);
     put32(2835);
@@ -503,15 +503,27 @@ TEST_F(RasterCommandTest, UnusableScalesAreRefused)
     expectAt(images()[0]->vertices[0], 1, 1, "origin");
 }
 
-TEST_F(RasterCommandTest, UnreadableImageIsReportedAndAddsNothing)
+TEST_F(RasterCommandTest, UnreadableImageIsReportedWithItsReasonAndAddsNothing)
 {
-    const std::wstring bad = corrupt("broken.bmp");
-    s.dialogs.rasterFiles = {bad};
-    s.type(L"RASTER");
-    EXPECT_TRUE(contains(s.historyTail(300), bad)) << testing::PrintToString(s.historyTail(300));
-    EXPECT_TRUE(contains(s.historyTail(300), L"Error: "));
-    EXPECT_EQ(s.view.commandId, 0);
-    EXPECT_EQ(s.line.prompt, L"> ");
+    const std::string sixteenBit = dir.file("sixteen.bmp");
+    writeBmp(sixteenBit, 4, 2, 16);
+    struct Row {
+        std::wstring path;
+        const wchar_t* reason;
+    };
+    const Row rows[] = {
+        {corrupt("broken.bmp"), L""},
+        {std::wstring(sixteenBit.begin(), sixteenBit.end()), L" Only uncompressed 24-bit BMP files are read."},
+        {bmp("picture.bmp", 4, 2) + L".missing.bmp", L" The file was not found."},
+    };
+    for (const Row& row : rows) {
+        s.dialogs.rasterFiles = {row.path};
+        s.type(L"RASTER");
+        const std::wstring said = L"Error: Raster image file \"" + row.path + L"\" cannot be read!" + row.reason;
+        EXPECT_TRUE(contains(s.historyTail(600), said)) << testing::PrintToString(s.historyTail(600));
+        EXPECT_EQ(s.view.commandId, 0);
+        EXPECT_EQ(s.line.prompt, L"> ");
+    }
     EXPECT_TRUE(images().empty());
     EXPECT_TRUE(s.drawing.model.entities.empty());
 }
