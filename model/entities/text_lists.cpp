@@ -109,6 +109,7 @@ void TextDisplayLists::compile(TextOutlines outlines, const TextColors& colors)
         chunk.pending.points.insert(chunk.pending.points.end(), outlines.points.begin() + static_cast<long>(at - 2 * n),
                                     outlines.points.begin() + static_cast<long>(at));
         chunk.pending.contourSizes.push_back(n);
+        ++chunk.contours;
         chunk.hasFill = chunk.hasFill || n > 0;
     }
     for (Chunk& chunk : chunks_)

@@ -71,6 +71,13 @@ public:
     void drawNormal(const DrawingRect* shown, bool bars);
     void drawSelected(float greyLevel, const DrawingRect* shown, bool bars);
 
+    // The chunks as picking sees them: chunk i holds the next
+    // chunkContours(i) contours of the layout's walk, within chunkBox(i)
+    // (minX, minY, maxX, maxY relative to the insertion point).
+    std::size_t chunkCount() const { return chunks_.size(); }
+    std::size_t chunkContours(std::size_t i) const { return chunks_[i].contours; }
+    const float* chunkBox(std::size_t i) const { return chunks_[i].shownBox; }
+
     // Deletes the lists of destroyed texts. Needs a current context; every
     // text draw runs it first.
     static void deleteReleasedLists();
@@ -81,6 +88,7 @@ private:
         int base = -1;
         bool stale = true;    // the lists lack the last compilation
         bool hasFill = false; // any point at all: fillBox is valid
+        std::size_t contours = 0;
         float fillBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // of the points
         float shownBox[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // of the points and lines
         bool meets(const DrawingRect* shown) const;
