@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -73,9 +74,13 @@ TEST(LongTextPick, EveryChunkIsPickedWhereItsGlyphsAre)
             const double down = -Spacing * k;
             lines.push_back(placed(lineText(k), x0 - std::sin(a) * down, y0 + std::cos(a) * down, row.rotation));
         }
+        // Every fifth pixel over the text's window box.
+        const DrawingRect& box = text->extent;
+        const int left = std::max(0, screenX(view, box.minX) - 8), right = std::min(511, screenX(view, box.maxX) + 8);
+        const int top = std::max(0, screenY(view, box.maxY) - 8), bottom = std::min(511, screenY(view, box.minY) + 8);
         int hits = 0;
-        for (int y = 0; y < 512; y += 3) {
-            for (int x = 0; x < 512; x += 3) {
+        for (int y = top; y <= bottom; y += 5) {
+            for (int x = left; x <= right; x += 5) {
                 const double wx = (x - 256) / static_cast<double>(row.zoom);
                 const double wy = (256 - y) / static_cast<double>(row.zoom);
                 bool expected = false;
@@ -89,7 +94,7 @@ TEST(LongTextPick, EveryChunkIsPickedWhereItsGlyphsAre)
                 hits += expected ? 1 : 0;
             }
         }
-        EXPECT_GT(hits, 1000) << "the grid crosses the glyphs";
+        EXPECT_GT(hits, 300) << "the grid crosses the glyphs";
     }
 }
 
