@@ -29,6 +29,7 @@ void registerHatchCommand(CommandRegistry& registry);
 void registerRasterCommand(CommandRegistry& registry);
 void registerViewportCommand(CommandRegistry& registry);
 void registerImageExportCommands(CommandRegistry& registry);
+void registerGripDropStep(CommandRegistry& registry);
 
 void registerBuiltinCommands(CommandRegistry& registry)
 {
@@ -58,4 +59,5 @@ void registerBuiltinCommands(CommandRegistry& registry)
     registerRasterCommand(registry);
     registerViewportCommand(registry);
     registerImageExportCommands(registry);
+    registerGripDropStep(registry);
 }

@@ -23,6 +23,7 @@ class mmDimension;
 class mmPolyline;
 class mmViewport;
 struct PrinterMetrics;
+struct GripDrop;
 
 // How a model view starts out for a new or an opened drawing: the zoom is
 // the client width divided by zoomDivisor, the pan half the client size
@@ -415,6 +416,8 @@ public:
     // The next press: the grabbed grip goes to the pick point p (view
     // coordinates; (offX, offY) the offset of the press).
     void dropGrip(const mmPoint& p, double offX, double offY);
+    // The drop itself, for a press and for a typed point alike.
+    void dropGrip(const GripDrop& drop);
     // Grip editing ends without a drop (Esc): the entity keeps its shape.
     void cancelGripEdit();
 

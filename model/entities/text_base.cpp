@@ -1,11 +1,16 @@
 #include "text_base.h"
 
 #include "object_snap.h"
+#include "outline_pick.h"
+#include "screen_conversion.h"
 #include "text_span.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,12 +159,87 @@ void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
     glPopMatrix();
 }
 
+namespace {
+
+// Contour index ranges [first, end) of a walk.
+using ContourRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The hit test of a long text over the contours of the given ranges alone.
+class RangedHitTest : public ContourHitTest {
+public:
+    RangedHitTest(const mmPoint& origin, int cursorX, int cursorY, const ViewTransform& transform,
+                  const ContourRanges& ranges)
+        : ContourHitTest(origin.x, origin.y, cursorX, cursorY, transform), ranges_(ranges)
+    {
+    }
+
+    bool wantsGlyph(std::size_t contours) override
+    {
+        const std::size_t first = walked_;
+        walked_ += contours;
+        while (range_ < ranges_.size() && ranges_[range_].second <= first)
+            ++range_;
+        return range_ < ranges_.size() && ranges_[range_].first < walked_;
+    }
+
+    std::size_t walked() const { return walked_; }
+
+private:
+    const ContourRanges& ranges_;
+    std::size_t range_ = 0;
+    std::size_t walked_ = 0;
+};
+
+// The contours of the chunks whose window box comes within the pick
+// aperture of the cursor (a pixel more for the rounding of segment ends).
+ContourRanges chunksNearCursor(const TextOutlineArrays& lists, const mmPoint& origin, int cursorX, int cursorY,
+                               const ViewTransform& transform, std::size_t& total)
+{
+    ContourRanges near;
+    total = 0;
+    const double reach = PickPixels + 1.0;
+    for (std::size_t i = 0; i < lists.chunkCount(); ++i) {
+        const std::size_t first = total;
+        total += lists.chunkContours(i);
+        const float* box = lists.chunkBox(i);
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+            int x = 0, y = 0;
+            worldToScreen(origin.x + box[corner & 1 ? 2 : 0], origin.y + box[corner & 2 ? 3 : 1], x, y, transform);
+            minX = corner == 0 ? x : std::min(minX, x);
+            maxX = corner == 0 ? x : std::max(maxX, x);
+            minY = corner == 0 ? y : std::min(minY, y);
+            maxY = corner == 0 ? y : std::max(maxY, y);
+        }
+        if (cursorX < minX - reach || cursorX > maxX + reach || cursorY < minY - reach || cursorY > maxY + reach)
+            continue;
+        if (!near.empty() && near.back().second == first)
+            near.back().second = total;
+        else
+            near.emplace_back(first, total);
+    }
+    return near;
+}
+
+} // namespace
+
 bool mmTextBase::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
 {
     if (vertices.count == 0 || (clip && clippedOut(view.viewRect, view)))
         return false;
     const GlyphTable& table = layoutTable(view.glyphs);
     const mmPoint origin = presentedPoint(vertices[0], view);
+    if (lists_.chunkCount() > 1) {
+        // A long text: only the chunks near the cursor are tested.
+        std::size_t total = 0;
+        const ContourRanges near = chunksNearCursor(lists_, origin, cursorX, cursorY, view.transform, total);
+        RangedHitTest test(origin, cursorX, cursorY, view.transform, near);
+        walkGlyphs(table, text, layout(table), test);
+        // A walk that laid out other contours than the chunks hold was not
+        // the compiled layout: test it whole.
+        if (test.found() || test.walked() == total)
+            return test.found();
+    }
     ContourHitTest test(origin.x, origin.y, cursorX, cursorY, view.transform);
     walkGlyphs(table, text, layout(table), test);
     return test.found();

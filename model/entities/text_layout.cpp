@@ -261,7 +261,7 @@ private:
     void layOut(wchar_t c, double scale, double baseY)
     {
         const GlyphOutline& g = glyphOf(table_, c);
-        if (contours_) {
+        if (contours_ && sink_.wantsGlyph(g.contours.size())) {
             for (const GlyphContour& contour : g.contours) {
                 sink_.beginContour();
                 for (const GlyphPoint& p : contour) {

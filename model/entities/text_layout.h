@@ -6,6 +6,7 @@
 #include "view_context.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ public:
     virtual ~GlyphSink() = default;
     // False: the walk skips the contours (measuring walks).
     virtual bool wantsContours() const { return true; }
+    // Before each glyph's contours (a count of them): false skips them.
+    virtual bool wantsGlyph(std::size_t /*contours*/) { return true; }
     virtual void beginContour() {}
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.

@@ -60,6 +60,13 @@ public:
     void drawNormal(const DrawingRect* shown, bool bars) const;
     void drawSelected(float greyLevel, const DrawingRect* shown, bool bars) const;
 
+    // The chunks as picking sees them: chunk i holds the next
+    // chunkContours(i) contours of the layout's walk, within chunkBox(i)
+    // (minX, minY, maxX, maxY relative to the insertion point).
+    std::size_t chunkCount() const { return chunks_.size(); }
+    std::size_t chunkContours(std::size_t i) const { return chunks_[i].counts.size(); }
+    const float* chunkBox(std::size_t i) const { return chunks_[i].shownBox; }
+
 private:
     struct Chunk {
         std::vector<float> points;        // x, y pairs

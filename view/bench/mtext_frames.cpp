@@ -2,7 +2,7 @@
 // characters (words wrapped at a reference width, as a pasted document
 // gives), on the headless GL context: its layout when the text changes, the
 // first frame, a redraw of the whole text (zoom to extents) and of a zoomed-in
-// part of it, a pan there, and a hover over it.
+// part of it, a pan there, and a hover over it, zoomed in and whole.
 
 #include "dxf_context.h"
 #include "dxf_open.h"
@@ -169,6 +169,18 @@ void BM_MTextHover(benchmark::State& state)
         benchmark::DoNotOptimize(setup().text->hitTest(Width - 2, Height - 2, context, true));
 }
 BENCHMARK(BM_MTextHover)->Unit(benchmark::kMillisecond);
+
+// The same with the whole text in view, the cursor at the view's centre.
+void BM_MTextHoverWhole(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    setup().zoomExtents();
+    const ViewContext context = setup().view.entityContext(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup().text->hitTest(Width / 2, Height / 2, context, true));
+}
+BENCHMARK(BM_MTextHoverWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

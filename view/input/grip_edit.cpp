@@ -1,5 +1,5 @@
 // Grip editing: the hover makes a grip of a selected entity hot, a click
-// grabs it (command state 6121), the next click drops it at the pick point.
+// grabs it (command state 6121), the next click or a typed point drops it.
 #include "my_view.h"
 
 #include "app_state.h"
@@ -58,9 +58,23 @@ void CMyView::grabGrip()
 
 void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
 {
+    GripDrop drop;
+    drop.pick = p;
+    drop.cursor = cursorPoint;
+    drop.offX = offX;
+    drop.offY = offY;
+    drop.zGiven = snapInfo.kind != SnapKindNone;
+    dropGrip(drop);
+}
+
+void CMyView::dropGrip(const GripDrop& drop)
+{
     AppState& state = appState();
     mmObject* entity = state.tempEntity;
     const int index = state.tempPointIndex;
+    const mmPoint& p = drop.pick;
+    const double offX = drop.offX;
+    const double offY = drop.offY;
 
     // A line's step keeps its points alone; other kinds a whole copy,
     // without the grab's hot mark, which UNDO would otherwise bring back.
@@ -97,12 +111,6 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
         dimensionEdit.reset();
         dimension.build(glyphTable, greyLevel, offX, offY);
     } else if (entity) {
-        GripDrop drop;
-        drop.pick = p;
-        drop.cursor = cursorPoint;
-        drop.offX = offX;
-        drop.offY = offY;
-        drop.snapped = snapInfo.kind != SnapKindNone;
         dropGripOnEntity(*entity, index, drop);
         if (entity->typeCode == EntityTypeSpline)
             static_cast<mmSpline&>(*entity).applyVertices();

@@ -108,7 +108,7 @@ void dropOnLine(mmObject& line, int i, const GripDrop& drop)
         const mmPoint middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
         const double dx = drop.worldX() - middle.x;
         const double dy = drop.worldY() - middle.y;
-        const double dz = drop.snapped ? drop.pick.z - middle.z : 0.0;
+        const double dz = drop.zGiven ? drop.pick.z - middle.z : 0.0;
         line.vertices[0] = mmPoint(a.x + dx, a.y + dy, a.z + dz);
         line.vertices[1] = mmPoint(b.x + dx, b.y + dy, b.z + dz);
         return;

@@ -12,12 +12,12 @@ struct GripDrop {
     mmPoint cursor; // the cursor point, view coordinates
     double offX = 0.0;
     double offY = 0.0;
-    bool snapped = false; // the snap record holds a result: its z counts
+    bool zGiven = false; // a snap or the typed point gave pick's z: it counts
 
     double worldX() const { return pick.x + offX; }
     double worldY() const { return pick.y + offY; }
-    // A dropped vertex keeps its height unless a snap gave one.
-    double keptZ(double oldZ) const { return snapped ? pick.z : oldZ; }
+    // A dropped vertex keeps its height unless a snap or the text gave one.
+    double keptZ(double oldZ) const { return zGiven ? pick.z : oldZ; }
 };
 
 // Moves grip `grip` of the entity to the drop by the entity's grip layout.

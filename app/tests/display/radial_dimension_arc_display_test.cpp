@@ -13,10 +13,12 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -80,6 +82,42 @@ TEST(RadialDimensionOnScreen, PickedArcStaysDrawn)
     EXPECT_EQ(ezdxfPrints(script, run.files.file("radial.dxf")), "R10:10:2.5 \\U+00D820:20:2.5");
 }
 
+// A radius dimension on an arc drawn in a new drawing with no dimension
+// styles; a point beside its leader, farther from it than a text of the
+// first height reaches, and how bright the view is there.
+struct RadiusOnArc {
+    explicit RadiusOnArc(AppFixture& fixture) : run(fixture) {}
+
+    AppFixture& run;
+    ShownDrawing shown;
+    std::unique_ptr<MouseOnScreen> mouse;
+    QPoint high;
+
+    bool draw(const char* file)
+    {
+        settings::writeInt("dynInput", 0);
+        if (!shown.open(run, file))
+            return false;
+        mouse = std::make_unique<MouseOnScreen>(shown.frame, shown.widget, shown.view);
+        for (const char* text : {"ARC", "C", "0,0", "10", "0", "180"})
+            mouse->enter(QString::fromLatin1(text));
+        shown.zoomTo(-15, -20, 45, 20);
+        mouse->enter(QStringLiteral("DIMRADIUS"));
+        if (!mouse->click(mouse->pixelOf(10 * std::cos(M_PI / 4), 10 * std::sin(M_PI / 4))) ||
+            !mouse->click(mouse->pixelOf(12, 14)))
+            return false;
+        const double along = std::hypot(12.0, 14.0);
+        high = mouse->pixelOf(12 - 4.5 * 14 / along - 2 * 12 / along, 14 + 4.5 * 12 / along - 2 * 14 / along);
+        return shown.view->commandId == 0;
+    }
+
+    int brightHigh()
+    {
+        waitFor([&] { return !shown.view->sceneDirty; });
+        return brightAround(shown.widget->grabFramebuffer(), high, 12);
+    }
+};
+
 // A larger text height set with Modify in the dimension style dialog shows
 // on the dimension already drawn as soon as the dialog closes, no REGEN.
 TEST(RadialDimensionOnScreen, ModifiedStyleShowsAtOnce)
@@ -87,26 +125,9 @@ TEST(RadialDimensionOnScreen, ModifiedStyleShowsAtOnce)
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
-    ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "restyled.dxf"));
-    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
-    for (const char* text : {"ARC", "C", "0,0", "10", "0", "180"})
-        mouse.enter(QString::fromLatin1(text));
-    shown.zoomTo(-15, -20, 45, 20);
-    mouse.enter(QStringLiteral("DIMRADIUS"));
-    ASSERT_TRUE(mouse.click(mouse.pixelOf(10 * std::cos(M_PI / 4), 10 * std::sin(M_PI / 4))));
-    ASSERT_TRUE(mouse.click(mouse.pixelOf(12, 14)));
-    ASSERT_EQ(shown.view->commandId, 0);
-    // Beside the leader, farther from it than a text of the first height
-    // reaches.
-    const double along = std::hypot(12.0, 14.0);
-    const QPoint high = mouse.pixelOf(12 - 4.5 * 14 / along - 2 * 12 / along, 14 + 4.5 * 12 / along - 2 * 14 / along);
-    const auto brightHigh = [&] {
-        waitFor([&] { return !shown.view->sceneDirty; });
-        return brightAround(shown.widget->grabFramebuffer(), high, 12);
-    };
-    EXPECT_EQ(brightHigh(), 0) << "the first text already reaches there";
+    RadiusOnArc dimension(run);
+    ASSERT_TRUE(dimension.draw("restyled.dxf"));
+    EXPECT_EQ(dimension.brightHigh(), 0) << "the first text already reaches there";
 
     pattern_pixels::whenShown<CDimStylesDlg>([](CDimStylesDlg& styles) {
         pattern_pixels::whenShown<CDimStyleModifyDlg>([](CDimStyleModifyDlg& modify) {
@@ -117,7 +138,46 @@ TEST(RadialDimensionOnScreen, ModifiedStyleShowsAtOnce)
         styles.modifyStyle();
         styles.accept();
     });
-    shown.frame->OnCommand(32865);
-    EXPECT_GT(brightHigh(), 20) << "the taller text is not shown";
+    dimension.shown.frame->OnCommand(32865);
+    EXPECT_GT(dimension.brightHigh(), 20) << "the taller text is not shown";
+}
+
+// To All Dims gives the dimension a new style of taller text: shown as soon
+// as the dialog closes, and saved with that style.
+TEST(RadialDimensionOnScreen, ToAllDimsShowsAtOnce)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    RadiusOnArc dimension(run);
+    ASSERT_TRUE(dimension.draw("to_all.dxf"));
+    EXPECT_EQ(dimension.brightHigh(), 0) << "the first text already reaches there";
+
+    // New... opens Modify on the new style, which no dimension uses yet.
+    pattern_pixels::whenShown<CDimStylesDlg>([](CDimStylesDlg& styles) {
+        pattern_pixels::whenShown<CDimStyleNewDlg>([](CDimStyleNewDlg& created) {
+            pattern_pixels::whenShown<CDimStyleModifyDlg>([](CDimStyleModifyDlg& modify) {
+                modify.edit(CDimStyleModifyDlg::TextHeight)->setText(QStringLiteral("5"));
+                modify.accept();
+            });
+            created.nameEdit()->setText(QStringLiteral("Tall"));
+            created.accept();
+        });
+        styles.button(QStringLiteral("New..."))->click();
+        styles.button(QStringLiteral("To All Dims"))->click();
+        styles.accept();
+    });
+    dimension.shown.frame->OnCommand(32865);
+    EXPECT_GT(dimension.brightHigh(), 20) << "the taller text is not shown";
+
+    saveWithCtrlS(run, dimension.shown.frame, dimension.shown.widget, dimension.shown.child->document());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script =
+        "import ezdxf,sys\n"
+        "d=ezdxf.readfile(sys.argv[1])\n"
+        "print(' '.join('%s:%g' % (e.dxf.dimstyle, t.dxf.height)"
+        " for e in d.modelspace().query('DIMENSION') for t in e.get_geometry_block() if t.dxftype()=='TEXT'))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("to_all.dxf")), "Tall:5");
 }
 } // namespace

@@ -1,0 +1,54 @@
+// A grip dragged with the real mouse and dropped by a point typed into the
+// view: the line is drawn to the typed point at once and saved there.
+#include "app_state.h"
+#include "ctrl_s_save.h"
+#include "light_pixels.h"
+#include "mouse_on_screen.h"
+#include "running_program.h"
+#include "shown_drawing.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(GripOnScreen, TypedRelativePointDropsTheDraggedLineEnd)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "typed_grip.dxf",
+                           emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n100\n 21\n0\n 31\n0\n")));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    const qreal ratio = shown.widget->devicePixelRatioF();
+    shown.zoomTo(-20.0, -60.0, 150.0, 60.0);
+    const auto litAt = [&](double x, double y) {
+        return brightAround(shown.widget->grabFramebuffer(), mouse.pixelOf(x, y) * ratio, 1) > 0;
+    };
+
+    ASSERT_TRUE(mouse.click(mouse.pixelOf(30.0, 0.0)));
+    ASSERT_EQ(shown.view->getSelectedCount(), 1);
+    const QPoint grip = mouse.pixelOf(100.0, 0.0);
+    ASSERT_TRUE(mouse.moveTo(grip));
+    ASSERT_TRUE(appState().gripHot);
+    ASSERT_TRUE(mouse.click(grip));
+    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
+    ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(120.0, 30.0)));
+
+    // From the grip's place: the end goes to (110, 22), whatever the cursor.
+    mouse.enter(QStringLiteral("@10,22"));
+    EXPECT_EQ(shown.view->commandId, 0);
+    pressKey(shown.frame, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !shown.view->sceneDirty && litAt(55.0, 11.0) && !litAt(55.0, 0.0); }))
+        << "the line is not drawn to the typed point";
+
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "l=ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')\n"
+                               "print(len(l), '%g,%g' % tuple(l[0].dxf.start)[:2], '%g,%g' % tuple(l[0].dxf.end)[:2])\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("typed_grip.dxf")), "1 0,0 110,22");
+}
