@@ -9,10 +9,11 @@
 // counts them where it draws them.
 constexpr int VerticesPerFlush = 32768;
 // What a stencil fill (a text's glyphs) costs the queue beyond its vertices:
-// its clear and state changes hold far more than its points (an annotated
-// plan of 20,000 texts kept some 90 MB more queued at one flush in four
-// texts than at one a text), so the queue is flushed after each.
-constexpr int StencilFillVertices = VerticesPerFlush;
+// its state changes hold far more than its points. Each flush makes the
+// renderer's threads meet, so a flush after every text (20,000 on an
+// annotated plan) took most of the first frame's time; one in eight texts
+// keeps that frame under the memory its drawing took to read.
+constexpr int StencilFillVertices = VerticesPerFlush / 8;
 
 // Counts vertices handed to GL on this thread and flushes once
 // VerticesPerFlush of them are queued.
