@@ -424,7 +424,7 @@ void CChildFrame::hoverTick()
         if (pickHoveredEntity(*view) < 0)
             return;
     }
-    view->sceneDirty = true;
+    // The highlight is drawn over the cached scene: a repaint shows it.
     if (view->host)
         view->host->requestRepaint();
 }

@@ -270,27 +270,6 @@ void drawSelectionHighlight(COpenGLView& view, EntitySpace& space, const ViewCon
     drawHighlightedSelection(space, context, view.greyLevel, clip);
 }
 
-// The entity under the cursor, thickened in the opposite grey, then in its
-// selected look.
-void drawHover(COpenGLView& view, EntitySpace& space, const ViewContext& context)
-{
-    if (view.hoverId < 0)
-        return;
-    mmObject* entity = FindEntity(space, view.hoverId);
-    if (!entity || entity->erased)
-        return;
-    const float c = 1.0f - view.greyLevel;
-    glColor3f(c, c, c);
-    const int stored = entity->lineWeight;
-    entity->lineWeight = stored + 3;
-    glLineWidth(std::max(static_cast<float>(entity->lineWeight), 1.0f));
-    const int mode = entity->typeCode == EntityTypeBlockRef ? DrawModeHover : DrawModeNormal;
-    entity->draw(context, mode, GL_LINE_STRIP, true);
-    entity->lineWeight = stored;
-    glLineWidth(1.0f);
-    entity->draw(context, DrawModeSelected, GL_LINE_STRIP, true);
-}
-
 } // namespace
 
 void COpenGLView::renderScene()
@@ -406,10 +385,6 @@ void COpenGLView::renderScene()
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
             if (modelActive && !outputMode) {
                 drawSelectionHighlight(*this, drawing->model, model.context, clip);
-                ViewContext hover = model.context;
-                hover.offX = passOffset.x;
-                hover.offY = passOffset.y;
-                drawHover(*this, drawing->model, hover);
             }
         }
         glPopMatrix();
@@ -460,7 +435,6 @@ void COpenGLView::renderScene()
                 // Paper-space highlights are drawn in the paper transform.
                 if (paperSpaceActive && !outputMode) {
                     drawSelectionHighlight(*this, *layout, paper.context, true);
-                    drawHover(*this, *layout, paper.context);
                 }
             }
         }

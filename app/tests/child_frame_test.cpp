@@ -235,16 +235,18 @@ TEST_F(Hover, RestingOnAnEntityHighlightsItAndLeavingClearsIt)
     EXPECT_EQ(view->hoverId, -1) << "the highlight never starts while the cursor moves";
     EXPECT_FALSE(view->mouseMoved);
 
+    // The highlight is drawn over the cached scene: a hover change costs
+    // no redraw of the drawing.
     tick(100, 100, false);
     EXPECT_EQ(view->hoverId, lineId);
-    EXPECT_TRUE(view->sceneDirty);
+    EXPECT_FALSE(view->sceneDirty);
 
     tick(110, 101, true);
     EXPECT_EQ(view->hoverId, lineId);
 
     tick(100, 40, true);
     EXPECT_EQ(view->hoverId, -1);
-    EXPECT_TRUE(view->sceneDirty);
+    EXPECT_FALSE(view->sceneDirty);
 }
 
 TEST_F(Hover, NoHighlightWhileSelectedOrBusy)

@@ -173,38 +173,6 @@ TEST_F(SceneRenderTest, SelectionOfMoreThan99IsHighlightedInTheScene)
     view_.drawing = &drawing_;
 }
 
-TEST_F(SceneRenderTest, HoveredEntityIsDrawnThickInTheOppositeGreyThenSelected)
-{
-    view_.greyLevel = 1.0f;
-    auto plain = addProbe(drawing_.model);
-    auto block = addProbe(drawing_.model);
-    block->typeCode = EntityTypeBlockRef;
-    plain->lineWeight = 2;
-
-    view_.hoverId = plain->id;
-    renderDirect(view_);
-    ASSERT_EQ(plain->modes(), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(plain->draws[1].lineWeight, 5);
-    EXPECT_FLOAT_EQ(plain->draws[1].glWidth, 5.0f);
-    EXPECT_FLOAT_EQ(plain->draws[1].colour[0], 0.0f);
-    EXPECT_FLOAT_EQ(plain->draws[2].glWidth, 1.0f);
-    EXPECT_EQ(plain->lineWeight, 2);
-
-    view_.hoverId = block->id;
-    block->draws.clear();
-    renderDirect(view_);
-    EXPECT_EQ(block->modes(), (std::vector<int>{0, 40, 1}));
-
-    // No hover, or a hovered entity that is erased: nothing extra.
-    for (int hover : {-1, plain->id}) {
-        plain->erased = hover >= 0;
-        plain->draws.clear();
-        view_.hoverId = hover;
-        renderDirect(view_);
-        EXPECT_EQ(plain->draws.size(), hover >= 0 ? 0u : 1u);
-    }
-}
-
 class TemporaryView : public COpenGLView {
 public:
     const mmObject* temporary = nullptr;

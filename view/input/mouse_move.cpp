@@ -184,6 +184,5 @@ void CMyView::dropHover()
     if (hoverId < 0)
         return;
     hoverId = -1;
-    sceneDirty = true;
     repaint();
 }

@@ -62,6 +62,28 @@ void drawHighlight(CMyView& view, const OverlayFrame& frame)
     }
 }
 
+// The entity under the cursor, thickened in the opposite grey, then in its
+// selected look. Drawn over the cached scene, so that a hover costs one
+// entity, not a redraw of the whole drawing.
+void drawHover(CMyView& view, const OverlayFrame& frame)
+{
+    EntitySpace* space = view.activeSpace();
+    mmObject* entity = view.hoverId >= 0 && space ? FindEntity(*space, view.hoverId) : nullptr;
+    if (!entity || entity->erased)
+        return;
+    glLogicOp(GL_COPY);
+    const ViewContext ctx = frame.context(view, frame.dx, frame.dy, true);
+    setGrey(1.0f - view.greyLevel);
+    const int stored = entity->lineWeight;
+    entity->lineWeight = stored + 3;
+    glLineWidth(std::max(static_cast<float>(entity->lineWeight), 1.0f));
+    const int mode = entity->typeCode == EntityTypeBlockRef ? DrawModeHover : DrawModeNormal;
+    entity->draw(ctx, mode, GL_LINE_STRIP, frame.clip);
+    entity->lineWeight = stored;
+    glLineWidth(1.0f);
+    entity->draw(ctx, DrawModeSelected, GL_LINE_STRIP, frame.clip);
+}
+
 void orangeSquare(const mmPoint& p, double w)
 {
     glColor3fv(Orange);
@@ -298,6 +320,7 @@ void CMyView::drawOverlay()
 
     enterOverlaySpace(*this, frame);
     drawHighlight(*this, frame);
+    drawHover(*this, frame);
     if (commandId != 0 || extensionCommandId != 0) {
         glLogicOp(GL_COPY);
         drawCommandPreview(*this, frame);

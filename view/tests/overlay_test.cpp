@@ -278,6 +278,45 @@ TEST_F(OverlayTest, ABlackLineOnTheDarkBackgroundIsHighlightedInTheOppositeGrey)
     EXPECT_EQ(frame.count(px - 40, py - 1, px + 40, py + 1, exactly(0x000000)), 0);
 }
 
+// The entity under the cursor is drawn thick in the opposite grey over the
+// cached scene: a hover change repaints without redrawing the scene.
+TEST_F(OverlayTest, HoveredEntityIsDrawnThickOverTheCachedScene)
+{
+    auto line = addLine(-80.0, 30.0, 80.0, 30.0, 0xFF0000);
+    view_.cursorPixel = {20, 240};
+    int px = 0, py = 0;
+    pixelOf(0.0, 30.0, px, py);
+    // Rows across the red line where the hover's black shows.
+    const auto blackAcross = [&](const Frame& frame) {
+        int rows = 0;
+        for (int y = py - 6; y <= py + 6; ++y)
+            rows += frame.any(px - 2, y, px + 2, y, exactly(0x000000)) ? 1 : 0;
+        return rows;
+    };
+    EXPECT_EQ(blackAcross(paint()), 0) << "no hover yet";
+    ASSERT_FALSE(view_.sceneDirty);
+
+    struct Row {
+        const char* name;
+        bool hovered;
+        bool erased;
+        bool shown;
+    };
+    const Row rows[] = {{"hovered", true, false, true}, {"hover gone", false, false, false},
+                        {"hovered but erased", true, true, false}};
+    for (const Row& row : rows) {
+        line->erased = row.erased;
+        view_.hoverId = row.hovered ? line->id : -1;
+        const Frame frame = paint();
+        EXPECT_FALSE(view_.sceneDirty) << row.name;
+        // Thick: the line's weight and three pixels more.
+        if (row.shown)
+            EXPECT_GE(blackAcross(frame), 3) << row.name;
+        else
+            EXPECT_EQ(blackAcross(frame), 0) << row.name;
+    }
+}
+
 // ---- Command previews ----------------------------------------------------------
 
 TEST_F(OverlayTest, CirclePreviewRunsThroughTheCursorAboutTheCentre)
