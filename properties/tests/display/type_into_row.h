@@ -2,7 +2,6 @@
 // A value typed into the pane's grid as a user types it.
 #include "grid_row.h"
 #include "property_grid.h"
-#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
