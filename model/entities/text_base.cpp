@@ -147,7 +147,7 @@ void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
     const mmPoint origin = presentedPoint(vertices[0], view);
     const DrawingRect shown{view.viewRect.minX - origin.x, view.viewRect.minY - origin.y,
                             view.viewRect.maxX - origin.x, view.viewRect.maxY - origin.y};
-    const bool bars = lists_.drawsAsBars(height * view.zoom);
+    const bool bars = lists_.drawsAsBars(view.zoom);
     glPushMatrix();
     glTranslated(vertices[0].x - view.offX, vertices[0].y - view.offY, 0.0);
     if (mode == DrawModeNormal)

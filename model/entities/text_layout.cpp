@@ -4,6 +4,7 @@
 #include "outline_pick.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -411,6 +412,8 @@ LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const 
 {
     OutlineCollector collector(boxOffsetX, boxOffsetY, layout.cosA, layout.sinA);
     walkGlyphs(table, text, layout, collector);
+    collector.result.outlines.capHeight =
+        static_cast<float>(std::abs(layout.scale * glyphFor(table, CapitalA).blackBoxHeight));
     return std::move(collector.result);
 }
 

@@ -108,6 +108,9 @@ struct TextOutlines {
     // frame, as four corners (x, y pairs) turned with the text: what a line
     // too small to read is drawn as.
     std::vector<float> lineBars;
+    // The height of a capital "A" as laid out, drawing units: what decides
+    // whether the text can be read at a zoom.
+    float capHeight = 0.0f;
     bool empty() const { return points.empty(); } // no glyph point (lines aside)
 };
 

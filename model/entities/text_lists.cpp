@@ -83,6 +83,7 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
     for (std::size_t i = 0; i + 1 < first.lines.size(); i += 2)
         widen(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
     bars_ = std::move(outlines.lineBars);
+    capHeight_ = outlines.capHeight;
     colors_ = colors;
 }
 

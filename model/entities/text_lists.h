@@ -30,8 +30,9 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade);
 // memory and before its first frame.
 //
 // A long text is held in chunks of whole contours, each with its own box, so
-// that a frame draws only the chunks it shows. A long text too small to read
-// (see drawsAsBars) draws each line as the bar of its box.
+// that a frame draws only the chunks it shows. A text too small to read (see
+// drawsAsBars) draws each line as the bar of its box: its glyphs would be a
+// speck of a few pixels, yet cost a big drawing's frame most of its time.
 //
 // Compiling only stores the laid-out outlines and colours, so it needs no
 // context and never calls GL.
@@ -43,16 +44,16 @@ class TextOutlineArrays {
 public:
     // Contour points per chunk (at least one whole contour each).
     static constexpr std::size_t ChunkPoints = 8192;
-    // Pixels a capital letter's height must span for a long text's glyphs
-    // to be drawn rather than its line bars.
+    // Pixels a capital letter's height must span for a text's glyphs to be
+    // drawn rather than its line bars.
     static constexpr double ReadablePixels = 2.0;
 
     // New content for the next draw.
     void compile(TextOutlines outlines, const TextColors& colors);
 
-    // True for a text of several chunks whose capital height spans fewer
-    // than ReadablePixels.
-    bool drawsAsBars(double capPixels) const { return chunks_.size() > 1 && capPixels < ReadablePixels; }
+    // True for a text with glyphs whose capital height spans fewer than
+    // ReadablePixels at a zoom (pixels per drawing unit).
+    bool drawsAsBars(double zoom) const { return !bars_.empty() && capHeight_ * zoom < ReadablePixels; }
 
     // Draw the normal or the selected look of the chunks that meet shown
     // (relative to the insertion point; null: all) at the current matrices,
@@ -85,5 +86,6 @@ private:
 
     std::vector<Chunk> chunks_;
     std::vector<float> bars_;
+    float capHeight_ = 0.0f; // drawing units
     TextColors colors_;
 };

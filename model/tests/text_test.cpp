@@ -497,6 +497,63 @@ TEST(TextDraw, FillLeavesHolesOpen)
     EXPECT_GT(frame.b(ringX, cy), 200);
 }
 
+// A text whose capital spans fewer than two pixels draws each line as the bar
+// of its box, lit from end to end; a text just taller draws its glyphs, with
+// the gap between two letters spaced apart. The drawn height decides: an
+// aligned text stretched over a long span is read at a height its own
+// field does not give.
+TEST(TextDraw, TextsTooSmallToReadDrawTheirLinesAsBars)
+{
+    REQUIRE_GL(gl);
+    struct Case {
+        const char* name;
+        double height;
+        double rotation;
+        double alignedSpan; // 0: not aligned
+        bool bars;
+    };
+    const Case cases[] = {
+        {"below two pixels", 1.9, 0.0, 0.0, true},
+        {"above two pixels", 2.2, 0.0, 0.0, false},
+        {"turned, below", 1.9, 90.0, 0.0, true},
+        {"turned, above", 2.2, 90.0, 0.0, false},
+        {"upside down, below", 1.9, 180.0, 0.0, true},
+        {"aligned: a small height stretched over a long span", 0.5, 0.0, 60.0, false},
+    };
+    const ViewContext view = textView(1.0f); // a pixel a unit
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = makeText(L"I            I", c.height, 0.0, 0.0, c.rotation);
+        if (c.alignedSpan > 0.0) {
+            text->horizontalAlignment = 3;
+            text->filePoints.secondAlong = c.alignedSpan;
+            text->filePoints.hasSecond = true;
+            text->regenerate(&table(), 0.0f);
+            text->updateExtent();
+        }
+        beginStencilFrame(gl, view);
+        text->draw(view, DrawModeNormal, 3, true);
+        const Frame frame(gl);
+        const PixelBox box = litBox(frame);
+        ASSERT_GT(box.count, 0);
+        // From one end of the lit box to the other through its middle, along
+        // the baseline.
+        const double angle = c.rotation * 3.14159265358979323846 / 180.0;
+        const bool alongX = std::abs(std::cos(angle)) > std::abs(std::sin(angle));
+        const int across = alongX ? (box.minY + box.maxY) / 2 : (box.minX + box.maxX) / 2;
+        const int from = alongX ? box.minX : box.minY;
+        const int to = alongX ? box.maxX : box.maxY;
+        ASSERT_GT(to - from, 8);
+        int dark = 0;
+        for (int i = from; i <= to; ++i)
+            dark += alongX ? !frame.lit(i, across, 8) : !frame.lit(across, i, 8);
+        if (c.bars)
+            EXPECT_EQ(dark, 0);
+        else
+            EXPECT_GT(dark, 3);
+    }
+}
+
 TEST(TextDraw, RotationNinetyRunsUpward)
 {
     REQUIRE_GL(gl);
