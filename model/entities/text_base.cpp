@@ -164,12 +164,12 @@ namespace {
 // Contour index ranges [first, end) of a walk.
 using ContourRanges = std::vector<std::pair<std::size_t, std::size_t>>;
 
-// The hit test of a long text over the contours of the given ranges alone.
-class RangedHitTest : public ContourHitTest {
+// A test of a long text over the contours of the given ranges alone.
+template <class Test>
+class Ranged : public Test {
 public:
-    RangedHitTest(const mmPoint& origin, int cursorX, int cursorY, const ViewTransform& transform,
-                  const ContourRanges& ranges)
-        : ContourHitTest(origin.x, origin.y, cursorX, cursorY, transform), ranges_(ranges)
+    template <class... Args>
+    explicit Ranged(const ContourRanges& ranges, Args&&... args) : Test(std::forward<Args>(args)...), ranges_(ranges)
     {
     }
 
@@ -190,35 +190,62 @@ private:
     std::size_t walked_ = 0;
 };
 
-// The contours of the chunks whose window box comes within the pick
-// aperture of the cursor (a pixel more for the rounding of segment ends).
-ContourRanges chunksNearCursor(const TextOutlineArrays& lists, const mmPoint& origin, int cursorX, int cursorY,
-                               const ViewTransform& transform, std::size_t& total)
+// The contours of the chunks whose box (relative to the insertion point)
+// the predicate takes; total counts every chunk's.
+template <class Takes>
+ContourRanges chunksWhere(const TextOutlineArrays& lists, Takes takes, std::size_t& total)
 {
-    ContourRanges near;
+    ContourRanges taken;
     total = 0;
-    const double reach = PickPixels + 1.0;
     for (std::size_t i = 0; i < lists.chunkCount(); ++i) {
         const std::size_t first = total;
         total += lists.chunkContours(i);
-        const float* box = lists.chunkBox(i);
-        int minX = 0, minY = 0, maxX = 0, maxY = 0;
-        for (int corner = 0; corner < 4; ++corner) {
-            int x = 0, y = 0;
-            worldToScreen(origin.x + box[corner & 1 ? 2 : 0], origin.y + box[corner & 2 ? 3 : 1], x, y, transform);
-            minX = corner == 0 ? x : std::min(minX, x);
-            maxX = corner == 0 ? x : std::max(maxX, x);
-            minY = corner == 0 ? y : std::min(minY, y);
-            maxY = corner == 0 ? y : std::max(maxY, y);
-        }
-        if (cursorX < minX - reach || cursorX > maxX + reach || cursorY < minY - reach || cursorY > maxY + reach)
+        if (!takes(lists.chunkBox(i)))
             continue;
-        if (!near.empty() && near.back().second == first)
-            near.back().second = total;
+        if (!taken.empty() && taken.back().second == first)
+            taken.back().second = total;
         else
-            near.emplace_back(first, total);
+            taken.emplace_back(first, total);
     }
-    return near;
+    return taken;
+}
+
+// The chunks whose window box comes within the pick aperture of the cursor
+// (a pixel more for the rounding of segment ends).
+ContourRanges chunksNearCursor(const TextOutlineArrays& lists, const mmPoint& origin, int cursorX, int cursorY,
+                               const ViewTransform& transform, std::size_t& total)
+{
+    const double reach = PickPixels + 1.0;
+    return chunksWhere(
+        lists,
+        [&](const float* box) {
+            int minX = 0, minY = 0, maxX = 0, maxY = 0;
+            for (int corner = 0; corner < 4; ++corner) {
+                int x = 0, y = 0;
+                worldToScreen(origin.x + box[corner & 1 ? 2 : 0], origin.y + box[corner & 2 ? 3 : 1], x, y,
+                              transform);
+                minX = corner == 0 ? x : std::min(minX, x);
+                maxX = corner == 0 ? x : std::max(maxX, x);
+                minY = corner == 0 ? y : std::min(minY, y);
+                maxY = corner == 0 ? y : std::max(maxY, y);
+            }
+            return cursorX >= minX - reach && cursorX <= maxX + reach && cursorY >= minY - reach &&
+                   cursorY <= maxY + reach;
+        },
+        total);
+}
+
+// The chunks whose box meets a rectangle of drawing coordinates.
+ContourRanges chunksMeeting(const TextOutlineArrays& lists, const mmPoint& origin, const DrawingRect& rect,
+                            std::size_t& total)
+{
+    return chunksWhere(
+        lists,
+        [&](const float* box) {
+            return origin.x + box[0] <= rect.maxX && origin.x + box[2] >= rect.minX && origin.y + box[1] <= rect.maxY &&
+                   origin.y + box[3] >= rect.minY;
+        },
+        total);
 }
 
 } // namespace
@@ -233,7 +260,7 @@ bool mmTextBase::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
         // A long text: only the chunks near the cursor are tested.
         std::size_t total = 0;
         const ContourRanges near = chunksNearCursor(lists_, origin, cursorX, cursorY, view.transform, total);
-        RangedHitTest test(origin, cursorX, cursorY, view.transform, near);
+        Ranged<ContourHitTest> test(near, origin.x, origin.y, cursorX, cursorY, view.transform);
         walkGlyphs(table, text, layout(table), test);
         // A walk that laid out other contours than the chunks hold was not
         // the compiled layout: test it whole.
@@ -257,6 +284,15 @@ bool mmTextBase::crossesRect(const DrawingRect& rect, const ViewContext& view, b
         return false;
     const GlyphTable& table = layoutTable(view.glyphs);
     const mmPoint origin = presentedPoint(vertices[0], view);
+    if (lists_.chunkCount() > 1) {
+        // A long text: only the chunks the rectangle meets are tested.
+        std::size_t total = 0;
+        const ContourRanges meeting = chunksMeeting(lists_, origin, rect, total);
+        Ranged<ContourCrossingTest> test(meeting, origin.x, origin.y, rect);
+        walkGlyphs(table, text, layout(table), test);
+        if (test.found() || test.walked() == total)
+            return test.found();
+    }
     ContourCrossingTest test(origin.x, origin.y, rect);
     walkGlyphs(table, text, layout(table), test);
     return test.found();

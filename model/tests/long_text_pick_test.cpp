@@ -1,6 +1,7 @@
 // A text long enough to be held in several chunks is picked wherever its
-// lines are: the same cursor pixels hit it as hit its lines laid out one by
-// one as short texts, whatever chunk they fall in.
+// lines are: the same cursor pixels hit it, and the same small windows cross
+// it, as hit and cross its lines laid out one by one as short texts,
+// whatever chunk they fall in.
 #include "mtext.h"
 
 #include "plan_view.h"
@@ -43,7 +44,7 @@ std::unique_ptr<mmMText> placed(const std::wstring& text, double x, double y, do
     return t;
 }
 
-TEST(LongTextPick, EveryChunkIsPickedWhereItsGlyphsAre)
+TEST(LongTextPick, EveryChunkIsPickedAndCrossedWhereItsGlyphsAre)
 {
     std::wstring whole;
     for (int k = 0; k < Lines; ++k)
@@ -95,6 +96,20 @@ TEST(LongTextPick, EveryChunkIsPickedWhereItsGlyphsAre)
             }
         }
         EXPECT_GT(hits, 300) << "the grid crosses the glyphs";
+
+        // Windows of 1.5 by 0.7 units every 2.3 units over the text's box.
+        int crossed = 0;
+        for (double wy = box.minY - 1.0; wy <= box.maxY + 1.0; wy += 2.3) {
+            for (double wx = box.minX - 1.0; wx <= box.maxX + 1.0; wx += 2.3) {
+                const DrawingRect window{wx, wy, wx + 1.5, wy + 0.7};
+                bool expected = false;
+                for (const auto& line : lines)
+                    expected = expected || line->crossesRect(window, view, true);
+                ASSERT_EQ(text->crossesRect(window, view, true), expected) << "window at " << wx << "," << wy;
+                crossed += expected ? 1 : 0;
+            }
+        }
+        EXPECT_GT(crossed, 100) << "the windows cross the glyphs";
     }
 }
 

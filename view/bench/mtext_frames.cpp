@@ -2,7 +2,8 @@
 // characters (words wrapped at a reference width, as a pasted document
 // gives), on the headless GL context: its layout when the text changes, the
 // first frame, a redraw of the whole text (zoom to extents) and of a zoomed-in
-// part of it, a pan there, and a hover over it, zoomed in and whole.
+// part of it, a pan there, a hover over it, zoomed in and whole, and a small
+// selection window within it.
 
 #include "dxf_context.h"
 #include "dxf_open.h"
@@ -181,6 +182,23 @@ void BM_MTextHoverWhole(benchmark::State& state)
         benchmark::DoNotOptimize(setup().text->hitTest(Width / 2, Height / 2, context, true));
 }
 BENCHMARK(BM_MTextHoverWhole)->Unit(benchmark::kMillisecond);
+
+// The crossing test a window selection runs: a small window within the
+// text's box, in the middle of its lines.
+void BM_MTextSmallWindow(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    setup().zoomExtents();
+    const ViewContext context = setup().view.entityContext(false);
+    const DrawingRect& box = setup().text->extent;
+    const double x = (box.minX + box.maxX) / 2.0;
+    const double y = (box.minY + box.maxY) / 2.0;
+    const DrawingRect window{x, y, x + 0.5, y + 0.5};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup().text->crossesRect(window, context, true));
+}
+BENCHMARK(BM_MTextSmallWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
