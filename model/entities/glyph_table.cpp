@@ -1,5 +1,7 @@
 #include "glyph_table.h"
 
+#include "glyph_fill.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -245,6 +247,7 @@ public:
             if (other.path.empty() || !outlineFrom(other, code, outline))
                 outline = missingGlyphBox(capHeight_);
         }
+        outline.fill = triangulateGlyph(outline.contours);
         return glyphs_.emplace(code, std::move(outline)).first->second;
     }
 
@@ -360,6 +363,7 @@ GlyphTable buildGlyphTable(const std::string& fontPath, int faceIndex)
     for (unsigned code = 0; code < kGlyphCount; ++code) {
         work.contours.clear();
         loadGlyph(face.get(), code, scale, work);
+        work.fill = triangulateGlyph(work.contours);
         table.glyphs[code] = work;
     }
     table.fontFound = true;

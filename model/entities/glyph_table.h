@@ -21,6 +21,8 @@ struct GlyphPoint {
 // A closed polyline: the last point equals the first.
 using GlyphContour = std::vector<GlyphPoint>;
 
+struct GlyphFill; // glyph_fill.h
+
 struct GlyphOutline {
     std::vector<GlyphContour> contours;
     double blackBoxWidth = 0.0;
@@ -30,6 +32,9 @@ struct GlyphOutline {
     double originX = 0.0;  // left edge of the black box
     double originY = 0.0;  // always 0
     double spare = 0.0;    // always 0
+    // The interior as triangles over the contours' points; null where it
+    // is filled through the stencil (glyph_fill.h).
+    std::shared_ptr<const GlyphFill> fill;
 };
 
 // Codes above the table, outlined on first use: from the table's font when

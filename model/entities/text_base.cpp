@@ -173,10 +173,10 @@ public:
     {
     }
 
-    bool wantsGlyph(std::size_t contours) override
+    bool wantsGlyph(const GlyphOutline& glyph) override
     {
         const std::size_t first = walked_;
-        walked_ += contours;
+        walked_ += glyph.contours.size();
         while (range_ < ranges_.size() && ranges_[range_].second <= first)
             ++range_;
         return range_ < ranges_.size() && ranges_[range_].first < walked_;

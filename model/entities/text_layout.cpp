@@ -27,6 +27,15 @@ public:
         result.measuredBox = {BoxSentinel, BoxSentinel, -BoxSentinel, -BoxSentinel};
     }
 
+    bool wantsGlyph(const GlyphOutline& glyph) override
+    {
+        TextOutlines& o = result.outlines;
+        if (!glyph.contours.empty())
+            o.glyphs.push_back({glyph.fill, static_cast<std::uint32_t>(o.points.size() / 2),
+                                static_cast<std::uint32_t>(glyph.contours.size())});
+        return true;
+    }
+
     void beginContour() override { result.outlines.contourSizes.push_back(0); }
 
     bool point(double x, double y, double lineX, double lineY) override
@@ -262,7 +271,7 @@ private:
     void layOut(wchar_t c, double scale, double baseY)
     {
         const GlyphOutline& g = glyphOf(table_, c);
-        if (contours_ && sink_.wantsGlyph(g.contours.size())) {
+        if (contours_ && sink_.wantsGlyph(g)) {
             for (const GlyphContour& contour : g.contours) {
                 sink_.beginContour();
                 for (const GlyphPoint& p : contour) {

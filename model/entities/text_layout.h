@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,8 @@ public:
     virtual ~GlyphSink() = default;
     // False: the walk skips the contours (measuring walks).
     virtual bool wantsContours() const { return true; }
-    // Before each glyph's contours (a count of them): false skips them.
-    virtual bool wantsGlyph(std::size_t /*contours*/) { return true; }
+    // Before each glyph's contours: false skips them.
+    virtual bool wantsGlyph(const GlyphOutline& /*glyph*/) { return true; }
     virtual void beginContour() {}
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.
@@ -99,9 +100,19 @@ public:
 void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink);
 
 // The laid-out contours in single precision, as the text draws them.
+// A laid-out glyph with contours: its fill (glyph_fill.h; null: filled
+// through the stencil), where its points start in the text's points and how
+// many contours it has.
+struct GlyphPlacement {
+    std::shared_ptr<const GlyphFill> fill;
+    std::uint32_t firstPoint = 0;
+    std::uint32_t contours = 0;
+};
+
 struct TextOutlines {
     std::vector<float> points;                // x, y pairs
     std::vector<std::uint32_t> contourSizes;  // points per contour, in order
+    std::vector<GlyphPlacement> glyphs;       // whose contours these are, in order
     std::vector<float> lines;                 // underlines, overlines, bars: x0, y0, x1, y1
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // minX, minY, maxX, maxY of the points
     // Per laid-out line with points, the box of its points in the text's own

@@ -1,6 +1,7 @@
 #include "text_lists.h"
 
 #include "client_points.h"
+#include "glyph_fill.h"
 #include "object.h"
 #include "stencil_scissor.h"
 #include "submission_pacing.h"
@@ -13,6 +14,9 @@
 
 static_assert(std::is_same_v<GLint, std::int32_t> && std::is_same_v<GLsizei, std::int32_t>,
               "contour firsts and counts go to GL as they are");
+// A chunk holds up to ChunkPoints points, or one glyph of more, which has
+// triangles only up to 65535 points (glyph_fill.h).
+static_assert(TextOutlineArrays::ChunkPoints <= 65536, "a chunk's points are numbered in 16 bits");
 
 TextColors textColors(int rgb, float greyLevel, float outlineShade)
 {
@@ -55,20 +59,31 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
     if (oneChunk) {
         chunks_.front().firsts.reserve(outlines.contourSizes.size());
         chunks_.front().counts.reserve(outlines.contourSizes.size());
+        chunks_.front().glyphs.reserve(outlines.glyphs.size());
     }
-    std::size_t at = 0;
-    for (const std::uint32_t n : outlines.contourSizes) {
+    std::size_t contour = 0;
+    std::size_t at = 0; // the next point of the outlines
+    for (GlyphPlacement& glyph : outlines.glyphs) {
+        std::size_t n = 0;
+        for (std::uint32_t c = 0; c < glyph.contours; ++c)
+            n += outlines.contourSizes[contour + c];
         if (!oneChunk && !chunks_.back().points.empty() && chunks_.back().points.size() / 2 + n > ChunkPoints)
             chunks_.emplace_back();
         Chunk& chunk = chunks_.back();
-        const std::size_t first = oneChunk ? at / 2 : chunk.points.size() / 2;
-        chunk.firsts.push_back(static_cast<std::int32_t>(first));
-        chunk.counts.push_back(static_cast<std::int32_t>(n));
-        for (std::uint32_t i = 0; i < n; ++i, at += 2)
-            widen(chunk.fillBox, outlines.points[at], outlines.points[at + 1], first == 0 && i == 0);
+        std::size_t first = oneChunk ? at : chunk.points.size() / 2;
+        chunk.stencilFill = chunk.stencilFill || !glyph.fill;
+        chunk.glyphs.push_back({std::move(glyph.fill), static_cast<std::uint32_t>(first), glyph.contours});
+        for (std::uint32_t c = 0; c < glyph.contours; ++c, ++contour) {
+            const std::uint32_t count = outlines.contourSizes[contour];
+            chunk.firsts.push_back(static_cast<std::int32_t>(first));
+            chunk.counts.push_back(static_cast<std::int32_t>(count));
+            for (std::uint32_t i = 0; i < count; ++i, ++at)
+                widen(chunk.fillBox, outlines.points[2 * at], outlines.points[2 * at + 1], first == 0 && i == 0);
+            first += count;
+        }
         if (!oneChunk)
-            chunk.points.insert(chunk.points.end(), outlines.points.begin() + static_cast<long>(at - 2 * n),
-                                outlines.points.begin() + static_cast<long>(at));
+            chunk.points.insert(chunk.points.end(), outlines.points.begin() + static_cast<long>(2 * (at - n)),
+                                outlines.points.begin() + static_cast<long>(2 * at));
         chunk.hasFill = chunk.hasFill || n > 0;
     }
     if (oneChunk) {
@@ -101,10 +116,31 @@ void TextOutlineArrays::drawContours(const Chunk& chunk, unsigned primitive) con
     paceSubmission(static_cast<int>(chunk.points.size() / 2));
 }
 
+void TextOutlineArrays::fill(const Chunk& chunk) const
+{
+    if (chunk.stencilFill)
+        fillPass(chunk);
+    else
+        fillTriangles(chunk);
+}
+
+void TextOutlineArrays::fillTriangles(const Chunk& chunk) const
+{
+    // The numbers are made per draw: a text holds no triangles of its own.
+    thread_local std::vector<GLushort> numbers;
+    numbers.clear();
+    for (const GlyphPlacement& glyph : chunk.glyphs)
+        for (const std::uint16_t n : glyph.fill->triangles)
+            numbers.push_back(static_cast<GLushort>(glyph.firstPoint + n));
+    if (numbers.empty())
+        return;
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk.points.size() / 2 - 1),
+                        static_cast<GLsizei>(numbers.size()), GL_UNSIGNED_SHORT, numbers.data());
+    paceSubmission(static_cast<int>(numbers.size()));
+}
+
 void TextOutlineArrays::fillPass(const Chunk& chunk) const
 {
-    if (!chunk.hasFill)
-        return;
     // Every fan inverts the pixels it covers, so a pixel covered an odd
     // number of times ends with the lowest bit set: holes stay open.
     glEnable(GL_STENCIL_TEST);
@@ -147,12 +183,13 @@ void TextOutlineArrays::drawNormal(const DrawingRect* shown, bool bars) const
         if (!chunk.meets(shown))
             continue;
         if (chunk.hasFill) {
-            StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
+            if (chunk.stencilFill)
+                StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
             const BoundClientPoints bound(chunk.points.data());
             glColor3fv(colors_.outline);
             drawContours(chunk, GL_LINE_STRIP);
             glColor3fv(colors_.fill);
-            fillPass(chunk);
+            fill(chunk);
         }
         glColor3fv(colors_.fill);
         if (!chunk.lines.empty()) {
@@ -175,11 +212,12 @@ void TextOutlineArrays::drawSelected(float greyLevel, const DrawingRect* shown, 
         for (const Chunk& chunk : chunks_) {
             if (!chunk.hasFill || !chunk.meets(shown))
                 continue;
-            StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
+            if (chunk.stencilFill)
+                StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
             const BoundClientPoints bound(chunk.points.data());
             // The look is the one compiled: its grey, not the caller's.
             glColor3f(colors_.grey, colors_.grey, colors_.grey);
-            fillPass(chunk);
+            fill(chunk);
         }
     }
     glDisable(GL_POLYGON_STIPPLE);

@@ -22,27 +22,30 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade);
 
 // What one text draws, kept as flat arrays and drawn from client-side vertex
 // arrays on every draw: the normal look (outlines, then the glyph interiors
-// filled by the even-odd rule through the stencil buffer, then the
-// underlines, overlines and fraction bars as lines) and the selected look
-// (the fill through the selection stipple in the background grey). Points
-// are relative to the insertion point; the caller translates. No GL object
-// is made per text: a drawing of many texts costs their points alone, in
-// memory and before its first frame.
+// filled by the even-odd rule, then the underlines, overlines and fraction
+// bars as lines) and the selected look (the fill through the selection
+// stipple in the background grey). Points are relative to the insertion
+// point; the caller translates. No GL object is made per text: a drawing of
+// many texts costs their points alone, in memory and before its first frame.
 //
-// A long text is held in chunks of whole contours, each with its own box, so
+// The interiors are the triangles each glyph shares with every text that
+// shows it (glyph_fill.h) over the text's own points: one draw per chunk. A
+// chunk holding a glyph without such triangles fills by inverting the
+// stencil under fans of its contours instead, which gives the same pixels;
+// its stencil is cleared per draw within the window box of the chunk only
+// (StencilScissor's box and the pixel around it), and the fill leaves it 0
+// again.
+//
+// A long text is held in chunks of whole glyphs, each with its own box, so
 // that a frame draws only the chunks it shows. A text too small to read (see
 // drawsAsBars) draws each line as the bar of its box: its glyphs would be a
 // speck of a few pixels, yet cost a big drawing's frame most of its time.
 //
 // Compiling only stores the laid-out outlines and colours, so it needs no
 // context and never calls GL.
-//
-// The stencil is cleared per draw within the window box of each drawn chunk
-// only (StencilScissor's box and the pixel around it), and the fill leaves it
-// 0 again.
 class TextOutlineArrays {
 public:
-    // Contour points per chunk (at least one whole contour each).
+    // Contour points per chunk (at least one whole glyph each).
     static constexpr std::size_t ChunkPoints = 8192;
     // Pixels a capital letter's height must span for a text's glyphs to be
     // drawn rather than its line bars.
@@ -74,6 +77,8 @@ private:
         std::vector<std::int32_t> firsts; // each contour's first point
         std::vector<std::int32_t> counts; // each contour's points
         std::vector<float> lines;         // the first chunk's underlines and bars: x0, y0, x1, y1
+        std::vector<GlyphPlacement> glyphs; // first points relative to the chunk
+        bool stencilFill = false;         // a glyph has no triangles of its own
         bool hasFill = false;             // any point at all: fillBox is valid
         float fillBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // of the points
         float shownBox[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // of the points and lines
@@ -81,6 +86,8 @@ private:
     };
 
     void drawContours(const Chunk& chunk, unsigned primitive) const;
+    void fill(const Chunk& chunk) const;
+    void fillTriangles(const Chunk& chunk) const;
     void fillPass(const Chunk& chunk) const;
     void drawBars() const;
 

@@ -2,6 +2,7 @@
 
 #include "entity_factory.h"
 #include "gl_view.h"
+#include "glyph_fill.h"
 #include "glyph_advance.h"
 #include "plan_view.h"
 #include "text_lists.h"
@@ -624,11 +625,81 @@ TEST(TextDraw, CharactersAboveTheTableAreNotDrawnAsQuestionMarks)
     EXPECT_NE(letters, questions);
 }
 
+// The triangles glyphs share fill the very pixels the stencil fills: normal
+// and selected looks, turned, slanted, narrowed, backward, small and large,
+// letters of other scripts included.
+TEST(TextDraw, SharedGlyphTrianglesFillTheSamePixelsAsTheStencil)
+{
+    REQUIRE_GL(gl);
+    struct Case {
+        const wchar_t* text;
+        double height;
+        double degrees;
+        double widthFactor;
+        double slant;
+        bool backward;
+        float zoom;
+    };
+    const Case cases[] = {
+        {L"BEDROOM 12 @&%gQ", 3.0, 0.0, 1.0, 0.0, false, 4.0f},
+        {L"Oo80 BbRr", 7.3, 23.0, 0.8, 0.2, false, 2.5f},
+        {L"mirrored 46", 4.0, 0.0, 1.0, 0.0, true, 3.0f},
+        {L"small but read 9", 0.3, 0.0, 1.0, 0.0, false, 9.0f},
+        {L"\u0414\u0430\u0442\u0430 \u20AC5 \u00BD", 3.5, -40.0, 1.2, 0.0, false, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + " high at " + std::to_string(c.degrees));
+        const ViewContext view = textView(c.zoom);
+        TextLayout layout;
+        layout.scale = textScale(table(), c.height);
+        layout.cosA = std::cos(c.degrees * 3.14159265358979323846 / 180.0);
+        layout.sinA = std::sin(c.degrees * 3.14159265358979323846 / 180.0);
+        layout.widthFactor = c.widthFactor;
+        layout.slant = c.slant;
+        layout.backward = c.backward;
+        const TextOutlines shared = layOutText(table(), c.text, layout, 0.0, 0.0).outlines;
+        TextOutlines stencil = shared;
+        bool anyTriangles = false;
+        for (GlyphPlacement& glyph : stencil.glyphs) {
+            anyTriangles = anyTriangles || glyph.fill;
+            glyph.fill = nullptr;
+        }
+        ASSERT_TRUE(anyTriangles);
+        const TextColors colors = textColors(0x40C0FF, 0.3f, 0.5f);
+        TextOutlineArrays byTriangles;
+        TextOutlineArrays byStencil;
+        byTriangles.compile(shared, colors);
+        byStencil.compile(stencil, colors);
+        // The text starts near the frame's left edge (backward: its right).
+        const double startX = (c.backward ? 110.0 : -110.0) / c.zoom;
+        for (const bool selected : {false, true}) {
+            SCOPED_TRACE(selected ? "selected" : "normal");
+            std::vector<std::vector<std::uint8_t>> pictures;
+            for (const TextOutlineArrays* arrays : {&byTriangles, &byStencil}) {
+                beginStencilFrame(gl, view);
+                glPushMatrix();
+                glTranslated(startX, 0.0, 0.0);
+                if (selected)
+                    arrays->drawSelected(0.3f, nullptr, false);
+                else
+                    arrays->drawNormal(nullptr, false);
+                glPopMatrix();
+                pictures.push_back(gl.readPixels());
+            }
+            EXPECT_GT(litBox(Frame(gl), 256, 16).count, 30);
+            EXPECT_TRUE(pictures[0] == pictures[1]);
+        }
+    }
+}
+
+// A glyph whose contours cross has no triangles of its own ("\u00C5": the
+// ring meets the letter): a text holding one fills through the stencil.
 TEST(TextDraw, StencilIsClearedOnlyUnderTheTextAndLeftZero)
 {
     REQUIRE_GL(gl);
+    ASSERT_FALSE(table().glyphs[0xC5].fill);
     ViewContext view = textView(10.0f);
-    auto text = makeText(L"AB", 4.0, 0.0, 0.0);
+    auto text = makeText(L"\u00C5B", 4.0, 0.0, 0.0);
     beginStencilFrame(gl, view);
     text->draw(view, DrawModeNormal, 3, true);
     const int cleanCount = litBox(Frame(gl)).count;
