@@ -34,8 +34,8 @@ mmText::~mmText() = default;
 
 TextLayout mmText::layout(const GlyphTable& table) const
 {
-    if (spanLaidOut_)
-        return spanLayout_;
+    if (span_)
+        return span_->layout;
     TextLayout l = baseLayout(table);
     l.codes = mtextCodes ? TextCodes::MText : TextCodes::Percent;
     return l;
@@ -57,14 +57,15 @@ void mmText::keepSpan(double dx, double dy)
 void mmText::compile(const GlyphTable* glyphs, float greyLevel)
 {
     const GlyphTable& table = layoutTable(glyphs);
-    spanLaidOut_ = false;
+    span_.reset();
     if (fillsSpan()) {
         const TextLayout natural = layout(table);
         const mmPoint span = spanVector();
         const wchar_t first = firstShownCharacter(text, natural.codes);
-        spanLayout_ = layoutAlongSpan(table, text, natural, first, height, span.x, span.y, horizontalAlignment == 5);
-        spanHeight_ = natural.scale > 0.0 ? height * spanLayout_.scale / natural.scale : height;
-        spanLaidOut_ = true;
+        auto laid = std::make_unique<SpanLayout>();
+        laid->layout = layoutAlongSpan(table, text, natural, first, height, span.x, span.y, horizontalAlignment == 5);
+        laid->height = natural.scale > 0.0 ? height * laid->layout.scale / natural.scale : height;
+        span_ = std::move(laid);
     }
     // The box is measured with the first-glyph offset added back and then
     // taken off again in x, so an empty string leaves the sentinels less it.
@@ -77,9 +78,9 @@ void mmText::compile(const GlyphTable* glyphs, float greyLevel)
 
 double mmText::drawnRotation() const
 {
-    if (!spanLaidOut_)
+    if (!span_)
         return rotation;
-    double degrees = std::atan2(spanLayout_.sinA, spanLayout_.cosA) * 180.0 / 3.14159265358979323846;
+    double degrees = std::atan2(span_->layout.sinA, span_->layout.cosA) * 180.0 / 3.14159265358979323846;
     if (degrees < 0.0)
         degrees += 360.0;
     return degrees >= 360.0 ? 0.0 : degrees;
@@ -87,7 +88,7 @@ double mmText::drawnRotation() const
 
 double mmText::drawnHeight() const
 {
-    return spanLaidOut_ ? spanHeight_ : height;
+    return span_ ? span_->height : height;
 }
 
 void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel)

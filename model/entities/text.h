@@ -3,6 +3,7 @@
 #include "text_base.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 
 // Where a drawing file put a text's two points, in the text's own axes
@@ -131,10 +132,13 @@ private:
     // The second point becomes the insertion point plus the span (dx, dy).
     void keepSpan(double dx, double dy);
 
-    // The layout of a text filling a span, made by compile.
-    TextLayout spanLayout_;
-    double spanHeight_ = 0.0;
-    bool spanLaidOut_ = false;
+    // How a text filling a span is laid out, made by compile; null for the
+    // others, most texts, which need not carry it.
+    struct SpanLayout {
+        TextLayout layout;
+        double height = 0.0; // of a capital "A" as drawn
+    };
+    std::unique_ptr<SpanLayout> span_;
 };
 
 // Enters the text into the entity factory.
