@@ -193,7 +193,15 @@ TEST_F(ClippedViewports, AClickOnTheBoundarySelectsTheViewportAndItsLookFollowsT
 
     ASSERT_TRUE(mouse.click(widgetPoint(55.0, 33.85)));
     EXPECT_EQ(space->selection.ids(), std::set<int32_t>{concave}) << "a click on the notch's floor";
+    pressKey(frame, Qt::Key_Escape);
+    ASSERT_TRUE(space->selection.empty());
+    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 62.62)));
+    EXPECT_TRUE(space->selection.empty()) << "a click on the frame's edge across the notch";
+    pressKey(frame, Qt::Key_Escape);
 
+    // The frame's bottom edge is the boundary's too.
+    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 4.92)));
+    ASSERT_EQ(space->selection.ids(), std::set<int32_t>{concave}) << "a click on the bottom edge";
     // The pointer off the sheet: the selected look alone changes the picture.
     ASSERT_TRUE(mouse.moveTo(QPoint(4, 4)));
     const QImage selected = drawingTabPicture(child, 1);
@@ -208,12 +216,6 @@ TEST_F(ClippedViewports, AClickOnTheBoundarySelectsTheViewportAndItsLookFollowsT
         for (int x = static_cast<int>(floor.left()); x <= static_cast<int>(floor.right()); ++x)
             changed += before.valid(x, y) && selected.valid(x, y) && before.pixel(x, y) != selected.pixel(x, y);
     EXPECT_GT(changed, 20) << "the selected look on the boundary";
-
-    pressKey(frame, Qt::Key_Escape);
-    ASSERT_TRUE(space->selection.empty());
-    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 62.62)));
-    EXPECT_TRUE(space->selection.empty()) << "a click on the frame's edge across the notch";
-    pressKey(frame, Qt::Key_Escape);
 }
 
 // Ctrl+P of the layout: the page is the layout's sheet.
