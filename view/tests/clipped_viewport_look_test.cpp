@@ -25,10 +25,7 @@ protected:
         OverlayTest::SetUp();
         if (IsSkipped())
             return;
-        layout_ = &makeLayoutView(view_);
-        view_.paperFrameWidth = 250;
-        view_.paperFrameHeight = 250;
-        view_.pixelsPerMm = 2.0;
+        layout_ = &makeSheetView(view_, 250, 250, 2.0);
         view_.updateTransforms();
         view_.onMouseMove(28, 188);
         x0_ = view_.paperCursor.x;

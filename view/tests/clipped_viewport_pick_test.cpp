@@ -96,11 +96,8 @@ protected:
     void SetUp() override
     {
         SnapViewTest::SetUp();
-        layout_ = &makeLayoutView(view_);
         // An 800 x 600 pixel sheet at 2 pixels per millimetre: 400 x 300 mm.
-        view_.paperFrameWidth = 800;
-        view_.paperFrameHeight = 600;
-        view_.pixelsPerMm = 2.0;
+        layout_ = &makeSheetView(view_, 800, 600, 2.0);
         view_.updateTransforms();
         // Each boundary comes before its viewport, as files hold them.
         for (const Cell& cell : cells) {
