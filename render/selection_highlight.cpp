@@ -7,6 +7,7 @@
 #include "submission_pacing.h"
 #include "object.h"
 #include "view_context.h"
+#include "viewport.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -189,9 +190,10 @@ void drawHighlightedSelection(EntitySpace& space, const ViewContext& view, float
     bool lastClipped = false;
     float lastWidth = 1.0f;
     for (int32_t id : space.selection.ids()) {
-        mmObject* entity = FindEntity(space, id);
-        if (!entity)
+        mmObject* found = FindEntity(space, id);
+        if (!found)
             continue;
+        mmObject* entity = &pickOutline(space, *found);
         const float width = std::max(static_cast<float>(entity->lineWeight), 1.0f);
         if (lines.takes(*entity)) {
             if (entity->color != lastRgb) {

@@ -8,6 +8,7 @@
 #include "object.h"
 #include "screen_conversion.h"
 #include "topmost_pick.h"
+#include "viewport.h"
 
 #include <mutex>
 
@@ -35,13 +36,14 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
         const mmObject* entity = it->get();
         if (!entity || entity->erased || !entity->shown)
             continue;
+        const mmObject& outline = pickOutline(*space, *entity);
         if (boxTest) {
-            const DrawingRect e = entity->getExtent(offX, offY);
+            const DrawingRect e = outline.getExtent(offX, offY);
             if (!(cx >= e.minX - tolerance && cx <= e.maxX + tolerance && cy >= e.minY - tolerance &&
                   cy <= e.maxY + tolerance))
                 continue;
         }
-        if (pick.offer(*entity, cursorPixel.x, cursorPixel.y, ctx, clip))
+        if (pick.offer(*entity, outline, cursorPixel.x, cursorPixel.y, ctx, clip))
             break;
     }
     return pick.id();

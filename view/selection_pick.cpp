@@ -9,6 +9,7 @@
 #include "polyline.h"
 #include "screen_conversion.h"
 #include "topmost_pick.h"
+#include "viewport.h"
 
 #include <algorithm>
 #include <mutex>
@@ -126,8 +127,9 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
         for (const EntityPtr& entity : space->entities) {
             if (!pickable(entity.get()))
                 continue;
-            const bool inside = strictlyInside(entity->getExtent(dx, dy), window);
-            if (!inside && !(crossing && entity->crossesRect(window, ctx, true)))
+            const mmObject& outline = pickOutline(*space, *entity);
+            const bool inside = strictlyInside(outline.getExtent(dx, dy), window);
+            if (!inside && !(crossing && outline.crossesRect(window, ctx, true)))
                 continue;
             hit = true;
             int delta = 0;
@@ -193,13 +195,14 @@ void CMyView::findEntityUnderCursor()
         const mmObject* entity = it->get();
         if (!pickable(entity))
             continue;
+        const mmObject& outline = pickOutline(*space, *entity);
         if (boxTest) {
-            const DrawingRect e = entity->getExtent(dx, dy);
+            const DrawingRect e = outline.getExtent(dx, dy);
             if (!(e.minX - aperture < fx && fx < e.maxX + aperture && e.minY - aperture < fy &&
                   fy < e.maxY + aperture))
                 continue;
         }
-        if (pick.offer(*entity, cursorPixel.x, cursorPixel.y, ctx, clip))
+        if (pick.offer(*entity, outline, cursorPixel.x, cursorPixel.y, ctx, clip))
             break;
     }
     // The click's pick finds the same entity.

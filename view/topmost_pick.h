@@ -9,12 +9,14 @@
 
 class TopmostPick {
 public:
-    // Offers the next entity, from the top of the drawing down; true when
-    // the search ends with it.
-    bool offer(const mmObject& entity, int cursorX, int cursorY, const ViewContext& view, bool clip)
+    // Offers the next entity, from the top of the drawing down, tested on
+    // its outline (the entity itself, or what stands for it: a clipped
+    // viewport's boundary); true when the search ends with it.
+    bool offer(const mmObject& entity, const mmObject& outline, int cursorX, int cursorY, const ViewContext& view,
+               bool clip)
     {
-        if (entity.typeCode == EntityTypeHatch) {
-            const mmHatch::Hit hit = static_cast<const mmHatch&>(entity).hitAt(cursorX, cursorY, view, clip);
+        if (outline.typeCode == EntityTypeHatch) {
+            const mmHatch::Hit hit = static_cast<const mmHatch&>(outline).hitAt(cursorX, cursorY, view, clip);
             if (hit == mmHatch::Hit::None)
                 return false;
             if (hit == mmHatch::Hit::Fill) {
@@ -22,7 +24,7 @@ public:
                     fill_ = entity.id;
                 return false;
             }
-        } else if (!entity.hitTest(cursorX, cursorY, view, clip)) {
+        } else if (!outline.hitTest(cursorX, cursorY, view, clip)) {
             return false;
         }
         id_ = entity.id;

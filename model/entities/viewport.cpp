@@ -235,6 +235,19 @@ mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& view
     return boundary;
 }
 
+mmObject& pickOutline(const EntitySpace& space, mmObject& entity)
+{
+    if (entity.typeCode != EntityTypeViewport)
+        return entity;
+    mmObject* boundary = viewportClipBoundary(space, static_cast<const mmViewport&>(entity));
+    return boundary ? *boundary : entity;
+}
+
+const mmObject& pickOutline(const EntitySpace& space, const mmObject& entity)
+{
+    return pickOutline(space, const_cast<mmObject&>(entity));
+}
+
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive)
 {
     current.lineWeight = paperSpaceActive ? 1 : 3;

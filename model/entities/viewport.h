@@ -71,6 +71,12 @@ bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport);
 // otherwise: the frame clips.
 mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& viewport);
 
+// The entity a pick tests and the selected and hover looks draw for an
+// entity of the space: a clipped viewport's boundary, as the viewport shows
+// it; anything else itself.
+mmObject& pickOutline(const EntitySpace& space, mmObject& entity);
+const mmObject& pickOutline(const EntitySpace& space, const mmObject& entity);
+
 // The frame width of the current viewport: 1 while paper space is active, 3
 // while model space is worked on through it.
 void markCurrentViewport(mmViewport& current, bool paperSpaceActive);

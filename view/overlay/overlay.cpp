@@ -10,6 +10,7 @@
 #include "overlay_frame.h"
 #include "polyline.h"
 #include "text.h"
+#include "viewport.h"
 
 #include <GL/gl.h>
 
@@ -47,10 +48,11 @@ void drawHighlight(CMyView& view, const OverlayFrame& frame)
         mmObject* entity = FindEntity(*space, set->getAt(i));
         if (!entity)
             continue;
-        applyEntityColour(entity->color, view.greyLevel);
-        glLineWidth(std::max(static_cast<float>(entity->lineWeight), 1.0f));
-        entity->draw(ctx, DrawModeNormal, GL_LINE_STRIP, frame.clip);
-        entity->draw(ctx, DrawModeSelected, GL_LINE_STRIP, frame.clip);
+        mmObject& outline = pickOutline(*space, *entity);
+        applyEntityColour(outline.color, view.greyLevel);
+        glLineWidth(std::max(static_cast<float>(outline.lineWeight), 1.0f));
+        outline.draw(ctx, DrawModeNormal, GL_LINE_STRIP, frame.clip);
+        outline.draw(ctx, DrawModeSelected, GL_LINE_STRIP, frame.clip);
     }
     glLineWidth(1.0f);
     if (!view.showGrips)
@@ -68,9 +70,10 @@ void drawHighlight(CMyView& view, const OverlayFrame& frame)
 void drawHover(CMyView& view, const OverlayFrame& frame)
 {
     EntitySpace* space = view.activeSpace();
-    mmObject* entity = view.hoverId >= 0 && space ? FindEntity(*space, view.hoverId) : nullptr;
-    if (!entity || entity->erased)
+    mmObject* hovered = view.hoverId >= 0 && space ? FindEntity(*space, view.hoverId) : nullptr;
+    if (!hovered || hovered->erased)
         return;
+    mmObject* entity = &pickOutline(*space, *hovered);
     glLogicOp(GL_COPY);
     const ViewContext ctx = frame.context(view, frame.dx, frame.dy, true);
     setGrey(1.0f - view.greyLevel);

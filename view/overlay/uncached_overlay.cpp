@@ -13,6 +13,7 @@
 #include "overlay_frame.h"
 #include "polyline.h"
 #include "text.h"
+#include "viewport.h"
 
 #include <GL/gl.h>
 
@@ -64,9 +65,10 @@ void drawHighlightChanges(CMyView& view, const OverlayFrame& frame)
             mmObject* entity = FindEntity(*space, id);
             if (!entity)
                 continue;
-            applyEntityColour(entity->color, 1.0f); // pure white draws black
-            glLineWidth(std::max(static_cast<float>(entity->lineWeight), 1.0f));
-            entity->draw(ctx, mode, GL_LINE_STRIP, false);
+            mmObject& outline = pickOutline(*space, *entity);
+            applyEntityColour(outline.color, 1.0f); // pure white draws black
+            glLineWidth(std::max(static_cast<float>(outline.lineWeight), 1.0f));
+            outline.draw(ctx, mode, GL_LINE_STRIP, false);
         }
     };
     drawSet(view.highlightSnapshot, DrawModeNormal);

@@ -223,6 +223,17 @@ protected:
         return layout;
     }
 
+    // The same on a sheet of the given pixels at the given pixels per
+    // millimetre (transforms not yet updated).
+    LayoutSpace& makeSheetView(CMyView& view, int widthPixels, int heightPixels, double pixelsPerMm)
+    {
+        LayoutSpace& layout = makeLayoutView(view);
+        view.paperFrameWidth = widthPixels;
+        view.paperFrameHeight = heightPixels;
+        view.pixelsPerMm = pixelsPerMm;
+        return layout;
+    }
+
     FakeClock clock_;
     FakeWindow window_;
     FakeHost host_;

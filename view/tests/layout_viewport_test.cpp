@@ -15,11 +15,8 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        layout_ = &makeLayoutView(view_);
         // An 800 x 600 pixel sheet at 2 pixels per millimetre: 400 x 300 mm.
-        view_.paperFrameWidth = 800;
-        view_.paperFrameHeight = 600;
-        view_.pixelsPerMm = 2.0;
+        layout_ = &makeSheetView(view_, 800, 600, 2.0);
     }
 
     // A viewport frame registered with the layout as the view's own are.

@@ -260,10 +260,7 @@ namespace {
 // snap, in paper coordinates, and the model's coordinate offset stays out.
 TEST_F(ObjectSnapTest, PaperSpaceSnapsToItsOwnEntitiesWithoutTheOffset)
 {
-    LayoutSpace& layout = makeLayoutView(view_);
-    view_.paperFrameWidth = 800;
-    view_.paperFrameHeight = 600;
-    view_.pixelsPerMm = 2.0;
+    LayoutSpace& layout = makeSheetView(view_, 800, 600, 2.0);
     view_.coordOffset = {20000.0, 0.0};
     view_.updateTransforms();
     addLine(0, 0, 10, 0); // model space: not visited

@@ -548,10 +548,7 @@ protected:
         OverlayTest::SetUp();
         if (IsSkipped())
             return;
-        LayoutSpace& layout = makeLayoutView(view_);
-        view_.paperFrameWidth = 200;
-        view_.paperFrameHeight = 200;
-        view_.pixelsPerMm = 1.0;
+        LayoutSpace& layout = makeSheetView(view_, 200, 200, 1.0);
         view_.setBackgroundLevel(1.0f);
         view_.updateTransforms();
         view_.onMouseMove(128, 128);

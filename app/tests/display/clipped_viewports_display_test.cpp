@@ -3,18 +3,21 @@
 // arcs and an ellipse, each showing rows of model text that run past its
 // boundary. On screen and on the printed page the model shows inside the
 // boundary only, and the frame's rectangle is not drawn where the boundary
-// leaves it.
+// leaves it. A click picks a clipped viewport on its boundary, and its
+// selected look follows the boundary.
 #include "../app_fixture.h"
 #include "child_frame.h"
 #include "first_view.h"
 #include "layout_paper.h"
 #include "main_frame.h"
+#include "mouse_on_screen.h"
 #include "my_view.h"
 #include "print_commands.h"
 #include "printed_page.h"
 #include "running_program.h"
 #include "screen_conversion.h"
 #include "shown_drawing.h"
+#include "viewport.h"
 
 #include <QCursor>
 #include <QImage>
@@ -24,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -158,6 +162,60 @@ TEST_F(ClippedViewports, ModelShowsInsideEachBoundaryOnlyOnScreen)
         return QPointF(px, py);
     };
     expectClipped(picture, SheetToPixels::through({0, 0}, pixel(0, 0), {200, 200}, pixel(200, 200)));
+}
+
+// The concave viewport's boundary runs along the notch's floor at y 33.85;
+// the frame's top edge crosses the notch at y 62.62.
+TEST_F(ClippedViewports, AClickOnTheBoundarySelectsTheViewportAndItsLookFollowsTheBoundary)
+{
+    ASSERT_NO_FATAL_FAILURE(showLayout());
+    const QImage before = picture;
+    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(layout));
+    ASSERT_NE(widget, nullptr);
+    EntitySpace* space = layout->activeSpace();
+    ASSERT_NE(space, nullptr);
+    int32_t concave = -1;
+    for (const EntityPtr& entity : space->entities)
+        if (const auto* viewport = dynamic_cast<const mmViewport*>(entity.get());
+            viewport && viewport->clipBoundaryId >= 0 && viewport->extent.minX < 1.0 && viewport->extent.maxY < 63.0)
+            concave = viewport->id;
+    ASSERT_GE(concave, 0);
+
+    const qreal ratio = widget->devicePixelRatioF();
+    const auto pixel = [&](double x, double y) {
+        int px = 0, py = 0;
+        worldToScreen(x, y, px, py, layout->paperTransform);
+        return QPointF(px, py);
+    };
+    const auto widgetPoint = [&](double x, double y) { return (pixel(x, y) / ratio).toPoint(); };
+    const SheetToPixels map = SheetToPixels::through({0, 0}, pixel(0, 0), {200, 200}, pixel(200, 200));
+    MouseOnScreen mouse(frame, widget, layout);
+
+    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 33.85)));
+    EXPECT_EQ(space->selection.ids(), std::set<int32_t>{concave}) << "a click on the notch's floor";
+    pressKey(frame, Qt::Key_Escape);
+    ASSERT_TRUE(space->selection.empty());
+    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 62.62)));
+    EXPECT_TRUE(space->selection.empty()) << "a click on the frame's edge across the notch";
+    pressKey(frame, Qt::Key_Escape);
+
+    // The frame's bottom edge is the boundary's too.
+    ASSERT_TRUE(mouse.click(widgetPoint(55.0, 4.92)));
+    ASSERT_EQ(space->selection.ids(), std::set<int32_t>{concave}) << "a click on the bottom edge";
+    // The pointer off the sheet: the selected look alone changes the picture.
+    ASSERT_TRUE(mouse.moveTo(QPoint(4, 4)));
+    const QImage selected = drawingTabPicture(child, 1);
+    ASSERT_FALSE(selected.isNull());
+    const Count notch = countRegion(selected, map, regions[0]);
+    ASSERT_GT(notch.points, 50);
+    EXPECT_EQ(notch.drawn, 0) << "the frame's edge across the notch";
+    // Along the notch's floor the line shows dashed.
+    const QRectF floor = QRectF(map.pixel(30.0, 35.0), map.pixel(80.0, 32.7)).normalized();
+    int changed = 0;
+    for (int y = static_cast<int>(floor.top()); y <= static_cast<int>(floor.bottom()); ++y)
+        for (int x = static_cast<int>(floor.left()); x <= static_cast<int>(floor.right()); ++x)
+            changed += before.valid(x, y) && selected.valid(x, y) && before.pixel(x, y) != selected.pixel(x, y);
+    EXPECT_GT(changed, 20) << "the selected look on the boundary";
 }
 
 // Ctrl+P of the layout: the page is the layout's sheet.
