@@ -106,3 +106,42 @@ TEST(GripOnScreen, TypedPointMovesTheEndOfAnEllipticalArc)
                                "print(len(e), r(e[0].start_point), r(e[0].end_point))\n";
     EXPECT_EQ(ezdxfPrints(script, run.files.file("typed_ellipse_grip.dxf")), "1 86.603,25.000 0.000,-50.000");
 }
+
+// An aligned text shows a grip at its second point: grabbed there and
+// dropped by a typed point, the text spans anew from its first point, which
+// stays, and is saved so.
+TEST(GripOnScreen, AlignedTextSecondPointIsAGripOfItsOwn)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "typed_text_grip.dxf",
+                           emptyDxfWith("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n10\n  1\nABCD\n 72\n3\n"
+                                        " 11\n100\n 21\n0\n 31\n0\n")));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    shown.zoomTo(-20.0, -60.0, 150.0, 60.0);
+
+    pressKey(shown.frame, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(shown.view->getSelectedCount(), 1);
+    const QPoint grip = mouse.pixelOf(100.0, 0.0);
+    ASSERT_TRUE(mouse.moveTo(grip));
+    ASSERT_TRUE(appState().gripHot);
+    ASSERT_EQ(appState().tempPointIndex, 1);
+    ASSERT_TRUE(mouse.click(grip));
+    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
+    ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(120.0, 40.0)));
+
+    mouse.enter(QStringLiteral("@0,30"));
+    EXPECT_EQ(shown.view->commandId, 0);
+    pressKey(shown.frame, Qt::Key_Escape);
+
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "t=ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT')[0]\n"
+                               "r=lambda v:'%.3f,%.3f' % (round(v[0],3)+0,round(v[1],3)+0)\n"
+                               "print(t.dxf.halign, r(t.dxf.insert), r(t.dxf.align_point))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("typed_text_grip.dxf")), "3 0.000,0.000 100.000,30.000");
+}
