@@ -81,7 +81,7 @@ double bulgeOfArc(const mmPoint& a, const mmPoint& m, const mmPoint& b)
 }
 
 // A slot: two straight sides joined by two half circles, closed.
-mmPolyline& addSlot(CommandSession& s)
+mmObject& addSlot(CommandSession& s)
 {
     auto pl = std::make_shared<mmPolyline>();
     for (const mmPoint& p : {mmPoint(2, 1, 0), mmPoint(22, 1, 0), mmPoint(22, 11, 0), mmPoint(2, 11, 0)})
@@ -134,7 +134,7 @@ double ellipseEndMiss(const mmObject& e, int i, const mmPoint& p, int kept, cons
     return across + backwards + apart(e.grips[kept], was) + ellipseMiss(e, mmPoint(0, 0, 0), 10, 5);
 }
 
-mmEllipse& addEllipseArc(CommandSession& s)
+mmObject& addEllipseArc(CommandSession& s)
 {
     return addEllipse(s, 30, 200);
 }
@@ -189,7 +189,7 @@ mmObject& arcTypedFullTurn(CommandSession& s)
     return *s.drawing.model.entities.back();
 }
 
-mmArc& addFullTurnArc(CommandSession& s)
+mmObject& addFullTurnArc(CommandSession& s)
 {
     auto a = std::make_shared<mmArc>();
     a->addPoint(mmPoint(0, 0, 0));
@@ -197,6 +197,29 @@ mmArc& addFullTurnArc(CommandSession& s)
     a->startAngle = 0;
     a->endAngle = 360;
     return s.add(a);
+}
+
+void zoomIn(CommandSession& s)
+{
+    s.view.modelViewports.viewportZoom[0] = static_cast<float>(Zoom);
+    s.refreshTransforms();
+}
+
+// Selects the entity by a click at select, then grabs its grip with a click.
+void grabGrip(CommandSession& s, const mmObject& entity, const mmPoint& select, int i)
+{
+    s.pointAt(select.x, select.y);
+    s.view.onLButtonDown();
+    s.view.onLButtonUp();
+    ASSERT_TRUE(entity.selected);
+    ASSERT_LT(i, entity.grips.count);
+    const mmPoint grip = entity.grips[i];
+    s.pointAt(grip.x, grip.y);
+    ASSERT_TRUE(appState().gripHot);
+    ASSERT_EQ(appState().tempPointIndex, i);
+    s.view.onLButtonDown();
+    s.view.onLButtonUp();
+    ASSERT_EQ(s.view.commandId, CommandStateGripEdit);
 }
 
 struct KindRow {
@@ -276,17 +299,19 @@ const KindRow Kinds[] = {
                 (sp.hasFitPoints ? 1.0 : 0.0);
      }},
     {"arc of a full turn, start",
-     [](CommandSession& s) -> mmObject& { return addFullTurnArc(s); },
+     addFullTurnArc,
      mmPoint(0, -10, 0), 1,
      [](const mmObject& e, const mmPoint& p) { return arcMiss(e, p, mmPoint(10, 0, 0), mmPoint(-10, 0, 0)); }},
     {"arc of a full turn, middle",
-     [](CommandSession& s) -> mmObject& { return addFullTurnArc(s); },
+     addFullTurnArc,
      mmPoint(0, -10, 0), 2,
      [](const mmObject& e, const mmPoint& p) { return fullTurnMiss(e, mmPoint(10, 0, 0), p); }},
     {"arc of a full turn, centre",
-     [](CommandSession& s) -> mmObject& { return addFullTurnArc(s); },
+     addFullTurnArc,
      mmPoint(0, -10, 0), 0,
-     [](const mmObject& e, const mmPoint& p) { return fullTurnMiss(e, mmPoint(p.x + 10, p.y, 0), mmPoint(p.x - 10, p.y, 0)); }},
+     [](const mmObject& e, const mmPoint& p) {
+         return fullTurnMiss(e, mmPoint(p.x + 10, p.y, 0), mmPoint(p.x - 10, p.y, 0));
+     }},
     {"ARC from 45 to 405, start",
      arcTypedFullTurn, mmPoint(0, -10, 0), 1,
      [](const mmObject& e, const mmPoint& p) { return arcMiss(e, p, onCircle(10, 45), onCircle(10, 225)); }},
@@ -302,37 +327,41 @@ const KindRow Kinds[] = {
     {"ellipse major axis end",
      [](CommandSession& s) -> mmObject& { return addEllipse(s, 0, 360); },
      ellipsePoint(45), 1,
-     [](const mmObject& e, const mmPoint& p) { return ellipseMiss(e, mmPoint(0, 0, 0), apart(p, mmPoint(0, 0, 0)), 5); }},
+     [](const mmObject& e, const mmPoint& p) {
+         return ellipseMiss(e, mmPoint(0, 0, 0), apart(p, mmPoint(0, 0, 0)), 5);
+     }},
     {"ellipse minor axis end",
      [](CommandSession& s) -> mmObject& { return addEllipse(s, 0, 360); },
      ellipsePoint(45), 2,
-     [](const mmObject& e, const mmPoint& p) { return ellipseMiss(e, mmPoint(0, 0, 0), 10, apart(p, mmPoint(0, 0, 0))); }},
+     [](const mmObject& e, const mmPoint& p) {
+         return ellipseMiss(e, mmPoint(0, 0, 0), 10, apart(p, mmPoint(0, 0, 0)));
+     }},
     {"ellipse centre",
      [](CommandSession& s) -> mmObject& { return addEllipse(s, 0, 360); },
      ellipsePoint(45), 0,
      [](const mmObject& e, const mmPoint& p) { return ellipseMiss(e, p, 10, 5); }},
     {"elliptical arc start",
-     [](CommandSession& s) -> mmObject& { return addEllipseArc(s); },
+     addEllipseArc,
      ellipsePoint(100), 5,
      [](const mmObject& e, const mmPoint& p) { return ellipseEndMiss(e, 5, p, 6, ellipsePoint(200)); }},
     {"elliptical arc end",
-     [](CommandSession& s) -> mmObject& { return addEllipseArc(s); },
+     addEllipseArc,
      ellipsePoint(100), 6,
      [](const mmObject& e, const mmPoint& p) { return ellipseEndMiss(e, 6, p, 5, ellipsePoint(30)); }},
     {"slot vertex starting a half circle",
-     [](CommandSession& s) -> mmObject& { return addSlot(s); },
+     addSlot,
      mmPoint(12, 1, 0), 2,
      [](const mmObject& e, const mmPoint& p) {
          return slotMiss(e, {SlotA, p, SlotC, SlotD}, {0, bulgeOfArc(p, SlotArcMiddle, SlotC), 0, 1});
      }},
     {"slot vertex ending a half circle",
-     [](CommandSession& s) -> mmObject& { return addSlot(s); },
+     addSlot,
      mmPoint(12, 1, 0), 4,
      [](const mmObject& e, const mmPoint& p) {
          return slotMiss(e, {SlotA, SlotB, p, SlotD}, {0, bulgeOfArc(SlotB, SlotArcMiddle, p), 0, 1});
      }},
     {"slot half circle middle",
-     [](CommandSession& s) -> mmObject& { return addSlot(s); },
+     addSlot,
      mmPoint(12, 1, 0), 3,
      [](const mmObject& e, const mmPoint& p) {
          return slotMiss(e, {SlotA, SlotB, SlotC, SlotD}, {0, bulgeOfArc(SlotB, p, SlotC), 0, 1});
@@ -354,7 +383,8 @@ const KindRow Kinds[] = {
      [](CommandSession& s) -> mmObject& { return addText(s, true); },
      mmPoint(12, 2.8, 0), 0,
      [](const mmObject& e, const mmPoint& p) {
-         return apart(e.vertices[0], p) + apart(secondPointOf(e), mmPoint(23, 2, 0)) + apart(e.grips[1], mmPoint(23, 2, 0));
+         const mmPoint second(23, 2, 0);
+         return apart(e.vertices[0], p) + apart(secondPointOf(e), second) + apart(e.grips[1], second);
      }},
     {"MTEXT insertion point",
      [](CommandSession& s) -> mmObject& {
@@ -392,22 +422,11 @@ TEST(GripTypedDrop, ATypedPointEndsTheDragWhereItPoints)
                                  (fromLine ? ", command line" : ", view"));
                     CommandSession s;
                     appState().dynInputOn = dynamicInput;
-                    s.view.modelViewports.viewportZoom[0] = static_cast<float>(Zoom);
-                    s.refreshTransforms();
+                    zoomIn(s);
                     mmObject& entity = kind.make(s);
                     const std::vector<double> before = shapeOf(entity);
-                    s.pointAt(kind.select.x, kind.select.y);
-                    s.view.onLButtonDown();
-                    s.view.onLButtonUp();
-                    ASSERT_TRUE(entity.selected);
-                    ASSERT_LT(kind.grip, entity.grips.count);
+                    ASSERT_NO_FATAL_FAILURE(grabGrip(s, entity, kind.select, kind.grip));
                     const mmPoint grip = entity.grips[kind.grip];
-                    s.pointAt(grip.x, grip.y);
-                    ASSERT_TRUE(appState().gripHot);
-                    ASSERT_EQ(appState().tempPointIndex, kind.grip);
-                    s.view.onLButtonDown();
-                    s.view.onLButtonUp();
-                    ASSERT_EQ(s.view.commandId, CommandStateGripEdit);
                     // The drag goes on towards g + (3, 4).
                     s.pointAt(grip.x + 3, grip.y + 4);
                     if (fromLine)
@@ -488,11 +507,11 @@ TEST(GripTypedDrop, DropsThatLeaveNoSoundShapeAreRefused)
     const Row rows[] = {
         {"arc end on the line through start and middle", halfArc, onCircle(10, 45), 3, mmPoint(-20, 30, 0),
          L"lie on one line"},
-        {"full turn's middle on its ends", [](CommandSession& s) -> mmObject& { return addFullTurnArc(s); },
+        {"full turn's middle on its ends", addFullTurnArc,
          mmPoint(0, -10, 0), 2, mmPoint(10, 0, 0), L"coincide"},
-        {"elliptical arc start on the centre", [](CommandSession& s) -> mmObject& { return addEllipseArc(s); },
+        {"elliptical arc start on the centre", addEllipseArc,
          ellipsePoint(100), 5, mmPoint(0, 0, 0), L"no direction"},
-        {"elliptical arc start onto its end", [](CommandSession& s) -> mmObject& { return addEllipseArc(s); },
+        {"elliptical arc start onto its end", addEllipseArc,
          ellipsePoint(100), 5, ellipsePoint(200), L"would lie at one point"},
         {"aligned text's second point onto its first", [](CommandSession& s) -> mmObject& { return addText(s, true); },
          mmPoint(12, 2.8, 0), 1, mmPoint(3, 2, 0), L"two points would coincide"},
@@ -502,20 +521,11 @@ TEST(GripTypedDrop, DropsThatLeaveNoSoundShapeAreRefused)
             SCOPED_TRACE(std::string(row.name) + (typed ? ", typed" : ", clicked"));
             CommandSession s;
             appState().dynInputOn = false;
-            s.view.modelViewports.viewportZoom[0] = static_cast<float>(Zoom);
-            s.refreshTransforms();
+            zoomIn(s);
             mmObject& entity = row.make(s);
             const std::vector<double> before = shapeOf(entity);
-            s.pointAt(row.select.x, row.select.y);
-            s.view.onLButtonDown();
-            s.view.onLButtonUp();
-            ASSERT_TRUE(entity.selected);
+            ASSERT_NO_FATAL_FAILURE(grabGrip(s, entity, row.select, row.grip));
             const mmPoint grip = entity.grips[row.grip];
-            s.pointAt(grip.x, grip.y);
-            ASSERT_EQ(appState().tempPointIndex, row.grip);
-            s.view.onLButtonDown();
-            s.view.onLButtonUp();
-            ASSERT_EQ(s.view.commandId, CommandStateGripEdit);
             const int undoBefore = s.drawing.undo.depth();
 
             if (typed) {

@@ -15,6 +15,26 @@
 #include <numbers>
 #include <string>
 
+namespace {
+
+// With the entity selected: the mouse grabs the grip at grip, moves on to
+// cursor, and the text is typed into the view with Enter; Esc then clears
+// the selection.
+void dropGripByTyping(ShownDrawing& shown, MouseOnScreen& mouse, QPoint grip, QPoint cursor, const QString& text)
+{
+    ASSERT_EQ(shown.view->getSelectedCount(), 1);
+    ASSERT_TRUE(mouse.moveTo(grip));
+    ASSERT_TRUE(appState().gripHot);
+    ASSERT_TRUE(mouse.click(grip));
+    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
+    ASSERT_TRUE(mouse.moveTo(cursor));
+    mouse.enter(text);
+    EXPECT_EQ(shown.view->commandId, 0);
+    pressKey(shown.frame, Qt::Key_Escape);
+}
+
+} // namespace
+
 TEST(GripOnScreen, TypedRelativePointDropsTheDraggedLineEnd)
 {
     AppFixture run;
@@ -31,18 +51,9 @@ TEST(GripOnScreen, TypedRelativePointDropsTheDraggedLineEnd)
     };
 
     ASSERT_TRUE(mouse.click(mouse.pixelOf(30.0, 0.0)));
-    ASSERT_EQ(shown.view->getSelectedCount(), 1);
-    const QPoint grip = mouse.pixelOf(100.0, 0.0);
-    ASSERT_TRUE(mouse.moveTo(grip));
-    ASSERT_TRUE(appState().gripHot);
-    ASSERT_TRUE(mouse.click(grip));
-    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
-    ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(120.0, 30.0)));
-
     // From the grip's place: the end goes to (110, 22), whatever the cursor.
-    mouse.enter(QStringLiteral("@10,22"));
-    EXPECT_EQ(shown.view->commandId, 0);
-    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(dropGripByTyping(shown, mouse, mouse.pixelOf(100.0, 0.0), mouse.pixelOf(120.0, 30.0),
+                                             QStringLiteral("@10,22")));
     EXPECT_TRUE(waitFor([&] { return !shown.view->sceneDirty && litAt(55.0, 11.0) && !litAt(55.0, 0.0); }))
         << "the line is not drawn to the typed point";
 
@@ -81,19 +92,10 @@ TEST(GripOnScreen, TypedPointMovesTheEndOfAnEllipticalArc)
 
     const QPointF picked = onEllipse(100.0);
     ASSERT_TRUE(mouse.click(mouse.pixelOf(picked.x(), picked.y())));
-    ASSERT_EQ(shown.view->getSelectedCount(), 1);
     const QPointF end = onEllipse(200.0);
-    const QPoint grip = mouse.pixelOf(end.x(), end.y());
-    ASSERT_TRUE(mouse.moveTo(grip));
-    ASSERT_TRUE(appState().gripHot);
-    ASSERT_TRUE(mouse.click(grip));
-    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
-    ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(-60.0, -40.0)));
-
     // Straight below the centre: the end goes to parameter 270, (0, -50).
-    mouse.enter(QStringLiteral("0,-80"));
-    EXPECT_EQ(shown.view->commandId, 0);
-    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(dropGripByTyping(shown, mouse, mouse.pixelOf(end.x(), end.y()),
+                                             mouse.pixelOf(-60.0, -40.0), QStringLiteral("0,-80")));
     EXPECT_TRUE(waitFor([&] { return !shown.view->sceneDirty && litAt(onEllipse(250.0)) && !litAt(onEllipse(300.0)); }))
         << "the arc is not drawn to its new end";
 
@@ -123,18 +125,9 @@ TEST(GripOnScreen, AlignedTextSecondPointIsAGripOfItsOwn)
     shown.zoomTo(-20.0, -60.0, 150.0, 60.0);
 
     pressKey(shown.frame, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(shown.view->getSelectedCount(), 1);
-    const QPoint grip = mouse.pixelOf(100.0, 0.0);
-    ASSERT_TRUE(mouse.moveTo(grip));
-    ASSERT_TRUE(appState().gripHot);
-    ASSERT_EQ(appState().tempPointIndex, 1);
-    ASSERT_TRUE(mouse.click(grip));
-    ASSERT_EQ(shown.view->commandId, CommandStateGripEdit);
-    ASSERT_TRUE(mouse.moveTo(mouse.pixelOf(120.0, 40.0)));
-
-    mouse.enter(QStringLiteral("@0,30"));
-    EXPECT_EQ(shown.view->commandId, 0);
-    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(dropGripByTyping(shown, mouse, mouse.pixelOf(100.0, 0.0), mouse.pixelOf(120.0, 40.0),
+                                             QStringLiteral("@0,30")));
+    EXPECT_EQ(appState().tempPointIndex, 1) << "not the second point's grip";
 
     saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
     if (!TARVEX_HAVE_EZDXF)
