@@ -360,6 +360,12 @@ const KindRow Kinds[] = {
      [](const mmObject& e, const mmPoint& p) {
          return slotMiss(e, {SlotA, SlotB, p, SlotD}, {0, bulgeOfArc(SlotB, SlotArcMiddle, p), 0, 1});
      }},
+    {"slot first vertex, ending the closing half circle",
+     addSlot, mmPoint(12, 1, 0), 0,
+     [](const mmObject& e, const mmPoint& p) {
+         // The closing arc has no middle grip: it stays a half circle, now to p.
+         return slotMiss(e, {p, SlotB, SlotC, SlotD}, {0, 1, 0, 1});
+     }},
     {"slot half circle middle",
      addSlot,
      mmPoint(12, 1, 0), 3,
