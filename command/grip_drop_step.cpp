@@ -26,7 +26,8 @@ bool grabbedGrip(mmPoint& grip)
 void dropTypedPoint(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
-    // A click has dropped the grip in the view already.
+    // A click has dropped the grip in the view already, or left the reason
+    // it could not.
     mmPoint base;
     if (picked || text.empty() || view.commandStep != 1 || !grabbedGrip(base))
         return;
@@ -43,7 +44,9 @@ void dropTypedPoint(CommandContext& ctx, std::wstring& text, bool picked)
     drop.offX = offset.x;
     drop.offY = offset.y;
     drop.zGiven = parsed.count == 3;
-    view.dropGrip(drop);
+    const std::wstring refused = view.dropGrip(drop);
+    if (!refused.empty())
+        ctx.message(refused);
     text.clear();
 }
 

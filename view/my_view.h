@@ -415,9 +415,11 @@ public:
     void grabGrip();
     // The next press: the grabbed grip goes to the pick point p (view
     // coordinates; (offX, offY) the offset of the press).
-    void dropGrip(const mmPoint& p, double offX, double offY);
-    // The drop itself, for a press and for a typed point alike.
-    void dropGrip(const GripDrop& drop);
+    std::wstring dropGrip(const mmPoint& p, double offX, double offY);
+    // The drop itself, for a press and for a typed point alike. A drop that
+    // would leave no sound shape is refused: the answer says why, the entity
+    // stays and the drag goes on. Empty when the drop was made.
+    std::wstring dropGrip(const GripDrop& drop);
     // Grip editing ends without a drop (Esc): the entity keeps its shape.
     void cancelGripEdit();
 

@@ -243,7 +243,9 @@ void PolylineSnap::resolveEndPoint()
     snap_.z = g.z;
     snap_.pixelX = endPixelX_;
     snap_.pixelY = endPixelY_;
-    snap_.vertexIndex = i;
+    // The copies of grip 0 that close the outline win an equal distance;
+    // they stand for grip 0, the one a hover can make hot.
+    snap_.vertexIndex = i < polyline_.grips.count ? i : 0;
     snap_.segmentIndex = v;
     snap_.pointValid = true;
     snap_.isVertex = true;

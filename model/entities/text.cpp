@@ -48,6 +48,33 @@ mmPoint mmText::spanVector() const
     return mmPoint(end.x - origin.x, end.y - origin.y, 0.0);
 }
 
+void mmText::updateGrips()
+{
+    mmTextBase::updateGrips();
+    if (!fillsSpan() || vertices.count == 0)
+        return;
+    const mmPoint first = vertices[0];
+    const mmPoint span = spanVector();
+    const mmPoint points[2] = {mmPoint(first.x, first.y, 0.0), mmPoint(first.x + span.x, first.y + span.y, 0.0)};
+    storeGrips(points, 2);
+}
+
+bool mmText::moveSpanPoint(int which, double x, double y, const GlyphTable* glyphs, float greyLevel)
+{
+    if (vertices.count == 0 || which < 0 || which > 1)
+        return false;
+    const mmPoint first = vertices[0];
+    const mmPoint span = spanVector();
+    const mmPoint start = which == 0 ? mmPoint(x, y, first.z) : first;
+    const mmPoint end = which == 0 ? mmPoint(first.x + span.x, first.y + span.y, 0.0) : mmPoint(x, y, 0.0);
+    if (std::hypot(end.x - start.x, end.y - start.y) < 1e-9)
+        return false;
+    vertices[0] = start;
+    keepSpan(end.x - start.x, end.y - start.y);
+    regenerate(glyphs, greyLevel);
+    return true;
+}
+
 void mmText::keepSpan(double dx, double dy)
 {
     const mmPoint origin = vertices.count > 0 ? vertices[0] : mmPoint(0.0, 0.0, 0.0);

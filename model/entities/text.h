@@ -113,6 +113,13 @@ public:
     ~mmText() override;
     // Insertion point + glyphBox; the sentinels without an insertion point.
     void updateExtent() override;
+    // The insertion point; a text filling a span has its second point as a
+    // second grip.
+    void updateGrips() override;
+    // Moves one point of the span (0 the insertion point, 1 the second
+    // point), the other staying, and lays the text out anew. False, with
+    // nothing changed, when the two points would coincide.
+    bool moveSpanPoint(int which, double x, double y, const GlyphTable* glyphs, float greyLevel);
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     // Through scaleFrame: negative factors reflect, unequal ones stretch.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;

@@ -28,9 +28,10 @@ void putFirst(List& list, const mmPoint& p)
     }
 }
 
-void drawMarkSquare(float zoom, float r, float g, float b)
+void drawMarkSquare(const mmPoint& at, float zoom, float r, float g, float b)
 {
     glPushMatrix();
+    glTranslated(at.x, at.y, 0.0);
     glScalef(1.0f / zoom, 1.0f / zoom, 0.0f);
     glColor3f(r, g, b);
     glBegin(GL_POLYGON);
@@ -42,23 +43,26 @@ void drawMarkSquare(float zoom, float r, float g, float b)
     glPopMatrix();
 }
 
-// The grips at the local origin (the caller has translated to the insertion
-// point): the grip squares, then the hovered and the hot mark.
-void drawGripsAtOrigin(const GripList& grips, float zoom)
+// The grips (the caller has translated to the insertion point, origin): the
+// grip squares, then the hovered and the hot mark.
+void drawGripsFrom(const mmPoint& origin, const GripList& grips, float zoom)
 {
-    bool hover = false;
-    bool hot = false;
+    const auto local = [&](const mmPoint& g) { return mmPoint(g.x - origin.x, g.y - origin.y, 0.0); };
+    const mmPoint* hover = nullptr;
+    const mmPoint* hot = nullptr;
     for (int i = 0; i < grips.count; ++i) {
         glColor3f(0.0f, 0.5f, 1.0f);
-        mmObject::DrawGrip(mmPoint(0.0, 0.0, 0.0), zoom);
-        hover = hover || grips[i].hover;
-        hot = hot || grips[i].selected;
+        mmObject::DrawGrip(local(grips[i]), zoom);
+        if (grips[i].hover)
+            hover = &grips[i];
+        if (grips[i].selected)
+            hot = &grips[i];
     }
     // The hot mark comes last, so a grip with both marks shows red.
     if (hover)
-        drawMarkSquare(zoom, 0.1f, 0.8f, 0.1f);
+        drawMarkSquare(local(*hover), zoom, 0.1f, 0.8f, 0.1f);
     if (hot)
-        drawMarkSquare(zoom, 0.8f, 0.1f, 0.1f);
+        drawMarkSquare(local(*hot), zoom, 0.8f, 0.1f, 0.1f);
 }
 
 } // namespace
@@ -155,7 +159,7 @@ void mmTextBase::draw(const ViewContext& view, int mode, int, bool clip)
     else if (mode == DrawModeSelected)
         lists_.drawSelected(view.greyLevel, clip ? &shown : nullptr, bars);
     else
-        drawGripsAtOrigin(grips, view.zoom);
+        drawGripsFrom(vertices[0], grips, view.zoom);
     glPopMatrix();
 }
 

@@ -56,7 +56,7 @@ void CMyView::grabGrip()
     repaint();
 }
 
-void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
+std::wstring CMyView::dropGrip(const mmPoint& p, double offX, double offY)
 {
     GripDrop drop;
     drop.pick = p;
@@ -64,10 +64,10 @@ void CMyView::dropGrip(const mmPoint& p, double offX, double offY)
     drop.offX = offX;
     drop.offY = offY;
     drop.zGiven = snapInfo.kind != SnapKindNone;
-    dropGrip(drop);
+    return dropGrip(drop);
 }
 
-void CMyView::dropGrip(const GripDrop& drop)
+std::wstring CMyView::dropGrip(const GripDrop& drop)
 {
     AppState& state = appState();
     mmObject* entity = state.tempEntity;
@@ -111,7 +111,13 @@ void CMyView::dropGrip(const GripDrop& drop)
         dimensionEdit.reset();
         dimension.build(glyphTable, greyLevel, offX, offY);
     } else if (entity) {
-        dropGripOnEntity(*entity, index, drop);
+        GripDrop compiled = drop;
+        compiled.glyphs = glyphTable;
+        compiled.greyLevel = greyLevel;
+        // A refused drop leaves the entity as it was and the drag going on.
+        std::wstring refused = dropGripOnEntity(*entity, index, compiled);
+        if (!refused.empty())
+            return refused;
         if (entity->typeCode == EntityTypeSpline)
             static_cast<mmSpline&>(*entity).applyVertices();
     }
@@ -144,6 +150,7 @@ void CMyView::dropGrip(const GripDrop& drop)
         }
         fireObjectModified(entity->id);
     }
+    return {};
 }
 
 void CMyView::cancelGripEdit()

@@ -8,6 +8,7 @@
 #include "entity_types.h"
 #include "object.h"
 #include "polyline.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,28 +154,86 @@ void dropOnViewport(mmObject& viewport, int i, const GripDrop& drop)
     c[3] = mmPoint(e.minX, e.maxY, 0.0);
 }
 
-void dropOnArc(mmArc& arc, int i, const GripDrop& drop)
+// Three distinct points whose turn is lost in rounding (grips are computed
+// with sines and cosines): a fit through them gives a huge circle and an arc
+// of no length.
+bool nearlyOnOneLine(const mmPoint& a, const mmPoint& b, const mmPoint& c)
+{
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - a.x, vy = c.y - a.y;
+    const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
+    return lengths > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * lengths;
+}
+
+// Why an arc's grip drop is refused; empty when the arc was refitted.
+std::wstring dropOnArc(mmArc& arc, int i, const GripDrop& drop)
 {
     if (!has(arc, 0))
-        return;
+        return {};
     if (i == 0) {
         arc.vertices[0] = mmPoint(drop.worldX(), drop.worldY(), 0.0);
-        return;
+        return {};
     }
     if (i < 1 || i > 3 || arc.grips.count < 4)
-        return;
+        return {};
     mmPoint g[3] = {arc.grips[1], arc.grips[2], arc.grips[3]};
     g[i - 1] = mmPoint(drop.worldX(), drop.worldY(), 0.0);
-    // Three points in a line fit no arc: the arc stays as it was.
     mmArc fitted;
     fitted.addPoint(arc.vertices[0]);
-    if (!fitted.setFrom3Points(g[0].x, g[0].y, g[1].x, g[1].y, g[2].x, g[2].y, 0.0, 0.0))
-        return;
+    if (nearlyOnOneLine(g[0], g[1], g[2]) ||
+        !fitted.setFrom3Points(g[0].x, g[0].y, g[1].x, g[1].y, g[2].x, g[2].y, 0.0, 0.0))
+        return L"Error: The three points lie on one line; no arc passes through them.";
+    if (!(fitted.radius > 0.0))
+        return L"Error: The three points coincide; no arc passes through them.";
     arc.radius = fitted.radius;
     arc.startAngle = fitted.startAngle;
     arc.endAngle = fitted.endAngle;
     arc.direction = fitted.direction;
-    arc.vertices[0] = mmPoint(fitted.vertices[0].x, fitted.vertices[0].y, 0.0);
+    const mmPoint centre = fitted.vertices[0];
+    arc.vertices[0] = mmPoint(centre.x, centre.y, 0.0);
+    if (fitted.endAngle - fitted.startAngle == 360.0) {
+        // Ends that meet make a full turn: it starts where they are, not at
+        // angle 0 of the new circle.
+        arc.startAngle = std::atan2(g[0].y - centre.y, g[0].x - centre.x) * 180.0 / std::numbers::pi;
+        arc.endAngle = arc.startAngle + 360.0;
+    }
+    return {};
+}
+
+// An elliptical arc's end grip moves the end along the ellipse to the ray
+// from the centre through the drop.
+std::wstring dropEllipseEnd(mmEllipse& ellipse, bool start, double x, double y)
+{
+    const mmPoint& c = ellipse.vertices[0];
+    if (std::hypot(x - c.x, y - c.y) < 1e-9)
+        return L"Error: The centre gives the arc's end no direction.";
+    const double before = start ? ellipse.startAngle : ellipse.endAngle;
+    const double other = start ? ellipse.endAngle : ellipse.startAngle;
+    const double moved =
+        start ? ellipse.setStartAngleToPoint(x, y, 0.0, 0.0) : ellipse.setEndAngleToPoint(x, y, 0.0, 0.0);
+    const double apartDegrees = std::remainder(moved - other, 360.0);
+    if (std::fabs(apartDegrees) < 1e-9) {
+        (start ? ellipse.startAngle : ellipse.endAngle) = before;
+        return L"Error: Both ends of the arc would lie at one point.";
+    }
+    return {};
+}
+
+std::wstring dropOnEllipse(mmEllipse& ellipse, int i, const GripDrop& drop)
+{
+    if (!has(ellipse, 0))
+        return {};
+    const double wx = drop.worldX();
+    const double wy = drop.worldY();
+    const double distance = std::hypot(wx - ellipse.vertices[0].x, wy - ellipse.vertices[0].y);
+    if (i == 0)
+        ellipse.vertices[0] = mmPoint(wx, wy, 0.0);
+    else if (i == 1 || i == 3)
+        ellipse.setMajorRadius(distance);
+    else if (i == 2 || i == 4)
+        ellipse.setMinorRadius(distance);
+    else if (i == 5 || i == 6)
+        return dropEllipseEnd(ellipse, i == 5, wx, wy);
+    return {};
 }
 
 } // namespace
@@ -194,7 +253,7 @@ double bulgeThrough(const mmPoint& start, const mmPoint& middle, const mmPoint& 
     return arc.direction ? -bulge : bulge;
 }
 
-void dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
+std::wstring dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
 {
     const double wx = drop.worldX();
     const double wy = drop.worldY();
@@ -212,22 +271,10 @@ void dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
             circle.radius = std::hypot(wx - circle.vertices[0].x, wy - circle.vertices[0].y);
         break;
     }
-    case EntityTypeEllipse: {
-        auto& ellipse = static_cast<mmEllipse&>(entity);
-        if (!has(ellipse, 0))
-            break;
-        const double distance = std::hypot(wx - ellipse.vertices[0].x, wy - ellipse.vertices[0].y);
-        if (i == 0)
-            ellipse.vertices[0] = mmPoint(wx, wy, 0.0);
-        else if (i == 1 || i == 3)
-            ellipse.setMajorRadius(distance);
-        else if (i == 2 || i == 4)
-            ellipse.setMinorRadius(distance);
-        break;
-    }
+    case EntityTypeEllipse:
+        return dropOnEllipse(static_cast<mmEllipse&>(entity), i, drop);
     case EntityTypeArc:
-        dropOnArc(static_cast<mmArc&>(entity), i, drop);
-        break;
+        return dropOnArc(static_cast<mmArc&>(entity), i, drop);
     case EntityTypePoint:
     case EntityTypeSpline:
     case EntityTypePolyMesh:
@@ -248,8 +295,19 @@ void dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
         if (has(entity, 0))
             entity.vertices[0] = mmPoint(wx, wy, drop.keptZ(entity.vertices[0].z));
         break;
+    case EntityTypeText: {
+        // An aligned or fitted text keeps its other point: it spans anew.
+        auto& text = static_cast<mmText&>(entity);
+        if (text.fillsSpan()) {
+            if (!text.moveSpanPoint(i, wx, wy, drop.glyphs, drop.greyLevel))
+                return L"Error: The text's two points would coincide.";
+            break;
+        }
+        if (has(entity, i))
+            entity.vertices[i] = mmPoint(wx, wy, 0.0);
+        break;
+    }
     case EntityTypeHatch:
-    case EntityTypeText:
     case EntityTypeMText:
         if (has(entity, i))
             entity.vertices[i] = mmPoint(wx, wy, 0.0);
@@ -260,6 +318,7 @@ void dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
     default:
         break; // raster images and dimensions
     }
+    return {};
 }
 
 std::vector<double> shapeOf(const mmObject& entity)
@@ -283,12 +342,18 @@ std::vector<double> shapeOf(const mmObject& entity)
         break;
     case EntityTypeEllipse: {
         const auto& e = static_cast<const mmEllipse&>(entity);
-        shape.insert(shape.end(), {e.majorRadius, e.minorRadius, e.majorAxis.x, e.majorAxis.y});
+        shape.insert(shape.end(),
+                     {e.majorRadius, e.minorRadius, e.majorAxis.x, e.majorAxis.y, e.startAngle, e.endAngle});
         break;
     }
     case EntityTypeArc: {
         const auto& a = static_cast<const mmArc&>(entity);
         shape.insert(shape.end(), {a.radius, a.startAngle, a.endAngle, a.direction ? 1.0 : 0.0});
+        break;
+    }
+    case EntityTypeText: {
+        const TextFilePoints& points = static_cast<const mmText&>(entity).filePoints;
+        shape.insert(shape.end(), {points.secondAlong, points.secondAcross});
         break;
     }
     case EntityTypeDimension: {

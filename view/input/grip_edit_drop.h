@@ -2,8 +2,10 @@
 
 #include "point.h"
 
+#include <string>
 #include <vector>
 
+class GlyphTable;
 class mmObject;
 
 // Where a grabbed grip is dropped.
@@ -13,6 +15,9 @@ struct GripDrop {
     double offX = 0.0;
     double offY = 0.0;
     bool zGiven = false; // a snap or the typed point gave pick's z: it counts
+    // What a text laid out anew by the drop is compiled with.
+    const GlyphTable* glyphs = nullptr;
+    float greyLevel = 0.0f;
 
     double worldX() const { return pick.x + offX; }
     double worldY() const { return pick.y + offY; }
@@ -22,8 +27,10 @@ struct GripDrop {
 
 // Moves grip `grip` of the entity to the drop by the entity's grip layout.
 // Dimensions (reshaped through the view's copy) and raster images are left
-// alone. Grips and extents are left to the caller.
-void dropGripOnEntity(mmObject& entity, int grip, const GripDrop& drop);
+// alone. Grips and extents are left to the caller. A drop that would give no
+// sound shape is refused: the entity stays and the answer says why (empty
+// when the drop was made).
+std::wstring dropGripOnEntity(mmObject& entity, int grip, const GripDrop& drop);
 
 // The numbers that make up an entity's shape: its vertices and the fields
 // its class keeps beside them. Two equal lists are the same geometry.

@@ -396,8 +396,14 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             return {};
         return taken(p.z);
     case 6121: // grip editing
-        if (step == 1)
-            view.dropGrip(p, c.offX, c.offY);
+        if (step == 1) {
+            // A refused drop is echoed with its reason; the drag goes on.
+            const std::wstring refused = view.dropGrip(p, c.offX, c.offY);
+            if (!refused.empty() && view.commandWindow) {
+                view.commandWindow->setPendingMessage(refused);
+                return pointSubmission(wx, wy, p.z);
+            }
+        }
         return {};
     case 6221: // ZOOM
         if (step >= 0 && step <= 2) {
