@@ -8,7 +8,7 @@
 # Environment:
 #   TARVEX_BENCH_DIR     folder of the big drawings (default ~/.cache/tarvex-bench,
 #                        filled with the test data's gen_large.py and tile_dxf.py)
-#   TARVEX_TESTDATA_DIR  the shared test data (default ../shared/testdata)
+#   TARVEX_TESTDATA_DIR  the test data (default the project's testdata)
 #   BENCH_FILES          the drawings to run (default: all four)
 #   BENCH_REPEAT         runs of each scenario; the table shows medians (default 1)
 #   BENCH_JOBS           build jobs (default 3)
@@ -23,7 +23,7 @@ build="$here/build-release"
 jobs=${BENCH_JOBS:-3}
 repeat=${BENCH_REPEAT:-1}
 data=${TARVEX_BENCH_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvex-bench}
-testdata=${TARVEX_TESTDATA_DIR:-$here/../shared/testdata}
+testdata=${TARVEX_TESTDATA_DIR:-$here/testdata}
 files=${BENCH_FILES:-"lines_1M.dxf lwpoly_100k.dxf mixed_1M_100k.dxf 3_us_main_tiled_10x10.dxf"}
 py=$(command -p -v python3)
 
