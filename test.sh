@@ -48,10 +48,9 @@ log=$(mktemp)
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count "$log"
 
-# Display tests share one X server and several of them need the keyboard
-# focus, which parallel windows would take from each other: one at a time.
+# Each display test starts an X server of its own, so they run side by side.
 if (cd "$build" && ctest -N -L display | grep -qE 'Total Tests: [1-9]'); then
-    (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -L display -j 1 --output-on-failure) 2>&1 | tee "$log"
+    (cd "$build" && ctest -L display -j "$jobs" --output-on-failure) 2>&1 | tee "$log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     count "$log"
 fi
