@@ -28,8 +28,8 @@ using ImageHandleMap = std::map<int32_t, std::wstring>;
 // contents; message() is the text to show the user (empty when all is well).
 struct DxfReadResult {
     DxfReadStatus status = DxfReadStatus::Ok;
-    SkippedKinds notRead;       // kinds passed over while reading
-    SkippedKinds notKeptOnSave; // read or carried, but a save would drop them
+    SkippedKinds notRead{};       // kinds passed over while reading
+    SkippedKinds notKeptOnSave{}; // read or carried, but a save would drop them
 
     bool opened() const { return status == DxfReadStatus::Ok || status == DxfReadStatus::EndedEarly; }
     std::wstring message() const;

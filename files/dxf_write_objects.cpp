@@ -99,7 +99,7 @@ struct LayoutObject {
     int32_t tabOrder = 0;
     const char* extensionDictionary = ""; // the template's two layouts only
     const char* roundTripRecord = "";     // the record in that dictionary
-    LayoutPlotSettings plot;
+    LayoutPlotSettings plot{};
 };
 
 std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)

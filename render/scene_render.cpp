@@ -289,7 +289,6 @@ void COpenGLView::renderScene()
     setPrintedLayers(onPaper && drawing ? &drawing->layers : nullptr);
     flags.paperSpaceRender = isLayout && paperSpaceActive;
     const bool paperActive = isLayout && paperSpaceActive;
-    const Offset passOffset = paperActive ? Offset{} : coordOffset;
     // A 3D preset sees beyond the visible rectangle: no culling there.
     const bool clip = isLayout || viewPreset == 0;
     const bool lineWeights = displaySettings().lineWeightDisplay;

@@ -43,21 +43,25 @@ TEST_F(RibbonCollapse, PanelsCollapseAsLittleAsTheWidthAllowsLayerToolsLast)
             int shown = 0;
             for (RibbonPanelWidget* panel : panels)
                 shown += panel->currentWidth() + 2;
-            if (width >= least)
+            if (width >= least) {
                 EXPECT_LE(shown, width);
+            }
             for (RibbonPanelWidget* panel : panels) {
                 SCOPED_TRACE(panel->caption().toStdString());
-                if (width >= full)
+                if (width >= full) {
                     EXPECT_FALSE(panel->isCollapsed() || panel->isCompact());
+                }
                 if (panel->isCollapsed()) {
                     // Opened without labels it would not fit.
                     EXPECT_GT(shown - panel->collapsedWidth() + panel->compactWidth(), width);
                     // The layer tools go only when the others' going is not enough.
-                    if (panel->collapsesLast())
+                    if (panel->collapsesLast()) {
                         EXPECT_GT(ordinaryCollapsed, width);
+                    }
                 }
-                if (panel->isCompact())
+                if (panel->isCompact()) {
                     EXPECT_GT(shown - panel->compactWidth() + panel->fullWidth(), width);
+                }
                 // What a panel shows is what its state says.
                 EXPECT_EQ(panel->collapsedButton()->isVisibleTo(panel), panel->isCollapsed());
             }

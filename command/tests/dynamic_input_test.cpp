@@ -89,8 +89,9 @@ TEST_F(DynamicInputTest, ATypedDistanceGoesTowardsTheCursor)
         const mmPoint& v = entity->vertices[entity->vertices.count - 1];
         EXPECT_NEAR(v.x, 7.0711, 1e-4);
         EXPECT_NEAR(v.y, 7.0711, 1e-4);
-        if (const auto* polyline = dynamic_cast<const mmPolyline*>(entity))
+        if (const auto* polyline = dynamic_cast<const mmPolyline*>(entity)) {
             EXPECT_EQ(polyline->bulges.size(), static_cast<std::size_t>(polyline->vertices.count));
+        }
         // The boxes start afresh, the view holds the keyboard.
         EXPECT_EQ(session.focus, SessionFocus::View);
         EXPECT_TRUE(session.view.distanceBoxActive);
@@ -234,8 +235,9 @@ TEST_F(DynamicInputTest, EscUnlocksAnEditedLockElseEndsTheFigure)
         }
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.keys)));
         EXPECT_EQ(session.view.commandId != 0, row.running);
-        if (row.running)
+        if (row.running) {
             EXPECT_EQ(session.view.distanceBox.locked, row.distanceLocked);
+        }
         // The segment drawn before stays.
         int lines = 0;
         for (const EntityPtr& e : session.drawing.model.entities)
@@ -338,8 +340,9 @@ TEST_F(DynamicInputTest, AHotGripShowsTheLengthsOfItsSegments)
         EXPECT_EQ(s.view.angleBox.shown, row.secondShown);
         EXPECT_EQ(s.view.distanceBox.text, row.distance);
         EXPECT_EQ(s.view.angleBox.text, row.second);
-        if (row.distanceShown)
+        if (row.distanceShown) {
             EXPECT_FALSE(s.view.distanceBox.framed);
+        }
     }
     // Leaving the grip hides them.
     moveTo(300, 300);

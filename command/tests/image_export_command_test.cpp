@@ -53,8 +53,9 @@ TEST(ImageExportCommands, ACancelledDialogOrAMissingContextWritesNothing)
             EXPECT_FALSE(QFileInfo::exists(dir.filePath("plan.png")));
             // The session's view has no GL context to render with.
             ASSERT_EQ(messages.recorder.messages.size(), answered ? 1u : 0u);
-            if (answered)
+            if (answered) {
                 EXPECT_NE(messages.recorder.messages[0].find(file), std::wstring::npos);
+            }
         }
     }
 }

@@ -215,8 +215,9 @@ TEST_P(TransformUndo, UndoRestoresEveryFieldAndRedoReappliesTheEdit)
         {
             SCOPED_TRACE("after UNDO");
             expectState(*FindEntity(s.drawing.model, id), before);
-            if (mirrored)
+            if (mirrored) {
                 EXPECT_TRUE(edited.erased);
+            }
         }
         s.type(L"REDO");
         SCOPED_TRACE("after REDO");

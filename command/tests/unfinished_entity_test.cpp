@@ -113,8 +113,9 @@ TEST(UnfinishedEntity, NeitherASaveNorEscKeepsWhatACommandHasNotFinished)
         const std::vector<int> before(static_cast<std::size_t>(1 + c.finished), EntityTypeLine);
         EXPECT_EQ(savedTypes(s, s.xdg.root() + "/saved.dxf"), before);
         // The figure on screen is still being drawn after the save.
-        if (const mmObject* drawn = unfinishedEntity(s.view))
+        if (const mmObject* drawn = unfinishedEntity(s.view)) {
             EXPECT_FALSE(drawn->erased);
+        }
 
         s.key(keys::Esc);
         EXPECT_EQ(s.view.commandId, 0);

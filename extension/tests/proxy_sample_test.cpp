@@ -59,10 +59,12 @@ TEST_F(ProxySampleTest, TourAddsOpensAndChangesEveryKind)
 
     for (const EntityPtr& entity : entities) {
         EXPECT_EQ(entity->openMode, 0) << entity->typeCode;
-        if (entity->typeCode == EntityTypeText)
+        if (entity->typeCode == EntityTypeText) {
             EXPECT_EQ(static_cast<const mmText&>(*entity).text, L"Tarvex");
-        if (entity->typeCode == EntityTypeBlockRef)
+        }
+        if (entity->typeCode == EntityTypeBlockRef) {
             EXPECT_EQ(static_cast<const mmBlockRef&>(*entity).blockName, L"Mark");
+        }
     }
     const mmObject& flushed = *entities.back();
     EXPECT_TRUE(flushed.extensionCreated);

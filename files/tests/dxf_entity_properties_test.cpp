@@ -162,11 +162,13 @@ TEST_F(DxfEntityProperties, EveryKindKeepsItsPropertiesFromRecordToEntityToFile)
         EXPECT_EQ(e.typeCode, row.typeCode);
         EXPECT_EQ(e.lineWeightSetting, row.lineWeightSetting);
         EXPECT_EQ(e.colorSetting, row.colorSetting);
-        if (row.color != 0)
+        if (row.color != 0) {
             EXPECT_EQ(static_cast<std::uint32_t>(e.color), row.color);
+        }
         if (e.vertices.count > 0 && row.typeCode != EntityTypeHatch && row.typeCode != EntityTypeDimension &&
-            row.typeCode != EntityTypeRasterImage)
+            row.typeCode != EntityTypeRasterImage) {
             EXPECT_EQ(e.vertices[0].z, row.z);
+        }
         EXPECT_NE(e.lineTypeSetting, LineTypeByLayer);
     }
     EXPECT_EQ(static_cast<const mmBlockRef&>(*entities[8]).scaleZ, 4.0);

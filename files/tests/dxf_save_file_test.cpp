@@ -60,11 +60,13 @@ TEST(DxfSaveFile, HeaderThenBodyWhereverTheBodyWent)
         for (int i = 0; i < 40000; ++i) { // well beyond one write
             ASSERT_TRUE(dxfWriteInt(&file.body(), 90, i));
             body += "90\r\n" + std::to_string(i) + "\r\n";
-            if (i == 100 && c.place)
+            if (i == 100 && c.place) {
                 EXPECT_TRUE(file.placeBody(c.room));
+            }
         }
-        if (c.place)
+        if (c.place) {
             EXPECT_FALSE(file.placeBody(c.room)) << "the body moves once";
+        }
         ASSERT_TRUE(file.commit(head, error));
         EXPECT_TRUE(error.empty());
         EXPECT_EQ(readFile(target), head + body);

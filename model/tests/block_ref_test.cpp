@@ -604,8 +604,9 @@ TEST(BlockRefTransform, InsertingMatchesReadingFromAFile)
         EXPECT_NEAR(child<mmText>(inserted, 0).height, child<mmText>(read, 0).height, 1e-9);
         ASSERT_EQ(inserted.children[3]->typeCode, c.sx == c.sy ? EntityTypeCircle : EntityTypeEllipse);
         ASSERT_EQ(read.children[3]->typeCode, inserted.children[3]->typeCode);
-        if (c.sx == c.sy)
+        if (c.sx == c.sy) {
             EXPECT_NEAR(child<mmCircle>(inserted, 3).radius, child<mmCircle>(read, 3).radius, 1e-9);
+        }
         EXPECT_NEAR(child<mmBlockRef>(inserted, 5).rotation, c.angle, 1e-9);
         EXPECT_NEAR(child<mmBlockRef>(inserted, 5).scaleX, c.sx, 1e-9);
     }

@@ -346,6 +346,6 @@ TEST_F(HatchPatterns, OutsidePatternFilesLoad)
     EXPECT_TRUE(frame.messages().empty());
 
     const fs::path freecad = root / "debian/freecad-common/FCPAT.pat";
-    if (fs::exists(freecad))
-        EXPECT_EQ(read(freecad).size(), 8u); // its eight simple patterns
+    ASSERT_TRUE(fs::exists(freecad)) << freecad;
+    EXPECT_EQ(read(freecad).size(), 8u); // its eight simple patterns
 }

@@ -243,8 +243,9 @@ TEST_F(PolylineBulgePixels, BulgedSegmentsDrawAsTheFullArcDid)
     }
     for (const Case& c : cases) {
         const std::vector<GLfloat> vertices = feedback(c, false);
-        if (c.mustShow)
+        if (c.mustShow) {
             EXPECT_GT(vertices.size(), 20u) << c.name << ": the outline reaches GL";
+        }
         EXPECT_TRUE(vertices == feedback(c, true)) << c.name;
         if (c.mode == DrawModeSelected)
             continue;

@@ -94,8 +94,9 @@ TEST_F(RasterTurnedDraw, PictureAndOutlineTurnAboutTheOrigin)
         EXPECT_TRUE(near(frame, screenX(c.redX), screenY(c.redY), Red, c.inverted)) << c.name << ": red";
         EXPECT_TRUE(near(frame, screenX(c.blueX), screenY(c.blueY), Blue, c.inverted)) << c.name << ": blue";
         // Where the unturned picture's red would lie there is none.
-        if (c.rotation != 0)
+        if (c.rotation != 0) {
             EXPECT_FALSE(near(frame, screenX(5), screenY(5), Red, c.inverted)) << c.name << ": unturned red";
+        }
         // The outline's far corner: the end of U plus V.
         const mmPoint& corner = image.vertices[2];
         const double angle = c.rotation * 3.14159265358979323846 / 180.0;

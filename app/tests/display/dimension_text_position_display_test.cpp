@@ -109,8 +109,8 @@ TEST(DimensionTextPositionOnScreen, FileTextPositionIsShownAndSavedUntilTheDimen
         << "no text drawn at the file's point";
 
     ASSERT_TRUE(saveWithCtrlS(frame, widget, child));
-    if (haveEzdxf)
-        EXPECT_EQ(ezdxfPrints(kFourthTextPoint, path), filePoint);
+    ASSERT_TRUE(haveEzdxf) << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(ezdxfPrints(kFourthTextPoint, path), filePoint);
 
     // The user picks the dimension on its line, then drags its point on the
     // curve half a turn round the centre.
@@ -143,8 +143,7 @@ TEST(DimensionTextPositionOnScreen, FileTextPositionIsShownAndSavedUntilTheDimen
         << "no text drawn at its new place";
 
     ASSERT_TRUE(saveWithCtrlS(frame, widget, child));
-    if (haveEzdxf)
-        EXPECT_EQ(ezdxfPrints(kFourthTextPoint, path), pointText(newX, newY));
+    EXPECT_EQ(ezdxfPrints(kFourthTextPoint, path), pointText(newX, newY));
 }
 
 } // namespace

@@ -73,8 +73,9 @@ TEST_F(RibbonFitOnScreen, HomePanelsAreOpenAt1600AndCollapseOnlyWhereNothingElse
         int shownWidth = 0;
         for (RibbonPanelWidget* panel : home->panels()) {
             SCOPED_TRACE(panel->caption().toStdString());
-            if (width == 1600)
+            if (width == 1600) {
                 EXPECT_FALSE(panel->isCollapsed());
+            }
             // What is shown lies on the page, none of it under the next panel.
             EXPECT_LE(panel->geometry().right(), home->width());
             EXPECT_GE(panel->width(), panel->currentWidth() - 2);
@@ -83,11 +84,13 @@ TEST_F(RibbonFitOnScreen, HomePanelsAreOpenAt1600AndCollapseOnlyWhereNothingElse
         for (RibbonPanelWidget* panel : home->panels()) {
             SCOPED_TRACE(panel->caption().toStdString());
             // Opened without its labels, a collapsed panel would not fit.
-            if (panel->isCollapsed())
+            if (panel->isCollapsed()) {
                 EXPECT_GT(shownWidth - panel->collapsedWidth() + panel->compactWidth(), home->width() - 4);
+            }
             // A panel without its labels would not fit with them.
-            if (panel->isCompact())
+            if (panel->isCompact()) {
                 EXPECT_GT(shownWidth - panel->compactWidth() + panel->fullWidth(), home->width() - 4);
+            }
         }
         for (QWidget* combo : {static_cast<QWidget*>(frame->layerCombo), static_cast<QWidget*>(frame->lineTypeCombo)}) {
             RibbonPanelWidget* panel = panelOf(combo);

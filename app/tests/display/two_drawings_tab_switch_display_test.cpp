@@ -178,16 +178,18 @@ TEST_F(TwoDrawingsOnScreen, EverySwitchShowsTheDrawingNeverBlackAlsoAfterRegen)
         ASSERT_NO_FATAL_FAILURE(switchTo(step));
         CChildFrame* child = windowOf(step);
         for (const bool regenerated : {false, true}) {
-            if (regenerated)
+            if (regenerated) {
                 ASSERT_NO_FATAL_FAILURE(regen(child, step.tab));
+            }
             const std::string moment = named(step) + (regenerated ? ", after REGEN" : ", after the switch");
             const QImage image = shown(child, step.tab);
             ASSERT_FALSE(image.isNull()) << moment;
             const Picture seen = measure(image, step.tab != 0);
             EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
             EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
-            if (step.circleDrawing)
+            if (step.circleDrawing) {
                 EXPECT_GT(seen.red, 10) << moment << ": no circle";
+            }
         }
     }
 }
@@ -239,8 +241,9 @@ TEST_F(TwoDrawingsOnScreen, ViewsHiddenWhileTheWindowIsResizedShowTheirDrawing)
             const Picture seen = measure(image, step.tab != 0);
             EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
             EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
-            if (step.circleDrawing)
+            if (step.circleDrawing) {
                 EXPECT_GT(seen.red, 10) << moment << ": no circle";
+            }
         }
     }
 }

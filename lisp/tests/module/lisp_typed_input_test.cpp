@@ -180,8 +180,9 @@ TEST_F(LispTypedInputTest, RefusedValueGivesTheWaitingCommandNothing)
     EXPECT_EQ(session.line.prompt, prompt) << session.historyTail(600);
     // No point was taken: LINE's entity in the making has none.
     for (const auto& entity : session.drawing.model.entities)
-        if (entity && !entity->erased)
+        if (entity && !entity->erased) {
             EXPECT_TRUE(entity->vertices.points.empty());
+        }
 
     // LINE still waits for its first point.
     session.typeAll({L"4,4", L"6,5", L""});

@@ -43,11 +43,11 @@ TEST(SaveAsFromThePane, CtrlShiftSInARowEditorReachesTheSaveAsDialog)
     ASSERT_TRUE(waitFor([&] { return document->pathName() == path; })) << "Save As never asked for a name";
     EXPECT_EQ(answer.proposed.size(), 1);
     EXPECT_FALSE(document->isModified());
-    if (TARVEX_HAVE_EZDXF)
-        EXPECT_EQ(ezdxfPrints("import sys, ezdxf; l = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]; "
-                              "print(round(l.dxf.end.x, 6), round(l.dxf.end.y, 6))",
-                              path.toStdString()),
-                  "6.0 8.0");
+    ASSERT_TRUE(TARVEX_HAVE_EZDXF) << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(ezdxfPrints("import sys, ezdxf; l = ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0]; "
+                          "print(round(l.dxf.end.x, 6), round(l.dxf.end.y, 6))",
+                          path.toStdString()),
+              "6.0 8.0");
 }
 
 } // namespace
