@@ -32,11 +32,6 @@ public:
     RecordingMessages recorder;
 };
 
-bool endsWith(const std::wstring& text, const std::wstring& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST(ImageExportCommands, ACancelledDialogOrAMissingContextWritesNothing)
 {
     QTemporaryDir dir;

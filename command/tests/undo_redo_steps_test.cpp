@@ -36,11 +36,6 @@ Input picked(int32_t id, double x, double y)
     return {Input::Pick, L"", id, x, y};
 }
 
-Input escape()
-{
-    return {Input::Escape};
-}
-
 struct StepCase {
     const char* name;
     std::vector<int32_t> preselected;

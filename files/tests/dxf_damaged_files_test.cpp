@@ -583,7 +583,7 @@ protected:
         if (!ezdxfAvailable())
             GTEST_SKIP() << "ezdxf not found";
         // The fixed entries every started program has.
-        masterLineTypes() = {LineType{L"ByLayer"}, LineType{L"ByBlock"}, LineType{L"Continuous"}};
+        masterLineTypes() = {LineType{L"ByLayer", L"", {}}, LineType{L"ByBlock", L"", {}}, LineType{L"Continuous", L"", {}}};
         publishLineTypes();
     }
     SavedLineTypes keepLineTypes;

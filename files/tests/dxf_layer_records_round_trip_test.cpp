@@ -32,8 +32,8 @@ struct LayerRecord {
     std::string name;
     int flags = 0;
     int color = 7;
-    std::optional<int> trueColor;
-    std::optional<int> lineWeight;
+    std::optional<int> trueColor{};
+    std::optional<int> lineWeight{};
 };
 
 std::string layerRecord(const LayerRecord& r)
