@@ -18,7 +18,8 @@ inline void typeCharacter(QWidget* window, QChar c)
     const bool shift = typedWithShift(c);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     // Qt names a character's key by its upper-case code.
-    const auto key = static_cast<Qt::Key>(c == QLatin1Char(' ') ? Qt::Key_Space : c.toUpper().unicode());
+    const auto key =
+        static_cast<Qt::Key>(c == QLatin1Char(' ') ? static_cast<int>(Qt::Key_Space) : c.toUpper().unicode());
     if (shift)
         QTest::sendKeyEvent(QTest::Press, window->focusWidget(), Qt::Key_Shift, QString(), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Press, window->focusWidget(), key, QString(c), modifiers);
