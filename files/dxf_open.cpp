@@ -8,12 +8,14 @@
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
 #include "dxf_tables.h"
+#include "utf8_text.h"
 #include "raster_readers.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -69,6 +71,13 @@ std::wstring dxfReadMessage(DxfReadStatus status)
 std::wstring DxfReadResult::message() const
 {
     return dxfReadMessage(status);
+}
+
+std::wstring drawingFolderOf(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return wideFromPath((error ? path : absolute).parent_path());
 }
 
 std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name)
@@ -332,8 +341,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     if (format != DxfReadStatus::Ok)
         return {format};
 
-    dxfBeginProgress(c, L"Reading " + path.filename().wstring());
-    drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
+    dxfBeginProgress(c, L"Reading " + wideFromPath(path.filename()));
+    drawing.fileFolder = drawingFolderOf(path);
     // Noted only when there is a layout to put paper space in.
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;

@@ -54,6 +54,10 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
                              LayoutSpace* layout, ImageDefMap* imageDefs = nullptr,
                              ImageHandleMap* imageHandles = nullptr);
 
+// The absolute folder of a drawing file, where its images are looked for;
+// the folder as given when the working folder cannot be known.
+std::wstring drawingFolderOf(const std::filesystem::path& path);
+
 // The header of one BLOCK record.
 struct DxfBlockHeader {
     std::wstring name;   // 2, and 3 (the one read last wins)

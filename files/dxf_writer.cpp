@@ -6,6 +6,7 @@
 #include "dxf_write_blocks.h"
 #include "dxf_write_header.h"
 #include "dxf_write_tables.h"
+#include "utf8_text.h"
 #include "block.h"
 #include "object.h"
 
@@ -104,7 +105,7 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     dxfPrepareLayouts(ctx);
     dxfPrepareBlocks(ctx);
     // Hidden at the end, or with the body's context when the save fails.
-    dxfBeginProgress(file.body(), L"Saving " + path.filename().wstring(), entitiesToWrite(ctx));
+    dxfBeginProgress(file.body(), L"Saving " + wideFromPath(path.filename()), entitiesToWrite(ctx));
     writeDxfTablesSection(ctx);
     // The tables named the current layer and dimension style: the header is
     // known but for the handle seed, whose length a guess gives.

@@ -252,7 +252,7 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     if (result.status != DwgReadStatus::Ok)
         return result;
     if (request.mode == DwgImportMode::Drawing)
-        drawing.fileFolder = std::filesystem::absolute(path).parent_path().wstring();
+        drawing.fileFolder = drawingFolderOf(path);
     result.notRead = importDecodedDwg(dwg, drawing, host, request);
     return result;
 }

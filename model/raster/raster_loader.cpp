@@ -4,6 +4,7 @@
 #include "raster_image.h"
 #include "raster_tiles.h"
 #include "text_convert.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,9 +81,9 @@ std::wstring resolveImagePath(const std::wstring& path, const std::wstring& draw
     if (absolute || drawingFolder.empty())
         return slashed;
     std::error_code error;
-    const std::filesystem::path beside = std::filesystem::path(drawingFolder) / std::filesystem::path(slashed);
+    const std::filesystem::path beside = pathFromWide(drawingFolder) / pathFromWide(slashed);
     if (std::filesystem::is_regular_file(beside, error))
-        return beside.lexically_normal().wstring();
+        return wideFromPath(beside.lexically_normal());
     return slashed;
 }
 
