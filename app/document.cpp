@@ -266,13 +266,20 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
             lostOnOpen_ = QString::fromStdWString(result.message());
         return true;
     };
-    const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg
-                            ? report(readDwgDrawing(path.toStdString(), *drawing, host,
-                                                    layoutView ? layoutView->layout : nullptr,
-                                                    &drawing->imageDefs, &drawing->imageHandles))
-                            : report(readDxfDrawing(path.toStdString(), *drawing, host,
-                                                    layoutView ? layoutView->layout : nullptr,
-                                                    &drawing->imageDefs, &drawing->imageHandles));
+    bool opened = false;
+    // A name the library cannot take (a path conversion throws) is a file
+    // not read, never the end of the program.
+    try {
+        opened = drawingFormatOf(path) == DrawingFormat::Dwg
+                     ? report(readDwgDrawing(path.toStdString(), *drawing, host,
+                                             layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
+                                             &drawing->imageHandles))
+                     : report(readDxfDrawing(path.toStdString(), *drawing, host,
+                                             layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
+                                             &drawing->imageHandles));
+    } catch (const std::exception& failure) {
+        showMessageBox(QStringLiteral("Error reading drawing file!\n") + QString::fromUtf8(failure.what()), childFrame);
+    }
     if (!opened)
         return false;
     // Kept on save as read, so told but not counted as lost.
@@ -332,7 +339,13 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
     // A figure still being drawn is no part of the file.
     const UnfinishedEntityHidden unfinished(childFrame->activeView);
     SkippedKinds notWritten;
-    if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten)) {
+    bool written = false;
+    try {
+        written = writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what()).toStdWString();
+    }
+    if (!written) {
         showMessageBox(QStringLiteral("Error saving DXF file!") +
                            (error.empty() ? QString() : QStringLiteral("\n") + QString::fromStdWString(error)),
                        childFrame);

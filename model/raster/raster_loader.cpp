@@ -3,14 +3,16 @@
 #include "frame_services.h"
 #include "raster_image.h"
 #include "raster_tiles.h"
+#include "regular_file.h"
 #include "text_convert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -79,10 +81,12 @@ std::wstring resolveImagePath(const std::wstring& path, const std::wstring& draw
     const bool absolute = !slashed.empty() && (slashed.front() == L'/' || (slashed.size() > 1 && slashed[1] == L':'));
     if (absolute || drawingFolder.empty())
         return slashed;
-    std::error_code error;
-    const std::filesystem::path beside = std::filesystem::path(drawingFolder) / std::filesystem::path(slashed);
-    if (std::filesystem::is_regular_file(beside, error))
-        return beside.lexically_normal().wstring();
+    // Joined as text: a wide path made a filesystem path converts through the
+    // "C" locale and throws on any letter beyond ASCII.
+    const QString beside =
+        QDir::cleanPath(QString::fromStdWString(drawingFolder) + QLatin1Char('/') + QString::fromStdWString(slashed));
+    if (QFileInfo(beside).isFile())
+        return beside.toStdWString();
     return slashed;
 }
 
@@ -150,10 +154,10 @@ bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSetting
 {
     const std::string path = unquoted(givenPath);
     settings.lastFailure.clear();
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
-        settings.lastFailure = errno == ENOENT || errno == ENOTDIR ? L"the file was not found"
-                                                                   : L"the file cannot be opened";
+    std::FILE* probe = nullptr;
+    const RegularFileOpen opened = openRegularFile(path, probe);
+    if (opened != RegularFileOpen::Opened) {
+        settings.lastFailure = regularFileFailure(opened);
         return false;
     }
     std::fclose(probe);
