@@ -105,14 +105,18 @@ void splineLength(CommandContext& ctx)
 
 void undo(CommandContext& ctx)
 {
-    undoLastStep(ctx.view);
+    if (!undoLastStep(ctx.view)) {
+        const bool limitReached = ctx.view.drawing && ctx.view.drawing->undo.droppedOldest();
+        ctx.message(limitReached ? L"Nothing more to undo: only the last 100 steps are kept." : L"Nothing to undo.");
+    }
     ctx.view.endCommand();
     ctx.view.requestRegen();
 }
 
 void redo(CommandContext& ctx)
 {
-    redoNextStep(ctx.view);
+    if (!redoNextStep(ctx.view))
+        ctx.message(L"Nothing to redo.");
     ctx.view.endCommand();
     ctx.view.requestRegen();
 }
