@@ -39,6 +39,18 @@ QString autosavePathFor(const QString& documentPath)
     return documentPath + QStringLiteral(".bak");
 }
 
+QString newerAutosaveOf(const QString& documentPath)
+{
+    const QString autosave = autosavePathFor(documentPath);
+    if (autosave == documentPath)
+        return {};
+    const QFileInfo saved(autosave);
+    const QFileInfo own(documentPath);
+    if (!saved.isFile() || !own.isFile() || saved.lastModified() <= own.lastModified())
+        return {};
+    return autosave;
+}
+
 QString autosaveFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);

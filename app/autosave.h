@@ -10,6 +10,10 @@
 // drawing's own file is never overwritten.
 QString autosavePathFor(const QString& documentPath);
 
+// The drawing's autosave file when it is newer than the drawing's own file
+// (a session that ended without saving left it); empty otherwise.
+QString newerAutosaveOf(const QString& documentPath);
+
 // The folder of the autosave files of drawings never saved: the
 // application's local data folder + "/autosave", made private (mode 0700).
 // Empty when it cannot be made.

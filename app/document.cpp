@@ -197,7 +197,7 @@ bool CTarvexDoc::OnNewDocument()
 {
     DeleteContents();
     setPathName(QString());
-    modified_ = false;
+    setModified(false);
 
     ResetDrawing();
     if (!childFrame)
@@ -217,7 +217,7 @@ bool CTarvexDoc::OnNewDocument()
 bool CTarvexDoc::OnOpenDocument(const QString& path)
 {
     DeleteContents();
-    modified_ = false;
+    setModified(false);
 
     if (!bind(false) || childFrame->views.empty() || !modelView)
         return false;
@@ -266,13 +266,20 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
             lostOnOpen_ = QString::fromStdWString(result.message());
         return true;
     };
-    const bool opened = drawingFormatOf(path) == DrawingFormat::Dwg
-                            ? report(readDwgDrawing(path.toStdString(), *drawing, host,
-                                                    layoutView ? layoutView->layout : nullptr,
-                                                    &drawing->imageDefs, &drawing->imageHandles))
-                            : report(readDxfDrawing(path.toStdString(), *drawing, host,
-                                                    layoutView ? layoutView->layout : nullptr,
-                                                    &drawing->imageDefs, &drawing->imageHandles));
+    bool opened = false;
+    // A name the library cannot take (a path conversion throws) is a file
+    // not read, never the end of the program.
+    try {
+        opened = drawingFormatOf(path) == DrawingFormat::Dwg
+                     ? report(readDwgDrawing(path.toStdString(), *drawing, host,
+                                             layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
+                                             &drawing->imageHandles))
+                     : report(readDxfDrawing(path.toStdString(), *drawing, host,
+                                             layoutView ? layoutView->layout : nullptr, &drawing->imageDefs,
+                                             &drawing->imageHandles));
+    } catch (const std::exception& failure) {
+        showMessageBox(QStringLiteral("Error reading drawing file!\n") + QString::fromUtf8(failure.what()), childFrame);
+    }
     if (!opened)
         return false;
     // Kept on save as read, so told but not counted as lost.
@@ -302,7 +309,7 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     // What was lost is lost on disk too once saved: the drawing differs from
     // its file.
     if (!lostOnOpen_.isEmpty())
-        modified_ = true;
+        setModified(true);
     return true;
 }
 
@@ -332,7 +339,13 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
     // A figure still being drawn is no part of the file.
     const UnfinishedEntityHidden unfinished(childFrame->activeView);
     SkippedKinds notWritten;
-    if (!writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten)) {
+    bool written = false;
+    try {
+        written = writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what()).toStdWString();
+    }
+    if (!written) {
         showMessageBox(QStringLiteral("Error saving DXF file!") +
                            (error.empty() ? QString() : QStringLiteral("\n") + QString::fromStdWString(error)),
                        childFrame);
@@ -341,7 +354,7 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
     if (!notWritten.empty())
         commandOutput().echoMessage(L"Not saved: " + notWritten.list());
     if (!hasExtension(path, ".bak"))
-        modified_ = false;
+        setModified(false);
     return true;
 }
 
@@ -359,6 +372,7 @@ void CTarvexDoc::OnCloseDocument()
         QFile::remove(file);
     if (!untitledAutosave_.isEmpty())
         QFile::remove(untitledAutosave_);
+    file_.release();
     if (childFrame && !childFrame->isClosing())
         childFrame->close();
 }
@@ -400,8 +414,19 @@ bool CTarvexDoc::doFileSave()
     // name is not replaced before the Save As dialog has asked.
     if (pathName_.isEmpty() || (confirmReplace_ && QFileInfo::exists(pathName_)))
         return doFileSaveAs();
+    const QString name = QFileInfo(pathName_).fileName();
+    if (file_.changedOnDisk()) {
+        switch (askYesNoCancel(
+            QStringLiteral("%1 was changed by another program since it was opened. Replace it?").arg(name), frame_)) {
+        case MessageAnswer::Yes:
+            break;
+        case MessageAnswer::No:
+            return doFileSaveAs();
+        case MessageAnswer::Cancel:
+            return false;
+        }
+    }
     if (!lostOnOpen_.isEmpty()) {
-        const QString name = QFileInfo(pathName_).fileName();
         switch (askYesNoCancel(QStringLiteral("%1 lost what could not be read when it was opened:\n%2\n"
                                               "Replace %1 on disk with the drawing as it is now?")
                                    .arg(name, lostOnOpen_),
@@ -454,8 +479,15 @@ void CTarvexDoc::noteAutosave(const QString& file)
 void CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
 {
     const QString time = QFileInfo(autosave).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    adoptAutosave(autosave, ownPath);
+    showMessageBox(QStringLiteral("Recovered from the autosave of %1").arg(time), frame_);
+}
+
+void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
+{
     if (ownPath.isEmpty()) {
         pathName_.clear();
+        file_.guard(QString());
         untitledAutosave_ = autosave;
         setTitle(QFileInfo(autosave).completeBaseName());
     } else {
@@ -463,15 +495,23 @@ void CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
         noteAutosave(autosave);
         removeInterruptedSaves(std::filesystem::path(ownPath.toStdString()).parent_path());
     }
-    modified_ = true;
-    showMessageBox(QStringLiteral("Recovered from the autosave of %1").arg(time), frame_);
+    setModified(true);
 }
 
 void CTarvexDoc::setPathName(const QString& path)
 {
     pathName_ = path;
+    file_.guard(path);
     if (!path.isEmpty())
         setTitle(QFileInfo(path).fileName());
+}
+
+void CTarvexDoc::setModified(bool modified)
+{
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit modifiedChanged(modified_);
 }
 
 void CTarvexDoc::setTitle(const QString& title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing_file_guard.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -88,7 +90,8 @@ public:
     bool doSave(const QString& path);
     // Save: to the document's path, or through Save As when it has none or
     // when it is the name proposed for a DWG's DXF and a file of that name
-    // exists. A drawing that lost something when opened asks before it
+    // exists. A drawing that lost something when opened, or whose file
+    // another program changed since it was read or saved, asks before it
     // replaces its file (No: Save As).
     bool doFileSave();
     // Save As: asks for a name, then saves there; false when cancelled.
@@ -100,13 +103,15 @@ public:
 
     // The framework's document record.
     const QString& pathName() const { return pathName_; }
-    // Sets the path and makes the title its file name.
+    // Sets the path and makes the title its file name; the file as it is
+    // now is the one the drawing was read from or saved to, locked for it.
     void setPathName(const QString& path);
+    const DrawingFileGuard& fileGuard() const { return file_; }
     const QString& title() const { return title_; }
     void setTitle(const QString& title);
     bool isModified() const { return modified_; }
     bool isClosing() const { return closing_; }
-    void setModified(bool modified) { modified_ = modified; }
+    void setModified(bool modified);
 
     // The autosave file of a drawing never saved; empty until its first
     // autosave takes one.
@@ -119,6 +124,9 @@ public:
     // end cleanly: it takes back its own path (empty: a drawing never saved,
     // which autosaves on into that file), counts as changed and says so.
     void takeRecovery(const QString& autosave, const QString& ownPath);
+    // The same without the message: the user chose the autosave when the
+    // drawing was opened.
+    void adoptAutosave(const QString& autosave, const QString& ownPath);
 
     // What the open could not read ("Not read: ..."); empty when nothing was
     // lost. A save over the drawing's own file asks first while it is set.
@@ -127,6 +135,8 @@ public:
 signals:
     // The title changed (the frame and the main window show it).
     void titleChanged(const QString& title);
+    // The drawing came to differ from its file, or no longer does.
+    void modifiedChanged(bool modified);
 
 private:
     bool bind(bool forSave);
@@ -137,6 +147,7 @@ private:
     QString untitledAutosave_;
     QStringList autosaveFiles_;
     QString lostOnOpen_;
+    DrawingFileGuard file_;
     bool confirmReplace_ = false; // the path is a name proposed, not chosen
     bool modified_ = false;
     bool closing_ = false;

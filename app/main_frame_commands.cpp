@@ -566,8 +566,15 @@ void CMainFrame::insertDrawingsAsBlocks()
     for (const QString& file : files) {
         const std::wstring blockName = xrefBlockName(file).toStdWString();
         const std::filesystem::path path = file.toStdString();
-        const bool read = readsAsDwg(file) ? importDwgAsBlock(path, blockName, child->drawing, host).opened()
-                                           : importDxfAsBlock(path, blockName, child->drawing, host).opened();
+        // Only a regular file is read: a FIFO would hold the reader for good.
+        bool read = false;
+        try {
+            read = QFileInfo(file).isFile() &&
+                   (readsAsDwg(file) ? importDwgAsBlock(path, blockName, child->drawing, host).opened()
+                                     : importDxfAsBlock(path, blockName, child->drawing, host).opened());
+        } catch (const std::exception&) {
+            read = false;
+        }
         if (!read)
             showMessageBox(QStringLiteral("Can't make XREF from drawing file!"), this);
     }

@@ -6,10 +6,12 @@
 #include "block_explorer.h"
 #include "child_frame.h"
 #include "document.h"
+#include "drawing_file_guard.h"
 #include "file_associations.h"
 #include "focus_return.h"
 #include "frame_services.h"
 #include "main_frame.h"
+#include "message_box.h"
 #include "offscreen_context_impl.h"
 #include "panes_command_window.h"
 #include "panes.h"
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSurfaceFormat>
@@ -269,16 +272,50 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
             return open->document();
         }
     }
+    // A FIFO or a device would hold the reader for good, a folder is no
+    // drawing: refused before anything opens it.
+    if (const QFileInfo file(path); file.exists() && !file.isFile()) {
+        showMessageBox(QStringLiteral("Error: %1 is not a regular file.").arg(path), mainFrame_.get());
+        return nullptr;
+    }
+    // The other instance autosaves the drawing itself: its autosave is no
+    // leftover to recover.
+    const std::optional<qint64> holder = DrawingFileGuard::otherHolder(path);
+    if (holder) {
+        const QString question = QStringLiteral("%1 is open in another Tarvex window (pid %2). Open it anyway?")
+                                     .arg(QFileInfo(path).fileName())
+                                     .arg(*holder);
+        if (askYesNoCancel(question, mainFrame_.get()) != MessageAnswer::Yes)
+            return nullptr;
+    }
+    // Asked before the drawing's window exists, so no autosave of the new
+    // session can replace that file while the question waits.
+    QString recovered = holder ? QString() : newerAutosaveOf(path);
+    if (!recovered.isEmpty()) {
+        const QString time = QLocale().toString(QFileInfo(recovered).lastModified(), QLocale::ShortFormat);
+        switch (askYesNoCancel(QStringLiteral("Recover the autosave of %1?").arg(time), mainFrame_.get())) {
+        case MessageAnswer::Yes:
+            break;
+        case MessageAnswer::No:
+            recovered.clear();
+            break;
+        case MessageAnswer::Cancel:
+            return nullptr;
+        }
+    }
     auto* frame = new CChildFrame(mainFrame_.get());
     CTarvexDoc* document = frame->document();
     mainFrame_->addChildFrame(frame);
     frame->show();
     showOnScreen(*mainFrame_);
-    if (!document->OnOpenDocument(path)) {
+    if (!document->OnOpenDocument(recovered.isEmpty() ? path : recovered)) {
         document->OnCloseDocument();
         return nullptr;
     }
-    document->setPathName(path);
+    if (recovered.isEmpty())
+        document->setPathName(path);
+    else
+        document->adoptAutosave(recovered, path);
     // Its view may have been activated while the file was still being read.
     if (mainFrame_->activeMdiChild() == frame)
         refillBlockExplorer(mainFrame_->blockExplorer, &frame->drawing);

@@ -60,6 +60,8 @@ public:
     // with a file read into it. Null (the window closed again) on failure,
     // after the message.
     CTarvexDoc* OnFileNew();
+    // An autosave newer than the file is offered first: Yes reads the
+    // autosave under the file's name (changed), No the file, Cancel nothing.
     CTarvexDoc* OpenDocumentFile(const QString& path);
     // File Open: asks for a file, then opens it.
     void OnFileOpen();

@@ -9,12 +9,15 @@
 #include "my_view.h"
 #include "object.h"
 #include "spline_queries.h"
+#include "text_convert.h"
 #include "undo_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -102,14 +105,18 @@ void splineLength(CommandContext& ctx)
 
 void undo(CommandContext& ctx)
 {
-    undoLastStep(ctx.view);
+    if (!undoLastStep(ctx.view)) {
+        const bool limitReached = ctx.view.drawing && ctx.view.drawing->undo.droppedOldest();
+        ctx.message(limitReached ? L"Nothing more to undo: only the last 100 steps are kept." : L"Nothing to undo.");
+    }
     ctx.view.endCommand();
     ctx.view.requestRegen();
 }
 
 void redo(CommandContext& ctx)
 {
-    redoNextStep(ctx.view);
+    if (!redoNextStep(ctx.view))
+        ctx.message(L"Nothing to redo.");
     ctx.view.endCommand();
     ctx.view.requestRegen();
 }
@@ -120,7 +127,14 @@ void importText(CommandContext& ctx)
     view.clearSelectionAndInput(true);
     const std::wstring path = commandDialogs().chooseCoordinateListFile();
     if (!path.empty()) {
-        std::ifstream in{std::filesystem::path(path)};
+        // Made a path from its UTF-8 bytes: from wide text the conversion
+        // throws on letters beyond ASCII. A FIFO or device is not opened.
+        std::string narrow(path.size() * 4 + 1, '\0');
+        narrow.resize(std::max(wideToNarrow(path.c_str(), narrow.data(), static_cast<int>(narrow.size())), 1) - 1);
+        std::error_code regularError;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(narrow, regularError))
+            in.open(narrow);
         const int32_t firstNewId = nextIdOfSpace(view);
         const bool readError = in && importCoordinateList(view, in).readError;
         pushCreationStepSince(view, firstNewId);

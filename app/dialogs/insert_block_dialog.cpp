@@ -27,12 +27,17 @@ const char* const AxisLabels[] = {"X", "Y", "Z"};
 BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host)
 {
     return [&drawing, &host](const std::filesystem::path& file) -> std::optional<std::vector<std::wstring>> {
-        const QString extension = QFileInfo(QString::fromStdString(file.string())).suffix();
-        if (extension.compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        const QFileInfo info(QString::fromStdString(file.string()));
+        // Only a regular file is read: a FIFO would hold the reader for good.
+        if (info.suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0 || !info.isFile())
             return std::nullopt;
         std::vector<std::wstring> names;
-        if (!importDxfBlocks(file, names, drawing, host).opened())
+        try {
+            if (!importDxfBlocks(file, names, drawing, host).opened())
+                return std::nullopt;
+        } catch (const std::exception&) {
             return std::nullopt;
+        }
         return names;
     };
 }

@@ -92,6 +92,8 @@ void UndoRing::store(UndoRecord record)
     redoCount_ = 0;
     if (depth_ < kSlots)
         ++depth_;
+    else
+        droppedOldest_ = true;
 }
 
 void UndoRing::storeUndoRecord(UndoRecord record)
@@ -106,6 +108,7 @@ void UndoRing::resetCounters()
     position_ = 0;
     depth_ = 0;
     redoCount_ = 0;
+    droppedOldest_ = false;
 }
 
 void UndoRing::clear()

@@ -45,6 +45,9 @@ public:
     // what could be redone.
     bool canUndo() const { return depth_ > redoCount_ || openChanges(); }
     bool canRedo() const { return redoCount_ > 0 && !openChanges(); }
+    // Steps older than the 100 kept were overwritten since the last reset:
+    // an UNDO that finds none left has reached the limit, not the start.
+    bool droppedOldest() const { return droppedOldest_; }
     const UndoRecord& slot(int32_t index) const { return slots_[static_cast<std::size_t>(index)]; }
 
     // Stores a new step at the position and advances; undone steps are
@@ -89,6 +92,7 @@ private:
     int32_t position_ = 0;
     int32_t depth_ = 0;
     int32_t redoCount_ = 0;
+    bool droppedOldest_ = false;
 
     int32_t openSteps_ = 0;
     UndoRecord openRecord_;

@@ -3,12 +3,12 @@
 #include "frame_services.h"
 #include "raster_image.h"
 #include "raster_tiles.h"
+#include "regular_file.h"
 #include "text_convert.h"
 #include "utf8_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -151,10 +151,10 @@ bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSetting
 {
     const std::string path = unquoted(givenPath);
     settings.lastFailure.clear();
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe) {
-        settings.lastFailure = errno == ENOENT || errno == ENOTDIR ? L"the file was not found"
-                                                                   : L"the file cannot be opened";
+    std::FILE* probe = nullptr;
+    const RegularFileOpen opened = openRegularFile(path, probe);
+    if (opened != RegularFileOpen::Opened) {
+        settings.lastFailure = regularFileFailure(opened);
         return false;
     }
     std::fclose(probe);

@@ -1,6 +1,7 @@
 #include "world_file.h"
 
 #include "frame_services.h"
+#include "regular_file.h"
 
 #include <cctype>
 #include <charconv>
@@ -130,10 +131,9 @@ WorldFileResult parseWorldFile(const std::string& text, Georeference& geo)
 
 WorldFileResult readWorldFile(const std::string& imagePath, const std::string& worldSuffix, Georeference& geo)
 {
-    std::FILE* file = std::fopen(worldFilePath(imagePath, worldSuffix, true).c_str(), "rb");
-    if (!file)
-        file = std::fopen(worldFilePath(imagePath, worldSuffix, false).c_str(), "rb");
-    if (!file)
+    std::FILE* file = nullptr;
+    if (openRegularFile(worldFilePath(imagePath, worldSuffix, true), file) != RegularFileOpen::Opened &&
+        openRegularFile(worldFilePath(imagePath, worldSuffix, false), file) != RegularFileOpen::Opened)
         return WorldFileResult::NotFound;
 
     WorldFileParser parser(geo);

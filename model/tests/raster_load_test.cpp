@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <optional>
 
 namespace {
@@ -734,6 +738,37 @@ TEST_F(RasterLoad, ARelativePathIsFoundBesideTheDrawing)
     EXPECT_EQ(settings_.imageDefs.at(L"plan.bmp").path, L".\\img\\plan.bmp");
 }
 
+// A FIFO would hold the program at its open until a writer came; a device or
+// a folder is no picture either. Each is refused with the reason, and an
+// image beside a FIFO in its world file's place still loads.
+TEST_F(RasterLoad, OnlyRegularFilesAreRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"pipe.png", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"folder.jpg", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"device.bmp", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.file(c.name);
+        c.make(path);
+        GLTexture image;
+        EXPECT_EQ(loadTexture(image, wide(path), settings_, false), LoadAnswerNotRecorded);
+        EXPECT_EQ(settings_.lastFailure, L"it is not a regular file");
+        EXPECT_FALSE(image.loaded);
+    }
+
+    writeBytes(dir_.file("geo.bmp"), bmpBytes(3, 2, ramp(3, 2)));
+    ASSERT_EQ(::mkfifo(dir_.file("geo.bpw").c_str(), 0600), 0);
+    GLTexture beside;
+    EXPECT_EQ(loadTexture(beside, wide(dir_.file("geo.bmp")), settings_, false), LoadAnswerLoaded);
+    EXPECT_FALSE(settings_.georeferenced);
+}
+
 TEST(ImagePath, RelativePathsAreTakenBesideTheDrawingWhenThere)
 {
     ScopedTempDir dir;
@@ -745,7 +780,13 @@ TEST(ImagePath, RelativePathsAreTakenBesideTheDrawingWhenThere)
         std::wstring folder;
         std::wstring found;
     };
+    // Letters beyond ASCII in the folder and the name.
+    std::filesystem::create_directories(dir.file("Чертежи/图"));
+    std::ofstream(dir.file("Чертежи/图/план.jpg")) << "x";
+    const std::wstring unicodeFolder = QString::fromStdString(dir.file("Чертежи")).toStdWString();
     const Case cases[] = {
+        {L".\\图\\план.jpg", unicodeFolder, unicodeFolder + L"/图/план.jpg"},
+        {L"图/../图/план.jpg", unicodeFolder, unicodeFolder + L"/图/план.jpg"},
         {L".\\a.jpg", folder, folder + L"/a.jpg"},
         {L"a.jpg", folder, folder + L"/a.jpg"},
         {L".\\b.jpg", folder, L"./b.jpg"},         // not beside it: as it stands

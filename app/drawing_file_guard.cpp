@@ -1,0 +1,128 @@
+#include "drawing_file_guard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<qint64> lockHolder(const QString& lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool number = false;
+    const qint64 pid = file.readLine(32).trimmed().toLongLong(&number);
+    if (!number || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+// The process runs this program: a dead process or one that took its number
+// since has no claim on the drawing.
+bool isLiveInstance(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString theirs = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // Another user's process cannot be looked into: its lock stands.
+    return theirs.isEmpty() || QFileInfo(theirs).fileName() == QFileInfo(own).fileName();
+}
+
+// Creates the lock file with this process's id; false when it exists.
+bool createLock(const QString& lockPath)
+{
+    const QByteArray native = QFile::encodeName(lockPath);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    const bool written = ::write(fd, pid.constData(), static_cast<size_t>(pid.size())) == pid.size();
+    ::close(fd);
+    if (!written)
+        ::unlink(native.constData());
+    return written;
+}
+
+} // namespace
+
+DrawingFileGuard::~DrawingFileGuard()
+{
+    release();
+}
+
+QString DrawingFileGuard::lockPathFor(const QString& path)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty() || path.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/locks");
+    if (!QDir().mkpath(folder))
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    const QString name = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return folder + QLatin1Char('/') +
+           QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QStringLiteral(".lock");
+}
+
+std::optional<qint64> DrawingFileGuard::otherHolder(const QString& path)
+{
+    const QString lockPath = lockPathFor(path);
+    if (lockPath.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> pid = lockHolder(lockPath);
+    if (!pid || *pid == static_cast<qint64>(::getpid()) || !isLiveInstance(*pid))
+        return std::nullopt;
+    return pid;
+}
+
+void DrawingFileGuard::guard(const QString& path)
+{
+    const QString wanted = lockPathFor(path);
+    if (wanted != lockPath_)
+        release();
+    path_ = path;
+    const QFileInfo info(path);
+    modified_ = info.exists() ? info.lastModified() : QDateTime();
+    size_ = info.exists() ? info.size() : -1;
+    if (wanted.isEmpty() || locked())
+        return;
+    if (createLock(wanted)) {
+        lockPath_ = wanted;
+        return;
+    }
+    // A lock of a process gone is taken over; one of a live instance stays.
+    if (!lockHolder(wanted) || !otherHolder(path)) {
+        QFile::remove(wanted);
+        if (createLock(wanted))
+            lockPath_ = wanted;
+    }
+}
+
+void DrawingFileGuard::release()
+{
+    if (lockPath_.isEmpty())
+        return;
+    // Only a lock still ours goes: another instance may have taken it over.
+    if (lockHolder(lockPath_) == static_cast<qint64>(::getpid()))
+        QFile::remove(lockPath_);
+    lockPath_.clear();
+}
+
+bool DrawingFileGuard::changedOnDisk() const
+{
+    if (path_.isEmpty() || size_ < 0)
+        return false;
+    const QFileInfo info(path_);
+    return info.exists() && (info.lastModified() != modified_ || info.size() != size_);
+}

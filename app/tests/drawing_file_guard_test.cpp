@@ -1,0 +1,257 @@
+#include "app_fixture.h"
+#include "child_frame.h"
+#include "document.h"
+#include "drawing_file_guard.h"
+#include "main_frame.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray OneLineDxf = "  0\nSECTION\n  2\nENTITIES\n"
+                              "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n10.0\n 21\n0.0\n"
+                              "  0\nENDSEC\n  0\nEOF\n";
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Another program's save: new bytes, or the same bytes with a new time.
+void touch(const QString& path, int seconds)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+bool isOurDxf(const QByteArray& bytes)
+{
+    return bytes.startsWith("0\r\nSECTION") || bytes.startsWith("  0\r\nSECTION");
+}
+
+// The Save As dialog answers with the name given; empty: cancelled.
+class SaveAsAnswer {
+public:
+    explicit SaveAsAnswer(const QString& name)
+        : previous_(CTarvexDoc::setSaveAsChooser([this, name](QWidget*, const QString&) {
+              asked = true;
+              return name;
+          }))
+    {
+    }
+    ~SaveAsAnswer() { CTarvexDoc::setSaveAsChooser(std::move(previous_)); }
+    SaveAsAnswer(const SaveAsAnswer&) = delete;
+    SaveAsAnswer& operator=(const SaveAsAnswer&) = delete;
+
+    bool asked = false;
+
+private:
+    CTarvexDoc::SaveAsChooser previous_;
+};
+
+// A process of this program that lives until the test ends it.
+class OtherInstance {
+public:
+    OtherInstance() : pid_(::fork())
+    {
+        if (pid_ == 0) {
+            for (;;)
+                ::pause();
+        }
+    }
+    ~OtherInstance() { end(); }
+    OtherInstance(const OtherInstance&) = delete;
+    OtherInstance& operator=(const OtherInstance&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void end()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // Leaves the lock it would leave for the drawing.
+    void lock(const QString& drawing) const
+    {
+        writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(qint64(pid_)) + '\n');
+    }
+
+private:
+    pid_t pid_;
+};
+
+class FileOnDisk : public ::testing::Test, public AppFixture {
+protected:
+    void SetUp() override
+    {
+        plan = QString::fromStdString(files.file("plan.dxf"));
+        writeBytes(plan, OneLineDxf);
+    }
+
+    int windowCount()
+    {
+        flushDeletes();
+        return int(app->mainFrame()->mdiArea()->subWindowList().size());
+    }
+
+    QString plan;
+};
+
+TEST_F(FileOnDisk, ASaveAsksBeforeReplacingAFileAnotherProgramChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> otherProgram;
+        MessageAnswer answer;
+        const char* saveAsName; // what the Save As dialog answers (No); empty: cancelled
+        bool asked;
+        bool replaced;
+    };
+    const auto rewrite = [](const QString& path) { writeBytes(path, "five circles added elsewhere"); };
+    const Case cases[] = {
+        {"rewritten, Yes", rewrite, MessageAnswer::Yes, "", true, true},
+        {"rewritten, No, Save As cancelled", rewrite, MessageAnswer::No, "", true, false},
+        {"rewritten, No, saved under another name", rewrite, MessageAnswer::No, "copy.dxf", true, false},
+        {"rewritten, Cancel", rewrite, MessageAnswer::Cancel, "", true, false},
+        {"same size, newer time", [](const QString& path) { touch(path, 60); }, MessageAnswer::No, "", true, false},
+        {"untouched", [](const QString&) {}, MessageAnswer::No, "", false, true},
+    };
+    ASSERT_TRUE(start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(plan, OneLineDxf);
+        CTarvexDoc* document = app->OpenDocumentFile(plan);
+        ASSERT_NE(document, nullptr);
+        c.otherProgram(plan);
+        const QByteArray theirs = bytesOf(plan);
+        messages.clear();
+        answer = c.answer;
+        const QString saveAsPath = *c.saveAsName ? QString::fromStdString(files.file(c.saveAsName)) : QString();
+        SaveAsAnswer saveAs(saveAsPath);
+        document->setModified(true);
+        const bool saved = document->doFileSave();
+
+        EXPECT_EQ(messages.size(), c.asked ? 1 : 0) << messages.join('|').toStdString();
+        if (c.asked) {
+            EXPECT_EQ(messages.value(0), "plan.dxf was changed by another program since it was opened. Replace it?");
+        }
+        EXPECT_EQ(saveAs.asked, c.answer == MessageAnswer::No && c.asked);
+        EXPECT_EQ(isOurDxf(bytesOf(plan)), c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(bytesOf(plan), theirs);
+        }
+        EXPECT_EQ(saved, c.replaced || !saveAsPath.isEmpty());
+        if (!saveAsPath.isEmpty()) {
+            EXPECT_TRUE(isOurDxf(bytesOf(saveAsPath)));
+            EXPECT_EQ(document->pathName(), saveAsPath);
+        }
+        // Once saved the file is the drawing's again: the next save asks nothing.
+        if (saved) {
+            messages.clear();
+            document->setModified(true);
+            EXPECT_TRUE(document->doFileSave());
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        }
+        answer = MessageAnswer::No;
+        document->setModified(false);
+        document->childFrame->close();
+        ASSERT_EQ(windowCount(), 1);
+        QFile::remove(saveAsPath);
+    }
+}
+
+TEST_F(FileOnDisk, ADrawingOpenInAnotherInstanceIsToldAndOpensOnlyWhenWanted)
+{
+    ASSERT_TRUE(start());
+    OtherInstance other;
+    ASSERT_GT(other.pid(), 0);
+    other.lock(plan);
+    const QString question =
+        QStringLiteral("plan.dxf is open in another Tarvex window (pid %1). Open it anyway?").arg(other.pid());
+
+    answer = MessageAnswer::No;
+    EXPECT_EQ(app->OpenDocumentFile(plan), nullptr);
+    EXPECT_EQ(messages, QStringList{question});
+    EXPECT_EQ(windowCount(), 1);
+
+    messages.clear();
+    answer = MessageAnswer::Yes;
+    CTarvexDoc* document = app->OpenDocumentFile(plan);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(messages, QStringList{question});
+    // The lock stays the other instance's.
+    EXPECT_FALSE(document->fileGuard().locked());
+    EXPECT_EQ(bytesOf(DrawingFileGuard::lockPathFor(plan)).trimmed().toLongLong(), other.pid());
+}
+
+TEST_F(FileOnDisk, AnOpenDrawingIsLockedUntilClosedAndAStaleLockIsTakenOver)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> leftBefore;
+    };
+    const Case cases[] = {
+        {"no lock", [](const QString&) {}},
+        {"lock of a process gone",
+         [](const QString& drawing) {
+             OtherInstance gone;
+             const qint64 pid = gone.pid();
+             gone.end();
+             writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(pid) + '\n');
+         }},
+        {"lock that is no number", [](const QString& drawing) { writeBytes(DrawingFileGuard::lockPathFor(drawing), "?"); }},
+    };
+    ASSERT_TRUE(start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leftBefore(plan);
+        messages.clear();
+        CTarvexDoc* document = app->OpenDocumentFile(plan);
+        ASSERT_NE(document, nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        const QString lock = DrawingFileGuard::lockPathFor(plan);
+        EXPECT_TRUE(document->fileGuard().locked());
+        EXPECT_EQ(bytesOf(lock).trimmed().toLongLong(), qint64(::getpid()));
+        document->childFrame->close();
+        ASSERT_EQ(windowCount(), 1);
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+}
+
+// Save As takes the lock along: the old name is free, the new one locked.
+TEST_F(FileOnDisk, SaveAsMovesTheLock)
+{
+    ASSERT_TRUE(start());
+    CTarvexDoc* document = app->OpenDocumentFile(plan);
+    ASSERT_NE(document, nullptr);
+    const QString copy = QString::fromStdString(files.file("copy.dxf"));
+    SaveAsAnswer saveAs(copy);
+    ASSERT_TRUE(document->doFileSaveAs());
+    EXPECT_FALSE(QFileInfo::exists(DrawingFileGuard::lockPathFor(plan)));
+    EXPECT_EQ(bytesOf(DrawingFileGuard::lockPathFor(copy)).trimmed().toLongLong(), qint64(::getpid()));
+}
+
+} // namespace
