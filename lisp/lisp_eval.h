@@ -8,8 +8,11 @@
 // Evaluates the expression. errorText is emptied by the caller before an
 // evaluation and read afterwards: empty means no error. Evaluation nests no
 // deeper than the calling thread's stack allows ("nesting too deep!"), and an
-// exception inside it becomes an error text with the value nil. A null
-// environment stands for the global one.
+// exception inside it becomes an error text with the value nil. Values kept
+// beyond the memory bound (lisp_memory.h) end it with "out of memory!", and
+// the global variables it set then get back the values they had before it,
+// so that what it made is freed. A null environment stands for the global
+// one.
 LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorText& errorText);
 
 // Ends every evaluation in progress, on any thread, at its next list form
