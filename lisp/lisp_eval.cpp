@@ -19,16 +19,20 @@ namespace {
 
 struct NestingTooDeep {};
 struct EvaluationStopped {};
+struct EvaluationCancelled {};
 
 std::atomic<bool> evaluationsStopped{false};
 
 thread_local int activeEvaluations = 0;
+thread_local const std::atomic<bool>* cancelFlag = nullptr;
 
 // Called at every form and every turn of a loop: cheap while nobody asks.
 inline void stopIfAsked()
 {
     if (evaluationsStopped.load(std::memory_order_relaxed))
         throw EvaluationStopped{};
+    if (cancelFlag && cancelFlag->load(std::memory_order_relaxed))
+        throw EvaluationCancelled{};
 }
 
 // The values the global variables had before the outermost evaluation set
@@ -437,6 +441,8 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         errorText.set(L";error; nesting too deep!");
     } catch (const EvaluationStopped&) {
         errorText.set(L";error; evaluation stopped!");
+    } catch (const EvaluationCancelled&) {
+        errorText.set(lispCancelText);
     } catch (const std::bad_alloc&) {
         bindingsBefore.restore();
         errorText.set(L";error; out of memory!");
@@ -451,4 +457,14 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
 void lispStopEvaluations()
 {
     evaluationsStopped.store(true);
+}
+
+LispCancelWatch::LispCancelWatch(const std::atomic<bool>& flag) noexcept : outer_(cancelFlag)
+{
+    cancelFlag = &flag;
+}
+
+LispCancelWatch::~LispCancelWatch()
+{
+    cancelFlag = outer_;
 }

@@ -131,6 +131,11 @@ using TvTextEventFn = void (*)(const wchar_t* text); // OnCommandBegin, OnComman
 using TvCallbackFn = void (*)(); // TarvexExtWTF1, TarvexExtWTF2
 using TvDynamicCmdFn = int (*)(int* step); // TarvexExtDynamicCmdEntry
 using TvUiEntryFn = int (*)(HostInputResult* input); // TarvexExtUIEntry
+// TarvexExtCancelEntry, optional: the user pressed Esc while no question of
+// the module waited; the module stops the work it runs on its own threads
+// for its prefix commands (its prefix command still ends by its action-2
+// request). Called on the UI thread; must not wait for the module's threads.
+using TvCancelFn = void (*)();
 // TarvexExtGetVarEntry: result holds TvRequestMessageSize wchar_t; returns
 // 1 with the value in result, 2 when no value can be given now (the typed
 // line then gives the running command nothing), 0 on failure.

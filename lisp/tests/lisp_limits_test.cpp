@@ -1,16 +1,90 @@
-// An evaluation stops when the values it keeps pass the memory bound, gives
-// back what it made, and the next evaluation runs.
+// An evaluation stops when its flag is set from another thread (Esc) and
+// when the values it keeps pass the memory bound; either way the thread is
+// free for the next evaluation, and running out of memory gives back what
+// the evaluation made.
 
 #include "lisp_memory.h"
+#include "lisp_stack.h"
 #include "lisp_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
 const std::wstring outOfMemory = L";error; out of memory!";
+
+// Evaluates the line on a thread of the workers' size that watches a flag,
+// set from this thread after the delay (before the start when negative).
+LispOutcome evaluateCancelledAfter(const std::wstring& line, std::chrono::milliseconds delay)
+{
+    std::atomic<bool> cancel{delay.count() < 0};
+    std::atomic<bool> started{false};
+    LispOutcome outcome;
+    std::thread setter([&] {
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(delay);
+        cancel = true;
+    });
+    onThreadWithStack(lispWorkerStackSize, [&] {
+        LispCancelWatch watch(cancel);
+        started = true;
+        outcome = evaluateLine(line);
+    });
+    setter.join();
+    return outcome;
+}
+
+TEST(LispCancel, ASetFlagEndsTheRunningEvaluationAtItsNextStep)
+{
+    buildGlobalEnvironment();
+    evaluateLine(L"(DEFUN SPIN (N) (WHILE T (SETQ N (+ N 1))))");
+    evaluateLine(L"(SETQ I 0)");
+    const wchar_t* endless[] = {
+        L"(WHILE T)",                                         // a loop with no form to step through
+        L"(REPEAT 2000000000 1)",                             // nor here
+        L"(WHILE T (SETQ I (+ I 1)))",                        // a global counter
+        L"(SPIN 0)",                                          // inside a function
+        L"(VL-REMOVE-IF (LAMBDA (X) (WHILE T)) '(1 2 3))",    // inside a built-in's own evaluation
+        L"(COND ((WHILE T)) (T 1))",
+    };
+    for (const wchar_t* line : endless) {
+        const auto begin = std::chrono::steady_clock::now();
+        const LispOutcome outcome = evaluateCancelledAfter(line, std::chrono::milliseconds(30));
+        EXPECT_EQ(outcome.error, lispCancelText) << narrow(line);
+        EXPECT_EQ(outcome.value, L"nil") << narrow(line);
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5)) << narrow(line);
+    }
+    // What the loop bound before the cancel stays bound.
+    EXPECT_NE(evaluateLine(L"I").value, L"0");
+    EXPECT_EQ(evaluateLine(L"(+ 1 2)").value, L"3");
+}
+
+TEST(LispCancel, AFlagSetBeforehandStopsTheFirstFormAndOnlyWhileWatched)
+{
+    buildGlobalEnvironment();
+    evaluateLine(L"(SETQ HIT 0)");
+    const LispOutcome outcome = evaluateCancelledAfter(L"(SETQ HIT 1)", std::chrono::milliseconds(-1));
+    EXPECT_EQ(outcome.error, lispCancelText);
+    EXPECT_EQ(evaluateLine(L"HIT").value, L"0");
+
+    // The same thread, no longer watching, evaluates to the end.
+    std::atomic<bool> set{true};
+    LispOutcome after;
+    onThreadWithStack(lispWorkerStackSize, [&] {
+        {
+            LispCancelWatch watch(set);
+        }
+        after = evaluateLine(L"(REPEAT 3 (SETQ HIT (+ HIT 1)))");
+    });
+    EXPECT_EQ(after.error, L"");
+    EXPECT_EQ(after.value, L"3");
+}
 
 TEST(LispMemory, AGrowingEvaluationStopsAtTheBoundAndGivesBackWhatItMade)
 {

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "SeveralExpressionsOnOneLineAreEvaluatedInTurn",
                                            "AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre",
                                            "CommandDrawsAThousandCirclesQuickly",
-                                           "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped"),
+                                           "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped",
+                                           "EscStopsAnEndlessLoopAndTheLinesAfterItAct"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
