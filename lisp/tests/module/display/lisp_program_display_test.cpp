@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre",
                                            "CommandDrawsAThousandCirclesQuickly",
                                            "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped",
-                                           "EscStopsAnEndlessLoopAndTheLinesAfterItAct"),
+                                           "EscStopsAnEndlessLoopAndTheLinesAfterItAct",
+                                           "AutosaveIsWrittenWhileALispLoopRuns"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shown_drawing.h"
 
 #include "app_state.h"
+#include "child_frame.h"
 #include "circle.h"
 #include "document.h"
 #include "object.h"
@@ -19,6 +20,7 @@
 #include "settings_store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -462,6 +464,35 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
         typeInCommandWindow(QString::fromLatin1(typed));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 2; })) << shownHistory();
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,0-10,0", "0,5-10,5"}));
+}
+
+TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
+{
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+
+    const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
+    ASSERT_FALSE(QFile::exists(backup));
+    typeInCommandWindow(QStringLiteral("(setq n 0) (while t (setq n (+ n 1)))"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+    // The autosave comes due now rather than in minutes.
+    shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave while Lisp ran";
+    EXPECT_NE(shown.view->extensionCommandId, 0) << "the loop ended before the autosave";
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 3000)) << shownHistory();
+    ASSERT_TRUE(QFile::exists(backup));
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
+                               "print([f(e.dxf.start)+'-'+f(e.dxf.end) for e in d.modelspace().query('LINE')],"
+                               "len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, backup.toStdString()), "['0.0000,0.0000-10.0000,0.0000'] 0");
 }
 
 } // namespace
