@@ -20,6 +20,7 @@ TvWindow hostWindow = nullptr;
 HostRequest resultRequest{};
 HostRequest inputRequest{};
 HostRequest commandRequest{};
+std::wstring commandRequestLine;
 HostInputResult lastHostInput{};
 std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};

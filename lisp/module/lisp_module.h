@@ -23,6 +23,8 @@ extern TvWindow hostWindow;
 extern HostRequest resultRequest;
 extern HostRequest inputRequest;
 extern HostRequest commandRequest;
+// The line of the last feed, whole: commandRequest's wholeText points here.
+extern std::wstring commandRequestLine;
 extern HostInputResult lastHostInput;
 // The text of the last answer, whole however long it was typed.
 extern std::wstring lastAnswerText;

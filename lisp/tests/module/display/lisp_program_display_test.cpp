@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "CommandDrawsAThousandCirclesQuickly",
                                            "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped",
                                            "EscStopsAnEndlessLoopAndTheLinesAfterItAct",
-                                           "AutosaveIsWrittenWhileALispLoopRuns"),
+                                           "AutosaveIsWrittenWhileALispLoopRuns",
+                                           "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

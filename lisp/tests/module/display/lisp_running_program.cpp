@@ -495,4 +495,22 @@ TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
     EXPECT_EQ(ezdxfPrints(script, backup.toStdString()), "['0.0000,0.0000-10.0000,0.0000'] 0");
 }
 
+TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps)
+{
+    typeInCommandWindow(QStringLiteral("(setq s \"\") (repeat 500 (setq s (strcat s \"abcd efgh \")))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(command \"TEXT\" s \"0,0\" \"2.5\" \"\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    ASSERT_TRUE(savedWithCtrlS());
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "t=[e.dxf.text for e in d.modelspace().query('TEXT')]\n"
+                               "print([len(x) for x in t],t==['abcd efgh '*500],len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[5000] True 0");
+}
+
 } // namespace
