@@ -348,7 +348,12 @@ void CChildFrame::timerFired(int id)
 
 void CChildFrame::autosave()
 {
-    if (!activeView || activeView->commandId != 0 || activeView->extensionCommandId != 0) {
+    // A module's prefix command (31000 + its character) runs the module's
+    // program on its own thread, which changes the drawing only through
+    // calls carried out here: it does not put the autosave off.
+    const bool prefixCommand = activeView && activeView->extensionCommandId >= 31000 &&
+                               activeView->extensionCommandId < 31000 + 0x10000;
+    if (!activeView || activeView->commandId != 0 || (activeView->extensionCommandId != 0 && !prefixCommand)) {
         setFrameTimer(AutosaveTimer, AutosaveRetryMs);
         return;
     }

@@ -548,6 +548,10 @@ void CCustomEdit2::escape()
     if (!view)
         return;
     CMyView& v = *view;
+    // A module's program running on its own thread stops, unless Esc
+    // answers its question.
+    if (!v.moduleInputPending)
+        moduleHost().cancelExtensionWork();
     const int id = v.commandId;
     if (id == 4541 || id == 4531 || id == 4551 || id == 5171) {
         // Ends the figure as drawn so far.

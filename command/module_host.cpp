@@ -18,6 +18,7 @@ int ModuleHost::continueExtensionCommand(CMyView&, int)
 void ModuleHost::sendExtensionInput(CMyView&, int) {}
 
 void ModuleHost::cancelExtensionInput(CMyView&, int) {}
+void ModuleHost::cancelExtensionWork() {}
 
 bool ModuleHost::isCommandPrefix(wchar_t)
 {

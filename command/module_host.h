@@ -36,6 +36,9 @@ public:
     // Answers the running dynamic entry's pending question with no input
     // (the user cancelled it).
     virtual void cancelExtensionInput(CMyView& view, int extensionCommandId);
+    // Esc while no module question waits: modules stop the work they run
+    // on their own threads (a Lisp program).
+    virtual void cancelExtensionWork();
     // Whether ch starts a module's expression (a command-prefix character).
     virtual bool isCommandPrefix(wchar_t ch);
     // The object ids of a module selection set; null when there is none.

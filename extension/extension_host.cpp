@@ -186,6 +186,8 @@ void ExtensionHost::loadExtensionModules(const QString& folder)
                 prefixCommandEntries.emplace(commandPrefix, fn);
             if (auto fn = lookUp<TvUiEntryFn>(handle, "TarvexExtUIEntry"))
                 prefixUiEntries.emplace(commandPrefix, fn);
+            if (auto fn = lookUp<TvCancelFn>(handle, "TarvexExtCancelEntry"))
+                cancelEntries.push_back(fn);
         }
         if (validValuePrefix(valuePrefix)) {
             if (auto fn = lookUp<TvGetVarFn>(handle, "TarvexExtGetVarEntry")) {
@@ -589,6 +591,16 @@ void ExtensionHost::cancelExtensionInput(CMyView&, int extensionCommandId)
     input->selectedId = -1;
     if (found->second(input.get()) == 0)
         showHostMessage(kDefaultEntryFailed);
+}
+
+void ExtensionHost::cancelExtensionWork()
+{
+    for (const TvCancelFn entry : cancelEntries) {
+        std::wstring what;
+        if (!moduleCallReturned([&] { entry(); }, &what))
+            reportFault(withFault(L"Warning: Extension module " + moduleNameOf(address(entry)) + L" cancel entry failed!\n",
+                                  what));
+    }
 }
 
 bool ExtensionHost::isCommandPrefix(wchar_t ch)

@@ -74,6 +74,7 @@ public:
     std::map<std::wstring, TvCallbackFn> moduleWtf1Entries, moduleWtf2Entries;
     std::map<wchar_t, TvDynamicCmdFn> prefixCommandEntries;
     std::map<wchar_t, TvUiEntryFn> prefixUiEntries;
+    std::vector<TvCancelFn> cancelEntries;
     std::map<wchar_t, TvGetVarFn> prefixGetVarEntries;
     // The value entry of the module that claimed the command prefix.
     std::map<wchar_t, TvGetVarFn> expressionValueEntries;
@@ -111,6 +112,7 @@ public:
     int continueExtensionCommand(CMyView& view, int id) override;
     void sendExtensionInput(CMyView& view, int extensionCommandId) override;
     void cancelExtensionInput(CMyView& view, int extensionCommandId) override;
+    void cancelExtensionWork() override;
     bool isCommandPrefix(wchar_t ch) override;
     const std::vector<int32_t>* selectionSet(int index) override;
     // A toolbar button: every command bound to the id runs as a typed line.

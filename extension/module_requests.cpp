@@ -40,7 +40,8 @@ void feedLine(ExtensionHost& host, HostRequest& request, CMyView& view, CCustomE
 {
     view.moduleSubCommand = true;
     line.lastMessage.clear();
-    line.sendCommand(boundedText(request.text, TvRequestTextSize), request.mode);
+    line.sendCommand(request.wholeText ? std::wstring(request.wholeText) : boundedText(request.text, TvRequestTextSize),
+                     request.mode);
     copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
     if (view.extensionCommandId != 0 && host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000)))
         host.sendExtensionInput(view, view.extensionCommandId);

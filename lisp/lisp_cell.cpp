@@ -1,6 +1,7 @@
 #include "lisp_cell.h"
 
 #include "lisp_environment.h"
+#include "lisp_memory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,15 @@ LispText::LispText(std::wstring_view text)
 {
     if (text.empty())
         return;
-    void* memory = ::operator new(sizeof(Block) + text.size() * sizeof(wchar_t));
+    const std::size_t bytes = sizeof(Block) + text.size() * sizeof(wchar_t);
+    lispMemoryTake(bytes);
+    void* memory = nullptr;
+    try {
+        memory = ::operator new(bytes);
+    } catch (...) {
+        lispMemoryGiveBack(bytes);
+        throw;
+    }
     block_ = new (memory) Block;
     block_->size = text.size();
     // Zero is the empty text's hash.
@@ -83,6 +92,7 @@ LispText& LispText::operator=(LispText&& other) noexcept
 LispText::~LispText()
 {
     if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        lispMemoryGiveBack(sizeof(Block) + block_->size * sizeof(wchar_t));
         block_->~Block();
         ::operator delete(block_);
     }
@@ -106,6 +116,7 @@ LispList::Block* LispList::Block::create(std::size_t capacity, std::size_t front
         throw std::length_error("list too long");
     constexpr std::size_t largePage = std::size_t(2) << 20;
     const std::size_t bytes = sizeof(Block) + capacity * sizeof(LispCell);
+    lispMemoryTake(bytes);
     void* memory = nullptr;
     if (filled && bytes >= largePage) {
         const std::size_t rounded = (bytes + largePage - 1) / largePage * largePage;
@@ -115,8 +126,10 @@ LispList::Block* LispList::Block::create(std::size_t capacity, std::size_t front
     } else {
         memory = std::malloc(bytes);
     }
-    if (!memory)
+    if (!memory) {
+        lispMemoryGiveBack(bytes);
         throw std::bad_alloc();
+    }
     Block* block = new (memory) Block;
     block->capacity = static_cast<std::uint32_t>(capacity);
     block->front.store(static_cast<std::uint32_t>(front), std::memory_order_relaxed);
@@ -131,6 +144,7 @@ void LispList::Block::operator delete(void* memory)
 
 LispList::Block::~Block()
 {
+    lispMemoryGiveBack(sizeof(Block) + std::size_t(capacity) * sizeof(LispCell));
     LispCell* cell = cells();
     for (std::uint32_t i = front.load(std::memory_order_acquire), n = used.load(std::memory_order_acquire); i < n; ++i)
         cell[i].~LispCell();

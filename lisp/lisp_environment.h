@@ -47,6 +47,8 @@ public:
     LispCell& operator[](const LispText& name);
     // The cell bound to the name here, or null.
     LispCell* binding(const LispText& name) noexcept;
+    // The name is bound here no more.
+    void unbind(const LispText& name) noexcept { bindings_.erase(name); }
     // The innermost binding of the name along the chain, or null.
     LispCell* findBinding(const LispText& name) noexcept;
     // The innermost environment of the chain that binds the name; for an

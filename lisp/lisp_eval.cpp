@@ -1,6 +1,7 @@
 #include "lisp_eval.h"
 
 #include "lisp_host.h"
+#include "lisp_memory.h"
 #include "lisp_printer.h"
 #include "lisp_reader.h"
 #include "lisp_stack.h"
@@ -8,18 +9,73 @@
 #include <atomic>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 struct NestingTooDeep {};
 struct EvaluationStopped {};
+struct EvaluationCancelled {};
 
 std::atomic<bool> evaluationsStopped{false};
 
 thread_local int activeEvaluations = 0;
+thread_local const std::atomic<bool>* cancelFlag = nullptr;
+
+// Called at every form and every turn of a loop: cheap while nobody asks.
+inline void stopIfAsked()
+{
+    if (evaluationsStopped.load(std::memory_order_relaxed))
+        throw EvaluationStopped{};
+    if (cancelFlag && cancelFlag->load(std::memory_order_relaxed))
+        throw EvaluationCancelled{};
+}
+
+// The values the global variables had before the outermost evaluation set
+// them (none: unbound), so that one that runs out of memory can let go of
+// what it made.
+class GlobalBindingsBefore {
+public:
+    GlobalBindingsBefore() noexcept : outer_(current) { current = this; }
+    ~GlobalBindingsBefore() { current = outer_; }
+    GlobalBindingsBefore(const GlobalBindingsBefore&) = delete;
+    GlobalBindingsBefore& operator=(const GlobalBindingsBefore&) = delete;
+
+    // Before the name is bound anew in the environment.
+    static void note(const LispEnvironment* environment, const LispText& name)
+    {
+        if (environment != &globalEnvironment || !current)
+            return;
+        auto& before = current->before_;
+        if (before.find(name) != before.end())
+            return;
+        const LispCell* bound = globalEnvironment.binding(name);
+        before.emplace(name, bound ? std::optional<LispCell>(*bound) : std::nullopt);
+    }
+
+    void restore() noexcept
+    {
+        for (auto& [name, value] : before_) {
+            if (!value) {
+                globalEnvironment.unbind(name);
+            } else if (LispCell* bound = globalEnvironment.binding(name)) {
+                *bound = std::move(*value);
+            }
+        }
+        before_.clear();
+    }
+
+private:
+    std::unordered_map<LispText, std::optional<LispCell>, LispTextHash> before_;
+    GlobalBindingsBefore* outer_;
+    static thread_local GlobalBindingsBefore* current;
+};
+
+thread_local GlobalBindingsBefore* GlobalBindingsBefore::current = nullptr;
 
 enum class Form { None, Quote, If, Cond, Not, And, Or, While, Repeat, Setq, Define, Defun, Lambda, Begin };
 
@@ -51,8 +107,7 @@ struct NestingGuard {
     {
         if (lispStackExhausted())
             throw NestingTooDeep{};
-        if (evaluationsStopped.load(std::memory_order_relaxed))
-            throw EvaluationStopped{};
+        stopIfAsked();
     }
 };
 
@@ -110,9 +165,11 @@ LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& 
 {
     if (form.size() < 2)
         return lispNil;
-    while (!lispIsNil(evaluate(form[1], env, error)))
+    while (!lispIsNil(evaluate(form[1], env, error))) {
+        stopIfAsked();
         for (std::size_t i = 2; i < form.size(); ++i)
             evaluate(form[i], env, error);
+    }
     return lispNil;
 }
 
@@ -124,9 +181,11 @@ LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& 
     if (count.kind != LispCellType::Integer || count.integer <= 0 || form.size() < 3)
         return lispNil;
     LispCell value;
-    for (std::int32_t n = 0; n < count.integer; ++n)
+    for (std::int32_t n = 0; n < count.integer; ++n) {
+        stopIfAsked();
         for (std::size_t i = 2; i < form.size(); ++i)
             value = evaluate(form[i], env, error);
+    }
     return value;
 }
 
@@ -141,7 +200,9 @@ LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& 
         // A value whose evaluation failed is never assigned: the error stands.
         if (!error.empty())
             return lispNil;
-        (*env->find(name.text, error))[name.text] = value;
+        LispEnvironment* target = env->find(name.text, error);
+        GlobalBindingsBefore::note(target, name.text);
+        (*target)[name.text] = value;
         error.clear(); // only the message of a name bound here for the first time
         last = std::move(value);
     }
@@ -153,6 +214,7 @@ LispCell evaluateSymbol(const LispCell& x, LispEnvironment* env, LispErrorText& 
     if (form.size() < 3 || form[1].kind != LispCellType::Symbol)
         return lispNil;
     LispCell value = evaluate(form[2], env, error);
+    GlobalBindingsBefore::note(env, form[1].text);
     (*env)[form[1].text] = value;
     return value;
 }
@@ -203,9 +265,11 @@ std::vector<std::wstring> namesOf(const std::wstring& piece)
     LispCell source = LispCell::listValue(LispList{LispCell::symbol(L"LAMBDA"),
                                                    LispCell::listValue(LispList(std::move(parameters))),
                                                    LispCell::listValue(LispList(std::move(body)))});
-    LispCell& bound = (*env)[lispName(name)];
+    const LispText boundName = lispName(name);
+    GlobalBindingsBefore::note(env, boundName);
+    LispCell& bound = (*env)[boundName];
     bound = makeLambda(std::move(source), env);
-    bound.text = lispName(name);
+    bound.text = boundName;
     return bound;
 }
 
@@ -355,6 +419,7 @@ std::wstring widened(const char* text)
 struct ActiveEvaluation {
     ActiveEvaluation() { ++activeEvaluations; }
     ~ActiveEvaluation() { --activeEvaluations; }
+    LispMemoryBoundScope bound;
 };
 
 } // namespace
@@ -368,6 +433,7 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         ActiveEvaluation active;
         return evaluate(expression, environment, errorText);
     }
+    GlobalBindingsBefore bindingsBefore;
     try {
         ActiveEvaluation active;
         return evaluate(expression, environment, errorText);
@@ -375,7 +441,10 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         errorText.set(L";error; nesting too deep!");
     } catch (const EvaluationStopped&) {
         errorText.set(L";error; evaluation stopped!");
+    } catch (const EvaluationCancelled&) {
+        errorText.set(lispCancelText);
     } catch (const std::bad_alloc&) {
+        bindingsBefore.restore();
         errorText.set(L";error; out of memory!");
     } catch (const std::exception& failure) {
         errorText.set(L";error; " + widened(failure.what()) + L"!");
@@ -388,4 +457,14 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
 void lispStopEvaluations()
 {
     evaluationsStopped.store(true);
+}
+
+LispCancelWatch::LispCancelWatch(const std::atomic<bool>& flag) noexcept : outer_(cancelFlag)
+{
+    cancelFlag = &flag;
+}
+
+LispCancelWatch::~LispCancelWatch()
+{
+    cancelFlag = outer_;
 }

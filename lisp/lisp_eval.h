@@ -5,14 +5,38 @@
 #include "lisp_cell.h"
 #include "lisp_environment.h"
 
+#include <atomic>
+#include <string_view>
+
 // Evaluates the expression. errorText is emptied by the caller before an
 // evaluation and read afterwards: empty means no error. Evaluation nests no
 // deeper than the calling thread's stack allows ("nesting too deep!"), and an
-// exception inside it becomes an error text with the value nil. A null
-// environment stands for the global one.
+// exception inside it becomes an error text with the value nil. Values kept
+// beyond the memory bound (lisp_memory.h) end it with "out of memory!", and
+// the global variables it set then get back the values they had before it,
+// so that what it made is freed. A null environment stands for the global
+// one.
 LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorText& errorText);
 
 // Ends every evaluation in progress, on any thread, at its next list form
 // with the error text ";error; evaluation stopped!", and every later one at
 // once: for a host that is going away while a Lisp program still runs.
 void lispStopEvaluations();
+
+// The error text of an evaluation cancelled through its flag.
+inline constexpr std::wstring_view lispCancelText = L"*Cancel*";
+
+// While one lives, the evaluations of the calling thread watch the flag:
+// once another thread sets it, the evaluation ends at its next step (a form
+// or a turn of a loop) with the error text lispCancelText; what it bound so
+// far stays bound.
+class LispCancelWatch {
+public:
+    explicit LispCancelWatch(const std::atomic<bool>& flag) noexcept;
+    ~LispCancelWatch();
+    LispCancelWatch(const LispCancelWatch&) = delete;
+    LispCancelWatch& operator=(const LispCancelWatch&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
+};

@@ -79,7 +79,9 @@ constexpr std::size_t TvRequestMessageSize = 3000; // wchar_t, with the zero
 // What a module asks of the UI thread (TvMsgRequest), and in the same layout
 // what the host hands a module's TarvexExtUIEntry.
 //  action: 0 run text as a line (mode: the send kind; 1 a plain line, 5 text
-//          is a selection-set number), answered in text with the command
+//          is a selection-set number; a line longer than text holds is
+//          passed whole by wholeText, which the module keeps until the
+//          request is handled), answered in text with the command
 //          line's last message; 1 prompt with message and set input mode
 //          `mode` (base point x, y when hasBase); 2 end the prefix command,
 //          message added to the echoed line; 3 show message.
@@ -100,6 +102,8 @@ struct HostRequest {
     std::int32_t dynamicCommandId;
     wchar_t text[TvRequestTextSize];
     wchar_t message[TvRequestMessageSize];
+    // Action 0: the whole line, or null when text holds it all.
+    const wchar_t* wholeText = nullptr;
 };
 using HostInputResult = HostRequest;
 
@@ -109,7 +113,8 @@ static_assert(offsetof(HostRequest, selectedId) == 36);
 static_assert(offsetof(HostRequest, dynamicCommandId) == 44);
 static_assert(offsetof(HostRequest, text) == 48);
 static_assert(offsetof(HostRequest, message) == 1248);
-static_assert(sizeof(HostRequest) == 13248);
+static_assert(offsetof(HostRequest, wholeText) == 13248);
+static_assert(sizeof(HostRequest) == 13256);
 
 // ---- Buffer sizes (wchar_t, with the terminating zero) --------------------
 
@@ -131,6 +136,11 @@ using TvTextEventFn = void (*)(const wchar_t* text); // OnCommandBegin, OnComman
 using TvCallbackFn = void (*)(); // TarvexExtWTF1, TarvexExtWTF2
 using TvDynamicCmdFn = int (*)(int* step); // TarvexExtDynamicCmdEntry
 using TvUiEntryFn = int (*)(HostInputResult* input); // TarvexExtUIEntry
+// TarvexExtCancelEntry, optional: the user pressed Esc while no question of
+// the module waited; the module stops the work it runs on its own threads
+// for its prefix commands (its prefix command still ends by its action-2
+// request). Called on the UI thread; must not wait for the module's threads.
+using TvCancelFn = void (*)();
 // TarvexExtGetVarEntry: result holds TvRequestMessageSize wchar_t; returns
 // 1 with the value in result, 2 when no value can be given now (the typed
 // line then gives the running command nothing), 0 on failure.

@@ -8,8 +8,21 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 
 namespace {
+
+// A proxy opened for read, closed however the built-in ends: a list refused
+// for memory leaves no copy of the entity behind.
+struct CloseProxy {
+    template <class Proxy>
+    void operator()(Proxy* proxy) const
+    {
+        proxy->close();
+    }
+};
+template <class Proxy>
+using ReadProxy = std::unique_ptr<Proxy, CloseProxy>;
 
 constexpr double radiansPerDegree = 3.141592653589793 / 180;
 constexpr double degreesPerRadian = 57.29577951308232;
@@ -285,12 +298,10 @@ TvDbObject* openNamedEntity(std::span<const LispCell> arguments)
 
 LispCell lispEntget(std::span<const LispCell> arguments)
 {
-    TvDbObject* proxy = openNamedEntity(arguments);
+    const ReadProxy<TvDbObject> proxy(openNamedEntity(arguments));
     if (!proxy)
         return lispNil;
-    LispCell list = describe(*proxy);
-    proxy->close();
-    return list;
+    return describe(*proxy);
 }
 
 LispCell lispEntmod(std::span<const LispCell> arguments)
@@ -372,6 +383,7 @@ LispCell lispTblnext(std::span<const LispCell> arguments)
     }
     TvDbBlock* block = nullptr;
     tvdbOpenBlockByIndex(blockCursor++, block, 0);
+    const ReadProxy<TvDbBlock> opened(block);
     if (!block)
         return lispNil;
     DataList list;
@@ -380,6 +392,5 @@ LispCell lispTblnext(std::span<const LispCell> arguments)
     list.integer(70, block->tag);
     list.point(block->basePoint, true);
     list.pair(-2, LispCell::entityName(block->blockId));
-    block->close();
     return list.done();
 }

@@ -22,6 +22,8 @@ bool feed(std::wstring_view text, int mode)
     commandRequest.action = 0;
     commandRequest.mode = mode;
     copyCut(commandRequest.text, TvRequestTextSize, text);
+    commandRequestLine = text;
+    commandRequest.wholeText = text.size() < TvRequestTextSize ? nullptr : commandRequestLine.c_str();
     return askHost(commandRequest);
 }
 

@@ -91,8 +91,7 @@ LispCell lispTvEntext(std::span<const LispCell> arguments)
     if (!proxy)
         return lispNil;
     const TvDbRect box = proxy->getExtent(0, 0);
-    const LispCell extent = LispCell::listValue({LispCell::realValue(box.minX), LispCell::realValue(box.minY),
-                                                 LispCell::realValue(box.maxX), LispCell::realValue(box.maxY)});
     proxy->close();
-    return extent;
+    return LispCell::listValue({LispCell::realValue(box.minX), LispCell::realValue(box.minY),
+                                LispCell::realValue(box.maxX), LispCell::realValue(box.maxY)});
 }

@@ -34,9 +34,11 @@ struct Worker {
     long ticket = 0;
     std::function<void()> work;
     std::atomic<bool> finished{false};
+    std::atomic<bool> cancelled{false};
 };
 std::mutex workersLock;
 std::vector<std::unique_ptr<Worker>> workers;
+thread_local const Worker* currentWorker = nullptr;
 
 void takeTurn(long ticket)
 {
@@ -60,9 +62,12 @@ void endTurn()
 void* runWorker(void* argument)
 {
     auto* worker = static_cast<Worker*>(argument);
+    currentWorker = worker;
     takeTurn(worker->ticket);
-    if (!closing)
+    if (!closing) {
+        LispCancelWatch watch(worker->cancelled);
         worker->work();
+    }
     endTurn();
     worker->finished = true;
     return nullptr;
@@ -177,6 +182,18 @@ void startWorker(std::function<void()> work)
         }
     }
     pthread_attr_destroy(&attributes);
+}
+
+void cancelWorkers()
+{
+    std::lock_guard lock(workersLock);
+    for (const auto& worker : workers)
+        worker->cancelled = true;
+}
+
+bool workerCancelled()
+{
+    return currentWorker && currentWorker->cancelled;
 }
 
 bool lispModuleClosing()

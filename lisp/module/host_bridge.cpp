@@ -20,6 +20,7 @@ TvWindow hostWindow = nullptr;
 HostRequest resultRequest{};
 HostRequest inputRequest{};
 HostRequest commandRequest{};
+std::wstring commandRequestLine;
 HostInputResult lastHostInput{};
 std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};
@@ -87,7 +88,7 @@ bool waitForHostInput()
 
 bool canAskHost()
 {
-    return !evaluatingHere() && !lispModuleClosing();
+    return !evaluatingHere() && !lispModuleClosing() && !workerCancelled();
 }
 
 bool askHost(HostRequest& request)
@@ -173,7 +174,9 @@ void expressionWorker(std::wstring text)
     evaluateLine(text);
     resultRequest = HostRequest{};
     resultRequest.mode = 0;
-    copyCut(resultRequest.message, TvRequestMessageSize, text);
+    // Cancelled, the program has shown *Cancel* already: the request only
+    // ends the command.
+    copyCut(resultRequest.message, TvRequestMessageSize, workerCancelled() ? std::wstring() : text);
     resultRequest.action = 2;
     postHostRequest(resultRequest);
 }
@@ -277,6 +280,11 @@ TARVEX_EXPORT int TarvexExtUIEntry(HostInputResult* input)
     awaitingHostInput = false;
     awaitingHostInput.notify_all();
     return 1;
+}
+
+TARVEX_EXPORT void TarvexExtCancelEntry()
+{
+    cancelWorkers();
 }
 
 TARVEX_EXPORT int TarvexExtGetVarEntry(const wchar_t* expression, wchar_t* result, int kind)

@@ -23,6 +23,8 @@ extern TvWindow hostWindow;
 extern HostRequest resultRequest;
 extern HostRequest inputRequest;
 extern HostRequest commandRequest;
+// The line of the last feed, whole: commandRequest's wholeText points here.
+extern std::wstring commandRequestLine;
 extern HostInputResult lastHostInput;
 // The text of the last answer, whole however long it was typed.
 extern std::wstring lastAnswerText;
@@ -49,6 +51,11 @@ bool evaluatingHere();
 bool evaluateOnUiThread(const std::function<void()>& work);
 // Starts a worker thread that evaluates in turn with the other workers.
 void startWorker(std::function<void()> work);
+// Esc: the running worker and those waiting for their turn stop at their
+// next step with the cancel error, and ask the program nothing more.
+void cancelWorkers();
+// True on a worker that Esc cancelled.
+bool workerCancelled();
 // Answers every wait as cancelled and joins the workers.
 void closeLispModule();
 // True once closing has begun.

@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "SeveralExpressionsOnOneLineAreEvaluatedInTurn",
                                            "AResultArrivingDuringCircleKeepsItsPromptAndTheNextPointIsTheCentre",
                                            "CommandDrawsAThousandCirclesQuickly",
-                                           "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped"),
+                                           "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped",
+                                           "EscStopsAnEndlessLoopAndTheLinesAfterItAct",
+                                           "AutosaveIsWrittenWhileALispLoopRuns",
+                                           "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

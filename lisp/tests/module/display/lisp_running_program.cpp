@@ -10,6 +10,7 @@
 #include "shown_drawing.h"
 
 #include "app_state.h"
+#include "child_frame.h"
 #include "circle.h"
 #include "document.h"
 #include "object.h"
@@ -19,6 +20,7 @@
 #include "settings_store.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -84,6 +86,38 @@ protected:
 
     MouseOnScreen mouse() { return MouseOnScreen(shown.frame, shown.widget, shown.view); }
 
+    // Saves the drawing with Ctrl+S pressed over the view.
+    bool savedWithCtrlS()
+    {
+        return waitFor(
+            [&] {
+                shown.frame->activateWindow();
+                if (QTest::qWaitForWindowActive(shown.frame, 1000)) {
+                    shown.widget->setFocus(Qt::OtherFocusReason);
+                    if (QWidget* target = shown.frame->focusWidget())
+                        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+                    QTest::qWait(100);
+                }
+                return !shown.child->document()->isModified();
+            },
+            30000);
+    }
+
+    // The lines of the drawing as "x0,y0-x1,y1", in drawing order.
+    std::vector<std::string> lineTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& entity : shown.child->drawing.model.entities) {
+            if (entity->erased || entity->typeCode != EntityTypeLine || entity->vertices.count != 2)
+                continue;
+            char text[128];
+            std::snprintf(text, sizeof text, "%g,%g-%g,%g", entity->vertices[0].x, entity->vertices[0].y,
+                          entity->vertices[1].x, entity->vertices[1].y);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
     // Closes the main window as its close button does, with the event loop
     // running as in the program; the exit then goes on as main's does. The
     // process must then end by itself with exit code 0.
@@ -145,18 +179,7 @@ TEST_F(LispInTheProgram, CommandDrawsALineThatTheViewShowsAndTheFileKeeps)
     EXPECT_FALSE(lightNear(after, pointer.pixelOf(3.0, -3.0)));
     EXPECT_FALSE(lightNear(after, pointer.pixelOf(11.0, 0.0)));
 
-    ASSERT_TRUE(waitFor(
-        [&] {
-            shown.frame->activateWindow();
-            if (QTest::qWaitForWindowActive(shown.frame, 1000)) {
-                shown.widget->setFocus(Qt::OtherFocusReason);
-                if (QWidget* target = shown.frame->focusWidget())
-                    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
-                QTest::qWait(100);
-            }
-            return !shown.child->document()->isModified();
-        },
-        30000));
+    ASSERT_TRUE(savedWithCtrlS());
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     const std::string script = "import ezdxf,sys\n"
@@ -423,6 +446,71 @@ TEST_F(LispInTheProgram, CommandDrawsAThousandCirclesQuickly)
     EXPECT_EQ(circles, 1000);
     std::printf("1000 COMMAND CIRCLEs took %lld ms\n", static_cast<long long>(took));
     EXPECT_LT(took, 10000);
+}
+
+TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
+{
+    typeInCommandWindow(QStringLiteral("(while t)"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 3000)) << shownHistory();
+    EXPECT_TRUE(shows("*Cancel*")) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    for (const char* typed : {"LINE", "0,5", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 2; })) << shownHistory();
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,0-10,0", "0,5-10,5"}));
+}
+
+TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
+{
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+
+    const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
+    ASSERT_FALSE(QFile::exists(backup));
+    typeInCommandWindow(QStringLiteral("(setq n 0) (while t (setq n (+ n 1)))"));
+    QTest::qWait(300);
+    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+    // The autosave comes due now rather than in minutes.
+    shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave while Lisp ran";
+    EXPECT_NE(shown.view->extensionCommandId, 0) << "the loop ended before the autosave";
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 3000)) << shownHistory();
+    ASSERT_TRUE(QFile::exists(backup));
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "f=lambda v:'%.4f,%.4f'%(v.x,v.y)\n"
+                               "print([f(e.dxf.start)+'-'+f(e.dxf.end) for e in d.modelspace().query('LINE')],"
+                               "len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, backup.toStdString()), "['0.0000,0.0000-10.0000,0.0000'] 0");
+}
+
+TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps)
+{
+    typeInCommandWindow(QStringLiteral("(setq s \"\") (repeat 500 (setq s (strcat s \"abcd efgh \")))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(command \"TEXT\" s \"0,0\" \"2.5\" \"\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    ASSERT_TRUE(savedWithCtrlS());
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "t=[e.dxf.text for e in d.modelspace().query('TEXT')]\n"
+                               "print([len(x) for x in t],t==['abcd efgh '*500],len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[5000] True 0");
 }
 
 } // namespace
