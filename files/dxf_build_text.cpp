@@ -263,8 +263,12 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     auto dim = std::make_shared<mmDimension>();
     dim->kind = data.type;
     dim->userTextPosition = data.userTextPosition;
-    // Drawn and saved as the file has it until the geometry is reshaped.
-    dim->textPositionKept = data.textPointRead;
+    // Drawn and saved as the file has it until the geometry is reshaped. A
+    // radial or angular text at the origin that nobody placed stands for
+    // no text point at all.
+    const bool placedByRule = data.type >= DimensionAngular && data.type <= DimensionAngular3Point;
+    const bool textAtOrigin = data.textX == 0.0 && data.textY == 0.0 && !data.userTextPosition;
+    dim->textPositionKept = data.textPointRead && !(placedByRule && textAtOrigin);
     dim->textAttachment = data.attachment;
     dim->fileGroups = data.groups;
     dim->fileGroups.text = data.text;
@@ -275,11 +279,7 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->styleId = styleId;
     int textColor = 0;
     if (style) {
-        dim->arrowSize = style->arrowSize;
-        dim->extLineOffset = style->extLineOffset;
-        dim->extLineExtension = style->extLineExtension;
-        dim->textGap = style->textGap;
-        dim->textHeight = style->textHeight;
+        dim->takeStyle(*style);
         textColor = style->textColor;
     }
     dim->arrowType = 0;
@@ -320,9 +320,10 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
 
     if (!dim->build(settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY))
         return nullptr;
-    // A file without a text point leaves an angular text on the arc.
+    // A file without a text point leaves an angular text on the arc and a
+    // radial one beyond the curve.
     if (!dim->textPositionKept && !dim->userTextPosition)
-        placeAngularTextOnArc(*dim, {settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY});
+        placeUnplacedText(*dim, {settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY});
     dim->fileGroups.definitionPointAlong = definitionPointAlong(*dim, data);
     dim->updateGrips();
     dim->updateExtent();

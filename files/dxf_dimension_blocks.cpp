@@ -168,6 +168,8 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
         takeDimensionLook(*arc, dimension.dimArc, dimension);
         block->addObject(arc);
     }
+    for (const mmPolyline& line : dimension.centreLines)
+        addPolyline(line);
     if (dimension.kind != DimensionOrdinate) {
         addPolyline(dimension.extLine2);
         for (const mmPolyline* arrow : {&dimension.arrow1, &dimension.arrow2}) {

@@ -4,6 +4,7 @@
 #include "dxf_pair_chain.h"
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
+#include "dxf_write_names.h"
 #include "dxf_write_tables.h"
 #include "dxf_writer.h"
 #include "text_style_table.h"
@@ -112,9 +113,14 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
                false);
     writeEntry(p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
+    ctx.textStyleHandles = {{dxfFoldName(StandardName), dxf_handle::StandardTextStyle},
+                            {dxfFoldName(AnnotativeName), AnnotativeHandle}};
     for (const TextStyle& style : styles.styles()) {
-        if (&style != standard && &style != annotative)
-            writeEntry(p, style, style.name, ctx.takeHandle(), false);
+        if (&style == standard || &style == annotative)
+            continue;
+        const std::uint32_t handle = ctx.takeHandle();
+        writeEntry(p, style, style.name, handle, false);
+        ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }

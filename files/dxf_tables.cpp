@@ -5,11 +5,13 @@
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
 #include "dxf_style_table.h"
+#include "dxf_table_record_names.h"
 #include "linetype_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -101,12 +103,54 @@ void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
     }
 }
 
+// The groups of a DIMSTYLE entry that are dimension variables: not its
+// name, flags, handles (the handles of the file they refer to are not
+// kept), class markers or extended data. Group 5 is a handle in most files.
+bool isDimensionVariable(int32_t code)
+{
+    switch (code) {
+    case 0:
+    case 2:
+    case 5:
+    case 70:
+    case 100:
+    case 105:
+    case 330:
+    case 360:
+        return false;
+    default:
+        return code > 0 && !(code >= 340 && code <= 349) && code < 1000;
+    }
+}
+
+// Variables whose value is a name rather than a number.
+bool isNameCode(int32_t code)
+{
+    return code < 10;
+}
+
 } // namespace
+
+bool DxfDimStyleEntry::gives(int code) const
+{
+    for (const DimStyleVariable& v : variables)
+        if (v.code == code)
+            return true;
+    return false;
+}
 
 bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
 {
     e = DxfDimStyleEntry();
+    e.listsVariables = true;
+    bool inGroup = false;
     return readEntryPairs(c, [&](int32_t code) {
+        if (code == 102) {
+            inGroup = !inGroup;
+            return;
+        }
+        if (inGroup)
+            return;
         switch (code) {
         case 2: readText(c, e.name); break;
         case 70: e.flags = lowByte(c); break;
@@ -124,6 +168,15 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
         case 77: e.textVerticalPosition = dxfValueInt(c); break;
         case 147: e.textGap = dxfValueReal(c); break;
         default: break;
+        }
+        if (code >= 340 && code <= 347)
+            e.referenceHandles.emplace_back(static_cast<int16_t>(code), dxfValueHex(c));
+        if (isDimensionVariable(code)) {
+            DimStyleVariable variable;
+            variable.code = static_cast<int16_t>(code);
+            readText(c, variable.text);
+            variable.number = isNameCode(code) ? 0.0 : dxfValueReal(c);
+            e.variables.push_back(std::move(variable));
         }
     });
 }
@@ -189,26 +242,35 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
             break;
         }
     }
-    if (match && (mode == DxfTablesMode::Import || entry.textHeight == 0.0))
+    const bool fromFile = entry.listsVariables;
+    const bool zeroHeight = entry.textHeight == 0.0 && (!fromFile || entry.gives(140));
+    if (match && (mode == DxfTablesMode::Import || zeroHeight))
         return;
-    DimStyle created;
+    DimStyle created = DimStyle::makeStandard(0);
     DimStyle& style = match ? *match : created;
     if (!match) {
         style.id = drawing.nextDimStyleId++;
         style.name = cut(entry.name, kDimStyleNameLength);
     }
-    style.dimLineColor = entry.dimLineColor;
-    style.dimLineExtension = entry.dimLineExtension;
-    style.extLineColor = entry.extLineColor;
-    style.extLineExtension = entry.extLineExtension;
-    style.extLineOffset = entry.extLineOffset;
-    style.arrowBlock1 = cut(entry.arrowBlock1, kArrowBlockNameLength);
-    style.arrowBlock2 = cut(entry.arrowBlock2, kArrowBlockNameLength);
-    style.arrowSize = entry.arrowSize;
-    style.textColor = entry.textColor;
-    style.textHeight = entry.textHeight;
-    style.textVerticalPosition = entry.textVerticalPosition;
-    style.textGap = entry.textGap;
+    if (fromFile) {
+        style.takeFileVariables(entry.variables);
+    } else {
+        style.dimLineColor = entry.dimLineColor;
+        style.dimLineExtension = entry.dimLineExtension;
+        style.extLineColor = entry.extLineColor;
+        style.extLineExtension = entry.extLineExtension;
+        style.extLineOffset = entry.extLineOffset;
+        style.arrowBlock1 = entry.arrowBlock1;
+        style.arrowBlock2 = entry.arrowBlock2;
+        style.arrowSize = entry.arrowSize;
+        style.textColor = entry.textColor;
+        style.textHeight = entry.textHeight;
+        style.textVerticalPosition = entry.textVerticalPosition;
+        style.textGap = entry.textGap;
+        style.fileVariables.clear();
+    }
+    style.arrowBlock1 = cut(style.arrowBlock1, kArrowBlockNameLength);
+    style.arrowBlock2 = cut(style.arrowBlock2, kArrowBlockNameLength);
     style.arrowType = 0;
     if (!match)
         drawing.dimStyles[style.id] = style;
@@ -339,11 +401,23 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             return;
         }
         switch (dxfDetectTableKind(c)) {
-        case DxfTableDimStyle:
+        case DxfTableDimStyle: {
+            std::optional<std::unordered_map<std::uint32_t, std::wstring>> names;
             readTable<DxfDimStyleEntry>(c, DxfTableDimStyle, [&](const DxfDimStyleEntry& entry) {
-                mergeDimStyleEntry(drawing, entry, mode);
+                if (entry.referenceHandles.empty()) {
+                    mergeDimStyleEntry(drawing, entry, mode);
+                    return;
+                }
+                if (!names)
+                    names = dxfTableRecordNames(c);
+                DxfDimStyleEntry named = entry;
+                for (const auto& [code, handle] : entry.referenceHandles)
+                    if (const auto found = names->find(handle); found != names->end())
+                        named.variables.push_back({code, found->second, 0.0});
+                mergeDimStyleEntry(drawing, named, mode);
             });
             break;
+        }
         case DxfTableLayer:
             readTable<DxfLayerEntry>(c, DxfTableLayer, [&](const DxfLayerEntry& entry) {
                 mergeLayerEntry(drawing, entry, masterLineTypes());

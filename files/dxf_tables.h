@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dim_style.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DrawingData;
@@ -25,6 +28,18 @@ struct DxfDimStyleEntry {
     double textHeight = 0.0;       // 140
     int32_t textVerticalPosition = 0; // 77
     double textGap = 0.0;          // 147
+    // Every dimension variable of the entry, in the file's order (the
+    // name, flags, handles and group markers are not variables), when
+    // listsVariables is set: the entry gives those alone. Otherwise every
+    // field above is given.
+    std::vector<DimStyleVariable> variables;
+    bool listsVariables = false;
+    // Groups 340 to 347 (text style, arrow blocks, linetypes): the handles
+    // the file refers to them by. The TABLES pass turns those it finds into
+    // variables holding the names.
+    std::vector<std::pair<int16_t, uint32_t>> referenceHandles;
+
+    bool gives(int code) const;
 };
 
 // One LAYER table entry.
@@ -74,8 +89,10 @@ int32_t dxfReadTableEntry(DxfFileContext* context, DxfLayerEntry& entry);
 int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry);
 
 // Merges one entry into the drawing. Names match ignoring case.
-// Dimension style: a new style under the next id, or (open mode, text height
-// not 0) the existing style's values overwritten.
+// Dimension style: a new style under the next id, or (open mode, unless the
+// entry gives a text height of 0) the existing style's values overwritten.
+// An entry read from a file sets the values it gives over those of
+// "Standard" (of the existing style) and keeps its variables for the save.
 void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode);
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;

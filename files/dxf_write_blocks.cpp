@@ -144,7 +144,9 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
 {
     if (name.empty())
         return false;
-    recordHandle = ctx.takeHandle();
+    // A dimension style may have taken it already, referring to the block.
+    if (recordHandle == 0)
+        recordHandle = ctx.takeHandle();
     Pairs p(ctx.out);
     blockRecordHead(p, recordHandle);
     blockRecordBody(p, name, 0);

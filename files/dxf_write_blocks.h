@@ -18,8 +18,8 @@ void dxfPrepareLayouts(DxfWriteContext& context);
 // dxfPrepareLayouts.
 void dxfPrepareBlocks(DxfWriteContext& context);
 
-// One BLOCK_RECORD for a block definition: the next handle (reported in
-// recordHandle), owner 1, the name, 340 / 0. False, with nothing written,
+// One BLOCK_RECORD for a block definition: recordHandle, or the next handle
+// (reported in recordHandle) while that is 0, owner 1, the name, 340 / 0. False, with nothing written,
 // for an empty name.
 bool writeDxfBlockRecord(DxfWriteContext& context, const std::wstring& name, std::uint32_t& recordHandle);
 // The whole BLOCK_RECORD table: model space, each layout (taking the handles

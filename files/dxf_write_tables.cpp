@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -137,13 +138,16 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         const char* name;
         const char* description;
     } fixed[] = {{"14", "ByBlock", ""}, {"15", "ByLayer", ""}, {"16", "Continuous", "Solid line"}};
+    ctx.lineTypeHandles = {{L"BYBLOCK", 0x14}, {L"BYLAYER", 0x15}, {L"CONTINUOUS", 0x16}};
     for (const auto& f : fixed) {
         fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
         p.text(2, f.name).integer(70, 0).text(3, f.description).integer(72, 65).integer(73, 0).real(40, 0.0);
     }
     for (int index : written) {
         const LineType& lt = table[static_cast<std::size_t>(index)];
-        p.text(0, "LTYPE").handle(5, ctx.takeHandle()).handle(330, dxf_handle::LineTypeTable);
+        const std::uint32_t handle = ctx.takeHandle();
+        ctx.lineTypeHandles.emplace(dxfFoldName(lt.name), handle);
+        p.text(0, "LTYPE").handle(5, handle).handle(330, dxf_handle::LineTypeTable);
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbLinetypeTableRecord");
         p.text(2, lt.name).integer(70, 0).text(3, lt.description).integer(72, 65);
         p.integer(73, static_cast<int32_t>(lt.dashes.size())).real(40, lt.patternLength);
@@ -235,6 +239,43 @@ bool writeAppIdTable(DxfWriteContext& ctx)
         p.text(2, app.name).integer(70, 0);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+// Groups 340 to 347 of a style: the names of the text style, the arrow
+// blocks and the linetypes it refers to.
+bool isNamedReference(int code)
+{
+    return code >= 340 && code <= 347;
+}
+
+// Groups 341 to 344: arrow blocks, whose records the file writes with
+// upper-case handles; a reference is written the same way.
+bool isBlockReference(int code)
+{
+    return code >= 341 && code <= 344;
+}
+
+// The handle this file gives what a style's group refers to by name; 0 when
+// the file holds no such entry. A block's record takes its handle here.
+std::uint32_t referenceHandle(DxfWriteContext& ctx, int code, const std::wstring& name)
+{
+    const std::wstring folded = dxfFoldName(name);
+    if (code == 340) {
+        const auto found = ctx.textStyleHandles.find(folded);
+        return found != ctx.textStyleHandles.end() ? found->second : 0;
+    }
+    if (code >= 345) {
+        const auto found = ctx.lineTypeHandles.find(folded);
+        return found != ctx.lineTypeHandles.end() ? found->second : 0;
+    }
+    for (DxfBlockEntry& block : ctx.blocks) {
+        if (dxfFoldName(block.name) != folded)
+            continue;
+        if (block.recordHandle == 0)
+            block.recordHandle = ctx.takeHandle();
+        return block.recordHandle;
+    }
+    return 0;
 }
 
 bool writeDimStyleTable(DxfWriteContext& ctx)
@@ -342,12 +383,87 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
     p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
     p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
     p.text(2, name).integer(70, 0);
-    p.real(41, style.arrowSize).real(42, style.extLineOffset).real(43, 3.75).real(44, style.extLineExtension);
-    p.real(46, style.dimLineExtension).integer(73, 0).integer(74, 0).integer(77, style.textVerticalPosition);
-    p.integer(78, 8).real(140, style.textHeight).real(143, 0.039370).real(147, style.textGap);
-    p.integer(171, 3).integer(172, 1).integer(176, style.dimLineColor).integer(177, style.extLineColor);
-    p.integer(178, style.textColor).integer(271, 2).integer(272, 2).integer(274, 4).integer(278, 44);
-    p.integer(283, 0).integer(284, 8).handle(340, dxf_handle::StandardTextStyle);
+
+    // The values the style holds in fields, and what the program writes for
+    // the variables it keeps no field of where the file gave none.
+    struct Value {
+        int16_t code;
+        double number;
+        bool real;
+    };
+    const Value held[] = {
+        {40, style.overallScale, true},      {41, style.arrowSize, true},       {42, style.extLineOffset, true},
+        {44, style.extLineExtension, true},  {46, style.dimLineExtension, true}, {47, style.tolerancePlus, true},
+        {48, style.toleranceMinus, true},    {71, style.tolerance ? 1.0 : 0.0, false},
+        {72, style.limits ? 1.0 : 0.0, false}, {75, style.suppressExtLine1 ? 1.0 : 0.0, false},
+        {76, style.suppressExtLine2 ? 1.0 : 0.0, false}, {77, double(style.textVerticalPosition), false},
+        {78, double(style.zeroSuppression), false}, {140, style.textHeight, true}, {141, style.centreMark, true},
+        {143, style.alternateFactor, true},  {144, style.linearFactor, true},   {147, style.textGap, true},
+        {170, style.alternateUnits ? 1.0 : 0.0, false}, {171, double(style.alternateDecimals), false},
+        {174, style.textInside ? 1.0 : 0.0, false}, {176, double(style.dimLineColor), false},
+        {177, double(style.extLineColor), false}, {178, double(style.textColor), false},
+        {272, double(style.toleranceDecimals), false}, {278, double(style.decimalSeparator), false},
+    };
+    const Value programs[] = {{43, 3.75, true}, {73, 0, false},  {74, 0, false},  {172, 1, false},
+                              {274, 4, false},  {283, 0, false}, {284, 8, false}};
+    // Every variable once, in the order of the group codes, so that saving
+    // what a save wrote writes the same record.
+    struct Entry {
+        Value value;
+        const std::wstring* text; // as read or named; null: the value
+    };
+    std::vector<Entry> entries;
+    const auto add = [&](const Value& v) {
+        // The file's own text while the value is still the one read.
+        const DimStyleVariable* read = style.fileVariable(v.code);
+        entries.push_back({v, read && read->number == v.number ? &read->text : nullptr});
+    };
+    for (const Value& v : held)
+        add(v);
+    // A style without decimals of its own shows whole numbers as such and
+    // others with two, which no number of decimals says; it writes none.
+    if (style.decimals >= 0)
+        add({271, double(style.decimals), false});
+    for (const Value& v : programs)
+        if (!style.fileVariable(v.code))
+            add(v);
+    for (const auto& [code, text] : {std::pair{6, &style.arrowBlock1}, std::pair{7, &style.arrowBlock2}})
+        if (!text->empty())
+            entries.push_back({{static_cast<int16_t>(code), 0.0, false}, text});
+    // The rest of what the file gave, as read.
+    for (const DimStyleVariable& v : style.fileVariables) {
+        const bool isHeld = v.code == 6 || v.code == 7 || v.code == 271 || isNamedReference(v.code) ||
+                            std::any_of(std::begin(held), std::end(held), [&](const Value& h) { return h.code == v.code; });
+        if (!isHeld)
+            entries.push_back({{v.code, v.number, false}, &v.text});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.value.code < b.value.code; });
+    for (const Entry& e : entries) {
+        if (e.text)
+            p.text(e.value.code, *e.text);
+        else if (e.value.real)
+            p.real(e.value.code, e.value.number);
+        else
+            p.integer(e.value.code, static_cast<int32_t>(e.value.number));
+    }
+
+    // The text style, arrow blocks and linetypes the file named, under the
+    // handles this file gives them; without one the text style is
+    // "Standard" and the others are left out.
+    std::uint32_t textStyle = dxf_handle::StandardTextStyle;
+    for (const DimStyleVariable& v : style.fileVariables) {
+        if (!isNamedReference(v.code))
+            continue;
+        const std::uint32_t handle = referenceHandle(ctx, v.code, v.text);
+        if (v.code == 340 && handle != 0)
+            textStyle = handle;
+        else if (isBlockReference(v.code) && handle != 0)
+            p.text(v.code, std::string(formatHandleUpper(handle).view()).c_str());
+        else if (handle != 0)
+            p.handle(v.code, handle);
+    }
+    p.handle(340, textStyle);
     return p.ok();
 }
 

@@ -150,6 +150,11 @@ struct DxfWriteContext {
     std::vector<std::wstring> lineTypeNames;
     const std::wstring& lineTypeName(int index) const;
 
+    // Handles of the STYLE and LTYPE entries written, by dxfFoldName of
+    // their names: the dimension styles refer to them.
+    std::map<std::wstring, std::uint32_t> textStyleHandles;
+    std::map<std::wstring, std::uint32_t> lineTypeHandles;
+
     // Name the LAYER table holds for each layer id (whole, however long;
     // made unique ignoring case). An id without a layer gives "0", which
     // every file holds.

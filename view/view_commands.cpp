@@ -105,12 +105,7 @@ std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
         auto style = drawing->dimStyles.find(drawing->currentDimStyle);
         if (style != drawing->dimStyles.end()) {
             dimension->styleId = style->second.id;
-            dimension->arrowSize = style->second.arrowSize;
-            dimension->extLineOffset = style->second.extLineOffset;
-            dimension->extLineExtension = style->second.extLineExtension;
-            dimension->textGap = style->second.textGap;
-            dimension->textHeight = style->second.textHeight;
-            dimension->arrowType = style->second.arrowType;
+            dimension->takeStyle(style->second);
         }
     }
     dimension->dimText.setPosition(0.0, 0.0);

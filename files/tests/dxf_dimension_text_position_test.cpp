@@ -103,7 +103,17 @@ TEST(DimensionTextPosition, RealDrawingsKeepTheTextWhereTheFilePutIt)
         ASSERT_TRUE(opened.opened);
         const std::vector<const mmDimension*> dimensions = modelDimensions(opened.drawing);
         ASSERT_EQ(dimensions.size(), expected.size());
+        // A radial or angular text at the origin that nobody placed is no
+        // placement: the program places it (checked elsewhere).
+        std::vector<bool> placed(dimensions.size(), true);
         for (std::size_t i = 0; i < dimensions.size(); ++i) {
+            const mmDimension& d = *dimensions[i];
+            placed[i] = !(expected[i].x == 0.0 && expected[i].y == 0.0 && !d.userTextPosition &&
+                          d.kind >= DimensionAngular && d.kind <= DimensionAngular3Point);
+        }
+        for (std::size_t i = 0; i < dimensions.size(); ++i) {
+            if (!placed[i])
+                continue;
             const TextPoint kept{dimensions[i]->P6.x, dimensions[i]->P6.y};
             EXPECT_LE(apart(kept, expected[i]), 1e-6) << "dimension " << i;
             EXPECT_LE(apart(drawnTextMiddle(*dimensions[i]), expected[i]), 1e-6) << "dimension " << i;
@@ -114,6 +124,7 @@ TEST(DimensionTextPosition, RealDrawingsKeepTheTextWhereTheFilePutIt)
         const std::vector<TextPoint> written = ezdxfTextPoints(env, saved);
         ASSERT_EQ(written.size(), expected.size());
         for (std::size_t i = 0; i < written.size(); ++i)
-            EXPECT_LE(apart(written[i], expected[i]), 1e-6) << "dimension " << i;
+            if (placed[i])
+                EXPECT_LE(apart(written[i], expected[i]), 1e-6) << "dimension " << i;
     }
 }

@@ -398,3 +398,54 @@ TEST(DxfSections, SkippedSectionsAndCuts)
     EXPECT_EQ(dxfReadSectionName(e.get()), DxfSectionNone);
     EXPECT_FALSE(dxfEndedInsideSection(*e));
 }
+
+TEST_F(DxfTables, DimensionStyleTakesEveryVariableItGives)
+{
+    DxfText text;
+    text.beginTables().table("DIMSTYLE");
+    text.pair(0, "DIMSTYLE").pair(105, "27").pair(102, "{ACAD_REACTORS").pair(330, "95").pair(102, "}");
+    text.pair(330, "A").pair(100, "AcDbSymbolTableRecord").pair(100, "AcDbDimStyleTableRecord").pair(2, "ISO-25");
+    text.pair(70, "0").pair(3, "mm").pair(40, "10.0").pair(41, "3.5").pair(47, "0.1").pair(48, "0.05");
+    text.pair(71, "1").pair(75, "1").pair(78, "8").pair(140, "2.5").pair(141, "-2.5").pair(143, "0.03937007874016");
+    text.pair(144, "2").pair(170, "1").pair(171, "3").pair(174, "1").pair(271, "4").pair(272, "3").pair(278, "44");
+    text.pair(289, "3").pair(340, "11").pair(343, "1F").pair(1001, "ACAD_DSTYLE_DIMJAG").pair(1070, "388");
+    text.endTable().endSection();
+    DrawingData drawing;
+    drawing.reset();
+    readTables(text.str(), drawing, DxfTablesMode::Open);
+
+    const DimStyle* iso = nullptr;
+    for (const auto& [id, style] : drawing.dimStyles)
+        if (style.name == L"ISO-25")
+            iso = &style;
+    ASSERT_NE(iso, nullptr);
+    EXPECT_EQ(iso->overallScale, 10.0);
+    EXPECT_EQ(iso->arrowSize, 3.5);
+    EXPECT_EQ(iso->tolerancePlus, 0.1);
+    EXPECT_EQ(iso->toleranceMinus, 0.05);
+    EXPECT_TRUE(iso->tolerance);
+    EXPECT_TRUE(iso->suppressExtLine1);
+    EXPECT_FALSE(iso->suppressExtLine2);
+    EXPECT_EQ(iso->centreMark, -2.5);
+    EXPECT_EQ(iso->alternateFactor, 0.03937007874016);
+    EXPECT_EQ(iso->linearFactor, 2.0);
+    EXPECT_TRUE(iso->alternateUnits);
+    EXPECT_TRUE(iso->textInside);
+    EXPECT_EQ(iso->decimals, 4);
+    EXPECT_EQ(iso->toleranceDecimals, 3);
+    EXPECT_EQ(iso->decimalSeparator, L',');
+    // What the entry leaves out stays as "Standard" has it.
+    EXPECT_EQ(iso->extLineOffset, 0.625);
+    EXPECT_EQ(iso->textGap, 0.625);
+
+    // The variables in the file's order, their text as read; no reactors,
+    // handles or extended data.
+    std::vector<int> codes;
+    for (const DimStyleVariable& v : iso->fileVariables)
+        codes.push_back(v.code);
+    EXPECT_EQ(codes, (std::vector<int>{3, 40, 41, 47, 48, 71, 75, 78, 140, 141, 143, 144, 170, 171, 174, 271, 272,
+                                       278, 289}));
+    ASSERT_NE(iso->fileVariable(143), nullptr);
+    EXPECT_EQ(iso->fileVariable(143)->text, L"0.03937007874016");
+    EXPECT_EQ(iso->fileVariable(3)->text, L"mm");
+}

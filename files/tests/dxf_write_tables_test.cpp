@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,3 +306,43 @@ TEST(DxfLineweight, NearestStandardValue)
 }
 
 } // namespace
+
+TEST_F(TablesTest, DimensionStyleWritesBackTheVariablesAsRead)
+{
+    DimStyle style = DimStyle::makeStandard(1);
+    style.name = L"ISO-25";
+    style.takeFileVariables({{3, L"mm", 0.0},
+                             {41, L"3.5", 3.5},
+                             {143, L"0.03937007874016", 0.03937007874016},
+                             {278, L"44", 44.0},
+                             {289, L"3", 3.0},
+                             {43, L"4", 4.0},
+                             {140, L"2.5", 2.5}});
+    style.textHeight = 5.0; // changed since it was read
+    drawing.dimStyles.emplace(1, style);
+    const std::vector<WrittenPair> pairs = writeTables();
+    const auto record = findRecord(pairs, "DIMSTYLE", "ISO-25");
+
+    const struct {
+        int code;
+        const char* text;
+    } rows[] = {
+        {3, "mm"},                  // a variable the program keeps no field of
+        {289, "3"},
+        {143, "0.03937007874016"},  // as read, not in six decimals
+        {41, "3.5"},
+        {278, "44"},
+        {43, "4"},                  // the file's, not the program's 3.75
+        {140, "5.000000"},          // changed: the field
+        {40, "1.000000"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(valueOf(record, row.code), row.text) << row.code;
+    EXPECT_EQ(std::count_if(record.begin(), record.end(), [](const WrittenPair& p) { return p.code == 43; }), 1);
+
+    // The program's own "Standard" writes the separator it draws with.
+    const auto standard = findRecord(pairs, "DIMSTYLE", "Standard");
+    EXPECT_EQ(valueOf(standard, 278), "46");
+    EXPECT_EQ(valueOf(standard, 141), "0.000000");
+    EXPECT_EQ(valueOf(standard, 271), "") << "its numbers take two decimals or none, which no count of decimals says";
+}

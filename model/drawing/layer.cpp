@@ -6,7 +6,6 @@ namespace {
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kWhiteIndex = 7;
 constexpr int32_t kContinuous = 2;
-constexpr int32_t kByLayer = 256;
 } // namespace
 
 Layer Layer::makeDefault(int32_t id, std::wstring name)
@@ -41,19 +40,4 @@ int32_t getLayerLineType(int32_t layerId, const LayerMap& layers)
 {
     auto it = layers.find(layerId);
     return it == layers.end() ? -1 : it->second.lineType;
-}
-
-DimStyle DimStyle::makeStandard(int32_t id)
-{
-    DimStyle style;
-    style.id = id;
-    style.name = L"Standard";
-    style.extLineExtension = 1.25;
-    style.extLineOffset = 0.625;
-    style.arrowSize = 2.5;
-    style.textColor = kByLayer;
-    style.textHeight = 2.5;
-    style.textGap = 0.625;
-    style.arrowType = 0;
-    return style;
 }

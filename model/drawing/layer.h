@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dim_style.h"
 #include "lineweight_pixels.h"
 
 #include <cstdint>
@@ -44,28 +45,3 @@ void setLayerLineWidth(Layer& layer, int32_t lineWidth);
 
 // The linetype index of the layer with that id; -1 when there is none.
 int32_t getLayerLineType(int32_t layerId, const LayerMap& layers);
-
-// A dimension style, kept by id in the drawing's DimStyleMap. Records are
-// copied whole.
-struct DimStyle {
-    int32_t id = 0;                // also the map key
-    std::wstring name;             // at most 99 characters in DXF files
-    int32_t dimLineColor = 0;      // DIMCLRD
-    double dimLineExtension = 0.0; // DIMDLE
-    int32_t extLineColor = 0;      // DIMCLRE
-    double extLineExtension = 0.0; // DIMEXE
-    double extLineOffset = 0.0;    // DIMEXO
-    std::wstring arrowBlock1;      // DIMBLK1
-    std::wstring arrowBlock2;      // DIMBLK2
-    double arrowSize = 0.0;        // DIMASZ
-    int32_t textColor = 0;         // DIMCLRT; 256 is ByLayer
-    double textHeight = 0.0;       // DIMTXT
-    int32_t textVerticalPosition = 0; // DIMTAD
-    double textGap = 0.0;          // DIMGAP
-    int16_t arrowType = 0;         // 0 arrow, 1 line
-
-    // "Standard", the style every new drawing starts with.
-    static DimStyle makeStandard(int32_t id);
-};
-
-using DimStyleMap = std::map<int32_t, DimStyle>;

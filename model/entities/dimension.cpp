@@ -70,16 +70,28 @@ void mmDimension::initDefinitionPoints()
     for (mmPointObj* mark : {&defMark1, &defMark2, &defMark3, &defMark4})
         addZeroPoints(*mark, 1);
     addZeroPoints(dimArc, 4);
+    for (mmPolyline& line : centreLines) {
+        line.layerId = 0;
+        line.colorSetting = ColorByLayer;
+        addZeroPoints(line, 2);
+    }
+}
+
+void mmDimension::takeStyle(const DimStyle& style)
+{
+    const double scale = dimensionOverallScale(style);
+    arrowSize = style.arrowSize * scale;
+    extLineOffset = style.extLineOffset * scale;
+    extLineExtension = style.extLineExtension * scale;
+    textGap = style.textGap * scale;
+    textHeight = style.textHeight * scale;
+    arrowType = style.arrowType;
+    format = dimensionFormatOf(style);
 }
 
 bool mmDimension::applyDimStyle(const DimStyle& style, const GlyphTable* glyphs, float greyLevel)
 {
-    arrowSize = style.arrowSize;
-    extLineOffset = style.extLineOffset;
-    extLineExtension = style.extLineExtension;
-    textGap = style.textGap;
-    textHeight = style.textHeight;
-    arrowType = style.arrowType;
+    takeStyle(style);
     dimText.setHeight(textHeight, glyphs, greyLevel);
     dimText.updateExtent();
     const bool built = build(glyphs, greyLevel, 0.0, 0.0);
@@ -123,6 +135,8 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
     mmPointObj::assign(target.defMark3, source.defMark3);
     mmPointObj::assign(target.defMark4, source.defMark4);
     target.dimArc.assign(source.dimArc);
+    for (std::size_t i = 0; i < target.centreLines.size(); ++i)
+        target.centreLines[i].assign(source.centreLines[i]);
 
     target.arrowSize = source.arrowSize;
     target.extLineOffset = source.extLineOffset;
@@ -130,6 +144,7 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
     target.textGap = source.textGap;
     target.textHeight = source.textHeight;
     target.arrowType = source.arrowType;
+    target.format = source.format;
     target.blockName = source.blockName;
     target.textOverride = source.textOverride;
 
@@ -195,6 +210,12 @@ void mmDimension::updateExtent()
         take(P2);
         takeEnd(extLine2, extLine2.shown);
         takeEnd(extLine1, extLine1.shown);
+        for (const mmPolyline& line : centreLines) {
+            if (line.shown && line.vertices.count >= 2) {
+                take(line.vertices[0]);
+                take(line.vertices[1]);
+            }
+        }
         break;
     case DimensionDiameter:
     case DimensionRadius:
@@ -202,6 +223,12 @@ void mmDimension::updateExtent()
         take(P2);
         takeEnd(extLine2, extLine2.shown);
         takeEnd(extLine1, extLine1.shown);
+        for (const mmPolyline& line : centreLines) {
+            if (line.shown && line.vertices.count >= 2) {
+                take(line.vertices[0]);
+                take(line.vertices[1]);
+            }
+        }
         break;
     default:
         break;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "arc.h"
+#include "dimension_format.h"
 #include "layer.h"
 #include "object.h"
 #include "point_entity.h"
 #include "polyline.h"
 #include "text.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -109,17 +111,22 @@ public:
     mmPointObj defMark3;
     mmPointObj defMark4;
     mmArc dimArc; // the angular kinds' arc
+    // Radial kinds: the centre mark's two strokes, then the four centre
+    // lines out past the curve.
+    std::array<mmPolyline, 6> centreLines;
 
     Vector3D extDirection; // unit direction of the linear kinds' extension lines
     std::wstring blockName;
 
-    // The style cache that every build reads.
+    // The style cache that every build reads; the sizes are the style's
+    // times its overall scale.
     double arrowSize = 0.0;
     double extLineOffset = 0.0;    // gap between a definition point and its extension line
     double extLineExtension = 0.0; // how far an extension line runs past the dimension line
     double textGap = 0.0;
     double textHeight = 0.0;
     std::int16_t arrowType = 0; // 0 filled arrowhead, any other value a tick
+    DimensionFormat format;
 
     mmDimension();
     mmDimension(const mmDimension&) = delete;
@@ -128,6 +135,10 @@ public:
     // Once, after kind is set: the zeroed vertices the kind keeps, and the
     // parts on layer 0, ByLayer, with their zeroed points.
     void initDefinitionPoints();
+
+    // Copies the style's values into the cache, the sizes times the style's
+    // overall scale. Builds nothing.
+    void takeStyle(const DimStyle& style);
 
     // Copies the style's values into the cache, gives the text the style's
     // height and builds (offset 0). styleId is left to the caller. Returns
@@ -177,6 +188,11 @@ public:
 
 private:
     void buildOrdinate(const GlyphTable* glyphs, float greyLevel);
+    // The format's measurement text of a length.
+    std::wstring measurementText(double length, const std::wstring& prefix) const;
+    // The centre mark and lines of a radial kind around the centre of a
+    // curve of that radius, as the format's centre mark asks.
+    void buildCentreLines(const mmPoint& centre, double radius);
     // Shows the listed parts and hides the others.
     void showOnly(std::initializer_list<mmObject*> shownParts);
     // Sets the text (dimensionShownText of the measured text, which starts

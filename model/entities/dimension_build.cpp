@@ -196,6 +196,8 @@ void mmDimension::showOnly(std::initializer_list<mmObject*> shownParts)
                                &leaderLine, &defMark1, &defMark2, &defMark3, &defMark4, &dimArc};
     for (mmObject* part : parts)
         part->shown = false;
+    for (mmPolyline& line : centreLines)
+        line.shown = false;
     for (mmObject* part : shownParts)
         part->shown = true;
 }
@@ -208,6 +210,34 @@ double mmDimension::setMeasurement(const std::wstring& text, const std::wstring&
     dimText.rotation = rotation;
     dimText.setText(dimensionShownText(textOverride, text, prefix), glyphs, greyLevel);
     return dimText.textLength;
+}
+
+std::wstring mmDimension::measurementText(double length, const std::wstring& prefix) const
+{
+    return dimensionMeasurementText(length, prefix, format);
+}
+
+void mmDimension::buildCentreLines(const mmPoint& centre, double radius)
+{
+    const double size = std::fabs(format.centreMark);
+    if (!(size > 0.0) || !std::isfinite(size))
+        return;
+    const auto stroke = [&](mmPolyline& line, double x0, double y0, double x1, double y1) {
+        line.shown = true;
+        setPart(line, {mmPoint(centre.x + x0, centre.y + y0, 0.0), mmPoint(centre.x + x1, centre.y + y1, 0.0)});
+    };
+    stroke(centreLines[0], -size, 0.0, size, 0.0);
+    stroke(centreLines[1], 0.0, -size, 0.0, size);
+    // Centre lines start a mark's size past the mark and end that far
+    // beyond the curve; a curve inside the mark's reach has none.
+    const double from = 2.0 * size;
+    const double to = radius + size;
+    if (format.centreMark > 0.0 || !(to > from))
+        return;
+    stroke(centreLines[2], from, 0.0, to, 0.0);
+    stroke(centreLines[3], -from, 0.0, -to, 0.0);
+    stroke(centreLines[4], 0.0, from, 0.0, to);
+    stroke(centreLines[5], 0.0, -from, 0.0, -to);
 }
 
 void mmDimension::placeText(double x, double y)
@@ -296,7 +326,7 @@ bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
     const double sigma = uprightSide(theta);
     const double g = textGap;
     const double h = textHeight;
-    const double length = setMeasurement(dimensionNumberText(w.length(), L""), L"", theta, glyphs, greyLevel);
+    const double length = setMeasurement(measurementText(w.length(), L""), L"", theta, glyphs, greyLevel);
     if (textPositionKept) {
         placeKeptText(v, length);
     } else if (userTextPosition) {
@@ -323,6 +353,8 @@ bool mmDimension::buildLinear(const GlyphTable* glyphs, float greyLevel)
 
     setPart(extLine1, {frame.out(p0 + u * extLineOffset), frame.out(p5 + u * extLineExtension)});
     setPart(extLine2, {frame.out(p1 + u * extLineOffset), frame.out(p4 + u * extLineExtension)});
+    extLine1.shown = !format.suppressExtLine1;
+    extLine2.shown = !format.suppressExtLine2;
     setPart(dimLine, {frame.out(p4), frame.out(p5)});
     placeMark(defMark1, P0);
     placeMark(defMark2, P1);
@@ -342,7 +374,7 @@ void mmDimension::buildOrdinate(const GlyphTable* glyphs, float greyLevel)
     const double h = textHeight;
     const double measured = alongX ? std::fabs(P0.x - P4.x) : std::fabs(P0.y - P4.y);
     const double length =
-        setMeasurement(dimensionNumberText(measured, L""), L"", alongX ? 90.0 : 0.0, glyphs, greyLevel);
+        setMeasurement(measurementText(measured, L""), L"", alongX ? 90.0 : 0.0, glyphs, greyLevel);
     const double a = P6.y > P1.y ? 1.0 : -1.0;
     const bool kept = textPositionKept;
     if (kept)
@@ -390,16 +422,21 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
     const double g = textGap;
     const double h = textHeight;
     const std::wstring prefix = kind == DimensionDiameter ? std::wstring(1, DiameterSign) : std::wstring(L"R");
-    const double length = setMeasurement(dimensionNumberText(v.length(), prefix), prefix, theta, glyphs, greyLevel);
+    const double length = setMeasurement(measurementText(v.length(), prefix), prefix, theta, glyphs, greyLevel);
 
-    const Vector3D foot = projectPointOnLine(p6, p4, p2);
-    const bool onLine = (p6 - foot).length() <= g + h / 2.0;
+    // A text kept inside the curve sits on the middle of the line.
+    const bool inside = format.textInside && !textPositionKept && !userTextPosition;
+    const Vector3D foot = inside ? p4 + v / 2.0 : projectPointOnLine(p6, p4, p2);
+    const bool onLine = inside || (p6 - foot).length() <= g + h / 2.0;
     Vector3D centre = foot;
     if (textPositionKept) {
         placeKeptText(d, length);
     } else if (userTextPosition) {
         placeTextAround(P6, d, length);
     } else {
+        if (inside)
+            setXY(P6, frame.out(centre + Vector3D(-sigma * (g + h / 2.0) * std::fabs(n.x),
+                                                  (g + h / 2.0) * std::fabs(n.y), 0.0)));
         if (!onLine) {
             // A tenth of the line's length beyond its right-hand end.
             centre = s + d * 1.1;
@@ -444,6 +481,9 @@ bool mmDimension::buildRadial(const GlyphTable* glyphs, float greyLevel, double 
             setPart(extLine2, {frame.out(p4 - unit(v) * (2.0 * arrowSize)), frame.out(p4)});
         }
     }
+
+    const bool diameter = kind == DimensionDiameter;
+    buildCentreLines(frame.out(diameter ? p4 + v / 2.0 : p4), diameter ? v.length() / 2.0 : v.length());
 
     writePoints(vertices, {P4, P2, P6});
     updateGrips();
@@ -574,6 +614,8 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     };
     extension(extLine1, r1, s1, e1, d1, a1);
     extension(extLine2, r2, s2, e2, d2, a2);
+    extLine1.shown = extLine1.shown && !format.suppressExtLine1;
+    extLine2.shown = extLine2.shown && !format.suppressExtLine2;
 
     writePoints(vertices, {P4, P2, P0, P1, P6, P3});
     updateGrips();
@@ -618,6 +660,8 @@ bool mmDimension::buildAngular3Point(const GlyphTable* glyphs, float greyLevel, 
     };
     extension(extLine1, p0, d1, a1);
     extension(extLine2, p1, d2, a2);
+    extLine1.shown = extLine1.shown && !format.suppressExtLine1;
+    extLine2.shown = extLine2.shown && !format.suppressExtLine2;
 
     writePoints(vertices, {P4, P2, P0, P1, P6});
     updateGrips();

@@ -30,6 +30,8 @@ void mmDimension::draw(const ViewContext& view, int mode, int primitive, bool cl
     drawPart(leaderLine);
     drawPart(extLine1);
     drawPart(dimArc);
+    for (mmPolyline& line : centreLines)
+        drawPart(line);
     if (kind != DimensionOrdinate) {
         drawPart(extLine2);
         drawArrows(partView, mode, primitive);
@@ -98,6 +100,9 @@ bool mmDimension::hitTest(int cursorX, int cursorY, const ViewContext& view, boo
     for (const mmObject* part : parts)
         if (part->shown && part->hitTest(cursorX, cursorY, view, false))
             return true;
+    for (const mmPolyline& line : centreLines)
+        if (line.shown && line.hitTest(cursorX, cursorY, view, false))
+            return true;
     return false;
 }
 
@@ -108,6 +113,9 @@ bool mmDimension::crossesRect(const DrawingRect& rect, const ViewContext& view, 
     const mmObject* const parts[] = {&dimLine, &leaderLine, &extLine1, &extLine2, &arrow1, &arrow2, &dimText, &dimArc};
     for (const mmObject* part : parts)
         if (part->shown && part->crossesRect(rect, view, false))
+            return true;
+    for (const mmPolyline& line : centreLines)
+        if (line.shown && line.crossesRect(rect, view, false))
             return true;
     return false;
 }

@@ -285,6 +285,22 @@ void placeAngularTextOnArc(mmDimension& d, const DimensionFrame& f)
     build(d, f);
 }
 
+void placeUnplacedText(mmDimension& d, const DimensionFrame& f)
+{
+    if (d.kind != DimensionRadius && d.kind != DimensionDiameter) {
+        placeAngularTextOnArc(d, f);
+        return;
+    }
+    // A text point well off the line puts the text beyond the curve, where
+    // the build then sets its middle.
+    double ux = 0.0, uy = 0.0;
+    if (!direction(d.P4, d.P2, ux, uy))
+        return;
+    const double off = distance(d.P4, d.P2) + d.textGap + d.textHeight;
+    d.P6 = at(d.P2.x - uy * off, d.P2.y + ux * off);
+    build(d, f);
+}
+
 void updateDimensionGeometry(mmDimension& d, int grip, const mmPoint& point, const DimensionFrame& f,
                              int& linearHorizontal)
 {

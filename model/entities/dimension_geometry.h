@@ -47,3 +47,9 @@ void placeDimensionArc(mmDimension& dimension, const mmPoint& point, const Dimen
 // of the arc, lifted off it by half the text height plus the gap, and the
 // dimension is built again. Other kinds are left alone.
 void placeAngularTextOnArc(mmDimension& dimension, const DimensionFrame& frame);
+
+// A radial or angular dimension whose text nobody placed: an angular text as
+// placeAngularTextOnArc places it, a radial one beyond the curve, a tenth
+// of the line's length past its end, as the build places a text off the
+// line; then the dimension is built again. Other kinds are left alone.
+void placeUnplacedText(mmDimension& dimension, const DimensionFrame& frame);

@@ -1,0 +1,80 @@
+#include "dim_style.h"
+
+#include <utility>
+
+namespace {
+constexpr int32_t ByLayer = 256;
+
+int16_t asShort(double number)
+{
+    return number >= -32768.0 && number <= 32767.0 ? static_cast<int16_t>(number) : int16_t{0};
+}
+
+int32_t asInt(double number)
+{
+    return number >= -2147483648.0 && number <= 2147483647.0 ? static_cast<int32_t>(number) : 0;
+}
+} // namespace
+
+DimStyle DimStyle::makeStandard(int32_t id)
+{
+    DimStyle style;
+    style.id = id;
+    style.name = L"Standard";
+    style.extLineExtension = 1.25;
+    style.extLineOffset = 0.625;
+    style.arrowSize = 2.5;
+    style.textColor = ByLayer;
+    style.textHeight = 2.5;
+    style.textGap = 0.625;
+    style.arrowType = 0;
+    return style;
+}
+
+void DimStyle::takeFileVariables(std::vector<DimStyleVariable> variables)
+{
+    for (const DimStyleVariable& v : variables) {
+        const double n = v.number;
+        switch (v.code) {
+        case 6: arrowBlock1 = v.text; break;
+        case 7: arrowBlock2 = v.text; break;
+        case 40: overallScale = n; break;
+        case 41: arrowSize = n; break;
+        case 42: extLineOffset = n; break;
+        case 44: extLineExtension = n; break;
+        case 46: dimLineExtension = n; break;
+        case 47: tolerancePlus = n; break;
+        case 48: toleranceMinus = n; break;
+        case 71: tolerance = n != 0.0; break;
+        case 72: limits = n != 0.0; break;
+        case 75: suppressExtLine1 = n != 0.0; break;
+        case 76: suppressExtLine2 = n != 0.0; break;
+        case 77: textVerticalPosition = asInt(n); break;
+        case 78: zeroSuppression = asShort(n); break;
+        case 140: textHeight = n; break;
+        case 141: centreMark = n; break;
+        case 143: alternateFactor = n; break;
+        case 144: linearFactor = n; break;
+        case 147: textGap = n; break;
+        case 170: alternateUnits = n != 0.0; break;
+        case 171: alternateDecimals = asShort(n); break;
+        case 174: textInside = n != 0.0; break;
+        case 176: dimLineColor = asInt(n); break;
+        case 177: extLineColor = asInt(n); break;
+        case 178: textColor = asInt(n); break;
+        case 271: decimals = asShort(n); break;
+        case 272: toleranceDecimals = asShort(n); break;
+        case 278: decimalSeparator = n > 0.0 && n < 65536.0 ? static_cast<wchar_t>(n) : L'.'; break;
+        default: break;
+        }
+    }
+    fileVariables = std::move(variables);
+}
+
+const DimStyleVariable* DimStyle::fileVariable(int code) const
+{
+    for (const DimStyleVariable& v : fileVariables)
+        if (v.code == code)
+            return &v;
+    return nullptr;
+}
