@@ -242,7 +242,6 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     layer.colorName.assign(colorName, colorName + std::char_traits<char>::length(colorName));
     layer.colorIndex = colorIndex;
     layer.shown = !off;
-    layer.selectable = true;
     layer.lineType = 2;
     for (std::size_t i = 0; i < lineTypes.size(); ++i) {
         if (sameName(lineTypes[i].name, entry.lineTypeName))
@@ -253,6 +252,7 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     layer.frozen = (entry.flags & 1) != 0;
     layer.frozenInNewViewports = (entry.flags & 2) != 0;
     layer.locked = (entry.flags & 4) != 0;
+    layer.otherFlags = static_cast<uint8_t>(entry.flags & ~7u);
     layer.trueColor = entry.trueColor;
     drawing.layers[layer.id] = layer;
 }

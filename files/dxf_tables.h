@@ -80,8 +80,8 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;
 // Continuous, index 2, when none matches). A true colour is the colour the
-// layer is drawn with; its index, lineweight and frozen and locked flags are kept
-// for writing back.
+// layer is drawn with; its index, lineweight and every flag are kept for
+// writing back.
 void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
 // The id of the dimension style an entity names (ignoring case); an empty
 // name stands for "Standard". A name the DIMSTYLE table did not hold

@@ -204,6 +204,7 @@ bool writeLayerTable(DxfWriteContext& ctx)
         values.frozen = layer.frozen;
         values.frozenInNewViewports = layer.frozenInNewViewports;
         values.locked = layer.locked;
+        values.otherFlags = layer.otherFlags;
         ctx.layerNames[id] = values.name;
         ok &= writeDxfLayer(ctx, values);
     }
@@ -302,7 +303,8 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
     p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
     p.text(2, layer.name)
-        .integer(70, (layer.frozen ? 1 : 0) | (layer.frozenInNewViewports ? 2 : 0) | (layer.locked ? 4 : 0));
+        .integer(70, (layer.frozen ? 1 : 0) | (layer.frozenInNewViewports ? 2 : 0) | (layer.locked ? 4 : 0) |
+                     (layer.otherFlags & ~7));
     const int32_t color = layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex;
     p.integer(62, layer.off ? -color : color);
     if (layer.trueColor >= 0)

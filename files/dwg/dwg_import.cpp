@@ -103,11 +103,9 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         if (made == drawing.layers.end() || drawing.nextLayerId == added)
             continue;
         // A layer is off by its flag of value 2 as well as by a negative
-        // colour; R13 and R14 layers may also be locked.
+        // colour.
         if (layer->flags & 2)
             made->second.shown = false;
-        if (dwg.version < DwgVersion::R2000)
-            made->second.selectable = (layer->flags & 8) == 0;
     }
 }
 
