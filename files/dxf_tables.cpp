@@ -273,7 +273,7 @@ int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& named)
     return style.id;
 }
 
-void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry)
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry, bool metricDrawing)
 {
     LineType type;
     type.name = cut(entry.name, LineType::maxNameLength);
@@ -295,8 +295,12 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
             known = &lineTypes[i];
         }
     }
-    if (known && known->patternLength == type.patternLength && known->dashes == type.dashes)
-        return;
+    // A support linetype is compared as the drawing shows it.
+    if (known) {
+        const LineType shown = lineTypeInDrawingUnits(*known, metricDrawing);
+        if (shown.patternLength == type.patternLength && shown.dashes == type.dashes)
+            return;
+    }
     // An entry that defines no pattern does not replace one that does.
     if (known && (type.dashes.empty() || type.patternLength == 0.0))
         return;
@@ -353,7 +357,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             if (mode == DxfTablesMode::Open) {
                 std::vector<std::wstring> names;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
-                    mergeLineTypeEntry(masterLineTypes(), entry);
+                    mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
                     names.push_back(entry.name);
                 });
                 publishLineTypes();

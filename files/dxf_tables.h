@@ -92,8 +92,10 @@ int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& name);
 // Linetype: appended unless the list's last entry of that name has the same
 // pattern or the name is one of the three fixed entries' (another file's
 // pattern of that name stays for that file's entities); it takes the
-// declared number of dashes, but never more than were read.
-void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry);
+// declared number of dashes, but never more than were read. A support
+// linetype is compared in the drawing's units (millimetres when
+// metricDrawing is set).
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry, bool metricDrawing = false);
 
 // The TABLES pass, entered right after the TABLES section name: walks the
 // tables in file order, merging dimension styles and layers, and (open mode)

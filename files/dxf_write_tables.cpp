@@ -141,8 +141,11 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
         p.text(2, f.name).integer(70, 0).text(3, f.description).integer(72, 65).integer(73, 0).real(40, 0.0);
     }
+    // Written as the drawing shows them: a metric drawing's support
+    // linetypes in millimetres.
+    const bool metric = ctx.drawing.fileVariables.measurement == 1;
     for (int index : written) {
-        const LineType& lt = table[static_cast<std::size_t>(index)];
+        const LineType lt = lineTypeInDrawingUnits(table[static_cast<std::size_t>(index)], metric);
         p.text(0, "LTYPE").handle(5, ctx.takeHandle()).handle(330, dxf_handle::LineTypeTable);
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbLinetypeTableRecord");
         p.text(2, lt.name).integer(70, 0).text(3, lt.description).integer(72, 65);

@@ -60,7 +60,7 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
 
 // The file's linetypes are added to the list as a DXF file's are, then the
 // list is published.
-void mergeLineTypes(const DwgDrawing& dwg)
+void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing)
 {
     for (const DwgObject& object : dwg.objects) {
         const DwgLinetype* linetype = object.type == DwgTypeLinetype ? object.as<DwgLinetype>() : nullptr;
@@ -72,7 +72,7 @@ void mergeLineTypes(const DwgDrawing& dwg)
         entry.patternLength = linetype->patternLength;
         entry.dashes = linetype->dashes;
         entry.dashCount = static_cast<int32_t>(entry.dashes.size());
-        mergeLineTypeEntry(masterLineTypes(), entry);
+        mergeLineTypeEntry(masterLineTypes(), entry, metricDrawing);
     }
     publishLineTypes();
 }
@@ -322,7 +322,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
     // Only opening a drawing adds its linetypes, as with a DXF file.
     if (request.mode == DwgImportMode::Drawing)
-        mergeLineTypes(dwg);
+        mergeLineTypes(dwg, drawing.fileVariables.measurement == 1);
     mergeLayers(dwg, drawing);
     mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);
