@@ -512,6 +512,8 @@ void CMainFrame::showLayerDialog()
         return;
     if (child)
         applyLayerDialog(dialog.rows(), dialog.deletedIds(), *child);
+    if (currentView)
+        currentView->dropUnselectableFromSelection();
     fillLayerCombo(nullptr);
     if (selectionPalette)
         selectionPalette->refreshValues();

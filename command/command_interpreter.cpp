@@ -6,7 +6,9 @@
 #include "command_registry.h"
 #include "command_table.h"
 #include "current_layer.h"
+#include "command_output.h"
 #include "drawing_data.h"
+#include "locked_layers.h"
 #include "module_events.h"
 #include "module_host.h"
 #include "my_view.h"
@@ -46,8 +48,13 @@ void selectIfPresent(CMyView& view, int32_t id)
     if (!space)
         return;
     const mmObject* entity = FindEntity(*space, id);
-    if (entity && !entity->erased)
-        space->selection.add(id, true);
+    if (!entity || entity->erased)
+        return;
+    if (LockedLayers(view.drawing ? &view.drawing->layers : nullptr).holds(*entity)) {
+        commandOutput().echoMessage(lockedLeftOutMessage(1));
+        return;
+    }
+    space->selection.add(id, true);
 }
 
 // A module's value in place of the text (the value prefix of a running

@@ -4,7 +4,9 @@
 #include "app_state.h"
 #include "block.h"
 #include "block_ref.h"
+#include "command_output.h"
 #include "drawing_data.h"
+#include "locked_layers.h"
 #include "module_host.h"
 #include "object.h"
 #include "my_view.h"
@@ -240,11 +242,19 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
             const std::vector<int32_t>* ids =
                 index >= 0 && index <= INT32_MAX ? moduleHost().selectionSet(static_cast<int>(index)) : nullptr;
             if (space && ids) {
+                // A program's set is handed to the command as picks are: what
+                // lies on a locked layer stays out.
+                const LockedLayers locked(&drawing->layers);
+                int leftOut = 0;
                 for (int32_t id : *ids) {
                     const mmObject* entity = FindEntity(*space, id);
-                    if (entity && !entity->erased)
+                    if (entity && !entity->erased && locked.holds(*entity))
+                        ++leftOut;
+                    else if (entity && !entity->erased)
                         space->selection.add(id, true);
                 }
+                if (leftOut > 0)
+                    commandOutput().echoMessage(lockedLeftOutMessage(leftOut));
             }
         }
         processInput(std::wstring(), true);

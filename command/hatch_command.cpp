@@ -31,6 +31,12 @@ const std::vector<HatchPattern>* patternTable()
     return table.loaded() ? &table.patterns() : nullptr;
 }
 
+// The support file's patterns are in inches.
+bool metricDrawing(const CommandContext& ctx)
+{
+    return ctx.view.drawing && ctx.view.drawing->fileVariables.measurement == 1;
+}
+
 // The chained edges are fresh copies: their extents are computed here, so
 // that the origin goes to the middle of the boundary.
 void refreshBoundaryExtents(mmHatch& hatch)
@@ -90,7 +96,8 @@ void chosenPattern(CommandContext& ctx, mmHatch& hatch)
         ctx.message(L"Warning: Pattern not choosen. Solid assigned as default!");
         return;
     }
-    const HatchPattern& pattern = (*patterns)[static_cast<std::size_t>(choice.index)];
+    const HatchPattern pattern =
+        hatchPatternInDrawingUnits((*patterns)[static_cast<std::size_t>(choice.index)], metricDrawing(ctx));
     if (isSolidPattern(pattern)) {
         hatch.pattern = pattern;
         hatch.solid = true;
@@ -106,7 +113,8 @@ void namedPattern(CommandContext& ctx, const std::wstring& name, mmHatch& hatch)
         for (const HatchPattern& pattern : *patterns) {
             if (sameNameIgnoringCase(pattern.name, name)) {
                 // Kept in the form a hatch draws: the table's angle and scale.
-                hatch.pattern = hatchFormPattern(pattern, pattern.angle, pattern.scale);
+                hatch.pattern = hatchFormPattern(hatchPatternInDrawingUnits(pattern, metricDrawing(ctx)),
+                                                 pattern.angle, pattern.scale);
                 hatch.solid = false;
                 return;
             }

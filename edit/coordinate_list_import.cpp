@@ -56,7 +56,7 @@ void stampCurrentLayer(const DrawingData& drawing, mmObject& entity)
     if (layer != drawing.layers.end()) {
         entity.color = layer->second.color;
         entity.colorSetting = 256;
-        entity.shown = layer->second.shown;
+        entity.shown = layerDrawn(layer->second);
         entity.lineWeight = layer->second.lineWidth;
         entity.lineWeightSetting = -1;
     }

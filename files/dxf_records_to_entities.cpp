@@ -184,7 +184,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         attributes.color = color; // 0 is black, anything else a packed colour
     if (record.trueColor < 0)
         attributes.colorSetting = color;
-    attributes.shown = layer.shown;
+    attributes.shown = layerDrawn(layer);
     if (record.lineWeight == -1) {
         attributes.lineWeight = layer.lineWidth;
         attributes.lineWeightSetting = -1;

@@ -304,7 +304,6 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     layer.colorName.assign(colorName, colorName + std::char_traits<char>::length(colorName));
     layer.colorIndex = colorIndex;
     layer.shown = !off;
-    layer.selectable = true;
     layer.lineType = 2;
     for (std::size_t i = 0; i < lineTypes.size(); ++i) {
         if (sameName(lineTypes[i].name, entry.lineTypeName))
@@ -315,6 +314,7 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     layer.frozen = (entry.flags & 1) != 0;
     layer.frozenInNewViewports = (entry.flags & 2) != 0;
     layer.locked = (entry.flags & 4) != 0;
+    layer.otherFlags = static_cast<uint8_t>(entry.flags & ~7u);
     layer.trueColor = entry.trueColor;
     drawing.layers[layer.id] = layer;
 }
@@ -335,7 +335,7 @@ int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& named)
     return style.id;
 }
 
-void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry)
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry, bool metricDrawing)
 {
     LineType type;
     type.name = cut(entry.name, LineType::maxNameLength);
@@ -357,8 +357,12 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
             known = &lineTypes[i];
         }
     }
-    if (known && known->patternLength == type.patternLength && known->dashes == type.dashes)
-        return;
+    // A support linetype is compared as the drawing shows it.
+    if (known) {
+        const LineType shown = lineTypeInDrawingUnits(*known, metricDrawing);
+        if (shown.patternLength == type.patternLength && shown.dashes == type.dashes)
+            return;
+    }
     // An entry that defines no pattern does not replace one that does.
     if (known && (type.dashes.empty() || type.patternLength == 0.0))
         return;
@@ -427,7 +431,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             if (mode == DxfTablesMode::Open) {
                 std::vector<std::wstring> names;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
-                    mergeLineTypeEntry(masterLineTypes(), entry);
+                    mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
                     names.push_back(entry.name);
                 });
                 publishLineTypes();

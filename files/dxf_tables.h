@@ -97,8 +97,8 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;
 // Continuous, index 2, when none matches). A true colour is the colour the
-// layer is drawn with; its index, lineweight and frozen and locked flags are kept
-// for writing back.
+// layer is drawn with; its index, lineweight and every flag are kept for
+// writing back.
 void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
 // The id of the dimension style an entity names (ignoring case); an empty
 // name stands for "Standard". A name the DIMSTYLE table did not hold
@@ -109,8 +109,10 @@ int32_t dxfDimStyleNamed(DrawingData& drawing, const std::wstring& name);
 // Linetype: appended unless the list's last entry of that name has the same
 // pattern or the name is one of the three fixed entries' (another file's
 // pattern of that name stays for that file's entities); it takes the
-// declared number of dashes, but never more than were read.
-void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry);
+// declared number of dashes, but never more than were read. A support
+// linetype is compared in the drawing's units (millimetres when
+// metricDrawing is set).
+void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry& entry, bool metricDrawing = false);
 
 // The TABLES pass, entered right after the TABLES section name: walks the
 // tables in file order, merging dimension styles and layers, and (open mode)

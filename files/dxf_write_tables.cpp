@@ -143,8 +143,11 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
         p.text(2, f.name).integer(70, 0).text(3, f.description).integer(72, 65).integer(73, 0).real(40, 0.0);
     }
+    // Written as the drawing shows them: a metric drawing's support
+    // linetypes in millimetres.
+    const bool metric = ctx.drawing.fileVariables.measurement == 1;
     for (int index : written) {
-        const LineType& lt = table[static_cast<std::size_t>(index)];
+        const LineType lt = lineTypeInDrawingUnits(table[static_cast<std::size_t>(index)], metric);
         const std::uint32_t handle = ctx.takeHandle();
         ctx.lineTypeHandles.emplace(dxfFoldName(lt.name), handle);
         p.text(0, "LTYPE").handle(5, handle).handle(330, dxf_handle::LineTypeTable);
@@ -208,6 +211,7 @@ bool writeLayerTable(DxfWriteContext& ctx)
         values.frozen = layer.frozen;
         values.frozenInNewViewports = layer.frozenInNewViewports;
         values.locked = layer.locked;
+        values.otherFlags = layer.otherFlags;
         ctx.layerNames[id] = values.name;
         ok &= writeDxfLayer(ctx, values);
     }
@@ -343,7 +347,8 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
     p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
     p.text(2, layer.name)
-        .integer(70, (layer.frozen ? 1 : 0) | (layer.frozenInNewViewports ? 2 : 0) | (layer.locked ? 4 : 0));
+        .integer(70, (layer.frozen ? 1 : 0) | (layer.frozenInNewViewports ? 2 : 0) | (layer.locked ? 4 : 0) |
+                     (layer.otherFlags & ~7));
     const int32_t color = layer.colorIndex < 1 || layer.colorIndex > 255 ? 255 : layer.colorIndex;
     p.integer(62, layer.off ? -color : color);
     if (layer.trueColor >= 0)

@@ -30,6 +30,7 @@ struct DxfLayerValues {
     bool frozen = false;
     bool frozenInNewViewports = false;
     bool locked = false;
+    uint8_t otherFlags = 0;    // the rest of group 70, as read
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set

@@ -74,3 +74,13 @@ std::string formatRgb(std::uint32_t rgb)
                   unsigned((rgb >> 16) & 0xFF));
     return text;
 }
+
+std::string colorIndexName(int index, std::uint32_t rgb)
+{
+    static const char* const standard[] = {"Red", "Yellow", "Green", "Cyan", "Blue", "Magenta", "White"};
+    if (index >= 1 && index <= 7)
+        return standard[index - 1];
+    if (index >= 0 && index <= 255)
+        return std::to_string(index);
+    return formatRgb(rgb);
+}

@@ -23,3 +23,8 @@ inline constexpr std::uint32_t TrueColorMark = 0x1000000;
 
 // "R,G,B" in decimal, red taken from the low byte.
 std::string formatRgb(std::uint32_t rgb);
+
+// How a colour is named to the user: the seven standard colours by name
+// ("Red" for index 1 ... "White" for 7), other palette indexes by their
+// number ("30"), anything else as "R,G,B" of the packed colour.
+std::string colorIndexName(int index, std::uint32_t rgb);

@@ -3,6 +3,7 @@
 #include "frame_services.h"
 #include "gl_extension.h"
 #include "glyph_table.h"
+#include "linetype_table.h"
 #include "raster_image_def.h"
 #include "render_state.h"
 #include "settings_store.h"
@@ -218,6 +219,7 @@ void COpenGLView::OnDraw()
 {
     if (!glReady || !renderState().viewsActivated)
         return;
+    setLineTypeDrawingUnits(drawing && drawing->fileVariables.measurement == 1);
     bindHostFramebuffer();
     const bool cached = cacheInUse();
     glMatrixMode(GL_MODELVIEW);

@@ -11,6 +11,7 @@
 #include "graphics_interlock.h"
 #include "hatch.h"
 #include "line_batch.h"
+#include "linetype_table.h"
 #include "printed_line_width.h"
 #include "raster_image.h"
 #include "raster_readers.h"
@@ -274,6 +275,8 @@ void drawSelectionHighlight(COpenGLView& view, EntitySpace& space, const ViewCon
 
 void COpenGLView::renderScene()
 {
+    // A print renders without a paint of the window.
+    setLineTypeDrawingUnits(drawing && drawing->fileVariables.measurement == 1);
     glDisable(GL_MULTISAMPLE);
     glMatrixMode(GL_MODELVIEW);
     // Output goes on white paper: every colour, text and raster follows the

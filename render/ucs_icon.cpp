@@ -20,22 +20,20 @@ constexpr float IconSegments[6][4] = {
 
 void COpenGLView::drawUcsIcon(int viewportIndex)
 {
-    if (outputMode)
+    // The model's axes belong to a model view: a layout's viewports show
+    // the drawing without them.
+    if (outputMode || isLayout)
         return;
     ViewportListsRef vp = viewports();
     if (!vp.has(viewportIndex))
         return;
     const double zoom = vp.viewportZoom[static_cast<size_t>(viewportIndex)];
-    if (zoom == 0.0 || (isLayout && (pixelsPerMm == 0.0 || paperZoom == 0.0)))
+    if (zoom == 0.0)
         return;
     glPushMatrix();
     glTranslated(-coordOffset.x, -coordOffset.y, 0.0);
     // One icon unit is one window pixel at any zoom.
     glScaled(1.0 / zoom, 1.0 / zoom, 1.0);
-    if (isLayout) {
-        const double paperScale = 1.0 / pixelsPerMm / paperZoom;
-        glScaled(paperScale, paperScale, 1.0);
-    }
     glColor3f(0.4f, 0.4f, 0.4f);
     glLineWidth(1.0f);
     glBegin(GL_LINE_STRIP);

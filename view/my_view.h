@@ -333,6 +333,9 @@ public:
     void clearSelectionAndInput(bool clearTemporary);
     // Clears the active selection and the selected flags of its entities.
     void deselectAll();
+    // After a layer change: what the selection holds on a locked, frozen or
+    // hidden layer leaves it.
+    void dropUnselectableFromSelection();
 
     // ---- Command state machine (view_commands.cpp) -------------------------
 
@@ -406,7 +409,13 @@ public:
     // The pick of a click with no command or in a selection step: the topmost
     // entity under the cursor within 10 pixels; scale is pixels per unit of
     // the space, (offX, offY) its offset. The id, or -1 when nothing is hit.
-    int32_t pickEntityAtCursor(double scale, double offX, double offY);
+    // Entities on locked layers are passed over unless the step picks one
+    // object for a command (a boundary, say); lockedHit, when given, is set
+    // when one of them lay under the cursor.
+    int32_t pickEntityAtCursor(double scale, double offX, double offY, bool* lockedHit = nullptr);
+    // Whether the step picks one object for a command, which may lie on a
+    // locked layer: it is not edited through the selection.
+    bool picksLockedEntities() const { return commandId != 0 && inputMode == 2 && singlePick; }
 
     // ---- Grip editing (grip_edit*.cpp) -------------------------------------
 

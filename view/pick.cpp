@@ -5,6 +5,7 @@
 
 #include "drawing_data.h"
 #include "graphics_interlock.h"
+#include "locked_layers.h"
 #include "object.h"
 #include "screen_conversion.h"
 #include "topmost_pick.h"
@@ -12,8 +13,10 @@
 
 #include <mutex>
 
-int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
+int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY, bool* lockedHit)
 {
+    if (lockedHit)
+        *lockedHit = false;
     EntitySpace* space = activeSpace();
     if (!space || !(scale > 0.0))
         return -1;
@@ -30,6 +33,7 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
     const bool boxTest = viewPreset != 6;
     const bool clip = !(viewPreset != 0 && !isLayout);
 
+    const LockedLayers locked(picksLockedEntities() || !drawing ? nullptr : &drawing->layers);
     std::lock_guard<std::mutex> lock(sceneGraphicsLock());
     TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
@@ -42,6 +46,13 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY)
             if (!(cx >= e.minX - tolerance && cx <= e.maxX + tolerance && cy >= e.minY - tolerance &&
                   cy <= e.maxY + tolerance))
                 continue;
+        }
+        if (locked.holds(*entity)) {
+            if (lockedHit && !*lockedHit) {
+                TopmostPick under;
+                *lockedHit = under.offer(*entity, outline, cursorPixel.x, cursorPixel.y, ctx, clip) || under.id() >= 0;
+            }
+            continue;
         }
         if (pick.offer(*entity, outline, cursorPixel.x, cursorPixel.y, ctx, clip))
             break;

@@ -4,7 +4,11 @@
 #include "app_state.h"
 #include "command_box_close.h"
 #include "drawing_data.h"
+#include "locked_layers.h"
 #include "object.h"
+
+#include <algorithm>
+#include <vector>
 
 void CMyView::deselectAll()
 {
@@ -33,6 +37,33 @@ void CMyView::deselectAll()
         repaint();
     }
     highlightCount = 0;
+}
+
+void CMyView::dropUnselectableFromSelection()
+{
+    EntitySpace* space = activeSpace();
+    if (!space || !drawing)
+        return;
+    const LockedLayers locked(&drawing->layers);
+    SelectionSet& selection = space->selection;
+    std::vector<int32_t> dropped;
+    const int32_t n = selection.count();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = selection.getAt(i);
+        const mmObject* entity = FindEntity(*space, id);
+        if (!entity || !entity->shown || locked.holds(*entity))
+            dropped.push_back(id);
+    }
+    for (int32_t id : dropped) {
+        if (mmObject* entity = FindEntity(*space, id)) {
+            int delta = 0;
+            highlightCount = std::max(0, highlightCount + entity->setSelected(false, delta));
+            entity->releaseGrips();
+        }
+        selection.remove(id, false);
+    }
+    if (!dropped.empty())
+        requestRegen();
 }
 
 void CMyView::clearSelectionAndInput(bool clearTemporary)

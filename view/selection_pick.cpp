@@ -4,7 +4,9 @@
 #include "my_view.h"
 
 #include "drawing_data.h"
+#include "command_output.h"
 #include "graphics_interlock.h"
+#include "locked_layers.h"
 #include "object.h"
 #include "polyline.h"
 #include "screen_conversion.h"
@@ -76,19 +78,29 @@ void CMyView::selectAll()
     if (!space)
         return;
     int counted = 0;
+    int leftOut = 0;
+    const LockedLayers locked(drawing ? &drawing->layers : nullptr);
     {
         std::lock_guard<std::mutex> lock(sceneGraphicsLock());
         for (const EntityPtr& entity : space->entities) {
             if (!pickable(entity.get()))
                 continue;
+            if (locked.holds(*entity)) {
+                ++leftOut;
+                continue;
+            }
             int delta = 0;
             highlightCount += entity->setSelected(true, delta);
             space->selection.add(entity->id, false);
             ++counted;
         }
     }
-    if (commandWindow)
-        commandWindow->setPendingMessage(L"\n_select_all_ > " + std::to_wstring(counted) + L" objects selected.");
+    if (commandWindow) {
+        std::wstring message = L"\n_select_all_ > " + std::to_wstring(counted) + L" objects selected.";
+        if (leftOut > 0)
+            message += L" " + lockedLeftOutMessage(leftOut);
+        commandWindow->setPendingMessage(message);
+    }
     refreshPalette(frame);
     redrawSelection(*this, highlightCount >= 100 && !space->selection.empty());
 }
@@ -122,6 +134,8 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
     }
 
     bool hit = false;
+    int leftOut = 0;
+    const LockedLayers locked(view.drawing ? &view.drawing->layers : nullptr);
     {
         std::lock_guard<std::mutex> lock(sceneGraphicsLock());
         for (const EntityPtr& entity : space->entities) {
@@ -131,6 +145,10 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
             const bool inside = strictlyInside(outline.getExtent(dx, dy), window);
             if (!inside && !(crossing && outline.crossesRect(window, ctx, true)))
                 continue;
+            if (locked.holds(*entity)) {
+                ++leftOut;
+                continue;
+            }
             hit = true;
             int delta = 0;
             view.highlightCount += entity->setSelected(!remove, delta);
@@ -145,6 +163,8 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
             }
         }
     }
+    if (leftOut > 0 && !remove)
+        commandOutput().echoMessage(lockedLeftOutMessage(leftOut));
     refreshPalette(view.frame);
     return hit;
 }
@@ -189,11 +209,13 @@ void CMyView::findEntityUnderCursor()
     const bool boxTest = viewPreset != 6;
     const bool clip = !(viewPreset != 0 && !isLayout);
 
+    // The hover shows what a click would take.
+    const LockedLayers locked(picksLockedEntities() || !drawing ? nullptr : &drawing->layers);
     std::lock_guard<std::mutex> lock(sceneGraphicsLock());
     TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
         const mmObject* entity = it->get();
-        if (!pickable(entity))
+        if (!pickable(entity) || locked.holds(*entity))
             continue;
         const mmObject& outline = pickOutline(*space, *entity);
         if (boxTest) {

@@ -35,6 +35,7 @@ namespace {
 const QString CannotRenameLayer0 = QStringLiteral("Layer \"0\" cannot be renamed. Please add a new layer.");
 const QString CannotDeleteLayer0 = QStringLiteral("Layer \"0\" cannot be deleted!");
 const QString CannotDeleteCurrent = QStringLiteral("Cannot delete current layer!");
+const QString CannotFreezeCurrent = QStringLiteral("Cannot freeze current layer!");
 
 // Where a cell's text starts: after the colour swatch or the linetype sample.
 int textXOfColumn(int column)
@@ -52,6 +53,56 @@ int textXOfColumn(int column)
 QString shownText(const QString& value)
 {
     return QStringLiteral(" %1 ").arg(value);
+}
+
+bool isFlagColumn(int column)
+{
+    return column == CExtListCtrl::ColShow || column == CExtListCtrl::ColFrozen ||
+           column == CExtListCtrl::ColSelectable;
+}
+
+// A frozen layer shows a blue snowflake, a thawed one a yellow sun.
+void drawFreezeMark(QPainter& painter, const QRect& cell, bool frozen)
+{
+    const QPointF c(cell.left() + cell.width() / 2.0, cell.top() + cell.height() / 2.0);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (frozen) {
+        painter.setPen(QPen(QColor(60, 140, 255), 2.0));
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * M_PI / 3.0;
+            const QPointF d(6.0 * std::cos(a), 6.0 * std::sin(a));
+            painter.drawLine(c - d, c + d);
+        }
+    } else {
+        painter.setPen(Qt::black);
+        painter.setBrush(QColor(255, 200, 0));
+        painter.drawEllipse(c, 4.0, 4.0);
+    }
+}
+
+// A locked layer shows a closed padlock, a selectable one an open padlock.
+void drawPadlock(QPainter& painter, const QRect& cell, bool locked)
+{
+    const int x = cell.left() + cell.width() / 2 - 5;
+    const int y = cell.top() + cell.height() / 2 - 1;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(locked ? QColor(200, 120, 0) : QColor(128, 128, 128), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    // The shackle stands open to the right on a selectable layer.
+    const QRectF shackle(x + (locked ? 2 : 5), y - 6, 6, 9);
+    painter.drawArc(shackle, 0, 180 * 16);
+    painter.setPen(Qt::black);
+    painter.setBrush(locked ? QColor(230, 160, 0) : QColor(180, 180, 180));
+    painter.drawRect(QRect(x, y, 10, 7));
+}
+
+// The colour as the user names it, the swatch beside it shows the rest.
+QString layerColorText(const Layer& layer)
+{
+    const auto rgb = static_cast<std::uint32_t>(layer.color) & 0xFFFFFF;
+    if (layer.trueColor >= 0)
+        return QString::fromStdString(formatRgb(rgb));
+    return QString::fromStdString(colorIndexName(layer.colorIndex, rgb));
 }
 
 // Paints the lamp, the colour swatch and the linetype sample; edits end in
@@ -109,6 +160,12 @@ public:
             painter->drawEllipse(lamp);
             break;
         }
+        case CExtListCtrl::ColFrozen:
+            drawFreezeMark(*painter, cell, layer.frozen);
+            break;
+        case CExtListCtrl::ColSelectable:
+            drawPadlock(*painter, cell, layer.locked);
+            break;
         case CExtListCtrl::ColColor: {
             const QRect swatch(cell.left() + 6, cell.top() + 2, 12, cell.height() - 5);
             painter->setPen(outline);
@@ -126,7 +183,7 @@ public:
             break;
         }
         const QString value = index.data().toString();
-        if (!value.isEmpty() && index.column() != CExtListCtrl::ColShow) {
+        if (!value.isEmpty() && !isFlagColumn(index.column())) {
             painter->setPen(text);
             const QRect textRect = cell.adjusted(textXOfColumn(index.column()), 0, 0, 0);
             painter->drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine,
@@ -194,10 +251,11 @@ int32_t colorIndexOfRgb(std::uint32_t rgb)
 
 CExtListCtrl::CExtListCtrl(CLayersDlg& dialog, QWidget* parent) : QTableWidget(0, ColumnCount, parent), dialog_(dialog)
 {
-    setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Show"), QStringLiteral("Selectable"),
-                               QStringLiteral("Color"), QStringLiteral("LineType"), QStringLiteral("LineWidth")});
+    setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Show"), QStringLiteral("Frozen"),
+                               QStringLiteral("Selectable"), QStringLiteral("Color"), QStringLiteral("LineType"),
+                               QStringLiteral("LineWidth")});
     // The narrowest widths leave room to type a new name or pick a linetype.
-    const int widths[ColumnCount] = {0, 180, 38, 60, 60, 180, 80};
+    const int widths[ColumnCount] = {0, 180, 38, 50, 60, 60, 180, 80};
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, widths[c]);
     setColumnHidden(ColItem, true);
@@ -236,9 +294,14 @@ void CExtListCtrl::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const int row = rowAt(at.y());
     const int column = columnAt(at.x());
-    if (row >= 0 && column == ColShow && event->button() == Qt::LeftButton) {
-        // A lamp click never changes the selection.
-        dialog_.toggleShown(row);
+    if (row >= 0 && isFlagColumn(column) && event->button() == Qt::LeftButton) {
+        // A click on a flag never changes the selection.
+        if (column == ColShow)
+            dialog_.toggleShown(row);
+        else if (column == ColFrozen)
+            dialog_.toggleFrozen(row);
+        else
+            dialog_.toggleLocked(row);
         return;
     }
     if (row >= 0 && column == ColLineType && event->button() == Qt::LeftButton) {
@@ -336,8 +399,9 @@ void CLayersDlg::addRow(const Layer& layer)
     cell(CExtListCtrl::ColItem, QString(), false);
     cell(CExtListCtrl::ColName, QString::fromStdWString(layer.name), true);
     cell(CExtListCtrl::ColShow, QString(), false);
+    cell(CExtListCtrl::ColFrozen, QString(), false);
     cell(CExtListCtrl::ColSelectable, QString(), false);
-    cell(CExtListCtrl::ColColor, QString::fromStdWString(layer.colorName), false);
+    cell(CExtListCtrl::ColColor, layerColorText(layer), false);
     cell(CExtListCtrl::ColLineType, QString(), false);
     cell(CExtListCtrl::ColLineWidth, lineweightText(layer.lineWeight), true);
     showRowLineType(row);
@@ -413,20 +477,45 @@ void CLayersDlg::setRowColor(int row, std::uint32_t rgb)
         return;
     Layer& layer = rows_[row];
     layer.color = static_cast<int32_t>(rgb);
-    const QString name = rgbName(rgb);
-    layer.colorName = name.toStdWString();
+    layer.colorName = rgbName(rgb).toStdWString();
     layer.colorIndex = colorIndexOfRgb(rgb);
     layer.trueColor = -1;
-    list_->item(row, CExtListCtrl::ColColor)->setText(name);
+    list_->item(row, CExtListCtrl::ColColor)->setText(layerColorText(layer));
 }
 
 void CLayersDlg::toggleShown(int row)
 {
+    toggleFlag(row, &Layer::shown);
+}
+
+void CLayersDlg::toggleFrozen(int row)
+{
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
-    const bool shown = !rows_[row].shown;
+    // What is drawn next goes on the current layer: it must stay visible.
+    if (!rows_[row].frozen && drawing_) {
+        for (const QModelIndex& index : list_->selectionModel()->selectedRows()) {
+            if (rows_[index.row()].id == drawing_->currentLayer) {
+                showMessageBox(CannotFreezeCurrent, this);
+                return;
+            }
+        }
+    }
+    toggleFlag(row, &Layer::frozen);
+}
+
+void CLayersDlg::toggleLocked(int row)
+{
+    toggleFlag(row, &Layer::locked);
+}
+
+void CLayersDlg::toggleFlag(int row, bool Layer::*flag)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const bool value = !(rows_[row].*flag);
     for (const QModelIndex& index : list_->selectionModel()->selectedRows())
-        rows_[index.row()].shown = shown;
+        rows_[index.row()].*flag = value;
     list_->viewport()->update();
 }
 

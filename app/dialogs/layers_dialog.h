@@ -16,12 +16,23 @@ class CLayersDlg;
 class DrawingData;
 class QToolBar;
 
-// The layer list: lamp clicks switch the selected rows without touching the
-// selection, a press on a LineType cell opens the in-place picker.
+// The layer list: clicks on a lamp, a freeze mark or a padlock switch the
+// selected rows without touching the selection, a press on a LineType cell
+// opens the in-place picker.
 class CExtListCtrl : public QTableWidget {
     Q_OBJECT
 public:
-    enum Column { ColItem = 0, ColName, ColShow, ColSelectable, ColColor, ColLineType, ColLineWidth, ColumnCount };
+    enum Column {
+        ColItem = 0,
+        ColName,
+        ColShow,
+        ColFrozen,
+        ColSelectable,
+        ColColor,
+        ColLineType,
+        ColLineWidth,
+        ColumnCount
+    };
 
     explicit CExtListCtrl(CLayersDlg& dialog, QWidget* parent = nullptr);
 
@@ -76,6 +87,10 @@ public:
     void setRowColor(int row, std::uint32_t rgb);
     // Every selected row's shown flag becomes the opposite of row's.
     void toggleShown(int row);
+    // The same for the frozen flag; the current layer is never frozen.
+    void toggleFrozen(int row);
+    // The same for the locked flag, which the Selectable column shows.
+    void toggleLocked(int row);
     void setRowLineType(int row, int lineTypeIndex);
     // The LineType cell shows the row's linetype name again.
     void showRowLineType(int row);
@@ -84,6 +99,8 @@ public:
 
 private:
     void addRow(const Layer& layer);
+    // Sets one flag of every selected row to the opposite of row's.
+    void toggleFlag(int row, bool Layer::*flag);
     void onDoubleClick(int row, int column);
     // The first other row whose name equals name ignoring case; -1 when none.
     int rowNamed(const QString& name, int exceptRow) const;

@@ -1,4 +1,5 @@
 #include "color_dialog.h"
+#include "color_palette.h"
 #include "dialog_fixture.h"
 #include "drawing_data.h"
 #include "layer_combo.h"
@@ -105,11 +106,91 @@ TEST_F(LayersDialog, PaletteColourStoresItsIndexOtherColoursTheirValue)
     EXPECT_EQ(dialog.rows()[1].colorIndex, 1);
     EXPECT_EQ(dialog.rows()[1].color, 0x0000FF);
     EXPECT_EQ(dialog.rows()[1].colorName, L"255,0,0");
-    EXPECT_EQ(list->item(1, CExtListCtrl::ColColor)->text(), "255,0,0");
+    EXPECT_EQ(list->item(1, CExtListCtrl::ColColor)->text(), "Red");
 
     dialog.setRowColor(1, 0x030201);
     EXPECT_EQ(dialog.rows()[1].colorIndex, 0x030201);
     EXPECT_EQ(dialog.rows()[1].colorName, L"1,2,3");
+    EXPECT_EQ(list->item(1, CExtListCtrl::ColColor)->text(), "1,2,3");
+}
+
+// The Color column names a colour as the user knows it: the standard ones
+// by name, the rest of the palette by number, a true colour by its RGB.
+TEST_F(LayersDialog, ColoursShowByNameOrNumber)
+{
+    struct Case {
+        int32_t index;
+        int32_t trueColor;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, -1, "Red"}, {2, -1, "Yellow"}, {5, -1, "Blue"}, {7, -1, "White"}, {8, -1, "8"}, {30, -1, "30"},
+        {255, -1, "255"}, {30, 0x102030, "16,32,48"},
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        addLayer(id, (L"L" + std::to_wstring(id)).c_str());
+        Layer& layer = drawing.layers[id];
+        layer.colorIndex = c.index;
+        layer.color = c.trueColor >= 0 ? ((c.trueColor >> 16) & 0xFF) | (c.trueColor & 0xFF00) | ((c.trueColor & 0xFF) << 16)
+                                       : static_cast<int32_t>(colorIndexToRgb(c.index));
+        layer.trueColor = c.trueColor;
+        ++id;
+    }
+    CLayersDlg dialog(&drawing, lineTypes);
+    for (int row = 1; row < id; ++row)
+        EXPECT_EQ(dialog.list()->item(row, CExtListCtrl::ColColor)->text(), cases[row - 1].shown) << row;
+}
+
+// Clicks in the Frozen and Selectable columns switch the selected rows as
+// the lamp does; the current layer is never frozen; OK is one undo step
+// that hides the frozen layer's entities and keeps the flags.
+TEST_F(LayersDialog, FreezeAndLockToggleAndApplyAsOneStep)
+{
+    addLayer(1, L"A");
+    addLayer(2, L"B");
+    auto line = std::make_shared<mmLine>();
+    line->id = drawing.model.nextEntityId();
+    line->layerId = 1;
+    line->shown = true;
+    AddEntity(drawing.model, line);
+
+    CLayersDlg dialog(&drawing, lineTypes);
+    dialog.show();
+    CExtListCtrl* list = dialog.list();
+    const auto clickCell = [&](int row, int column) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
+    };
+    selectRows(dialog, {1, 2});
+    clickCell(1, CExtListCtrl::ColFrozen);
+    clickCell(2, CExtListCtrl::ColSelectable);
+    EXPECT_TRUE(dialog.rows()[1].frozen);
+    EXPECT_TRUE(dialog.rows()[2].frozen);
+    EXPECT_TRUE(dialog.rows()[1].locked);
+    EXPECT_TRUE(dialog.rows()[2].locked);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+    clickCell(2, CExtListCtrl::ColFrozen); // thaws both again
+    EXPECT_FALSE(dialog.rows()[1].frozen);
+    selectRows(dialog, {1});
+    clickCell(1, CExtListCtrl::ColFrozen);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The current layer, "0", stays thawed.
+    selectRows(dialog, {0, 2});
+    clickCell(0, CExtListCtrl::ColFrozen);
+    EXPECT_FALSE(dialog.rows()[0].frozen);
+    EXPECT_FALSE(dialog.rows()[2].frozen);
+    EXPECT_EQ(messages, QStringList({"Cannot freeze current layer!"}));
+
+    ASSERT_TRUE(applyLayerRows(dialog.rows(), dialog.deletedIds(), drawing, nullptr, nullptr, 1.0f));
+    EXPECT_TRUE(drawing.layers[1].frozen);
+    EXPECT_TRUE(drawing.layers[1].locked);
+    EXPECT_FALSE(line->shown);
+    ASSERT_TRUE(drawing.undo.undo(drawing.model, nullptr, 1.0f));
+    reapplyLayerProperties(drawing, nullptr, nullptr, 1.0f); // as the undo command does
+    EXPECT_FALSE(drawing.layers[1].frozen);
+    EXPECT_FALSE(drawing.layers[1].locked);
+    EXPECT_TRUE(line->shown);
 }
 
 // A line width is a standard lineweight: typed millimetres take the

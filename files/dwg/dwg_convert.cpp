@@ -142,7 +142,7 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
         attributes.colorSetting = 256;
         attributes.color = layer.color;
     }
-    attributes.shown = layer.shown;
+    attributes.shown = layerDrawn(layer);
     // As a DXF file's group 370 is read: a width in pixels beside the setting.
     const std::int16_t weight = object.entity.lineweight;
     attributes.lineWeightSetting = weight;

@@ -60,7 +60,7 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
 
 // The file's linetypes are added to the list as a DXF file's are, then the
 // list is published.
-void mergeLineTypes(const DwgDrawing& dwg)
+void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing)
 {
     for (const DwgObject& object : dwg.objects) {
         const DwgLinetype* linetype = object.type == DwgTypeLinetype ? object.as<DwgLinetype>() : nullptr;
@@ -72,7 +72,7 @@ void mergeLineTypes(const DwgDrawing& dwg)
         entry.patternLength = linetype->patternLength;
         entry.dashes = linetype->dashes;
         entry.dashCount = static_cast<int32_t>(entry.dashes.size());
-        mergeLineTypeEntry(masterLineTypes(), entry);
+        mergeLineTypeEntry(masterLineTypes(), entry, metricDrawing);
     }
     publishLineTypes();
 }
@@ -103,11 +103,9 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         if (made == drawing.layers.end() || drawing.nextLayerId == added)
             continue;
         // A layer is off by its flag of value 2 as well as by a negative
-        // colour; R13 and R14 layers may also be locked.
+        // colour.
         if (layer->flags & 2)
             made->second.shown = false;
-        if (dwg.version < DwgVersion::R2000)
-            made->second.selectable = (layer->flags & 8) == 0;
     }
 }
 
@@ -324,7 +322,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
     // Only opening a drawing adds its linetypes, as with a DXF file.
     if (request.mode == DwgImportMode::Drawing)
-        mergeLineTypes(dwg);
+        mergeLineTypes(dwg, drawing.fileVariables.measurement == 1);
     mergeLayers(dwg, drawing);
     mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);

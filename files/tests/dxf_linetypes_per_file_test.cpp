@@ -144,3 +144,77 @@ TEST(DxfLineTypesPerFile, TheSecondFileSavesItsOwnPatternsAndNoneOfTheFirsts)
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->dashes, std::vector<double>({0.5, -0.25}));
 }
+
+namespace {
+
+LineType supportType(const wchar_t* name, std::vector<double> dashes)
+{
+    LineType type = named(name, std::move(dashes));
+    type.inInches = true;
+    return type;
+}
+
+// A drawing of the given $MEASUREMENT with one LINE on CENTER, which its
+// LTYPE table does not define.
+std::string measuredDrawing(int measurement)
+{
+    return "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n" + std::to_string(measurement) +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n6\nCENTER\n10\n0\n20\n0\n11\n100\n21\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+} // namespace
+
+TEST(DxfLineTypesPerFile, SupportLinetypesMatchAFilesOnlyInTheDrawingsUnits)
+{
+    struct Case {
+        const char* name;
+        bool metric;
+        DxfLineTypeEntry read;
+        std::size_t size; // of the list afterwards
+    };
+    const Case cases[] = {
+        {"inches in an inch drawing", false, entry(L"CENTER", {1.25, -0.25, 0.25, -0.25}), 4},
+        {"millimetres in a metric drawing", true, entry(L"CENTER", {31.75, -6.35, 6.35, -6.35}), 4},
+        {"inches in a metric drawing", true, entry(L"CENTER", {1.25, -0.25, 0.25, -0.25}), 5},
+        {"millimetres in an inch drawing", false, entry(L"CENTER", {31.75, -6.35, 6.35, -6.35}), 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<LineType> list = {named(L"ByLayer"), named(L"ByBlock"), named(L"Continuous"),
+                                      supportType(L"CENTER", {1.25, -0.25, 0.25, -0.25})};
+        mergeLineTypeEntry(list, c.read, c.metric);
+        EXPECT_EQ(list.size(), c.size) << c.name;
+        EXPECT_EQ(list.back().dashes.front(), c.size == 5 ? c.read.dashes.front() : 1.25) << c.name;
+    }
+}
+
+TEST(DxfLineTypesPerFile, AMetricDrawingSavesSupportLinetypesInMillimetres)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    SavedLineTypes saved;
+    masterLineTypes() = {named(L"ByLayer"), named(L"ByBlock"), named(L"Continuous"),
+                         supportType(L"CENTER", {1.25, -0.25, 0.25, -0.25})};
+    publishLineTypes();
+    const std::string script = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "lt = doc.linetypes.get('CENTER')\n"
+                               "print([round(t.value, 6) for t in lt.pattern_tags.tags if t.code == 49])\n";
+    struct Case {
+        int measurement;
+        std::string pattern;
+    };
+    for (const Case& c : {Case{1, "[31.75, -6.35, 6.35, -6.35]"}, Case{0, "[1.25, -0.25, 0.25, -0.25]"}}) {
+        ScopedTempDir dir;
+        const std::string input = dir.file("in.dxf");
+        std::ofstream(input) << measuredDrawing(c.measurement);
+        OpenedDrawing opened(input);
+        ASSERT_TRUE(opened.opened);
+        const std::string output = dir.file("out.dxf");
+        ASSERT_TRUE(opened.save(output));
+        std::ofstream(dir.file("show.py")) << script;
+        EXPECT_EQ(runPythonLines("'" + dir.file("show.py") + "' '" + output + "'"),
+                  std::vector<std::string>{c.pattern})
+            << c.measurement;
+    }
+}

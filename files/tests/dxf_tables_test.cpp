@@ -171,7 +171,7 @@ TEST_F(DxfTables, LayerValues)
         EXPECT_EQ(layer->colorName, c.colorName) << c.name;
         EXPECT_EQ(layer->colorIndex, c.colorIndex) << c.name;
         EXPECT_EQ(layer->shown, c.shown) << c.name;
-        EXPECT_TRUE(layer->selectable) << c.name;
+        EXPECT_FALSE(layer->locked) << c.name;
         EXPECT_EQ(layer->lineWidth, c.lineWidth) << c.name;
         EXPECT_EQ(layer->flag, c.plotted) << c.name;
         EXPECT_EQ(layer->lineType, c.lineTypeIndex) << c.name;

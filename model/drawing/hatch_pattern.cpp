@@ -175,6 +175,22 @@ int HatchPatternTable::loadHatchPatterns(const std::filesystem::path& supportFol
     return 0;
 }
 
+HatchPattern hatchPatternInDrawingUnits(const HatchPattern& supportPattern, bool metricDrawing)
+{
+    HatchPattern result = supportPattern;
+    if (!metricDrawing)
+        return result;
+    constexpr double millimetresPerInch = 25.4;
+    for (PatternLine& line : result.lines) {
+        line.origin = mmPoint(line.origin.x * millimetresPerInch, line.origin.y * millimetresPerInch, line.origin.z);
+        line.offsetX *= millimetresPerInch;
+        line.offsetY *= millimetresPerInch;
+        for (double& dash : line.dashes)
+            dash *= millimetresPerInch;
+    }
+    return result;
+}
+
 HatchPatternTable& hatchPatternTable()
 {
     static HatchPatternTable table;

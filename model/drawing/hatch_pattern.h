@@ -56,6 +56,11 @@ public:
     void clearLines() { lines.clear(); }
 };
 
+// The support file's pattern in the units of a drawing: its lengths are
+// inches, so a metric drawing takes origins, spacings and dashes 25.4 times
+// as large; an inch drawing takes the pattern as it is.
+HatchPattern hatchPatternInDrawingUnits(const HatchPattern& supportPattern, bool metricDrawing);
+
 // Parses a pattern file ("*NAME, description" headers, each followed by lines
 // "angle, x-origin, y-origin, delta-x, delta-y [, dash, ...]"; ";;" starts a
 // comment) and appends every pattern that has at least one line to out, in

@@ -17,7 +17,6 @@ Layer Layer::makeDefault(int32_t id, std::wstring name)
     layer.colorName = L"White";
     layer.colorIndex = kWhiteIndex;
     layer.shown = true;
-    layer.selectable = true;
     layer.lineType = kContinuous;
     setLayerLineweight(layer, -3);
     layer.flag = true;

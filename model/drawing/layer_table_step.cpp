@@ -23,10 +23,11 @@ namespace {
 bool sameLayer(const Layer& a, const Layer& b)
 {
     return a.id == b.id && a.name == b.name && a.color == b.color && a.colorName == b.colorName &&
-           a.colorIndex == b.colorIndex && a.shown == b.shown && a.selectable == b.selectable &&
+           a.colorIndex == b.colorIndex && a.shown == b.shown &&
            a.lineType == b.lineType && a.lineWidth == b.lineWidth && a.lineWeight == b.lineWeight &&
            a.flag == b.flag && a.frozen == b.frozen && a.locked == b.locked &&
-           a.frozenInNewViewports == b.frozenInNewViewports && a.trueColor == b.trueColor;
+           a.frozenInNewViewports == b.frozenInNewViewports && a.otherFlags == b.otherFlags &&
+           a.trueColor == b.trueColor;
 }
 
 bool sameTable(const LayerMap& a, const LayerMap& b)
@@ -69,7 +70,7 @@ void applyToSpace(EntitySpace& space, DrawingData& drawing, const GlyphTable* gl
         if (found == drawing.layers.end())
             continue;
         const Layer& layer = found->second;
-        entity->shown = layer.shown;
+        entity->shown = layerDrawn(layer);
         if (entity->colorSetting == 256)
             entity->setColorRegen(layer.color, 256, glyphs, greyLevel);
         if (entity->lineWeightSetting == -1)

@@ -15,6 +15,8 @@ namespace {
 
 std::vector<LineType> g_master;
 std::vector<LineType> g_table;
+std::vector<LineType> g_metricTable; // g_table in a metric drawing's units
+bool g_metric = false;
 
 constexpr std::size_t maxDashes = 100;
 
@@ -120,6 +122,7 @@ void readLineTypeFile(const std::filesystem::path& file, std::vector<LineType>& 
             continue;
         }
         parsePattern(pattern, type);
+        type.inInches = true;
         if (!type.dashes.empty())
             list.push_back(std::move(type));
         pending = reader.next();
@@ -148,16 +151,38 @@ const std::vector<LineType>& lineTypeTable()
     return g_table;
 }
 
+LineType lineTypeInDrawingUnits(const LineType& type, bool metricDrawing)
+{
+    LineType result = type;
+    if (metricDrawing && type.inInches) {
+        for (double& dash : result.dashes)
+            dash *= MillimetresPerInch;
+        result.patternLength *= MillimetresPerInch;
+        result.inInches = false;
+    }
+    return result;
+}
+
 const LineType* lineTypeAt(int index)
 {
-    if (index < 0 || std::size_t(index) >= g_table.size())
+    const std::vector<LineType>& table = g_metric ? g_metricTable : g_table;
+    if (index < 0 || std::size_t(index) >= table.size())
         return nullptr;
-    return &g_table[std::size_t(index)];
+    return &table[std::size_t(index)];
+}
+
+void setLineTypeDrawingUnits(bool metricDrawing)
+{
+    g_metric = metricDrawing;
 }
 
 void publishLineTypes()
 {
     g_table = g_master;
+    g_metricTable.clear();
+    g_metricTable.reserve(g_table.size());
+    for (const LineType& type : g_table)
+        g_metricTable.push_back(lineTypeInDrawingUnits(type, true));
 }
 
 void loadLineTypes(const std::filesystem::path& supportFolder)

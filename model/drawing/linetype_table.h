@@ -15,7 +15,16 @@ struct LineType {
     std::wstring description;
     std::vector<double> dashes;
     double patternLength = 0.0;
+    // Read from the support file, whose lengths are inches: a metric drawing
+    // takes the pattern 25.4 times as long.
+    bool inInches = false;
 };
+
+inline constexpr double MillimetresPerInch = 25.4;
+
+// The record with its lengths in the units of a drawing: a support
+// linetype in a metric drawing scaled to millimetres, anything else as it is.
+LineType lineTypeInDrawingUnits(const LineType& type, bool metricDrawing);
 
 // The main frame's master list: ByLayer, ByBlock and Continuous, the support
 // file's linetypes, then those the DXF reader appends.
@@ -23,9 +32,15 @@ std::vector<LineType>& masterLineTypes();
 
 // The process-wide table entity drawing indexes with its lineType field.
 const std::vector<LineType>& lineTypeTable();
-// The record at index, or nullptr when the index lies outside the table
+// The record at index in the units of the drawing being drawn (see
+// setLineTypeDrawingUnits), or nullptr when the index lies outside the table
 // (such an entity draws solid).
 const LineType* lineTypeAt(int index);
+
+// Whether what is drawn next belongs to a metric drawing ($MEASUREMENT 1):
+// lineTypeAt then gives the support linetypes in millimetres. Each view sets
+// it before it draws its drawing.
+void setLineTypeDrawingUnits(bool metricDrawing);
 
 // Replaces the process-wide table with a copy of the master list.
 void publishLineTypes();

@@ -104,16 +104,6 @@ int circleSegmentCount(double radius, float zoom)
     return static_cast<int>(n);
 }
 
-int dashStepsPerDash(double patternLength, int count, float r)
-{
-    const float k = std::floor(static_cast<float>(patternLength / ((TwoPi / count) * r)));
-    const double steps = std::trunc(static_cast<double>(k) * TwoPi * r / patternLength);
-    // At most the segment count: only a broken radius or pattern exceeds it.
-    if (!(steps >= 0.0) || steps > 100.0)
-        return 0;
-    return static_cast<int>(steps) / 20;
-}
-
 // --- End-Point step ---------------------------------------------------------
 
 GripEndPointSnap::Result GripEndPointSnap::test(const ObjectSnap& pass, SnapInfo& snap, const ViewContext& view,
@@ -336,7 +326,7 @@ void mmArc::draw(const ViewContext& view, int mode, int primitive, bool clip)
     const int n = circleSegmentCount(radius, view.zoom);
 
     if (mode == DrawModeNormal) {
-        drawNormal(view, primitive, cx, cy, a0, a1, n);
+        drawNormal(view, primitive, cx, cy, a0, a1, n, clip);
     } else if (mode == DrawModeSelected) {
         if (primitive != PrimitiveOpen) {
             glEnable(GL_LINE_STIPPLE);
@@ -353,7 +343,7 @@ void mmArc::draw(const ViewContext& view, int mode, int primitive, bool clip)
 }
 
 void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float cy, double a0, double a1,
-                       int count) const
+                       int count, bool clip) const
 {
     // A linetype index beyond the table draws solid.
     const LineType* type = lineTypeAt(lineType);
@@ -361,8 +351,11 @@ void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float c
     if (length == 0.0 || primitive == PrimitiveOpen)
         drawArcSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1),
                         lineWeight, count, view.zoom, primitive, direction);
-    else if (length > 0.0)
-        drawArcDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom, lineType);
+    else if (length > 0.0) {
+        const DrawingRect visible = drawnVisibleRect(view, lineWeight);
+        drawArcDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom, lineType,
+                      {false, clip ? &visible : nullptr});
+    }
 }
 
 void drawArcSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
@@ -392,60 +385,6 @@ void drawArcSegments(float cx, float cy, float r, float a0, float a1, int width,
     }
     if (primitive != PrimitiveOpen)
         glEnd();
-}
-
-void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
-                   int lineType)
-{
-    if (width >= 3) {
-        drawBand(cx, cy, r, a0, std::fabs(a1 - a0), width, count, zoom);
-        return;
-    }
-    glLineWidth(static_cast<float>(std::max(width, 1)));
-    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
-
-    const LineType* type = lineTypeAt(lineType);
-    // The walk divides by the radius; a point-sized outline shows nothing.
-    if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f))
-        return;
-    const std::vector<double>& dashes = type->dashes;
-    const double total = (a1 - a0) * r;
-    if (total < 0.0)
-        return;
-    const int steps = dashStepsPerDash(type->patternLength, count, r);
-
-    const auto vertexAt = [&](double t) {
-        glVertex2f(static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t)));
-    };
-    const auto strip = [&](double from, double sweep) {
-        if (steps <= 0)
-            return; // a single vertex would show nothing
-        glBegin(GL_LINE_STRIP);
-        for (int i = 0; i <= steps; ++i)
-            vertexAt(a0 + from + i * sweep / steps);
-        glEnd();
-    };
-
-    double s = 0.0;
-    std::size_t entry = 0;
-    for (int piece = 0; piece < MaxDashPieces && total >= s; ++piece) {
-        const double d = dashes[entry];
-        entry = (entry + 1) % dashes.size();
-        if (d == 0.0) {
-            glBegin(GL_POINTS);
-            vertexAt(a0 + s / r);
-            glEnd();
-        } else if (d > 0.0) {
-            const double u = s / r;
-            s += d;
-            strip(u, s > total ? total / r - u : d / r); // the last dash ends with the arc
-        } else {
-            const double u = s / r;
-            s += -d;
-            if (s > total)
-                strip(u, total / r - u); // a gap running past the end leaves the last stretch
-        }
-    }
 }
 
 bool mmArc::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const

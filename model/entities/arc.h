@@ -53,7 +53,7 @@ public:
 
 private:
     void drawNormal(const ViewContext& view, int primitive, float cx, float cy, double a0, double a1,
-                    int count) const;
+                    int count, bool clip) const;
     // Writes vertex i, appending missing ones.
     void setVertex(int i, const mmPoint& p);
     mmPoint centre() const;
@@ -79,9 +79,23 @@ void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, m
 // start when direction is false) or, from width 3, a band.
 void drawArcSegments(float cx, float cy, float r, float a0, float a1, int width, int count, float zoom,
                      int primitive, bool direction);
-// The tessellation with the dashes of the linetype at lineType.
+// How a dashed circular outline is laid out beyond its geometry.
+struct DashedArcOptions {
+    // A circle's: the last dash is not cut at the end and may run over the
+    // first; an arc's is cut, and a gap running past its end draws its last
+    // stretch.
+    bool fullTurn = false;
+    // The rectangle seen, in the coordinates of (cx, cy); only dashes within
+    // it are drawn. Null draws all.
+    const DrawingRect* visible = nullptr;
+};
+
+// The tessellation with the dashes of the linetype at lineType, counter-
+// clockwise from a0 to a1 (radians). Each dash follows the curve within a
+// quarter pixel and is a band from width 3; a pattern too small to show on
+// screen draws solid.
 void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
-                   int lineType);
+                   int lineType, const DashedArcOptions& options = {});
 
 // --- Shared by the circular outlines (arc, circle) and the point ---------
 
@@ -89,12 +103,12 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
 // most 100; negative for a negative radius (nothing is drawn then).
 int circleSegmentCount(double radius, float zoom);
 
-// Segments per dash of a dashed circular outline of count segments:
-// trunc(floor(L / (2 pi / count x r)) x 2 pi x r / L) / 20.
-int dashStepsPerDash(double patternLength, int count, float r);
+// The view's visible rectangle in the coordinates an entity draws in, a few
+// pixels wider than a line of the width: what a dashed outline walks.
+DrawingRect drawnVisibleRect(const ViewContext& view, int width);
 
 // Pattern entries one dashed outline walks per draw at most, so that a tiny
-// pattern on a huge radius cannot stall drawing.
+// pattern on a huge radius cannot stall drawing; the rest is drawn solid.
 constexpr int MaxDashPieces = 9999;
 
 class ObjectSnap;

@@ -172,6 +172,9 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     }
     target.children.clear();
     target.appendClones(source.children, glyphs, greyLevel);
+    target.hiddenChildren_.clear();
+    if (target.children.size() == source.children.size())
+        target.hiddenChildren_ = source.hiddenChildren_;
     if (source.vertices.count > 0)
         target.updateExtent();
 }
@@ -188,9 +191,16 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
 
 void mmBlockRef::applyLayerProperties(const DrawingData& drawing)
 {
-    for (const EntityPtr& child : children) {
+    hiddenChildren_.assign(children.size(), false);
+    bool anyHidden = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const EntityPtr& child = children[i];
         child->shown = shown;
         const auto layer = drawing.layers.find(child->layerId);
+        if (layer != drawing.layers.end() && layer->second.name != L"0" && !layerDrawn(layer->second)) {
+            hiddenChildren_[i] = true;
+            anyHidden = true;
+        }
         if (layer != drawing.layers.end()) {
             if (child->colorSetting == 256)
                 child->color = layer->second.color;
@@ -200,6 +210,10 @@ void mmBlockRef::applyLayerProperties(const DrawingData& drawing)
         if (child->typeCode == EntityTypeBlockRef)
             static_cast<mmBlockRef&>(*child).applyLayerProperties(drawing);
     }
+    if (!anyHidden)
+        hiddenChildren_.clear();
+    if (vertices.count > 0)
+        updateExtent(); // hidden children take no room
 }
 
 void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, bool immediateMode)
@@ -280,7 +294,10 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
 
     glPushMatrix();
     glTranslated(insertionX() - view.offX, insertionY() - view.offY, 0.0);
-    for (const EntityPtr& child : children) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!childShown(i))
+            continue;
+        const EntityPtr& child = children[i];
         if (child->colorSetting == 0)
             followBlockColour(*child, color, view);
         const int savedWeight = child->lineWeight;
@@ -327,9 +344,10 @@ bool mmBlockRef::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
     if (clip && clippedOut(view.viewRect, view))
         return false;
     const ViewContext local = childTestView(view);
-    return std::any_of(children.begin(), children.end(), [&](const EntityPtr& child) {
-        return child->hitTest(cursorX, cursorY, local, false);
-    });
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (childShown(i) && children[i]->hitTest(cursorX, cursorY, local, false))
+            return true;
+    return false;
 }
 
 bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -346,7 +364,10 @@ bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cu
     local.refX = view.refX + insertionX();
     local.refY = view.refY + insertionY();
     const std::uint16_t callerMask = snap.modeMask;
-    for (const EntityPtr& child : children) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!childShown(i))
+            continue;
+        const EntityPtr& child = children[i];
         snap.modeMask = keepsAllSnapModes(child->typeCode)
                             ? callerMask
                             : static_cast<std::uint16_t>(callerMask &
@@ -378,9 +399,10 @@ bool mmBlockRef::crossesRect(const DrawingRect& rect, const ViewContext& view, b
     if (clip && clippedOut(rect, view))
         return false;
     const ViewContext local = childTestView(view);
-    return std::any_of(children.begin(), children.end(), [&](const EntityPtr& child) {
-        return child->crossesRect(rect, local, false);
-    });
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (childShown(i) && children[i]->crossesRect(rect, local, false))
+            return true;
+    return false;
 }
 
 void mmBlockRef::updateGrips()
@@ -391,8 +413,10 @@ void mmBlockRef::updateGrips()
 void mmBlockRef::updateExtent()
 {
     DrawingRect box{ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
-    for (const EntityPtr& child : children) {
-        const DrawingRect e = child->getExtent(0.0, 0.0);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!childShown(i))
+            continue;
+        const DrawingRect e = children[i]->getExtent(0.0, 0.0);
         box.minX = std::min(box.minX, e.minX);
         box.minY = std::min(box.minY, e.minY);
         box.maxX = std::max(box.maxX, e.maxX);

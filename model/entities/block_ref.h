@@ -3,7 +3,9 @@
 #include "drawing_data.h"
 #include "object.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // A block definition placed at an insertion point (vertex 0, its one grip)
 // with its own scale and rotation. Binding takes clones of the block's
@@ -15,8 +17,9 @@
 // point; every operation forwarded to the children adds the insertion point
 // to the reference offset (tests) or translates by it (drawing).
 //
-// ByBlock colours are resolved while drawing; ByLayer colours and widths and
-// the shown flag are copied into the children by applyLayerProperties.
+// ByBlock colours are resolved while drawing; ByLayer colours and widths,
+// the shown flag and what the children's layers hide are taken by
+// applyLayerProperties.
 class mmBlockRef : public mmObject {
 public:
     int32_t blockId = 0;
@@ -50,9 +53,12 @@ public:
     // grips and extents are left to the caller.
     void setInsertionPoint(double x, double y, double z);
 
-    // For every child: its shown flag becomes the reference's; a ByLayer
-    // colour or line weight takes the colour or line width of the child's own
-    // layer. Nested references pass the step on to their children.
+    // For every child: its shown flag becomes the reference's, and it is
+    // left out of drawing, picking, snapping and the extents while its own
+    // layer is frozen or off (unless that is layer "0", whose entities go
+    // with the reference's layer); a ByLayer colour or line weight takes the
+    // colour or line width of the child's own layer. Nested references pass
+    // the step on to their children.
     void applyLayerProperties(const DrawingData& drawing);
 
     // Rebuilds what the children cache for display: text and dimension texts
@@ -98,6 +104,12 @@ public:
 
 private:
     void appendClones(const EntityList& entities, const GlyphTable* glyphs, float greyLevel);
+    // Whether child i is drawn, picked, snapped and measured.
+    bool childShown(std::size_t i) const { return i >= hiddenChildren_.size() || !hiddenChildren_[i]; }
+
+    // By child index, the children whose own layer hides them; empty while
+    // none does.
+    std::vector<bool> hiddenChildren_;
     // The insertion point, or the origin before one is set.
     double insertionX() const { return vertices.count > 0 ? vertices[0].x : 0.0; }
     double insertionY() const { return vertices.count > 0 ? vertices[0].y : 0.0; }

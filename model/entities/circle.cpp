@@ -81,8 +81,11 @@ void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
         const double length = type ? type->patternLength : 0.0;
         if (length == 0.0 || primitive == PrimitiveOpen)
             drawCircleSegments(cx, cy, r, lineWeight, n, view.zoom, primitive);
-        else if (length > 0.0)
-            drawDashed(cx, cy, r, lineWeight, n, view.zoom);
+        else if (length > 0.0) {
+            const DrawingRect visible = drawnVisibleRect(view, lineWeight);
+            drawArcDashed(cx, cy, r, 0.0, TwoPi, lineWeight, n, view.zoom, lineType,
+                          {true, clip ? &visible : nullptr});
+        }
     } else if (mode == DrawModeSelected) {
         if (primitive != PrimitiveOpen) {
             glEnable(GL_LINE_STIPPLE);
@@ -94,52 +97,6 @@ void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
             glDisable(GL_LINE_STIPPLE);
     } else {
         drawColouredGrips(view);
-    }
-}
-
-void mmCircle::drawDashed(float cx, float cy, float r, int width, int count, float zoom) const
-{
-    if (width >= 3) {
-        drawCircleSegments(cx, cy, r, width, count, zoom, GL_LINE_STRIP);
-        return;
-    }
-    glLineWidth(static_cast<float>(std::max(width, 1)));
-    glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
-
-    const LineType* type = lineTypeAt(lineType);
-    // The walk divides by the radius; a point-sized outline shows nothing.
-    if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f))
-        return;
-    const std::vector<double>& dashes = type->dashes;
-    const float circumference = static_cast<float>(TwoPi * r);
-    const int steps = dashStepsPerDash(type->patternLength, count, r);
-
-    const auto vertexAt = [&](double t) {
-        glVertex2f(static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t)));
-    };
-
-    // The last dash is not cut at the end: it may overlap the first.
-    double s = 0.0;
-    std::size_t entry = 0;
-    for (int piece = 0; piece < MaxDashPieces && circumference >= s; ++piece) {
-        const double d = dashes[entry];
-        entry = (entry + 1) % dashes.size();
-        if (d == 0.0) {
-            glBegin(GL_POINTS);
-            vertexAt(s / r);
-            glEnd();
-        } else if (d > 0.0) {
-            const double u = s / r;
-            s += d;
-            if (steps <= 0)
-                continue; // a single vertex would show nothing
-            glBegin(GL_LINE_STRIP);
-            for (int i = 0; i <= steps; ++i)
-                vertexAt(u + i * (d / r) / steps);
-            glEnd();
-        } else {
-            s += -d;
-        }
     }
 }
 

@@ -35,10 +35,6 @@ public:
     // a point entity passes itself to draw its marker ring. Rebuilds the
     // extents only: the grips stay as copied.
     void assign(const mmObject& other);
-
-    // The tessellation with the dashes of the circle's linetype, from the
-    // east point counter-clockwise.
-    void drawDashed(float cx, float cy, float r, int width, int count, float zoom) const;
 };
 
 // The solid tessellation of count segments: a strip of the caller's

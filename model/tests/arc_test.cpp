@@ -689,25 +689,26 @@ TEST_F(ArcDraw, DashesAreCutAtTheEndOfTheArc)
     arc.direction = false; // dashes ignore the direction
     const Feedback fb = captureFeedback([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
     // Eight dashes of 10 every 20 units, four segments each; the gap that
-    // runs past the end draws the last 7 units, which continue the last dash.
+    // runs past the end draws the last 7 units (three segments), which
+    // continue the last dash.
     ASSERT_EQ(fb.strips.size(), 8u);
     for (std::size_t i = 0; i + 1 < fb.strips.size(); ++i)
         EXPECT_EQ(fb.strips[i].size(), 5u) << i;
-    EXPECT_EQ(fb.strips.back().size(), 9u);
+    EXPECT_EQ(fb.strips.back().size(), 8u);
     EXPECT_NEAR(fb.strips[0].front().first, 178, 0.01);
     EXPECT_NEAR(fb.strips[0].front().second, 128, 0.01);
     EXPECT_NEAR(fb.strips.back().back().first, 78, 0.01);
     EXPECT_NEAR(fb.strips.back().back().second, 128, 0.01);
 }
 
-TEST_F(ArcDraw, SmallDashedArcShowsOnlyItsDots)
+TEST_F(ArcDraw, SmallDashedArcShowsItsDotsAndDashes)
 {
     beginFrame(gl_, view_);
-    mmArc arc = makeArc(0, 0, 3, 0, 180); // 15 segments: no steps per dash
+    mmArc arc = makeArc(0, 0, 3, 0, 180); // 15 segments
     arc.lineType = Dots;
     const Feedback fb = captureFeedback([&] { arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true); });
-    EXPECT_TRUE(fb.strips.empty());
     EXPECT_EQ(fb.points.size(), 3u); // at 0, 4 and 8 of 9.4 units
+    EXPECT_EQ(fb.strips.size(), 3u); // 1 to 3, 5 to 7 and 9 to the end
 }
 
 TEST_F(ArcDraw, NegativePatternDrawsNothingButTheOtherModes)
@@ -723,7 +724,7 @@ TEST_F(ArcDraw, NegativePatternDrawsNothingButTheOtherModes)
     EXPECT_GT(Frame(gl_).litCount(), 0);
 }
 
-TEST_F(ArcDraw, HugeRadiusDashesStopAtTheCap)
+TEST_F(ArcDraw, PatternTooFineToSeeDrawsSolid)
 {
     ViewContext view = planView(1.0e-7f);
     mmArc arc = makeArc(0, 0, 1.0e9, 0, 180);
@@ -732,8 +733,24 @@ TEST_F(ArcDraw, HugeRadiusDashesStopAtTheCap)
     const auto started = std::chrono::steady_clock::now();
     const Feedback fb = captureFeedback([&] { arc.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_GT(fb.points.size(), 0u);
-    EXPECT_LE(fb.points.size(), static_cast<std::size_t>(MaxDashPieces));
+    EXPECT_TRUE(fb.points.empty());
+    EXPECT_EQ(fb.strips.size(), 1u);
+}
+
+TEST_F(ArcDraw, HugeArcSeenCloseUpWalksOnlyWhatIsSeen)
+{
+    // 3e9 units of a pattern 40 pixels long, of which the view's 256
+    // pixels see some 6.
+    ViewContext view = planView(10.0f);
+    mmArc arc = makeArc(-1.0e9, 0, 1.0e9, -90, 90);
+    arc.lineType = Dots;
+    beginFrame(gl_, view);
+    const auto started = std::chrono::steady_clock::now();
+    const Feedback fb = captureFeedback([&] { arc.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_GE(fb.points.size(), 5u);
+    EXPECT_LE(fb.points.size(), 8u);
+    EXPECT_GE(fb.strips.size(), 5u);
 }
 
 TEST_F(ArcDraw, WideArcIsABand)
@@ -745,12 +762,18 @@ TEST_F(ArcDraw, WideArcIsABand)
         beginFrame(gl_, view_);
         arc.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
         const Frame frame(gl_);
-        // The top of the band spans radius 47.5 to 52.5, without dashes.
-        EXPECT_TRUE(frame.lit(128, 77)) << lineType;
-        EXPECT_TRUE(frame.lit(128, 79)) << lineType;
-        EXPECT_FALSE(frame.lit(128, 74)) << lineType;
-        EXPECT_FALSE(frame.lit(128, 82)) << lineType;
-        EXPECT_TRUE(frame.lit(150, 83)) << lineType; // 55 units along: a gap when dashed
+        // s units counter-clockwise from the east point, at a radius.
+        const auto lit = [&](double s, double radius) {
+            return frame.lit(static_cast<int>(std::lround(128 + radius * std::cos(s / 50))),
+                             static_cast<int>(std::lround(128 - radius * std::sin(s / 50))));
+        };
+        // The band spans radius 47.5 to 52.5 (45 units along lies in a dash);
+        // 55 units along is a gap when dashed.
+        EXPECT_TRUE(lit(45.0, 49.0)) << lineType;
+        EXPECT_TRUE(lit(45.0, 51.5)) << lineType;
+        EXPECT_FALSE(lit(45.0, 45.0)) << lineType;
+        EXPECT_FALSE(lit(45.0, 55.0)) << lineType;
+        EXPECT_EQ(lit(55.0, 50.0), lineType == LineTypeContinuous) << lineType;
     }
 }
 

@@ -339,6 +339,7 @@ protected:
     static constexpr int Dashed = 3;
     static constexpr int Uneven = 4;
     static constexpr int Fine = 5;
+    static constexpr int Center = 6;
 
 private:
     ScopedLineTypeTable types_{{
@@ -348,9 +349,33 @@ private:
         {L"DASHED", L"", {10.0, -10.0}, 20.0},
         {L"UNEVEN", L"", {30.0, -1.0}, 31.0},
         {L"FINE", L"", {0.0, -0.001}, 0.001},
+        {L"CENTER", L"", {1.25, -0.25, 0.25, -0.25}, 2.0},
     }};
     ScopedLineWeightDisplay display_{false};
 };
+
+// Walks a circle of centre (-r, 0) through the view's centre pixel by pixel
+// and counts where its outline is lit and where it is dark.
+struct OutlineWalk {
+    int lit = 0;
+    int dark = 0;
+};
+
+OutlineWalk walkCircleThroughOrigin(const Frame& frame, const ViewContext& view, double r)
+{
+    OutlineWalk walk;
+    for (int k = -100; k <= 100; ++k) {
+        const double t = k / (view.zoom * r);
+        if (std::fabs(t) > M_PI)
+            continue;
+        const int x = screenX(view, -r + r * std::cos(t));
+        const int y = screenY(view, r * std::sin(t));
+        if (x < 2 || y < 2 || x > 253 || y > 253)
+            continue;
+        (litNear(frame, x, y) ? walk.lit : walk.dark) += 1;
+    }
+    return walk;
+}
 
 TEST_F(CircleDraw, SolidOutlineRunsClockwiseFromTheTop)
 {
@@ -409,7 +434,7 @@ TEST_F(CircleDraw, LastDashOverlapsTheFirst)
     EXPECT_NEAR(end.second, 128 + 50 * std::sin(340.0 / 50 - 2 * M_PI), 0.01);
 }
 
-TEST_F(CircleDraw, HugeRadiusDashesStopAtTheCap)
+TEST_F(CircleDraw, PatternTooFineToSeeDrawsSolid)
 {
     ViewContext view = planView(1.0e-7f);
     mmCircle circle = makeCircle(0, 0, 1.0e9);
@@ -418,11 +443,33 @@ TEST_F(CircleDraw, HugeRadiusDashesStopAtTheCap)
     const auto started = std::chrono::steady_clock::now();
     const Feedback fb = captureFeedback([&] { circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true); });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_GT(fb.points.size(), 0u);
-    EXPECT_LE(fb.points.size(), static_cast<std::size_t>(MaxDashPieces));
+    EXPECT_TRUE(fb.points.empty());
+    ASSERT_EQ(fb.strips.size(), 1u);
+    circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true);
+    EXPECT_TRUE(litNear(Frame(gl_), 128 + 100, 128)); // the whole outline, 100 pixels round
 }
 
-TEST_F(CircleDraw, WideCircleIsABandEvenWhenDashed)
+// Every radius at every zoom shows its dashes: lit stretches with gaps
+// between them, in the part of the circle the view sees.
+TEST_F(CircleDraw, CenterLinesShowDashesAtAnyRadiusAndZoom)
+{
+    for (double r : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+        for (float zoom : {20.0f, 50.0f}) {
+            ViewContext view = planView(zoom);
+            mmCircle circle = makeCircle(-r, 0, r);
+            circle.lineType = Center;
+            beginFrame(gl_, view);
+            const auto started = std::chrono::steady_clock::now();
+            circle.draw(view, DrawModeNormal, GL_LINE_STRIP, true);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << r << " " << zoom;
+            const OutlineWalk walk = walkCircleThroughOrigin(Frame(gl_), view, r);
+            EXPECT_GT(walk.lit, walk.dark) << r << " at " << zoom; // dashes of 1.5 in 2 units
+            EXPECT_GT(walk.dark, 0) << r << " at " << zoom;
+        }
+    }
+}
+
+TEST_F(CircleDraw, WideDashedCircleIsABandWithGaps)
 {
     for (int lineType : {LineTypeContinuous, Dashed}) {
         mmCircle circle = makeCircle(0, 0, 50);
@@ -431,11 +478,18 @@ TEST_F(CircleDraw, WideCircleIsABandEvenWhenDashed)
         beginFrame(gl_, view_);
         circle.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
         const Frame frame(gl_);
-        EXPECT_TRUE(frame.lit(128, 77)) << lineType;
-        EXPECT_TRUE(frame.lit(128, 79)) << lineType;
-        EXPECT_FALSE(frame.lit(128, 74)) << lineType;
-        EXPECT_FALSE(frame.lit(128, 82)) << lineType;
-        EXPECT_TRUE(frame.lit(150, 83)) << lineType; // 55 units along: a gap when dashed
+        // s units counter-clockwise from the east point, at a radius.
+        const auto lit = [&](double s, double radius) {
+            return frame.lit(static_cast<int>(std::lround(128 + radius * std::cos(s / 50))),
+                             static_cast<int>(std::lround(128 - radius * std::sin(s / 50))));
+        };
+        // The band spans radius 47.5 to 52.5 (45 units along lies in a dash);
+        // 55 units along is a gap when dashed.
+        EXPECT_TRUE(lit(45.0, 49.0)) << lineType;
+        EXPECT_TRUE(lit(45.0, 51.5)) << lineType;
+        EXPECT_FALSE(lit(45.0, 45.0)) << lineType;
+        EXPECT_FALSE(lit(45.0, 55.0)) << lineType;
+        EXPECT_EQ(lit(55.0, 50.0), lineType == LineTypeContinuous) << lineType;
     }
 }
 

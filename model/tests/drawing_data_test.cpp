@@ -53,7 +53,8 @@ TEST(DrawingData, ResetSeedsLayerZeroAndStandardStyle)
     EXPECT_EQ(layer.colorName, L"White");
     EXPECT_EQ(layer.colorIndex, 7);
     EXPECT_TRUE(layer.shown);
-    EXPECT_TRUE(layer.selectable);
+    EXPECT_FALSE(layer.locked);
+    EXPECT_FALSE(layer.frozen);
     EXPECT_EQ(layer.lineType, 2);
     EXPECT_EQ(layer.lineWidth, 1);
     EXPECT_TRUE(layer.flag);

@@ -1,6 +1,8 @@
 #include "linetype_table.h"
 
 #include "frame_services.h"
+#include "hatch.h"
+#include "hatch_pattern.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        setLineTypeDrawingUnits(false);
         setFrameServices(nullptr);
         masterLineTypes().clear();
         publishLineTypes();
@@ -306,3 +309,50 @@ TEST_F(LineTypeTable, ReadsOutsideLinetypeFiles)
 }
 
 } // namespace
+
+// The support files hold inches: a metric drawing draws their linetypes and
+// hatches with their patterns 25.4 times as large; what a drawing file
+// defined itself stays as it is.
+TEST_F(LineTypeTable, MetricDrawingsTakeTheSupportPatternsInMillimetres)
+{
+    loadLineTypes(TARVEX_SOURCE_SUPPORT_DIR);
+    LineType fromFile;
+    fromFile.name = L"FENCE";
+    fromFile.dashes = {2.0, -1.0};
+    fromFile.patternLength = 3.0;
+    masterLineTypes().push_back(fromFile);
+    publishLineTypes();
+    const int fileIndex = static_cast<int>(lineTypeTable().size()) - 1;
+    int center = -1;
+    for (std::size_t i = 0; i < lineTypeTable().size(); ++i)
+        if (lineTypeTable()[i].name == L"CENTER")
+            center = static_cast<int>(i);
+    ASSERT_GE(center, 0);
+
+    HatchPatternTable patterns;
+    ASSERT_TRUE(patterns.startLoading(TARVEX_SOURCE_SUPPORT_DIR));
+    patterns.waitUntilLoaded();
+    const HatchPattern* ansi31 = nullptr;
+    for (const HatchPattern& p : patterns.patterns())
+        if (p.name == L"ANSI31")
+            ansi31 = &p;
+    ASSERT_NE(ansi31, nullptr);
+
+    struct Case {
+        bool metric;
+        double centerPeriod;
+        double ansi31Spacing;
+    };
+    for (const Case& c : {Case{false, 2.0, 0.125}, Case{true, 50.8, 3.175}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "inches");
+        setLineTypeDrawingUnits(c.metric);
+        EXPECT_NEAR(lineTypeAt(center)->patternLength, c.centerPeriod, 1e-9);
+        EXPECT_NEAR(lineTypeAt(center)->dashes.front(), c.centerPeriod * 1.25 / 2.0, 1e-9);
+        EXPECT_EQ(lineTypeAt(fileIndex)->dashes, fromFile.dashes);
+        // The distance between two lines of the hatch the command makes at scale 1.
+        const HatchPattern drawn = hatchFormPattern(hatchPatternInDrawingUnits(*ansi31, c.metric), 0.0, 1.0);
+        ASSERT_EQ(drawn.lines.size(), 1u);
+        EXPECT_NEAR(std::hypot(drawn.lines[0].offsetX, drawn.lines[0].offsetY), c.ansi31Spacing, 1e-9);
+        EXPECT_EQ(drawn.scale, 1.0);
+    }
+}

@@ -1,4 +1,5 @@
 #include "render_fixture.h"
+#include "viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,37 @@ TEST_F(UcsIconTest, StandsAtTheDrawingOrigin)
     // The origin is 120 pixels left of the centre.
     EXPECT_EQ(picture.rgb(8 + 30, 127), IconGrey);
     EXPECT_EQ(picture.rgb(128 + 30, 127), White);
+}
+
+// A layout's viewport shows the model around its origin, with a red line
+// there, but not the model's axes.
+TEST_F(UcsIconTest, NotDrawnInsideLayoutViewports)
+{
+    LayoutSpace& layout = drawing_.addLayout();
+    auto viewport = createDefaultViewport(layout, 100.0, 60.0);
+    ASSERT_NE(viewport, nullptr);
+    viewport->viewWindow = {-40.0, -30.0, 40.0, 30.0};
+    ASSERT_TRUE(showViewWindow(layout, *viewport));
+    addLine(drawing_.model, 0.0, 0.0, 10.0, 5.0, rgbOf(255, 0, 0));
+    view_.isLayout = true;
+    view_.layout = &layout;
+    view_.paperFrameWidth = 200;
+    view_.paperFrameHeight = 120;
+    view_.pixelsPerMm = 2.0;
+    for (bool paperActive : {true, false}) {
+        view_.paperSpaceActive = paperActive;
+        renderDirect(view_);
+        Picture picture(gl_);
+        int grey = 0;
+        int red = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                grey += picture.rgb(x, y) == IconGrey;
+                red += picture.rgb(x, y) == 0xFF0000u;
+            }
+        EXPECT_EQ(grey, 0) << paperActive;
+        EXPECT_GT(red, 5) << paperActive;
+    }
 }
 
 TEST_F(UcsIconTest, NotDrawnForOutput)

@@ -4,6 +4,8 @@
 #include "my_view.h"
 
 #include "app_state.h"
+#include "command_output.h"
+#include "locked_layers.h"
 #include "object.h"
 #include "point_input_table.h"
 #include "viewport.h"
@@ -91,7 +93,8 @@ void CMyView::onLButtonDown()
 
     if (pick) {
         const mmPoint w(pickPoint.x + click.offX, pickPoint.y + click.offY, pickPoint.z);
-        const int32_t hit = pickEntityAtCursor(click.scale, click.offX, click.offY);
+        bool lockedHit = false;
+        const int32_t hit = pickEntityAtCursor(click.scale, click.offX, click.offY, &lockedHit);
         EntitySpace* space = activeSpace();
         mmObject* entity = hit >= 0 && space ? FindEntity(*space, hit) : nullptr;
         if (entity) {
@@ -120,6 +123,11 @@ void CMyView::onLButtonDown()
                 requestRegen();
             else
                 repaint();
+            return;
+        }
+        if (lockedHit) {
+            // A click on a locked entity neither selects it nor opens a window.
+            commandOutput().echoMessage(lockedLeftOutMessage(1));
             return;
         }
         if (moduleRuns && inputMode == 2 && singlePick) {

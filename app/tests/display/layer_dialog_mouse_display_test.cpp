@@ -35,17 +35,17 @@ namespace {
 
 const char* const LongLayerName = "Electrical-Lighting-Fixtures-Level-02-North-Wing";
 
-// Layer 0 and `count` more, one with a long name; all white, so their
-// colour names are "255,255,255".
+// Layer 0 and `count` more, one with a long name; all white, the long-named
+// one as a true colour, so that its colour shows as "255,255,255".
 std::string dxfWithLayers(int count)
 {
     std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
                        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n" + std::to_string(count + 1) + "\n";
-    auto layer = [&](const std::string& name) {
-        text += "  0\nLAYER\n  2\n" + name + "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
+    auto layer = [&](const std::string& name, const char* trueColor = "") {
+        text += "  0\nLAYER\n  2\n" + name + "\n 70\n0\n 62\n7\n" + trueColor + "  6\nCONTINUOUS\n";
     };
     layer("0");
-    layer(LongLayerName);
+    layer(LongLayerName, "420\n16777215\n");
     for (int i = 2; i <= count; ++i)
         layer("L" + std::to_string(100 + i));
     text += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";

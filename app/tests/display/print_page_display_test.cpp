@@ -328,3 +328,55 @@ TEST_F(PrintedPage, FloorPlanKeepsItsTitleOnThePage)
 }
 
 } // namespace
+
+namespace {
+
+// An inch drawing of circles of radius 1, 10, 100, 1000 and 10000 on the
+// CENTER linetype of the support file, their east points 20 apart on y = 0.
+struct CenterCircle {
+    double r;
+    double eastX;
+};
+const CenterCircle CenterCircles[] = {{1, -45}, {10, -20}, {100, 0}, {1000, 20}, {10000, 40}};
+
+std::string centerCirclesDxf()
+{
+    std::string dxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$MEASUREMENT\n 70\n0\n"
+                      "  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                      "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCENTER\n  0\nENDTAB\n  0\nENDSEC\n"
+                      "  0\nSECTION\n  2\nENTITIES\n";
+    for (const CenterCircle& c : CenterCircles)
+        dxf += "  0\nCIRCLE\n  8\n0\n 10\n" + std::to_string(c.eastX - c.r) + "\n 20\n0\n 30\n0\n 40\n" +
+               std::to_string(c.r) + "\n";
+    return dxf + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+} // namespace
+
+// Every circle prints its dashes: along each, near its east point, ink with
+// gaps between, whatever its radius.
+TEST_F(PrintedPage, CenterLineCirclesPrintDashedAtEveryRadius)
+{
+    const std::string path = run_.files.file("circles.dxf");
+    std::ofstream(path) << centerCirclesDxf();
+    ASSERT_NO_FATAL_FAILURE(start(path));
+    shown_.view->zoomWindow(-50, -30, 50, 30, 0);
+    shown_.view->requestRegen();
+    ASSERT_TRUE(waitFor([&] { return !shown_.view->sceneDirty; }));
+    ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+
+    GreyPage page;
+    ASSERT_TRUE(rasterisePage(pdf_, 300, base("circles"), page));
+    for (const CenterCircle& c : CenterCircles) {
+        int inked = 0;
+        int blank = 0;
+        const double reach = std::min(8.0, M_PI * c.r);
+        for (double s = -reach; s <= reach; s += 0.02) {
+            const double t = s / c.r;
+            const QPointF at = onPage(c.eastX - c.r + c.r * std::cos(t), c.r * std::sin(t), 300);
+            (inkAround(page, at, 1) > 0 ? inked : blank) += 1;
+        }
+        EXPECT_GT(inked, blank) << "radius " << c.r; // dashes of 1.5 in every 2 units
+        EXPECT_GT(blank, 10) << "radius " << c.r;
+    }
+}

@@ -168,7 +168,7 @@ TEST_F(DwgImportDecoded, LayersMergeByNameIgnoringCase)
     EXPECT_EQ(doors->lineType, LineTypeContinuous);
     EXPECT_EQ(doors->lineWidth, 1);
     EXPECT_TRUE(doors->shown);
-    EXPECT_TRUE(doors->selectable);
+    EXPECT_FALSE(doors->locked);
 
     const Layer* dark = layerNamed(L"Dark");
     ASSERT_NE(dark, nullptr);
@@ -176,7 +176,7 @@ TEST_F(DwgImportDecoded, LayersMergeByNameIgnoringCase)
     EXPECT_EQ(dark->color, static_cast<int32_t>(colorIndexToRgb(5)));
     EXPECT_FALSE(dark->shown);
     EXPECT_FALSE(layerNamed(L"Off")->shown);
-    EXPECT_TRUE(layerNamed(L"Locked")->selectable);
+    EXPECT_TRUE(layerNamed(L"Locked")->locked);
 }
 
 TEST_F(DwgImportDecoded, R14LayersCanBeLocked)
@@ -185,10 +185,10 @@ TEST_F(DwgImportDecoded, R14LayersCanBeLocked)
     addLayer(L"Locked", 2, 8);
     addLayer(L"Off", 2, 2);
     import(DwgImportMode::Drawing);
-    EXPECT_FALSE(layerNamed(L"Locked")->selectable);
+    EXPECT_TRUE(layerNamed(L"Locked")->locked);
     EXPECT_TRUE(layerNamed(L"Locked")->shown);
     EXPECT_FALSE(layerNamed(L"Off")->shown);
-    EXPECT_TRUE(layerNamed(L"Off")->selectable);
+    EXPECT_FALSE(layerNamed(L"Off")->locked);
 }
 
 class DwgImportDimStyles : public DwgImportDecoded {

@@ -1,0 +1,203 @@
+// The dashes of a linetype along a circular outline (arcs, circles and the
+// bulged segments of polylines), on screen and on paper alike.
+#include "arc.h"
+
+#include "frame_services.h"
+#include "linetype_table.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 2.0 * Pi;
+
+// A pattern shorter than this many pixels can't be told from a solid line.
+constexpr double MinPatternPixels = 3.0;
+// A quarter of a pixel between a dash and its curve.
+constexpr double SagittaPixels = 0.25;
+constexpr int MaxStepsPerDash = 1000;
+
+struct Span {
+    double from = 0.0; // angles, from <= to
+    double to = 0.0;
+};
+
+// The spans of [a0, a1] where the circle runs inside rect: the angles where
+// it crosses the rectangle's sides cut the arc, and a piece is kept when its
+// middle lies inside.
+std::vector<Span> visibleSpans(double cx, double cy, double r, double a0, double a1, const DrawingRect& rect)
+{
+    std::vector<double> cuts{a0};
+    cuts.reserve(10);
+    const auto cut = [&](double t) {
+        double d = std::fmod(t - a0, TwoPi);
+        if (d < 0.0)
+            d += TwoPi;
+        if (a0 + d < a1)
+            cuts.push_back(a0 + d);
+    };
+    for (double x : {rect.minX, rect.maxX}) {
+        const double c = (x - cx) / r;
+        if (c >= -1.0 && c <= 1.0) {
+            cut(std::acos(c));
+            cut(-std::acos(c));
+        }
+    }
+    for (double y : {rect.minY, rect.maxY}) {
+        const double s = (y - cy) / r;
+        if (s >= -1.0 && s <= 1.0) {
+            cut(std::asin(s));
+            cut(Pi - std::asin(s));
+        }
+    }
+    cuts.push_back(a1);
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<Span> spans;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double m = (cuts[i] + cuts[i + 1]) / 2.0;
+        const double x = cx + r * std::cos(m);
+        const double y = cy + r * std::sin(m);
+        if (x < rect.minX || x > rect.maxX || y < rect.minY || y > rect.maxY)
+            continue;
+        if (!spans.empty() && spans.back().to >= cuts[i])
+            spans.back().to = cuts[i + 1];
+        else
+            spans.push_back({cuts[i], cuts[i + 1]});
+    }
+    return spans;
+}
+
+class ArcDasher {
+public:
+    ArcDasher(float cx, float cy, double r, double a0, int width, int count, float zoom)
+        : cx_(cx), cy_(cy), r_(r), a0_(a0), wide_(width >= 3), halfWidth_(width / static_cast<double>(zoom) / 2.0)
+    {
+        step_ = TwoPi / std::max(count, 1);
+        const double pixels = r * zoom;
+        if (pixels > SagittaPixels)
+            step_ = std::min(step_, 2.0 * std::acos(1.0 - SagittaPixels / pixels));
+    }
+
+    // The stretch between two lengths along the outline.
+    void dash(double from, double to) const
+    {
+        const double t0 = a0_ + from / r_;
+        const double sweep = (to - from) / r_;
+        if (!(sweep > 0.0))
+            return;
+        const int steps = static_cast<int>(std::clamp(std::ceil(sweep / step_), 1.0, double(MaxStepsPerDash)));
+        if (wide_) {
+            const double outer = r_ + halfWidth_;
+            const double inner = r_ - halfWidth_;
+            glBegin(GL_QUAD_STRIP);
+            for (int i = 0; i <= steps; ++i) {
+                const double t = t0 + i * sweep / steps;
+                glVertex2f(static_cast<float>(cx_ + outer * std::cos(t)), static_cast<float>(cy_ + outer * std::sin(t)));
+                glVertex2f(static_cast<float>(cx_ + inner * std::cos(t)), static_cast<float>(cy_ + inner * std::sin(t)));
+            }
+            glEnd();
+            return;
+        }
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i <= steps; ++i)
+            vertex(t0 + i * sweep / steps);
+        glEnd();
+    }
+
+    void dot(double at) const
+    {
+        glBegin(GL_POINTS);
+        vertex(a0_ + at / r_);
+        glEnd();
+    }
+
+private:
+    void vertex(double t) const
+    {
+        glVertex2f(static_cast<float>(cx_ + r_ * std::cos(t)), static_cast<float>(cy_ + r_ * std::sin(t)));
+    }
+
+    double cx_, cy_, r_, a0_;
+    bool wide_;
+    double halfWidth_;
+    double step_ = 0.0;
+};
+
+} // namespace
+
+DrawingRect drawnVisibleRect(const ViewContext& view, int width)
+{
+    const double margin = (std::max(width, 1) + 2.0) / view.zoom;
+    return {view.viewRect.minX - view.refX - margin, view.viewRect.minY - view.refY - margin,
+            view.viewRect.maxX - view.refX + margin, view.viewRect.maxY - view.refY + margin};
+}
+
+void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
+                   int lineType, const DashedArcOptions& options)
+{
+    const LineType* type = lineTypeAt(lineType);
+    // The walk divides by the radius; a point-sized outline shows nothing.
+    if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f) || !(zoom > 0.0f))
+        return;
+    const std::vector<double>& dashes = type->dashes;
+    double repeat = 0.0;
+    for (double d : dashes)
+        repeat += std::fabs(d);
+    const double total = (a1 - a0) * r;
+    if (!(total >= 0.0) || !(repeat > 0.0))
+        return;
+
+    glLineWidth(static_cast<float>(std::max(width, 1)));
+    const bool dotsWide = width >= 3 || displaySettings().lineWeightDisplay;
+    glPointSize(width >= 3 ? static_cast<float>(width) : (dotsWide ? 2.0f : 1.0f));
+
+    const ArcDasher dasher(cx, cy, r, a0, width, count, zoom);
+    if (repeat * zoom < MinPatternPixels) {
+        dasher.dash(0.0, total);
+        return;
+    }
+
+    // Only what can be seen is walked: a huge circle seen close up has
+    // millions of dashes, a few hundred of them on the screen.
+    std::vector<Span> spans;
+    if (options.visible)
+        spans = visibleSpans(cx, cy, r, a0, a1, *options.visible);
+    else
+        spans.push_back({a0, a1});
+
+    int pieces = 0;
+    for (const Span& span : spans) {
+        const double first = (span.from - a0) * r;
+        const double last = (span.to - a0) * r;
+        // Whole repeats before the span leave the pattern where it was.
+        double s = std::floor(first / repeat) * repeat;
+        std::size_t entry = 0;
+        while (s <= last && s <= total) {
+            if (++pieces > MaxDashPieces) {
+                dasher.dash(s, std::min(last, total)); // the rest solid rather than missing
+                return;
+            }
+            const double d = dashes[entry];
+            entry = (entry + 1) % dashes.size();
+            const double from = s;
+            if (d == 0.0) {
+                dasher.dot(s);
+            } else if (d > 0.0) {
+                s += d;
+                // A circle's last dash runs on over its first.
+                dasher.dash(from, options.fullTurn ? s : std::min(s, total));
+            } else {
+                s += -d;
+                // A gap running past an arc's end leaves its last stretch.
+                if (!options.fullTurn && s > total)
+                    dasher.dash(from, total);
+            }
+        }
+    }
+}
