@@ -5,10 +5,12 @@
 #include "drawing_reach.h"
 #include "drawing_steps.h"
 #include "edit_command_support.h"
+#include "left_out_kinds.h"
 #include "mirror_array.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "point_input.h"
+#include "selected_entities.h"
 #include "selection_transform.h"
 
 #include <string>
@@ -34,6 +36,14 @@ void repaint(CMyView& view)
 bool anySelected(CMyView& view)
 {
     return view.getSelectedCount() > 0;
+}
+
+// Names what the edit of these ids left where it was.
+void warnLeftOut(CommandContext& ctx, const std::vector<int32_t>& ids, bool copies)
+{
+    const std::wstring warning = leftOutWarning(ctx.view, ids, copies);
+    if (!warning.empty())
+        ctx.message(warning);
 }
 
 // Step 1 of the selection commands: the objects are chosen, the base point
@@ -91,6 +101,7 @@ void move(CommandContext& ctx, std::wstring& text, bool picked)
             text.clear();
             return;
         }
+        warnLeftOut(ctx, selectedIds(view), false);
         endCommand(ctx, text);
         return;
     default:
@@ -147,6 +158,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
+        warnLeftOut(ctx, selectedIds(view), false);
         endCommand(ctx, text);
         return;
     }
@@ -173,6 +185,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         text.clear();
         return;
     }
+    warnLeftOut(ctx, selectedIds(view), false);
     endCommand(ctx, text);
 }
 
@@ -263,6 +276,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
+        warnLeftOut(ctx, view.commandParams.ids, true);
         endCommand(ctx, text);
         return;
     default:
