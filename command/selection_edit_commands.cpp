@@ -1,5 +1,5 @@
-// ERASE, MOVE, ROTATE, SCALE, MIRROR, ARRAY and ARRAYPOLAR: the steps that
-// collect points and values and call the selection edits.
+// ERASE, MOVE, ROTATE, SCALE, MIRROR and ARRAY: the steps that collect
+// points and values and call the selection edits; ARRAYPOLAR refuses.
 #include "app_state.h"
 #include "command_registry.h"
 #include "drawing_reach.h"
@@ -294,8 +294,15 @@ void array(CommandContext& ctx, std::wstring& text, bool picked)
     copyPattern(Array, ctx, text, picked);
 }
 
-// ARRAYPOLAR has no step after its start: every input is ignored.
-void polarArray(CommandContext&, std::wstring&, bool) {}
+// Copies round a centre are not made yet: the command says so and ends
+// rather than asking for objects it would not use.
+bool polarArrayStart(CommandContext& ctx, const BuiltinCommand&)
+{
+    ctx.message(L"Warning: ARRAYPOLAR is not available in this version. Use ARRAY or ROTATE with Copy.");
+    ctx.view.endCommand();
+    repaint(ctx.view);
+    return true;
+}
 
 } // namespace
 
@@ -308,5 +315,5 @@ void registerSelectionEditCommands(CommandRegistry& registry)
     registry.setSteps(7231, scale);
     registry.setSteps(7131, mirror);
     registry.setSteps(7141, array);
-    registry.setSteps(7145, polarArray);
+    registry.setStart(L"ARRAYPOLAR", polarArrayStart);
 }
