@@ -3,6 +3,7 @@
 // insert-block dialog, at a typed, chosen or picked point.
 #include "app_state.h"
 #include "block.h"
+#include "block_definition_step.h"
 #include "block_from_selection.h"
 #include "block_ref.h"
 #include "command_dialogs.h"
@@ -35,9 +36,11 @@ void nameBlock(CommandContext& ctx, std::wstring& text, mmBlock& block)
     if (space && !blockNameTaken(space->blocks, block, text)) {
         block.name = text;
         view.regenDisplayLists = true;
-        if (view.frame) {
-            auto found = space->blocks.find(block.blockId);
-            if (found != space->blocks.end())
+        auto found = space->blocks.find(block.blockId);
+        if (found != space->blocks.end()) {
+            if (view.drawing)
+                pushBlockDefinitionStep(view.drawing->undo, space->blocks, found->second);
+            if (view.frame)
                 view.frame->addBlockToExplorer(found->second);
         }
     } else {

@@ -3,8 +3,10 @@
 #include "clipboard_operations.h"
 #include "command_registry.h"
 #include "edit_command_support.h"
+#include "left_out_kinds.h"
 #include "my_view.h"
 #include "point_input.h"
+#include "selected_entities.h"
 
 #include <string>
 
@@ -36,8 +38,12 @@ void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take
     // word is refused before anything is taken, and the point asked again.
     if (!picked && !text.empty() && !typedPoint(ctx, text, appState().clipboardBasePoint))
         return;
-    if (view.getSelectedCount() > 0)
+    if (view.getSelectedCount() > 0) {
+        const std::wstring warning = leftOutWarning(view, selectedIds(view), false);
         take(view);
+        if (!warning.empty())
+            ctx.message(warning);
+    }
     endCommand(ctx, text);
 }
 

@@ -164,6 +164,12 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         std::wstring recent = text;
         fireCommandBegin(text);
         text = upperCase(text);
+        // A window a click started belongs to no command: typing one ends it.
+        if (!text.empty() && v.selectionWindowOpen) {
+            v.selectionWindowOpen = false;
+            if (v.host)
+                v.host->requestRepaint();
+        }
         bool recognised = false;
         std::wstring value;
         if (drawing && text == L"CLAYER")

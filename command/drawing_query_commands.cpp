@@ -4,7 +4,7 @@
 #include "command_line.h"
 #include "command_registry.h"
 #include "coordinate_list_import.h"
-#include "entity_types.h"
+#include "entity_kind_name.h"
 #include "frame_services.h"
 #include "my_view.h"
 #include "object.h"
@@ -20,29 +20,6 @@
 #include <system_error>
 
 namespace {
-
-const wchar_t* objectTypeName(int typeCode)
-{
-    switch (typeCode) {
-    case EntityTypePolyline: return L"2D POLYLINE";
-    case EntityTypeCircle: return L"CIRCLE";
-    case EntityTypeEllipse: return L"ELLIPSE";
-    case EntityTypeArc: return L"ARC";
-    case EntityTypePoint: return L"POINT";
-    case EntityTypeLine: return L"LINE";
-    case EntityTypeSpline: return L"SPLINE";
-    case EntityType3DPolyline: return L"3D POLYLINE";
-    case EntityTypePolyMesh: return L"POLYGON MESH";
-    case EntityTypeRasterImage: return L"RASTER";
-    case EntityTypeBlockRef: return L"BLOCKREF";
-    case EntityTypeHatch: return L"HATCH";
-    case EntityTypeText: return L"TEXT";
-    case EntityTypeMText: return L"MTEXT";
-    case EntityTypeViewport: return L"VIEWPORT";
-    case EntityTypeDimension: return L"DIMENSION";
-    default: return L"OBJECT";
-    }
-}
 
 void repaint(CMyView& view)
 {

@@ -2,6 +2,7 @@
 // pattern named, chosen in the hatch-pattern dialog, or solid.
 #include "app_state.h"
 #include "boundary_chains.h"
+#include "boundary_gaps.h"
 #include "command_dialogs.h"
 #include "command_registry.h"
 #include "drawing_data.h"
@@ -10,7 +11,10 @@
 #include "hatch_pattern.h"
 #include "my_view.h"
 
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -53,6 +57,16 @@ void refreshBoundaryExtents(mmHatch& hatch)
     }
 }
 
+std::wstring openBoundaryMessage(const BoundaryGap& gap)
+{
+    wchar_t buffer[256];
+    std::swprintf(buffer, std::size(buffer),
+                  L"Error: Hatch boundaries are not valid: the boundary is open between %.4f,%.4f and %.4f,%.4f. "
+                  L"Hatch is not created!",
+                  gap.from.x, gap.from.y, gap.to.x, gap.to.y);
+    return buffer;
+}
+
 void endHatch(CommandContext& ctx, std::wstring& text)
 {
     CMyView& view = ctx.view;
@@ -67,8 +81,14 @@ void boundaryStep(CommandContext& ctx, std::wstring& text, mmHatch& hatch)
 {
     CMyView& view = ctx.view;
     EntitySpace* space = view.activeSpace();
-    if (!space || !buildHatchBoundaries(view, hatch)) {
-        ctx.message(L"Error: Hatch boundaries are not valid. Hatch is not created!");
+    const bool built = space && buildHatchBoundaries(view, hatch);
+    const BoundaryGap gap = built ? firstOpenLoop(hatch) : BoundaryGap{};
+    if (!built || gap.open) {
+        if (gap.open) {
+            ctx.message(openBoundaryMessage(gap));
+        } else {
+            ctx.message(L"Error: Hatch boundaries are not valid. Hatch is not created!");
+        }
         appState().tempEntity = nullptr;
         view.commandEntity.reset();
         text.clear();

@@ -49,8 +49,9 @@ void selectionStep(CommandContext& ctx, std::wstring& text, bool)
 
 void explode(CommandContext& ctx, std::wstring& text, bool)
 {
-    if (!explodeSelectedReference(ctx.view))
-        ctx.message(L"Error: You must select BlockReference object!");
+    std::wstring refusal;
+    if (!explodeSelectedReference(ctx.view, &refusal))
+        ctx.message(refusal.empty() ? L"Error: You must select BlockReference object!" : refusal);
     text.clear();
     endCommand(ctx);
 }

@@ -1,14 +1,16 @@
-// ERASE, MOVE, ROTATE, SCALE, MIRROR, ARRAY and ARRAYPOLAR: the steps that
-// collect points and values and call the selection edits.
+// ERASE, MOVE, ROTATE, SCALE, MIRROR and ARRAY: the steps that collect
+// points and values and call the selection edits; ARRAYPOLAR refuses.
 #include "app_state.h"
 #include "command_registry.h"
 #include "drawing_reach.h"
 #include "drawing_steps.h"
 #include "edit_command_support.h"
+#include "left_out_kinds.h"
 #include "mirror_array.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "point_input.h"
+#include "selected_entities.h"
 #include "selection_transform.h"
 
 #include <string>
@@ -34,6 +36,14 @@ void repaint(CMyView& view)
 bool anySelected(CMyView& view)
 {
     return view.getSelectedCount() > 0;
+}
+
+// Names what the edit of these ids left where it was.
+void warnLeftOut(CommandContext& ctx, const std::vector<int32_t>& ids, bool copies)
+{
+    const std::wstring warning = leftOutWarning(ctx.view, ids, copies);
+    if (!warning.empty())
+        ctx.message(warning);
 }
 
 // Step 1 of the selection commands: the objects are chosen, the base point
@@ -91,6 +101,7 @@ void move(CommandContext& ctx, std::wstring& text, bool picked)
             text.clear();
             return;
         }
+        warnLeftOut(ctx, selectedIds(view), false);
         endCommand(ctx, text);
         return;
     default:
@@ -147,6 +158,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
+        warnLeftOut(ctx, selectedIds(view), false);
         endCommand(ctx, text);
         return;
     }
@@ -173,6 +185,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         text.clear();
         return;
     }
+    warnLeftOut(ctx, selectedIds(view), false);
     endCommand(ctx, text);
 }
 
@@ -263,6 +276,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
+        warnLeftOut(ctx, view.commandParams.ids, true);
         endCommand(ctx, text);
         return;
     default:
@@ -280,8 +294,15 @@ void array(CommandContext& ctx, std::wstring& text, bool picked)
     copyPattern(Array, ctx, text, picked);
 }
 
-// ARRAYPOLAR has no step after its start: every input is ignored.
-void polarArray(CommandContext&, std::wstring&, bool) {}
+// Copies round a centre are not made yet: the command says so and ends
+// rather than asking for objects it would not use.
+bool polarArrayStart(CommandContext& ctx, const BuiltinCommand&)
+{
+    ctx.message(L"Warning: ARRAYPOLAR is not available in this version. Use ARRAY or ROTATE with Copy.");
+    ctx.view.endCommand();
+    repaint(ctx.view);
+    return true;
+}
 
 } // namespace
 
@@ -294,5 +315,5 @@ void registerSelectionEditCommands(CommandRegistry& registry)
     registry.setSteps(7231, scale);
     registry.setSteps(7131, mirror);
     registry.setSteps(7141, array);
-    registry.setSteps(7145, polarArray);
+    registry.setStart(L"ARRAYPOLAR", polarArrayStart);
 }

@@ -1,7 +1,8 @@
 // TEXT (5151) and the dimension commands DIMLINEAR (5152), DIMALIGNED
 // (5153), DIMRADIUS (5154), DIMDIAMETER (5155) and DIMANGULAR (5156). The
-// dimension commands take picks only: the view places the points, these
-// steps check the picked objects, advance and add the finished dimension.
+// view places picked points; a typed point is placed the same way, as a
+// click there would be. These steps check the picked objects, advance and add
+// the finished dimension.
 #include "app_state.h"
 #include "arc.h"
 #include "circle.h"
@@ -14,6 +15,7 @@
 #include "entity_types.h"
 #include "line.h"
 #include "my_view.h"
+#include "point_input_table.h"
 #include "polyline.h"
 #include "text.h"
 
@@ -23,7 +25,6 @@ constexpr const wchar_t* NoCircleOrArc = L"Warning: no circle or arc selected! C
 constexpr const wchar_t* NoCircleArcOrLine = L"Warning: no circle, arc or line selected! Command ended.";
 constexpr const wchar_t* NoLine = L"Warning: no line selected! Command ended.";
 constexpr const wchar_t* LinePositionPrompt = L"Specify dimension line position: ";
-constexpr const wchar_t* PickOnly = L"Error: Pick the point in the drawing.";
 
 // ---- TEXT -------------------------------------------------------------------
 
@@ -185,14 +186,37 @@ void keepDimensionAfterPick(CMyView& view, mmDimension& dimension)
     appState().tempEntity = &dimension;
 }
 
+// A typed point goes the way of a click there: the dimension follows it as
+// it follows the cursor, then the view applies it. False, the reason shown,
+// for a text that is no point.
+bool applyTypedPoint(CommandContext& ctx, const std::wstring& text)
+{
+    CMyView& view = ctx.view;
+    mmPoint point;
+    if (!takeTypedPoint(ctx, text, PointForm::Full, point))
+        return false;
+    view.lastPoint = point;
+    const mmPoint offset = drawingOffset(view);
+    const mmPoint local(point.x - offset.x, point.y - offset.y, point.z);
+    const mmPoint cursor = view.cursorPoint;
+    const mmPoint pick = view.pickPoint;
+    view.cursorPoint = local;
+    view.pickPoint = local;
+    view.placeCommandEntity();
+    applyPointClick(view, ClickPoint{local, offset.x, offset.y, 1.0});
+    view.cursorPoint = cursor;
+    view.pickPoint = pick;
+    return true;
+}
+
 // ---- DIMLINEAR and DIMALIGNED -------------------------------------------------
 
 void linearStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
-    if (!picked && !text.empty())
-        ctx.message(PickOnly);
-    if (!picked || !commandDimension(view))
+    if (!commandDimension(view))
+        return;
+    if (!picked && (text.empty() || !applyTypedPoint(ctx, text)))
         return;
     switch (view.commandStep) {
     case 1:
@@ -218,9 +242,9 @@ void radialStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmDimension* dimension = commandDimension(view);
-    if (!picked && !text.empty() && view.commandStep == 2)
-        ctx.message(PickOnly);
-    if (!picked || !dimension)
+    if (!dimension)
+        return;
+    if (!picked && (view.commandStep != 2 || text.empty() || !applyTypedPoint(ctx, text)))
         return;
     if (view.commandStep == 1) {
         mmPoint centre, onCurve;
@@ -372,6 +396,12 @@ void angularStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     mmDimension* dimension = commandDimension(view);
+    const bool pointStep = view.commandStep == 3 || (view.commandStep >= 11 && view.commandStep <= 14);
+    if (dimension && !picked && pointStep && !text.empty()) {
+        if (!applyTypedPoint(ctx, text))
+            return;
+        picked = true;
+    }
     if (!picked || !dimension) {
         endWithWarning(ctx, text, L"Wrong input!");
         return;

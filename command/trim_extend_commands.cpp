@@ -110,8 +110,12 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
         endEditCommand(ctx, text);
         return;
     }
-    if (mmObject* entity = firstSelectedEntity(view))
-        extendEntity(view, *entity, view.inputPoint);
+    if (mmObject* entity = firstSelectedEntity(view)) {
+        std::wstring message;
+        extendEntity(view, *entity, view.inputPoint, &message);
+        if (!message.empty())
+            ctx.message(message);
+    }
     view.requestRegen();
     view.clearSelectionAndInput(true);
     ctx.setPrompt(L"Select object to extend: ");

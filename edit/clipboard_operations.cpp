@@ -180,10 +180,6 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
                 reference->blockId = block->second;
         }
         copy->move(dx, dy, context);
-        for (int i = 0; i < copy->vertices.count; ++i) {
-            mmPoint& v = copy->vertices[i];
-            v = mmPoint(v.x, v.y, 0.0);
-        }
         copy->updateGrips();
         copy->updateExtent();
         AddEntity(*space, copy);

@@ -1,13 +1,17 @@
 #include "explode_reference.h"
 
 #include "block_ref.h"
+#include "entity_kind_name.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
 #include "object.h"
 #include "selected_entities.h"
 #include "spline.h"
+#include "text_base.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,9 +75,63 @@ void placeChild(mmObject& child, const mmPoint& at, const CMyView& view)
     }
 }
 
+// Whether a text child keeps its shape under the reference's scale: equal
+// factors, or its baseline along one of the block's axes.
+bool textKeepsShape(const mmBlockRef& reference, const mmObject& child)
+{
+    if (std::fabs(reference.scaleX) == std::fabs(reference.scaleY))
+        return true;
+    const double relative = static_cast<const mmTextBase&>(child).rotation - reference.rotation;
+    const double offAxis = std::fabs(std::remainder(relative, 90.0));
+    return offAxis < 1e-9;
+}
+
+bool isText(const mmObject& entity)
+{
+    return entity.typeCode == EntityTypeText || entity.typeCode == EntityTypeMText;
+}
+
+// One entity the explode adds: a child and the point its local position is
+// relative to.
+struct Piece {
+    const mmObject* child;
+    mmPoint at;
+};
+
+// The reference's children as entities of the drawing. A nested reference
+// that no scale and rotation describe gives its own children in its place;
+// false, with the reason, where a text would not keep its true shape.
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
+                   std::wstring& refusal)
+{
+    for (const EntityPtr& child : reference.children) {
+        if (!child || child->extensionCreated || !explodes(child->typeCode))
+            continue;
+        if (child->typeCode == EntityTypeBlockRef) {
+            const auto& nested = static_cast<const mmBlockRef&>(*child);
+            if (nested.sheared) {
+                const mmPoint inner = nested.vertices.count > 0 ? nested.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+                if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, pieces,
+                                   refusal))
+                    return false;
+                continue;
+            }
+        }
+        if (isText(*child) && (shearedAbove || !textKeepsShape(reference, *child))) {
+            refusal = std::wstring(L"Error: A ") + objectTypeName(child->typeCode) + L" in block \"" +
+                      reference.blockName +
+                      L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was "
+                      L"exploded.";
+            return false;
+        }
+        pieces.push_back({child.get(), at});
+    }
+    return true;
+}
+
 } // namespace
 
-bool explodeSelectedReference(CMyView& view)
+bool explodeSelectedReference(CMyView& view, std::wstring* message)
 {
     EntitySpace* space = view.activeSpace();
     const std::vector<int32_t> ids = selectedIds(view);
@@ -84,16 +142,21 @@ bool explodeSelectedReference(CMyView& view)
         return false;
     auto& reference = static_cast<mmBlockRef&>(*found);
     const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    std::vector<Piece> pieces;
+    std::wstring refusal;
+    if (!collectPieces(reference, at, false, pieces, refusal)) {
+        if (message)
+            *message = refusal;
+        return false;
+    }
 
     UndoRecord record = makeUndoRecord();
     if (std::shared_ptr<mmObject> before = cloneForView(view, reference)) {
         before->erased = false;
         record->push_back(std::move(before));
     }
-    for (const EntityPtr& child : reference.children) {
-        if (!child || child->extensionCreated || !explodes(child->typeCode))
-            continue;
-        EntityPtr copy = cloneForView(view, *child);
+    for (const Piece& piece : pieces) {
+        EntityPtr copy = cloneForView(view, *piece.child);
         if (!copy)
             continue;
         copy->id = space->nextEntityId();
@@ -101,10 +164,10 @@ bool explodeSelectedReference(CMyView& view)
         copy->selected = false;
         copy->erased = false;
         if (copy->typeCode == EntityTypeSpline) {
-            placeSpline(static_cast<mmSpline&>(*copy), at, view);
+            placeSpline(static_cast<mmSpline&>(*copy), piece.at, view);
             view.regenDisplayLists = true;
         } else {
-            placeChild(*copy, at, view);
+            placeChild(*copy, piece.at, view);
         }
         copy->updateGrips();
         copy->updateExtent();

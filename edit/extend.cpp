@@ -1,6 +1,9 @@
 #include "extend.h"
 
+#include "arc.h"
 #include "edit_support.h"
+#include "ellipse.h"
+#include "entity_kind_name.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -14,7 +17,8 @@
 
 namespace {
 
-constexpr double kTurn = 6.283185307179586;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTurn = 2.0 * kPi;
 // How far (in end-segment lengths) a straight end may go.
 constexpr double kReach = 99.0;
 // A crossing this near the end (as a fraction of the path) is the end itself.
@@ -27,7 +31,42 @@ struct EndPath {
     int vertex = -1;
     int segment = -1;
     double segmentSweep = 0.0; // the end segment's own turn when it is an arc
+    bool atStart = false;
 };
+
+// An arc or elliptical arc entity takes its new end as an angle: the
+// parameter the path reached, in degrees.
+void moveCurveEnd(mmObject& entity, const EndPath& end, double reached)
+{
+    const double degrees = reached * 180.0 / kPi;
+    if (entity.typeCode == EntityTypeArc) {
+        auto& arc = static_cast<mmArc&>(entity);
+        (end.atStart ? arc.startAngle : arc.endAngle) = degrees;
+        double start = std::fmod(arc.startAngle, 360.0);
+        if (start < 0.0)
+            start += 360.0;
+        double sweep = std::fmod(arc.endAngle - arc.startAngle, 360.0);
+        if (sweep <= 0.0)
+            sweep += 360.0;
+        arc.startAngle = start;
+        arc.endAngle = start + sweep;
+        // Centre, start, middle and end point, as an arc's vertices hold them.
+        const mmPoint centre = arc.vertices[0];
+        arc.vertices = mmPointList();
+        arc.vertices.append(centre);
+        for (double angle : {start, start + sweep / 2.0, start + sweep}) {
+            const double a = angle * kPi / 180.0;
+            arc.vertices.append(mmPoint(centre.x + arc.radius * std::cos(a), centre.y + arc.radius * std::sin(a),
+                                        centre.z));
+        }
+        return;
+    }
+    auto& ellipse = static_cast<mmEllipse&>(entity);
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped < 0.0)
+        wrapped += 360.0;
+    (end.atStart ? ellipse.startAngle : ellipse.endAngle) = wrapped;
+}
 
 bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& pick, EndPath& out)
 {
@@ -46,15 +85,15 @@ bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& p
     out.vertex = atStart ? 0 : entity.vertices.count - 1;
     const CurvePiece& end = chain.pieces[static_cast<std::size_t>(out.segment)];
     const mmPoint e = end.pointAt(atStart ? 0.0 : 1.0);
-    if (end.kind == CurvePiece::Kind::Arc) {
+    if (end.kind == CurvePiece::Kind::Arc || end.kind == CurvePiece::Kind::Ellipse) {
         out.segmentSweep = end.sweep;
-        // Round the circle the way the arc runs (backwards from the start).
+        // Round the circle or ellipse the way the arc runs (backwards from
+        // the start), short of closing it.
         const double direction = (end.sweep > 0.0) == !atStart ? 1.0 : -1.0;
-        out.path.kind = CurvePiece::Kind::Arc;
-        out.path.centre = end.centre;
-        out.path.radius = end.radius;
-        out.path.start = std::atan2(e.y - end.centre.y, e.x - end.centre.x);
+        out.path = end;
+        out.path.start = end.start + (atStart ? 0.0 : end.sweep);
         out.path.sweep = direction * (kTurn - std::fabs(end.sweep) - 1e-9);
+        out.atStart = atStart;
         return std::fabs(out.path.sweep) > 0.0;
     }
     const mmPoint other = end.pointAt(atStart ? 1.0 : 0.0);
@@ -63,16 +102,26 @@ bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& p
     return e.x != other.x || e.y != other.y;
 }
 
+bool isFullEllipse(const mmObject& entity)
+{
+    const auto& ellipse = static_cast<const mmEllipse&>(entity);
+    return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
+}
+
 } // namespace
 
-bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick)
+bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick, std::wstring* message)
 {
     EntitySpace* space = view.activeSpace();
     if (entity.extensionCreated || !space)
         return false;
     const int type = entity.typeCode;
-    if (type != EntityTypePolyline && type != EntityType3DPolyline && type != EntityTypeLine)
+    const bool curve = type == EntityTypeArc || (type == EntityTypeEllipse && !isFullEllipse(entity));
+    if (type != EntityTypePolyline && type != EntityType3DPolyline && type != EntityTypeLine && !curve) {
+        if (message)
+            *message = std::wstring(L"Error: ") + objectTypeName(type) + L" objects cannot be extended!";
         return false;
+    }
     CurveChain chain;
     EndPath end;
     if (!entityChain(entity, chain) || !chooseEnd(entity, chain, pick, end))
@@ -102,6 +151,13 @@ bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick)
                 record->push_back(std::move(snapshot));
             return record;
         }());
+    if (curve) {
+        moveCurveEnd(entity, end, end.path.start + end.path.sweep * best);
+        entity.updateGrips();
+        entity.updateExtent();
+        fireObjectModified(entity.id);
+        return true;
+    }
     const mmPoint reached = end.path.pointAt(best);
     mmPoint& vertex = entity.vertices[end.vertex];
     const double z = type == EntityTypePolyline ? 0.0 : vertex.z;

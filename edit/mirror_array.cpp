@@ -13,48 +13,10 @@
 
 namespace {
 
-bool mirrorCopies(int typeCode)
+// Every kind is copied but viewports: a copy would show the same view again.
+bool copied(int typeCode)
 {
-    switch (typeCode) {
-    case EntityTypePolyline:
-    case EntityTypeCircle:
-    case EntityTypeEllipse:
-    case EntityTypeArc:
-    case EntityTypePoint:
-    case EntityTypeLine:
-    case EntityTypeSpline:
-    case EntityTypePolyMesh:
-    case EntityType3DPolyline:
-    case EntityTypeBlockRef:
-    case EntityTypeHatch:
-    case EntityTypeText:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool arrayCopies(int typeCode)
-{
-    switch (typeCode) {
-    case EntityTypePolyline:
-    case EntityTypeCircle:
-    case EntityTypeEllipse:
-    case EntityTypeArc:
-    case EntityTypePoint:
-    case EntityTypeLine:
-    case EntityTypeSpline:
-    case EntityTypePolyMesh:
-    case EntityTypeRasterImage:
-    case EntityTypeBlockRef:
-    case EntityTypeHatch:
-    case EntityTypeText:
-    case EntityTypeMText:
-    case EntityTypeDimension:
-        return true;
-    default:
-        return false;
-    }
+    return typeCode != EntityTypeViewport;
 }
 
 // A cell count from a typed value: truncated towards zero, 0 for what is
@@ -102,7 +64,7 @@ void mirrorSelection(CMyView& view)
     std::vector<int32_t> added;
     for (int32_t id : view.commandParams.ids) {
         const mmObject* source = FindEntity(*space, id);
-        if (!source || !mirrorCopies(source->typeCode))
+        if (!source || !copied(source->typeCode))
             continue;
         EntityPtr copy = cloneForView(view, *source);
         if (!copy)
@@ -120,7 +82,7 @@ double arrayCopyCount(CMyView& view, const mmPoint& cells)
     double copies = 0.0;
     for (int32_t id : view.commandParams.ids) {
         const mmObject* source = space ? FindEntity(*space, id) : nullptr;
-        if (source && arrayCopies(source->typeCode) && perEntity > 0.0)
+        if (source && copied(source->typeCode) && perEntity > 0.0)
             copies += perEntity;
     }
     return copies;
@@ -133,7 +95,7 @@ bool arrayStaysInReach(EntitySpace& space, const std::vector<int32_t>& ids, doub
 {
     for (int32_t id : ids) {
         const mmObject* source = FindEntity(space, id);
-        if (!source || !arrayCopies(source->typeCode) || source->extent.minX > source->extent.maxX)
+        if (!source || !copied(source->typeCode) || source->extent.minX > source->extent.maxX)
             continue;
         const DrawingRect& e = source->extent;
         for (double x : {e.minX + farX, e.maxX + farX}) {
@@ -165,7 +127,7 @@ bool arraySelection(CMyView& view)
     std::vector<int32_t> added;
     for (int32_t id : view.commandParams.ids) {
         const mmObject* source = FindEntity(*space, id);
-        if (!source || !arrayCopies(source->typeCode))
+        if (!source || !copied(source->typeCode))
             continue;
         if (source->typeCode == EntityTypeSpline)
             view.regenDisplayLists = true;

@@ -16,14 +16,13 @@ class CMyView;
 // on a shown layer, in ascending order.
 std::vector<int32_t> takeWorkList(CMyView& view);
 
-// A copy of every listed entity reflected about the line from pointA to
-// pointB. Raster images, multi-line texts, dimensions and viewports are not
-// copied.
+// A copy of every listed entity but viewports reflected about the line from
+// pointA to pointB; texts stay readable.
 void mirrorSelection(CMyView& view);
 // pointA holds (rows, columns), pointB (step x, step y); each is truncated
 // to an integer count. For every listed entity, rows x columns - 1 copies,
 // row by row, the copy of cell (i, j) moved by (j step x, i step y); the
-// cell (0, 0) is the source. 3D polylines and viewports are not copied.
+// cell (0, 0) is the source. Viewports are not copied.
 // False, with nothing added, for more than MaxArrayCopies copies or a copy
 // that would lie beyond the drawing's reach.
 bool arraySelection(CMyView& view);

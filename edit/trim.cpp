@@ -1,6 +1,8 @@
 #include "trim.h"
 
 #include "arc.h"
+#include "ellipse.h"
+#include "entity_kind_name.h"
 #include "entity_types.h"
 #include "my_view.h"
 #include "polyline.h"
@@ -15,7 +17,6 @@
 namespace {
 
 const wchar_t* const NotRegularWarning = L"Warning: SPLINE object is not regular!";
-const wchar_t* const NotTrimmedKind = L"Error: This kind of object cannot be trimmed!";
 const wchar_t* const WeightedNotTrimmed = L"Error: A weighted spline cannot be trimmed!";
 const wchar_t* const SplineNotTrimmed = L"Error: This spline cannot be trimmed!";
 
@@ -43,6 +44,8 @@ std::shared_ptr<mmObject> part(const mmObject& entity, const mmSpline* cubic, co
     case EntityTypeArc:
     case EntityTypeCircle:
         return arcPart(entity, chain, from, to);
+    case EntityTypeEllipse:
+        return ellipsePart(static_cast<const mmEllipse&>(entity), chain, from, to);
     case EntityTypeSpline:
         return splinePart(*cubic, from, to);
     default:
@@ -60,9 +63,10 @@ bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcom
     EditOutcome& out = outcome ? *outcome : local;
     const int type = entity.typeCode;
     const bool trimmable = type == EntityTypeLine || type == EntityTypePolyline || type == EntityType3DPolyline ||
-                           type == EntityTypeArc || type == EntityTypeCircle || type == EntityTypeSpline;
+                           type == EntityTypeArc || type == EntityTypeCircle || type == EntityTypeEllipse ||
+                           type == EntityTypeSpline;
     if (!trimmable) {
-        out.message = NotTrimmedKind;
+        out.message = std::wstring(L"Error: ") + objectTypeName(type) + L" objects cannot be trimmed!";
         return false;
     }
     // A spline is cut as a cubic copy: a quadratic is raised first.

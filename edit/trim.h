@@ -13,7 +13,8 @@ class mmObject;
 // spans); a circle or closed polyline keeps the one piece from the cut after
 // the pick round to the cut before it. Pieces without length are not added.
 // The picked entity itself is left as it is; the caller erases it when the
-// result is true. Lines, 2D and 3D polylines, arcs, circles and splines are
-// trimmed; lines, 2D polylines, arcs, circles and splines cut. False for a
-// refused entity, a kind that is not trimmed (with a message) or no cut.
+// result is true. Lines, 2D and 3D polylines, arcs, circles, ellipses,
+// elliptical arcs and splines are trimmed and cut (a 3D polyline does not
+// cut). False for a refused entity, a kind that is not trimmed (with a
+// message naming it) or no cut.
 bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcome* outcome = nullptr);

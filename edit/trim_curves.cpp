@@ -3,6 +3,7 @@
 #include "golden_minimum.h"
 #include "arc.h"
 #include "circle.h"
+#include "ellipse.h"
 #include "edit_support.h"
 #include "entity_types.h"
 #include "polyline.h"
@@ -59,12 +60,58 @@ double wrapTurn(double a)
     return a < 0.0 ? a + kTurn : a;
 }
 
+// A point in an ellipse piece's own frame, scaled so that the curve is the
+// unit circle.
+V2 ellipseLocal(const CurvePiece& e, const mmPoint& p)
+{
+    const double a2 = e.major.x * e.major.x + e.major.y * e.major.y;
+    const double ab = std::sqrt(a2) * e.minor;
+    const V2 d = vec(e.centre, p);
+    return {(d.x * e.major.x + d.y * e.major.y) / a2, (-d.x * e.major.y + d.y * e.major.x) / ab};
+}
+
+// The point of an ellipse piece's whole curve at a parameter in radians.
+mmPoint ellipseAt(const CurvePiece& e, double parameter)
+{
+    const double k = e.minor / std::hypot(e.major.x, e.major.y);
+    const double c = std::cos(parameter);
+    const double s = std::sin(parameter);
+    return mmPoint(e.centre.x + c * e.major.x - s * k * e.major.y, e.centre.y + c * e.major.y + s * k * e.major.x,
+                   e.centre.z);
+}
+
+// Zero on the ellipse's curve, negative inside.
+double ellipseImplicit(const CurvePiece& e, const mmPoint& p)
+{
+    const V2 q = ellipseLocal(e, p);
+    return q.x * q.x + q.y * q.y - 1.0;
+}
+
+// The direction of p from an arc's centre, or an ellipse's parameter at p.
+double angleOn(const CurvePiece& piece, const mmPoint& p)
+{
+    if (piece.kind == CurvePiece::Kind::Ellipse) {
+        const V2 q = ellipseLocal(piece, p);
+        return std::atan2(q.y, q.x);
+    }
+    return std::atan2(p.y - piece.centre.y, p.x - piece.centre.x);
+}
+
 // How far round an arc, from its start in its own direction, the
-// direction of p lies: in [0, 2 pi).
+// direction of p lies: in [0, 2 pi). An ellipse goes by its parameter.
 double turnFromStart(const CurvePiece& arc, const mmPoint& p)
 {
-    const double angle = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x);
+    const double angle = angleOn(arc, p);
     return wrapTurn(arc.sweep >= 0.0 ? angle - arc.start : arc.start - angle);
+}
+
+// The smallest radius of curvature's scale: the radius, or an ellipse's
+// shorter semi-axis.
+double roundness(const CurvePiece& arc)
+{
+    if (arc.kind == CurvePiece::Kind::Ellipse)
+        return std::min(std::hypot(arc.major.x, arc.major.y), arc.minor);
+    return arc.radius;
 }
 
 bool isFullTurn(const CurvePiece& arc)
@@ -82,7 +129,7 @@ double arcFraction(const CurvePiece& arc, const mmPoint& p)
     const double turn = turnFromStart(arc, p);
     if (isFullTurn(arc))
         return turn / span;
-    const double margin = touchTolerance(arc.centre, arc.radius) / std::max(arc.radius, 1e-300);
+    const double margin = touchTolerance(arc.centre, roundness(arc)) / std::max(roundness(arc), 1e-300);
     if (turn <= span)
         return turn / span;
     if (turn <= span + margin)
@@ -113,7 +160,7 @@ bool onSegment(const CurvePiece& s, double u)
 // segment, p is taken to be on its line.
 double fractionIfOn(const CurvePiece& piece, const mmPoint& p)
 {
-    if (piece.kind == CurvePiece::Kind::Arc)
+    if (piece.kind == CurvePiece::Kind::Arc || piece.kind == CurvePiece::Kind::Ellipse)
         return arcFraction(piece, p);
     const double u = segmentFraction(piece, p);
     return onSegment(piece, u) ? u : -1.0;
@@ -194,8 +241,37 @@ std::vector<double> spanMeetsPiece(const BezierSegment& span, const CurvePiece& 
         return spanRoots([&](double t) { return dot(vec(other.a, bezierAt(span, t)), n); },
                          touchTolerance(other.a, length) * 100.0);
     }
+    if (other.kind == CurvePiece::Kind::Ellipse)
+        return spanRoots([&](double t) { return ellipseImplicit(other, bezierAt(span, t)); }, kTouch * 100.0);
     return spanRoots([&](double t) { return norm(vec(other.centre, bezierAt(span, t))) - other.radius; },
                      touchTolerance(other.centre, other.radius) * 100.0);
+}
+
+// The points where an ellipse piece's whole curve meets the whole line of a
+// segment: the line in the ellipse's frame meets the unit circle.
+std::vector<mmPoint> lineMeetsEllipse(const CurvePiece& line, const CurvePiece& e)
+{
+    const V2 a = ellipseLocal(e, line.a);
+    const V2 b = ellipseLocal(e, line.b);
+    std::vector<mmPoint> out;
+    for (const mmPoint& q : lineMeetsCircle(flat(a.x, a.y), flat(b.x, b.y), flat(0.0, 0.0), 1.0))
+        out.push_back(ellipseAt(e, std::atan2(q.y, q.x)));
+    return out;
+}
+
+// The points where an ellipse piece's whole curve meets an arc's circle or
+// another ellipse's curve: roots along the first curve's parameter.
+std::vector<mmPoint> ellipseMeetsRound(const CurvePiece& e, const CurvePiece& other)
+{
+    const auto level = [&](double t) {
+        const mmPoint p = ellipseAt(e, kTurn * t);
+        return other.kind == CurvePiece::Kind::Ellipse ? ellipseImplicit(other, p)
+                                                         : (norm(vec(other.centre, p)) - other.radius) / other.radius;
+    };
+    std::vector<mmPoint> out;
+    for (double t : spanRoots(level, kTouch * 100.0))
+        out.push_back(ellipseAt(e, kTurn * t));
+    return out;
 }
 
 struct Box {
@@ -344,6 +420,8 @@ mmPoint CurvePiece::pointAt(double t) const
     }
     case Kind::Bezier:
         return bezierAt(bezier, t);
+    case Kind::Ellipse:
+        return ellipseAt(*this, start + sweep * t);
     }
     return a;
 }
@@ -360,6 +438,13 @@ mmPoint CurvePiece::tangentAt(double t) const
     case Kind::Bezier: {
         const V2 d = bezierTangent(bezier, t);
         return flat(d.x, d.y);
+    }
+    case Kind::Ellipse: {
+        const double angle = start + sweep * t;
+        const double k = minor / std::hypot(major.x, major.y);
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        return flat(sweep * (-s * major.x - c * k * major.y), sweep * (-s * major.y + c * k * major.x));
     }
     }
     return a;
@@ -411,6 +496,20 @@ double CurvePiece::nearestFraction(const mmPoint& p) const
             best = next;
         }
         return best;
+    }
+    case Kind::Ellipse: {
+        constexpr int Samples = 64;
+        const auto distance = [&](double t) { return norm(vec(p, pointAt(t))); };
+        int best = 0;
+        for (int i = 1; i <= Samples; ++i)
+            if (distance(static_cast<double>(i) / Samples) < distance(static_cast<double>(best) / Samples))
+                best = i;
+        // A whole ellipse is searched across its seam too.
+        const bool whole = isFullTurn(*this);
+        const double lo = whole ? (best - 1.0) / Samples : std::max(best - 1, 0) / static_cast<double>(Samples);
+        const double hi = whole ? (best + 1.0) / Samples : std::min(best + 1, Samples) / static_cast<double>(Samples);
+        const double t = goldenMinimum(distance, lo, hi, 1e-15, 100);
+        return whole ? t - std::floor(t) : t;
     }
     }
     return 0.0;
@@ -466,6 +565,18 @@ CurvePiece bulgePiece(const mmPoint& p, const mmPoint& q, double bulge)
     return arcPiece(centre, radius, start, sweep);
 }
 
+CurvePiece ellipsePiece(const mmPoint& centre, const mmPoint& major, double minor, double start, double sweep)
+{
+    CurvePiece piece;
+    piece.kind = CurvePiece::Kind::Ellipse;
+    piece.centre = centre;
+    piece.major = flat(major.x, major.y);
+    piece.minor = minor;
+    piece.start = start;
+    piece.sweep = sweep;
+    return piece;
+}
+
 double partialBulge(double bulge, double from, double to)
 {
     if (bulge == 0.0 || !std::isfinite(bulge))
@@ -516,6 +627,23 @@ bool entityChain(const mmObject& entity, CurveChain& chain, double segmentSlack)
         chain.closed = true;
         return true;
     }
+    case EntityTypeEllipse: {
+        const auto& ellipse = static_cast<const mmEllipse&>(entity);
+        const double axis = std::hypot(ellipse.majorAxis.x, ellipse.majorAxis.y);
+        if (ellipse.vertices.count < 1 || !(axis > 0.0) || !(ellipse.majorRadius > 0.0) ||
+            !(ellipse.minorRadius > 0.0))
+            return false;
+        const double k = ellipse.majorRadius / axis;
+        const mmPoint major = flat(ellipse.majorAxis.x * k, ellipse.majorAxis.y * k);
+        const bool full = ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
+        double sweep = std::fmod(ellipse.endAngle - ellipse.startAngle, 360.0);
+        if (full || sweep <= 0.0)
+            sweep += 360.0;
+        chain.pieces.push_back(ellipsePiece(ellipse.vertices[0], major, ellipse.minorRadius,
+                                            full ? 0.0 : ellipse.startAngle * kPi / 180.0, sweep * kPi / 180.0));
+        chain.closed = full;
+        return true;
+    }
     case EntityTypeSpline: {
         const auto& spline = static_cast<const mmSpline&>(entity);
         if (!isRegularSpline(spline) || spline.order != 4)
@@ -558,6 +686,20 @@ std::vector<double> pieceCrossings(const CurvePiece& along, const CurvePiece& ot
                     out.push_back(std::clamp(s, 0.0, 1.0));
             }
         }
+        return out;
+    }
+    if (along.kind == Kind::Ellipse || other.kind == Kind::Ellipse) {
+        if (along.kind == Kind::Segment || other.kind == Kind::Segment) {
+            const CurvePiece& line = along.kind == Kind::Segment ? along : other;
+            const CurvePiece& round = along.kind == Kind::Segment ? other : along;
+            for (const mmPoint& p : lineMeetsEllipse(line, round))
+                keepPoint(p);
+            return out;
+        }
+        const CurvePiece& e = along.kind == Kind::Ellipse ? along : other;
+        const CurvePiece& round = along.kind == Kind::Ellipse ? other : along;
+        for (const mmPoint& p : ellipseMeetsRound(e, round))
+            keepPoint(p);
         return out;
     }
     if (along.kind == Kind::Segment && other.kind == Kind::Segment) {

@@ -11,16 +11,19 @@ class mmObject;
 // circular arcs, cubic spans), in drawing coordinates, so that trim, extend
 // and break find crossings and nearest points on the true curve rather than
 // on chords. A position along a chain is the piece index plus the fraction
-// along that piece (for an arc, the fraction of its turn).
+// along that piece (for an arc, the fraction of its turn; for an elliptical
+// arc, of its parameter's turn).
 struct CurvePiece {
-    enum class Kind { Segment, Arc, Bezier };
+    enum class Kind { Segment, Arc, Bezier, Ellipse };
     Kind kind = Kind::Segment;
     mmPoint a;            // segment start
     mmPoint b;            // segment end
     mmPoint centre;       // arc
     double radius = 0.0;  // arc
-    double start = 0.0;   // arc start direction, radians
+    double start = 0.0;   // arc start direction (ellipse: parameter), radians
     double sweep = 0.0;   // arc turn, radians, negative clockwise
+    mmPoint major;        // ellipse: the major semi-axis as a vector from the centre
+    double minor = 0.0;   // ellipse: the minor semi-axis, to the left of major
     BezierSegment bezier; // cubic span
     double slack = 0.0;   // how far beyond its ends (as a fraction) an edge segment still cuts
 
@@ -42,7 +45,7 @@ struct CurveChain {
 };
 
 // Lines, 2D and 3D polylines (bulges and closing segment included), arcs,
-// circles and splines; false for any other kind. Straight edge segments
+// circles, ellipses, elliptical arcs and splines; false for any other kind. Straight edge segments
 // get the given slack.
 bool entityChain(const mmObject& entity, CurveChain& chain, double segmentSlack = 0.0);
 
@@ -63,6 +66,10 @@ std::vector<mmPoint> circlesMeet(const mmPoint& c1, double r1, const mmPoint& c2
 
 // The arc piece of a polyline bulge from p to q; a segment when the bulge is 0.
 CurvePiece bulgePiece(const mmPoint& p, const mmPoint& q, double bulge);
+
+// An elliptical arc piece: centre, major semi-axis vector, minor semi-axis,
+// start parameter and parameter turn in radians.
+CurvePiece ellipsePiece(const mmPoint& centre, const mmPoint& major, double minor, double start, double sweep);
 
 // The bulge of the part of a segment with the given bulge between two
 // fractions of its turn.

@@ -24,7 +24,7 @@ constexpr double kEdgeReach = 0.01;
 bool isCuttingKind(int type)
 {
     return type == EntityTypeLine || type == EntityTypePolyline || type == EntityTypeArc ||
-           type == EntityTypeCircle || type == EntityTypeSpline;
+           type == EntityTypeCircle || type == EntityTypeEllipse || type == EntityTypeSpline;
 }
 
 bool edgeChain(const mmObject& edge, CurveChain& chain, bool trimmingSpline, TrimMessage* message)

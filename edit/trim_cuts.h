@@ -23,7 +23,7 @@ struct TrimCuts {
 };
 
 // Whether entities of the type cut (and bound extensions): lines, 2D
-// polylines, arcs, circles and splines.
+// polylines, arcs, circles, ellipses, elliptical arcs and splines.
 bool isCuttingKind(int type);
 
 // A cutting edge as a chain: straight segments reach 1 % beyond their ends

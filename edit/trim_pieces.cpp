@@ -2,6 +2,7 @@
 
 #include "arc.h"
 #include "edit_support.h"
+#include "ellipse.h"
 #include "entity_types.h"
 #include "line.h"
 #include "polyline.h"
@@ -95,6 +96,29 @@ std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, 
         part->vertices.append(mmPoint(whole.centre.x + whole.radius * std::cos(a),
                                       whole.centre.y + whole.radius * std::sin(a), whole.centre.z));
     }
+    return part;
+}
+
+std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to)
+{
+    if (!(to - from > kNoLength) || chain.pieces.size() != 1)
+        return nullptr;
+    const CurvePiece& whole = chain.pieces[0];
+    double start = (whole.start + whole.sweep * from) * 180.0 / kPi;
+    double end = (whole.start + whole.sweep * to) * 180.0 / kPi;
+    if (whole.sweep < 0.0)
+        std::swap(start, end);
+    start = std::fmod(start, 360.0);
+    if (start < 0.0)
+        start += 360.0;
+    end = std::fmod(end, 360.0);
+    if (end < 0.0)
+        end += 360.0;
+    auto part = std::make_shared<mmEllipse>();
+    part->assign(source);
+    // 0 to 360 would mark the whole ellipse again.
+    part->startAngle = start == 0.0 && end == 0.0 ? 0.0 : start;
+    part->endAngle = end;
     return part;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 class mmArc;
+class mmEllipse;
 class mmObject;
 class mmPolyline;
 class mmSpline;
@@ -20,6 +21,10 @@ std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveCh
 
 // An arc part of an arc or circle (a one-piece chain), counter-clockwise.
 std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, double from, double to);
+
+// An elliptical arc part of an ellipse or elliptical arc (a one-piece
+// chain), counter-clockwise in its parameter.
+std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to);
 
 // A line part.
 std::shared_ptr<mmObject> linePart(const mmObject& source, const CurveChain& chain, double from, double to);

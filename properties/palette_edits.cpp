@@ -270,9 +270,6 @@ void PropertiesPalette::applyTypeRow(PaletteRow row, const std::vector<mmObject*
     const ViewContext view = host_.viewContext();
     bool regenerateOnce = true;
 
-    if (row == RowScaleX || row == RowScaleY)
-        grid_.SetItemDouble(rowIds[row == RowScaleX ? RowScaleY : RowScaleX], value);
-
     int vertexNumber = 0;
     grid_.GetItemInt(rowIds[RowVertex], vertexNumber);
     int closedChoice = 0;
@@ -420,8 +417,10 @@ void PropertiesPalette::applyTypeRow(PaletteRow row, const std::vector<mmObject*
                 const double current = row == RowScaleX ? ref.scaleX : ref.scaleY;
                 if (current == 0.0)
                     break;
+                // Along the block's own axis named by the row only.
                 const double factor = value / current;
-                ref.scale(viewPoint(v[0], view), factor, factor, view);
+                ref.scale(viewPoint(v[0], view), row == RowScaleX ? factor : 1.0, row == RowScaleY ? factor : 1.0,
+                          view);
             } else if (row == RowRotation) {
                 ref.rotate(viewPoint(v[0], view), value - ref.rotation, view);
                 ref.updateExtent();

@@ -225,6 +225,8 @@ void PropertiesPalette::refreshValues()
     buildGrid(colorIndex, layerIndex);
     if (shownEntity)
         fillValues(*shownEntity, colorIndex, layerIndex);
+    else if (groupShown)
+        fillCommonValues(selectedEntities());
     if (typeTextChanged)
         typeTextChanged(typeText);
 }
@@ -238,6 +240,7 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
     const std::vector<mmObject*> entities = selectedEntities();
 
     shownEntity = entities.size() == 1 ? entities.front() : nullptr;
+    groupShown = false;
     colorIndex = 0;
     layerIndex = 0;
     if (shownEntity) {
@@ -322,7 +325,57 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
     if (group) {
         addTypeSections(*group);
         addExtensionData(*group);
+        groupShown = !shownEntity;
     }
+}
+
+void PropertiesPalette::fillCommonValues(const std::vector<mmObject*>& entities)
+{
+    if (entities.empty())
+        return;
+    std::vector<int> ids;
+    for (const SectionLayout& section : sectionsOf(entities.front()->typeCode))
+        for (const RowLayout& entry : section.rows)
+            if (rowIds[entry.row] >= 0)
+                ids.push_back(rowIds[entry.row]);
+    const auto shown = [&](int id) {
+        const PropertyGridItem* item = grid_.FindItem(id);
+        if (!item)
+            return std::wstring();
+        return item->custom ? item->custom->getStringValue() : formatItemValue(*item);
+    };
+    // The rows are filled once per entity to read them as shown; the view
+    // hears of the values only once, at the end.
+    const std::wstring type = typeText;
+    auto changed = std::move(grid_.changed);
+    grid_.changed = nullptr;
+    std::vector<std::wstring> first;
+    std::vector<bool> varies(ids.size(), false);
+    std::size_t varying = 0;
+    for (std::size_t e = 0; e < entities.size() && varying < ids.size(); ++e) {
+        fillValues(*entities[e], -1, -1);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (e == 0) {
+                first.push_back(shown(ids[i]));
+            } else if (!varies[i] && shown(ids[i]) != first[i]) {
+                varies[i] = true;
+                ++varying;
+            }
+        }
+    }
+    fillValues(*entities.front(), -1, -1);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (varies[i])
+            grid_.SetItemVaries(ids[i], VariesText);
+    // The general rows keep what a mixed selection shows.
+    grid_.SetItemInt(rowIds[RowColor], -1);
+    grid_.SetItemInt(rowIds[RowLayer], -1);
+    grid_.SetComboText(rowIds[RowLayer], VariesText);
+    grid_.SetItemInt(rowIds[RowLineWidth], 1);
+    typeText = type;
+    grid_.changed = std::move(changed);
+    if (grid_.changed)
+        grid_.changed(false);
 }
 
 void PropertiesPalette::addTypeSections(const mmObject& group)

@@ -42,6 +42,9 @@ public:
     std::wstring typeText;
     // The entity when exactly one is selected, else null.
     mmObject* shownEntity = nullptr;
+    // Several entities of one kind are selected: the rows of that kind show
+    // the value they share, or that it varies.
+    bool groupShown = false;
     HatchPatternItem patternItem;
     // ByLayer, ByBlock, Red, Blue, Green, Yellow (red in the low byte).
     std::array<std::uint32_t, 6> colorEntryValues{256, 0, 0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF};
@@ -68,6 +71,9 @@ private:
     void addExtensionData(mmObject& group);
     void fillValues(mmObject& entity, int colorIndex, int layerIndex);
     void fillVertexRows(const mmObject& entity, int index);
+    // The values of a group: each row shows the first entity's value where
+    // every entity has it, else that it varies.
+    void fillCommonValues(const std::vector<mmObject*>& entities);
     void showValuesAfterEdit();
     PaletteRow rowOf(int id) const;
     // False, after the message where there is one, when the row's value is

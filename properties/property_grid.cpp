@@ -366,13 +366,16 @@ void PropertyGrid::openEditorFor(PropertyGridItem& item, bool dropNow, const QPo
     }
     if (style == EditInPlaceText) {
         QString start;
-        switch (item.kind) {
-        case ItemCustom: start = QString::fromStdWString(item.custom ? item.custom->getStringValue() : L""); break;
-        case ItemString: start = QString::fromStdWString(item.stringValue); break;
-        case ItemInteger: start = QString::asprintf("%d", item.intValue); break;
-        case ItemInt64: start = QString::asprintf("%lld", static_cast<long long>(item.int64Value)); break;
-        case ItemDouble: start = QString::fromStdWString(formatNumber(L"%.4f", item.doubleValue)); break;
-        default: break;
+        // A row whose values differ across the selection offers no value.
+        if (!item.varies) {
+            switch (item.kind) {
+            case ItemCustom: start = QString::fromStdWString(item.custom ? item.custom->getStringValue() : L""); break;
+            case ItemString: start = QString::fromStdWString(item.stringValue); break;
+            case ItemInteger: start = QString::asprintf("%d", item.intValue); break;
+            case ItemInt64: start = QString::asprintf("%lld", static_cast<long long>(item.int64Value)); break;
+            case ItemDouble: start = QString::fromStdWString(formatNumber(L"%.4f", item.doubleValue)); break;
+            default: break;
+            }
         }
         editor_ = new GridInPlaceEdit(this, start);
         editor_->setFont(normalFont_);

@@ -269,6 +269,7 @@ bool PropertyGridModel::SetItemText(int itemId, const std::wstring& text)
     if (!item || (item->kind != ItemString && item->kind != ItemFile))
         return false;
     item->stringValue = text;
+    item->varies = false;
     notify(false);
     return true;
 }
@@ -279,6 +280,7 @@ bool PropertyGridModel::SetItemInt(int itemId, int value)
     if (!item || (item->kind != ItemInteger && item->kind != ItemCombo && item->kind != ItemColorList))
         return false;
     item->intValue = value;
+    item->varies = false;
     notify(false);
     return true;
 }
@@ -289,6 +291,7 @@ bool PropertyGridModel::SetItemInt64(int itemId, std::int64_t value)
     if (!item || item->kind != ItemInt64)
         return false;
     item->int64Value = value;
+    item->varies = false;
     notify(false);
     return true;
 }
@@ -299,6 +302,18 @@ bool PropertyGridModel::SetItemDouble(int itemId, double value)
     if (!item || item->kind != ItemDouble)
         return false;
     item->doubleValue = value;
+    item->varies = false;
+    notify(false);
+    return true;
+}
+
+bool PropertyGridModel::SetItemVaries(int itemId, const std::wstring& text)
+{
+    PropertyGridItem* item = FindItem(itemId);
+    if (!item || item->kind == ItemCustom || item->kind == ItemColorList)
+        return false;
+    item->varies = true;
+    item->variesText = text;
     notify(false);
     return true;
 }
@@ -394,6 +409,8 @@ std::wstring formatNumber(const std::wstring& format, std::int64_t value, bool w
 
 std::wstring formatItemValue(const PropertyGridItem& item)
 {
+    if (item.varies)
+        return item.variesText;
     const std::wstring format = item.options.empty() ? std::wstring() : item.options[0];
     switch (item.kind) {
     case ItemString:

@@ -75,6 +75,10 @@ struct PropertyGridItem {
     std::int64_t int64Value = 0;
     double doubleValue = 0.0;
     std::wstring stringValue;
+    // The selection's entities differ here: the row shows variesText, not
+    // its value, until a value is set.
+    bool varies = false;
+    std::wstring variesText;
     bool customColorChosen = false;
     std::uint32_t customColor = 0;
     ICustomItem* custom = nullptr;
@@ -138,6 +142,8 @@ public:
     bool SetItemDouble(int itemId, double value);
     // The text a combo shows while its index selects no option.
     bool SetComboText(int itemId, const std::wstring& text);
+    // The row shows text in place of its value until a value is set.
+    bool SetItemVaries(int itemId, const std::wstring& text);
 
     // Header plus, for an expanded section, one row per item.
     int rowCount() const;

@@ -133,9 +133,13 @@ void CMyView::runSnapPass()
     ctx.viewRect = DrawingRect{x0, y0, x1, y1};
 
     // Off plan the extents no longer say what lies under the cursor.
-    bool boxTest = !(viewPreset != 0 && !isLayout);
+    const bool planBoxTest = !(viewPreset != 0 && !isLayout);
     bool candidateOffered = false;
-    if (space) {
+    // One visit of the entities in draw order; grips count only where asked.
+    const auto visit = [&](std::uint16_t passMode, bool grips) {
+        if (!space)
+            return;
+        bool boxTest = planBoxTest;
         // A module's graphics flush must not change the list while it is visited.
         std::lock_guard<std::mutex> lock(sceneGraphicsLock());
         for (const EntityPtr& pointer : space->entities) {
@@ -144,20 +148,36 @@ void CMyView::runSnapPass()
                 continue;
             if (!entity->selected && !(command && osnap))
                 continue;
-            snapInfo.modeMask = snapsEveryMode(entity->typeCode) ? mode : static_cast<std::uint16_t>(mode & EndPointOnly);
+            snapInfo.modeMask =
+                snapsEveryMode(entity->typeCode) ? passMode : static_cast<std::uint16_t>(passMode & EndPointOnly);
             // Entities after the one being drawn are not clipped by their extents.
             if (temp && !entity->selected && entity->id == temp->id)
                 boxTest = false;
             const bool gripBefore = snapInfo.kind == SnapKindEndPoint;
             const double gripDistanceBefore = snapInfo.distEndPoint;
-            const bool found = entity->snapPoint(commandId, entity->selected, x, y, snapInfo, ctx, boxTest);
+            const bool found = entity->snapPoint(commandId, grips && entity->selected, x, y, snapInfo, ctx, boxTest);
             const bool gripHit = found && snapInfo.kind == SnapKindEndPoint &&
                                  (!gripBefore || snapInfo.distEndPoint <= gripDistanceBefore);
-            if (gripHit && !snapInfo.acquireArmed) {
+            if (grips && gripHit && !snapInfo.acquireArmed) {
                 offerTrackingCandidate();
                 candidateOffered = true;
             }
         }
+    };
+    visit(mode, true);
+    // A grip or a foot takes the snap over every piece the pass met; a
+    // crossing nearer the cursor than that point wins it back.
+    const bool outranked = snapInfo.kind == SnapKindEndPoint || snapInfo.kind == SnapKindPerpendicular;
+    if (command && osnap && outranked && (mode & SnapModeIntersection)) {
+        const SnapInfo first = snapInfo;
+        const double firstDistance =
+            first.kind == SnapKindEndPoint ? first.distEndPoint : first.distPerpendicular;
+        snapInfo.beginPass(SnapModeIntersection, baseX, baseY);
+        snapInfo.pointValid = true;
+        visit(SnapModeIntersection, false);
+        if (!(snapInfo.kind == SnapKindIntersection && snapInfo.distIntersection < firstDistance))
+            snapInfo = first;
+        snapInfo.modeMask = mode;
     }
     settleSnapResult(command, osnap, mode, candidateOffered);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -145,6 +146,27 @@ TEST_F(BlockCommandsTest, BlockNamesAreComparedIgnoringCase)
     }
 }
 
+TEST_F(BlockCommandsTest, UndoTakesTheBlockDefinitionAwayAndRedoBringsItBack)
+{
+    mmLine& line = s.addLine(0, 0, 10, 0);
+    const std::size_t before = s.drawing.model.blocks.size();
+    s.type(L"BLOCK");
+    s.view.addToSelection(line.id, true);
+    s.typeAll({L"", L"0,0", L"B1"});
+    ASSERT_NE(blockNamed(L"B1"), nullptr);
+    s.type(L"UNDO");
+    EXPECT_EQ(blockNamed(L"B1"), nullptr);
+    EXPECT_EQ(s.drawing.model.blocks.size(), before);
+    // The name is free again.
+    s.type(L"REDO");
+    mmBlock* back = blockNamed(L"B1");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->entities.size(), 1u);
+    expectAt(back->entities[0]->vertices[1], 10, 0, "line end");
+    s.typeAll({L"INSERT", L"B1", L"30,30"});
+    EXPECT_EQ(s.drawing.model.entities.size(), 2u);
+}
+
 TEST_F(BlockCommandsTest, EscapeDuringBlockRemovesTheNamelessBlock)
 {
     s.addLine(0, 0, 1, 0);
@@ -166,6 +188,7 @@ TEST_F(BlockCommandsTest, EscapeDuringBlockRemovesTheNamelessBlock)
 TEST_F(BlockCommandsTest, InsertByNameIgnoringCase)
 {
     makeB1();
+    const int32_t steps = s.drawing.undo.depth(); // BLOCK's own
     s.type(L"INSERT");
     EXPECT_EQ(s.line.prompt, L"Type block name or [Display 'Block Insert Dialog' (hit enter)]: ");
     s.type(L"b1");
@@ -180,7 +203,7 @@ TEST_F(BlockCommandsTest, InsertByNameIgnoringCase)
     EXPECT_EQ(refs[0]->blockName, L"B1");
     EXPECT_EQ(refs[0]->blockId, blockNamed(L"B1")->blockId);
     expectAt(refs[0]->vertices[0], 30, 30, "insertion point");
-    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    EXPECT_EQ(s.drawing.undo.depth(), steps + 1);
 
     // A second insertion gets an id of its own.
     s.typeAll({L"INSERT", L"B1", L"40,0"});
@@ -205,6 +228,7 @@ TEST_F(BlockCommandsTest, InsertFollowsTheCursorAndThePickPlacesIt)
 TEST_F(BlockCommandsTest, InsertErrorsAddNothing)
 {
     makeB1();
+    const int32_t steps = s.drawing.undo.depth(); // BLOCK's own
     // An unknown name, and Enter with the dialog cancelled.
     for (const wchar_t* name : {L"nosuch", L""}) {
         s.typeAll({L"INSERT", name});
@@ -213,7 +237,7 @@ TEST_F(BlockCommandsTest, InsertErrorsAddNothing)
         EXPECT_EQ(s.view.commandId, 0);
         EXPECT_TRUE(references().empty());
     }
-    EXPECT_EQ(s.drawing.undo.depth(), 0);
+    EXPECT_EQ(s.drawing.undo.depth(), steps);
 }
 
 // The insert-block dialog answered by the test.
@@ -308,6 +332,43 @@ TEST_F(HatchCommandTest, UnknownPatternGivesASolidHatchOfOneLoop)
     EXPECT_NEAR(h->extent.maxY, 10, 1e-9);
     expectAt(h->vertices[0], 5, 5, "origin in the middle");
     EXPECT_EQ(s.view.commandId, 0);
+}
+
+TEST_F(HatchCommandTest, BoundariesThatDoNotCloseAreRefusedWithTheirGap)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::array<double, 4>> lines;
+        const wchar_t* message; // null: a hatch is made
+    };
+    const Row rows[] = {
+        {"two lines apart", {{0, 0, 10, 0}, {0, 5, 10, 5}}, L"the boundary is open between 10.0000,0.0000 and 0.0000,0.0000"},
+        {"a square with a gap of 45",
+         {{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100}, {0, 100, 0, 45}},
+         L"the boundary is open between 0.0000,45.0000 and 0.0000,0.0000"},
+        {"a square drawn both ways round", {{0, 0, 10, 0}, {10, 10, 10, 0}, {10, 10, 0, 10}, {0, 0, 0, 10}}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandSession t;
+        t.type(L"HATCH");
+        for (const auto& l : row.lines) {
+            mmLine& line = t.addLine(l[0], l[1], l[2], l[3]);
+            line.selected = true;
+            t.view.addToSelection(line.id, true);
+        }
+        t.typeAll({L"", L"nosuch"});
+        EXPECT_EQ(t.view.commandId, 0);
+        bool hatched = false;
+        for (auto& e : t.drawing.model.entities)
+            hatched = hatched || e->typeCode == EntityTypeHatch;
+        EXPECT_EQ(hatched, row.message == nullptr);
+        if (row.message) {
+            EXPECT_TRUE(
+                contains(t.historyTail(300), std::wstring(L"Error: Hatch boundaries are not valid: ") + row.message))
+                << testing::PrintToString(t.historyTail(300));
+        }
+    }
 }
 
 TEST_F(HatchCommandTest, NothingSelectedMakesNoHatch)

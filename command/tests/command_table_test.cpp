@@ -34,7 +34,7 @@ const StartRow startRows[] = {
     {L"TRIM", 7111, 1, 2, L"Select edge objects: <select all>"},
     {L"MIRROR", 7131, 1, 2, L"Select object(s): "},
     {L"ARRAY", 7141, 1, 2, L"Select object(s): "},
-    {L"ARRAYPOLAR", 7145, 1, 2, L"Select objects: "},
+    {L"ARRAYPOLAR", 0, 0, 0, L"> "}, // not available: says so and ends
     {L"BREAK", 7161, 1, 2, L"Select object: "},
     {L"PVERTEXADD", 7171, 1, 2, L"Select polyline: "},
     {L"PVERTEXDEL", 7181, 1, 2, L"Select polyline: "},

@@ -286,6 +286,22 @@ TEST(MouseClicks, AClickWhileAWindowIsOpenNeverPicks)
     EXPECT_FALSE(s.view.selectionWindowOpen);
 }
 
+TEST(MouseClicks, ATypedCommandEndsTheWindowAClickStarted)
+{
+    for (const wchar_t* command : {L"CIRCLE", L"ZOOM", L"LINE"}) {
+        CommandSession s;
+        mmLine& line = addLine(s, 0, 0, 10, 0);
+        click(s, -20, 20);
+        ASSERT_TRUE(s.view.selectionWindowOpen);
+        s.type(command);
+        EXPECT_FALSE(s.view.selectionWindowOpen) << testing::PrintToString(command);
+        // The next click is the command's, not the window's second corner.
+        s.key(keys::Esc);
+        click(s, 30, -20);
+        EXPECT_FALSE(line.selected) << testing::PrintToString(command);
+    }
+}
+
 TEST(MouseClicks, SinglePickStepSubmitsTheObjectThenItsPoint)
 {
     CommandSession s;

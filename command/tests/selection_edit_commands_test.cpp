@@ -244,13 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"array_of_1_by_1", true, {L"ARRAY", L"1,1", L"5,5"}, {{0, 0, 10, 0}}}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SelectionEditCommandsTest, ArrayPolarKeepsAskingUntilEsc)
+TEST_F(SelectionEditCommandsTest, ArrayPolarSaysItIsNotAvailableAndEnds)
 {
+    addLine(0, 0, 10, 0);
+    s.view.selectAll();
     s.type(L"ARRAYPOLAR");
-    EXPECT_EQ(s.line.line, L"Select objects: ");
-    s.type(L"");
-    s.type(L"3");
-    EXPECT_EQ(s.line.line.substr(0, 16), L"Select objects: ");
+    EXPECT_NE(s.historyTail(200).find(L"ARRAYPOLAR is not available"), std::wstring::npos) << s.historyTail(200);
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_NE(s.line.line.substr(0, 16), L"Select objects: ");
+    EXPECT_EQ(s.drawing.model.entities.size(), 1u);
+    // The next line is a command again, not an answer to a selection prompt.
+    s.type(L"LINE");
+    EXPECT_EQ(s.view.commandId, 4541);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(TextDimensionCommandsTest, LinearDimensionFromThreePicks)
 {
     s.type(L"DIMLINEAR");
     EXPECT_EQ(s.line.prompt, L"Specify first origin for dimension: ");
-    s.type(L"3,3"); // typed points do nothing
+    s.type(L"here"); // a word is no point: refused, the step stays
     EXPECT_EQ(s.line.prompt, L"Specify first origin for dimension: ");
     EXPECT_EQ(s.view.commandStep, 1);
     const int32_t id = s.drawing.model.nextId;
@@ -153,7 +154,6 @@ TEST_F(TextDimensionCommandsTest, LinearDimensionFromThreePicks)
     EXPECT_EQ(s.line.prompt, L"Specify second origin for dimension: ");
     pickLinear(10, 6);
     EXPECT_EQ(s.line.prompt, L"Specify dimension line position: ");
-    s.type(L"7,7");
     EXPECT_EQ(s.view.commandStep, 3);
     accept(5, 12);
 
@@ -280,17 +280,43 @@ TEST_F(TextDimensionCommandsTest, BadPicksEndTheCommandWithoutAddingAnything)
     }
 }
 
-TEST_F(TextDimensionCommandsTest, AngularByThreePointsRefusesTypedInput)
+// Typed points place a dimension as clicks at those points do: the same
+// definition points as the picked sessions above.
+TEST_F(TextDimensionCommandsTest, TypedPointsPlaceDimensionsAsPicksDo)
 {
-    s.type(L"DIMANGULAR");
-    EXPECT_EQ(s.line.prompt, L"Select circle, arc, line or <specify vertex>: ");
-    s.type(L"");
-    EXPECT_EQ(s.line.prompt, L"Specify angle vertex: ");
-    EXPECT_EQ(s.view.commandStep, 11);
-    s.type(L"1,1");
-    EXPECT_NE(s.historyTail(100).find(L"Wrong input!"), std::wstring::npos);
-    EXPECT_EQ(s.view.commandId, 0);
-    EXPECT_TRUE(s.drawing.model.entities.empty());
+    struct Row {
+        const char* name;
+        std::vector<const wchar_t*> lines;
+        int kind;
+        double p4x, p4y;
+    };
+    const double r = std::hypot(4.0, 4.0);
+    const double angle = 33.75 * 3.141592653589793 / 180.0;
+    const Row rows[] = {
+        {"linear", {L"DIMLINEAR", L"0,0", L"10,6", L"5,12"}, DimensionLinear, 10, 12},
+        {"linear turned vertical", {L"DIMLINEAR", L"0,0", L"10,6", L"14,3"}, DimensionLinear, 14, 6},
+        {"aligned", {L"DIMALIGNED", L"0,0", L"10,10", L"0,10"}, DimensionAligned, 5, 15},
+        {"angular by three points",
+         {L"DIMANGULAR", L"", L"0,0", L"10,0", L"0,10", L"4,4"},
+         DimensionAngular3Point,
+         r * std::cos(angle),
+         r * std::sin(angle)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandSession t;
+        for (const wchar_t* line : row.lines)
+            t.type(line);
+        EXPECT_EQ(t.view.commandId, 0) << testing::PrintToString(t.historyTail(300));
+        mmDimension* d = nullptr;
+        for (auto& e : t.drawing.model.entities)
+            if (auto* found = dynamic_cast<mmDimension*>(e.get()))
+                d = found;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->kind, row.kind);
+        expectAt(d->P4, row.p4x, row.p4y, "dimension line point");
+        EXPECT_EQ(t.drawing.undo.depth(), 1);
+    }
 }
 
 TEST_F(TextDimensionCommandsTest, AngularByThreePicksPlacedByTheCursor)

@@ -11,6 +11,7 @@ class ExtendTest : public GeometryEditTest {
 public:
     using GeometryEditTest::arc;
     using GeometryEditTest::circle;
+    using GeometryEditTest::ellipse;
     using GeometryEditTest::line;
     using GeometryEditTest::polyline;
     using GeometryEditTest::spline;
@@ -118,6 +119,25 @@ TEST_F(ExtendTest, EveryBoundaryKindStopsTheEndOnItsCurve)
         {"arc", [](ExtendTest& t) { t.arc(30, 0, 5, 90, 270); }, {25, 0}},
         {"arc with negative angles", [](ExtendTest& t) { t.arc(30, 0, 5, -270, -90); }, {25, 0}},
         {"circle", [](ExtendTest& t) { t.circle(30, 0, 5); }, {25, 0}},
+        {"ellipse", [](ExtendTest& t) { t.ellipse(30, 0, 5, 2); }, {25, 0}},
+        {"elliptical arc, its far half only",
+         [](ExtendTest& t) {
+             mmEllipse& e = t.ellipse(30, 0, 5, 2);
+             e.startAngle = -90.0;
+             e.endAngle = 90.0;
+             e.updateGrips();
+             e.updateExtent();
+         },
+         {35, 0}},
+        {"turned ellipse",
+         [](ExtendTest& t) {
+             mmEllipse& e = t.ellipse(30, 0, 5, 2);
+             e.majorAxis = mmPoint(1, 1, 0);
+             e.updateGrips();
+             e.updateExtent();
+         },
+         // (x - 30, 0) in the ellipse's frame: x'^2 (1/50 + 1/8) = 1.
+         {30 - 1.0 / std::sqrt(1.0 / 50.0 + 1.0 / 8.0), 0}},
         {"spline", [](ExtendTest& t) { t.spline({mmPoint(40, -6, 0), mmPoint(40, -2, 0), mmPoint(40, 2, 0), mmPoint(40, 6, 0)}); },
          {40, 0}},
         // The half circle reaches x = 55; its chord at x = 50 is no boundary.
@@ -153,6 +173,65 @@ TEST_F(ExtendTest, ArcEndGoesOnRoundItsCircle)
     expectPoints(p, {{0, 0}, {10, 0}}, 1e-6);
     ASSERT_EQ(p.bulges.size(), 2u);
     EXPECT_NEAR(p.bulges[0], 1.0, 1e-6);
+}
+
+TEST_F(ExtendTest, ArcsAndEllipticalArcsGoOnRoundTheirCurveToTheBoundary)
+{
+    struct Row {
+        const char* name;
+        bool elliptical;
+        double start, end; // degrees: angles, or the ellipse's parameters
+        mmPoint pick;
+        double newStart, newEnd;
+    };
+    // Circle or ellipse about (0, 0), radius 10 or half axes 10 and 5; the
+    // boundary is the line x = -5, met at the angle or parameter 120 (top)
+    // and 240 (bottom).
+    const Row rows[] = {
+        {"arc end", false, 0, 90, mmPoint(0, 10, 0), 0, 120},
+        {"arc start", false, 270, 360, mmPoint(0, -10, 0), 240, 360},
+        {"elliptical arc end", true, 0, 90, mmPoint(0, 5, 0), 0, 120},
+        {"elliptical arc start", true, 270, 359, mmPoint(0, -5, 0), 240, 359},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        drawing.reset();
+        mmObject* curve = nullptr;
+        if (row.elliptical) {
+            mmEllipse& e = ellipse(0, 0, 10, 5);
+            e.startAngle = row.start;
+            e.endAngle = row.end;
+            e.updateGrips();
+            e.updateExtent();
+            curve = &e;
+        } else {
+            curve = &arc(0, 0, 10, row.start, row.end);
+        }
+        line(-5, -20, -5, 20);
+        allAreBoundaries();
+        ASSERT_TRUE(extendEntity(view, *curve, row.pick));
+        const double start = row.elliptical ? static_cast<mmEllipse*>(curve)->startAngle
+                                            : static_cast<mmArc*>(curve)->startAngle;
+        const double end = row.elliptical ? static_cast<mmEllipse*>(curve)->endAngle
+                                          : static_cast<mmArc*>(curve)->endAngle;
+        EXPECT_NEAR(std::fmod(start + 360.0, 360.0), std::fmod(row.newStart + 360.0, 360.0), 1e-6);
+        EXPECT_NEAR(std::fmod(end - start + 720.0, 360.0), std::fmod(row.newEnd - row.newStart + 720.0, 360.0),
+                    1e-6);
+    }
+}
+
+TEST_F(ExtendTest, KindsNeverExtendedAreNamed)
+{
+    mmCircle& c = circle(0, 0, 5);
+    mmEllipse& whole = ellipse(0, 20, 5, 2);
+    line(10, -5, 10, 50);
+    allAreBoundaries();
+    for (mmObject* e : {static_cast<mmObject*>(&c), static_cast<mmObject*>(&whole)}) {
+        std::wstring message;
+        EXPECT_FALSE(extendEntity(view, *e, e->vertices[0], &message));
+        EXPECT_EQ(message, std::wstring(L"Error: ") + (e == &c ? L"CIRCLE" : L"ELLIPSE") +
+                               L" objects cannot be extended!");
+    }
 }
 
 TEST_F(ExtendTest, LineAndThreeDPolylineAreExtendedInPlace)

@@ -1,6 +1,7 @@
 #include "geometry_edit_fixture.h"
 
 #include "replacement_undo.h"
+#include "text.h"
 #include "trim.h"
 #include "trim_cuts.h"
 
@@ -14,6 +15,12 @@ double turn(double degrees)
 {
     return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
 }
+
+struct ShapePiece {
+    int type;
+    std::vector<std::pair<double, double>> points; // line ends or polyline vertices
+    std::vector<double> values;                    // arc: cx, cy, r, start, end; polyline: bulges
+};
 
 class TrimTest : public GeometryEditTest {
 protected:
@@ -153,7 +160,6 @@ TEST_F(TrimTest, CircleCutByTwoLinesKeepsTheArcOutsideThePickedGap)
 TEST_F(TrimTest, EntitiesWithoutCutOrNotTrimmedStayAsTheyWere)
 {
     mmCircle& lone = circle(50, 50, 1);
-    mmEllipse& e = ellipse(0, 0, 6, 3);
     line(-10, 0, 10, 0);
     mmLine& far = line(100, 100, 110, 100);
     mmPolyline& refused = polyline({mmPoint(-10, -1, 0), mmPoint(10, 1, 0)});
@@ -162,11 +168,98 @@ TEST_F(TrimTest, EntitiesWithoutCutOrNotTrimmedStayAsTheyWere)
     sink.events.clear();
     const std::size_t before = space().entities.size();
     EXPECT_FALSE(trimEntity(view, lone, mmPoint(51, 50, 0)));
-    EXPECT_FALSE(trimEntity(view, e, mmPoint(6, 0, 0)));
     EXPECT_FALSE(trimEntity(view, far, mmPoint(105, 100, 0)));
     EXPECT_FALSE(trimEntity(view, refused, mmPoint(5, 0.5, 0)));
     EXPECT_EQ(space().entities.size(), before);
     EXPECT_TRUE(sink.events.empty());
+}
+
+// Ellipses are trimmed to elliptical arcs and cut other entities on their
+// true curve.
+TEST_F(TrimTest, EllipsesAreTrimmedAndCutOnTheirCurve)
+{
+    const double turnedCrossing = 1.0 / std::sqrt(1.0 / 50.0 + 1.0 / 8.0);
+    const double circleCrossing = std::atan2(std::sqrt(16.0 - 28.0 / 3.0), std::sqrt(28.0 / 3.0)) * 180.0 / M_PI;
+    struct Row {
+        const char* name;
+        std::function<mmObject&()> build;
+        mmPoint pick;
+        ShapePiece piece; // the first piece added
+        std::size_t pieces;
+    };
+    auto ellipseAcrossLine = [this](double start, double end) {
+        return [=, this]() -> mmObject& {
+            mmEllipse& e = ellipse(0, 0, 6, 3);
+            e.startAngle = start;
+            e.endAngle = end;
+            e.updateGrips();
+            e.updateExtent();
+            line(3, -10, 3, 10); // at the parameters 60 and 300
+            return e;
+        };
+    };
+    const std::vector<Row> rows = {
+        {"ellipse keeps the part away from the pick", ellipseAcrossLine(0, 360), mmPoint(6, 0, 0),
+         {EntityTypeEllipse, {}, {60, 300}}, 1},
+        {"elliptical arc keeps its start", ellipseAcrossLine(0, 180), mmPoint(0.5, 2.99, 0),
+         {EntityTypeEllipse, {}, {0, 60}}, 1},
+        {"line inside an ellipse edge",
+         [this]() -> mmObject& {
+             ellipse(0, 0, 6, 3);
+             return line(-10, 0, 10, 0);
+         },
+         mmPoint(0, 0, 0), {EntityTypeLine, {{-10, 0}, {-6, 0}}, {}}, 2},
+        {"line across a turned ellipse edge",
+         [this]() -> mmObject& {
+             mmEllipse& e = ellipse(0, 0, 5, 2);
+             e.majorAxis = mmPoint(1, 1, 0);
+             e.updateGrips();
+             e.updateExtent();
+             return line(-10, 0, 10, 0);
+         },
+         mmPoint(9, 0, 0), {EntityTypeLine, {{-10, 0}, {turnedCrossing, 0}}, {}}, 1},
+        {"circle cut by an ellipse edge",
+         [this]() -> mmObject& {
+             ellipse(0, 0, 6, 3);
+             return circle(0, 0, 4);
+         },
+         mmPoint(0, 4, 0), {EntityTypeArc, {}, {0, 0, 4, 180 - circleCrossing, 360 + circleCrossing}}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        drawing.reset();
+        mmObject& trimmed = row.build();
+        allAreEdges();
+        const std::size_t before = space().entities.size();
+        ASSERT_TRUE(trimEntity(view, trimmed, row.pick));
+        const auto added = addedSince(before);
+        ASSERT_EQ(added.size(), row.pieces);
+        const mmObject& got = *added[0];
+        ASSERT_EQ(got.typeCode, row.piece.type);
+        if (row.piece.type == EntityTypeEllipse) {
+            const auto& e = static_cast<const mmEllipse&>(got);
+            EXPECT_NEAR(turn(e.startAngle), turn(row.piece.values[0]), 1e-6);
+            EXPECT_NEAR(turn(e.endAngle), turn(row.piece.values[1]), 1e-6);
+            EXPECT_EQ(e.majorRadius, 6.0);
+        } else if (row.piece.type == EntityTypeArc) {
+            const auto& a = static_cast<const mmArc&>(got);
+            EXPECT_NEAR(turn(a.startAngle), turn(row.piece.values[3]), 1e-6);
+            EXPECT_NEAR(turn(a.endAngle - a.startAngle), turn(row.piece.values[4] - row.piece.values[3]), 1e-6);
+        } else {
+            expectPoints(got, row.piece.points, 1e-9);
+        }
+    }
+}
+
+TEST_F(TrimTest, AKindNotTrimmedIsNamed)
+{
+    auto text = std::make_shared<mmText>(L"A", nullptr, 1.0f);
+    mmText& t = add(text);
+    line(-10, 0, 10, 0);
+    allAreEdges();
+    EditOutcome outcome;
+    EXPECT_FALSE(trimEntity(view, t, mmPoint(0, 0, 0), &outcome));
+    EXPECT_EQ(outcome.message, L"Error: TEXT objects cannot be trimmed!");
 }
 
 TEST_F(TrimTest, ClosedPolylineKeepsOnePieceRoundItsFirstVertex)
@@ -273,12 +366,6 @@ TEST_F(TrimTest, IrregularSplineEdgeWarnsAndOtherEdgesStand)
 
 // What a trim must leave, for a table row: the kind and geometry of each
 // piece (line ends, arc centre/radius/angles, polyline vertices and bulges).
-struct ShapePiece {
-    int type;
-    std::vector<std::pair<double, double>> points; // line ends or polyline vertices
-    std::vector<double> values;                    // arc: cx, cy, r, start, end; polyline: bulges
-};
-
 class TrimShapeTest : public TrimTest {
 public:
     using GeometryEditTest::arc;

@@ -1,5 +1,6 @@
 #include "undo_ring.h"
 
+#include "block_definition_step.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "layer_table_step.h"
@@ -199,6 +200,11 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
         // The layer table belongs to no space: it swaps wherever the user is.
         if (snapshot->typeCode == LayerTableStep::Type) {
             static_cast<LayerTableStep&>(*snapshot).swapWithLive();
+            replaced->push_back(snapshot);
+            continue;
+        }
+        if (snapshot->typeCode == BlockDefinitionStep::Type) {
+            static_cast<BlockDefinitionStep&>(*snapshot).swapWithLive();
             replaced->push_back(snapshot);
             continue;
         }

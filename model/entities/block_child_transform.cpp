@@ -1,6 +1,7 @@
 #include "block_child_transform.h"
 
 #include "arc.h"
+#include "block_ref.h"
 #include "circle.h"
 #include "ellipse.h"
 #include "text_base.h"
@@ -106,6 +107,11 @@ void reflectBlockChild(mmObject& child, const mmPoint& direction, const ViewCont
 
 void scaleBlockChild(EntityPtr& child, double sx, double sy, const ViewContext& local)
 {
+    // A nested reference takes the factors along these axes, not its own.
+    if (child->typeCode == EntityTypeBlockRef) {
+        static_cast<mmBlockRef&>(*child).scaleAsChild(sx, sy, local);
+        return;
+    }
     const double ax = std::fabs(sx);
     const double ay = std::fabs(sy);
     if (ax != ay && isRound(*child))

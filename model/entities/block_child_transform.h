@@ -16,5 +16,6 @@ void reflectBlockChild(mmObject& child, const mmPoint& direction, const ViewCont
 // Scales by (sx, sy) about the origin. A negative factor is a reflection
 // after the positive scale; unequal factors turn a circle or an arc into an
 // elliptical one (the child is replaced) and stretch an ellipse along the
-// block's axes.
+// block's axes; a nested reference scales along these axes too
+// (mmBlockRef::scaleAsChild).
 void scaleBlockChild(EntityPtr& child, double sx, double sy, const ViewContext& local);

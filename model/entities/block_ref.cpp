@@ -154,6 +154,7 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.scaleY = source.scaleY;
     target.scaleZ = source.scaleZ;
     target.rotation = source.rotation;
+    target.sheared = source.sheared;
     target.blockId = source.blockId;
     target.blockName = source.blockName;
     target.copyExtData(source);
@@ -268,6 +269,37 @@ void mmBlockRef::setScale(double sx, double sy, const GlyphTable* glyphs, float 
         scaleBlockChild(child, sx, sy, local);
     if (turned != 0.0)
         setRotation(turned, false, glyphs, greyLevel);
+}
+
+void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
+{
+    if (vertices.count > 0) {
+        const mmPoint& v = vertices[0];
+        vertices[0] = mmPoint(v.x * sx, v.y * sy, v.z);
+    }
+    // The own x axis after the parent's factors, and the area factor: a
+    // scale and a rotation when the two axes stay square to each other.
+    const double rad = rotation * Pi / 180.0;
+    const double xAxisX = sx * std::cos(rad) * scaleX;
+    const double xAxisY = sy * std::sin(rad) * scaleX;
+    const double yAxisX = -sx * std::sin(rad) * scaleY;
+    const double yAxisY = sy * std::cos(rad) * scaleY;
+    const double xLength = std::hypot(xAxisX, xAxisY);
+    const double yLength = std::hypot(yAxisX, yAxisY);
+    const double across = xAxisX * yAxisX + xAxisY * yAxisY;
+    if (std::fabs(across) > 1e-12 * xLength * yLength)
+        sheared = true;
+    if (xLength > 0.0) {
+        rotation = std::atan2(xAxisY, xAxisX) * 180.0 / Pi;
+        scaleX = xLength;
+        scaleY = (xAxisX * yAxisY - xAxisY * yAxisX) / xLength;
+    }
+    if (sx == sy)
+        scaleZ *= sx;
+    for (EntityPtr& child : children)
+        scaleBlockChild(child, sx, sy, local);
+    updateGrips();
+    updateExtent();
 }
 
 // --- Virtual operations ----------------------------------------------------

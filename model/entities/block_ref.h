@@ -28,6 +28,10 @@ public:
     double scaleY = 1.0;
     double scaleZ = 1.0; // kept for the file: the children are drawn flat
     double rotation = 0.0; // degrees, counter-clockwise
+    // Set when the reference, as a child of another, was scaled unequally
+    // along axes its own are turned against: no scale and rotation describe
+    // it any more, and its children alone hold its true geometry.
+    bool sheared = false;
     EntityList children;
 
     mmBlockRef();
@@ -71,6 +75,11 @@ public:
     // freshly bound children at scale 1: the children are multiplied by the
     // new factors, not by their ratio to the old ones.
     void setScale(double sx, double sy, const GlyphTable* glyphs, float greyLevel);
+    // The scale a reference takes as another reference's child: (sx, sy)
+    // about the local origin along the parent's axes, which its children
+    // share. Where its own axes are turned against those (not by a multiple
+    // of 90 degrees) and the factors differ, it becomes sheared.
+    void scaleAsChild(double sx, double sy, const ViewContext& local);
     // Sets the rotation field and turns the children (each by its own rotate
     // about the local origin) by the difference to the previous rotation, or
     // by the whole angle when fromZero is set.

@@ -165,6 +165,22 @@ void mmMText::scale(const mmPoint& base, double sx, double sy, const ViewContext
     updateExtent();
 }
 
+void mmMText::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / 3.14159265358979323846;
+    bool reversed = false;
+    rotation = readableMirrorRotation(rotation, axis, reversed);
+    mirrorFirstVertex(p1, p2, view);
+    // Attachments 1 to 9 run left to right, then top to bottom.
+    static constexpr std::int16_t leftRight[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+    static constexpr std::int16_t topBottom[10] = {0, 7, 8, 9, 4, 5, 6, 1, 2, 3};
+    if (attachment >= 1 && attachment <= 9)
+        attachment = reversed ? leftRight[attachment] : topBottom[attachment];
+    regenerate(view.glyphs, view.greyLevel);
+    updateGrips();
+    updateExtent();
+}
+
 std::unique_ptr<mmObject> mmMText::clone(const GlyphTable* glyphs, float greyLevel) const
 {
     auto copy = std::make_unique<mmMText>();

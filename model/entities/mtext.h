@@ -90,6 +90,10 @@ public:
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     // The height and the reference width follow sy alone.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
+    // The insertion point lands on its mirror image and the text stays
+    // readable; the attachment turns to the other side of the box where the
+    // mirror turned the text round, so the box is the mirrored one.
+    void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
 protected:

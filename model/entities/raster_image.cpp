@@ -72,6 +72,23 @@ void GLTexture::move(double dx, double dy, const ViewContext&)
     moveVertices(dx, dy);
 }
 
+void GLTexture::rotate(const mmPoint& base, double angle, const ViewContext& view)
+{
+    rotateVertices(base, angle, view);
+    const double radians = angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double bx = base.x + view.offX;
+    const double by = base.y + view.offY;
+    const double x = originX - bx;
+    const double y = originY - by;
+    originX = bx + x * c - y * s;
+    originY = by + x * s + y * c;
+    rotation = std::fmod(rotation + angle, 360.0);
+    if (rotation < 0.0)
+        rotation += 360.0;
+}
+
 void GLTexture::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
@@ -155,6 +172,9 @@ void GLTexture::assign(const GLTexture& other)
     textures = other.textures;
     tileBits = other.tileBits;
     fileName = other.fileName;
+    // A copy of an image not drawn yet finds its file through the same
+    // definition.
+    defHandle = other.defHandle;
     width = other.width;
     padRight = other.padRight;
     padBottom = other.padBottom;

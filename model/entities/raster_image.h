@@ -63,15 +63,17 @@ public:
     void updateGrips() override;
     void updateExtent() override;
     void move(double dx, double dy, const ViewContext& view) override;
-    // A raster image is never rotated: the base's rotate does nothing.
+    // The georeference turns with the outline: the origin about the base,
+    // the rotation by the angle.
+    void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
     // Copies another image: common attributes (not the open mode, the
     // extension flag or the linetype), tile layout, georeference, file name
-    // and the shared textures and one-bit tiles; appends its vertices and
-    // grips. defHandle and loaded are not copied.
+    // and the shared textures and one-bit tiles, and the definition handle;
+    // appends its vertices and grips. loaded is not copied.
     void assign(const GLTexture& other);
 
     // Draws the picture (modes 0 and 1, when loaded) and the outline, with

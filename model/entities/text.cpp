@@ -245,6 +245,28 @@ void mmText::scale(const mmPoint& base, double sx, double sy, const ViewContext&
 
 void mmText::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
+    if (vertices.count > 0 && filePoints.hasSecond && !fillsSpan()) {
+        // The box rule places the glyphs. An alignment point in the middle
+        // of the box along the way the mirror turned the text round then
+        // lands exactly on its mirror image, the glyphs following it.
+        mmPoint alignment;
+        mirrorPoint(pointInTextAxes(filePoints.secondAlong, filePoints.secondAcross), p1, p2, view.offX, view.offY,
+                    alignment);
+        const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / 3.14159265358979323846;
+        const double upsideDown = 2.0 * axis - rotation;
+        mmTextBase::mirror(p1, p2, view);
+        const double turn = std::fmod(std::fabs(rotation - upsideDown), 360.0);
+        const bool reversed = std::fabs(turn - 180.0) < 1e-9;
+        const bool centred = reversed ? horizontalAlignment == 1 || horizontalAlignment == 4
+                                      : verticalAlignment == 2 || horizontalAlignment == 4;
+        if (!centred)
+            return;
+        const mmPoint landed = pointInTextAxes(filePoints.secondAlong, filePoints.secondAcross);
+        setPosition(vertices[0].x + alignment.x - landed.x, vertices[0].y + alignment.y - landed.y, vertices[0].z);
+        updateGrips();
+        updateExtent();
+        return;
+    }
     if (!fillsSpan() || vertices.count == 0) {
         mmTextBase::mirror(p1, p2, view);
         return;

@@ -332,6 +332,19 @@ double turnBetween(double a, double b)
 
 } // namespace
 
+double mmTextBase::readableMirrorRotation(double rotation, double axisDegrees, bool& baselineReversed)
+{
+    // The reflected frame is left-handed; either of its axes turned round
+    // gives a readable text over the same box: across (upside down along the
+    // mirrored baseline) or along (the baseline reversed).
+    const double acrossFlipped = 2.0 * axisDegrees - rotation;
+    const double alongFlipped = acrossFlipped + 180.0;
+    const double toAcross = turnBetween(acrossFlipped, rotation);
+    const double toAlong = turnBetween(alongFlipped, rotation);
+    baselineReversed = toAlong < toAcross || (toAlong == toAcross && std::cos(alongFlipped * Pi / 180.0) > 0.0);
+    return normalizedDegrees(baselineReversed ? alongFlipped : acrossFlipped);
+}
+
 void mmTextBase::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
     const double axis = std::atan2(p2.y - p1.y, p2.x - p1.x) * 180.0 / Pi;
@@ -343,16 +356,8 @@ void mmTextBase::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     const TextOutlines own = layOutText(table, text, flat, 0.0, 0.0).outlines;
 
     mirrorFirstVertex(p1, p2, view);
-    // The reflected frame is left-handed; either of its axes turned round
-    // gives a readable text over the same box: across (upside down along the
-    // mirrored baseline) or along (the baseline reversed).
-    const double acrossFlipped = 2.0 * axis - rotation;
-    const double alongFlipped = acrossFlipped + 180.0;
-    const double toAcross = turnBetween(acrossFlipped, rotation);
-    const double toAlong = turnBetween(alongFlipped, rotation);
-    const bool flipAlong =
-        toAlong < toAcross || (toAlong == toAcross && std::cos(alongFlipped * Pi / 180.0) > 0.0);
-    rotation = normalizedDegrees(flipAlong ? alongFlipped : acrossFlipped);
+    bool flipAlong = false;
+    rotation = readableMirrorRotation(rotation, axis, flipAlong);
     if (vertices.count > 0 && !own.empty()) {
         const double theta = rotation * Pi / 180.0;
         const double shift = flipAlong ? -(own.box[0] + own.box[2]) : -(own.box[1] + own.box[3]);

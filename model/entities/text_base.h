@@ -63,6 +63,10 @@ public:
     DrawingRect glyphBoxInFrame(const GlyphTable* glyphs, double degrees) const;
 
 protected:
+    // The rotation a mirror about an axis at axisDegrees leaves a readable
+    // text: the reflected baseline turned round along or across, whichever
+    // is the smaller turn from rotation; baselineReversed tells which.
+    static double readableMirrorRotation(double rotation, double axisDegrees, bool& baselineReversed);
     mmTextBase() = default;
 
     // The placement of the glyphs about the insertion point.

@@ -166,9 +166,25 @@ TEST(RasterImage, MoveAndScaleCarryTheGeoreference)
     EXPECT_EQ(shifted.originX, 10);
     EXPECT_EQ(shifted.pixelSizeX, 1.5);
 
+    // A turn carries the georeference round with the outline.
     GLTexture turned = placedImage();
     turned.rotate(mmPoint(0, 0, 0), 90, view);
-    expectCorner(turned.vertices[1], 110, 20);
+    expectCorner(turned.vertices[1], -20, 110);
+    EXPECT_NEAR(turned.originX, -20, 1e-9);
+    EXPECT_NEAR(turned.originY, 10, 1e-9);
+    EXPECT_EQ(turned.rotation, 90.0);
+
+    GLTexture tilted = placedImage();
+    tilted.originX = 10;
+    tilted.originY = 0;
+    tilted.rotation = 15;
+    tilted.setOutlineFromGeoreference();
+    tilted.rotate(mmPoint(0, 0, 0), 30, view);
+    EXPECT_NEAR(tilted.originX, 8.660254037844387, 1e-12);
+    EXPECT_NEAR(tilted.originY, 5, 1e-12);
+    EXPECT_NEAR(tilted.rotation, 45, 1e-12);
+    tilted.setOutlineFromGeoreference();
+    expectCorner(tilted.vertices[0], 8.660254037844387, 5);
 }
 
 TEST(RasterImage, MirrorFlipsThePictureWithTheOutline)
@@ -241,7 +257,7 @@ TEST(RasterImage, CopiesShareTexturesAndTilesButNotTheLoadState)
     EXPECT_EQ(copy->imageKind, RasterKindTopDown);
     EXPECT_EQ(copy->pixelSizeX, 0.5);
     EXPECT_EQ(copy->tileBits, source.tileBits);
-    EXPECT_EQ(copy->defHandle, -1);
+    EXPECT_EQ(copy->defHandle, 77); // the copy names the same definition
     EXPECT_TRUE(copy->loaded);
     ASSERT_EQ(copy->vertices.count, 5);
     EXPECT_EQ(copy->extent.maxX, 110);

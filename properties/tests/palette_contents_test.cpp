@@ -65,7 +65,7 @@ TEST(PaletteContents, ThreeLinesAreOneGroupWithVaryingLayer)
         sections.push_back(s.name);
     EXPECT_EQ(sections, (std::vector<std::wstring>{L"General", L"Geometry", L"Misc"}));
     EXPECT_EQ(f.shown(RowLayer), L"***VARIES***");
-    EXPECT_EQ(f.shown(RowStartX), L"0.0000");
+    EXPECT_EQ(f.shown(RowStartX), L"***VARIES***"); // starts at x 1, 0 and 5
     EXPECT_EQ(f.shown(RowColor), L"");
 }
 

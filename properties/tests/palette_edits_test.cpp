@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::shared_ptr<mmLine> line(double x0, double y0, double x1, double y1)
@@ -215,18 +217,44 @@ TEST(PaletteEdits, RefusedValuesShowAMessageAndChangeNothing)
     EXPECT_TRUE(g.host.modified.empty());
 }
 
-TEST(PaletteEdits, BlockScaleXSetsBothScales)
+TEST(PaletteEdits, BlockScaleRowsSetTheirOwnAxisOnly)
+{
+    struct Row {
+        PaletteRow row;
+        double value;
+        double scaleX, scaleY;
+    };
+    for (const Row& row : {Row{RowScaleX, 2, 2, 1}, Row{RowScaleY, 3, 1, 3}}) {
+        PaletteFixture f;
+        auto b = std::make_shared<mmBlockRef>();
+        b->addPoint(mmPoint(3, 4, 0));
+        auto& ref = f.add(b);
+        f.select({&ref});
+        f.editDouble(row.row, row.value);
+        EXPECT_DOUBLE_EQ(ref.scaleX, row.scaleX);
+        EXPECT_DOUBLE_EQ(ref.scaleY, row.scaleY);
+        EXPECT_EQ(f.shown(RowScaleX), row.scaleX == 1 ? L"1.0000" : L"2.0000");
+        EXPECT_DOUBLE_EQ(ref.vertices[0].x, 3.0); // about its insertion point
+    }
+}
+
+TEST(PaletteEdits, RowsThatDifferAcrossTheSelectionShowItAndATypedValueSetsAll)
 {
     PaletteFixture f;
-    auto b = std::make_shared<mmBlockRef>();
-    b->addPoint(mmPoint(3, 4, 0));
-    auto& ref = f.add(b);
-    f.select({&ref});
-    f.editDouble(RowScaleX, 2);
-    EXPECT_EQ(f.shown(RowScaleY), L"2.0000");
-    EXPECT_DOUBLE_EQ(ref.scaleX, 2.0);
-    EXPECT_DOUBLE_EQ(ref.scaleY, 2.0);
-    EXPECT_DOUBLE_EQ(ref.vertices[0].x, 3.0); // about its insertion point
+    std::vector<mmCircle*> circles;
+    for (double r : {1.0, 2.0, 3.0, 4.0}) {
+        auto c = std::make_shared<mmCircle>();
+        c->addPoint(mmPoint(5, 0, 0));
+        c->radius = r;
+        circles.push_back(&f.add(c));
+    }
+    f.select({circles[0], circles[1], circles[2], circles[3]});
+    EXPECT_EQ(f.shown(RowRadius), L"***VARIES***");
+    EXPECT_EQ(f.shown(RowCenterX), L"5.0000"); // shared by all four
+    f.editDouble(RowRadius, 2.5);
+    for (const mmCircle* c : circles)
+        EXPECT_EQ(c->radius, 2.5);
+    EXPECT_EQ(f.shown(RowRadius), L"2.5000");
 }
 
 TEST(PaletteEdits, RasterPositionScaleAndFilePath)

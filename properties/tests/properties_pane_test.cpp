@@ -64,7 +64,8 @@ TEST(PropertiesPane, TypedStartPointMovesEverySelectedLine)
     // A click into the row and away again leaves every line where it was.
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, startX);
     ASSERT_NE(grid.openEditor(), nullptr);
-    EXPECT_EQ(grid.openEditor()->text(), QStringLiteral("0.0000"));
+    // The three lines start at different x: the row offers none of them.
+    EXPECT_EQ(grid.openEditor()->text(), QString());
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(30, 2));
     QApplication::processEvents();
     EXPECT_EQ(f.lines[0]->vertices[0].x, 1.0);

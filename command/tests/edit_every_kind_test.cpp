@@ -1,0 +1,66 @@
+// Every kind a drawing holds through the selection edits: a drawing made by
+// ezdxf with one entity of each kind is opened, everything is selected and
+// one edit is typed; the saved file must hold every entity where the edit
+// puts it, as ezdxf computes it from the drawing it made.
+#include "../../files/tests/ezdxf_runner.h"
+
+#include "command_session.h"
+#include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
+#include "dxf_open.h"
+#include "dxf_writer.h"
+#include "edit_kind_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditEveryKind : public ::testing::TestWithParam<EditRow> {};
+
+TEST_P(EditEveryKind, SavedEntitiesLieWhereTheEditPutsThem)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const EditRow& row = GetParam();
+    ScopedTempDir dir;
+    const std::filesystem::path made = dir.file("made.dxf");
+    int exitCode = -1;
+    const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+
+    CommandSession s;
+    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
+                               &s.drawing.imageHandles)
+                    .opened());
+    s.view.selectAll();
+    for (const wchar_t* line : row.lines)
+        s.type(line);
+    ASSERT_EQ(s.view.commandId, 0) << s.historyTail(400);
+    // What stayed behind is named, not left silently.
+    EXPECT_NE(s.historyTail(2000).find(L"1 SOLID or TRACE outline"), std::wstring::npos) << s.historyTail(2000);
+
+    const std::filesystem::path saved = dir.file("saved.dxf");
+    buildDimensionBlocks(s.drawing, s.view.glyphTable);
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
+    const std::filesystem::path check = dir.file("check.py");
+    std::ofstream(check) << CheckEditedKindsScript;
+    std::string command = std::string("'") + TARVEX_PYTHON + "' '" + check.string() + "' '" + made.string() + "' '" +
+                          saved.string() + "'";
+    command += editRowArguments(row);
+    const std::vector<std::string> lines = splitLines(runCommandText(command, exitCode));
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"ok"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditEveryKind,
+    ::testing::ValuesIn(everyKindEdits()),
+    [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
+
+} // namespace
