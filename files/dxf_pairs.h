@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf_block_budget.h"
 #include "dxf_text.h"
 #include "import_skips.h"
 
@@ -83,6 +84,8 @@ struct DxfFileContext {
     mutable bool pairDamaged = false;
     // Records lost to damage, by kind ("LINE (damaged)", "damaged record").
     SkippedKinds damaged;
+    // What the INSERTs read so far have expanded to (dxf_block_budget.h).
+    DxfBlockBudget blockBudget;
     // How the file's strings decode (set from its HEADER).
     DxfTextDecoder text;
     // The position at which the reader next updates its progress and lets
