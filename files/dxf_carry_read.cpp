@@ -217,6 +217,8 @@ bool DxfCarryReader::take(DxfFileContext& c)
         CarriedPair pair;
         pair.code = static_cast<std::int16_t>(c.pairCode);
         dxfValueText(c, pair.value);
+        if (dxfIsRealGroup(pair.code))
+            dxfValueReal(c); // marks a value that is no finite number
         if (pair.code == 102)
             inGroup = pair.value != L"}";
         else if (!inGroup && pair.code == 8)

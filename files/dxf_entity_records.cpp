@@ -103,6 +103,13 @@ void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geo
     });
 }
 
+// A circle or arc of negative radius has no shape a save could keep.
+void markNegativeRadius(const DxfFileContext& context, double radius)
+{
+    if (radius < 0.0)
+        context.pairDamaged = true;
+}
+
 } // namespace
 
 bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
@@ -220,6 +227,7 @@ void readDxfCircle(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         default: break;
         }
     });
+    markNegativeRadius(context, d.radius);
 }
 
 void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
@@ -236,6 +244,7 @@ void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& g
         default: break;
         }
     });
+    markNegativeRadius(context, d.radius);
 }
 
 void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)

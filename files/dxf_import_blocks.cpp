@@ -28,6 +28,7 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarr
 {
     SkippedKinds notRead = carry.notRead;
     notRead.merge(handle->damaged);
+    handle->blockBudget.report(notRead);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
@@ -75,6 +76,7 @@ DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wst
                                                    0.0, 0.0);
             DxfEntityTarget target;
             target.block = block.get();
+            target.prepareBlock = [&](const std::wstring& name) { return admitInsert(c, drawing, block.get(), name); };
             buildEntityFromDxf(c, drawing, host, target);
             addBlock(drawing.model, block);
             host.blockAdded(block);

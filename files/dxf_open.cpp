@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -177,10 +179,93 @@ struct PendingBlock {
     std::wstring fileName;
     std::size_t firstEntity = 0;
     bool hasEntities = false;
-    bool started = false;
 };
 
+std::wstring foldedName(std::wstring name)
+{
+    for (wchar_t& ch : name)
+        if (ch >= L'A' && ch <= L'Z')
+            ch = static_cast<wchar_t>(ch - L'A' + L'a');
+    return name;
+}
+
+// The block names the INSERTs of a block give, in file order.
+std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry)
+{
+    std::vector<std::wstring> names;
+    if (!entry.hasEntities)
+        return names;
+    const DxfReadMark resume = DxfReadMark::of(c);
+    c.position = entry.firstEntity;
+    bool inInsert = false;
+    while (dxfReadPair(c)) {
+        if (c.pairCode == 0) {
+            const std::string_view name = c.pairValue;
+            if (name == "ENDBLK" || name == "ENDSEC" || name == "BLOCK" || name == "SECTION" || name == "EOF")
+                break;
+            inInsert = name == "INSERT";
+        } else if (inInsert && c.pairCode == 2) {
+            names.push_back(dxfValueText(c));
+            inInsert = false;
+        }
+    }
+    resume.restore(c);
+    return names;
+}
+
+// The order to read the blocks' entities in: every block after the blocks
+// its INSERTs name, so that each INSERT binds to a block read whole and the
+// reading never nests. Blocks that name each other are read in file order.
+std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending)
+{
+    std::unordered_map<std::wstring, std::size_t> byName;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        byName.emplace(foldedName(pending[i].fileName), i);
+    std::vector<std::vector<std::size_t>> inner(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        for (const std::wstring& name : insertedNames(c, pending[i]))
+            if (const auto found = byName.find(foldedName(name)); found != byName.end())
+                inner[i].push_back(found->second);
+
+    // Depth first, with a stack of its own: a block's inner blocks are
+    // placed before it.
+    enum : std::uint8_t { Unseen, Open, Placed };
+    std::vector<std::uint8_t> state(pending.size(), Unseen);
+    std::vector<std::size_t> order;
+    order.reserve(pending.size());
+    std::vector<std::pair<std::size_t, std::size_t>> stack; // block, next of its inner blocks
+    for (std::size_t root = 0; root < pending.size(); ++root) {
+        if (state[root] != Unseen)
+            continue;
+        state[root] = Open;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            const std::size_t block = stack.back().first;
+            const std::size_t next = stack.back().second;
+            if (next < inner[block].size()) {
+                ++stack.back().second;
+                const std::size_t child = inner[block][next];
+                if (state[child] == Unseen) {
+                    state[child] = Open;
+                    stack.push_back({child, 0});
+                }
+                continue;
+            }
+            state[block] = Placed;
+            order.push_back(block);
+            stack.pop_back();
+        }
+    }
+    return order;
+}
+
 } // namespace
+
+bool admitInsert(DxfFileContext& c, const DrawingData& drawing, const mmBlock* into, const std::wstring& name)
+{
+    const mmBlock* inserted = findBlockByName(drawing.model.blocks, name);
+    return !inserted || c.blockBudget.admit(into, *inserted);
+}
 
 void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                    const std::function<void(const std::shared_ptr<mmBlock>&)>& added,
@@ -210,14 +295,11 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                                                header.x, header.y, header.z,
                                                anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
         addBlock(drawing.model, block);
-        pending.push_back({block, header.name, c.position, c.inBlock, false});
+        pending.push_back({block, header.name, c.position, c.inBlock});
     }
 
     const DxfReadMark resume = DxfReadMark::of(c);
-    std::function<void(PendingBlock&)> fill = [&](PendingBlock& entry) {
-        if (entry.started)
-            return;
-        entry.started = true; // a block naming itself binds to what it has so far
+    const auto fill = [&](PendingBlock& entry) {
         if (!entry.hasEntities)
             return;
         c.position = entry.firstEntity;
@@ -227,24 +309,17 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         DxfEntityTarget target;
         target.block = entry.block.get();
         target.prepareBlock = [&](const std::wstring& name) {
-            for (PendingBlock& other : pending) {
-                if (!other.started && blockNamesEqualIgnoringCase(other.fileName, name)) {
-                    const DxfReadMark here = DxfReadMark::of(c);
-                    fill(other);
-                    here.restore(c);
-                    return;
-                }
-            }
             if (dimensionBlocks)
                 readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
+            return admitInsert(c, drawing, entry.block.get(), name);
         };
         buildEntityFromDxf(c, drawing, host, target);
     };
-    for (PendingBlock& entry : pending) {
-        fill(entry);
+    for (const std::size_t index : innerBlocksFirst(c, pending))
+        fill(pending[index]);
+    for (PendingBlock& entry : pending)
         if (added && entry.block->blockType != BlockTypeAnonymous)
             added(entry.block);
-    }
     resume.restore(c);
 }
 
@@ -252,6 +327,10 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
                            const std::wstring& name)
 {
     if (!startsWithIgnoringCase(name, L"*d"))
+        return;
+    // Dimension blocks are read as they are named: a chain of them nested
+    // deeper than references may be is left unread.
+    if (blocks.nesting >= kDxfMaxBlockNesting)
         return;
     for (DxfDimensionBlocks::Noted& noted : blocks.blocks) {
         if (noted.defined || !blockNamesEqualIgnoringCase(noted.name, name))
@@ -271,8 +350,13 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
         c.inBlock = true;
         DxfEntityTarget target;
         target.block = block.get();
-        target.prepareBlock = [&](const std::wstring& inner) { readDxfDimensionBlock(c, drawing, host, blocks, inner); };
+        target.prepareBlock = [&](const std::wstring& inner) {
+            readDxfDimensionBlock(c, drawing, host, blocks, inner);
+            return admitInsert(c, drawing, block.get(), inner);
+        };
+        ++blocks.nesting;
         buildEntityFromDxf(c, drawing, host, target);
+        --blocks.nesting;
         resume.restore(c);
         return;
     }
@@ -360,6 +444,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             target.layout = layout;
             target.prepareBlock = [&](const std::wstring& name) {
                 readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
+                return admitInsert(c, drawing, nullptr, name);
             };
             buildEntityFromDxf(c, drawing, host, target);
             return true;
@@ -407,6 +492,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
+    c.blockBudget.report(notRead);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};

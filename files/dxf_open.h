@@ -114,7 +114,14 @@ struct DxfDimensionBlocks {
         bool defined = false;
     };
     std::vector<Noted> blocks;
+    int nesting = 0; // dimension blocks being read inside one another
 };
+
+// Weighs an INSERT of the named block inside into (null: a space) against
+// the context's block budget before it binds: false when it is cut. A name
+// no block has passes (the INSERT binds to nothing anyway).
+bool admitInsert(DxfFileContext& context, const DrawingData& drawing, const mmBlock* into,
+                 const std::wstring& name);
 
 // Defines the noted dimension block of that name (ignoring case) as an
 // anonymous block with its entities, the first time it is named; nothing for

@@ -546,6 +546,45 @@ int32_t dxfParseInt(std::string_view text)
     return static_cast<int32_t>(std::min<int64_t>(value, kLimit - 1));
 }
 
+namespace {
+
+// Beyond the double range: too large, not merely too small to tell from 0
+// ("1e-400"). A number beyond even the long double range is no value a
+// drawing holds either way.
+bool tooLargeForReal(const char* begin, const char* end)
+{
+    long double wide = 0.0L;
+    const auto result = std::from_chars(begin, end, wide);
+    return result.ec != std::errc() || std::fabs(wide) > std::numeric_limits<double>::max();
+}
+
+} // namespace
+
+bool dxfIsRealGroup(int32_t code)
+{
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+
+double dxfValueReal(const DxfFileContext& context)
+{
+    const std::string_view text = context.pairValue;
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
+        ++i;
+    const char* const begin = text.data() + i;
+    const char* const end = text.data() + text.size();
+    double value = 0.0;
+    const auto result = std::from_chars(begin, end, value);
+    if (result.ec == std::errc() && std::isfinite(value))
+        return value;
+    if (result.ec == std::errc() || (result.ec == std::errc::result_out_of_range && tooLargeForReal(begin, end)))
+        context.pairDamaged = true;
+    return 0.0;
+}
+
 double dxfParseReal(std::string_view text)
 {
     std::size_t i = 0;

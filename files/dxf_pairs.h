@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf_block_budget.h"
 #include "dxf_text.h"
 #include "import_skips.h"
 
@@ -77,10 +78,14 @@ struct DxfFileContext {
     int32_t pairCode = 0;
     std::string_view pairValue;
     // Set when a pair was damaged (a line that is no group code, a value cut
-    // off by the end of the file); the record readers clear and test it.
-    bool pairDamaged = false;
+    // off by the end of the file, a real that is no finite number, a count
+    // no record can have); the record readers clear and test it. The value
+    // readers set it on a context they only read.
+    mutable bool pairDamaged = false;
     // Records lost to damage, by kind ("LINE (damaged)", "damaged record").
     SkippedKinds damaged;
+    // What the INSERTs read so far have expanded to (dxf_block_budget.h).
+    DxfBlockBudget blockBudget;
     // How the file's strings decode (set from its HEADER).
     DxfTextDecoder text;
     // The position at which the reader next updates its progress and lets
@@ -240,6 +245,9 @@ inline bool dxfRestorePosition(DxfFileContext& context) { return dxfRestorePosit
 
 // ---- values
 
+// Group codes whose values are reals (points, distances, angles, scales).
+bool dxfIsRealGroup(int32_t code);
+
 // A group code line: blanks skipped, a sign allowed, stops at the first
 // character that is no digit; no digits give 0; saturates at the int32 range.
 int32_t dxfParseInt(std::string_view text);
@@ -251,7 +259,10 @@ double dxfParseReal(std::string_view text);
 uint32_t dxfParseHex(std::string_view text);
 
 inline int32_t dxfValueInt(const DxfFileContext& context) { return dxfParseInt(context.pairValue); }
-inline double dxfValueReal(const DxfFileContext& context) { return dxfParseReal(context.pairValue); }
+// The current value as dxfParseReal reads it; one that is no finite number
+// ("nan", "inf", beyond the double range) gives 0.0 and marks the pair
+// damaged, so that its record is dropped instead of built from a made-up 0.
+double dxfValueReal(const DxfFileContext& context);
 inline uint32_t dxfValueHex(const DxfFileContext& context) { return dxfParseHex(context.pairValue); }
 // The current value as text in the file's encoding (\U+XXXX decoded too).
 std::wstring dxfValueText(const DxfFileContext& context);

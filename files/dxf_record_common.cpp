@@ -25,7 +25,13 @@ std::int16_t dxfValueInt16(const DxfFileContext& context)
 std::size_t dxfDeclaredCount(const DxfFileContext& context)
 {
     const int value = dxfValueInt(context);
-    return value > 0 ? static_cast<std::size_t>(value) : 0;
+    // Every item takes a pair at least: a count beyond what the rest of the
+    // file can hold is as broken as a negative one.
+    if (value < 0 || dxfClampCount(context, value, 1) < static_cast<std::size_t>(value)) {
+        context.pairDamaged = true;
+        return 0;
+    }
+    return static_cast<std::size_t>(value);
 }
 
 int dxfTruncateToInt(double value)

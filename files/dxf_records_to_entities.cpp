@@ -263,8 +263,8 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     ref->addPoint(mmPoint(data.x, data.y, 0.0));
     const GlyphTable* glyphs = &host_.glyphs();
     const float grey = host_.greyLevel();
-    if (target_.prepareBlock)
-        target_.prepareBlock(data.blockName);
+    if (target_.prepareBlock && !target_.prepareBlock(data.blockName))
+        return false;
     if (!ref->setBlockByName(data.blockName, drawing_.model.blocks, glyphs, grey))
         return false;
 

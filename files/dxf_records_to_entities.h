@@ -23,8 +23,8 @@ struct DxfEntityTarget {
     LayoutSpace* layout = nullptr;
     bool layoutBlock = false;
     // Called with an INSERT's block name before it binds: a block defined
-    // further on is read first.
-    std::function<void(const std::wstring&)> prepareBlock;
+    // further on is read first. False: the INSERT is not read.
+    std::function<bool(const std::wstring&)> prepareBlock;
 };
 
 // Reads the entities at the context's position (inside the ENTITIES section,

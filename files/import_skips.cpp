@@ -1,5 +1,7 @@
 #include "import_skips.h"
 
+#include "utf8_text.h"
+
 void SkippedKinds::add(std::string_view kind, std::size_t n)
 {
     if (n == 0)
@@ -19,7 +21,7 @@ std::wstring SkippedKinds::list() const
     for (const auto& [kind, n] : counts) {
         if (!text.empty())
             text += L", ";
-        text += std::to_wstring(n) + L' ' + std::wstring(kind.begin(), kind.end());
+        text += std::to_wstring(n) + L' ' + wideFromUtf8(kind);
     }
     return text;
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Entity kinds an import or a later save passes over, counted by their DXF
-// name, so the user hears of them once instead of finding them missing.
+// name (UTF-8, as a block name in it may need), so the user hears of them
+// once instead of finding them missing.
 struct SkippedKinds {
     std::map<std::string, std::size_t> counts;
 

@@ -30,16 +30,25 @@ public:
     bool wantsGlyph(const GlyphOutline& glyph) override
     {
         TextOutlines& o = result.outlines;
-        if (!glyph.contours.empty())
+        storing_ = o.glyphs.size() < MaxOutlinedGlyphs;
+        if (storing_ && !glyph.contours.empty())
             o.glyphs.push_back({glyph.fill, static_cast<std::uint32_t>(o.points.size() / 2),
                                 static_cast<std::uint32_t>(glyph.contours.size())});
         return true;
     }
 
-    void beginContour() override { result.outlines.contourSizes.push_back(0); }
+    void beginContour() override
+    {
+        if (storing_)
+            result.outlines.contourSizes.push_back(0);
+    }
 
     bool point(double x, double y, double lineX, double lineY) override
     {
+        measure(x, y, lineX, lineY);
+        widenBar(x, y);
+        if (!storing_)
+            return true;
         const float fx = static_cast<float>(x);
         const float fy = static_cast<float>(y);
         TextOutlines& o = result.outlines;
@@ -55,8 +64,6 @@ public:
         o.points.push_back(fx);
         o.points.push_back(fy);
         ++o.contourSizes.back();
-        measure(x, y, lineX, lineY);
-        widenBar(x, y);
         return true;
     }
 
@@ -117,6 +124,7 @@ private:
     double offsetY_;
     double cosA_;
     double sinA_;
+    bool storing_ = true;
     bool barOpen_ = false;
     double bar_[4] = {0.0, 0.0, 0.0, 0.0}; // minU, minV, maxU, maxV
 };

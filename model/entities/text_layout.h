@@ -125,6 +125,11 @@ struct TextOutlines {
     bool empty() const { return points.empty(); } // no glyph point (lines aside)
 };
 
+// The most glyphs a text keeps outlines of, some 30 pages of prose: a longer
+// text (only a damaged or generated file has one) is measured whole, but the
+// glyphs beyond these are not drawn, so its memory stays bounded.
+inline constexpr std::size_t MaxOutlinedGlyphs = 100'000;
+
 // One compilation's worth of layout.
 struct LaidOutText {
     TextOutlines outlines;

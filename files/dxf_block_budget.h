@@ -1,0 +1,51 @@
+#pragma once
+
+#include "import_skips.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+class mmBlock;
+
+// A block reference holds copies of its block's entities, nested references
+// included, so a file can ask for more than any machine holds: blocks nested
+// thousands deep, or a few dozen blocks each inserting the next twice. While
+// a file is read, each INSERT is weighed before it binds and cut when it
+// would pass one of these bounds, which no real drawing reaches.
+inline constexpr int kDxfMaxBlockNesting = 64;                      // levels of references in references
+inline constexpr std::size_t kDxfMaxBlockEntities = 250'000;        // entities one block expands to
+inline constexpr std::size_t kDxfMaxExpandedEntities = 2'000'000;   // copies all references of a read make
+
+class DxfBlockBudget {
+public:
+    // Whether an INSERT of inserted may bind inside the block into (null: in
+    // a space). False, with the INSERT counted as cut, when it would nest
+    // deeper than kDxfMaxBlockNesting, make into expand to more than
+    // kDxfMaxBlockEntities, or the read's copies pass kDxfMaxExpandedEntities.
+    bool admit(const mmBlock* into, const mmBlock& inserted);
+
+    // "INSERT nested more than 64 deep (first: B9)" and the like, one kind
+    // per bound passed, into notRead.
+    void report(SkippedKinds& notRead) const;
+
+private:
+    struct Expansion {
+        int depth = 1;              // levels, the block's own entities being one
+        std::size_t nestedCopies = 0; // entities its references hold beyond themselves
+    };
+    struct Cut {
+        std::size_t count = 0;
+        std::wstring firstBlock;
+        void add(const std::wstring& name);
+    };
+
+    Expansion expansionOf(const mmBlock& block) const;
+    std::size_t expandedSize(const mmBlock& block) const;
+
+    std::unordered_map<const mmBlock*, Expansion> blocks_;
+    std::size_t copies_ = 0;
+    Cut tooDeep_;
+    Cut tooLarge_;
+    Cut tooMany_;
+};

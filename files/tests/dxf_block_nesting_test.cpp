@@ -1,0 +1,156 @@
+#include "dxf_open.h"
+
+#include "block.h"
+#include "block_ref.h"
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string insertOf(const std::string& block, double x)
+{
+    return "0\nINSERT\n8\n0\n2\n" + block + "\n10\n" + std::to_string(x) + "\n20\n0.0\n";
+}
+
+const char* const kLine = "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n1.0\n21\n1.0\n";
+
+// A drawing of blocks "B0", "B1" ... : block i holds what inner(i) gives;
+// model space an INSERT of B0, a LINE and a CIRCLE.
+std::string drawingOfBlocks(int count, const std::function<std::string(int)>& inner, bool innerFirst)
+{
+    std::string text = "0\nSECTION\n2\nBLOCKS\n";
+    for (int k = 0; k < count; ++k) {
+        const int i = innerFirst ? count - 1 - k : k;
+        text += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) + "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n";
+        text += inner(i);
+        text += "0\nENDBLK\n";
+    }
+    text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    text += insertOf("B0", 0.0);
+    text += kLine;
+    text += "0\nCIRCLE\n8\n0\n10\n5.0\n20\n5.0\n40\n2.0\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    return text;
+}
+
+// Entities under a list, references' children included, and the deepest
+// nesting of references; walked with a stack of its own.
+std::pair<std::size_t, int> expansion(const EntityList& entities)
+{
+    std::size_t count = 0;
+    int deepest = 0;
+    std::vector<std::pair<const EntityList*, int>> stack{{&entities, 0}};
+    while (!stack.empty()) {
+        const auto [list, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const EntityPtr& entity : *list) {
+            ++count;
+            if (const auto* ref = dynamic_cast<const mmBlockRef*>(entity.get()))
+                stack.push_back({&ref->children, depth + 1});
+        }
+    }
+    return {count, deepest};
+}
+
+struct Opened {
+    DxfReadResult result;
+    double seconds = 0.0;
+};
+
+Opened openTimed(const fs::path& path, DrawingData& drawing)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Opened opened{readDxfDrawing(path, drawing, defaultDxfHost(), nullptr), 0.0};
+    opened.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return opened;
+}
+
+std::string notReadText(const DxfReadResult& result)
+{
+    return QString::fromStdWString(result.notRead.list()).toStdString();
+}
+
+} // namespace
+
+TEST(BlockNesting, BlocksNestedTenThousandDeepOpenCutAtTheBoundWithTheRestKept)
+{
+    ScopedTempDir dir;
+    SavedLineTypes keepLineTypes;
+    constexpr int depth = 10000;
+    const auto chain = [](int i) { return i + 1 < depth ? insertOf("B" + std::to_string(i + 1), 1.0) : kLine; };
+    for (const bool innerFirst : {false, true}) {
+        const fs::path path = fs::path(dir.path()) / (innerFirst ? "inner-first.dxf" : "outer-first.dxf");
+        std::ofstream(path) << drawingOfBlocks(depth, chain, innerFirst);
+
+        DrawingData drawing;
+        const Opened opened = openTimed(path, drawing);
+        ASSERT_TRUE(opened.result.opened());
+        EXPECT_LT(opened.seconds, 30.0);
+        EXPECT_EQ(drawing.model.entities.size(), 3u) << "the INSERT, the LINE and the CIRCLE";
+        EXPECT_EQ(drawing.model.blocks.size(), static_cast<std::size_t>(depth));
+        const std::string named = notReadText(opened.result);
+        EXPECT_NE(named.find("INSERT nested more than 64 deep (first: B"), std::string::npos) << named;
+        const auto [count, deepest] = expansion(drawing.model.entities);
+        EXPECT_LE(deepest, kDxfMaxBlockNesting);
+        EXPECT_LE(count, kDxfMaxBlockEntities);
+
+        // What was read saves and opens again.
+        const fs::path saved = fs::path(dir.path()) / "saved.dxf";
+        std::wstring error;
+        ASSERT_TRUE(writeDxfDrawing(saved, drawing, nullptr, error));
+        DrawingData reopened;
+        ASSERT_TRUE(openTimed(saved, reopened).result.opened());
+        EXPECT_EQ(reopened.model.entities.size(), 3u);
+    }
+}
+
+TEST(BlockNesting, ADoublingTreeOfBlocksOpensCutAtTheBoundWithTheRestKept)
+{
+    ScopedTempDir dir;
+    SavedLineTypes keepLineTypes;
+    constexpr int levels = 24;
+    const auto doubling = [](int i) {
+        if (i + 1 == levels)
+            return std::string(kLine);
+        const std::string next = "B" + std::to_string(i + 1);
+        return insertOf(next, 0.0) + insertOf(next, 10.0);
+    };
+    for (const bool innerFirst : {false, true}) {
+        const fs::path path = fs::path(dir.path()) / "doubling.dxf";
+        std::ofstream(path) << drawingOfBlocks(levels, doubling, innerFirst);
+        ASSERT_LT(fs::file_size(path), 30'000u);
+
+        DrawingData drawing;
+        const Opened opened = openTimed(path, drawing);
+        ASSERT_TRUE(opened.result.opened());
+        EXPECT_LT(opened.seconds, 30.0);
+        EXPECT_EQ(drawing.model.entities.size(), 3u);
+        const std::string named = notReadText(opened.result);
+        EXPECT_NE(named.find("INSERT making a block of more than 250000 entities (first: B"), std::string::npos)
+            << named;
+        std::size_t all = 0;
+        for (const auto& [id, block] : drawing.model.blocks)
+            all += expansion(block->entities).first;
+        all += expansion(drawing.model.entities).first;
+        EXPECT_LE(all, kDxfMaxExpandedEntities + drawing.model.blocks.size() + 3);
+        // The reference in model space shows what it could hold.
+        EXPECT_GT(expansion(drawing.model.entities).first, 100'000u);
+    }
+}
