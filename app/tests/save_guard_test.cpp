@@ -118,8 +118,9 @@ TEST_F(SaveGuard, SavesLeaveFilesTheyMustNotReplace)
         EXPECT_EQ(bytesOf(path("plan.dxf")), QByteArray("someone else's drawing"));
         EXPECT_TRUE(doc->isModified());
         EXPECT_EQ(watch.shown, c.dialog);
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(QFileInfo(watch.proposed).fileName(), "plan.dxf");
+        }
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_TRUE(messages.back().contains(c.message)) << messages.back().toStdString();
         // Nothing half written is left beside it.
