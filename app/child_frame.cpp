@@ -98,7 +98,10 @@ public:
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_ && frame_.activeView == &view;
     }
 
-    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
+    void exchangePageSetup(std::any& viewPageSetup) override
+    {
+        applicationPrinter().exchange(viewPageSetup, frame_.drawing.fileVariables.measurement == 1);
+    }
 
     bool showPropertiesPane() override
     {
@@ -154,7 +157,12 @@ CChildFrame::CChildFrame(CMainFrame* main, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     document_->attachFrame(this);
-    connect(document_.get(), &CTarvexDoc::titleChanged, this, &QWidget::setWindowTitle);
+    // The tab shows the name, with "*" while the drawing has unsaved changes.
+    const auto showTitle = [this] {
+        setWindowTitle(document_->title() + (document_->isModified() ? QStringLiteral("*") : QString()));
+    };
+    connect(document_.get(), &CTarvexDoc::titleChanged, this, showTitle);
+    connect(document_.get(), &CTarvexDoc::modifiedChanged, this, showTitle);
 
     tabs_ = new QTabWidget(this);
     tabs_->setTabPosition(QTabWidget::South);

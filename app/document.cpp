@@ -447,7 +447,7 @@ namespace {
 CTarvexDoc::SaveAsChooser& saveAsChooser()
 {
     static CTarvexDoc::SaveAsChooser chooser = [](QWidget* parent, const QString& proposed) {
-        return QFileDialog::getSaveFileName(parent, QString(), proposed, QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+        return QFileDialog::getSaveFileName(parent, QString(), proposed, QStringLiteral("DXF Drawing (*.dxf)"));
     };
     return chooser;
 }
@@ -463,7 +463,10 @@ CTarvexDoc::SaveAsChooser CTarvexDoc::setSaveAsChooser(SaveAsChooser chooser)
 
 bool CTarvexDoc::doFileSaveAs()
 {
-    const QString proposed = pathName_.isEmpty() ? title_ + QStringLiteral(".dxf") : pathName_;
+    // Only DXF is written: a DWG's name is offered as its DXF twin.
+    const QString proposed = pathName_.isEmpty()                                ? title_ + QStringLiteral(".dxf")
+                             : drawingFormatOf(pathName_) == DrawingFormat::Dwg ? withDxfExtension(pathName_)
+                                                                                : pathName_;
     const QString path = saveAsChooser()(frame_, proposed);
     if (path.isEmpty())
         return false;

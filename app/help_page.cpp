@@ -4,7 +4,10 @@
 #include "ribbon_elements.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QPalette>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 
 #include <cwchar>
@@ -176,10 +179,10 @@ std::string helpPageHtml()
 {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Tarvex Help</title>\n"
-            "<style>body{font-family:sans-serif;margin:2em;max-width:70em}"
+            "<style>body{font-family:sans-serif;margin:2em;max-width:70em;color:#000;background:#fff}"
             "table{border-collapse:collapse;margin-bottom:2em}"
-            "td,th{border:1px solid #bbb;padding:0.25em 0.6em;text-align:left;vertical-align:top}"
-            "th{background:#eee}code{font-weight:bold}</style></head><body>\n"
+            "td,th{border:1px solid #bbb;padding:0.25em 0.6em;text-align:left;vertical-align:top;color:#000}"
+            "th{background:#ddd}code{font-weight:bold}</style></head><body>\n"
             "<h1>Tarvex Help</h1>\n"
             "<p>Type a command or its alias on the command line and press Enter; the command line then shows what "
             "the command asks for. An option is chosen by typing its first letter; Enter takes the value shown in "
@@ -229,10 +232,26 @@ void openHelpPage()
 {
     // The program's own window shows the page: no browser is needed.
     static QPointer<QTextBrowser> window;
+    // A window closed but not yet deleted when its application ended is no
+    // window of the next one.
+    static QPointer<QCoreApplication> owner;
+    if (owner != QCoreApplication::instance()) {
+        delete window;
+        owner = QCoreApplication::instance();
+    }
     if (!window) {
         window = new QTextBrowser;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(QStringLiteral("Tarvex Help"));
+        // Black on white whatever the program's dark look gives the widgets:
+        // the page's own colours assume paper.
+        QPalette paper = window->palette();
+        paper.setColor(QPalette::Base, Qt::white);
+        paper.setColor(QPalette::Text, Qt::black);
+        paper.setColor(QPalette::Link, QColor(0, 0, 200));
+        window->setPalette(paper);
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            QObject::connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
         window->setOpenExternalLinks(true);
         window->setHtml(QString::fromStdString(helpPageHtml()));
         window->resize(900, 700);

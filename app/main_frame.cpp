@@ -533,6 +533,7 @@ void CMainFrame::addChildFrame(CChildFrame* frame)
     });
     if (CTarvexDoc* document = frame->document()) {
         connect(document, &CTarvexDoc::titleChanged, this, &CMainFrame::updateFrameTitle);
+        connect(document, &CTarvexDoc::modifiedChanged, this, &CMainFrame::updateFrameTitle);
         // A drawing read or saved under a name: its layers fill the combo
         // and its file joins the recent documents.
         connect(document, &CTarvexDoc::titleChanged, this, [this, frame, document] {
@@ -551,8 +552,10 @@ void CMainFrame::updateFrameTitle()
     const QString title = QString::fromLatin1(FrameTitle);
     CChildFrame* child = activeMdiChild();
     CTarvexDoc* document = child ? child->document() : nullptr;
+    const bool modified = document && document->isModified();
     if (document && !document->title().isEmpty())
-        setWindowTitle(document->title() + QStringLiteral(" - ") + title);
+        setWindowTitle(document->title() + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") +
+                       title);
     else
         setWindowTitle(title);
 }

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,55 @@ TEST(HelpPage, F1OnTheCommandLineShowsThePageInTheProgramsOwnWindow)
     EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("OFFSET")));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
     shown->close();
+}
+
+// The help window (F1, see above) closes as other windows do, and its table
+// headers are dark text on a light cell in the program's dark look too.
+TEST(HelpPage, ClosesWithEscOrCtrlWAndItsHeadersAreReadable)
+{
+    AppFixture run;
+    ASSERT_TRUE(run.start());
+    const auto shownHelp = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<QTextBrowser*>(window); browser && browser->isVisible())
+                return browser;
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+    struct Case {
+        const char* name;
+        QKeyCombination keys;
+    };
+    for (const Case& c : {Case{"Esc", QKeyCombination(Qt::Key_Escape)},
+                          Case{"Ctrl+W", QKeyCombination(Qt::ControlModifier, Qt::Key_W)}}) {
+        SCOPED_TRACE(c.name);
+        openHelpPage();
+        QTextBrowser* help = shownHelp();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+
+        // The pixels of the first header cell's word: some dark (the letters)
+        // on light (the cell).
+        QTextCursor header = help->document()->find(QStringLiteral("What it does"));
+        ASSERT_FALSE(header.isNull());
+        const QRect word = help->cursorRect(header).adjusted(-60, 0, 0, 0);
+        const QImage picture = help->viewport()->grab().toImage();
+        int dark = 0;
+        int light = 0;
+        for (int y = word.top(); y <= word.bottom(); ++y)
+            for (int x = word.left(); x <= word.right(); ++x) {
+                if (!picture.valid(x, y))
+                    continue;
+                const int grey = qGray(picture.pixel(x, y));
+                dark += grey < 90 ? 1 : 0;
+                light += grey > 190 ? 1 : 0;
+            }
+        EXPECT_GT(dark, 20);
+        EXPECT_GT(light, dark);
+
+        QTest::keyClick(help, c.keys.key(), c.keys.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_EQ(shownHelp(), nullptr);
+    }
 }
 
 } // namespace

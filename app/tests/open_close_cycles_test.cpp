@@ -1,0 +1,71 @@
+#include "app_fixture.h"
+#include "child_frame.h"
+#include "document.h"
+#include "main_frame.h"
+#include "process_memory.h"
+
+#include <QFile>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <string>
+
+namespace {
+
+// Lines, circles and texts enough that a drawing kept after its close shows
+// in the resident memory.
+QByteArray busyDrawing()
+{
+    QByteArray dxf = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        dxf += "  0\nLINE\n  8\n0\n 10\n" + n + ".0\n 20\n0.0\n 11\n" + n + ".0\n 21\n50.0\n";
+        dxf += "  0\nCIRCLE\n  8\n0\n 10\n" + n + ".0\n 20\n60.0\n 40\n3.0\n";
+        dxf += "  0\nTEXT\n  8\n0\n 10\n" + n + ".0\n 20\n70.0\n 40\n2.5\n  1\nRoom " + n + "\n";
+    }
+    return dxf + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+double residentAfterTrim()
+{
+    malloc_trim(0);
+    return processStatusMegabytes("VmRSS");
+}
+
+// Opening and closing the same drawing again and again: what a closed
+// drawing held is given back, so the program does not grow with each cycle.
+TEST(OpenCloseCycles, AClosedDrawingLeavesNothingBehind)
+{
+    AppFixture run;
+    ASSERT_TRUE(run.start());
+    const QString path = QString::fromStdString(run.files.file("busy.dxf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(busyDrawing());
+    }
+    const auto cycle = [&] {
+        CTarvexDoc* document = run.app->OpenDocumentFile(path);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->drawing->model.entities.size(), 6000u);
+        document->childFrame->close();
+        AppFixture::flushDeletes();
+        QCoreApplication::processEvents();
+        AppFixture::flushDeletes();
+    };
+    // The first cycles fill what stays for good (fonts, linetypes, caches).
+    for (int i = 0; i < 10; ++i)
+        ASSERT_NO_FATAL_FAILURE(cycle());
+    const double settled = residentAfterTrim();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NO_FATAL_FAILURE(cycle());
+    const double after = residentAfterTrim();
+    EXPECT_EQ(run.app->mainFrame()->mdiArea()->subWindowList().size(), 1);
+    RecordProperty("growthMB", std::to_string(after - settled));
+    EXPECT_LT(after - settled, 8.0) << "resident " << settled << " MB after 10 cycles, " << after << " MB after 50";
+}
+
+} // namespace
