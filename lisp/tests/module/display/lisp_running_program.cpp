@@ -18,6 +18,7 @@
 #include "render_state.h"
 #include "screen_conversion.h"
 #include "settings_store.h"
+#include "text.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -458,8 +459,9 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
     EXPECT_TRUE(shows("*Cancel*")) << shownHistory();
 
     typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
-    ASSERT_TRUE(evaluated()) << shownHistory();
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    ASSERT_TRUE(waitFor([&] {
+        return shown.view->commandId == 0 && shown.view->extensionCommandId == 0 && lineTexts().size() == 1;
+    })) << shownHistory();
     for (const char* typed : {"LINE", "0,5", "10,5", ""})
         typeInCommandWindow(QString::fromLatin1(typed));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 2; })) << shownHistory();
@@ -468,13 +470,12 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
 
 TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
 {
-    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
-    ASSERT_TRUE(evaluated()) << shownHistory();
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
-
     const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
     ASSERT_FALSE(QFile::exists(backup));
-    typeInCommandWindow(QStringLiteral("(setq n 0) (while t (setq n (+ n 1)))"));
+    // A line drawn, then a loop that runs until Esc.
+    typeInCommandWindow(
+        QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\") (setq n 0) (while t (setq n (+ n 1)))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
     QTest::qWait(300);
     ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
     // The autosave comes due now rather than in minutes.
@@ -497,11 +498,21 @@ TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
 
 TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps)
 {
-    typeInCommandWindow(QStringLiteral("(setq s \"\") (repeat 500 (setq s (strcat s \"abcd efgh \")))"));
-    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(setq s \"\") (repeat 500 (setq s (strcat s \"abcd efgh \"))) (strlen s)"));
+    // Its value, not only the end of the command: under load the keys may
+    // still be on their way.
+    ASSERT_TRUE(waitFor([&] { return shows("(strlen s)\n5000"); })) << shownHistory();
     typeInCommandWindow(QStringLiteral("(command \"TEXT\" s \"0,0\" \"2.5\" \"\")"));
     ASSERT_TRUE(evaluated()) << shownHistory();
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    const auto textLengths = [&] {
+        std::vector<std::size_t> lengths;
+        for (const auto& entity : shown.child->drawing.model.entities)
+            if (const auto* text = dynamic_cast<const mmText*>(entity.get()); text && !text->erased)
+                lengths.push_back(text->text.size());
+        return lengths;
+    };
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && textLengths() == std::vector<std::size_t>{5000}; }))
+        << shownHistory();
     ASSERT_TRUE(savedWithCtrlS());
 
     if (!TARVEX_HAVE_EZDXF)
