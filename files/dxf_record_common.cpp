@@ -27,11 +27,10 @@ std::size_t dxfDeclaredCount(const DxfFileContext& context)
     const int value = dxfValueInt(context);
     // Every item takes a pair at least: a count beyond what the rest of the
     // file can hold is as broken as a negative one.
-    if (value < 0 || dxfClampCount(context, value, 1) < static_cast<std::size_t>(value)) {
+    const std::size_t most = dxfClampCount(context, value, 1);
+    if (value < 0 || most < static_cast<std::size_t>(value))
         context.pairDamaged = true;
-        return 0;
-    }
-    return static_cast<std::size_t>(value);
+    return most;
 }
 
 int dxfTruncateToInt(double value)

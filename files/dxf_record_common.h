@@ -75,9 +75,9 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
 std::int16_t dxfValueInt16(const DxfFileContext& context);
 
 // A count the file declares (vertices, knots, paths ...), which limits what
-// is stored but never sizes anything. A negative count, or one beyond what
-// the rest of the file can hold, gives 0 and marks the pair damaged: the
-// record would be saved without what it lists.
+// is stored but never sizes anything. A negative count (which gives 0), or
+// one beyond what the rest of the file can hold (cut to that), marks the
+// pair damaged: the record would be saved without what it lists.
 std::size_t dxfDeclaredCount(const DxfFileContext& context);
 
 // A real value truncated toward zero to an int, saturating at the int range

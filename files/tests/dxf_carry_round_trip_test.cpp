@@ -86,6 +86,7 @@ const Exception kExceptions[] = {
     {"*", "ARC_DIMENSION", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
     {"libredwg/2000/entities-2d.dwg", "CIRCLE", "center", "the DWG reader drops the z of the point"},
     {"libredwg/2000/entities-3d.dwg", "CIRCLE", "center", "the DWG reader drops the z of the point"},
+    {"ezdxf/malformed/circle_radius_le_0.dxf", "CIRCLE", "count", "a circle of negative radius has no shape: dropped and named on open"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "CIRCLE", "color_name", "colour book names are not held: the true colour is kept"},
     {"skymakerolof-dxf/issue42.dxf", "CIRCLE", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", "CIRCLE", "ltscale", "linetype scale, transparency, visibility, thickness and extrusion are not held"},

@@ -229,7 +229,7 @@ TEST(DxfHatchRecords, DeclaredCountsLimitWhatIsStored)
     ReadOne none(hatch(DxfPairText().pairs({{2, "P"}, {70, "0"}}).str(), squarePath(), DxfPairText()(75, "0").str()));
     EXPECT_TRUE(none.geometry.hatch.paths.empty());
 
-    // Huge or negative counts size nothing.
+    // Huge or negative counts size nothing, and the record is dropped as damaged.
     const std::string huge =
         hatch(DxfPairText().pairs({{70, "1"}, {91, "2000000000"}}).str(),
               DxfPairText().pairs({{92, "1"}, {93, "2000000000"}}).str() + lineEdge("0", "0", "1", "0") +
@@ -239,7 +239,7 @@ TEST(DxfHatchRecords, DeclaredCountsLimitWhatIsStored)
                       .str(),
               DxfPairText().pairs({{75, "0"}, {78, "-3"}, {53, "0"}}).str());
     ReadOne big(huge);
-    ASSERT_TRUE(big.read);
+    EXPECT_FALSE(big.read);
     const DxfHatchData& b = big.geometry.hatch;
     ASSERT_EQ(b.paths.size(), 1u);
     EXPECT_LT(b.paths.capacity(), 64u);

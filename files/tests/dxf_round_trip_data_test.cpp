@@ -47,6 +47,7 @@ std::string narrow(const std::wstring& text)
 const std::map<std::string, std::string> kKnownDifferences = {
     {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are read as separate texts"},
     {"qcad/example01.dxf", "dimension texts lose their inline formatting codes"},
+    {"ezdxf/malformed/circle_radius_le_0.dxf", "a circle of negative radius has no shape: dropped and named on open"},
     {"debian/librecad-data/tux.dxf", "$INSUNITS 0 is written after the tables ezdxf reads it from"},
     {"libredwg/2000/Leader.dwg", "DWG import converts no IMAGE"},
     {"libredwg/2004/Leader.dwg", "DWG import converts no IMAGE"},
