@@ -9,6 +9,7 @@
 #include "linetype_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -357,10 +358,13 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
             known = &lineTypes[i];
         }
     }
-    // A support linetype is compared as the drawing shows it.
+    // A support linetype is compared as the drawing shows it, up to the
+    // rounding of its conversion to millimetres.
     if (known) {
         const LineType shown = lineTypeInDrawingUnits(*known, metricDrawing);
-        if (shown.patternLength == type.patternLength && shown.dashes == type.dashes)
+        const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+        if (same(shown.patternLength, type.patternLength) && shown.dashes.size() == type.dashes.size() &&
+            std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same))
             return;
     }
     // An entry that defines no pattern does not replace one that does.

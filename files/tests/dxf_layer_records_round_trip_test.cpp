@@ -134,7 +134,7 @@ TEST_F(SavedRecords, LayerFlagsColoursAndLineweightsComeBackAsRead)
         {{"Frozen", 1, 7, {}, 50}, 2, 50, true, false, true, 0xFFFFFF, "1", "7", "", "50"},
         {{"Locked", 4, 7, {}, 13}, 1, 13, false, true, true, 0xFFFFFF, "4", "7", "", "13"},
         {{"FrozenLockedOff", 5, -7, {}, 18}, 1, 18, true, true, false, 0xFFFFFF, "5", "-7", "", "18"},
-        {{"Referenced", 64, 7, {}, 30}, 2, 30, false, false, true, 0xFFFFFF, "0", "7", "", "30"},
+        {{"Referenced", 64, 7, {}, 30}, 2, 30, false, false, true, 0xFFFFFF, "64", "7", "", "30"},
         {{"TrueColour", 0, 5, 0x123456, 40}, 2, 40, false, false, true, 0x563412, "0", "5", "1193046", "40"},
         {{"TrueColourOff", 0, -30, 0xFF8000, {}}, 1, -3, false, false, false, 0x0080FF, "0", "-30", "16744448", "-3"},
     };

@@ -7,6 +7,7 @@
 #include "command_output.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "object.h"
 #include "screen_conversion.h"
 #include "temp_environment.h"
 
@@ -284,7 +285,7 @@ TEST_F(LayerStates, OnlyTheNormalLayersEntitiesAreSelected)
         {Frozen, "frozen", false, nullptr},
     };
     for (const Row& row : rows) {
-        const double y = 20.0 * row.line;
+        const double y = 20.0 * static_cast<int>(row.line);
         const std::set<int32_t> expected = row.selected ? std::set<int32_t>{ids_[row.line]} : std::set<int32_t>{};
 
         output_.lines.clear();
@@ -329,7 +330,7 @@ TEST_F(LayerStates, ALockedLineStillSnapsAndAFrozenOneDoesNot)
     appState().osnapOn = true;
     view_.commandId = 1; // a command asks for a point
     for (const Line line : {Locked, Frozen}) {
-        const PixelPoint end = pixelOf(100.0, 20.0 * line);
+        const PixelPoint end = pixelOf(100.0, 20.0 * static_cast<int>(line));
         view_.onMouseMove(end.x + 2, end.y + 1);
         EXPECT_EQ(view_.snapInfo.kind != SnapKindNone, line == Locked) << line;
     }
