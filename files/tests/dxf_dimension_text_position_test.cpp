@@ -123,8 +123,10 @@ TEST(DimensionTextPosition, RealDrawingsKeepTheTextWhereTheFilePutIt)
         ASSERT_TRUE(opened.save(saved));
         const std::vector<TextPoint> written = ezdxfTextPoints(env, saved);
         ASSERT_EQ(written.size(), expected.size());
-        for (std::size_t i = 0; i < written.size(); ++i)
-            if (placed[i])
-                EXPECT_LE(apart(written[i], expected[i]), 1e-6) << "dimension " << i;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (!placed[i])
+                continue;
+            EXPECT_LE(apart(written[i], expected[i]), 1e-6) << "dimension " << i;
+        }
     }
 }
