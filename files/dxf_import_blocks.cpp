@@ -28,10 +28,12 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarr
 {
     SkippedKinds notRead = carry.notRead;
     notRead.merge(handle->damaged);
+    SkippedKinds flattened = std::move(handle->flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
     result.notRead = std::move(notRead);
+    result.notKeptOnSave = std::move(flattened);
     return result;
 }
 

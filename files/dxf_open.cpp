@@ -398,9 +398,11 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
+    SkippedKinds flattened = std::move(c.flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
     result.notRead = std::move(notRead);
+    result.notKeptOnSave = std::move(flattened);
     return result;
 }

@@ -284,9 +284,9 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
 
     // The list is shared by every drawing of the process and names resolve
     // to their last entry. A known pattern is taken as it is; a name another
-    // file (or the support file) gave another pattern gets this file's as a
-    // new entry, so this file's entities draw and save with their own. The
-    // fixed entries stay what they are.
+    // file (or the support file) gave another pattern, an empty one too, gets
+    // this file's as a new entry, so this file's entities draw and save with
+    // their own. The fixed entries stay what they are.
     const LineType* known = nullptr;
     for (std::size_t i = 0; i < lineTypes.size(); ++i) {
         if (sameName(lineTypes[i].name, entry.name)) {
@@ -296,9 +296,6 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
         }
     }
     if (known && known->patternLength == type.patternLength && known->dashes == type.dashes)
-        return;
-    // An entry that defines no pattern does not replace one that does.
-    if (known && (type.dashes.empty() || type.patternLength == 0.0))
         return;
     lineTypes.push_back(std::move(type));
 }
