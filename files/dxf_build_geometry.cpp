@@ -12,6 +12,7 @@
 #include "spline.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,7 +125,7 @@ void takeWidths(const DxfPolylineData& d, mmPolyline& polyline)
     polyline.widths.set(widths);
 }
 
-std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
+std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
     // all: it becomes a 2D polyline, its elevation the z of every vertex.
@@ -149,6 +150,51 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
     }
     polyline->closed = (d.flags & 1) != 0;
     return polyline;
+}
+
+// A spline-fit polyline draws its curve: the vertices of its frame (flagged
+// 16) are kept for the file, not drawn. A curve-fit one draws every vertex
+// and keeps which ones the fit added.
+std::shared_ptr<mmObject> buildFittedPolyline(const DxfPolylineData& d)
+{
+    constexpr int frameVertexFlag = 16;
+    const bool splineFit = (d.flags & 4) != 0;
+    DxfPolylineData drawn = d;
+    drawn.vertices.clear();
+    PolylineFit fit;
+    fit.flags = static_cast<std::int16_t>(d.flags & (splineFit ? 4 : 2));
+    if (splineFit)
+        fit.curveType = static_cast<std::int16_t>(d.surfaceType);
+    bool anyFlag = false;
+    for (std::size_t i = 0; i < d.vertices.size(); ++i) {
+        const DxfVertex& v = d.vertices[i];
+        const std::uint8_t flags = d.vertexFlags[i];
+        if (splineFit && (flags & frameVertexFlag)) {
+            fit.frame.emplace_back(v.x, v.y, (d.flags & 8) ? v.z : d.elevation);
+            continue;
+        }
+        drawn.vertices.push_back(v);
+        // Only the fit's own flag: the others follow from the polyline's.
+        fit.vertexFlags.push_back(static_cast<std::uint8_t>(splineFit ? 0 : flags & 1));
+        anyFlag = anyFlag || fit.vertexFlags.back() != 0;
+    }
+    if (!anyFlag)
+        fit.vertexFlags.clear();
+    auto entity = buildPlanarOrSpacePolyline(drawn);
+    auto& polyline = static_cast<mmPolyline&>(*entity);
+    const PolylineWidths* kept = polyline.widths.get();
+    PolylineWidths withFit = kept ? *kept : PolylineWidths{};
+    withFit.fit = std::move(fit);
+    polyline.widths.set(withFit);
+    return entity;
+}
+
+std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
+{
+    const bool fitted = (d.flags & (2 | 4)) != 0 && (d.flags & (16 | 64)) == 0;
+    if (fitted && d.vertexFlags.size() == d.vertices.size())
+        return buildFittedPolyline(d);
+    return buildPlanarOrSpacePolyline(d);
 }
 
 std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)

@@ -175,24 +175,10 @@ std::int32_t DxfCarryReader::lineTypeOf(const std::wstring& name) const
 
 void DxfCarryReader::notBuilt(std::int16_t kind)
 {
-    switch (kind) {
-    case DxfKindLine: notRead.add("LINE"); break;
-    case DxfKindPoint: notRead.add("POINT"); break;
-    case DxfKindCircle: notRead.add("CIRCLE"); break;
-    case DxfKindEllipse: notRead.add("ELLIPSE"); break;
-    case DxfKindSpline: notRead.add("SPLINE"); break;
-    case DxfKindText: notRead.add("TEXT"); break;
-    case DxfKindArc: notRead.add("ARC"); break;
-    case DxfKindInsert: notRead.add("INSERT"); break;
-    case DxfKindPolyline: notRead.add("POLYLINE"); break;
-    case DxfKind3DFace: notRead.add("3DFACE"); break;
-    case DxfKindDimension: notRead.add("DIMENSION"); break;
-    case DxfKindMText: notRead.add("MTEXT"); break;
-    case DxfKindHatch: notRead.add("HATCH"); break;
-    case DxfKindImage: notRead.add("IMAGE"); break;
-    case DxfKindLwPolyline: notRead.add("LWPOLYLINE"); break;
-    default: break; // viewports, and SOLID, which is carried
-    }
+    // Viewports are not counted, and SOLID is carried.
+    const std::string_view name = dxfRecordKindName(kind);
+    if (kind != DxfKindViewport && kind != DxfKindSolid && !name.empty())
+        notRead.add(name);
 }
 
 bool DxfCarryReader::take(DxfFileContext& c)

@@ -14,6 +14,8 @@ namespace {
 constexpr double maxBulge = 99999.0;
 constexpr int polyfaceFlag = 64;       // POLYLINE 70
 constexpr int gridFlag = 16;           // POLYLINE 70
+constexpr int curveFitFlag = 2;        // POLYLINE 70
+constexpr int splineFitFlag = 4;       // POLYLINE 70
 constexpr int faceRecordFlag = 128;    // VERTEX 70
 constexpr int polyfaceVertexFlag = 64; // VERTEX 70, with 128 on a polyface's vertices
 
@@ -57,6 +59,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     // polyface, a record flagged 128 without 64 is a face, not a vertex.
     const bool polyface = (d.flags & polyfaceFlag) != 0;
     const bool mesh = (d.flags & (polyfaceFlag | gridFlag)) != 0;
+    const bool fitted = (d.flags & (curveFitFlag | splineFitFlag)) != 0;
     DxfVertex previous;
     while (context.pairCode == 0 && context.pairValue == "VERTEX") {
         DxfVertex v{previous.x, previous.y, previous.z, 0.0, defaultStart, defaultEnd};
@@ -85,7 +88,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             continue;
         }
         d.vertices.push_back(v);
-        if (mesh)
+        if (mesh || fitted)
             d.vertexFlags.push_back(static_cast<std::uint8_t>(vertexFlags));
         previous = v;
     }
@@ -133,6 +136,8 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
                 v.endWidth = dxfValueReal(context);
             else if (code == 42)
                 v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
+            else if (code == 210 || code == 220 || code == 230)
+                takeDxfCommonGroup(context, record, 0); // the extrusion follows the vertices
         }
         d.vertices.push_back(v);
         y = v.y;

@@ -3,6 +3,7 @@
 #include "dxf_carry_read.h"
 #include "dxf_pairs.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -372,6 +373,8 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
     d.x = d.y = d.z = d.rotation = 0.0;
     d.scaleX = d.scaleY = d.scaleZ = 1.0;
     d.blockName.clear();
+    d.columns = d.rows = 1;
+    d.columnSpacing = d.rowSpacing = 0.0;
     readPairs(context, record, DxfKindInsert, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
@@ -382,6 +385,10 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         case 43: d.scaleZ = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 2: dxfValueText(context, d.blockName); break;
+        case 70: d.columns = std::max<std::int16_t>(dxfValueInt16(context), 1); break;
+        case 71: d.rows = std::max<std::int16_t>(dxfValueInt16(context), 1); break;
+        case 44: d.columnSpacing = dxfValueReal(context); break;
+        case 45: d.rowSpacing = dxfValueReal(context); break;
         default: break;
         }
     });

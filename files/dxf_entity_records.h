@@ -85,6 +85,10 @@ struct DxfInsertData {
     double scaleZ = 1.0;     // 43
     double rotation = 0.0;   // 50, degrees
     std::wstring blockName;  // 2
+    std::int16_t columns = 1; // 70 of a multiple insert
+    std::int16_t rows = 1;    // 71
+    double columnSpacing = 0.0; // 44
+    double rowSpacing = 0.0;    // 45
 };
 
 struct DxfImageData {
@@ -168,9 +172,9 @@ struct DxfPolylineData {
     std::int32_t meshN = 0;   // 72
     std::int32_t densityM = 0; // 73
     std::int32_t densityN = 0; // 74
-    std::int32_t surfaceType = 0; // 75
+    std::int32_t surfaceType = 0; // 75; of a spline-fit polyline its curve type
     std::vector<std::array<std::int32_t, 4>> faces;
-    std::vector<std::uint8_t> vertexFlags; // 70 of each vertex, meshes only
+    std::vector<std::uint8_t> vertexFlags; // 70 of each vertex, meshes and fitted polylines only
 };
 
 // One layout per record kind; a record fills the one of its kind.

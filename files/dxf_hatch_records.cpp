@@ -223,7 +223,43 @@ void DxfHatchData::clear()
     patternScale = 1.0;
     patternDouble = false;
     patternLines.clear();
+    gradient = HatchGradient{};
+    hasGradient = false;
 }
+
+namespace {
+
+// The gradient groups after the pattern: 463 starts each colour, its 63 and
+// 421 follow.
+void takeGradientGroup(const DxfFileContext& context, DxfHatchData& data)
+{
+    HatchGradient& g = data.gradient;
+    const auto colour = [&]() -> HatchGradient::Colour& {
+        if (g.colours.empty())
+            g.colours.emplace_back();
+        return g.colours.back();
+    };
+    switch (context.pairCode) {
+    case 450:
+        g.kind = dxfValueInt(context);
+        data.hasGradient = g.kind != 0;
+        break;
+    case 452: g.singleColour = dxfValueInt(context); break;
+    case 460: g.angle = dxfValueReal(context); break;
+    case 461: g.shift = dxfValueReal(context); break;
+    case 462: g.tint = dxfValueReal(context); break;
+    case 463:
+        g.colours.emplace_back();
+        g.colours.back().value = dxfValueReal(context);
+        break;
+    case 63: colour().aci = dxfValueInt(context); break;
+    case 421: colour().rgb = static_cast<std::uint32_t>(dxfValueInt(context)) & 0xFFFFFF; break;
+    case 470: dxfValueText(context, g.name); break;
+    default: break;
+    }
+}
+
+} // namespace
 
 void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData& data)
 {
@@ -251,7 +287,8 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
     while (context.pairCode == 92 && data.paths.size() < declaredPaths) {
         data.paths.emplace_back();
         DxfHatchPath& path = data.paths.back();
-        if (dxfValueInt(context) & 2)
+        path.flags = dxfValueInt(context);
+        if (path.flags & 2)
             readPolylinePath(context, path);
         else
             readEdgePath(context, path);
@@ -270,7 +307,7 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
         case 78:
             readPatternLines(context, data, dxfDeclaredCount(context));
             continue;
-        default: break;
+        default: takeGradientGroup(context, data); break;
         }
         dxfReadPair(context);
     }
@@ -360,6 +397,7 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
         const int loop = static_cast<int>(p);
         if (path.polyline) {
             hatch->addPolylineLoop();
+            hatch->loops.back().pathFlags = path.flags & ~2;
             mmPolyline polyline;
             polyline.closed = path.closed;
             for (const DxfVertex& v : path.vertices) {
@@ -371,6 +409,7 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
             hatch->setLoopPolyline(polyline, loop);
         } else {
             hatch->addEdgeLoop();
+            hatch->loops.back().pathFlags = path.flags & ~2;
             for (const DxfHatchEdge& edge : path.edges)
                 if (auto entity = buildEdge(edge))
                     hatch->addLoopEdge(entity, loop);
@@ -381,6 +420,8 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
 
     hatch->solid = data.solidFill;
     hatch->style = data.style <= 2 ? data.style : 0;
+    if (data.hasGradient)
+        hatch->gradient = std::make_shared<const HatchGradient>(data.gradient);
     hatch->pattern.name = data.patternName;
     hatch->pattern.description.clear();
     hatch->pattern.patternType = data.patternType <= 2 ? data.patternType : HatchPattern::typePredefined;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_record_common.h"
+#include "hatch_gradient.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@ struct DxfHatchPath {
     std::vector<DxfVertex> vertices;
     bool closed = false;   // polyline path, group 73
     bool polyline = false; // group 92 has the bit of value 2
+    std::int32_t flags = 0; // group 92 as read
 };
 
 // One pattern definition line, as the file gives it (already turned and
@@ -61,6 +63,8 @@ struct DxfHatchData {
     double patternScale = 1.0;      // 41
     bool patternDouble = false;     // 77
     std::vector<DxfHatchPatternLine> patternLines;
+    HatchGradient gradient;        // 450 to 470, 63 and 421
+    bool hasGradient = false;      // 450 is 1
 
     void clear();
 };

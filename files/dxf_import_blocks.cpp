@@ -29,10 +29,12 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarr
     SkippedKinds notRead = carry.notRead;
     notRead.merge(handle->damaged);
     handle->blockBudget.report(notRead);
+    SkippedKinds flattened = std::move(handle->flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
     result.notRead = std::move(notRead);
+    result.notKeptOnSave = std::move(flattened);
     return result;
 }
 

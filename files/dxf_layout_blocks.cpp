@@ -117,6 +117,14 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
                 dxfValueText(c, name);
             else if (c.pairCode == 330)
                 record = dxfValueHex(c);
+            else if (c.pairCode == 10)
+                plot.limitsMinX = dxfValueReal(c);
+            else if (c.pairCode == 20)
+                plot.limitsMinY = dxfValueReal(c);
+            else if (c.pairCode == 11)
+                plot.limitsMaxX = dxfValueReal(c);
+            else if (c.pairCode == 21)
+                plot.limitsMaxY = dxfValueReal(c);
         } else if (plotGroups) {
             readPlotSetting(c, plot);
         }

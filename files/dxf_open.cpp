@@ -493,9 +493,11 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
     c.blockBudget.report(notRead);
+    SkippedKinds flattened = std::move(c.flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};
     result.notRead = std::move(notRead);
+    result.notKeptOnSave = std::move(flattened);
     return result;
 }

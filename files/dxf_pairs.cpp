@@ -695,26 +695,6 @@ bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
     return finishPair(*context);
 }
 
-bool dxfWriteRealExact(DxfFileContext* context, int32_t code, double value)
-{
-    value = writtenReal(value);
-    if (!writable(context))
-        return false;
-    appendCodeLine(*context, code);
-    char digits[400];
-    char* end = dxfFormatReal(digits, digits + sizeof(digits), value);
-    // Six decimals where they are exact, as every other real is written.
-    double back = 0.0;
-    if (!end || std::from_chars(digits, end, back).ec != std::errc() || back != value) {
-        const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed);
-        end = result.ec == std::errc() ? result.ptr : nullptr;
-    }
-    if (!end)
-        return false;
-    context->writeBuffer.append(digits, end);
-    return finishPair(*context);
-}
-
 DxfHandleText formatHandleUpper(uint32_t value)
 {
     return formatHandle(value, "0123456789ABCDEF");

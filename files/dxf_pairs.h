@@ -86,6 +86,8 @@ struct DxfFileContext {
     SkippedKinds damaged;
     // What the INSERTs read so far have expanded to (dxf_block_budget.h).
     DxfBlockBudget blockBudget;
+    // Planar entities in a tilted plane, drawn as their projection onto XY.
+    SkippedKinds flattened;
     // How the file's strings decode (set from its HEADER).
     DxfTextDecoder text;
     // The position at which the reader next updates its progress and lets
@@ -289,13 +291,9 @@ inline bool dxfWriteText(DxfFileContext* context, int32_t code, const wchar_t* t
     return dxfWriteText(context, code, std::wstring_view(text));
 }
 bool dxfWriteInt(DxfFileContext* context, int32_t code, int32_t value);
-// Six decimals with a point ("%f"): 2.5 gives 2.500000.
+// The shortest text that reads back as the same double (dxfFormatReal): 2.5
+// gives 2.5, 3 gives 3.0, 1e-7 gives 1e-07.
 bool dxfWriteReal(DxfFileContext* context, int32_t code, double value);
-// Six decimals when they read back as the same double, else the shortest
-// fixed-point text that does: for the few values six decimals would change
-// visibly, ratios and the sizes of image pixels, which a reader multiplies
-// by large numbers.
-bool dxfWriteRealExact(DxfFileContext* context, int32_t code, double value);
 
 // ---- handles
 

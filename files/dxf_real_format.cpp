@@ -1,60 +1,97 @@
 #include "dxf_real_format.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr std::uint64_t kMillion = 1000000;
-// The longest text of the integer path: sign, 16 digits, point, 6 decimals.
-constexpr std::ptrdiff_t kFastLength = 24;
 
-char* slowPath(char* first, char* last, double value)
+// Most drawing values have few decimals: when the value rounded to
+// millionths reads back as the same double, that text less its trailing
+// zeros is the shortest one. Below 2^33 a double's spacing is under a
+// millionth, so no other text of six decimals reads back as it. Writes the
+// text and returns its end, or nullptr to leave the value to the library.
+char* fewDecimals(char* out, double value)
 {
-    const auto result = std::to_chars(first, last, value, std::chars_format::fixed, 6);
-    return result.ec == std::errc() ? result.ptr : nullptr;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 8589934592.0))
+        return nullptr;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased; // magnitude = mantissa / 2^shift, shift > 0 here
+    // The millionths rounded half to even: mantissa * 10^6 < 2^73.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kMillion;
+    std::uint64_t millionths = 0;
+    if (shift < 74) {
+        const unsigned __int128 whole = scaled >> shift;
+        const unsigned __int128 rest = scaled - (whole << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        millionths = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    // Below 2^53 the quotient is the correctly rounded value of the text.
+    if (static_cast<double>(millionths) / 1e6 != magnitude)
+        return nullptr;
+    if (value < 0.0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 20, millionths / kMillion).ptr;
+    *out++ = '.';
+    std::uint64_t fraction = millionths % kMillion;
+    int digits = 6;
+    while (digits > 1 && fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + digits;
+}
+
+bool hasPointOrExponent(const char* first, const char* last)
+{
+    for (const char* c = first; c != last; ++c) {
+        if (*c == '.' || *c == 'e')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 char* dxfFormatReal(char* first, char* last, double value)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    // Magnitudes from 2^44 (1.7e13) on, infinities and NaN: the library.
-    if (biased >= 1023 + 44 || last - first < kFastLength)
-        return slowPath(first, last, value);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;
-    if (biased != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased - 1075;
+    if (!std::isfinite(value))
+        return nullptr; // "nan" and "inf" are no DXF numbers
+    if (value == 0.0)
+        value = 0.0; // "-0.0" reads back as the same zero
+    // Sign, ten digits, point, six decimals.
+    constexpr std::ptrdiff_t fewDecimalsLength = 18;
+    if (last - first >= fewDecimalsLength) {
+        if (char* end = fewDecimals(first, value))
+            return end;
     }
-    // value = mantissa * 2^exponent exactly, and exponent < 0 here, so the
-    // millionths are (mantissa * 10^6) >> -exponent, rounded half to even.
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kMillion; // < 2^73
-    const int shift = -exponent;
-    std::uint64_t millionths = 0;
-    if (shift < 74) {
-        const unsigned __int128 whole = scaled >> shift;
-        const unsigned __int128 rest = scaled - (whole << shift);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        millionths = static_cast<std::uint64_t>(whole); // below 2^44 * 10^6 < 2^64
-        if (rest > half || (rest == half && (millionths & 1) != 0))
-            ++millionths;
-    } // else below half a millionth: zero
-    char* out = first;
-    if (negative)
-        *out++ = '-';
-    out = std::to_chars(out, last, millionths / kMillion).ptr;
-    *out++ = '.';
-    std::uint64_t fraction = millionths % kMillion;
-    for (int i = 5; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return out + 6;
+    const double magnitude = std::fabs(value);
+    // Fixed notation stays short inside this range; beyond it the exponent
+    // form keeps tiny radii and huge extents exact without hundreds of digits.
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e15);
+    const auto result = plain ? std::to_chars(first, last, value, std::chars_format::fixed)
+                              : std::to_chars(first, last, value, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return nullptr;
+    char* end = result.ptr;
+    if (hasPointOrExponent(first, end))
+        return end;
+    if (last - end < 2)
+        return nullptr;
+    *end++ = '.';
+    *end++ = '0';
+    return end;
 }

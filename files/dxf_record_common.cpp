@@ -5,6 +5,30 @@
 #include <cmath>
 #include <limits>
 
+std::string_view dxfRecordKindName(std::int16_t kind)
+{
+    switch (kind) {
+    case DxfKindLine: return "LINE";
+    case DxfKindPoint: return "POINT";
+    case DxfKindCircle: return "CIRCLE";
+    case DxfKindEllipse: return "ELLIPSE";
+    case DxfKindSpline: return "SPLINE";
+    case DxfKindText: return "TEXT";
+    case DxfKindArc: return "ARC";
+    case DxfKindSolid: return "SOLID";
+    case DxfKindInsert: return "INSERT";
+    case DxfKindPolyline: return "POLYLINE";
+    case DxfKind3DFace: return "3DFACE";
+    case DxfKindDimension: return "DIMENSION";
+    case DxfKindViewport: return "VIEWPORT";
+    case DxfKindMText: return "MTEXT";
+    case DxfKindHatch: return "HATCH";
+    case DxfKindImage: return "IMAGE";
+    case DxfKindLwPolyline: return "LWPOLYLINE";
+    default: return {};
+    }
+}
+
 void DxfEntityRecord::clear()
 {
     kind = DxfKindNone;
@@ -15,6 +39,9 @@ void DxfEntityRecord::clear()
     lineWeight = -1;
     paperSpace = false;
     handle = 0;
+    extrusion[0] = 0.0;
+    extrusion[1] = 0.0;
+    extrusion[2] = 1.0;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -51,6 +78,11 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
         // A polyline's vertices carry their own handles after the record's.
         if (record.handle == 0)
             record.handle = dxfValueHex(context);
+        return true;
+    case 210:
+    case 220:
+    case 230:
+        record.extrusion[(context.pairCode - 210) / 10] = dxfValueReal(context);
         return true;
     case 6:
         if (!(groups & DxfTakesLineType))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DxfFileContext;
@@ -29,6 +30,9 @@ enum DxfRecordKind : std::int16_t {
     DxfKindLwPolyline = 39,
 };
 
+// The entity name of a record kind ("LINE"); empty for DxfKindNone.
+std::string_view dxfRecordKindName(std::int16_t kind);
+
 // The part every entity record shares. Colour and line weight are stored as
 // written: 256 by layer, 0 by block, 1..255 a palette index, -1 line weight
 // by layer.
@@ -41,6 +45,9 @@ struct DxfEntityRecord {
     std::int16_t lineWeight = -1; // 370, hundredths of a millimetre
     bool paperSpace = false;   // 67
     std::uint32_t handle = 0;  // 5, the record's first; 0 when absent
+    // 210, 220, 230: the normal of the plane of the entity's object
+    // coordinates, as given (not normalised).
+    double extrusion[3] = {0.0, 0.0, 1.0};
 
     // Back to the state before reading; keeps the names' storage.
     void clear();
@@ -67,8 +74,8 @@ enum DxfCommonGroups : unsigned {
 };
 
 // Stores the current pair in the record when it is one of the common groups
-// the mask names, or the record's handle (5, whatever the mask); false when
-// the pair is none of them.
+// the mask names, or the record's handle (5) or extrusion (210, 220, 230),
+// whatever the mask; false when the pair is none of them.
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);
 
 // The low 16 bits of the current pair's integer value, as a signed value.

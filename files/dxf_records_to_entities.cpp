@@ -10,6 +10,7 @@
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
 #include "dxf_entity_builders.h"
+#include "dxf_object_coordinates.h"
 #include "dxf_pairs.h"
 #include "dxf_tables.h"
 #include "hatch.h"
@@ -276,6 +277,10 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     ref->rotate(insertion, data.rotation, view);
     ref->vertices[0].z = data.z;
     ref->scaleZ = data.scaleZ;
+    ref->columns = data.columns;
+    ref->rows = data.rows;
+    ref->columnSpacing = data.columnSpacing;
+    ref->rowSpacing = data.rowSpacing;
     ref->updateGrips();
     ref->applyLayerProperties(drawing_);
     ref->updateExtent();
@@ -371,6 +376,8 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
     while (readDxfEntityRecord(context, record, geometry)) {
         if (carry)
             carry->recordStarts();
+        if (placeDxfRecordInWorld(record, geometry) == DxfPlacement::Flattened)
+            context.flattened.add(std::string(dxfRecordKindName(record.kind)) + " in a tilted plane (drawn flat)");
         if (!builder.build(record, geometry) && carry)
             carry->notBuilt(record.kind);
     }

@@ -115,6 +115,18 @@ void readDxfHeader(DxfFileContext& c)
                 dxfValueText(c, name == "$CLAYER" ? c.headerLayerName : c.headerDimStyleName);
                 continue;
             }
+            if (name == "$PLIMMIN" || name == "$PLIMMAX") {
+                const bool low = name == "$PLIMMIN";
+                // 10 and 20 up to the next variable.
+                while (dxfReadPair(c) && c.pairCode != 9 && c.pairCode != 0) {
+                    if (c.pairCode == 10)
+                        (low ? v.paperLimitsMinX : v.paperLimitsMaxX) = dxfValueReal(c);
+                    else if (c.pairCode == 20)
+                        (low ? v.paperLimitsMinY : v.paperLimitsMaxY) = dxfValueReal(c);
+                }
+                dxfRestorePosition(c);
+                continue;
+            }
             if (name == "$LTSCALE") {
                 dxfReadPair(c);
                 if (c.pairCode == 0) {

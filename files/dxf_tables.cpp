@@ -347,9 +347,9 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
 
     // The list is shared by every drawing of the process and names resolve
     // to their last entry. A known pattern is taken as it is; a name another
-    // file (or the support file) gave another pattern gets this file's as a
-    // new entry, so this file's entities draw and save with their own. The
-    // fixed entries stay what they are.
+    // file (or the support file) gave another pattern, an empty one too, gets
+    // this file's as a new entry, so this file's entities draw and save with
+    // their own. The fixed entries stay what they are.
     const LineType* known = nullptr;
     for (std::size_t i = 0; i < lineTypes.size(); ++i) {
         if (sameName(lineTypes[i].name, entry.name)) {
@@ -367,9 +367,6 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
             std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same))
             return;
     }
-    // An entry that defines no pattern does not replace one that does.
-    if (known && (type.dashes.empty() || type.patternLength == 0.0))
-        return;
     lineTypes.push_back(std::move(type));
 }
 

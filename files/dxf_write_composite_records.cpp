@@ -259,6 +259,28 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
     return pairs.ok();
 }
 
+namespace {
+
+void writeGradient(DxfPairSink& pairs, const HatchGradient& gradient)
+{
+    pairs.integer(450, gradient.kind);
+    pairs.integer(451, 0);
+    pairs.integer(452, gradient.singleColour);
+    pairs.integer(453, static_cast<int32_t>(gradient.colours.size()));
+    for (const HatchGradient::Colour& colour : gradient.colours) {
+        pairs.real(463, colour.value);
+        if (colour.aci >= 0)
+            pairs.integer(63, colour.aci);
+        pairs.integer(421, static_cast<int32_t>(colour.rgb));
+    }
+    pairs.real(460, gradient.angle);
+    pairs.real(461, gradient.shift);
+    pairs.real(462, gradient.tint);
+    pairs.text(470, std::wstring_view(gradient.name));
+}
+
+} // namespace
+
 bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
 {
     DxfPairSink pairs(context.out);
@@ -279,7 +301,7 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     pairs.integer(91, static_cast<int32_t>(hatch.loops.size()));
     for (const HatchLoop& loop : hatch.loops) {
         if (loop.isPolyline) {
-            pairs.integer(92, 2);
+            pairs.integer(92, loop.pathFlags | 2);
             if (loop.polyline) {
                 writePolylinePath(pairs, *loop.polyline, origin);
             } else {
@@ -288,7 +310,7 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
                 pairs.integer(93, 0);
             }
         } else {
-            pairs.integer(92, 0);
+            pairs.integer(92, loop.pathFlags & ~2);
             writeEdgePath(pairs, loop.edges.get(), origin);
         }
         pairs.integer(97, 0);
@@ -314,6 +336,8 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     }
     pairs.integer(98, 1);
     pairs.point2(10, 0.0, 0.0);
+    if (hatch.gradient)
+        writeGradient(pairs, *hatch.gradient);
     pairs.text(1001, "ACAD");
     pairs.point(1010, 0.0, 0.0, 0.0);
     return pairs.ok();
@@ -417,21 +441,15 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     pairs.text(100, "AcDbRasterImage");
     pairs.integer(90, 0);
     pairs.point(10, p.x, p.y, 0.0);
-    // A pixel's size times the pixel count places the far corners.
-    const auto exactPoint = [&](int32_t code, double x, double y) {
-        pairs.exactReal(code, x);
-        pairs.exactReal(code + 10, y);
-        pairs.real(code + 20, 0.0);
-    };
     if (image.rotation == 0.0) {
-        exactPoint(11, image.pixelSizeX, 0.0);
-        exactPoint(12, 0.0, image.pixelSizeY);
+        pairs.point(11, image.pixelSizeX, 0.0, 0.0);
+        pairs.point(12, 0.0, image.pixelSizeY, 0.0);
     } else {
         const double angle = image.rotation * 3.14159265358979323846 / 180.0;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
-        exactPoint(11, image.pixelSizeX * c, image.pixelSizeX * s);
-        exactPoint(12, -image.pixelSizeY * s, image.pixelSizeY * c);
+        pairs.point(11, image.pixelSizeX * c, image.pixelSizeX * s, 0.0);
+        pairs.point(12, -image.pixelSizeY * s, image.pixelSizeY * c, 0.0);
     }
     pairs.point2(13, image.width, image.height);
     pairs.text(340, std::wstring_view(defHandle));

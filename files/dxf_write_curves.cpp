@@ -1,5 +1,5 @@
-// Records of the line-like entities: LINE, LWPOLYLINE, POLYLINE (3D),
-// SPLINE, CIRCLE, ARC, ELLIPSE and POINT.
+// Records of the line-like entities: LINE, LWPOLYLINE, SPLINE, CIRCLE, ARC,
+// ELLIPSE and POINT.
 
 #include "dxf_write_entities.h"
 
@@ -9,7 +9,6 @@
 #include "line.h"
 #include "point_entity.h"
 #include "polyline.h"
-#include "polyline3d.h"
 #include "spline.h"
 
 #include <utility>
@@ -79,6 +78,9 @@ bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 
 bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
 {
+    // A light polyline holds no curve fitting.
+    if (const PolylineWidths* kept = polyline.widths.get(); kept && kept->fit.flags != 0)
+        return writeDxf2dPolyline(context, polyline);
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "LWPOLYLINE"))
         return false;
@@ -108,39 +110,6 @@ bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
     return pairs.ok();
 }
 
-bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline)
-{
-    DxfPairSink pairs(context.out);
-    const uint32_t owner = writeDxfEntityHead(context, pairs, "POLYLINE");
-    if (!owner)
-        return false;
-    const std::wstring& layerName = context.out.layerName;
-    pairs.text(100, "AcDb3dPolyline");
-    pairs.text(66, " 1");
-    pairs.text(10, "0.0");
-    pairs.text(20, "0.0");
-    pairs.text(30, "0.0");
-    pairs.integer(70, polyline.closed ? 9 : 8);
-    for (int i = 0; i < polyline.vertices.count; ++i) {
-        const mmPoint& v = polyline.vertices[i];
-        pairs.text(0, "VERTEX");
-        pairs.handleLower(5, context.takeHandle());
-        pairs.handleLower(330, owner);
-        pairs.text(100, "AcDbEntity");
-        pairs.text(8, layerName);
-        pairs.text(100, "AcDbVertex");
-        pairs.text(100, "AcDb3dPolylineVertex");
-        pairs.point(10, v.x, v.y, v.z);
-        pairs.integer(70, 32);
-    }
-    pairs.text(0, "SEQEND");
-    pairs.handleLower(5, context.takeHandle());
-    pairs.handleLower(330, owner);
-    pairs.text(100, "AcDbEntity");
-    pairs.text(8, layerName);
-    return pairs.ok();
-}
-
 bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
 {
     DxfPairSink pairs(context.out);
@@ -166,10 +135,10 @@ bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
         }
     }
     for (const double knot : spline.fileKnots())
-        pairs.realExact(40, knot);
+        pairs.real(40, knot);
     if (rational) {
         for (const double w : spline.weights)
-            pairs.realExact(41, w);
+            pairs.real(41, w);
     }
     for (int i = 0; i < controlCount; ++i) {
         const double* p = &spline.controlPoints[static_cast<std::size_t>(3 * i)];
@@ -254,7 +223,7 @@ bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
     pairs.text(100, "AcDbEllipse");
     pairs.point(10, c.x, c.y, c.z);
     pairs.point(11, axes.majorX, axes.majorY, 0.0);
-    pairs.exactReal(40, axes.ratio);
+    pairs.real(40, axes.ratio);
     pairs.real(41, axes.startAngle * Pi / 180.0);
     pairs.real(42, axes.endAngle * Pi / 180.0);
     return pairs.ok();

@@ -47,8 +47,6 @@ public:
     void text(int32_t code, const char* ascii) { text(code, std::string_view(ascii)); }
     void integer(int32_t code, int32_t value) { ok_ &= dxfWriteInt(file_, code, value); }
     void real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); }
-    void realExact(int32_t code, double value) { ok_ &= dxfWriteRealExact(file_, code, value); }
-    void exactReal(int32_t code, double value) { ok_ &= dxfWriteRealExact(file_, code, value); }
     void handleLower(int32_t code, uint32_t handle) { text(code, formatHandleLower(handle).view()); }
     void handleUpper(int32_t code, uint32_t handle) { text(code, formatHandleUpper(handle).view()); }
     // 10/20/30-style triples: code, code + 10, code + 20.
@@ -81,6 +79,8 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line);
 bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline);
 bool writeDxf3dPolyline(DxfWriteContext& context, const mm3DPolyline& polyline);
+// A 2D polyline as a POLYLINE record, as a curve-fit or spline-fit one is.
+bool writeDxf2dPolyline(DxfWriteContext& context, const mmPolyline& polyline);
 // A polyface or polygon mesh as the POLYLINE it was read from.
 bool writeDxfPolyMesh(DxfWriteContext& context, const mmPolyMesh& mesh);
 bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline);

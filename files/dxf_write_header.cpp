@@ -193,8 +193,8 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.point({"$PINSBASE"}, 0.0, 0.0, 0.0);
     w.vars({"$PLIMCHECK"}, {{70, 0}});
     w.point({"$PEXTMIN", "$PEXTMAX"}, 0.0, 0.0, 0.0);
-    w.point2({"$PLIMMIN"}, 0.0, 0.0);
-    w.point2({"$PLIMMAX"}, 12.0, 9.0);
+    w.point2({"$PLIMMIN"}, values.variables.paperLimitsMinX, values.variables.paperLimitsMinY);
+    w.point2({"$PLIMMAX"}, values.variables.paperLimitsMaxX, values.variables.paperLimitsMaxY);
     w.vars({"$UNITMODE"}, {{70, 0}});
     w.vars({"$VISRETAIN"}, {{70, 1}});
     w.vars({"$PLINEGEN"}, {{70, 0}});

@@ -178,7 +178,11 @@ void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const s
     pairs.text(1, std::wstring_view(name));
     writePairs(pairs, {{70, 1}});
     pairs.integer(71, tabOrder);
-    writePairs(pairs, {{10, 0.0}, {20, 0.0}, {11, 12.0}, {21, 9.0}, {12, 0.0}, {22, 0.0}, {32, 0.0}, {14, 0.0},
+    const LayoutPlotSettings defaults;
+    const LayoutPlotSettings& limits = plot ? *plot : defaults;
+    pairs.point2(10, limits.limitsMinX, limits.limitsMinY);
+    pairs.point2(11, limits.limitsMaxX, limits.limitsMaxY);
+    writePairs(pairs, {{12, 0.0}, {22, 0.0}, {32, 0.0}, {14, 0.0},
                        {24, 0.0}, {34, 0.0}, {15, 0.0}, {25, 0.0}, {35, 0.0}, {146, 0.0}, {13, 0.0}, {23, 0.0},
                        {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0}, {17, 0.0}, {27, 1.0}, {37, 0.0}, {76, 0}});
 }

@@ -153,7 +153,8 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
     if (!writeDxfEntityHead(context, pairs, "INSERT"))
         return false;
     const mmPoint p = insertionPoint(reference);
-    pairs.text(100, "AcDbBlockReference");
+    const bool array = reference.columns > 1 || reference.rows > 1;
+    pairs.text(100, array ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (context.attributesFollow)
         pairs.integer(66, 1);
     pairs.text(2, std::wstring_view(*name));
@@ -162,5 +163,11 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
     pairs.real(42, reference.scaleY);
     pairs.real(43, reference.scaleZ);
     pairs.real(50, reference.rotation);
+    if (array) {
+        pairs.integer(70, reference.columns);
+        pairs.integer(71, reference.rows);
+        pairs.real(44, reference.columnSpacing);
+        pairs.real(45, reference.rowSpacing);
+    }
     return pairs.ok();
 }

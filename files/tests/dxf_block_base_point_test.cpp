@@ -34,11 +34,13 @@ for block in doc.blocks:
         if t == "LINE":
             g = [r(e.dxf.start), r(e.dxf.end)]
         elif t == "LWPOLYLINE":
-            g = [r(p) for p in e.get_points("xyb")] + [round(e.dxf.elevation, 6)]
+            # In world coordinates: a save places mirrored entities there.
+            turn = 1 if e.dxf.extrusion[2] > 0 else -1
+            g = [r(p) for p in e.vertices_in_wcs()] + [round(turn * p[2], 6) for p in e.get_points("xyb")]
         elif t in ("ARC", "CIRCLE"):
-            g = [r(e.dxf.center), round(e.dxf.radius, 6)]
+            g = [r(e.ocs().to_wcs(e.dxf.center)), round(e.dxf.radius, 6)]
         elif t == "INSERT":
-            g = [e.dxf.name, r(e.dxf.insert)]
+            g = [e.dxf.name, r(e.ocs().to_wcs(e.dxf.insert))]
         elif t == "TEXT" and (e.dxf.halign or e.dxf.valign):
             g = [r(e.dxf.align_point)]  # the start point of an aligned text is worked out
         elif t in ("TEXT", "MTEXT"):
@@ -48,7 +50,7 @@ for block in doc.blocks:
         else:
             g = []
         print(" ", t, g)
-print("inserts", [(i.dxf.name, r(i.dxf.insert)) for i in doc.modelspace().query("INSERT")])
+print("inserts", [(i.dxf.name, r(i.ocs().to_wcs(i.dxf.insert))) for i in doc.modelspace().query("INSERT")])
 print("audit", len(doc.audit().errors))
 )PY";
 

@@ -30,6 +30,9 @@ const std::map<std::pair<std::string, std::string>, std::string> kKnownDifferenc
     {{"dxf-parser/splines.dxf", "layer"}, "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes "
                                           "their layer PLOTLINES and writes it"},
     {{"ezdxf/valid_lineweights.dxf", "lineweight"}, "10 is no lineweight DXF allows: written as the nearest, 9"},
+    {{"ezdxf/POLI-ALL210_12.DXF", "z"}, "polylines in tilted planes are written flattened in world coordinates"},
+    {{"skymakerolof-dxf/floorplan.dxf", "scales"}, "references facing down are written in world coordinates: their x "
+                                                   "scale mirrored, their z scale turned up"},
 };
 
 std::string runCompare(const fs::path& list)

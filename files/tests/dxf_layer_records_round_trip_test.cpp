@@ -302,5 +302,5 @@ TEST_F(SavedRecords, HatchPatternAngleAndScaleComeBackOnEveryFill)
         const std::vector<WrittenPair> record = recordAt(pairs, at);
         written.push_back(valueOf(record, 70) + " " + valueOf(record, 52) + " " + valueOf(record, 41));
     }
-    EXPECT_EQ(written, (std::vector<std::string>{"1 45.000000 64.000000", "0 30.000000 2.500000"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"1 45.0 64.0", "0 30.0 2.5"}));
 }

@@ -82,6 +82,7 @@ TEST(DxfLineTypesPerFile, AFilesPatternIsAddedWhereTheNameMeansAnotherOne)
         {"the known pattern, name in other case", entry(L"dashed", {0.5, -0.25}), 4, 0.5},
         {"another pattern of a known name", entry(L"DASHED", {2.0, -1.0}), 5, 2.0},
         {"a fixed name with dashes", entry(L"CONTINUOUS", {1.0, -1.0}), 4, 0.0},
+        {"an empty pattern of a known name", entry(L"DASHED", {}), 5, 0.0},
     };
     SavedLineTypes saved;
     for (const Case& c : cases) {

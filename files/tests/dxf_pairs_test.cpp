@@ -322,12 +322,12 @@ TEST(DxfPairWriter, WritesPairsWithCrLfAndLocaleFreeNumbers)
     // No reader takes "nan" or "inf" for a number.
     EXPECT_TRUE(dxfWriteReal(c.get(), 10, std::nan("")));
     EXPECT_TRUE(dxfWriteReal(c.get(), 20, -std::numeric_limits<double>::infinity()));
-    EXPECT_TRUE(dxfWriteRealExact(c.get(), 40, std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(dxfWriteReal(c.get(), 40, std::numeric_limits<double>::infinity()));
     ASSERT_TRUE(dxfClose(c));
 
-    const std::string expected = "40\r\n-0.600000\r\n40\r\n2.500000\r\n40\r\n0.000800\r\n10\r\n1663.945964\r\n"
+    const std::string expected = "40\r\n-0.6\r\n40\r\n2.5\r\n40\r\n0.0008\r\n10\r\n1663.945964297441\r\n"
                                  "70\r\n-3\r\n0\r\nLINE\r\n1\r\nZ\xFCrich\r\n1\r\n\xC8" "a\xE8" "ak \\U+2248\r\n"
-                                 "10\r\n0.000000\r\n20\r\n0.000000\r\n40\r\n0.000000\r\n"
+                                 "10\r\n0.0\r\n20\r\n0.0\r\n40\r\n0.0\r\n"
                                  "0\r\nEOF\r\n";
     EXPECT_EQ(readFile(dir.file("out.dxf")), expected);
 }

@@ -280,7 +280,10 @@ TEST(DxfTextSpan, SavedAsReadInEzdxfsEyes)
     const char* const show = R"PY(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 def r(v):
-    return round(float(v), 6) if isinstance(v, (int, float)) else v
+    if isinstance(v, (int, float)):
+        return round(float(v), 6)
+    # Points to a millionth too: the second point is worked out again.
+    return tuple(round(c, 6) + 0.0 for c in v) if hasattr(v, 'x') else v
 for e in doc.modelspace().query('TEXT'):
     print([(k, r(e.dxf.get(k, e.dxf.get_default(k)))) for k in ('insert', 'align_point', 'halign', 'valign',
                                                                'height', 'rotation', 'text')],

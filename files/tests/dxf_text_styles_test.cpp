@@ -109,19 +109,19 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
         double drawnFactor;    // what the entity is drawn with
     };
     const Row rows[] = {
-        {"0\nTEXT\n10\n1\n20\n2\n30\n2.5\n40\n1\n1\nA\n7\nNotes\n41\n0.75\n51\n15\n", "Notes", "0.750000",
-         "15.000000", "2.500000", 0.75},
+        {"0\nTEXT\n10\n1\n20\n2\n30\n2.5\n40\n1\n1\nA\n7\nNotes\n41\n0.75\n51\n15\n", "Notes", "0.75",
+         "15.0", "2.5", 0.75},
         // No width factor of its own: its style's is drawn and left to the style.
-        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "", "0.000000", "0.000000", 0.8},
-        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nMissing\n41\n2\n", "Standard", "2.000000", "0.000000", "0.000000",
+        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "", "0.0", "0.0", 0.8},
+        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nMissing\n41\n2\n", "Standard", "2.0", "0.0", "0.0",
          2.0},
-        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n", "Standard", "1.000000", "0.000000", "0.000000", 1.0},
-        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nSTANDARD\n51\n-20\n", "Standard", "1.000000", "-20.000000",
-         "0.000000", 1.0},
+        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n", "Standard", "1.0", "0.0", "0.0", 1.0},
+        {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nSTANDARD\n51\n-20\n", "Standard", "1.0", "-20.0",
+         "0.0", 1.0},
         // A multi-line text has no stretch of its own: its style's is drawn.
-        {"0\nMTEXT\n10\n1\n20\n2\n30\n-4\n40\n1\n41\n169.5\n7\nNotes\n1\nA B\n", "Notes", "169.500000", "",
-         "-4.000000", 0.8},
-        {"0\nMTEXT\n10\n1\n20\n2\n40\n1\n1\nA B\n", "Standard", "", "", "0.000000", 1.0},
+        {"0\nMTEXT\n10\n1\n20\n2\n30\n-4\n40\n1\n41\n169.5\n7\nNotes\n1\nA B\n", "Notes", "169.5", "",
+         "-4.0", 0.8},
+        {"0\nMTEXT\n10\n1\n20\n2\n40\n1\n1\nA B\n", "Standard", "", "", "0.0", 1.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.record);
@@ -167,11 +167,11 @@ TEST(DxfTextStyles, StyleTableIsReadAndWrittenBackAsRead)
     const auto standard = recordAt(pairs, findPair(pairs, 2, "Standard") - 5);
     EXPECT_EQ(valueOf(standard, 5), "11"); // the handle dimension styles name
     EXPECT_EQ(valueOf(standard, 3), "txt");
-    EXPECT_EQ(valueOf(standard, 41), "0.900000");
+    EXPECT_EQ(valueOf(standard, 41), "0.9");
     EXPECT_EQ(valueOf(recordAt(pairs, findPair(pairs, 2, "Annotative") - 5), 5), "132");
     const auto notes = recordAt(pairs, findPair(pairs, 2, "Notes") - 5);
-    for (const auto& [code, value] : std::map<int, std::string>{{40, "3.500000"}, {41, "0.800000"},
-                                                                  {50, "10.000000"}, {71, "2"},
+    for (const auto& [code, value] : std::map<int, std::string>{{40, "3.5"}, {41, "0.8"},
+                                                                  {50, "10.0"}, {71, "2"},
                                                                   {3, "romans.shx"}, {4, "bigfont.shx"}})
         EXPECT_EQ(valueOf(notes, code), value) << code;
     EXPECT_EQ(valueOf(notes, 1001), "");

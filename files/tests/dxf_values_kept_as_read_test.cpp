@@ -51,13 +51,13 @@ TEST(DxfArcAngles, AnArcIsSavedWithTheAnglesTheFileGave)
         const char* end;
     };
     const Row rows[] = {
-        {"10.000000", "80.000000"},   // plain
-        {"302.230953", "30.000000"},  // through 0 degrees: held from -57.77
-        {"180.000000", "0.000000"},   // ends on 0
-        {"270.000000", "90.000000"},  // more than half a turn through 0
-        {"0.000000", "360.000000"},   // a whole turn
-        {"45.000000", "441.749703"},  // an end beyond one turn, as some files give it
-        {"350.000000", "349.000000"}, // nearly a whole turn through 0
+        {"10.0", "80.0"},   // plain
+        {"302.230953", "30.0"},  // through 0 degrees: held from -57.77
+        {"180.0", "0.0"},   // ends on 0
+        {"270.0", "90.0"},  // more than half a turn through 0
+        {"0.0", "360.0"},   // a whole turn
+        {"45.0", "441.749703"},  // an end beyond one turn, as some files give it
+        {"350.0", "349.0"}, // nearly a whole turn through 0
     };
     std::ostringstream entities;
     for (const Row& row : rows)
@@ -111,11 +111,11 @@ TEST(DxfEllipseRatio, TheRatioIsSavedSoItReadsBackAsTheSameNumber)
         const char* saved;
     };
     const Row rows[] = {
-        {"0.5", "0.500000"},                             // six decimals hold it
+        {"0.5", "0.5"},                             // six decimals hold it
         {"0.7700123456789012", "0.7700123456789012"},    // they would move the minor axis
         {"0.3333333333333333", "0.3333333333333333"},
-        {"0.000001", "0.000001"},                         // the smallest a reader takes
-        {"0.0000012345", "0.0000012345"},
+        {"1e-06", "1e-06"},                         // the smallest a reader takes
+        {"0.0000012345", "1.2345e-06"},
     };
     std::ostringstream entities;
     for (const Row& row : rows)

@@ -234,8 +234,8 @@ TEST_F(EntityRecords, LineIsWrittenPairForPair)
     EXPECT_EQ(writer.ctx.handleCounter, 892u);
     const std::vector<WrittenPair> expected = {
         {0, "LINE"},          {5, "37b"},        {330, "1F"},       {100, "AcDbEntity"}, {8, "0"},
-        {370, "-1"},          {6, "ByLayer"},    {100, "AcDbLine"}, {10, "0.000000"},    {20, "0.000000"},
-        {30, "0.000000"},     {11, "10.000000"}, {21, "5.000000"},  {31, "0.000000"},
+        {370, "-1"},          {6, "ByLayer"},    {100, "AcDbLine"}, {10, "0.0"},    {20, "0.0"},
+        {30, "0.0"},     {11, "10.0"}, {21, "5.0"},  {31, "0.0"},
     };
     EXPECT_EQ(writer.pairs(), expected);
 }
@@ -351,8 +351,8 @@ TEST_F(EntityRecords, PolylinesWithAndWithoutBulges)
     straight.bulges = {0.0, 0.5, 0.0};
     record = writeOne(straight, "LWPOLYLINE");
     EXPECT_EQ(valueOf(record, 70), "1");
-    EXPECT_EQ(values(record, 42), (std::vector<std::string>{"0.000000", "0.500000", "0.000000"}));
-    EXPECT_EQ(values(record, 20), (std::vector<std::string>{"0.000000", "0.000000", "10.000000"}));
+    EXPECT_EQ(values(record, 42), (std::vector<std::string>{"0.0", "0.5", "0.0"}));
+    EXPECT_EQ(values(record, 20), (std::vector<std::string>{"0.0", "0.0", "10.0"}));
 }
 
 TEST_F(EntityRecords, ClosedPolyline3dHasVerticesAndSeqend)
@@ -371,7 +371,7 @@ TEST_F(EntityRecords, ClosedPolyline3dHasVerticesAndSeqend)
     EXPECT_EQ(valueOf(head, 66), " 1");
     EXPECT_EQ(countPairs(pairs, 0, "VERTEX"), 3);
     long at = findPair(pairs, 0, "VERTEX");
-    for (const char* z : {"1.000000", "2.000000", "3.000000"}) {
+    for (const char* z : {"1.0", "2.0", "3.0"}) {
         const auto vertex = recordAt(pairs, at);
         EXPECT_EQ(valueOf(vertex, 330), valueOf(head, 5));
         EXPECT_EQ(valueOf(vertex, 30), z);
@@ -395,9 +395,9 @@ TEST_F(EntityRecords, SplineOffsetAppliesOutsideBlocksOnly)
         {73, "4"},
         {74, "2"},
     });
-    EXPECT_EQ(values(record, 10).front(), "1000.000000");
-    EXPECT_EQ(values(record, 20)[1], "-495.000000");
-    EXPECT_EQ(values(record, 11).back(), "30.000000"); // fit points as stored
+    EXPECT_EQ(values(record, 10).front(), "1000.0");
+    EXPECT_EQ(values(record, 20)[1], "-495.0");
+    EXPECT_EQ(values(record, 11).back(), "30.0"); // fit points as stored
 
     EntityWriter writer(drawing);
     writer.ctx.inBlock = true;
@@ -405,8 +405,8 @@ TEST_F(EntityRecords, SplineOffsetAppliesOutsideBlocksOnly)
     ASSERT_TRUE(writer.write(*spline));
     const auto pairs = writer.pairs();
     record = recordAt(pairs, findPair(pairs, 0, "SPLINE"));
-    EXPECT_EQ(values(record, 10).front(), "0.000000");
-    EXPECT_EQ(values(record, 20)[1], "5.000000");
+    EXPECT_EQ(values(record, 10).front(), "0.0");
+    EXPECT_EQ(values(record, 20)[1], "5.0");
 }
 
 TEST_F(EntityRecords, ArcAndCircle)
@@ -415,13 +415,13 @@ TEST_F(EntityRecords, ArcAndCircle)
     auto record = writeOne(*arc, "ARC");
     EXPECT_EQ(values(record, 100), (std::vector<std::string>{"AcDbEntity", "AcDbCircle", "AcDbArc"}));
     expectValues(record, {
-        {40, "3.000000"},
-        {50, "30.000000"},
-        {51, "120.000000"},
+        {40, "3.0"},
+        {50, "30.0"},
+        {51, "120.0"},
     });
     record = writeOne(*makeCircle(4, 5, 6), "CIRCLE");
-    EXPECT_EQ(valueOf(record, 10), "4.000000");
-    EXPECT_EQ(valueOf(record, 40), "6.000000");
+    EXPECT_EQ(valueOf(record, 10), "4.0");
+    EXPECT_EQ(valueOf(record, 40), "6.0");
 }
 
 TEST_F(EntityRecords, EllipseRatioStaysWithinOne)
@@ -431,11 +431,12 @@ TEST_F(EntityRecords, EllipseRatioStaysWithinOne)
         double axisX, axisY, a, b, start, end;
         const char *majorX, *majorY, *ratio, *startParam, *endParam;
     } cases[] = {
-        {"quarter arc", 1, 0, 10, 5, 90, 180, "10.000000", "0.000000", "0.500000", "1.570796", "3.141593"},
-        // The stored axis vector gives the direction only.
-        {"short axis vector", 0, 2, 10, 5, 0, 360, "0.000000", "10.000000", "0.500000", "0.000000", "6.283185"},
-        {"minor larger, full", 1, 0, 2, 4, 0, 360, "0.000000", "4.000000", "0.500000", "0.000000", "6.283185"},
-        {"minor larger, arc", 1, 0, 2, 4, 30, 120, "0.000000", "4.000000", "0.500000", "5.235988", "6.806784"},
+        {"quarter arc", 1, 0, 10, 5, 90, 180, "10.0", "0.0", "0.5", "1.5707963267948966", "3.141592653589793"},
+        // The stored axis vector gives the direction only (its x through a
+        // quarter turn's cosine).
+        {"short axis vector", 0, 2, 10, 5, 0, 360, "6.123233995736766e-16", "10.0", "0.5", "0.0", "6.283185307179586"},
+        {"minor larger, full", 1, 0, 2, 4, 0, 360, "0.0", "4.0", "0.5", "0.0", "6.283185307179586"},
+        {"minor larger, arc", 1, 0, 2, 4, 30, 120, "0.0", "4.0", "0.5", "5.235987755982989", "6.8067840827778845"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,9 +485,9 @@ TEST_F(EntityRecords, TextRecords)
     auto record = writeOne(text, "TEXT");
     EXPECT_EQ(valueOf(record, 1), "Z\xFCrich \xC8" "a\xE8" "ak \\U+4E2D\\U+000Aend");
     expectValues(record, {
-        {40, "2.500000"},
-        {50, "30.000000"},
-        {41, "1.000000"},
+        {40, "2.5"},
+        {50, "30.0"},
+        {41, "1.0"},
         {62, "3"},
         {370, "35"},
         {6, "DASHED"},
@@ -501,7 +502,7 @@ TEST_F(EntityRecords, MTextWidthAndAttachment)
     auto record = writeOne(text, "MTEXT");
     expectValues(record, {
         {71, "5"},
-        {41, "0.000000"},
+        {41, "0.0"},
         {1, "First\\PSecond"},
     });
     EXPECT_TRUE(values(record, 3).empty());
@@ -564,9 +565,9 @@ TEST_F(EntityRecords, InsertNamesTheBlockAsTheFileHoldsIt)
     const auto record = recordAt(pairs, findPair(pairs, 0, "INSERT"));
     expectValues(record, {
         {2, "a_b"},
-        {41, "2.000000"},
-        {42, "3.000000"},
-        {50, "45.000000"},
+        {41, "2.0"},
+        {42, "3.0"},
+        {50, "45.0"},
     });
 }
 
@@ -583,9 +584,9 @@ TEST_F(EntityRecords, DimensionKinds)
         const char* rotation; // empty: no 50 pair
     } cases[] = {
         {"horizontal", makeDimension(DimensionLinear, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}), "0",
-         "AcDbRotatedDimension", {13, 14}, "0.000000"},
+         "AcDbRotatedDimension", {13, 14}, "0.0"},
         {"vertical", makeDimension(DimensionLinear, {0, 0, 0}, {0, 10, 0}, {5, 10, 0}), "0",
-         "AcDbRotatedDimension", {13, 14}, "90.000000"},
+         "AcDbRotatedDimension", {13, 14}, "90.0"},
         {"aligned", makeDimension(DimensionAligned, {0, 0, 0}, {10, 10, 0}, {8, 12, 0}), "1",
          "AcDbAlignedDimension", {13, 14}, ""},
         {"radius", makeDimension(DimensionRadius, {}, {}, {0, 0, 0}, {10, 0, 0}), "4", "AcDbRadialDimension",
@@ -629,8 +630,8 @@ TEST_F(EntityRecords, DimensionFlags)
         const auto record = writeOne(*ordinate, "DIMENSION");
         EXPECT_EQ(valueOf(record, 70), written);
         EXPECT_EQ(values(record, 100).back(), "AcDbOrdinateDimension");
-        EXPECT_EQ(valueOf(record, 13), "20.000000");
-        EXPECT_EQ(valueOf(record, 24), "30.000000");
+        EXPECT_EQ(valueOf(record, 13), "20.0");
+        EXPECT_EQ(valueOf(record, 24), "30.0");
     }
 }
 
@@ -669,17 +670,17 @@ TEST_F(EntityRecords, HatchEdgesAreAbsoluteAndNotAssociative)
     EXPECT_EQ(valueOf(record, 91), "2");
     EXPECT_EQ(values(record, 72), (std::vector<std::string>{"2", "1", "4", "3"}));
     // The clockwise arc from 30 to 120 degrees, mirrored.
-    EXPECT_EQ(values(record, 50).front(), "240.000000");
-    EXPECT_EQ(values(record, 51).front(), "330.000000");
+    EXPECT_EQ(values(record, 50).front(), "240.0");
+    EXPECT_EQ(values(record, 51).front(), "330.0");
     EXPECT_EQ(values(record, 73).front(), "0");
     // Points shifted by the origin, the ellipse axis not.
-    EXPECT_EQ(values(record, 10)[1], "100.000000"); // after the elevation point
-    EXPECT_EQ(values(record, 11)[0], "108.660000");
-    EXPECT_EQ(values(record, 11)[1], "30.000000");
+    EXPECT_EQ(values(record, 10)[1], "100.0"); // after the elevation point
+    EXPECT_EQ(values(record, 11)[0], "108.66");
+    EXPECT_EQ(values(record, 11)[1], "30.0");
     EXPECT_EQ(valueOf(record, 94), "3");
     EXPECT_EQ(valueOf(record, 78), "2");
     EXPECT_EQ(values(record, 79), (std::vector<std::string>{"0", "2"}));
-    EXPECT_EQ(values(record, 49), (std::vector<std::string>{"3.000000", "-1.000000"}));
+    EXPECT_EQ(values(record, 49), (std::vector<std::string>{"3.0", "-1.0"}));
 }
 
 TEST_F(EntityRecords, SolidHatchWithPolylinePath)
@@ -703,11 +704,11 @@ TEST_F(EntityRecords, SolidHatchWithPolylinePath)
         {73, "1"},
     });
     EXPECT_EQ(values(record, 42).size(), 4u);
-    EXPECT_EQ(values(record, 10)[2], "4.000000"); // the second vertex, back in drawing coordinates
+    EXPECT_EQ(values(record, 10)[2], "4.0"); // the second vertex, back in drawing coordinates
     for (int code : {77, 78})
         EXPECT_EQ(positionOf(record, code), -1) << code;
-    EXPECT_EQ(values(record, 52), (std::vector<std::string>{"0.000000"})) << "a solid fill keeps its angle";
-    EXPECT_EQ(values(record, 41), (std::vector<std::string>{"1.000000"})) << "and its scale";
+    EXPECT_EQ(values(record, 52), (std::vector<std::string>{"0.0"})) << "a solid fill keeps its angle";
+    EXPECT_EQ(values(record, 41), (std::vector<std::string>{"1.0"})) << "and its scale";
     EXPECT_GE(positionOf(record, 75), 0);
     EXPECT_GE(positionOf(record, 76), 0);
 }
@@ -718,20 +719,20 @@ TEST_F(EntityRecords, ViewportCarriesItsViewInBothPlaces)
     EXPECT_EQ(record[4], (WrittenPair{8, "0"}));
     EXPECT_EQ(valueOf(record, 67), "1");
     expectValues(record, {
-        {10, "70.000000"},
-        {40, "100.000000"},
-        {41, "60.000000"},
+        {10, "70.0"},
+        {40, "100.0"},
+        {41, "60.0"},
         {68, "2"},
         {69, "2"},
-        {12, "300.000000"},
-        {22, "320.000000"},
-        {45, "240.000000"},
+        {12, "300.0"},
+        {22, "320.0"},
+        {45, "240.0"},
     });
     const auto xdata = values(record, 1040);
     ASSERT_GE(xdata.size(), 4u);
-    EXPECT_EQ(xdata[1], "240.000000");
-    EXPECT_EQ(xdata[2], "300.000000");
-    EXPECT_EQ(xdata[3], "320.000000");
+    EXPECT_EQ(xdata[1], "240.0");
+    EXPECT_EQ(xdata[2], "300.0");
+    EXPECT_EQ(xdata[3], "320.0");
 }
 
 TEST_F(EntityRecords, ImagesOfOneFileShareTheirDefinition)
@@ -758,10 +759,10 @@ TEST_F(EntityRecords, ImagesOfOneFileShareTheirDefinition)
     EXPECT_EQ(valueOf(b, 340), "37c");
     EXPECT_EQ(valueOf(b, 360), "37d");
     expectValues(a, {
-        {10, "10.000000"},
-        {11, "0.500000"},
-        {22, "0.250000"},
-        {13, "640.000000"},
+        {10, "10.0"},
+        {11, "0.5"},
+        {22, "0.25"},
+        {13, "640.0"},
     });
     const RasterImageDef& def = images[L"site.jpg"];
     EXPECT_TRUE(def.referenced);

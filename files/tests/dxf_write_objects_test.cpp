@@ -166,8 +166,8 @@ TEST(DxfObjects, ImageDefinitionsOfWrittenImagesOnly)
     EXPECT_EQ(objectHandles(pairs), split(TemplateHandles + " 3a0 3a1"));
     const std::vector<WrittenPair> expected = {
         {0, "IMAGEDEF"},          {5, "3a0"},        {100, "AcDbRasterImageDef"},
-        {90, "0"},                {1, "/data/b.tif"}, {10, "300.000000"},
-        {20, "200.000000"},       {11, "0.352778"},  {21, "0.352778"},
+        {90, "0"},                {1, "/data/b.tif"}, {10, "300.0"},
+        {20, "200.0"},       {11, "0.352778"},  {21, "0.352778"},
         {280, "1"},               {281, "5"},        {0, "IMAGEDEF_REACTOR"},
         {5, "3a1"},               {100, "AcDbRasterImageDefReactor"},
         {90, "2"},                {330, "3a4"},

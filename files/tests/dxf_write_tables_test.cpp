@@ -201,8 +201,8 @@ TEST_F(TablesTest, LineTypeTableHoldsEveryLineTypeNamed)
     ASSERT_GT(dashed.size(), 5u);
     const std::vector<WrittenPair> body(dashed.begin() + 5, dashed.end());
     const std::vector<WrittenPair> expected = {{2, "DASHED"},   {70, "0"},       {3, "Dashed __ __"}, {72, "65"},
-                                               {73, "2"},       {40, "7.500000"}, {49, "5.000000"},  {74, "0"},
-                                               {49, "-2.500000"}, {74, "0"}};
+                                               {73, "2"},       {40, "7.5"}, {49, "5.0"},  {74, "0"},
+                                               {49, "-2.5"}, {74, "0"}};
     EXPECT_EQ(body, expected);
     EXPECT_EQ(valueOf(dashed, 5), "37b") << "the first handle of the counter";
 
@@ -234,8 +234,8 @@ TEST_F(TablesTest, DimensionStyleRecord)
     EXPECT_EQ(recordNames(pairs, "DIMSTYLE"), (std::vector<std::string>{"Standard", "ISO"}));
     const auto record = findRecord(pairs, "DIMSTYLE", "ISO");
     EXPECT_EQ(valueOf(record, 177), "3");
-    EXPECT_EQ(valueOf(record, 46), "1.500000");
-    EXPECT_EQ(valueOf(record, 41), "2.500000");
+    EXPECT_EQ(valueOf(record, 46), "1.5");
+    EXPECT_EQ(valueOf(record, 41), "2.5");
     EXPECT_EQ(valueOf(record, 178), "256");
     EXPECT_EQ(valueOf(record, 340), "11");
     EXPECT_EQ(context().currentDimStyleName, L"ISO");

@@ -166,7 +166,7 @@ TEST(DxfWriteSections, HeaderBeginsWithVersionAndCodePage)
         EXPECT_GE(findPair(pairs, 9, name), 0) << name;
 
     const long extmin = findPair(pairs, 9, "$EXTMIN");
-    const std::vector<WrittenPair> extminValues = {{10, "748.876710"}, {20, "697.560448"}, {30, "0.000000"}};
+    const std::vector<WrittenPair> extminValues = {{10, "748.87671"}, {20, "697.560448"}, {30, "0.0"}};
     EXPECT_EQ(std::vector<WrittenPair>(pairs.begin() + extmin + 1, pairs.begin() + extmin + 4), extminValues);
 }
 
@@ -308,10 +308,10 @@ TEST_F(DxfSaveTest, EveryLayoutIsWrittenWithItsOwnBlockRecord)
         const char* paper;
     };
     const Case cases[] = {
-        {"1.000000", "", "1F", ""},
-        {"100.000000", "", "D2", "1"},
-        {"101.000000", "*Paper_Space0", "D6", "1"},
-        {"102.000000", "*Paper_Space1", valueOf(paper1, 5), "1"},
+        {"1.0", "", "1F", ""},
+        {"100.0", "", "D2", "1"},
+        {"101.0", "*Paper_Space0", "D6", "1"},
+        {"102.0", "*Paper_Space1", valueOf(paper1, 5), "1"},
     };
     const long entitiesAt = findPair(pairs, 2, "ENTITIES");
     for (const Case& c : cases) {
@@ -324,7 +324,7 @@ TEST_F(DxfSaveTest, EveryLayoutIsWrittenWithItsOwnBlockRecord)
         EXPECT_EQ(hexValue(valueOf(found[0], 330)), hexValue(c.owner));
         EXPECT_EQ(valueOf(found[0], 67), c.paper);
     }
-    for (const char* erased : {"2.000000", "200.000000", "201.000000", "202.000000"})
+    for (const char* erased : {"2.0", "200.0", "201.0", "202.0"})
         EXPECT_TRUE(linesAt(pairs, erased).empty()) << erased;
 
     const uint32_t layoutHandle = hexValue(valueOf(paper1, 340));
@@ -359,7 +359,7 @@ TEST_F(DxfSaveTest, BlockRecordsAndBlocksAgree)
         const long endAt = findPair(pairs, 0, "ENDBLK", static_cast<std::size_t>(beginAt));
         EXPECT_EQ(valueOf(recordAt(pairs, endAt), 330), valueOf(record, 5));
     }
-    const auto inBlock = linesAt(pairs, "7.000000");
+    const auto inBlock = linesAt(pairs, "7.0");
     ASSERT_EQ(inBlock.size(), 1u) << "a block's entities are written erased or not";
     EXPECT_EQ(enclosingBlock(pairs, positionOf(pairs, inBlock[0])), "A_B");
     EXPECT_EQ(valueOf(inBlock[0], 330), valueOf(findRecord(pairs, "BLOCK_RECORD", "A_B"), 5));
@@ -498,7 +498,7 @@ TEST_F(DxfSaveTest, HeaderTellsTheDrawingsExtentsVariablesAndCurrentNames)
         return values;
     };
     auto empty = save();
-    EXPECT_EQ(valuesOf(empty, "$EXTMIN", 3), (std::vector<std::string>{"748.876710", "697.560448", "0.000000"}));
+    EXPECT_EQ(valuesOf(empty, "$EXTMIN", 3), (std::vector<std::string>{"748.87671", "697.560448", "0.0"}));
     EXPECT_EQ(valuesOf(empty, "$INSUNITS", 1), std::vector<std::string>{"4"});
 
     addLine(drawing.model, -5.0); // (-5, 0) to (5, 5)
@@ -513,11 +513,11 @@ TEST_F(DxfSaveTest, HeaderTellsTheDrawingsExtentsVariablesAndCurrentNames)
     drawing.layers.emplace(walls, Layer::makeDefault(walls, L"Walls"));
     drawing.currentLayer = walls;
     const auto pairs = save();
-    EXPECT_EQ(valuesOf(pairs, "$EXTMIN", 3), (std::vector<std::string>{"-5.000000", "0.000000", "0.000000"}));
-    EXPECT_EQ(valuesOf(pairs, "$EXTMAX", 3), (std::vector<std::string>{"30.000000", "5.000000", "0.000000"}));
+    EXPECT_EQ(valuesOf(pairs, "$EXTMIN", 3), (std::vector<std::string>{"-5.0", "0.0", "0.0"}));
+    EXPECT_EQ(valuesOf(pairs, "$EXTMAX", 3), (std::vector<std::string>{"30.0", "5.0", "0.0"}));
     EXPECT_EQ(valuesOf(pairs, "$INSUNITS", 1), std::vector<std::string>{"1"});
     EXPECT_EQ(valuesOf(pairs, "$MEASUREMENT", 1), std::vector<std::string>{"0"});
-    EXPECT_EQ(valuesOf(pairs, "$LTSCALE", 1), std::vector<std::string>{"2.500000"});
+    EXPECT_EQ(valuesOf(pairs, "$LTSCALE", 1), std::vector<std::string>{"2.5"});
     EXPECT_EQ(valuesOf(pairs, "$PDMODE", 1), std::vector<std::string>{"3"});
     EXPECT_EQ(valuesOf(pairs, "$CLAYER", 1), std::vector<std::string>{"Walls"});
 }

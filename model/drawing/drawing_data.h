@@ -125,6 +125,12 @@ struct DrawingFileVariables {
     int32_t measurement = 1; // $MEASUREMENT: 1 metric
     double ltScale = 1.0;    // $LTSCALE
     int32_t pdMode = 0;      // $PDMODE
+    // $PLIMMIN and $PLIMMAX: the paper space limits, what other programs
+    // take for the sheet a layout without plot settings prints on.
+    double paperLimitsMinX = 0.0;
+    double paperLimitsMinY = 0.0;
+    double paperLimitsMaxX = 12.0;
+    double paperLimitsMaxY = 9.0;
 };
 
 // The database of one open drawing: model space, one record per layout,

@@ -35,4 +35,9 @@ struct LayoutPlotSettings {
     double scaleFactor = 1.0;    // 147
     double imageOriginX = 0.0;   // 148
     double imageOriginY = 0.0;   // 149
+    // The layout's limits (10, 20 and 11, 21 of its AcDbLayout part).
+    double limitsMinX = 0.0;
+    double limitsMinY = 0.0;
+    double limitsMaxX = 12.0;
+    double limitsMaxY = 9.0;
 };

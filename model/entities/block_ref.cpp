@@ -155,6 +155,10 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.scaleZ = source.scaleZ;
     target.rotation = source.rotation;
     target.sheared = source.sheared;
+    target.columns = source.columns;
+    target.rows = source.rows;
+    target.columnSpacing = source.columnSpacing;
+    target.rowSpacing = source.rowSpacing;
     target.blockId = source.blockId;
     target.blockName = source.blockName;
     target.copyExtData(source);
@@ -302,6 +306,27 @@ void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
     updateExtent();
 }
 
+template <class Visit>
+void mmBlockRef::forEachCopy(const Visit& visit) const
+{
+    const int columnCount = std::max<int>(columns, 1);
+    const int rowCount = std::max<int>(rows, 1);
+    const double rad = rotation * Pi / 180.0;
+    const double c = std::cos(rad);
+    const double s = std::sin(rad);
+    std::int64_t visited = 0;
+    for (int row = 0; row < rowCount; ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+            if (visited++ == maxArrayCopies)
+                return;
+            const double x = column * columnSpacing;
+            const double y = row * rowSpacing;
+            if (!visit(x * c - y * s, x * s + y * c))
+                return;
+        }
+    }
+}
+
 // --- Virtual operations ----------------------------------------------------
 
 void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool clip)
@@ -324,41 +349,44 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
     local.viewRect = UnclippedRect;
     local.refX = local.refY = local.offX = local.offY = 0.0;
 
-    glPushMatrix();
-    glTranslated(insertionX() - view.offX, insertionY() - view.offY, 0.0);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!childShown(i))
-            continue;
-        const EntityPtr& child = children[i];
-        if (child->colorSetting == 0)
-            followBlockColour(*child, color, view);
-        const int savedWeight = child->lineWeight;
-        const int savedColor = child->color;
+    forEachCopy([&](double dx, double dy) {
+        glPushMatrix();
+        glTranslated(insertionX() + dx - view.offX, insertionY() + dy - view.offY, 0.0);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (!childShown(i))
+                continue;
+            const EntityPtr& child = children[i];
+            if (child->colorSetting == 0)
+                followBlockColour(*child, color, view);
+            const int savedWeight = child->lineWeight;
+            const int savedColor = child->color;
 
-        // A child by block is as wide as this reference.
-        int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
-        if (lineWeight == -1 && width <= 1)
-            width = 2; // line weights on screen: thin children drawn 2 wide
-        int childMode = mode;
-        if (mode == DrawModeHover) {
-            width += 3;
-            childMode = DrawModeNormal;
+            // A child by block is as wide as this reference.
+            int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
+            if (lineWeight == -1 && width <= 1)
+                width = 2; // line weights on screen: thin children drawn 2 wide
+            int childMode = mode;
+            if (mode == DrawModeHover) {
+                width += 3;
+                childMode = DrawModeNormal;
+            }
+            child->lineWeight = width;
+            // A ByBlock child takes this reference's colour; holding it in the
+            // child while it draws passes it on to ByBlock children of a nested
+            // reference.
+            if (child->colorSetting == 0)
+                child->color = color;
+
+            setDrawColor(child->color, view.greyLevel);
+            glLineWidth(static_cast<float>(std::max(width, 1)));
+            child->draw(local, childMode, primitive, false);
+
+            child->lineWeight = savedWeight;
+            child->color = savedColor;
         }
-        child->lineWeight = width;
-        // A ByBlock child takes this reference's colour; holding it in the
-        // child while it draws passes it on to ByBlock children of a nested
-        // reference.
-        if (child->colorSetting == 0)
-            child->color = color;
-
-        setDrawColor(child->color, view.greyLevel);
-        glLineWidth(static_cast<float>(std::max(width, 1)));
-        child->draw(local, childMode, primitive, false);
-
-        child->lineWeight = savedWeight;
-        child->color = savedColor;
-    }
-    glPopMatrix();
+        glPopMatrix();
+        return true;
+    });
 }
 
 ViewContext mmBlockRef::childTestView(const ViewContext& view) const
@@ -375,11 +403,16 @@ bool mmBlockRef::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
-    const ViewContext local = childTestView(view);
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (childShown(i) && children[i]->hitTest(cursorX, cursorY, local, false))
-            return true;
-    return false;
+    bool hit = false;
+    forEachCopy([&](double dx, double dy) {
+        ViewContext local = childTestView(view);
+        local.refX += dx;
+        local.refY += dy;
+        for (std::size_t i = 0; i < children.size() && !hit; ++i)
+            hit = childShown(i) && children[i]->hitTest(cursorX, cursorY, local, false);
+        return !hit;
+    });
+    return hit;
 }
 
 bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -430,11 +463,16 @@ bool mmBlockRef::crossesRect(const DrawingRect& rect, const ViewContext& view, b
 {
     if (clip && clippedOut(rect, view))
         return false;
-    const ViewContext local = childTestView(view);
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (childShown(i) && children[i]->crossesRect(rect, local, false))
-            return true;
-    return false;
+    bool crosses = false;
+    forEachCopy([&](double dx, double dy) {
+        ViewContext local = childTestView(view);
+        local.refX += dx;
+        local.refY += dy;
+        for (std::size_t i = 0; i < children.size() && !crosses; ++i)
+            crosses = childShown(i) && children[i]->crossesRect(rect, local, false);
+        return !crosses;
+    });
+    return crosses;
 }
 
 void mmBlockRef::updateGrips()
@@ -454,9 +492,26 @@ void mmBlockRef::updateExtent()
         box.maxX = std::max(box.maxX, e.maxX);
         box.maxY = std::max(box.maxY, e.maxY);
     }
+    // An array reaches as far as the copies at its four corners.
+    double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
+    if (columns > 1 || rows > 1) {
+        const double rad = rotation * Pi / 180.0;
+        const double c = std::cos(rad);
+        const double s = std::sin(rad);
+        for (const int column : {0, std::max<int>(columns, 1) - 1}) {
+            for (const int row : {0, std::max<int>(rows, 1) - 1}) {
+                const double x = column * columnSpacing;
+                const double y = row * rowSpacing;
+                lowX = std::min(lowX, x * c - y * s);
+                highX = std::max(highX, x * c - y * s);
+                lowY = std::min(lowY, x * s + y * c);
+                highY = std::max(highY, x * s + y * c);
+            }
+        }
+    }
     const double x = insertionX();
     const double y = insertionY();
-    extent = {box.minX + x, box.minY + y, box.maxX + x, box.maxY + y};
+    extent = {box.minX + x + lowX, box.minY + y + lowY, box.maxX + x + highX, box.maxY + y + highY};
 }
 
 void mmBlockRef::move(double dx, double dy, const ViewContext&)
@@ -495,6 +550,8 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
     scaleY *= sy;
     if (sx == sy)
         scaleZ *= sx;
+    columnSpacing *= sx;
+    rowSpacing *= sy;
     // The factors apply along the block's own axes: turn back, scale, turn
     // again, all about the insertion point.
     const double turned = rotation;
@@ -526,6 +583,7 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
         turned += 360.0;
     rotation = turned;
     scaleX = -scaleX;
+    columnSpacing = -columnSpacing;
     ViewContext local = view;
     local.offX = local.offY = 0.0;
     const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);

@@ -32,7 +32,17 @@ public:
     // along axes its own are turned against: no scale and rotation describe
     // it any more, and its children alone hold its true geometry.
     bool sheared = false;
+    // A multiple insert: columns x rows copies of the children, a column
+    // apart along the reference's turned x axis and a row apart along its y
+    // axis. 1 x 1 is a single reference.
+    std::int16_t columns = 1;
+    std::int16_t rows = 1;
+    double columnSpacing = 0.0;
+    double rowSpacing = 0.0;
     EntityList children;
+
+    // A huge array is drawn and picked up to this many copies.
+    static constexpr std::int64_t maxArrayCopies = 1 << 20;
 
     mmBlockRef();
     // Children are owned: copies go through assign.
@@ -88,7 +98,8 @@ public:
     // Virtual operations, in the base's order.
     ~mmBlockRef() override;
     // Modes 0, 1 and 40 (hover: children 3 pixels wider, drawn in mode 0)
-    // draw the children; grip modes draw the insertion grip only.
+    // draw the children, once for each copy of an array; grip modes draw the
+    // insertion grip only.
     void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
     bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
     // The insertion grip as an End-Point; while a command runs, the
@@ -100,18 +111,23 @@ public:
     int setSelected(bool flag, int& delta) override;
     bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
     void updateGrips() override;
-    // The union of the children's extents moved by the insertion point;
-    // inverted without children.
+    // The union of the children's extents moved by the insertion point (and
+    // by each copy's place in an array); inverted without children.
     void updateExtent() override;
     // Moves the insertion point only.
     void move(double dx, double dy, const ViewContext& view) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
-    // Negates the x scale and turns the rotation to match; children reflect.
+    // Negates the x scale (and an array's column spacing) and turns the
+    // rotation to match; children reflect.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
 private:
+    // Calls visit(dx, dy) with the offset of every copy of an array from the
+    // insertion point, (0, 0) first; false from visit stops the walk.
+    template <class Visit>
+    void forEachCopy(const Visit& visit) const;
     void appendClones(const EntityList& entities, const GlyphTable* glyphs, float greyLevel);
     // Whether child i is drawn, picked, snapped and measured.
     bool childShown(std::size_t i) const { return i >= hiddenChildren_.size() || !hiddenChildren_[i]; }

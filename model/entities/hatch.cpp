@@ -326,6 +326,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     target.copyExtData(source);
     target.solid = source.solid;
     target.style = source.style;
+    target.gradient = source.gradient;
 
     HatchPattern& p = target.pattern;
     p.name = source.pattern.name;
@@ -341,11 +342,13 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     for (const HatchLoop& loop : source.loops) {
         if (loop.isPolyline) {
             target.addPolylineLoop();
+            target.loops.back().pathFlags = loop.pathFlags;
             if (loop.polyline)
                 target.loops.back().polyline->assign(*loop.polyline);
             continue;
         }
         target.addEdgeLoop();
+        target.loops.back().pathFlags = loop.pathFlags;
         if (!loop.edges)
             continue;
         HatchLoop::EdgeList& edges = *target.loops.back().edges;

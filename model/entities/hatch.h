@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hatch_gradient.h"
 #include "hatch_pattern.h"
 #include "object.h"
 #include "polyline.h"
@@ -19,6 +20,9 @@ struct HatchLoop {
     std::shared_ptr<EdgeList> edges;     // null in a polyline loop
     std::shared_ptr<mmPolyline> polyline; // null in an edge loop
     bool isPolyline = false;
+    // The file's path type flags (92) beside the polyline bit: 1 external,
+    // 4 derived, 8 text box, 16 outermost. Kept for the file.
+    std::int32_t pathFlags = 0;
 };
 
 // The warning the scene pass prints once after a redraw in which the last
@@ -58,6 +62,9 @@ public:
     bool solid = false;
     std::uint8_t style = 0; // DXF group 75; the fill does not depend on it
     HatchPattern pattern;   // lines in hatch form; preview handles unused
+    // Null unless the file fills it with a gradient. Shared by copies: it
+    // never changes once read.
+    std::shared_ptr<const HatchGradient> gradient;
     std::int32_t nextBoundaryId = 0;
 
     mmHatch();
@@ -144,6 +151,8 @@ public:
 
 private:
     void drawOriginGrip(const ViewContext& view) const;
+    // The box in the gradient's two colours where the stencil is odd.
+    void drawGradientQuad(const DrawingRect& box) const;
     bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
     bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
     void fillLoops(const ViewContext& view, int mode) const;

@@ -9,6 +9,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 bool& hatchRenderStopped()
 {
     static bool stopped = false;
@@ -42,7 +46,9 @@ void mmHatch::draw(const ViewContext& view, int mode, int, bool clip)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-    if (solid) {
+    if (solid && gradient && mode == DrawModeNormal) {
+        drawGradientQuad(box);
+    } else if (solid) {
         // Covers every odd pixel and sets the stencil back to 0.
         glBegin(GL_QUADS);
         glVertex2f(static_cast<float>(box.minX), static_cast<float>(box.minY));
@@ -70,6 +76,36 @@ void mmHatch::draw(const ViewContext& view, int mode, int, bool clip)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     glDisable(GL_STENCIL_TEST);
+}
+
+void mmHatch::drawGradientQuad(const DrawingRect& box) const
+{
+    float kept[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGetFloatv(GL_CURRENT_COLOR, kept);
+    const HatchGradient& g = *gradient;
+    const std::array<float, 3> first = gradientColour(g, 0);
+    const std::array<float, 3> second = gradientColour(g, 1);
+    // The blend runs along the gradient's angle across the box: linear in
+    // the plane, so the quad's two triangles reproduce it exactly.
+    const double c = std::cos(g.angle);
+    const double s = std::sin(g.angle);
+    const double xs[4] = {box.minX, box.maxX, box.maxX, box.minX};
+    const double ys[4] = {box.minY, box.minY, box.maxY, box.maxY};
+    double low = xs[0] * c + ys[0] * s;
+    double high = low;
+    for (int i = 1; i < 4; ++i) {
+        low = std::min(low, xs[i] * c + ys[i] * s);
+        high = std::max(high, xs[i] * c + ys[i] * s);
+    }
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        const double t = high > low ? (xs[i] * c + ys[i] * s - low) / (high - low) : 0.0;
+        const auto mix = [&](int k) { return static_cast<float>(first[k] + (second[k] - first[k]) * t); };
+        glColor3f(mix(0), mix(1), mix(2));
+        glVertex2f(static_cast<float>(xs[i]), static_cast<float>(ys[i]));
+    }
+    glEnd();
+    glColor4fv(kept);
 }
 
 void mmHatch::drawOriginGrip(const ViewContext& view) const

@@ -131,19 +131,38 @@ bool mmPolyline::crossesRect(const DrawingRect& rect, const ViewContext& view, b
     return false;
 }
 
+template <class Transform>
+void mmPolyline::transformFitFrame(const Transform& transform)
+{
+    const PolylineWidths* kept = widths.get();
+    if (!kept || kept->fit.frame.empty())
+        return;
+    mmPolyline frame;
+    for (const mmPoint& p : kept->fit.frame)
+        frame.vertices.append(p);
+    transform(frame);
+    PolylineWidths moved = *kept;
+    for (std::size_t i = 0; i < moved.fit.frame.size(); ++i)
+        moved.fit.frame[i] = frame.vertices[static_cast<int>(i)];
+    widths.set(moved);
+}
+
 void mmPolyline::move(double dx, double dy, const ViewContext&)
 {
     moveVertices(dx, dy);
+    transformFitFrame([&](mmPolyline& frame) { frame.moveVertices(dx, dy); });
 }
 
 void mmPolyline::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     rotateVertices(base, angle, view);
+    transformFitFrame([&](mmPolyline& frame) { frame.rotateVertices(base, angle, view); });
 }
 
 void mmPolyline::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
+    transformFitFrame([&](mmPolyline& frame) { frame.scaleVertices(base, sx, sy, view); });
     const PolylineWidths* kept = widths.get();
     if (kept && sx == sy) {
         const double factor = std::fabs(sx);
@@ -214,6 +233,7 @@ void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewC
             }
         }
     }
+    transformFitFrame([&](mmPolyline& frame) { frame.mirrorVertices(p1, p2, view); });
     updateGrips();
     updateExtent();
 }

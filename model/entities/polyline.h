@@ -81,6 +81,10 @@ protected:
     void mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewContext& view, bool keepMarks);
 
 private:
+    // The frame a fitted polyline keeps for the file goes where the outline
+    // goes: transform gets a polyline of the frame's points.
+    template <class Transform>
+    void transformFitFrame(const Transform& transform);
     // The solid outline (vertices, bulge arcs, closing segment).
     void emitSolidOutline(const ViewContext& view, bool withZ) const;
     void drawDashedOutline(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;

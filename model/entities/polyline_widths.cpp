@@ -11,7 +11,7 @@ bool PolylineWidths::empty() const
                 return false;
         return true;
     };
-    return constant == 0.0 && zero(start) && zero(end);
+    return constant == 0.0 && zero(start) && zero(end) && fit.flags == 0;
 }
 
 namespace {

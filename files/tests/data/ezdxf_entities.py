@@ -27,6 +27,7 @@ import math
 import sys
 
 import ezdxf
+from ezdxf.math import Vec3
 
 DEGREES = 57.29577951308232
 KINDS = {
@@ -396,10 +397,18 @@ def values(e, cls):
         return nums(*d.start, *d.end)
     if t == "POINT":
         return nums(*d.location)
+    # Planar entities as Tarvex holds them: in world coordinates, a plane
+    # facing down mirrored in x.
+    down = e.dxf.is_supported("extrusion") and tuple(d.get("extrusion", (0, 0, 1))) == (0, 0, -1)
     if t == "CIRCLE":
-        return nums(d.center.x, d.center.y, d.radius)
+        c = e.ocs().to_wcs(d.center)
+        return nums(c.x, c.y, d.radius)
     if t == "ARC":
-        return nums(d.center.x, d.center.y, d.radius, angle(d.start_angle), angle(d.end_angle))
+        c = e.ocs().to_wcs(d.center)
+        if down:
+            start = 180 - d.end_angle
+            return nums(c.x, c.y, d.radius, angle(start), angle(start + d.end_angle - d.start_angle))
+        return nums(c.x, c.y, d.radius, angle(d.start_angle), angle(d.end_angle))
     if t == "ELLIPSE":
         major = math.hypot(d.major_axis.x, d.major_axis.y)
         return nums(d.center.x, d.center.y, major, major * d.ratio, d.start_param * DEGREES,
@@ -409,21 +418,30 @@ def values(e, cls):
     if t == "TEXT":
         h, v = d.get("halign", 0), d.get("valign", 0)
         at = d.align_point if (h or v) and h not in (3, 5) and d.hasattr("align_point") else d.insert
-        return nums(at.x, at.y, d.get("height", 0), d.get("rotation", 0)) + " " + d.text
+        at = e.ocs().to_wcs(at)
+        rotation = angle(-d.get("rotation", 0)) if down else d.get("rotation", 0)
+        return nums(at.x, at.y, d.get("height", 0), rotation) + " " + d.text
     if t == "MTEXT":
         # A direction (11, 21), when given, turns the text in place of the angle.
         return (nums(d.insert.x, d.insert.y, d.get("char_height", 0), e.get_rotation()) +
                 " %d " % d.get("attachment_point", 0) + clean_mtext(e.text).replace("\\P", "|"))
     if t == "INSERT":
-        return d.name + " " + nums(d.insert.x, d.insert.y, d.get("xscale", 1), d.get("yscale", 1),
-                                   d.get("rotation", 0))
+        at = e.ocs().to_wcs(d.insert)
+        if down:
+            return d.name + " " + nums(at.x, at.y, -d.get("xscale", 1), d.get("yscale", 1),
+                                       angle(180 - d.get("rotation", 0) + 180))
+        return d.name + " " + nums(at.x, at.y, d.get("xscale", 1), d.get("yscale", 1), d.get("rotation", 0))
     if t == "LWPOLYLINE":
-        points = list(e.get_points("xyb"))
-        return "%d %s" % (len(points), nums(points[0][0], points[0][1], points[-1][0], points[-1][1]))
+        points = list(e.vertices_in_wcs())
+        return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))
     if t == "3DFACE":
         return "4 1 0 " + nums(*d.vtx0, *d.vtx3)
     if t == "POLYLINE" and planar(e):
-        points = [v.dxf.location for v in e.vertices]
+        # A spline-fit polyline draws its curve, not its frame (flag 16).
+        frame = 16 if d.get("flags", 0) & 4 else 0
+        z = d.get("elevation", (0, 0, 0))[2]
+        points = [Vec3(p) for p in e.ocs().points_to_wcs([Vec3(v.dxf.location.x, v.dxf.location.y, z)
+                                                          for v in e.vertices if not v.dxf.flags & frame])]
         return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))
     if t == "POLYLINE" and mesh(e):
         points = [v.dxf.location for v in e.vertices if not v.is_face_record]
@@ -431,7 +449,8 @@ def values(e, cls):
         size = (faces, 0) if e.is_poly_face_mesh else (d.m_count, d.n_count)
         return "%d %d %d %s" % (len(points), *size, nums(*points[0], *points[-1]) if points else "")
     if t == "POLYLINE":
-        points = [v.dxf.location for v in e.vertices]
+        frame = 16 if d.get("flags", 0) & 4 else 0
+        points = [v.dxf.location for v in e.vertices if not v.dxf.flags & frame]
         return "%d %d %s" % (len(points), 1 if e.is_closed else 0,
                              nums(*points[0], *points[-1]) if points else "")
     if t == "VIEWPORT":

@@ -1,0 +1,209 @@
+#include "dxf_object_coordinates.h"
+
+#include "object_axes.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double degreesPerRadian = 180.0 / pi;
+
+// An arc from start to end counter-clockwise in the plane, as world angles
+// with the same sweep.
+void placeArcAngles(const ObjectAxes& axes, double& start, double& end)
+{
+    const double sweep = end - start;
+    start = axes.turnsBack() ? axes.angle(end) : axes.angle(start);
+    end = start + sweep;
+}
+
+void placeArc(const ObjectAxes& axes, DxfArcData& d)
+{
+    const AxisVector c = axes.point(d.centreX, d.centreY, d.centreZ);
+    d.centreX = c.x;
+    d.centreY = c.y;
+    d.centreZ = c.z;
+    placeArcAngles(axes, d.startAngle, d.endAngle);
+}
+
+void placeCircle(const ObjectAxes& axes, DxfCircleData& d)
+{
+    const AxisVector c = axes.point(d.centreX, d.centreY, d.centreZ);
+    d.centreX = c.x;
+    d.centreY = c.y;
+    d.centreZ = c.z;
+}
+
+// Centre and axis are world ones; the minor axis is the normal crossed with
+// the major one, so a plane facing down runs the parameter backwards.
+void placeEllipse(const ObjectAxes& axes, DxfEllipseData& d)
+{
+    if (!axes.turnsBack())
+        return;
+    const double sweep = d.endParameter - d.startParameter;
+    d.startParameter = 2.0 * pi - d.endParameter;
+    if (d.startParameter >= 2.0 * pi)
+        d.startParameter -= 2.0 * pi;
+    d.endParameter = d.startParameter + sweep;
+}
+
+// Vertices at the elevation; the polyline keeps one z, its first vertex's.
+void placePolyline(const ObjectAxes& axes, DxfPolylineData& d)
+{
+    double z = axes.point(0.0, 0.0, d.elevation).z;
+    bool first = true;
+    for (DxfVertex& v : d.vertices) {
+        const AxisVector p = axes.point(v.x, v.y, d.elevation);
+        v.x = p.x;
+        v.y = p.y;
+        if (first)
+            z = p.z;
+        first = false;
+        if (axes.turnsBack())
+            v.bulge = -v.bulge;
+    }
+    d.elevation = z;
+}
+
+// A mirrored reference is one of mirrored scale x (and column spacing),
+// turned the other way.
+void placeInsert(const ObjectAxes& axes, DxfInsertData& d)
+{
+    const AxisVector p = axes.point(d.x, d.y, d.z);
+    d.x = p.x;
+    d.y = p.y;
+    d.z = p.z;
+    if (axes.turnsBack()) {
+        d.rotation = wrappedDegrees(axes.angle(d.rotation) + 180.0);
+        d.scaleX = -d.scaleX;
+        d.scaleZ = -d.scaleZ;
+        d.columnSpacing = -d.columnSpacing;
+    } else {
+        d.rotation = axes.angle(d.rotation);
+    }
+}
+
+void placeText(const ObjectAxes& axes, DxfTextData& d)
+{
+    const double z = d.z;
+    const AxisVector p = axes.point(d.x, d.y, z);
+    d.x = p.x;
+    d.y = p.y;
+    d.z = p.z;
+    if (d.hasAlignPoint) {
+        const AxisVector a = axes.point(d.alignX, d.alignY, z);
+        d.alignX = a.x;
+        d.alignY = a.y;
+    }
+    d.rotation = axes.readableRotation(d.rotation);
+    // An aligned or fitted text runs from its first point to its second:
+    // mirrored, it would run upside down.
+    const bool twoPoints = d.horizontal == 3 || d.horizontal == 5;
+    if (axes.turnsBack() && twoPoints && d.hasAlignPoint) {
+        std::swap(d.x, d.alignX);
+        std::swap(d.y, d.alignY);
+    }
+}
+
+// A hatch arc edge stores a clockwise arc's angles negated (360 - angle).
+void placeHatchArc(const ObjectAxes& axes, DxfHatchEdge& e)
+{
+    const AxisVector c = axes.point(e.centreX, e.centreY, 0.0);
+    e.centreX = c.x;
+    e.centreY = c.y;
+    const double sweep = e.endAngle - e.startAngle;
+    const double from = e.counterClockwise ? e.startAngle : 360.0 - e.startAngle;
+    const double world = axes.angle(from);
+    e.counterClockwise = e.counterClockwise != axes.turnsBack();
+    e.startAngle = e.counterClockwise ? world : wrappedDegrees(360.0 - world);
+    e.endAngle = e.startAngle + sweep;
+}
+
+void placeHatchEdge(const ObjectAxes& axes, DxfHatchEdge& e)
+{
+    switch (e.type) {
+    case 1: {
+        const AxisVector s = axes.point(e.startX, e.startY, 0.0);
+        const AxisVector t = axes.point(e.endX, e.endY, 0.0);
+        e.startX = s.x;
+        e.startY = s.y;
+        e.endX = t.x;
+        e.endY = t.y;
+        break;
+    }
+    case 2: placeHatchArc(axes, e); break;
+    case 3: {
+        // The parameter runs backwards on a mirrored ellipse: the stored
+        // numbers stay, the turn changes.
+        const AxisVector c = axes.point(e.centreX, e.centreY, 0.0);
+        const AxisVector major = axes.vector(e.endX, e.endY);
+        e.centreX = c.x;
+        e.centreY = c.y;
+        e.endX = major.x;
+        e.endY = major.y;
+        if (axes.turnsBack())
+            e.counterClockwise = !e.counterClockwise;
+        break;
+    }
+    case 4:
+        for (std::size_t i = 0; i + 1 < e.controlPoints.size(); i += 3) {
+            const AxisVector p = axes.point(e.controlPoints[i], e.controlPoints[i + 1], 0.0);
+            e.controlPoints[i] = static_cast<float>(p.x);
+            e.controlPoints[i + 1] = static_cast<float>(p.y);
+        }
+        break;
+    default: break;
+    }
+}
+
+void placeHatch(const ObjectAxes& axes, DxfHatchData& d)
+{
+    for (DxfHatchPath& path : d.paths) {
+        for (DxfVertex& v : path.vertices) {
+            const AxisVector p = axes.point(v.x, v.y, 0.0);
+            v.x = p.x;
+            v.y = p.y;
+            if (axes.turnsBack())
+                v.bulge = -v.bulge;
+        }
+        for (DxfHatchEdge& e : path.edges)
+            placeHatchEdge(axes, e);
+    }
+    for (DxfHatchPatternLine& line : d.patternLines) {
+        line.angle = axes.angle(line.angle);
+        const AxisVector base = axes.point(line.baseX, line.baseY, 0.0);
+        const AxisVector offset = axes.vector(line.offsetX, line.offsetY);
+        line.baseX = base.x;
+        line.baseY = base.y;
+        line.offsetX = offset.x;
+        line.offsetY = offset.y;
+    }
+}
+
+} // namespace
+
+DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    const ObjectAxes axes = ObjectAxes::of(record.extrusion);
+    if (axes.identity())
+        return DxfPlacement::World;
+    switch (record.kind) {
+    case DxfKindCircle: placeCircle(axes, geometry.circle); break;
+    case DxfKindArc: placeArc(axes, geometry.arc); break;
+    case DxfKindEllipse: placeEllipse(axes, geometry.ellipse); break;
+    case DxfKindLwPolyline: placePolyline(axes, geometry.polyline); break;
+    case DxfKindPolyline:
+        // 3D polylines and meshes have world vertices.
+        if ((geometry.polyline.flags & (8 | 16 | 64)) != 0)
+            return DxfPlacement::World;
+        placePolyline(axes, geometry.polyline);
+        break;
+    case DxfKindInsert: placeInsert(axes, geometry.insert); break;
+    case DxfKindText: placeText(axes, geometry.text); break;
+    case DxfKindHatch: placeHatch(axes, geometry.hatch); break;
+    default: return DxfPlacement::World;
+    }
+    return axes.tilted() ? DxfPlacement::Flattened : DxfPlacement::World;
+}

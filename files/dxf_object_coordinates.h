@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dxf_entity_records.h"
+
+// Planar entities give their points in object coordinates: the plane whose
+// normal is the record's extrusion, with axes by the arbitrary-axis rule.
+// The drawing holds world coordinates, so these records are moved into them
+// before they are built: an extrusion straight down mirrors x (arcs run the
+// other way, bulges change sign, an elevation becomes z = -elevation).
+//
+// Kinds moved: CIRCLE, ARC, ELLIPSE (its parameters: centre and axis are world
+// already), LWPOLYLINE, 2D POLYLINE, INSERT, TEXT and HATCH. An MTEXT keeps
+// its world point and its angle as read.
+
+enum class DxfPlacement {
+    World,     // the record was (or now is) exactly in world coordinates
+    Flattened, // its plane is tilted: it is drawn as its projection onto XY
+};
+
+DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& geometry);
