@@ -47,7 +47,7 @@ struct ShownGrid {
     QString tooltipAt(QPoint p)
     {
         QToolTip::hideText(); // goes after a short delay
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
         QHelpEvent help(QEvent::ToolTip, p, grid->mapToGlobal(p));
         QApplication::sendEvent(grid.get(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
