@@ -415,30 +415,20 @@ bool CTarvexDoc::doFileSave()
     if (pathName_.isEmpty() || (confirmReplace_ && QFileInfo::exists(pathName_)))
         return doFileSaveAs();
     const QString name = QFileInfo(pathName_).fileName();
-    if (file_.changedOnDisk()) {
-        switch (askYesNoCancel(
-            QStringLiteral("%1 was changed by another program since it was opened. Replace it?").arg(name), frame_)) {
-        case MessageAnswer::Yes:
-            break;
-        case MessageAnswer::No:
-            return doFileSaveAs();
-        case MessageAnswer::Cancel:
-            return false;
-        }
-    }
-    if (!lostOnOpen_.isEmpty()) {
-        switch (askYesNoCancel(QStringLiteral("%1 lost what could not be read when it was opened:\n%2\n"
-                                              "Replace %1 on disk with the drawing as it is now?")
-                                   .arg(name, lostOnOpen_),
-                               frame_, MessageQuestion::ReplaceFileAfterLosses)) {
-        case MessageAnswer::Yes:
-            break;
-        case MessageAnswer::No:
-            return doFileSaveAs();
-        case MessageAnswer::Cancel:
-            return false;
-        }
-    }
+    // Before replacing the file: Yes goes on, No offers Save As, Cancel keeps it.
+    MessageAnswer answer = MessageAnswer::Yes;
+    if (file_.changedOnDisk())
+        answer = askYesNoCancel(
+            QStringLiteral("%1 was changed by another program since it was opened. Replace it?").arg(name), frame_);
+    if (answer == MessageAnswer::Yes && !lostOnOpen_.isEmpty())
+        answer = askYesNoCancel(QStringLiteral("%1 lost what could not be read when it was opened:\n%2\n"
+                                               "Replace %1 on disk with the drawing as it is now?")
+                                    .arg(name, lostOnOpen_),
+                                frame_, MessageQuestion::ReplaceFileAfterLosses);
+    if (answer == MessageAnswer::No)
+        return doFileSaveAs();
+    if (answer == MessageAnswer::Cancel)
+        return false;
     return doSave(pathName_);
 }
 

@@ -21,6 +21,7 @@
 #include "spline.h"
 #include "temp_environment.h"
 #include "text.h"
+#include "utf8_text.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -63,30 +64,6 @@ std::vector<std::string> runScript(const std::string& arguments)
 std::string quoted(const std::string& path)
 {
     return "'" + path + "'";
-}
-
-std::string utf8(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t w : text) {
-        const auto c = static_cast<char32_t>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 const char* className(int typeCode)
@@ -199,14 +176,14 @@ std::string values(const mmObject& e, double bx, double by, double bz)
                       t.vertices[0].y + dx * std::sin(angle) + dy * std::cos(angle), 0.0),
               false);
         v << t.height << t.rotation;
-        v.text(utf8(t.text));
+        v.text(utf8FromWide(t.text));
         break;
     }
     case EntityTypeMText: {
         const auto& t = static_cast<const mmMText&>(e);
         point(t.vertices[0], false);
         v << t.height << t.rotation;
-        std::string text = utf8(t.text);
+        std::string text = utf8FromWide(t.text);
         for (std::size_t p = text.find("\\P"); p != std::string::npos; p = text.find("\\P", p))
             text.replace(p, 2, "|");
         v.text(std::to_string(t.attachment)).text(text);
@@ -214,7 +191,7 @@ std::string values(const mmObject& e, double bx, double by, double bz)
     }
     case EntityTypeBlockRef: {
         const auto& r = static_cast<const mmBlockRef&>(e);
-        v.text(utf8(r.blockName));
+        v.text(utf8FromWide(r.blockName));
         point(r.vertices[0], false);
         v << r.scaleX << r.scaleY << r.rotation;
         break;
@@ -261,7 +238,7 @@ std::string values(const mmObject& e, double bx, double by, double bz)
         const auto& h = static_cast<const mmHatch&>(e);
         v.text(std::to_string(h.loops.size()))
             .text(h.solid ? "1" : "0")
-            .text(utf8(h.pattern.name))
+            .text(utf8FromWide(h.pattern.name))
             .text(std::to_string(h.pattern.lines.size()));
         break;
     }
@@ -281,7 +258,7 @@ std::string describe(const DrawingData& drawing, const std::string& space, const
                      double by = 0, double bz = 0)
 {
     const auto layer = drawing.layers.find(e.layerId);
-    const std::string layerName = layer == drawing.layers.end() ? "?" : utf8(layer->second.name);
+    const std::string layerName = layer == drawing.layers.end() ? "?" : utf8FromWide(layer->second.name);
     // A colour the palette entry does not give is a true colour, shown as one.
     std::string colour = std::to_string(e.colorSetting);
     if (e.colorSetting >= 1 && e.colorSetting <= 255 &&
@@ -368,7 +345,7 @@ std::vector<std::string> describeAll(const ReadDrawing& read)
     }
     for (const auto& [id, block] : drawing.model.blocks)
         for (const EntityPtr& e : block->entities)
-            lines.push_back(describe(drawing, "block " + utf8(block->name), *e, block->basePoint.x,
+            lines.push_back(describe(drawing, "block " + utf8FromWide(block->name), *e, block->basePoint.x,
                                      block->basePoint.y, block->basePoint.z));
     return lines;
 }
