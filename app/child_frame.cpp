@@ -98,10 +98,7 @@ public:
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_ && frame_.activeView == &view;
     }
 
-    void exchangePageSetup(std::any& viewPageSetup) override
-    {
-        applicationPrinter().exchange(viewPageSetup, frame_.drawing.fileVariables.measurement == 1);
-    }
+    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
 
     bool showPropertiesPane() override
     {

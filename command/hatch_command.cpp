@@ -132,6 +132,13 @@ void namedPattern(CommandContext& ctx, const std::wstring& name, mmHatch& hatch)
     if (const std::vector<HatchPattern>* patterns = patternTable()) {
         for (const HatchPattern& pattern : *patterns) {
             if (sameNameIgnoringCase(pattern.name, name)) {
+                // SOLID is a fill, not lines: scaled to millimetres its lines
+                // would stand apart.
+                if (isSolidPattern(pattern)) {
+                    hatch.pattern = pattern;
+                    hatch.solid = true;
+                    return;
+                }
                 // Kept in the form a hatch draws: the table's angle and scale.
                 hatch.pattern = hatchFormPattern(hatchPatternInDrawingUnits(pattern, metricDrawing(ctx)),
                                                  pattern.angle, pattern.scale);
