@@ -333,8 +333,8 @@ TEST_F(TablesTest, DimensionStyleWritesBackTheVariablesAsRead)
         {41, "3.5"},
         {278, "44"},
         {43, "4"},                  // the file's, not the program's 3.75
-        {140, "5.000000"},          // changed: the field
-        {40, "1.000000"},
+        {140, "5.0"},               // changed: the field
+        {40, "1.0"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(valueOf(record, row.code), row.text) << row.code;
@@ -343,6 +343,6 @@ TEST_F(TablesTest, DimensionStyleWritesBackTheVariablesAsRead)
     // The program's own "Standard" writes the separator it draws with.
     const auto standard = findRecord(pairs, "DIMSTYLE", "Standard");
     EXPECT_EQ(valueOf(standard, 278), "46");
-    EXPECT_EQ(valueOf(standard, 141), "0.000000");
+    EXPECT_EQ(valueOf(standard, 141), "0.0");
     EXPECT_EQ(valueOf(standard, 271), "") << "its numbers take two decimals or none, which no count of decimals says";
 }
