@@ -48,16 +48,15 @@ TEST(DxfDimensionStylesSaved, EveryVariableOfTheFilesStylesReadsTheSameAfterASav
 
     const fs::path listPath = env.file("styles.txt");
     std::ofstream list(listPath);
-    int saved = 0;
-    for (const char* name : kDrawings) {
-        const fs::path path = kTestData / name;
-        ASSERT_TRUE(fs::exists(path)) << name;
-        OpenedDrawing opened(path);
-        ASSERT_TRUE(opened.opened) << name;
-        const fs::path output = env.file("out" + std::to_string(saved++) + ".dxf");
-        ASSERT_TRUE(opened.save(output)) << name;
-        list << path.string() << "\t" << output.string() << "\t" << name << "\n";
-    }
+    const auto listed = [](const fs::path& path) {
+        const std::string name = fs::relative(path, kTestData).generic_string();
+        for (const char* drawing : kDrawings)
+            if (name == drawing)
+                return path;
+        return fs::path();
+    };
+    const int saved = saveEachDrawing(kTestData, env.path(), list, listed);
+    ASSERT_EQ(saved, static_cast<int>(std::size(kDrawings))) << "a listed drawing was not opened and saved";
     list.close();
 
     const std::vector<std::string> lines =
