@@ -20,7 +20,6 @@
 #include "settings_store.h"
 #include "text.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -434,19 +433,15 @@ TEST_F(LispInTheProgram, ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped
     }
 }
 
-TEST_F(LispInTheProgram, CommandDrawsAThousandCirclesQuickly)
+// Its speed is measured by lisp_command_bench; here every line must reach CIRCLE.
+TEST_F(LispInTheProgram, CommandDrawsAThousandCircles)
 {
-    QElapsedTimer clock;
-    clock.start();
     typeInCommandWindow(QStringLiteral("(repeat 1000 (command \"CIRCLE\" '(0 0) 4))"));
     ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 120000)) << shownHistory();
-    const qint64 took = clock.elapsed();
     int circles = 0;
     for (const auto& entity : shown.child->drawing.model.entities)
         circles += !entity->erased && entity->typeCode == EntityTypeCircle ? 1 : 0;
     EXPECT_EQ(circles, 1000);
-    std::printf("1000 COMMAND CIRCLEs took %lld ms\n", static_cast<long long>(took));
-    EXPECT_LT(took, 10000);
 }
 
 TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
