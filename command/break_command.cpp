@@ -14,6 +14,10 @@ void breakStep(CommandContext& ctx, std::wstring& text, bool picked)
     CMyView& view = ctx.view;
     if (view.commandStep == 1) {
         const mmObject* entity = firstSelectedEntity(view);
+        if (entity && refuseLockedPick(ctx, *entity)) {
+            text.clear();
+            return;
+        }
         const int type = entity ? entity->typeCode : 0;
         if (type == EntityTypePolyline || type == EntityTypeSpline || type == EntityType3DPolyline) {
             view.commandStep = 2;

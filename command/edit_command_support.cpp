@@ -3,6 +3,7 @@
 #include "command_registry.h"
 #include "drawing_data.h"
 #include "drawing_steps.h"
+#include "locked_layers.h"
 #include "my_view.h"
 #include "point_input.h"
 
@@ -12,6 +13,17 @@ mmObject* firstSelectedEntity(CMyView& view)
     if (!space || view.getSelectedCount() < 1)
         return nullptr;
     return FindEntity(*space, view.getSelectedId(0));
+}
+
+bool refuseLockedPick(CommandContext& ctx, const mmObject& entity)
+{
+    CMyView& view = ctx.view;
+    if (!view.drawing || !LockedLayers(&view.drawing->layers).holds(entity))
+        return false;
+    ctx.message(L"The object is on a locked layer.");
+    view.clearSelectionAndInput(true);
+    view.requestRegen();
+    return true;
 }
 
 void endEditCommand(CommandContext& ctx, std::wstring& text)

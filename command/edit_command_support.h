@@ -15,6 +15,10 @@ struct CommandContext;
 // on; null when nothing is selected or the entity is missing.
 mmObject* firstSelectedEntity(CMyView& view);
 
+// A picked object on a locked layer is not changed: the step says so, the
+// pick is dropped and the step asks again. True when it was refused.
+bool refuseLockedPick(CommandContext& ctx, const mmObject& entity);
+
 // Ends the running command: the input is emptied, the command ends and the
 // view is regenerated.
 void endEditCommand(CommandContext& ctx, std::wstring& text);

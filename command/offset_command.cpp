@@ -65,6 +65,10 @@ void offsetStep(CommandContext& ctx, std::wstring& text, bool picked)
         break;
     }
     case 2:
+        if (const mmObject* entity = firstSelectedEntity(view); entity && refuseLockedPick(ctx, *entity)) {
+            text.clear();
+            return;
+        }
         view.commandStep = 3;
         view.inputMode = 1;
         ctx.setPrompt(view.commandParams.number < 0.0 ? L"Specify through point: "

@@ -14,6 +14,10 @@ void joinStep(CommandContext& ctx, std::wstring& text, bool)
     CMyView& view = ctx.view;
     if (view.commandStep == 1) {
         mmObject* entity = firstSelectedEntity(view);
+        if (entity && refuseLockedPick(ctx, *entity)) {
+            text.clear();
+            return;
+        }
         if (!entity || (entity->typeCode != EntityTypePolyline && entity->typeCode != EntityType3DPolyline)) {
             ctx.message(L"Error: You must select polyline object!");
             endEditCommand(ctx, text);

@@ -33,6 +33,10 @@ void vertexAddStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmObject* entity = firstSelectedEntity(view);
+    if (view.commandStep == 1 && entity && refuseLockedPick(ctx, *entity)) {
+        text.clear();
+        return;
+    }
     switch (view.commandStep) {
     case 1:
         if (isPolyline(entity))
@@ -78,6 +82,10 @@ void vertexDeleteStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     mmObject* entity = firstSelectedEntity(view);
+    if (view.commandStep == 1 && entity && refuseLockedPick(ctx, *entity)) {
+        text.clear();
+        return;
+    }
     if (view.commandStep == 1) {
         if (isPolyline(entity)) {
             askForPoint(ctx, text, 2, L"Specify vertex to remove: ");

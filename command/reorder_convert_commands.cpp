@@ -2,6 +2,7 @@
 // or after it is chosen, and EXPLODE of one block reference.
 #include "command_registry.h"
 #include "draw_order.h"
+#include "edit_command_support.h"
 #include "explode_reference.h"
 #include "my_view.h"
 #include "polyline3d_conversion.h"
@@ -49,6 +50,10 @@ void selectionStep(CommandContext& ctx, std::wstring& text, bool)
 
 void explode(CommandContext& ctx, std::wstring& text, bool)
 {
+    if (const mmObject* entity = firstSelectedEntity(ctx.view); entity && refuseLockedPick(ctx, *entity)) {
+        text.clear();
+        return;
+    }
     std::wstring refusal;
     if (!explodeSelectedReference(ctx.view, &refusal))
         ctx.message(refusal.empty() ? L"Error: You must select BlockReference object!" : refusal);

@@ -77,7 +77,7 @@ void trimStep(CommandContext& ctx, std::wstring& text, bool picked)
         endEditCommand(ctx, text);
         return;
     }
-    if (entity) {
+    if (entity && !refuseLockedPick(ctx, *entity)) {
         EditOutcome outcome;
         // An entity without a cut stays as it was.
         if (trimEntity(view, *entity, view.inputPoint, &outcome)) {
@@ -110,7 +110,8 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
         endEditCommand(ctx, text);
         return;
     }
-    if (mmObject* entity = firstSelectedEntity(view)) {
+    mmObject* entity = firstSelectedEntity(view);
+    if (entity && !refuseLockedPick(ctx, *entity)) {
         std::wstring message;
         extendEntity(view, *entity, view.inputPoint, &message);
         if (!message.empty())

@@ -83,7 +83,11 @@ void CMyView::onLButtonDown()
     const bool moduleRuns = extensionCommandId != 0;
     bool pick = false;
     if (state.gripHot && state.tempEntity && commandId == 0 && !moduleRuns && !state.tempEntity->extensionCreated) {
-        grabGrip();
+        // Its layer may have been locked since it was selected.
+        if (drawing && LockedLayers(&drawing->layers).holds(*state.tempEntity))
+            commandOutput().echoMessage(L"The object is on a locked layer.");
+        else
+            grabGrip();
         return;
     }
     if (commandId == 0 && !moduleRuns)
