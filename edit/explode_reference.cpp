@@ -34,6 +34,7 @@ bool explodes(int typeCode)
     case EntityTypeMText:
     case EntityTypeViewport:
     case EntityTypeDimension:
+    case EntityTypeRasterImage:
         return true;
     default:
         return false;

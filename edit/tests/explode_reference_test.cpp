@@ -6,6 +6,8 @@
 #include "raster_image.h"
 #include "text.h"
 
+#include <cmath>
+
 namespace {
 
 using selection_edit::expectLine;
@@ -51,9 +53,10 @@ TEST_F(ExplodeTest, ChildrenBecomeEntitiesOnTheCurrentLayerAndUndoBringsTheRefer
 
     ASSERT_TRUE(explodeSelectedReference(view_));
 
-    ASSERT_EQ(space().entities.size(), 3u); // the line and the text, no image
+    ASSERT_EQ(space().entities.size(), 4u); // the line, the text and the image
     const mmObject* line = space().entities[1].get();
     const mmObject* text = space().entities[2].get();
+    const auto* image = static_cast<const GLTexture*>(space().entities[3].get());
     EXPECT_EQ(line->typeCode, EntityTypeLine);
     expectLine(line, 10, 10, 11, 10);
     EXPECT_EQ(line->layerId, 2);
@@ -61,15 +64,94 @@ TEST_F(ExplodeTest, ChildrenBecomeEntitiesOnTheCurrentLayerAndUndoBringsTheRefer
     EXPECT_NEAR(text->vertices[0].x, 12, 1e-9);
     EXPECT_NEAR(text->vertices[0].y, 10, 1e-9);
     EXPECT_EQ(text->layerId, 2);
+    ASSERT_EQ(image->typeCode, EntityTypeRasterImage);
+    EXPECT_NEAR(image->originX, 10, 1e-9);
+    EXPECT_NEAR(image->originY, 10, 1e-9);
     EXPECT_NE(line->id, reference->id);
     EXPECT_TRUE(reference->erased);
     EXPECT_EQ(log_.events, (std::vector<std::pair<char, int32_t>>{
-                               {'C', line->id}, {'C', text->id}, {'D', reference->id}}));
+                               {'C', line->id}, {'C', text->id}, {'C', image->id}, {'D', reference->id}}));
 
     ASSERT_TRUE(undo());
     EXPECT_FALSE(live(reference->id)->erased);
     EXPECT_TRUE(live(line->id)->erased);
     EXPECT_TRUE(live(text->id)->erased);
+}
+
+// An image of a turned, scaled or mirrored reference lands where the
+// reference drew it: its outline and its georeference both.
+TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
+{
+    struct Row {
+        const char* name;
+        double rotation, sx, sy;
+        bool mirrored; // then mirrored across the line from (10, 10) to (11, 12)
+    };
+    // A mirror works in single precision.
+    constexpr double Tolerance = 1e-5;
+    const Row rows[] = {
+        {"turned 90", 90, 1, 1, false},
+        {"turned 30, doubled", 30, 2, 2, false},
+        {"turned 90, x negative", 90, -1, 1, false},
+        {"turned 30, mirrored", 30, 1, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        drawing_.reset();
+        view_.drawing = &drawing_;
+        auto block = std::make_shared<mmBlock>(L"Picture", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+        auto picture = std::make_shared<GLTexture>();
+        picture->width = 2;
+        picture->height = 1;
+        picture->pixelSizeX = 10;
+        picture->pixelSizeY = 10;
+        picture->setOutlineFromGeoreference();
+        block->addObject(picture);
+        addBlock(drawing_.model, block);
+
+        auto reference = std::make_shared<mmBlockRef>();
+        reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
+        reference->setInsertionPoint(10, 10, 0);
+        reference->setScale(row.sx, row.sy, nullptr, 1.0f);
+        reference->setRotation(row.rotation, true, nullptr, 1.0f);
+        if (row.mirrored)
+            reference->mirror(mmPoint(10, 10, 0), mmPoint(11, 12, 0), ViewContext{});
+        reference->updateGrips();
+        reference->updateExtent();
+        reference->id = space().nextEntityId();
+        AddEntity(space(), reference);
+        const auto& drawn = static_cast<const GLTexture&>(*reference->children[0]);
+        select(*reference);
+
+        ASSERT_TRUE(explodeSelectedReference(view_));
+        const auto& image = static_cast<GLTexture&>(*space().entities.back());
+        ASSERT_EQ(image.typeCode, EntityTypeRasterImage);
+        ASSERT_EQ(image.vertices.count, 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(image.vertices[i].x, drawn.vertices[i].x + 10, Tolerance) << i;
+            EXPECT_NEAR(image.vertices[i].y, drawn.vertices[i].y + 10, Tolerance) << i;
+        }
+        // The georeference gives that same outline back.
+        GLTexture placed;
+        placed.assign(image);
+        placed.setOutlineFromGeoreference();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(placed.vertices[i].x, image.vertices[i].x, Tolerance) << i;
+            EXPECT_NEAR(placed.vertices[i].y, image.vertices[i].y, Tolerance) << i;
+        }
+        // The far corner of the picture, (20, 10) in the block.
+        const double a = row.rotation * 3.14159265358979323846 / 180.0;
+        double x = row.sx * 20 * std::cos(a) - row.sy * 10 * std::sin(a);
+        double y = row.sx * 20 * std::sin(a) + row.sy * 10 * std::cos(a);
+        if (row.mirrored) {
+            const double b = 2 * std::atan2(2.0, 1.0);
+            const double mx = x * std::cos(b) + y * std::sin(b);
+            y = x * std::sin(b) - y * std::cos(b);
+            x = mx;
+        }
+        EXPECT_NEAR(image.vertices[2].x, 10 + x, Tolerance);
+        EXPECT_NEAR(image.vertices[2].y, 10 + y, Tolerance);
+    }
 }
 
 TEST_F(ExplodeTest, AnythingButABlockReferenceIsRefused)

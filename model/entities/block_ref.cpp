@@ -76,23 +76,11 @@ ViewContext localView(const GlyphTable* glyphs, float greyLevel)
     return view;
 }
 
-// Turns a child about the local origin. A raster image cannot turn: it
-// keeps its orientation and its centre follows the turn, so it stays in
-// place within the block.
+// Turns a child about the local origin; a raster image turns its picture
+// with its outline.
 void rotateChild(mmObject& child, double angle, const ViewContext& local)
 {
-    if (child.typeCode != EntityTypeRasterImage) {
-        child.rotate(mmPoint(0.0, 0.0, 0.0), angle, local);
-        return;
-    }
-    if (child.vertices.count == 0)
-        return;
-    const double rad = angle * Pi / 180.0;
-    const double c = std::cos(rad);
-    const double s = std::sin(rad);
-    const double x = (child.extent.minX + child.extent.maxX) / 2.0;
-    const double y = (child.extent.minY + child.extent.maxY) / 2.0;
-    child.move(x * c - y * s - x, x * s + y * c - y, local);
+    child.rotate(mmPoint(0.0, 0.0, 0.0), angle, local);
 }
 
 } // namespace

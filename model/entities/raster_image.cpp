@@ -110,13 +110,16 @@ void GLTexture::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& 
     mirrorVertices(p1, p2, view);
     if (vertices.count == 0 || len2 == 0.0)
         return;
-    if (rotation != 0.0) {
-        // A turned picture turns the other way and flips along its y
-        // direction, about its mirrored origin: the mirrored outline.
+    if (rotation != 0.0 || (lx != 0.0 && ly != 0.0)) {
+        // A turned picture, or one mirrored across a slanted line, turns the
+        // other way and flips along its y direction, about its mirrored
+        // origin: the mirrored outline.
         rotation = 2.0 * std::atan2(ly, lx) * 180.0 / 3.14159265358979323846 - rotation;
         pixelSizeY = -pixelSizeY;
-        originX = vertices[0].x;
-        originY = vertices[0].y;
+        mmPoint origin;
+        mirrorPoint(mmPoint(originX, originY, 0.0), p1, p2, view.offX, view.offY, origin);
+        originX = origin.x;
+        originY = origin.y;
         return;
     }
     const bool flipX = (lx * lx - ly * ly) / len2 < 0.0; // the mirrored x direction points left

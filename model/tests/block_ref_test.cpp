@@ -536,13 +536,15 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
     EXPECT_EQ(d.dimText.text, L"20");
     EXPECT_NEAR(d.dimText.rotation, 90.0, 1e-9);
 
-    // An image cannot turn: it keeps its size and its centre follows.
+    // An image turns with its picture: its origin (10, 0) goes to (0, 10)
+    // and the 4 x 2 outline stands upright.
     const auto& picture = child<GLTexture>(mixed, 1);
-    EXPECT_NEAR((picture.extent.minX + picture.extent.maxX) / 2, -1.0, 1e-9);
-    EXPECT_NEAR((picture.extent.minY + picture.extent.maxY) / 2, 12.0, 1e-9);
-    EXPECT_NEAR(picture.extent.maxX - picture.extent.minX, 4.0, 1e-9);
-    EXPECT_NEAR(picture.originX, -3.0, 1e-9);
-    EXPECT_NEAR(picture.originY, 11.0, 1e-9);
+    EXPECT_NEAR(picture.originX, 0.0, 1e-9);
+    EXPECT_NEAR(picture.originY, 10.0, 1e-9);
+    EXPECT_NEAR(picture.rotation, 90.0, 1e-9);
+    EXPECT_NEAR(picture.extent.minX, -2.0, 1e-9);
+    EXPECT_NEAR(picture.extent.maxX, 0.0, 1e-9);
+    EXPECT_NEAR(picture.extent.maxY - picture.extent.minY, 4.0, 1e-9);
 }
 
 // INSERT and the extension API scale and turn freshly bound children; the

@@ -1,6 +1,8 @@
 // A turned raster image is drawn turned about its origin: the picture, the
 // outline and the extents all lie where its U and V vectors put them.
 
+#include "block.h"
+#include "block_ref.h"
 #include "raster_image.h"
 #include "raster_readers.h"
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -146,5 +149,82 @@ TEST_F(RasterTurnedDraw, AMirroredTurnedPictureLiesOnItsMirroredOutline)
         image.setOutlineFromGeoreference();
         EXPECT_NEAR(image.vertices[2].x, far.x, 1e-9) << c.name;
         EXPECT_NEAR(image.vertices[2].y, far.y, 1e-9) << c.name;
+    }
+}
+
+// An image in a block: the reference's turn, scales and mirror take the
+// picture with them. The block holds the 2 x 1 image at (0, 0), 20 x 10
+// units; the pixel near each corner of it is found where the reference puts
+// that corner.
+TEST_F(RasterTurnedDraw, InABlockReferenceThePictureTurnsScalesAndMirrorsWithIt)
+{
+    writeBytes(dir_.file("two.bmp"), bmpBytes(2, 1, {Red, Blue}));
+    constexpr double Pi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        double rotation, sx, sy;
+        bool mirrored; // then MIRROR across the line through (30, 20) at 60 degrees
+    };
+    const Case cases[] = {
+        {"a quarter turn", 90, 1, 1, false},
+        {"turned 30 and doubled", 30, 2, 2, false},
+        {"turned 45, stretched along x", 45, 2, 1, false},
+        {"turned 90, x scale negative", 90, -1, 1, false},
+        {"turned 30, then mirrored", 30, 1, 1, true},
+        {"unturned, then mirrored", 0, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        settings_.imageDefs.clear();
+        auto picture = std::make_shared<GLTexture>();
+        ASSERT_TRUE(load(*picture, "two.bmp", 0)) << c.name;
+        BlockMap blocks;
+        auto block = std::make_shared<mmBlock>(L"Sign", 1, 0.0, 0.0, 0.0);
+        block->addObject(picture);
+        blocks[1] = block;
+
+        mmBlockRef reference;
+        reference.shown = true;
+        reference.setInsertionPoint(30, 20, 0);
+        ASSERT_TRUE(reference.setBlockById(1, blocks, nullptr, 0.0f));
+        reference.setScale(c.sx, c.sy, nullptr, 0.0f);
+        reference.setRotation(c.rotation, true, nullptr, 0.0f);
+        const double axis = 60 * Pi / 180;
+        if (c.mirrored)
+            reference.mirror(mmPoint(30, 20, 0), mmPoint(30 + std::cos(axis), 20 + std::sin(axis), 0), ViewContext{});
+        reference.updateGrips();
+        reference.updateExtent();
+
+        beginFrame(gl_, view_);
+        reference.draw(view_, DrawModeNormal, GL_LINE_STRIP, true);
+        const Frame frame(gl_);
+
+        // Block point -> drawing point: scale, turn, place, then the mirror.
+        const auto placed = [&](double x, double y) {
+            const double a = c.rotation * Pi / 180;
+            double wx = 30 + c.sx * x * std::cos(a) - c.sy * y * std::sin(a);
+            double wy = 20 + c.sx * x * std::sin(a) + c.sy * y * std::cos(a);
+            if (c.mirrored) {
+                const double dx = wx - 30, dy = wy - 20;
+                const double cos2 = std::cos(2 * axis), sin2 = std::sin(2 * axis);
+                wx = 30 + dx * cos2 + dy * sin2;
+                wy = 20 + dx * sin2 - dy * cos2;
+            }
+            return std::pair<int, int>(128 + static_cast<int>(std::lround(wx)), 128 - static_cast<int>(std::lround(wy)));
+        };
+        const struct {
+            double x, y;
+            Rgb colour;
+        } corners[] = {{3, 3, Red}, {17, 3, Blue}, {17, 7, Blue}, {3, 7, Red}};
+        for (const auto& corner : corners) {
+            const auto [px, py] = placed(corner.x, corner.y);
+            EXPECT_TRUE(near(frame, px, py, corner.colour, false))
+                << c.name << ": corner near (" << corner.x << ", " << corner.y << ") at pixel " << px << ", " << py;
+        }
+        // Beside the image's long sides there is no picture.
+        for (const double y : {-5.0, 15.0}) {
+            const auto [px, py] = placed(10, y);
+            EXPECT_FALSE(near(frame, px, py, Red, false) || near(frame, px, py, Blue, false))
+                << c.name << ": beside the image at pixel " << px << ", " << py;
+        }
     }
 }
