@@ -53,6 +53,29 @@ std::shared_ptr<mmObject> part(const mmObject& entity, const mmSpline* cubic, co
     }
 }
 
+bool samePoint(const mmPoint& a, const mmPoint& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// A polyline whose last vertex lies on its first is a loop however it was
+// closed (by its flag, or drawn round as a rectangle is): it is cut as one,
+// without the empty segment a repeated first vertex adds.
+void closeDrawnLoop(const mmObject& entity, CurveChain& chain)
+{
+    if (entity.typeCode != EntityTypePolyline && entity.typeCode != EntityType3DPolyline)
+        return;
+    const mmPointList& v = entity.vertices;
+    if (v.count < 3 || !samePoint(v[0], v[v.count - 1]))
+        return;
+    if (static_cast<const mmPolyline&>(entity).closed) {
+        if (chain.pieces.size() > 2)
+            chain.pieces.pop_back(); // from the last vertex to the first, the same point
+    } else {
+        chain.closed = chain.pieces.size() > 1;
+    }
+}
+
 } // namespace
 
 bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcome* outcome)
@@ -85,6 +108,7 @@ bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcom
     CurveChain chain;
     if (!entityChain(*shape, chain))
         return false;
+    closeDrawnLoop(entity, chain);
 
     const std::vector<double> crossings = trimCrossings(view, entity, chain, &out.message);
     const TrimCuts cuts = nearestCuts(chain, crossings, chain.nearestPosition(pick));

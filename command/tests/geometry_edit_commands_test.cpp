@@ -156,6 +156,23 @@ TEST_F(GeometryEditCommandsTest, ExtendMovesTheEndAndUndoesIt)
     EXPECT_EQ(xy(*entity(p.id)), (Points{{0, 0}, {5, 0}}));
 }
 
+// A rectangle drawn with RECTANG and crossed by a LINE: a click on its
+// right side leaves one polyline round the left, from cut to cut.
+TEST_F(GeometryEditCommandsTest, TrimOfADrawnRectangleLeavesOnePolyline)
+{
+    s.typeAll({L"RECTANG", L"0,0", L"200,100", L"LINE", L"80,-50", L"80,150", L"", L"TRIM", L""});
+    ASSERT_EQ(s.line.line, L"Select object to trim: ");
+    const int32_t firstNew = s.drawing.model.nextEntityId();
+    s.pointAt(200, 40);
+    s.view.onLButtonDown();
+    s.view.onLButtonUp();
+    s.type(L"");
+    const auto pieces = liveAfter(firstNew);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(xy(*pieces[0]), (Points{{80, 100}, {0, 100}, {0, 0}, {80, 0}}));
+    EXPECT_EQ(liveAfter(0).size(), 2u) << "the line and the piece";
+}
+
 TEST_F(GeometryEditCommandsTest, BreakAtATypedPointWithItsEvents)
 {
     mmPolyline& p = addPolyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0)});

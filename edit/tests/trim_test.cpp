@@ -488,3 +488,61 @@ TEST_F(TrimShapeTest, ArcEdgesAndTrimmedArcsTakeEveryAngleForm)
 }
 
 } // namespace
+
+// A rectangle crossed by a line on two sides and trimmed on one side keeps
+// one open polyline from cut to cut round the far corners, however it was
+// made closed: the closed flag, the flag with the first corner repeated, or
+// the five corners RECTANG draws.
+TEST_F(TrimTest, RectangleCrossedTwiceKeepsOnePieceRoundTheOtherSide)
+{
+    using Points = std::vector<std::pair<double, double>>;
+    struct Outline {
+        const char* name;
+        std::vector<mmPoint> corners;
+        bool closed;
+    };
+    const std::vector<mmPoint> four = {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 5, 0), mmPoint(0, 5, 0)};
+    std::vector<mmPoint> five = four;
+    five.push_back(four.front());
+    const Outline outlines[] = {
+        {"closed", four, true},
+        {"closed, first corner repeated", five, true},
+        {"five corners, drawn round", five, false},
+    };
+    struct Pick {
+        const char* name;
+        mmPoint from, to; // the crossing line
+        mmPoint pick;
+        Points piece;
+    };
+    const Pick picks[] = {
+        {"vertical, right side picked", mmPoint(4, -5, 0), mmPoint(4, 10, 0), mmPoint(10, 2.5, 0),
+         {{4, 5}, {0, 5}, {0, 0}, {4, 0}}},
+        {"vertical, left side picked", mmPoint(4, -5, 0), mmPoint(4, 10, 0), mmPoint(0, 2.5, 0),
+         {{4, 0}, {10, 0}, {10, 5}, {4, 5}}},
+        {"vertical, the corner piece by the start picked", mmPoint(4, -5, 0), mmPoint(4, 10, 0),
+         mmPoint(1, 0, 0), {{4, 0}, {10, 0}, {10, 5}, {4, 5}}},
+        {"horizontal, top picked", mmPoint(-5, 2, 0), mmPoint(15, 2, 0), mmPoint(5, 5, 0),
+         {{0, 2}, {0, 0}, {10, 0}, {10, 2}}},
+        {"horizontal, bottom picked", mmPoint(-5, 2, 0), mmPoint(15, 2, 0), mmPoint(5, 0, 0),
+         {{10, 2}, {10, 5}, {0, 5}, {0, 2}}},
+    };
+    const auto check = [&](const Outline& outline, const Pick& pick) {
+        drawing.reset();
+        mmPolyline& rectangle = polyline(outline.corners, outline.closed);
+        line(pick.from.x, pick.from.y, pick.to.x, pick.to.y);
+        allAreEdges();
+        const std::size_t before = space().entities.size();
+        ASSERT_TRUE(trimEntity(view, rectangle, pick.pick));
+        const auto added = addedSince(before);
+        ASSERT_EQ(added.size(), 1u);
+        expectPoints(*added[0], pick.piece);
+        EXPECT_FALSE(static_cast<const mmPolyline&>(*added[0]).closed);
+    };
+    for (const Outline& outline : outlines) {
+        for (const Pick& pick : picks) {
+            SCOPED_TRACE(std::string(outline.name) + ": " + pick.name);
+            check(outline, pick);
+        }
+    }
+}
