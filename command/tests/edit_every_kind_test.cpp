@@ -63,4 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(everyKindEdits()),
     [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
+// Mirrors across other lines: the middle-aligned text, height 2, and the
+// turned image land on their mirror images as well.
+std::vector<EditRow> slantedMirrors()
+{
+    return {EditRow{"across_the_x_axis", {L"MIRROR", L"0,0", L"1,0"}, 1, 0, 0, -1, 0, 0, 1, true},
+            EditRow{"across_the_diagonal", {L"MIRROR", L"0,0", L"1,1"}, 0, 1, 1, 0, 0, 0, 1, true}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirrors, EditEveryKind, ::testing::ValuesIn(slantedMirrors()),
+    [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
+
 } // namespace
