@@ -146,16 +146,13 @@ void reportImageFailure(const std::wstring& key, RasterImageDef& def)
     commandOutput().echoMessage(L"Image \"" + key + L"\" is not shown: " + def.failure + L".");
 }
 
-// Draws one raster image through its own path; returns whether a load from
-// the file was attempted.
-bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass,
-                            double offX, double offY, float zoom)
+// Loads one image's picture as the pass asks; false when its file is
+// missing. attempted is set when a load from the file was tried. An image
+// in a block reference that has its picture keeps it through a regeneration:
+// every reference of the block would read the file again.
+bool loadRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass, bool inBlock,
+                     bool& attempted)
 {
-    if (!settings.valid) {
-        drawRasterOutline(image, offX, offY, view.greyLevel);
-        return false;
-    }
-    bool attempted = false;
     bool visible = true;
     if (view.outputMode) {
         image.reloadTexture(settings);
@@ -170,13 +167,41 @@ bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settin
         attempted = true;
         visible = loadTexture(image, path, settings, false) != LoadAnswerMissing;
         reportImageFailure(key, settings.imageDefs[key]);
-    } else if (view.regenDisplayLists) {
+    } else if (view.regenDisplayLists && !(inBlock && image.textures)) {
         image.reloadTexture(settings);
     }
-    if (visible)
-        image.drawTiles(DrawModeNormal, zoom, offX, offY, view.greyLevel);
     if (view.imageDefs)
         *view.imageDefs = settings.imageDefs;
+    return visible;
+}
+
+// Draws one raster image through its own path; returns whether a load from
+// the file was attempted.
+bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass,
+                            double offX, double offY, float zoom)
+{
+    if (!settings.valid) {
+        drawRasterOutline(image, offX, offY, view.greyLevel);
+        return false;
+    }
+    bool attempted = false;
+    if (loadRasterImage(view, image, settings, paperPass, false, attempted))
+        image.drawTiles(DrawModeNormal, zoom, offX, offY, view.greyLevel);
+    return attempted;
+}
+
+// The images of a block reference, nested ones too, load their pictures
+// with the scene's; the reference draws them turned and scaled with its
+// other children. Returns whether a load from a file was attempted.
+bool loadBlockImages(COpenGLView& view, mmBlockRef& reference, RasterSettings& settings, bool paperPass)
+{
+    bool attempted = false;
+    for (const EntityPtr& child : reference.children) {
+        if (child->typeCode == EntityTypeRasterImage)
+            loadRasterImage(view, static_cast<GLTexture&>(*child), settings, paperPass, true, attempted);
+        else if (child->typeCode == EntityTypeBlockRef)
+            attempted |= loadBlockImages(view, static_cast<mmBlockRef&>(*child), settings, paperPass);
+    }
     return attempted;
 }
 
@@ -249,6 +274,17 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
                                                    pass.context.offY, pass.context.zoom);
             }
         } else {
+            if (entity->typeCode == EntityTypeBlockRef && (view.outputMode || view.reloadRasters || view.regenDisplayLists)) {
+                auto& reference = static_cast<mmBlockRef&>(*entity);
+                if (pass.paperPass) {
+                    RasterSettings own;
+                    fillRasterSettings(view, own);
+                    if (own.valid)
+                        loadBlockImages(view, reference, own, true);
+                } else if (pass.raster.valid) {
+                    rasterAttempted |= loadBlockImages(view, reference, pass.raster, false);
+                }
+            }
             entity->draw(pass.context, DrawModeNormal, GL_LINE_STRIP, pass.clip);
             hatchStopped |= hatchRenderStopped();
         }

@@ -1,8 +1,12 @@
+#include "block.h"
+#include "block_ref.h"
 #include "raster_image.h"
 #include "render_fixture.h"
+#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -59,6 +63,74 @@ TEST_F(RasterPassTest, WithoutValidSettingsTheOutlineIsDrawnInTheOppositeGrey)
     EXPECT_EQ(picture.rgb(108, 127), Black);  // left edge, x = -20
     EXPECT_EQ(picture.rgb(128, 127 - 5), White); // inside: no picture
     EXPECT_TRUE(view_.reloadRasters);         // nothing was loaded
+}
+
+// A 2 x 1 BMP file, a red pixel then a blue one.
+void writeRedBlueBmp(const std::string& path)
+{
+    const unsigned char bytes[62] = {
+        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
+        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // information header
+        20, 20, 230, 230, 20, 20, 0, 0,                            // blue, green, red; the row padded to 4
+    };
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+bool reddish(std::uint32_t rgb)
+{
+    return (rgb >> 16) > 200 && (rgb & 0xFF) < 60;
+}
+
+bool bluish(std::uint32_t rgb)
+{
+    return (rgb >> 16) < 60 && (rgb & 0xFF) > 200;
+}
+
+// An image of a block is loaded with the scene's images and drawn turned
+// with its reference: a quarter turn stands the red and blue pixels on end.
+TEST_F(RasterPassTest, AnImageInATurnedBlockReferenceIsLoadedAndDrawnTurned)
+{
+    ScopedTempDir dir;
+    const std::string file = dir.file("two.bmp");
+    writeRedBlueBmp(file);
+    drawing_.rasterTileSize = 4;
+    ActiveView view;
+    prepare(view);
+    ImageDefMap definitions;
+    definitions[L"two.bmp"].path = std::wstring(file.begin(), file.end());
+    view.imageDefs = &definitions;
+
+    auto picture = std::make_shared<GLTexture>();
+    picture->fileName = L"two.bmp";
+    picture->width = 2;
+    picture->height = 1;
+    picture->pixelSizeX = 10.0; // 20 x 10 units from the block's origin
+    picture->pixelSizeY = 10.0;
+    picture->setOutlineFromGeoreference();
+    auto block = std::make_shared<mmBlock>(L"Sign", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+    block->addObject(picture);
+    addBlock(drawing_.model, block);
+    auto reference = std::make_shared<mmBlockRef>();
+    ASSERT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
+    reference->setInsertionPoint(0.0, 0.0, 0.0);
+    reference->setRotation(90.0, true, nullptr, 1.0f);
+    reference->shown = true;
+    reference->updateGrips();
+    reference->updateExtent();
+    reference->id = drawing_.model.nextEntityId();
+    AddEntity(drawing_.model, reference);
+    view.reloadRasters = true;
+
+    renderDirect(view);
+    const Picture shown(gl_);
+
+    EXPECT_FALSE(view.reloadRasters); // the block's image was loaded
+    // Pixel (128 + x, 127 - y) shows the point (x, y).
+    EXPECT_TRUE(reddish(shown.rgb(128 - 5, 127 - 5))) << std::hex << shown.rgb(123, 122);
+    EXPECT_TRUE(bluish(shown.rgb(128 - 5, 127 - 15))) << std::hex << shown.rgb(123, 112);
+    EXPECT_FALSE(reddish(shown.rgb(128 + 5, 127 - 5)) || bluish(shown.rgb(128 + 15, 127 - 5)))
+        << "not where the unturned block has it";
 }
 
 } // namespace
