@@ -274,7 +274,8 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
                                                    pass.context.offY, pass.context.zoom);
             }
         } else {
-            if (entity->typeCode == EntityTypeBlockRef && (view.outputMode || view.reloadRasters || view.regenDisplayLists)) {
+            const bool loadPass = view.outputMode || view.reloadRasters || view.regenDisplayLists;
+            if (entity->typeCode == EntityTypeBlockRef && loadPass) {
                 auto& reference = static_cast<mmBlockRef&>(*entity);
                 if (pass.paperPass) {
                     RasterSettings own;
