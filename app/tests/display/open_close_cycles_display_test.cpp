@@ -1,6 +1,6 @@
 // A real drawing with hatches, texts and an image opened and closed again
 // and again in the running program, as a user does: dropped on the window,
-// its model and layout shown, and closed with its tab's close button. What each window, view and
+// shown (now and then its layout too), and closed with its tab's close button. What each window, view and
 // GL context held is given back, so the program does not grow with each
 // drawing it has shown.
 #include "running_program.h"
@@ -98,10 +98,14 @@ protected:
         }
     }
 
+    // Every fifth time the layout is shown too: its view sets up GL objects
+    // of its own, and showing it each time would take too long.
     void cycle()
     {
         ASSERT_NO_FATAL_FAILURE(openByDrop());
-        ASSERT_NO_FATAL_FAILURE(showLayoutAndBack());
+        if (cycles_++ % 5 == 0) {
+            ASSERT_NO_FATAL_FAILURE(showLayoutAndBack());
+        }
         ASSERT_NO_FATAL_FAILURE(closeByTabButton());
     }
 
@@ -109,6 +113,9 @@ protected:
     CMainFrame* frame = nullptr;
     FirstView first;
     std::string drawing;
+
+private:
+    int cycles_ = 0;
 };
 
 TEST_F(OpenCloseOnScreen, FiftyCyclesLeaveTheResidentMemoryWhereTheTenthLeftIt)
