@@ -25,10 +25,18 @@ std::atomic<bool> evaluationsStopped{false};
 
 thread_local int activeEvaluations = 0;
 thread_local const std::atomic<bool>* cancelFlag = nullptr;
+thread_local const std::function<void()>* stepPoll = nullptr;
+thread_local unsigned stepsSincePoll = 0;
+// Some microseconds of evaluation between polls.
+constexpr unsigned stepsBetweenPolls = 1024;
 
 // Called at every form and every turn of a loop: cheap while nobody asks.
 inline void stopIfAsked()
 {
+    if (stepPoll && ++stepsSincePoll >= stepsBetweenPolls) {
+        stepsSincePoll = 0;
+        (*stepPoll)();
+    }
     if (evaluationsStopped.load(std::memory_order_relaxed))
         throw EvaluationStopped{};
     if (cancelFlag && cancelFlag->load(std::memory_order_relaxed))
@@ -467,4 +475,14 @@ LispCancelWatch::LispCancelWatch(const std::atomic<bool>& flag) noexcept : outer
 LispCancelWatch::~LispCancelWatch()
 {
     cancelFlag = outer_;
+}
+
+LispStepPoll::LispStepPoll(const std::function<void()>& poll) noexcept : outer_(stepPoll)
+{
+    stepPoll = &poll;
+}
+
+LispStepPoll::~LispStepPoll()
+{
+    stepPoll = outer_;
 }

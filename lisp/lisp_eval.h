@@ -6,6 +6,7 @@
 #include "lisp_environment.h"
 
 #include <atomic>
+#include <functional>
 #include <string_view>
 
 // Evaluates the expression. errorText is emptied by the caller before an
@@ -39,4 +40,18 @@ public:
 
 private:
     const std::atomic<bool>* outer_;
+};
+
+// While one lives, the evaluations of the calling thread call poll every few
+// thousand steps: an evaluation on a thread nothing else can interrupt (the
+// UI thread) looks for Esc there, and keeps its window alive meanwhile.
+class LispStepPoll {
+public:
+    explicit LispStepPoll(const std::function<void()>& poll) noexcept;
+    ~LispStepPoll();
+    LispStepPoll(const LispStepPoll&) = delete;
+    LispStepPoll& operator=(const LispStepPoll&) = delete;
+
+private:
+    const std::function<void()>* outer_;
 };

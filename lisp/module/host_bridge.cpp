@@ -291,26 +291,29 @@ TARVEX_EXPORT int TarvexExtGetVarEntry(const wchar_t* expression, wchar_t* resul
 {
     std::wstring text(expression);
     std::wstring display;
+    bool finished = true;
     const bool ran = evaluateOnUiThread([&] {
-        switch (kind) {
-        case 0:
-            evaluateToPointText(text, display);
-            break;
-        case 4:
-            evaluateToPickText(text, display);
-            break;
-        case 5:
-            evaluateToSelectionSetText(text, display);
-            break;
-        default:
-            display = evaluateToText(text) ? text : std::wstring(L"nil");
-            break;
-        }
+        finished = evaluateEscapably([&] {
+            switch (kind) {
+            case 0:
+                evaluateToPointText(text, display);
+                break;
+            case 4:
+                evaluateToPickText(text, display);
+                break;
+            case 5:
+                evaluateToSelectionSetText(text, display);
+                break;
+            default:
+                display = evaluateToText(text) ? text : std::wstring(L"nil");
+                break;
+            }
+        });
     });
-    if (!ran) {
-        // No value at all: the waiting command keeps its question.
+    // No value at all: the waiting command keeps its question.
+    if (!ran || !finished) {
         copyCut(result, TvRequestMessageSize, L"");
-        DisplayMsg(L";error; Lisp is busy!");
+        DisplayMsg(ran ? std::wstring(lispCancelText).c_str() : L";error; Lisp is busy!");
         return 2;
     }
     copyCut(result, TvRequestMessageSize, text);

@@ -49,6 +49,9 @@ bool evaluatingHere();
 // Runs work as an evaluation on the UI thread. False (work not run) while a
 // worker evaluates and does not wait for input.
 bool evaluateOnUiThread(const std::function<void()>& work);
+// Runs work, an evaluation on the UI thread, so that the program's window
+// stays alive and Esc stops it with the cancel error. False when Esc did.
+bool evaluateEscapably(const std::function<void()>& work);
 // Starts a worker thread that evaluates in turn with the other workers.
 void startWorker(std::function<void()> work);
 // Esc: the running worker and those waiting for their turn stop at their

@@ -5,6 +5,7 @@
 #include "lisp_environment.h"
 #include "lisp_eval.h"
 #include "lisp_reader.h"
+#include "utf8_text.h"
 #include "tarvex_db.h"
 
 #include <QDesktopServices>
@@ -70,9 +71,9 @@ std::wstring fileOfStep(int* step)
 
 void lispFileWorker(std::wstring path)
 {
-    const std::vector<std::wstring> expressions = readLispExpressions(std::filesystem::path(path));
-    const std::filesystem::path file(path);
-    showOutput((file.stem().wstring() + file.extension().wstring()) + L" successfully loaded.");
+    const std::filesystem::path file = pathFromWide(path);
+    const std::vector<std::wstring> expressions = readLispExpressions(file);
+    showOutput(wideFromPath(file.filename()) + L" successfully loaded.");
     LispErrorText error;
     for (const std::wstring& expression : expressions)
         lispEval(lispRead(expression), &globalEnvironment, error);

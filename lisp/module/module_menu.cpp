@@ -6,6 +6,7 @@
 #include "lisp_eval.h"
 #include "lisp_host.h"
 #include "lisp_reader.h"
+#include "utf8_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,17 @@
 #include <vector>
 
 namespace {
+
+// The menu file's lines are bytes, each one character: a file it names is
+// found by those same bytes, whatever the locale.
+std::filesystem::path pathOfLine(std::wstring_view line)
+{
+    std::string bytes;
+    bytes.reserve(line.size());
+    for (wchar_t c : line)
+        bytes += static_cast<char>(c);
+    return std::filesystem::path(bytes);
+}
 
 std::wstring bytesToText(const std::string& line)
 {
@@ -96,7 +108,7 @@ private:
         const bool ran = evaluateOnUiThread([&] {
             for (const std::wstring& file : files) {
                 LispErrorText error;
-                loadMenuLispFile(folder_ / file, error);
+                loadMenuLispFile(folder_ / pathOfLine(file), error);
             }
         });
         if (!ran)
@@ -110,7 +122,7 @@ private:
             const std::size_t second = header.find(L',', first + 1);
             name_ = header.substr(first + 1, second == std::wstring::npos ? std::wstring::npos : second - first - 1);
             bitmap_ = second == std::wstring::npos ? std::wstring()
-                                                    : (folder_ / trimLeft(header.substr(second + 1))).wstring();
+                                                    : wideFromPath(folder_ / pathOfLine(trimLeft(header.substr(second + 1))));
         }
         std::vector<TvToolbarButton> buttons;
         for (const std::wstring& line : section()) {
@@ -149,12 +161,12 @@ TARVEX_EXPORT int MnuLoad(int*, unsigned)
     const QString programFolder = QCoreApplication::applicationDirPath();
     if (programFolder.isEmpty())
         return 0;
-    return loadMenu(std::filesystem::path(programFolder.toStdWString()) / "support");
+    return loadMenu(pathFromWide(programFolder.toStdWString()) / "support");
 }
 
 TARVEX_EXPORT int LispModuleLoadMenu(const wchar_t* supportFolder)
 {
-    return loadMenu(std::filesystem::path(supportFolder ? supportFolder : L""));
+    return loadMenu(pathFromWide(supportFolder ? supportFolder : L""));
 }
 
 } // extern "C"

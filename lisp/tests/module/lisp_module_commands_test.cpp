@@ -11,8 +11,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
+#include <clocale>
 #include <fstream>
+#include <locale>
+#include <string>
 
 namespace {
 
@@ -260,6 +264,87 @@ TEST_F(LispCommandTest, MenuFileEvaluatesItsFilesAndMakesToolbars)
     EXPECT_EQ(context.toolbars[0].first, QStringLiteral("Mine"));
     ASSERT_EQ(context.toolbars[0].second.size(), 2u);
     EXPECT_EQ(context.toolbars[0].second[1].commandId, 42002u);
+}
+
+// The C locale for the test's span, as under LC_ALL=C: wide names cannot
+// pass through it.
+class CLocale {
+public:
+    CLocale() : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale::global(std::locale::classic()))
+    {
+        std::setlocale(LC_ALL, "C");
+    }
+    ~CLocale()
+    {
+        std::setlocale(LC_ALL, c_.c_str());
+        std::locale::global(cpp_);
+    }
+
+private:
+    std::string c_;
+    std::locale cpp_;
+};
+
+// Folders and files whose names are no ASCII, or hold blanks, are found by
+// the menu file, by APPLOAD and for a toolbar's bitmap, whatever the locale.
+TEST_F(LispCommandTest, MenuAndLispFilesUnderNamesOfAnyScriptLoadInTheCLocale)
+{
+    struct Case {
+        const char* folder;
+        const char* lispFile;
+        const char* bitmap;
+    };
+    const Case cases[] = {
+        {"Чертежи", "начало.lsp", "значки.bmp"},
+        {"图纸", "开始.lsp", "图标.bmp"},
+        {"my lisp files", "start here.lsp", "my icons.bmp"},
+    };
+    auto loadMenu = reinterpret_cast<LispModuleLoadMenuFn>(symbol(moduleFile, "LispModuleLoadMenu"));
+    auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ++n;
+        const QString folder = QString::fromUtf8(c.folder);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        const QString lispFile = folder + QLatin1Char('/') + QString::fromUtf8(c.lispFile);
+        const std::wstring lispPath =
+            writeFile(lispFile, "(setq loaded " + std::to_string(n) + ")\n(defun c:fromfile" + std::to_string(n) +
+                                    " () (princ \"from file\"))\n");
+        writeFile(folder + QStringLiteral("/tarv.mnu"), std::string("**LISP\n") + c.lispFile + "\n\n***TOOLBAR,Tools " +
+                                                            std::to_string(n) + "," + c.bitmap + "\n" + std::to_string(42100 + n) +
+                                                            ",(MYFUNC" + std::to_string(n) + ")\n");
+        QImage strip(16, 16, QImage::Format_RGB32);
+        strip.fill(Qt::red);
+        ASSERT_TRUE(strip.save(dir.path() + QLatin1Char('/') + folder + QLatin1Char('/') + QString::fromUtf8(c.bitmap),
+                               "BMP"));
+        const std::wstring support = (dir.path() + QLatin1Char('/') + folder).toStdWString();
+        const std::size_t toolbars = context.toolbars.size();
+        std::wstring result(TvRequestMessageSize, L'\0');
+        // The last case's file has been evaluated to its end.
+        ASSERT_TRUE(pumpUntil([&] { return value(L"nil", result.data(), 1) == 1; }));
+        {
+            CLocale cLocale;
+            EXPECT_EQ(loadMenu(support.c_str()), 1);
+            value(L"loaded", result.data(), 1);
+            EXPECT_EQ(std::wstring(result.c_str()), std::to_wstring(n));
+            ASSERT_EQ(context.toolbars.size(), toolbars + 1);
+            ASSERT_EQ(context.toolbars.back().second.size(), 1u);
+            EXPECT_FALSE(context.toolbars.back().second[0].image.isNull()) << "the bitmap was not found";
+
+            // Chosen in the dialog: a typed blank would end the path.
+            desktop.chosen = lispPath;
+            session.type(L"appload");
+            session.type(L"");
+            const std::wstring name = QString::fromUtf8(c.lispFile).toStdWString();
+            ASSERT_TRUE(pumpUntil([&] { return historyHas(name + L" successfully loaded."); })) << history();
+            const std::wstring command = L"FROMFILE" + std::to_wstring(n);
+            ASSERT_TRUE(pumpUntil([&] {
+                return std::any_of(host.extensionAliases.begin(), host.extensionAliases.end(),
+                                   [&](const ExtCommandEntry& alias) { return alias.name == command; });
+            })) << history();
+        }
+    }
 }
 
 TEST_F(LispCommandTest, ShippedMenuFileHoldsOnlyComments)

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "ExpressionsOfEveryPrintableCharacterAreEvaluatedAsTyped",
                                            "EscStopsAnEndlessLoopAndTheLinesAfterItAct",
                                            "AutosaveIsWrittenWhileALispLoopRuns",
-                                           "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps"),
+                                           "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps",
+                                           "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
+                                           "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -491,6 +491,95 @@ TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
     EXPECT_EQ(ezdxfPrints(script, backup.toStdString()), "['0.0000,0.0000-10.0000,0.0000'] 0");
 }
 
+// What happens on the program's timers while a "!" value is evaluated on
+// its UI thread: a look at the program, then Esc typed into the Command
+// Window, each time that only the evaluation's own pauses give it.
+struct WhileEvaluating {
+    bool running = false;
+    bool autosaved = false;
+    bool escPressed = false;
+};
+
+TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct)
+{
+    const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
+    struct Case {
+        const char* where;
+        const char* command; // typed first, its prompt then gets the value
+        const char* value;
+    };
+    const Case cases[] = {
+        {"at the command prompt", nullptr, "!(while t)"},
+        {"at LINE's first point", "LINE", "!(begin (setq n 0) (while t (setq n (+ n 1))))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QFile::remove(backup);
+        if (c.command) {
+            typeInCommandWindow(QString::fromLatin1(c.command));
+            ASSERT_NE(shown.view->commandId, 0) << shownHistory();
+        }
+        const std::wstring asking = commandWindow->model().line;
+        // The line typed, then the look and Esc timed from its Enter on: the
+        // value is evaluated from there until Esc.
+        QLineEdit* input = commandWindow->inputLine();
+        input->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return shown.frame->focusWidget() == input; }));
+        typeKeys(shown.frame, QString::fromLatin1(c.value));
+        WhileEvaluating seen;
+        bool enterReturned = false;
+        QTimer::singleShot(1500, shown.frame, [&] {
+            seen.running = !enterReturned;
+            seen.autosaved = QFile::exists(backup);
+            // A key other than Esc is not taken while the value is evaluated.
+            pressKey(shown.frame, Qt::Key_X);
+            pressKey(shown.frame, Qt::Key_Escape);
+            seen.escPressed = true;
+        });
+        // The autosave comes due while the value is being evaluated.
+        shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
+        pressKey(shown.frame, Qt::Key_Return);
+        enterReturned = true;
+        ASSERT_TRUE(seen.escPressed) << "the value came without Esc\n" << shownHistory();
+        EXPECT_TRUE(seen.running);
+        EXPECT_TRUE(shows(std::string(c.value).substr(1) + "\n*Cancel*")) << shownHistory();
+        EXPECT_EQ(commandWindow->model().line, asking) << shownHistory();
+        if (!c.command) {
+            EXPECT_TRUE(seen.autosaved) << "no autosave while the value was evaluated";
+        } else {
+            // The command still asks for the point the value would have given.
+            EXPECT_NE(shown.view->commandId, 0) << shownHistory();
+            pressKey(shown.frame, Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+        }
+    }
+    // Nothing was drawn by the cancelled values; typed lines and a "!" value
+    // act as before.
+    EXPECT_TRUE(lineTexts().empty());
+    for (const char* typed : {"LINE", "!(list 0 5)", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
+    shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave after the cancel";
+}
+
+// A "!" value that conses without end stops at the memory bound by itself,
+// and the program takes the next line.
+TEST_F(LispInTheProgram, AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs)
+{
+    typeInCommandWindow(QStringLiteral("(setq l nil)"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("!(while t (setq l (cons 1 l)))"));
+    EXPECT_TRUE(shows("(while t (setq l (cons 1 l)))\nnil")) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(length l)"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_TRUE(waitFor([&] { return shows("> (length l)\n0"); })) << shownHistory();
+    for (const char* typed : {"LINE", "0,0", "10,0", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+}
+
 TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps)
 {
     typeInCommandWindow(QStringLiteral("(setq s \"\") (repeat 500 (setq s (strcat s \"abcd efgh \"))) (strlen s)"));
