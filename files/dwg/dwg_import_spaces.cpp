@@ -55,6 +55,10 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
     if (!object.isEntity() || isDwgFramingRecord(object.type) || object.type == DwgTypeAttrib)
         return;
     const bool insert = object.type == DwgTypeInsert;
+    // An INSERT cut by the block budget is named by the budget's own report.
+    if (const DwgInsert* reference = insert ? object.as<DwgInsert>() : nullptr)
+        if (!admitDwgInsert(*reference, c, block))
+            return;
     if (importDwgEntity(object, c, block)) {
         if (insert)
             carryDwgAttributes(object, c, block, notRead);
