@@ -238,6 +238,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     const mmPoint insertion(insert.insertion.x, insert.insertion.y, 0.0);
     ref->scale(insertion, insert.scale.x, insert.scale.y, view);
     ref->rotate(insertion, insert.rotation * 180.0 / pi, view);
+    ref->vertices[0].z = insert.insertion.z;
     ref->updateGrips();
     ref->applyLayerProperties(c.drawing);
     ref->updateExtent();
