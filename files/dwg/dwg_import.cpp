@@ -7,6 +7,7 @@
 #include "dwg_import_spaces.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "dxf_real_format.h"
 #include "dxf_record_common.h"
 #include "dxf_tables.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwctype>
 #include <fstream>
 #include <string_view>
@@ -25,6 +27,19 @@
 #include <unordered_set>
 
 namespace {
+
+// A variable's text as a DXF file gives it: a real in its shortest exact
+// form, else a whole number.
+std::wstring dimVariableText(std::int16_t code, double value)
+{
+    const bool real = (code >= 40 && code <= 59) || (code >= 140 && code <= 149);
+    if (!real)
+        return std::to_wstring(static_cast<long long>(value));
+    char text[64];
+    const char* const first = text;
+    const char* end = dxfFormatReal(text, text + sizeof text, value);
+    return end ? std::wstring(first, end) : std::wstring();
+}
 
 DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
 {
@@ -40,6 +55,11 @@ DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
     entry.textHeight = style.dimtxt;
     entry.textVerticalPosition = style.dimtad;
     entry.textGap = style.dimgap;
+    // The style takes every variable the file gives, as from a DXF file.
+    entry.listsVariables = !style.variables.empty();
+    for (const DwgDimStyle::Variable& variable : style.variables)
+        if (std::isfinite(variable.value))
+            entry.variables.push_back({variable.code, dimVariableText(variable.code, variable.value), variable.value});
     return entry;
 }
 
