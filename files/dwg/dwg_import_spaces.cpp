@@ -30,7 +30,7 @@ struct FileLayout {
 };
 
 // Converts the entities of one layout into it; the first viewport is the
-// sheet's own.
+// sheet's own, carried for the save.
 void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContext& c, LayoutSpace& layout,
                  SkippedKinds& notRead)
 {
@@ -40,6 +40,7 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
     for (const DwgObject* object : entities) {
         if (object->type == DwgTypeViewport && !sheetViewportSeen) {
             sheetViewportSeen = true;
+            carryDwgSheetViewport(*object, c);
             continue;
         }
         importDwgEntityCounted(*object, c, nullptr, notRead);
