@@ -35,13 +35,16 @@ void skipXrefBlock(DwgObjectStreams& streams)
 // Reads the next variable of a DIMSTYLE and keeps it under its group code.
 class DimVariables {
 public:
-    DimVariables(DwgBitReader& reader, DwgDimStyle& style) : d(reader), style_(style) {}
+    DimVariables(DwgBitReader& reader, DwgDimStyle& style) : reader_(reader), style_(style) {}
 
-    double bd(std::int16_t code) { return keep(code, d.readBD()); }
-    int bs(std::int16_t code) { return static_cast<int>(keep(code, d.readBS())); }
-    int rc(std::int16_t code) { return static_cast<int>(keep(code, d.readRC())); }
-    int bit(std::int16_t code) { return static_cast<int>(keep(code, d.readBit())); }
-    int colour(std::int16_t code, DwgVersion version) { return static_cast<int>(keep(code, dwgColorIndex(d.readCMC(), version))); }
+    double bd(std::int16_t code) { return keep(code, reader_.readBD()); }
+    int bs(std::int16_t code) { return static_cast<int>(keep(code, reader_.readBS())); }
+    int rc(std::int16_t code) { return static_cast<int>(keep(code, reader_.readRC())); }
+    int bit(std::int16_t code) { return static_cast<int>(keep(code, reader_.readBit())); }
+    int colour(std::int16_t code, DwgVersion version)
+    {
+        return static_cast<int>(keep(code, dwgColorIndex(reader_.readCMC(), version)));
+    }
 
     // DIMSCALE ... DIMTM, in the same order in every version.
     void scaleToTolerance()
@@ -65,8 +68,6 @@ public:
         style_.dimgap = bd(147);
     }
 
-    DwgBitReader& d;
-
 private:
     double keep(std::int16_t code, double value)
     {
@@ -74,6 +75,7 @@ private:
         return value;
     }
 
+    DwgBitReader& reader_;
     DwgDimStyle& style_;
 };
 
