@@ -31,12 +31,13 @@ struct Twin {
     const char* dxf;
     // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
     // Known today: a spline by fit points with one end tangent is fitted
-    // otherwise than the twin's stored control points; a DWG DIMSTYLE gives
-    // only sizes and colours (no DIMDEC, DIMCEN, DIMSCALE, ByLayer text
-    // colour) while the DXF reader takes its defaults for what a twin leaves
-    // out; $MEASUREMENT is not read from a DWG; R13/R14 files hold an
-    // ARC_DIMENSION and a TABLE that the twins give as INSERTs of anonymous
-    // blocks, and an empty anonymous block is not added from a DWG.
+    // otherwise than the twin's stored control points; a DWG DIMSTYLE holds
+    // every variable, while a twin leaves out those at their defaults and the
+    // DXF reader then takes its own (metric sizes, text colour 256); an R14
+    // DIMSTYLE has no decimal separator; $MEASUREMENT is not read from a DWG;
+    // R13/R14 files hold an ARC_DIMENSION and a TABLE that the twins give as
+    // INSERTs of anonymous blocks, and an empty anonymous block is not added
+    // from a DWG.
     std::vector<std::string> knownDifferences;
 };
 
