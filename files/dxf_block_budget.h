@@ -29,6 +29,9 @@ public:
     // per bound passed, into notRead.
     void report(SkippedKinds& notRead) const;
 
+    // INSERTs cut so far, for any bound.
+    std::size_t cutCount() const { return tooDeep_.count + tooLarge_.count + tooMany_.count; }
+
 private:
     struct Expansion {
         int depth = 1;              // levels, the block's own entities being one

@@ -503,6 +503,31 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
     return true;
 }
 
+bool carryDwgSheetViewport(const DwgObject& object, DwgConvertContext& c)
+{
+    const DwgViewport* viewport = object.as<DwgViewport>();
+    if (!viewport || !c.layout)
+        return false;
+    CarriedRecord record = startRecord(object, "VIEWPORT", c);
+    PairWriter p(record.pairs);
+    p.text(100, L"AcDbViewport");
+    p.point(10, viewport->centre);
+    p.real(40, viewport->width);
+    p.real(41, viewport->height);
+    // Status and id 1: the sheet itself, shown.
+    p.integer(68, 1);
+    p.integer(69, 1);
+    if (viewport->hasView) {
+        p.real(12, viewport->viewCentre.x);
+        p.real(22, viewport->viewCentre.y);
+        p.real(45, viewport->viewHeight);
+    }
+    const Place place = placeOf(c, nullptr);
+    record.afterId = place.lastId;
+    c.drawing.carried.add(place.space, place.blockId, std::move(record));
+    return true;
+}
+
 void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
 {
     const std::vector<const DwgObject*> attributes = attributesOf(insert, c.dwg);

@@ -18,6 +18,11 @@ class mmBlock;
 // leaves it to be counted as not read.
 bool carryDwgEntity(const DwgObject& object, DwgConvertContext& context, mmBlock* block);
 
+// A layout's own sheet viewport, which is no viewport of the drawing, is
+// carried in the context's layout so that a save writes the sheet back as it
+// writes a DXF file's. False when it is no viewport or no layout is read.
+bool carryDwgSheetViewport(const DwgObject& viewport, DwgConvertContext& context);
+
 // The INSERT was just added to the place: its ATTRIBs and their SEQEND
 // follow it. An attribute that did not decode is counted in notRead.
 void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& context, mmBlock* block, SkippedKinds& notRead);

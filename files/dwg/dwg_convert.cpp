@@ -204,14 +204,24 @@ bool addImage(const DwgImage& image, const mmObject& attributes, DwgConvertConte
     return add(buildDwgImage(image, handle, attributes), c, block);
 }
 
-bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
+// The name the drawing knows the inserted block by, or null when the INSERT
+// names no block header. A block this import added under another name binds
+// by that name.
+const std::wstring* insertedBlockName(const DwgInsert& insert, const DwgConvertContext& c)
 {
     const DwgBlockHeader* header = c.dwg.findAs<DwgBlockHeader>(insert.blockHeader);
     if (!header)
-        return false;
-    // A block this import added under another name binds by that name.
+        return nullptr;
     const auto added = c.blockNames.find(insert.blockHeader);
-    const std::wstring& name = added != c.blockNames.end() ? added->second : header->entry.name;
+    return added != c.blockNames.end() ? &added->second : &header->entry.name;
+}
+
+bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertContext& c, mmBlock* block)
+{
+    const std::wstring* found = insertedBlockName(insert, c);
+    if (!found)
+        return false;
+    const std::wstring& name = *found;
 
     auto ref = std::make_shared<mmBlockRef>();
     ref->copyFrom(attributes);
@@ -228,6 +238,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     const mmPoint insertion(insert.insertion.x, insert.insertion.y, 0.0);
     ref->scale(insertion, insert.scale.x, insert.scale.y, view);
     ref->rotate(insertion, insert.rotation * 180.0 / pi, view);
+    ref->vertices[0].z = insert.insertion.z;
     ref->updateGrips();
     ref->applyLayerProperties(c.drawing);
     ref->updateExtent();
@@ -337,6 +348,13 @@ std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object)
     }
     const std::string_view name = dwgFixedTypeName(object.type);
     return name.empty() ? "ACAD_PROXY_ENTITY" : std::string(name);
+}
+
+bool admitDwgInsert(const DwgInsert& insert, DwgConvertContext& c, const mmBlock* block)
+{
+    const std::wstring* name = insertedBlockName(insert, c);
+    const mmBlock* inserted = name ? findBlockByName(c.drawing.model.blocks, *name) : nullptr;
+    return !inserted || c.blockBudget.admit(block, *inserted);
 }
 
 bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* block)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dwg_objects.h"
+#include "dxf_block_budget.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,8 @@ struct DwgConvertContext {
     LayoutSpace* layout = nullptr;
     // Hears of each viewport added to a layout; none when null.
     DxfHost* host = nullptr;
+    // What the INSERTs converted so far expand to, as a DXF read weighs them.
+    DxfBlockBudget blockBudget;
 };
 
 // The drawing layer of a LAYER entry of the file, by name (the current
@@ -76,6 +79,11 @@ bool isDwgFramingRecord(int type);
 // The DXF name of an entity's kind ("POLYLINE" for every polyline type,
 // "DIMENSION" for every dimension, a class's own name), as the user knows it.
 std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object);
+
+// Whether an INSERT may bind inside block (null: a space) within the
+// context's block budget; false, counted as cut, when it would pass a bound.
+// An INSERT of a block the drawing lacks passes: it binds to nothing anyway.
+bool admitDwgInsert(const DwgInsert& insert, DwgConvertContext& context, const mmBlock* block);
 
 // Converts one decoded entity and adds it to the block (its own ids,
 // relative to its base point) or, when block is null, to the context's

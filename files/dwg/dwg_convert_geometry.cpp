@@ -53,8 +53,8 @@ void keepWidths(PolylineWidths& widths, mmPolyline& polyline)
 std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes)
 {
     auto entity = std::make_shared<mmLine>();
-    entity->vertices.append(mmPoint(line.start.x, line.start.y, 0.0));
-    entity->vertices.append(mmPoint(line.end.x, line.end.y, 0.0));
+    entity->vertices.append(mmPoint(line.start.x, line.start.y, line.start.z));
+    entity->vertices.append(mmPoint(line.end.x, line.end.y, line.end.z));
     return finish(entity, attributes);
 }
 
@@ -69,8 +69,9 @@ std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint
                                          const mmObject& attributes)
 {
     auto entity = std::make_shared<mmCircle>();
-    const double x = mirrored(extrusion) ? -circle.centre.x : circle.centre.x;
-    entity->addPoint(mmPoint(x, circle.centre.y, 0.0));
+    // Mirrored, the plane's z axis points down as well.
+    const double sign = mirrored(extrusion) ? -1.0 : 1.0;
+    entity->addPoint(mmPoint(sign * circle.centre.x, circle.centre.y, sign * circle.centre.z));
     entity->radius = circle.radius;
     return finish(entity, attributes);
 }
@@ -82,11 +83,11 @@ std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrus
     if (mirrored(extrusion)) {
         // Mirroring in x turns the arc's direction: it now runs
         // counter-clockwise from the image of its end to that of its start.
-        entity->addPoint(mmPoint(-arc.centre.x, arc.centre.y, 0.0));
+        entity->addPoint(mmPoint(-arc.centre.x, arc.centre.y, -arc.centre.z));
         entity->startAngle = 180.0 - degrees(arc.endAngle);
         entity->endAngle = 180.0 - degrees(arc.startAngle);
     } else {
-        entity->addPoint(mmPoint(arc.centre.x, arc.centre.y, 0.0));
+        entity->addPoint(mmPoint(arc.centre.x, arc.centre.y, arc.centre.z));
         entity->startAngle = degrees(arc.startAngle);
         entity->endAngle = degrees(arc.endAngle);
     }

@@ -32,27 +32,52 @@ void skipXrefBlock(DwgObjectStreams& streams)
     streams.readHandle();
 }
 
-// DIMSCALE ... DIMTM, in the same order in every version.
-void readScaleToTolerance(DwgBitReader& d, DwgDimStyle& style)
-{
-    style.dimscale = d.readBD();
-    style.dimasz = d.readBD();
-    style.dimexo = d.readBD();
-    d.readBD(); // DIMDLI
-    style.dimexe = d.readBD();
-    d.readBD(); // DIMRND
-    style.dimdle = d.readBD();
-    d.readBD(); // DIMTP
-    d.readBD(); // DIMTM
-}
+// Reads the next variable of a DIMSTYLE and keeps it under its group code.
+class DimVariables {
+public:
+    DimVariables(DwgBitReader& reader, DwgDimStyle& style) : reader_(reader), style_(style) {}
 
-// DIMCEN ... DIMGAP, in the same order in every version.
-void readCentreToGap(DwgBitReader& d, DwgDimStyle& style)
-{
-    for (int i = 0; i < 6; ++i)
-        d.readBD(); // DIMCEN, DIMTSZ, DIMALTF, DIMLFAC, DIMTVP, DIMTFAC
-    style.dimgap = d.readBD();
-}
+    double bd(std::int16_t code) { return keep(code, reader_.readBD()); }
+    int bs(std::int16_t code) { return static_cast<int>(keep(code, reader_.readBS())); }
+    int rc(std::int16_t code) { return static_cast<int>(keep(code, reader_.readRC())); }
+    int bit(std::int16_t code) { return static_cast<int>(keep(code, reader_.readBit())); }
+    int colour(std::int16_t code, DwgVersion version)
+    {
+        return static_cast<int>(keep(code, dwgColorIndex(reader_.readCMC(), version)));
+    }
+
+    // DIMSCALE ... DIMTM, in the same order in every version.
+    void scaleToTolerance()
+    {
+        style_.dimscale = bd(40);
+        style_.dimasz = bd(41);
+        style_.dimexo = bd(42);
+        bd(43); // DIMDLI
+        style_.dimexe = bd(44);
+        bd(45); // DIMRND
+        style_.dimdle = bd(46);
+        bd(47); // DIMTP
+        bd(48); // DIMTM
+    }
+
+    // DIMCEN ... DIMGAP, in the same order in every version.
+    void centreToGap()
+    {
+        for (std::int16_t code = 141; code <= 146; ++code)
+            bd(code); // DIMCEN, DIMTSZ, DIMALTF, DIMLFAC, DIMTVP, DIMTFAC
+        style_.dimgap = bd(147);
+    }
+
+private:
+    double keep(std::int16_t code, double value)
+    {
+        style_.variables.push_back({code, value});
+        return value;
+    }
+
+    DwgBitReader& reader_;
+    DwgDimStyle& style_;
+};
 
 } // namespace
 
@@ -154,50 +179,67 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
 {
     DwgBitReader& d = streams.data;
     readEntry(d, style.entry);
+    DimVariables v(d, style);
     if (!dwgIsR2000OrLater(streams.version)) {
-        for (int i = 0; i < 11; ++i)
-            d.readBit(); // DIMTOL ... DIMSOXD
-        d.readRC();      // DIMALTD
-        d.readRC();      // DIMZIN
-        d.readBit();     // DIMSD1
-        d.readBit();     // DIMSD2
-        d.readRC();      // DIMTOLJ
-        d.readRC();      // DIMJUST
-        d.readRC();      // DIMFIT
-        d.readBit();     // DIMUPT
-        d.readRC();      // DIMTZIN
-        d.readRC();      // DIMALTZ
-        d.readRC();      // DIMALTTZ
-        style.dimtad = d.readRC();
-        for (int i = 0; i < 6; ++i)
-            d.readBS(); // DIMUNIT, DIMAUNIT, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD
-        readScaleToTolerance(d, style);
-        style.dimtxt = d.readBD();
-        readCentreToGap(d, style);
+        // DIMTOL, DIMLIM, DIMTIH, DIMTOH, DIMSE1, DIMSE2, DIMALT, DIMTOFL,
+        // DIMSAH, DIMTIX, DIMSOXD.
+        for (const std::int16_t code : {71, 72, 73, 74, 75, 76, 170, 172, 173, 174, 175})
+            v.bit(code);
+        v.rc(171); // DIMALTD
+        v.rc(78);  // DIMZIN
+        v.bit(281); // DIMSD1
+        v.bit(282); // DIMSD2
+        v.rc(283); // DIMTOLJ
+        v.rc(280); // DIMJUST
+        d.readRC(); // DIMFIT, which a newer file splits into DIMATFIT and DIMTMOVE
+        v.bit(288); // DIMUPT
+        v.rc(284); // DIMTZIN
+        v.rc(285); // DIMALTZ
+        v.rc(286); // DIMALTTZ
+        style.dimtad = static_cast<std::int16_t>(v.rc(77));
+        d.readBS(); // DIMUNIT, which a newer file splits into DIMLUNIT and DIMFRAC
+        // DIMAUNIT, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD.
+        for (const std::int16_t code : {275, 271, 272, 273, 274})
+            v.bs(code);
+        v.scaleToTolerance();
+        style.dimtxt = v.bd(140);
+        v.centreToGap();
         for (int i = 0; i < 5; ++i)
             d.readTVBytes(); // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
-        style.dimclrd = d.readBS();
-        style.dimclre = d.readBS();
-        style.dimclrt = d.readBS();
+        style.dimclrd = static_cast<std::int16_t>(v.bs(176));
+        style.dimclre = static_cast<std::int16_t>(v.bs(177));
+        style.dimclrt = static_cast<std::int16_t>(v.bs(178));
     } else {
         d.readTVBytes(); // DIMPOST
         d.readTVBytes(); // DIMAPOST
-        readScaleToTolerance(d, style);
-        for (int i = 0; i < 6; ++i)
-            d.readBit(); // DIMTOL, DIMLIM, DIMTIH, DIMTOH, DIMSE1, DIMSE2
-        style.dimtad = d.readBS();
-        d.readBS(); // DIMZIN
-        d.readBS(); // DIMAZIN
-        style.dimtxt = d.readBD();
-        readCentreToGap(d, style);
-        d.readBD();  // DIMALTRND
-        d.readBit(); // DIMALT
-        d.readBS();  // DIMALTD
-        for (int i = 0; i < 4; ++i)
-            d.readBit(); // DIMTOFL, DIMSAH, DIMTIX, DIMSOXD
-        style.dimclrd = dwgColorIndex(d.readCMC(), streams.version);
-        style.dimclre = dwgColorIndex(d.readCMC(), streams.version);
-        style.dimclrt = dwgColorIndex(d.readCMC(), streams.version);
+        v.scaleToTolerance();
+        // DIMTOL, DIMLIM, DIMTIH, DIMTOH, DIMSE1, DIMSE2.
+        for (std::int16_t code = 71; code <= 76; ++code)
+            v.bit(code);
+        style.dimtad = static_cast<std::int16_t>(v.bs(77));
+        v.bs(78); // DIMZIN
+        v.bs(79); // DIMAZIN
+        style.dimtxt = v.bd(140);
+        v.centreToGap();
+        v.bd(148);  // DIMALTRND
+        v.bit(170); // DIMALT
+        v.bs(171);  // DIMALTD
+        for (const std::int16_t code : {172, 173, 174, 175})
+            v.bit(code); // DIMTOFL, DIMSAH, DIMTIX, DIMSOXD
+        style.dimclrd = static_cast<std::int16_t>(v.colour(176, streams.version));
+        style.dimclre = static_cast<std::int16_t>(v.colour(177, streams.version));
+        style.dimclrt = static_cast<std::int16_t>(v.colour(178, streams.version));
+        // DIMADEC, DIMDEC, DIMTDEC, DIMALTU, DIMALTTD, DIMAUNIT, DIMFRAC,
+        // DIMLUNIT, DIMDSEP, DIMTMOVE, DIMJUST.
+        for (const std::int16_t code : {179, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280})
+            v.bs(code);
+        v.bit(281); // DIMSD1
+        v.bit(282); // DIMSD2
+        // DIMTOLJ, DIMTZIN, DIMALTZ, DIMALTTZ.
+        for (const std::int16_t code : {283, 284, 285, 286})
+            v.bs(code);
+        v.bit(288); // DIMUPT
+        v.bs(289);  // DIMATFIT
     }
     // What follows is not used; the handle references are not needed either.
     return d.ok();

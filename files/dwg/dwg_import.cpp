@@ -7,6 +7,7 @@
 #include "dwg_import_spaces.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "dxf_real_format.h"
 #include "dxf_record_common.h"
 #include "dxf_tables.h"
 
@@ -18,13 +19,27 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwctype>
 #include <fstream>
-#include <functional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
+
+// A variable's text as a DXF file gives it: a real in its shortest exact
+// form, else a whole number.
+std::wstring dimVariableText(std::int16_t code, double value)
+{
+    const bool real = (code >= 40 && code <= 59) || (code >= 140 && code <= 149);
+    if (!real)
+        return std::to_wstring(static_cast<long long>(value));
+    char text[64];
+    const char* const first = text;
+    const char* end = dxfFormatReal(text, text + sizeof text, value);
+    return end ? std::wstring(first, end) : std::wstring();
+}
 
 DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
 {
@@ -40,6 +55,11 @@ DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
     entry.textHeight = style.dimtxt;
     entry.textVerticalPosition = style.dimtad;
     entry.textGap = style.dimgap;
+    // The style takes every variable the file gives, as from a DXF file.
+    entry.listsVariables = !style.variables.empty();
+    for (const DwgDimStyle::Variable& variable : style.variables)
+        if (std::isfinite(variable.value))
+            entry.variables.push_back({variable.code, dimVariableText(variable.code, variable.value), variable.value});
     return entry;
 }
 
@@ -147,18 +167,30 @@ bool rebuiltBlockName(const std::wstring& name)
            startsWith(L"*d");
 }
 
-// The block definitions of the file in table order, then any other that an
-// INSERT names; a block that converts nothing is not added. A block is
-// converted before the first block that references it, whatever their order
-// in the table, so every reference binds once all are read.
-void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
+// A block of the file that may be added: its header and the entities it owns,
+// with the id it takes when it is.
+struct PendingBlock {
+    DwgHandle handle = 0;
+    const DwgBlockHeader* header = nullptr;
+    std::vector<const DwgObject*> entities;
+    int32_t id = 0;
+    std::size_t nextEntity = 0; // while its inner blocks are ordered
+};
+
+// The blocks of the file that may be added, those a block inserts before it:
+// the table's in its order, then any other that an INSERT names. Depth
+// first with a stack of its own, so blocks nested thousands deep do not
+// exhaust the call stack.
+std::vector<PendingBlock> blocksInOrder(DwgConvertContext& c)
 {
     const DwgDrawing& dwg = c.dwg;
-    std::unordered_map<DwgHandle, bool> started;
-    std::function<void(DwgHandle)> convert = [&](DwgHandle handle) {
+    std::unordered_set<DwgHandle> seen;
+    std::vector<PendingBlock> order;
+    std::vector<PendingBlock> stack;
+    const auto open = [&](DwgHandle handle) {
         if (handle == dwg.blockControl.modelSpace || handle == dwg.blockControl.paperSpace)
             return;
-        if (!started.emplace(handle, true).second)
+        if (!seen.insert(handle).second)
             return;
         const DwgObject* object = dwg.find(handle);
         if (!object || object->kind != DwgObjectKind::Object)
@@ -166,38 +198,69 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
         const DwgBlockHeader* header = object->as<DwgBlockHeader>();
         if (!header || rebuiltBlockName(header->entry.name))
             return;
-        const std::vector<const DwgObject*> entities =
-            dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities);
-        if (entities.empty())
+        PendingBlock block;
+        block.handle = handle;
+        block.header = header;
+        block.entities = dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities);
+        if (block.entities.empty())
             return;
-
-        const DwgPoint3& base = header->basePoint;
-        const bool anonymous = header->entry.name.front() == L'*';
-        auto block = std::make_shared<mmBlock>(header->entry.name, c.drawing.nextBlockId++, base.x, base.y, base.z,
-                                               anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
-        for (const DwgObject* entity : entities) {
-            // A block cannot hold a reference to itself.
-            const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
-            if (insert && insert->blockHeader == handle)
+        block.id = c.drawing.nextBlockId++;
+        stack.push_back(std::move(block));
+    };
+    const auto orderFrom = [&](DwgHandle root) {
+        open(root);
+        while (!stack.empty()) {
+            PendingBlock& block = stack.back();
+            if (block.nextEntity < block.entities.size()) {
+                const DwgObject* entity = block.entities[block.nextEntity++];
+                const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
+                if (insert && insert->blockHeader != block.handle)
+                    open(insert->blockHeader);
                 continue;
-            if (insert)
-                convert(insert->blockHeader);
-            importDwgEntityCounted(*entity, c, block.get(), notRead);
+            }
+            order.push_back(std::move(block));
+            stack.pop_back();
         }
-        if (block->entities.empty() && !c.drawing.carried.at(&c.drawing.model, block->blockId))
-            return;
-        block->name = uniqueBlockName(c.drawing, dwgBlockName(c, handle));
-        addBlock(c.drawing.model, block);
-        c.blockNames[handle] = block->name;
-        if (names && !anonymous)
-            names->push_back(block->name);
     };
     for (const DwgHandle handle : dwg.blockControl.entries)
-        convert(handle);
+        orderFrom(handle);
     // A block the table does not list is still bound where it is inserted.
     for (const DwgObject& object : dwg.objects)
         if (const DwgInsert* insert = object.type == DwgTypeInsert ? object.as<DwgInsert>() : nullptr)
-            convert(insert->blockHeader);
+            orderFrom(insert->blockHeader);
+    return order;
+}
+
+// The block definitions of the file, each after the blocks it inserts, so
+// every reference binds once all are read; a block that converts nothing is
+// not added.
+void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
+{
+    for (const PendingBlock& pending : blocksInOrder(c)) {
+        const DwgBlockHeader& header = *pending.header;
+        const DwgPoint3& base = header.basePoint;
+        const bool anonymous = header.entry.name.front() == L'*';
+        auto block = std::make_shared<mmBlock>(header.entry.name, pending.id, base.x, base.y, base.z,
+                                               anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
+        const std::size_t cutBefore = c.blockBudget.cutCount();
+        for (const DwgObject* entity : pending.entities) {
+            // A block cannot hold a reference to itself.
+            const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
+            if (insert && insert->blockHeader == pending.handle)
+                continue;
+            importDwgEntityCounted(*entity, c, block.get(), notRead);
+        }
+        // A block whose references were all cut stays, so that those of it
+        // still bind, as a DXF file's does.
+        if (block->entities.empty() && !c.drawing.carried.at(&c.drawing.model, block->blockId) &&
+            c.blockBudget.cutCount() == cutBefore)
+            continue;
+        block->name = uniqueBlockName(c.drawing, dwgBlockName(c, pending.handle));
+        addBlock(c.drawing.model, block);
+        c.blockNames[pending.handle] = block->name;
+        if (names && !anonymous)
+            names->push_back(block->name);
+    }
 }
 
 // The file's image definitions, known in the drawing by the low 32 bits of
@@ -329,6 +392,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);
 
     if (request.mode == DwgImportMode::BlocksOnly) {
+        c.blockBudget.report(notRead);
         if (request.names && !request.names->empty())
             host.blocksReloaded();
         return notRead;
@@ -340,6 +404,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     }
     if (request.mode == DwgImportMode::Drawing && request.layout)
         importDwgLayouts(c, *request.layout, notRead);
+    c.blockBudget.report(notRead);
     if (request.mode == DwgImportMode::Drawing) {
         // Entities that failed their check or could not be framed.
         for (const DwgObject& object : dwg.objects)

@@ -30,7 +30,7 @@ struct FileLayout {
 };
 
 // Converts the entities of one layout into it; the first viewport is the
-// sheet's own.
+// sheet's own, carried for the save.
 void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContext& c, LayoutSpace& layout,
                  SkippedKinds& notRead)
 {
@@ -40,6 +40,7 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
     for (const DwgObject* object : entities) {
         if (object->type == DwgTypeViewport && !sheetViewportSeen) {
             sheetViewportSeen = true;
+            carryDwgSheetViewport(*object, c);
             continue;
         }
         importDwgEntityCounted(*object, c, nullptr, notRead);
@@ -55,6 +56,10 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
     if (!object.isEntity() || isDwgFramingRecord(object.type) || object.type == DwgTypeAttrib)
         return;
     const bool insert = object.type == DwgTypeInsert;
+    // An INSERT cut by the block budget is named by the budget's own report.
+    if (const DwgInsert* reference = insert ? object.as<DwgInsert>() : nullptr)
+        if (!admitDwgInsert(*reference, c, block))
+            return;
     if (importDwgEntity(object, c, block)) {
         if (insert)
             carryDwgAttributes(object, c, block, notRead);

@@ -616,6 +616,12 @@ struct DwgDimStyle {
     std::int16_t dimtad = 0;  // text vertical placement
     double dimgap = 0.0;      // text gap
     double dimscale = 1.0;
+    // Every numeric variable the entry gives, by its DXF group code.
+    struct Variable {
+        std::int16_t code = 0;
+        double value = 0.0;
+    };
+    std::vector<Variable> variables;
 };
 
 // BLOCK_CONTROL (48), LAYER_CONTROL (50), STYLE_CONTROL (52), DIMSTYLE_CONTROL (68).

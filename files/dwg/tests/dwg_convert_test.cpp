@@ -29,13 +29,14 @@ constexpr double pi = 3.14159265358979323846;
 const DwgPoint3 kDown{0.0, 0.0, -1.0};
 
 // A point at exactly (x, y) in the plane.
-#define EXPECT_AT(point, X, Y)                                                                                        \
+#define EXPECT_AT_Z(point, X, Y, Z)                                                                                   \
     do {                                                                                                              \
         const mmPoint& p_ = (point);                                                                                  \
         EXPECT_EQ(p_.x, static_cast<double>(X));                                                                      \
         EXPECT_EQ(p_.y, static_cast<double>(Y));                                                                      \
-        EXPECT_EQ(p_.z, 0.0);                                                                                         \
+        EXPECT_EQ(p_.z, static_cast<double>(Z));                                                                      \
     } while (0)
+#define EXPECT_AT(point, X, Y) EXPECT_AT_Z(point, X, Y, 0)
 
 // A decoded file built by hand, and a drawing with layers "0" (white),
 // "WALLS" (red, current) and "Hidden" (switched off).
@@ -191,8 +192,9 @@ TEST_F(DwgConvert, BasicEntitiesTakeTheirPoints)
 {
     const auto& line = converted<mmLine>(entity(DwgTypeLine, lineFrom(1, 2, 3, 4)));
     ASSERT_EQ(line.vertices.count, 2);
-    EXPECT_AT(line.vertices[0], 1, 2);
-    EXPECT_AT(line.vertices[1], 3, 4);
+    // The height is kept, as a DXF file's is.
+    EXPECT_AT_Z(line.vertices[0], 1, 2, 7);
+    EXPECT_AT_Z(line.vertices[1], 3, 4, 7);
 
     DwgPointEntity point;
     point.point = {5, 6, 9};
@@ -205,19 +207,19 @@ TEST_F(DwgConvert, BasicEntitiesTakeTheirPoints)
     EXPECT_EQ(made->vertices[0].z, 9.0);
 
     DwgCircle circle;
-    circle.centre = {5, 2, 0};
+    circle.centre = {5, 2, 4};
     circle.radius = 1.5;
     const auto& upright = converted<mmCircle>(entity(DwgTypeCircle, circle));
-    EXPECT_AT(upright.vertices[0], 5, 2);
+    EXPECT_AT_Z(upright.vertices[0], 5, 2, 4);
     EXPECT_EQ(upright.radius, 1.5);
 
     DwgArc arc;
-    arc.centre = {5, 2, 0};
+    arc.centre = {5, 2, 3};
     arc.radius = 2;
     arc.startAngle = pi / 6;
     arc.endAngle = pi / 2;
     const auto& made2 = converted<mmArc>(entity(DwgTypeArc, arc));
-    EXPECT_AT(made2.vertices[0], 5, 2);
+    EXPECT_AT_Z(made2.vertices[0], 5, 2, 3);
     EXPECT_NEAR(made2.startAngle, 30.0, 1e-12);
     EXPECT_NEAR(made2.endAngle, 90.0, 1e-12);
 }
@@ -226,12 +228,13 @@ TEST_F(DwgConvert, BasicEntitiesTakeTheirPoints)
 // circles, arcs and polyline bulges all turn alike.
 TEST_F(DwgConvert, DownwardExtrusionMirrorsCirclesArcsAndBulgesAlike)
 {
+    // Its height is along the extrusion: below the XY plane.
     DwgCircle circle;
-    circle.centre = {5, 2, 0};
+    circle.centre = {5, 2, 4};
     circle.radius = 1;
     DwgObject& circleObject = entity(DwgTypeCircle, circle);
     circleObject.entity.extrusion = kDown;
-    EXPECT_AT(converted<mmCircle>(circleObject).vertices[0], -5, 2);
+    EXPECT_AT_Z(converted<mmCircle>(circleObject).vertices[0], -5, 2, -4);
 
     // An arc from 30 to 120 degrees and the polyline bulge that draws the
     // same arc, both in the entity's own coordinates.
@@ -239,14 +242,14 @@ TEST_F(DwgConvert, DownwardExtrusionMirrorsCirclesArcsAndBulgesAlike)
     const double a1 = 2 * pi / 3;
     const double r = 2;
     DwgArc arc;
-    arc.centre = {5, 2, 0};
+    arc.centre = {5, 2, 3};
     arc.radius = r;
     arc.startAngle = a0;
     arc.endAngle = a1;
     DwgObject& arcObject = entity(DwgTypeArc, arc);
     arcObject.entity.extrusion = kDown;
     const auto& mirroredArc = converted<mmArc>(arcObject);
-    EXPECT_AT(mirroredArc.vertices[0], -5, 2);
+    EXPECT_AT_Z(mirroredArc.vertices[0], -5, 2, -3);
     EXPECT_NEAR(mirroredArc.startAngle, 60.0, 1e-12);
     EXPECT_NEAR(mirroredArc.endAngle, 150.0, 1e-12);
 
@@ -667,7 +670,7 @@ TEST_F(DwgConvertInsert, BindsByNameIgnoringCaseThenScalesAndTurns)
 {
     const auto& ref = converted<mmBlockRef>(insertOf(doorHeader));
     EXPECT_EQ(ref.blockName, L"Door");
-    EXPECT_AT(ref.vertices[0], 10, 20);
+    EXPECT_AT_Z(ref.vertices[0], 10, 20, 5);
     EXPECT_EQ(ref.scaleX, 2.0);
     EXPECT_EQ(ref.scaleY, 3.0);
     EXPECT_NEAR(ref.rotation, 90.0, 1e-12);
@@ -710,7 +713,7 @@ TEST_F(DwgConvert, EntitiesOfABlockGoIntoItRelativeToItsBase)
     EXPECT_TRUE(drawing.model.entities.empty());
     ASSERT_EQ(block.entities.size(), 2u);
     EXPECT_EQ(block.entities[1]->id, 1);
-    EXPECT_AT(block.entities[0]->vertices[1], 1, 2);
+    EXPECT_AT_Z(block.entities[0]->vertices[1], 1, 2, 7);
 }
 
 } // namespace

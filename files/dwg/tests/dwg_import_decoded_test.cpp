@@ -5,13 +5,16 @@
 #include "color_palette.h"
 #include "drawing_data.h"
 #include "dwg_test_support.h"
+#include "dxf_block_budget.h"
 #include "dxf_context.h"
 #include "object.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -379,6 +382,107 @@ TEST_F(DwgImportDecoded, BlockModeGathersModelSpaceAndAvoidsTheFilesBlockNames)
     EXPECT_EQ(drawing.findBlockByName(L"Plan_1")->entities.size(), 2u);
     EXPECT_EQ(drawing.findBlockByName(L"Plan")->entities.size(), 1u);
     EXPECT_TRUE(drawing.model.entities.empty());
+}
+
+// Entities under a list, references' children included, and the deepest
+// nesting of references; walked with a stack of its own.
+std::pair<std::size_t, int> expansion(const EntityList& entities)
+{
+    std::size_t count = 0;
+    int deepest = 0;
+    std::vector<std::pair<const EntityList*, int>> stack{{&entities, 0}};
+    while (!stack.empty()) {
+        const auto [list, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const EntityPtr& entity : *list) {
+            ++count;
+            if (const auto* ref = dynamic_cast<const mmBlockRef*>(entity.get()))
+                stack.push_back({&ref->children, depth + 1});
+        }
+    }
+    return {count, deepest};
+}
+
+// Blocks "B0", "B1" ... where block i holds `inserts` INSERTs of block i + 1
+// and the last a LINE, listed innermost or outermost first; model space an
+// INSERT of B0 and a LINE.
+class DwgBlockNesting : public DwgImportDecoded {
+protected:
+    SkippedKinds notRead;
+
+    DwgHandle addInsertOf(DwgHandle block, uint8_t mode, double x)
+    {
+        DwgInsert insert;
+        insert.blockHeader = block;
+        insert.insertion = {x, 0, 0};
+        const DwgHandle handle = addEntity(DwgTypeInsert, insert);
+        object(handle).entity.entityMode = mode;
+        return handle;
+    }
+
+    void importNested(int count, int inserts, bool innerFirst)
+    {
+        std::vector<DwgHandle> blocks(static_cast<std::size_t>(count));
+        for (int i = count - 1; i >= 0; --i) {
+            std::vector<DwgHandle> entities;
+            if (i + 1 == count)
+                entities.push_back(addLine(0));
+            for (int k = 0; k < inserts && i + 1 < count; ++k)
+                entities.push_back(addInsertOf(blocks[static_cast<std::size_t>(i) + 1], 0, 10.0 * k));
+            blocks[static_cast<std::size_t>(i)] = addBlock(L"B" + std::to_wstring(i), entities);
+        }
+        if (!innerFirst)
+            std::reverse(dwg.blockControl.entries.begin(), dwg.blockControl.entries.end());
+        addInsertOf(blocks[0], 2, 0.0);
+        addLine(2, 5);
+        DwgImportRequest request;
+        notRead = importDecodedDwg(dwg, drawing, host, request);
+    }
+
+    std::string notReadText() const
+    {
+        std::string text;
+        for (const auto& [kind, n] : notRead.counts)
+            text += kind + "; ";
+        return text;
+    }
+};
+
+TEST_F(DwgBlockNesting, BlocksNestedThreeThousandDeepAreCutAtTheBoundWithTheRestKept)
+{
+    constexpr int depth = 3000;
+    for (const bool innerFirst : {false, true}) {
+        SCOPED_TRACE(innerFirst ? "innermost first" : "outermost first");
+        dwg = DwgDrawing{};
+        SetUp();
+        importNested(depth, 1, innerFirst);
+        EXPECT_EQ(drawing.model.entities.size(), 2u) << "the INSERT and the LINE";
+        EXPECT_EQ(drawing.model.blocks.size(), static_cast<std::size_t>(depth));
+        EXPECT_NE(notReadText().find("INSERT nested more than 64 deep (first: B"), std::string::npos)
+            << notReadText();
+        const auto [count, deepest] = expansion(drawing.model.entities);
+        EXPECT_LE(deepest, kDxfMaxBlockNesting);
+        // Cut every 64 levels from the innermost: 3000 = 46 * 64 + 56.
+        EXPECT_EQ(deepest, 56);
+        EXPECT_LE(count, kDxfMaxBlockEntities);
+    }
+}
+
+TEST_F(DwgBlockNesting, ADoublingTreeOfBlocksIsCutAtTheBoundWithTheRestKept)
+{
+    importNested(24, 2, true);
+    EXPECT_EQ(drawing.model.entities.size(), 2u);
+    EXPECT_NE(notReadText().find("INSERT making a block of more than 250000 entities (first: B"),
+              std::string::npos)
+        << notReadText();
+    std::size_t all = 0;
+    for (const auto& [id, block] : drawing.model.blocks)
+        all += expansion(block->entities).first;
+    all += expansion(drawing.model.entities).first;
+    EXPECT_LE(all, kDxfMaxExpandedEntities + drawing.model.blocks.size() + 2);
+    // The reference in model space shows what it could hold.
+    EXPECT_GT(expansion(drawing.model.entities).first, 100'000u);
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+// Every DWG of the test data that has a DXF twin, read as the program reads
+// both: the same entities by kind in each space, the same blocks with the
+// same number of entities, the same viewports per layout, the same heights
+// (z) of the points, the same spline shapes, dimension styles and
+// measurement. Where the two are known to differ today the difference is
+// listed below, and a difference that goes away must leave the list too.
+
+#include "tests/opened_drawing.h"
+#include "dwg_test_support.h"
+
+#include "block.h"
+#include "object.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Twin {
+    const char* dwg;
+    const char* dxf;
+    // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
+    // Known today: a spline by fit points with one end tangent is fitted
+    // otherwise than the twin's stored control points; a DWG DIMSTYLE holds
+    // every variable, while a twin leaves out those at their defaults and the
+    // DXF reader then takes its own (metric sizes, text colour 256); an R14
+    // DIMSTYLE has no decimal separator; $MEASUREMENT is not read from a DWG;
+    // R13/R14 files hold an ARC_DIMENSION and a TABLE that the twins give as
+    // INSERTs of anonymous blocks, and an empty anonymous block is not added
+    // from a DWG.
+    std::vector<std::string> knownDifferences;
+};
+
+const std::vector<Twin>& twins()
+{
+    static const std::vector<Twin> list = {
+        {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", {
+             "DWG: model insert: 12",
+             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DXF: anonymous blocks *X of 9 entities: 1",
+             "DXF: model insert: 14",
+             "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+         }},
+        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", {
+             "DWG: model insert: 10",
+             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DXF: anonymous blocks *U of 0 entities: 1",
+             "DXF: anonymous blocks *X of 9 entities: 1",
+             "DXF: model insert: 12",
+             "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+         }},
+        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+         }},
+        {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", {
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+         }},
+        {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+         }},
+        {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", {
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style SOME SDIM STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DWG: model spline extent 25.3993244 12.3718996 31.6593227 16.5274563",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style SOME SDIM STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+             "DXF: model spline extent 25.3062134 12.3718996 31.6593227 16.5894623",
+         }},
+        {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {
+             "DWG: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec -1 zin 8 cen 2.5 tdec 2 dsep 46",
+         }},
+        {"libredwg/2000/PolyLine3D.dwg", "libredwg/2000/PolyLine3D.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", {
+             "DWG: measurement 1",
+             "DXF: measurement 0",
+         }},
+        {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
+             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {
+             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 84 clre 202 clrt 143 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: measurement 0",
+         }},
+    };
+    return list;
+}
+
+std::string upper(const std::string& text)
+{
+    std::string out = text;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+    return out;
+}
+
+// A number as a fact holds it: nine significant digits, no negative zero.
+std::string number(double value)
+{
+    if (std::fabs(value) < 1e-9)
+        value = 0.0;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+std::string kindName(int type)
+{
+    static const std::map<int, std::string> names = {
+        {EntityTypePolyline, "polyline"},   {EntityTypeCircle, "circle"},          {EntityTypeEllipse, "ellipse"},
+        {EntityTypeArc, "arc"},             {EntityTypePoint, "point"},            {EntityTypeLine, "line"},
+        {EntityTypeSpline, "spline"},       {EntityType3DPolyline, "3d polyline"}, {EntityTypeRasterImage, "image"},
+        {EntityTypeBlockRef, "insert"},     {EntityTypeHatch, "hatch"},            {EntityTypeText, "text"},
+        {EntityTypeMText, "mtext"},         {EntityTypeViewport, "viewport"},      {EntityTypeDimension, "dimension"},
+    };
+    const auto found = names.find(type);
+    return found != names.end() ? found->second : "kind " + std::to_string(type);
+}
+
+// Counts by kind, the heights of the points by kind and the splines' extents
+// of one space.
+void spaceFacts(const std::string& space, const EntityList& entities, std::set<std::string>& facts)
+{
+    std::map<int, int> counts;
+    std::map<int, std::set<std::string>> heights;
+    std::multiset<std::string> splines;
+    for (const EntityPtr& entity : entities) {
+        if (!entity || entity->erased)
+            continue;
+        ++counts[entity->typeCode];
+        for (int i = 0; i < entity->vertices.count; ++i)
+            heights[entity->typeCode].insert(number(entity->vertices.points[static_cast<std::size_t>(i)].z));
+        if (entity->typeCode == EntityTypeSpline) {
+            const DrawingRect& e = entity->extent;
+            splines.insert(number(e.minX) + " " + number(e.minY) + " " + number(e.maxX) + " " + number(e.maxY));
+        }
+    }
+    for (const auto& [kind, count] : counts)
+        facts.insert(space + " " + kindName(kind) + ": " + std::to_string(count));
+    for (const auto& [kind, values] : heights) {
+        std::string list;
+        for (const std::string& z : values)
+            list += " " + z;
+        facts.insert(space + " " + kindName(kind) + " z:" + list);
+    }
+    for (const std::string& extent : splines)
+        facts.insert(space + " spline extent " + extent);
+}
+
+std::set<std::string> factsOf(const DrawingData& drawing)
+{
+    std::set<std::string> facts;
+    spaceFacts("model", drawing.model.entities, facts);
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
+        const LayoutSpace& layout = *drawing.layout(i);
+        spaceFacts("layout " + upper(narrow(layout.name)), layout.entities, facts);
+    }
+    // Anonymous blocks are numbered by their place in the block table, which
+    // the twin may fill otherwise: they are known by letter and size.
+    std::map<std::string, int> anonymous;
+    for (const auto& [id, block] : drawing.model.blocks) {
+        const std::string name = upper(narrow(block->name));
+        const std::string size = std::to_string(block->entities.size()) + " entities";
+        if (name.size() >= 2 && name[0] == '*')
+            ++anonymous["anonymous blocks *" + name.substr(1, 1) + " of " + size];
+        else
+            facts.insert("block " + name + ": " + size);
+    }
+    for (const auto& [kind, count] : anonymous)
+        facts.insert(kind + ": " + std::to_string(count));
+    for (const auto& [id, style] : drawing.dimStyles)
+        facts.insert("dimension style " + upper(narrow(style.name)) + ": asz " + number(style.arrowSize) + " txt " +
+                     number(style.textHeight) + " exe " + number(style.extLineExtension) + " exo " +
+                     number(style.extLineOffset) + " gap " + number(style.textGap) + " dle " +
+                     number(style.dimLineExtension) + " tad " + std::to_string(style.textVerticalPosition) +
+                     " clrd " + std::to_string(style.dimLineColor) + " clre " + std::to_string(style.extLineColor) +
+                     " clrt " + std::to_string(style.textColor) + " scale " + number(style.overallScale) +
+                     " lfac " + number(style.linearFactor) + " dec " + std::to_string(style.decimals) + " zin " +
+                     std::to_string(style.zeroSuppression) + " cen " + number(style.centreMark) + " tdec " +
+                     std::to_string(style.toleranceDecimals) + " dsep " +
+                     std::to_string(static_cast<int>(style.decimalSeparator)));
+    facts.insert("measurement " + std::to_string(drawing.fileVariables.measurement));
+    return facts;
+}
+
+TEST(DwgTwinFacts, EachDwgGivesWhatItsDxfTwinGivesButTheListedDifferences)
+{
+    for (const Twin& twin : twins()) {
+        const fs::path dwgPath = testdata(twin.dwg);
+        const fs::path dxfPath = testdata(twin.dxf);
+        if (!fs::exists(dwgPath) || !fs::exists(dxfPath))
+            GTEST_SKIP() << "no test data at " << dwgPath;
+        SCOPED_TRACE(twin.dwg);
+        SavedLineTypes keep;
+        OpenedDrawing fromDwg(dwgPath);
+        OpenedDrawing fromDxf(dxfPath);
+        ASSERT_TRUE(fromDwg.opened);
+        ASSERT_TRUE(fromDxf.opened);
+        const std::set<std::string> dwg = factsOf(fromDwg.drawing);
+        const std::set<std::string> dxf = factsOf(fromDxf.drawing);
+
+        std::set<std::string> differences;
+        for (const std::string& fact : dwg)
+            if (!dxf.count(fact))
+                differences.insert("DWG: " + fact);
+        for (const std::string& fact : dxf)
+            if (!dwg.count(fact))
+                differences.insert("DXF: " + fact);
+        const std::set<std::string> known(twin.knownDifferences.begin(), twin.knownDifferences.end());
+        for (const std::string& difference : differences)
+            EXPECT_TRUE(known.count(difference)) << "not known: " << difference;
+        for (const std::string& difference : known)
+            EXPECT_TRUE(differences.count(difference)) << "gone, remove it from the list: " << difference;
+    }
+}
+
+} // namespace
