@@ -277,10 +277,11 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     dim->copyFrom(attributes);
 
     dim->styleId = styleId;
+    dim->styleOverrides = data.styleOverrides;
     int textColor = 0;
     if (style) {
         dim->takeStyle(*style);
-        textColor = style->textColor;
+        textColor = dim->styleOverrides.empty() ? style->textColor : dim->styleWithOverrides(*style).textColor;
     }
     dim->arrowType = 0;
 

@@ -1,6 +1,7 @@
 #include "dxf_entity_records.h"
 
 #include "dxf_carry_read.h"
+#include "dxf_dimension_overrides.h"
 #include "dxf_pairs.h"
 
 #include <algorithm>
@@ -397,7 +398,12 @@ void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
 void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     DxfDimensionData& d = geometry.dimension = DxfDimensionData{};
+    DxfDimStyleOverrideReader overrides;
     readPairs(context, record, DxfKindDimension, DxfTakesAllCommon, [&](int code) {
+        if (code >= 1000) {
+            overrides.take(context, d.styleOverrides);
+            return;
+        }
         switch (code) {
         case 13: d.ax = dxfValueReal(context); break;
         case 23: d.ay = dxfValueReal(context); break;

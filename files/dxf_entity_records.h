@@ -141,6 +141,7 @@ struct DxfDimensionData {
     bool userTextPosition = false; // 70 has the bit of value 128
     std::int16_t attachment = 5;   // 71
     DimensionFileGroups groups;    // the rest, as read
+    std::vector<DimStyleVariable> styleOverrides; // from the extended data
 };
 
 // Control points, fit points, knots and weights as read, as many as were read

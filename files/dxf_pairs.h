@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // A DXF file is a sequence of group pairs: a line with a decimal group code,
 // then a line with the value. A record starts with a group-0 pair whose value
@@ -67,6 +69,9 @@ struct DxfFileContext {
     std::wstring headerDimStyleName;
     // Keeps the entity records the drawing does not build; null: skipped.
     DxfCarryReader* carry = nullptr;
+    // The names of the file's table records by handle, looked up once the
+    // first entity refers to one.
+    std::optional<std::unordered_map<std::uint32_t, std::wstring>> tableRecordNames;
     const char* data = nullptr;     // the file's bytes
     std::size_t fileSize = 0;
     std::size_t position = 0;       // offset of the next byte to read

@@ -2,6 +2,7 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_dimension_overrides.h"
 #include "dxf_records_to_entities.h"
 
 #include "arc.h"
@@ -256,6 +257,7 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
         writeDefinitionPoint(pairs, 14, dimension.P1);
         break;
     }
+    writeDxfDimStyleOverrides(context, pairs, dimension.styleOverrides);
     return pairs.ok();
 }
 

@@ -259,9 +259,10 @@ bool isBlockReference(int code)
     return code >= 341 && code <= 344;
 }
 
-// The handle this file gives what a style's group refers to by name; 0 when
-// the file holds no such entry. A block's record takes its handle here.
-std::uint32_t referenceHandle(DxfWriteContext& ctx, int code, const std::wstring& name)
+} // namespace
+
+// A block's record takes its handle here.
+std::uint32_t dxfNamedReferenceHandle(DxfWriteContext& ctx, int code, const std::wstring& name)
 {
     const std::wstring folded = dxfFoldName(name);
     if (code == 340) {
@@ -281,6 +282,8 @@ std::uint32_t referenceHandle(DxfWriteContext& ctx, int code, const std::wstring
     }
     return 0;
 }
+
+namespace {
 
 bool writeDimStyleTable(DxfWriteContext& ctx)
 {
@@ -460,7 +463,7 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
     for (const DimStyleVariable& v : style.fileVariables) {
         if (!isNamedReference(v.code))
             continue;
-        const std::uint32_t handle = referenceHandle(ctx, v.code, v.text);
+        const std::uint32_t handle = dxfNamedReferenceHandle(ctx, v.code, v.text);
         if (v.code == 340 && handle != 0)
             textStyle = handle;
         else if (isBlockReference(v.code) && handle != 0)

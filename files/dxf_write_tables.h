@@ -52,6 +52,11 @@ bool addDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::
 // The DIMSTYLE record itself (called by addDxfDimStyle).
 bool writeDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
 
+// The handle this file gives the record a dimension variable of group 340
+// to 349 names (text style, arrow block, linetype); 0 when the file holds
+// no such record.
+std::uint32_t dxfNamedReferenceHandle(DxfWriteContext& context, int code, const std::wstring& name);
+
 // The linetype table indexes the file needs: those of the drawing's layers
 // and of every entity the file carries (model space, the context's layouts,
 // every block). Ascending, without duplicates.

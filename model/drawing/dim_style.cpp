@@ -33,6 +33,12 @@ DimStyle DimStyle::makeStandard(int32_t id)
 
 void DimStyle::takeFileVariables(std::vector<DimStyleVariable> variables)
 {
+    setVariables(variables);
+    fileVariables = std::move(variables);
+}
+
+void DimStyle::setVariables(const std::vector<DimStyleVariable>& variables)
+{
     for (const DimStyleVariable& v : variables) {
         const double n = v.number;
         switch (v.code) {
@@ -65,10 +71,17 @@ void DimStyle::takeFileVariables(std::vector<DimStyleVariable> variables)
         case 271: decimals = asShort(n); break;
         case 272: toleranceDecimals = asShort(n); break;
         case 278: decimalSeparator = n > 0.0 && n < 65536.0 ? static_cast<wchar_t>(n) : L'.'; break;
+        case 3: postfix = v.text; break;
+        case 4: alternatePostfix = v.text; break;
+        case 45: rounding = n; break;
+        case 79: angularZeroSuppression = asShort(n); break;
+        case 179: angularDecimals = asShort(n); break;
+        case 275: angularUnits = asShort(n); break;
+        case 276: fractionFormat = asShort(n); break;
+        case 277: linearUnits = asShort(n); break;
         default: break;
         }
     }
-    fileVariables = std::move(variables);
 }
 
 const DimStyleVariable* DimStyle::fileVariable(int code) const

@@ -50,6 +50,15 @@ struct DimStyle {
     bool alternateUnits = false;     // DIMALT: "[alternate]" after the measurement
     double alternateFactor = 1.0 / 25.4; // DIMALTF
     int16_t alternateDecimals = 3;   // DIMALTD
+    int16_t angularDecimals = 0;     // DIMADEC; -1: DIMDEC's
+    int16_t linearUnits = 2;         // DIMLUNIT: 1 scientific, 2 decimal, 3 engineering, 4 architectural,
+                                     // 5 fractional, 6 the desktop's (decimal)
+    int16_t fractionFormat = 0;      // DIMFRAC: 0 stacked, 1 diagonal, 2 inline
+    int16_t angularUnits = 0;        // DIMAUNIT: 0 degrees, 1 d/m/s, 2 grads, 3 radians
+    int16_t angularZeroSuppression = 0; // DIMAZIN: 1 leading, 2 trailing zeros
+    double rounding = 0.0;           // DIMRND: lengths to a multiple of it; 0 none
+    std::wstring postfix;            // DIMPOST: "<>" stands for the value, else a suffix
+    std::wstring alternatePostfix;   // DIMAPOST: "[]" stands for the alternate value, else a suffix
 
     // Every variable a file gave the style, in the file's order. A save
     // writes each back as read unless the field above that holds it was
@@ -62,6 +71,10 @@ struct DimStyle {
     // Sets the fields the variables give (the others stay) and keeps the
     // variables.
     void takeFileVariables(std::vector<DimStyleVariable> variables);
+
+    // Sets the fields the variables give; the others and the file's
+    // variables stay.
+    void setVariables(const std::vector<DimStyleVariable>& variables);
 
     // The variable of that group code the file gave; null when none.
     const DimStyleVariable* fileVariable(int code) const;

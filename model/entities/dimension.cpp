@@ -77,8 +77,16 @@ void mmDimension::initDefinitionPoints()
     }
 }
 
-void mmDimension::takeStyle(const DimStyle& style)
+DimStyle mmDimension::styleWithOverrides(const DimStyle& style) const
 {
+    DimStyle overridden = style;
+    overridden.setVariables(styleOverrides);
+    return overridden;
+}
+
+void mmDimension::takeStyle(const DimStyle& given)
+{
+    const DimStyle style = styleOverrides.empty() ? given : styleWithOverrides(given);
     const double scale = dimensionOverallScale(style);
     arrowSize = style.arrowSize * scale;
     extLineOffset = style.extLineOffset * scale;
@@ -107,6 +115,7 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
         return;
     assignTextAttributes(target, source);
     target.styleId = source.styleId;
+    target.styleOverrides = source.styleOverrides;
     target.P0 = source.P0;
     target.P1 = source.P1;
     target.P4 = source.P4;

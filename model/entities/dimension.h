@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 // What a dimension measures; kinds beyond the last build nothing.
 enum DimensionKind : std::int16_t {
@@ -95,6 +96,10 @@ public:
     std::int16_t textAttachment = 5; // 1-9, top left to bottom right; P6 is this point of the text
     DimensionFileGroups fileGroups;
     std::int32_t styleId = 0;
+    // Variables this dimension gives other values than its style, as a file
+    // listed them (group code and value); every takeStyle lays them over
+    // the style.
+    std::vector<DimStyleVariable> styleOverrides;
     // The user's text instead of the measurement; "<>" in it stands for the
     // measurement. Empty: the measurement alone.
     std::wstring textOverride;
@@ -136,9 +141,12 @@ public:
     // parts on layer 0, ByLayer, with their zeroed points.
     void initDefinitionPoints();
 
-    // Copies the style's values into the cache, the sizes times the style's
-    // overall scale. Builds nothing.
+    // Copies the values of the style with the overrides laid over it into
+    // the cache, the sizes times the overall scale. Builds nothing.
     void takeStyle(const DimStyle& style);
+
+    // The style with this dimension's overrides laid over it.
+    DimStyle styleWithOverrides(const DimStyle& style) const;
 
     // Copies the style's values into the cache, gives the text the style's
     // height and builds (offset 0). styleId is left to the caller. Returns

@@ -3,6 +3,7 @@
 
 #include "dimension.h"
 
+#include "dimension_units.h"
 #include "distance.h"
 
 #include <charconv>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr wchar_t DiameterSign = 216;
-constexpr wchar_t DegreeSign = 176;
 
 double toRadians(double degrees)
 {
@@ -123,12 +123,12 @@ std::wstring fixedText(double value, int decimals)
 }
 
 // The sweep of the angular kinds' arc in degrees.
-std::wstring angleText(const mmArc& arc)
+std::wstring angleText(const mmArc& arc, const DimensionFormat& format)
 {
     double sweep = arc.endAngle - arc.startAngle;
     if (sweep < 0.0)
         sweep += 360.0;
-    return fixedText(sweep, 0) + DegreeSign;
+    return dimensionAngleText(sweep, format);
 }
 
 bool arcRadiusUsable(double rho, double arrowSize)
@@ -505,7 +505,7 @@ void mmDimension::finishAngular(double dx, double dy, const Vector3D& vertex, co
         t = t.negated();
     const double theta = directionOf(t);
     const double sigma = uprightSide(theta);
-    const double length = setMeasurement(angleText(dimArc), L"", theta, glyphs, greyLevel);
+    const double length = setMeasurement(angleText(dimArc, format), L"", theta, glyphs, greyLevel);
     if (textPositionKept) {
         placeKeptText(t, length);
     } else {

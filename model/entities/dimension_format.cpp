@@ -1,6 +1,7 @@
 #include "dimension_format.h"
 
 #include "dimension.h"
+#include "dimension_units.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,13 +32,6 @@ std::wstring signedText(double value, const DimensionFormat& f)
     return (value < 0.0 ? L"-" : L"+") + digits;
 }
 
-std::wstring valueText(double value, const DimensionFormat& f)
-{
-    if (f.decimals < 0)
-        return withSeparator(dimensionNumberText(value, L""), f.decimalSeparator);
-    return dimensionDecimalText(value, f.decimals, f.zeroSuppression, f.decimalSeparator);
-}
-
 } // namespace
 
 double dimensionOverallScale(const DimStyle& style)
@@ -65,6 +59,14 @@ DimensionFormat dimensionFormatOf(const DimStyle& style)
     f.suppressExtLine2 = style.suppressExtLine2;
     f.textInside = style.textInside;
     f.centreMark = style.centreMark * dimensionOverallScale(style);
+    f.linearUnits = style.linearUnits;
+    f.fractionFormat = style.fractionFormat;
+    f.rounding = style.rounding;
+    f.angularUnits = style.angularUnits;
+    f.angularDecimals = style.angularDecimals;
+    f.angularZeroSuppression = style.angularZeroSuppression;
+    f.postfix = style.postfix;
+    f.alternatePostfix = style.alternatePostfix;
     return f;
 }
 
@@ -97,17 +99,21 @@ std::wstring dimensionMeasurementText(double length, const std::wstring& prefix,
     const double value = length * factor;
     std::wstring text = prefix;
     if (f.limits) {
-        text += L"\\S" + valueText(value + f.tolerancePlus, f) + L"^" + valueText(value - f.toleranceMinus, f) + L";";
+        text += dimensionWithPostfix(L"\\S" + dimensionLengthValueText(value + f.tolerancePlus, f) + L"^" +
+                                         dimensionLengthValueText(value - f.toleranceMinus, f) + L";",
+                                     f.postfix, L"<>");
     } else {
-        text += valueText(value, f);
+        text += dimensionWithPostfix(dimensionLengthValueText(value, f), f.postfix, L"<>");
         if (f.tolerance && f.tolerancePlus == f.toleranceMinus)
             text += L"%%p" + dimensionDecimalText(std::fabs(f.tolerancePlus), f.toleranceDecimals, 0,
                                                   f.decimalSeparator);
         else if (f.tolerance)
             text += L"\\S" + signedText(f.tolerancePlus, f) + L"^" + signedText(-f.toleranceMinus, f) + L";";
     }
-    if (f.alternateUnits)
-        text += L" [" + dimensionDecimalText(value * f.alternateFactor, f.alternateDecimals, f.zeroSuppression,
-                                             f.decimalSeparator) + L"]";
+    if (f.alternateUnits) {
+        const std::wstring alternate = dimensionDecimalText(value * f.alternateFactor, f.alternateDecimals,
+                                                            f.zeroSuppression, f.decimalSeparator);
+        text += L" [" + dimensionWithPostfix(alternate, f.alternatePostfix, L"[]") + L"]";
+    }
     return text;
 }

@@ -23,6 +23,14 @@ struct DimensionFormat {
     bool suppressExtLine2 = false;
     bool textInside = false;         // radial texts stay inside the curve
     double centreMark = 0.0;         // size in drawing units; negative adds centre lines
+    int linearUnits = 2;             // 1 scientific, 2 decimal, 3 engineering, 4 architectural, 5 fractional
+    int fractionFormat = 0;          // 0 stacked, 1 diagonal, 2 inline
+    double rounding = 0.0;           // lengths to a multiple of it; 0 none
+    int angularUnits = 0;            // 0 degrees, 1 d/m/s, 2 grads, 3 radians
+    int angularDecimals = 0;         // -1: the decimals above
+    int angularZeroSuppression = 0;  // 1 leading, 2 trailing zeros
+    std::wstring postfix;            // "<>" stands for the value, else a suffix
+    std::wstring alternatePostfix;   // "[]" stands for the alternate value, else a suffix
 
     bool operator==(const DimensionFormat&) const = default;
 };
@@ -41,8 +49,8 @@ double dimensionOverallScale(const DimStyle& style);
 std::wstring dimensionDecimalText(double value, int decimals, int zeroSuppression, wchar_t separator);
 
 // The measurement text of a length after the prefix ("R", the diameter sign
-// or none): the length times the linear factor in the format's decimals,
-// then its tolerance (a stack of plus over minus, or "%%p" when they are
+// or none): the length times the linear factor in the format's units and
+// decimals, put into the postfix, then its tolerance (a stack of plus over minus, or "%%p" when they are
 // equal) or, instead of the value, its limits stacked upper over lower;
-// then the alternate value in brackets.
+// then the alternate value, put into its postfix, in brackets.
 std::wstring dimensionMeasurementText(double length, const std::wstring& prefix, const DimensionFormat& format);
