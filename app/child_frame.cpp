@@ -98,7 +98,10 @@ public:
         return frame_.mainFrame && frame_.mainFrame->activeChildFrame == &frame_ && frame_.activeView == &view;
     }
 
-    void exchangePageSetup(std::any& viewPageSetup) override { applicationPrinter().exchange(viewPageSetup); }
+    void exchangePageSetup(std::any& viewPageSetup) override
+    {
+        applicationPrinter().exchange(viewPageSetup, frame_.drawing.fileVariables.measurement == 1);
+    }
 
     bool showPropertiesPane() override
     {

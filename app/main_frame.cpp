@@ -13,6 +13,7 @@
 #include "offscreen_pictures.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "output_job_dialog.h"
 #include "print_commands.h"
 #include "application_menu.h"
 #include "layer_combo.h"
@@ -306,6 +307,7 @@ void CMainFrame::createShortcuts()
         addAction(action);
     }
     installPrintActions(*this);
+    installOutputJobDialogs(this);
     installEditShortcuts();
 }
 

@@ -4,12 +4,27 @@
 #include "command_registry.h"
 #include "my_view.h"
 #include "number_reader.h"
+#include "plot_scale.h"
 
 #include <cmath>
 
 namespace {
 
 const wchar_t* const BadPlotScaleMessage = L"Plot scale must be a number above 0! Plot scale not changed.";
+
+// A number of units per millimetre, or a ratio "paper:units" such as 1:50;
+// 0 for anything else.
+double typedPlotScale(const std::wstring& text)
+{
+    const std::size_t colon = text.find(L':');
+    if (colon == std::wstring::npos) {
+        const NumberRead read = readNumber(text);
+        return read.ok ? read.value : 0.0;
+    }
+    const NumberRead paper = readNumber(std::wstring_view(text).substr(0, colon));
+    const NumberRead units = readNumber(std::wstring_view(text).substr(colon + 1));
+    return paper.ok && units.ok && paper.value > 0.0 ? units.value / paper.value : 0.0;
+}
 
 void endCommand(CMyView& view, std::wstring& text)
 {
@@ -32,13 +47,9 @@ void plotScaleStep(CommandContext& ctx, std::wstring& text, bool)
     }
     const auto i = static_cast<std::size_t>(view.currentViewportIndex);
     double scale = lists.viewportScale[i];
-    if (!text.empty()) {
-        const NumberRead read = readNumber(text);
-        scale = read.ok ? read.value : 0.0;
-    }
-    const double pageHeight = view.paperFrameHeight;
-    const double printedMm = view.printerDpi > 0 ? view.printableHeight * 25.4 / view.printerDpi : 0.0;
-    const double zoom = 1.0 / view.pixelsPerMm / scale * pageHeight / printedMm;
+    if (!text.empty())
+        scale = typedPlotScale(text);
+    const double zoom = zoomForPlotScale(view, scale);
     if (!(std::isfinite(scale) && scale > 0.0) || !(std::isfinite(zoom) && zoom > 0.0)) {
         ctx.message(BadPlotScaleMessage);
         endCommand(view, text);

@@ -107,8 +107,10 @@ bool viewportStart(CommandContext& ctx, const BuiltinCommand& command)
 bool plotScaleStart(CommandContext& ctx, const BuiltinCommand&)
 {
     CMyView& view = ctx.view;
-    if (!commandDialogs().preparePlotScale(view))
+    if (!commandDialogs().preparePlotScale(view)) {
+        ctx.message(L"*Cancel*");
         return false;
+    }
     view.commandStep = 1;
     view.commandId = 6331;
     const ViewportListsRef lists = view.viewports();

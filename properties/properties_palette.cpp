@@ -17,6 +17,7 @@
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
+#include "viewport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +125,12 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
           {RowDef1Y, L"Def.point1 Y", Double4, false}, {RowDef2X, L"Def.point2 X", Double4, false},
           {RowDef2Y, L"Def.point2 Y", Double4, false}, {RowMeasurement, L"Measurment", Text, false}}}};
 
+    // What the viewport shows of model space; set by zooming in it.
+    static const std::vector<SectionLayout> viewport{
+        {L"View",
+         {{RowViewCenterX, L"View center X", Double4, false}, {RowViewCenterY, L"View center Y", Double4, false},
+          {RowViewHeight, L"View height", Double4, false}, {RowPlotScale, L"Scale", Double4, false}}}};
+
     switch (typeCode) {
     case EntityTypePoint: return point;
     case EntityTypeCircle: return circle;
@@ -139,6 +146,7 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
     case EntityTypeText: return text;
     case EntityTypeMText: return mtext;
     case EntityTypeDimension: return dimension;
+    case EntityTypeViewport: return viewport;
     default: return none;
     }
 }
@@ -469,6 +477,19 @@ void PropertiesPalette::fillVertexRows(const mmObject& entity, int index)
     grid_.SetItemDouble(rowIds[RowVertexZ], v.z);
 }
 
+double PropertiesPalette::viewportPlotScale(const mmObject& viewport)
+{
+    DrawingData* drawing = host_.drawing();
+    const EntitySpace* space = host_.activeSpace();
+    const int index = static_cast<const mmViewport&>(viewport).viewportIndex;
+    for (int32_t k = 0; drawing && k < drawing->layoutCount(); ++k) {
+        const LayoutSpace* layout = drawing->layout(k);
+        if (layout == space && index >= 0 && static_cast<std::size_t>(index) < layout->viewportScale.size())
+            return layout->viewportScale[static_cast<std::size_t>(index)];
+    }
+    return 0.0;
+}
+
 void PropertiesPalette::fillValues(mmObject& entity, int colorIndex, int layerIndex)
 {
     grid_.SetItemInt(rowIds[RowColor], colorIndex);
@@ -592,6 +613,14 @@ void PropertiesPalette::fillValues(mmObject& entity, int colorIndex, int layerIn
         setVertex(RowDef1X, RowDef1Y, PaletteRowCount, 0);
         setVertex(RowDef2X, RowDef2Y, PaletteRowCount, 1);
         grid_.SetItemText(rowIds[RowMeasurement], dimension.dimText.text);
+        break;
+    }
+    case EntityTypeViewport: {
+        const DrawingRect& window = static_cast<mmViewport&>(entity).viewWindow;
+        grid_.SetItemDouble(rowIds[RowViewCenterX], (window.minX + window.maxX) / 2.0);
+        grid_.SetItemDouble(rowIds[RowViewCenterY], (window.minY + window.maxY) / 2.0);
+        grid_.SetItemDouble(rowIds[RowViewHeight], window.maxY - window.minY);
+        grid_.SetItemDouble(rowIds[RowPlotScale], viewportPlotScale(entity));
         break;
     }
     default:

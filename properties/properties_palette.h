@@ -24,6 +24,7 @@ enum PaletteRow : int {
     RowName, RowFilePath, RowRotation, RowAnnotative,
     RowPattern, RowPatternDescription, RowAngle,
     RowContents, RowDimStyle, RowDef1X, RowDef1Y, RowDef2X, RowDef2Y, RowMeasurement,
+    RowViewCenterX, RowViewCenterY, RowViewHeight, RowPlotScale,
     PaletteRowCount
 };
 
@@ -71,6 +72,8 @@ private:
     void addExtensionData(mmObject& group);
     void fillValues(mmObject& entity, int colorIndex, int layerIndex);
     void fillVertexRows(const mmObject& entity, int index);
+    // The plot scale of a viewport of the active layout; 0 when unknown.
+    double viewportPlotScale(const mmObject& viewport);
     // The values of a group: each row shows the first entity's value where
     // every entity has it, else that it varies.
     void fillCommonValues(const std::vector<mmObject*>& entities);

@@ -1,9 +1,11 @@
 #include "plot_tiles.h"
 
+#include "command_output.h"
 #include "frame_services.h"
 #include "framebuffer_readback.h"
 #include "image_writer.h"
 #include "opengl_view.h"
+#include "output_job.h"
 
 #include <GL/gl.h>
 
@@ -25,7 +27,8 @@ void renderOnce(COpenGLView& view)
 
 } // namespace
 
-QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height, int n)
+QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height, int n,
+                 const PlotProgress& progress)
 {
     if (n < 1)
         return {};
@@ -70,6 +73,8 @@ QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height,
         back.viewportPanY[i] = panY;
         back.viewportZoom[i] = zoom;
         renderOnce(view);
+        if (complete && progress && !progress(k + 1, n * n))
+            complete = false;
     }
     painter.end();
     view.bindHostFramebuffer();
@@ -83,8 +88,18 @@ bool plotViewToFile(COpenGLView& view, PlotControl& control, int width, int heig
         frameServices().messageBox(imageFileError(path));
         return false;
     }
-    const QImage picture = plotTiles(view, control, width, height, PlotTilesPerSide);
+    const std::unique_ptr<OutputJob> job = startOutputJob(L"Plotting");
+    bool cancelled = false;
+    const QImage picture = plotTiles(view, control, width, height, PlotTilesPerSide, [&](int done, int total) {
+        cancelled = !job->advance(done, total);
+        control.makeContextCurrent();
+        return !cancelled;
+    });
     control.requestRegen();
+    if (cancelled) {
+        commandOutput().echoMessage(L"*Cancel* The plot was stopped; no image file was written.");
+        return false;
+    }
     std::wstring error;
     if (picture.isNull()) {
         frameServices().messageBox(imageFileError(path));

@@ -3,6 +3,8 @@
 // rectangle and pixel-to-world conversion.
 #include "opengl_view.h"
 
+#include "layout_paper.h"
+#include "plot_scale.h"
 #include "screen_conversion.h"
 #include "viewport.h"
 
@@ -89,17 +91,31 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const View
                   wy1, through);
     viewport->viewWindow = {wx0, wy0, wx1, wy1};
 
-    if (viewportId == currentViewportId) {
-        std::memcpy(currentViewportRect, rect, sizeof currentViewportRect);
-        ViewportListsRef vp = viewports();
-        const auto i = static_cast<size_t>(currentViewportIndex);
-        // Without printer metrics there is no paper scale to give.
-        if (vp.has(currentViewportIndex) && pixelsPerMm != 0.0 && vp.viewportZoom[i] != 0.0f &&
-            printableHeight != 0 && printerDpi != 0) {
-            vp.viewportScale[i] = (1.0 / pixelsPerMm / vp.viewportZoom[i]) * paperFrameHeight /
-                                  (printableHeight * 25.4 / printerDpi);
-        }
+    ViewportListsRef vp = viewports();
+    const int index = viewport->viewportIndex;
+    if (vp.has(index) && vp.viewportZoom[static_cast<std::size_t>(index)] != 0.0f) {
+        const auto i = static_cast<std::size_t>(index);
+        const double zoom = vp.viewportZoom[i];
+        // A plot scale typed for this zoom is kept as typed; another zoom
+        // (the user zoomed since) gives its own scale.
+        double& scale = vp.viewportScale[i];
+        const bool typedScale = scale > 0.0 && static_cast<float>(zoomForPlotScale(*this, scale)) == vp.viewportZoom[i];
+        if (!typedScale && viewportId == currentViewportId && pixelsPerMm != 0.0 && printableHeight != 0 &&
+            printerDpi != 0)
+            scale = zoomForPlotScale(*this, zoom); // the relation is its own inverse
+        // The centre as the frame's pixels show it; the size from the frame
+        // in paper units, not from its whole pixels: a 240 mm frame at 1:1
+        // shows 240 units exactly.
+        const double unitsPerPaperUnit = typedScale ? scale * paperUnitMm(*this) : 1.0 / zoom;
+        const double centreX = (wx0 + wx1) / 2.0;
+        const double centreY = (wy0 + wy1) / 2.0;
+        const double halfWidth = (ext.maxX - ext.minX) / 2.0 * unitsPerPaperUnit;
+        const double halfHeight = (ext.maxY - ext.minY) / 2.0 * unitsPerPaperUnit;
+        viewport->viewWindow = {centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight};
     }
+
+    if (viewportId == currentViewportId)
+        std::memcpy(currentViewportRect, rect, sizeof currentViewportRect);
     return true;
 }
 

@@ -13,6 +13,11 @@ public:
         view_.zoomToPixelRect(x0, y0, x1, y1, margin);
     }
     void requestRegen() override { view_.requestRegen(); }
+    void makeContextCurrent() override
+    {
+        if (view_.window)
+            view_.window->makeCurrent();
+    }
 
 private:
     CMyView& view_;

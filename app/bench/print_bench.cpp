@@ -128,7 +128,7 @@ void BM_PrintToPdf(benchmark::State& state)
         setupPdfPrinter(printer);
         printer.setOutputFileName(file);
         if (!renderToPrinter(setup.view, 4866, 6400, false, page, error) ||
-            !printPagePicture(printer, page, failure)) {
+            printPagePicture(printer, page, failure) != PrintOutcome::Printed) {
             state.SkipWithError("printing failed");
             return;
         }

@@ -12,8 +12,10 @@
 #include "pattern_preview_timer.h"
 #include "printer_metrics_qt.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -72,6 +74,12 @@ std::wstring QtCommandDialogs::chooseCoordinateListFile()
 bool QtCommandDialogs::choosePrinter(PrinterMetrics& metrics)
 {
     QPrintDialog dialog(&applicationPrinter().printer(), &frame_);
+    // Only the printer's page is taken here, nothing is printed: the window
+    // and its button say so.
+    dialog.setWindowTitle(QStringLiteral("Select Printer"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("&Select"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return readPrinterMetrics(applicationPrinter().printer(), metrics) == PrinterMetricsSource::Answer::Read;

@@ -3,6 +3,7 @@
 #include "view_printing.h"
 
 #include <QCoreApplication>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -35,12 +36,15 @@ void ApplicationPrinter::apply(const PrinterSetup& setup)
     printer_->setPageLayout(setup.pageLayout);
 }
 
-void ApplicationPrinter::exchange(std::any& viewSetup)
+void ApplicationPrinter::exchange(std::any& viewSetup, bool metricDrawing)
 {
-    if (const auto* own = std::any_cast<PrinterSetup>(&viewSetup))
-        apply(*own);
-    else
-        viewSetup = setup();
+    if (!std::any_cast<PrinterSetup>(&viewSetup)) {
+        PrinterSetup own = setup();
+        if (metricDrawing && own.pageLayout.pageSize().id() == QPageSize::Letter)
+            own.pageLayout.setPageSize(QPageSize(QPageSize::A4));
+        viewSetup = own;
+    }
+    apply(std::any_cast<PrinterSetup&>(viewSetup));
 }
 
 namespace {

@@ -31,8 +31,10 @@ public:
     // current printer and takes only the page layout).
     void apply(const PrinterSetup& setup);
     // On activation of a view: a view without a set-up takes a copy of the
-    // application's, one with a set-up hands it to the application.
-    void exchange(std::any& viewSetup);
+    // application's, one with a set-up hands it to the application. The copy
+    // for a metric drawing is on A4 where the application's page is Letter,
+    // in the same orientation.
+    void exchange(std::any& viewSetup, bool metricDrawing = false);
 
 private:
     std::unique_ptr<QPrinter> printer_;

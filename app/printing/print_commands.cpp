@@ -7,11 +7,14 @@
 #include "main_frame.h"
 #include "message_box.h"
 #include "my_view.h"
+#include "output_job.h"
+#include "panes_command_window.h"
+#include "pending_print_file.h"
 #include "printer_metrics.h"
 #include "view_printing.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +24,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,25 +52,54 @@ QString proposedPdfPath(const CMainFrame& frame)
     return QFileInfo(doc->title()).completeBaseName() + QStringLiteral(".pdf");
 }
 
-// Prints with the view's context current; false with the error shown.
-bool printWithContext(CMyView& view, QPrinter& printer, bool preview)
+void echoToHistory(CMainFrame& frame, const wchar_t* line)
+{
+    if (frame.commandDialog)
+        frame.commandDialog->model().echoMessage(line);
+}
+
+// The print with the view's context current; false with the error shown.
+// A print to the printer's resolution shows its progress and can be
+// cancelled; the small preview picture shows the busy cursor only.
+bool printWithContext(CMainFrame& frame, CMyView& view, QPrinter& printer, bool preview)
 {
     fitPrintFrame(view);
     QString error;
-    bool printed = false;
+    PrintOutcome outcome = PrintOutcome::Failed;
+    std::unique_ptr<OutputJob> job;
+    if (preview)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        job = startOutputJob(L"Printing");
     {
-        ContextGuard gl(*view.window);
-        if (!gl.current())
-            error = QStringLiteral("Error: the view has no OpenGL context to print from!");
-        else
-            printed = printViewToPrinter(view, printer, preview, error);
+        // The preview's engine writes no file.
+        std::optional<PendingPrintFile> file;
+        if (!preview)
+            file.emplace(printer);
+        {
+            ContextGuard gl(*view.window);
+            PrintProgress progress;
+            if (job)
+                progress = [&job](int done, int total) { return job->advance(done, total); };
+            if (!gl.current())
+                error = QStringLiteral("Error: the view has no OpenGL context to print from!");
+            else
+                outcome = printViewToPrinter(view, printer, preview, error, progress);
+        }
+        if (outcome == PrintOutcome::Printed && file && !file->commit(error))
+            outcome = PrintOutcome::Failed;
     }
+    job.reset();
+    if (preview)
+        QApplication::restoreOverrideCursor();
     view.sceneDirty = true;
     if (view.host)
         view.host->requestRepaint();
+    if (outcome == PrintOutcome::Cancelled)
+        echoToHistory(frame, L"*Cancel* The print was stopped; nothing was printed.");
     if (!error.isEmpty())
         showMessageBox(error);
-    return printed;
+    return outcome == PrintOutcome::Printed;
 }
 
 // With only the PDF printer, asks for the file; false when cancelled.
@@ -86,7 +121,7 @@ void printCurrentView(CMainFrame& frame)
     if (!view || !choosePrintTarget(frame))
         return;
     LayoutPageScope sheet(*view, applicationPrinter().printer());
-    printWithContext(*view, applicationPrinter().printer(), false);
+    printWithContext(frame, *view, applicationPrinter().printer(), false);
 }
 
 // Without a system printer the preview's Print button asks for the PDF file
@@ -138,9 +173,9 @@ void OnFilePrintPreview(CMainFrame& frame)
     QPrintPreviewDialog dialog(&applicationPrinter().printer(), &frame);
     // The dialog asks for the page both to show it and to print it; only
     // the preview's own engine wants the small picture.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [view](QPrinter* printer) {
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&frame, view](QPrinter* printer) {
         const QPaintEngine* engine = printer->paintEngine();
-        printWithContext(*view, *printer, engine && engine->type() == QPaintEngine::Picture);
+        printWithContext(frame, *view, *printer, engine && engine->type() == QPaintEngine::Picture);
     });
     printFromPreview(dialog, frame);
     view->printPreview = true;

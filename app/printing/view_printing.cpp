@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int PdfDpi = 600;
@@ -24,19 +26,39 @@ void setupPdfPrinter(QPrinter& printer)
                                       QMarginsF(14.0, 12.0, 14.0, 12.0), QPageLayout::Point));
 }
 
-bool printPagePicture(QPrinter& printer, const PrintedPage& page, QString& error)
+PrintOutcome printPagePicture(QPrinter& printer, const PrintedPage& page, QString& error,
+                              const PrintProgress& progress)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("Error: can't print to \"%1\"!").arg(printer.outputFileName());
-        return false;
+        return PrintOutcome::Failed;
     }
     // Without this hint the PDF engine stores the picture as JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const PageRect& t = page.target;
-    painter.drawImage(QRect(t.left, t.top, t.width, t.height), page.picture);
-    return painter.end();
+    const QImage& picture = page.picture;
+    // The bands meet exactly: each spans its rows' share of the target.
+    const int rows = picture.height();
+    const int bands = (rows + PrintBandRows - 1) / PrintBandRows;
+    const double pagePerRow = static_cast<double>(t.height) / rows;
+    for (int band = 0; band < bands; ++band) {
+        const int first = band * PrintBandRows;
+        const int count = std::min(PrintBandRows, rows - first);
+        const QRectF target(t.left, t.top + first * pagePerRow, t.width, count * pagePerRow);
+        painter.drawImage(target, picture, QRectF(0, first, picture.width(), count));
+        if (progress && !progress(band + 1, bands)) {
+            printer.abort();
+            painter.end();
+            return PrintOutcome::Cancelled;
+        }
+    }
+    if (!painter.end()) {
+        error = QStringLiteral("Error: can't print to \"%1\"!").arg(printer.outputFileName());
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
 }
 
 void OnPreparePrinting(QPrinter& printer)
@@ -53,21 +75,29 @@ void OnBeginPrinting(COpenGLView& view, const QPrinter& printer)
     view.printing = true;
 }
 
-bool OnPrint(COpenGLView& view, QPrinter& printer, bool preview, QString& error)
+PrintOutcome OnPrint(COpenGLView& view, QPrinter& printer, bool preview, QString& error,
+                     const PrintProgress& progress)
 {
     error.clear();
     CTarvexApp* app = CTarvexApp::instance();
     if (!app || !app->mainFrame())
-        return false;
+        return PrintOutcome::Failed;
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     PrintedPage page;
     std::wstring failure;
     if (!renderToPrinter(view, area.width(), area.height(), preview, page, failure)) {
         error = QString::fromStdWString(failure);
-        return false;
+        return PrintOutcome::Failed;
     }
+    // One count: the picture is the first step, each band of the page one more.
+    const int bands = (page.picture.height() + PrintBandRows - 1) / PrintBandRows;
+    if (progress && !progress(1, bands + 1))
+        return PrintOutcome::Cancelled;
     // The printer is opened only for a picture, so a failure leaves no file.
-    return printPagePicture(printer, page, error);
+    PrintProgress bandDone;
+    if (progress)
+        bandDone = [&progress](int done, int total) { return progress(done + 1, total + 1); };
+    return printPagePicture(printer, page, error, bandDone);
 }
 
 void OnEndPrinting(COpenGLView& view)
@@ -75,7 +105,8 @@ void OnEndPrinting(COpenGLView& view)
     view.printing = false;
 }
 
-bool printViewToPrinter(COpenGLView& view, QPrinter& printer, bool preview, QString& error)
+PrintOutcome printViewToPrinter(COpenGLView& view, QPrinter& printer, bool preview, QString& error,
+                                const PrintProgress& progress)
 {
     // The print measures the printer's page; the window keeps the metrics
     // its paper frame was fitted with (the PDF printer's page is a little
@@ -84,9 +115,9 @@ bool printViewToPrinter(COpenGLView& view, QPrinter& printer, bool preview, QStr
     const int printableHeight = view.printableHeight;
     OnPreparePrinting(printer);
     OnBeginPrinting(view, printer);
-    const bool printed = OnPrint(view, printer, preview, error);
+    const PrintOutcome outcome = OnPrint(view, printer, preview, error, progress);
     OnEndPrinting(view);
     view.printableWidth = printableWidth;
     view.printableHeight = printableHeight;
-    return printed;
+    return outcome;
 }

@@ -15,11 +15,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -264,6 +268,32 @@ TEST_F(CommandDialogsQt, TheExplorersDoubleClickInsertsThroughTheCommandLine)
     std::vector<mmBlockRef*> refs = referencesOf(*child);
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_EQ(refs[0]->vertices[0].x, 5.0);
+}
+
+// PLOTSCALE without a system printer asks for one in a dialog whose button
+// says it selects (nothing is printed); its Cancel ends PLOTSCALE with the
+// message in the history.
+TEST_F(CommandDialogsQt, PlotScaleAsksForAPrinterToSelectAndItsCancelSaysSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a system printer is installed";
+    QString buttonText;
+    QString title;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                buttonText = ok->text().remove('&');
+        dialog->reject();
+    });
+    type(QStringLiteral("PLOTSCALE"));
+    EXPECT_EQ(buttonText, QStringLiteral("Select"));
+    EXPECT_EQ(title, QStringLiteral("Select Printer"));
+    EXPECT_EQ(child->activeView->commandId, 0);
+    EXPECT_TRUE(waitFor([&] { return frame->commandDialog->historyText().endsWith(QStringLiteral("*Cancel*")); }))
+        << frame->commandDialog->historyText().toStdString();
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST(PrintToPdf, LayoutLandsOnThePaperWhereItsMillimetresSay)
     printer.setOutputFileName(pdf);
     EXPECT_EQ(printer.pageLayout().paintRectPixels(600).size(), QSize(4866, 6400));
     QString error;
-    ASSERT_TRUE(printViewToPrinter(view, printer, false, error)) << error.toStdString();
+    ASSERT_EQ(printViewToPrinter(view, printer, false, error), PrintOutcome::Printed) << error.toStdString();
     EXPECT_FALSE(view.printing);
     EXPECT_TRUE(displaySettings().lineWeightDisplay);
     EXPECT_EQ(gl.readPixels(), windowBefore); // the window draws as before

@@ -156,7 +156,7 @@ TEST(CommandTable, PlotScaleWithoutAPrinterLeavesThePromptAlone)
     EXPECT_EQ(s.view.commandId, 0);
     EXPECT_EQ(s.line.line, L"> ");
     EXPECT_TRUE(appState().recentCommands.empty());
-    EXPECT_TRUE(s.line.lastMessage.empty());
+    EXPECT_EQ(s.line.lastMessage, L"*Cancel*");
 }
 
 TEST(CommandTable, AliasesAreRecordedAsTyped)

@@ -333,7 +333,9 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
          L"Dimension",
          {L"Dimension/Dim Style=Standard", L"Dimension/Def.point1 X=0.0000", L"Dimension/Def.point1 Y=0.0000",
           L"Dimension/Def.point2 X=10.0000", L"Dimension/Def.point2 Y=0.0000", L"Dimension/Measurment=10"}},
-        {"viewport", [](PaletteFixture&) { return std::make_shared<mmViewport>(); }, L"Viewport", {}},
+        {"viewport", [](PaletteFixture&) { return std::make_shared<mmViewport>(); }, L"Viewport",
+         {L"View/View center X=0.0000", L"View/View center Y=0.0000", L"View/View height=0.0000",
+          L"View/Scale=0.0000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,17 @@
 #include "image_export.h"
+#include "command_output.h"
 #include "image_writer.h"
+#include "output_job.h"
 #include "output_fixture.h"
 #include "print_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -271,6 +278,50 @@ TEST_F(PlotTest, PlotToFileWritesThePictureOrTheError)
     EXPECT_FALSE(QFile::exists(QString::fromStdWString(bad)));
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_NE(services_.messages[0].find(bad), std::wstring::npos);
+}
+
+// A plot the user cancels after its third tile stops there: the view ends as
+// before, no file is written, and the history says so.
+TEST_F(PlotTest, ACancelledPlotStopsAtItsTileAndWritesNothing)
+{
+    struct RecordingOutput : CommandOutput {
+        std::vector<std::wstring> lines;
+        void echoMessage(const std::wstring& text) override { lines.push_back(text); }
+    } output;
+    setCommandOutput(&output);
+    struct CancelAtThirdTile : OutputJob {
+        int* steps;
+        explicit CancelAtThirdTile(int* counted) : steps(counted) {}
+        bool advance(int done, int total) override
+        {
+            *steps = done;
+            EXPECT_EQ(total, 16);
+            return done < 3;
+        }
+    };
+    int steps = 0;
+    std::wstring title;
+    setOutputJobStarter([&](const std::wstring& name) -> std::unique_ptr<OutputJob> {
+        title = name;
+        return std::make_unique<CancelAtThirdTile>(&steps);
+    });
+    ModelZoom zoom(view_);
+    const ViewportLists before{view_.modelViewports};
+    QTemporaryDir dir;
+    const std::wstring path = dir.filePath("plot.png").toStdWString();
+    EXPECT_FALSE(plotViewToFile(view_, zoom, 1001, 701, path, imageMimeType(path)));
+    setOutputJobStarter({});
+    setCommandOutput(nullptr);
+
+    EXPECT_EQ(title, L"Plotting");
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(zoom.zooms, 3);
+    EXPECT_EQ(view_.modelViewports.viewportZoom, before.viewportZoom);
+    EXPECT_EQ(view_.modelViewports.viewportPanX, before.viewportPanX);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    ASSERT_EQ(output.lines.size(), 1u);
+    EXPECT_EQ(output.lines[0].rfind(L"*Cancel*", 0), 0u);
+    EXPECT_TRUE(services_.messages.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "printed_page.h"
 #include "wait_for.h"
 #include "../app_fixture.h"
+#include "application_printer.h"
 #include "child_frame.h"
 #include "drawing_view_widget.h"
 #include "main_frame.h"
@@ -10,7 +11,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTest>
@@ -91,9 +94,11 @@ TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
     const std::vector<unsigned char>& pixels = page.pixels;
     // The viewport frame's left side: the first dark pixel of the middle
     // row, at the printer's resolution, where the frame is one pixel wide.
+    // The page the program chose for the drawing, not a fixed paper.
+    const QPageLayout chosen = applicationPrinter().printer().pageLayout();
     const double perMm = 600 / 25.4;
-    const double left = 14.0 / 72 * 600;
-    const double printableMm = 584.0 / 72 * 25.4;
+    const double left = chosen.paintRect(QPageLayout::Millimeter).left() * perMm;
+    const double printableMm = chosen.paintRect(QPageLayout::Millimeter).width();
     int frameColumn = -1;
     for (int x = 0; x < width / 2 && frameColumn < 0; ++x)
         if (pixels[static_cast<std::size_t>(height / 2) * width + x] < 128)

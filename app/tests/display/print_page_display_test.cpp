@@ -134,6 +134,23 @@ protected:
     PdfFileChooser previous_;
 };
 
+// The first page's size in points as pdfinfo gives it; empty when unknown.
+QSizeF pdfPageSize(const QString& pdf)
+{
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    return size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+}
+
+// The name of the first page's paper as pdfinfo gives it.
+QString pdfPaperName(const QString& pdf)
+{
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("Page size:.*pts \\((\\w+)\\)")).match(info);
+    return name.hasMatch() ? name.captured(1) : QString();
+}
+
 int inkAround(const GreyPage& page, QPointF at, int half)
 {
     int n = 0;
@@ -183,6 +200,8 @@ TEST_F(PrintedPage, LineweightPrintsItsMillimetres)
     ASSERT_NO_FATAL_FAILURE(start(path));
     ASSERT_NO_FATAL_FAILURE(zoomExtents());
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+    // A drawing without $MEASUREMENT is metric: its first page is A4.
+    EXPECT_EQ(pdfPaperName(pdf_), QStringLiteral("A4"));
 
     const struct {
         const char* name;
@@ -229,8 +248,12 @@ TEST_F(PrintedPage, LandscapePageSetUpTurnsThePageAndTheLayoutSheet)
     ASSERT_TRUE(turned);
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
 
-    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf_});
-    EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
+    // The page the program chose for the drawing, turned: wider than high.
+    const QSizeF chosen = applicationPrinter().printer().pageLayout().fullRect(QPageLayout::Point).size();
+    EXPECT_GT(chosen.width(), chosen.height());
+    const QSizeF printed = pdfPageSize(pdf_);
+    EXPECT_NEAR(printed.width(), chosen.width(), 0.5);
+    EXPECT_NEAR(printed.height(), chosen.height(), 0.5);
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf_, 150, base("landscape"), page));
     ASSERT_GT(page.width, page.height);
@@ -364,6 +387,8 @@ TEST_F(PrintedPage, CenterLineCirclesPrintDashedAtEveryRadius)
     shown_.view->requestRegen();
     ASSERT_TRUE(waitFor([&] { return !shown_.view->sceneDirty; }));
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+    // An inch drawing keeps Letter.
+    EXPECT_EQ(pdfPaperName(pdf_), QStringLiteral("letter"));
 
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf_, 300, base("circles"), page));
