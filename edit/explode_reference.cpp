@@ -103,7 +103,11 @@ struct Piece {
 // that no scale and rotation describe gives its own children in its place;
 // false, with the reason, where a text would not keep its true shape.
 bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                   std::wstring& refusal)
+                   std::wstring& refusal);
+
+// The children of one copy of the reference, the copy's own place at.
+bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
+                       std::wstring& refusal)
 {
     for (const EntityPtr& child : reference.children) {
         if (!child || child->extensionCreated || !explodes(child->typeCode))
@@ -126,6 +130,17 @@ bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedA
             return false;
         }
         pieces.push_back({child.get(), at});
+    }
+    return true;
+}
+
+// A multiple insert gives the children of every row and column copy.
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
+                   std::wstring& refusal)
+{
+    for (const auto& [dx, dy] : reference.copyOffsets()) {
+        if (!collectCopyPieces(reference, mmPoint(at.x + dx, at.y + dy, at.z), shearedAbove, pieces, refusal))
+            return false;
     }
     return true;
 }

@@ -5,9 +5,10 @@
 class CMyView;
 
 // EXPLODE of the first selected object: every child of the block reference
-// becomes an entity of the view's space at its place in the drawing, on the
-// current layer, with a new id (OnObjectCreated); children an extension
-// module created are left out. A nested reference
+// (of every row and column copy of a multiple insert) becomes an entity of
+// the view's space at its place in the drawing, on the current layer, with a
+// new id (OnObjectCreated); children an extension module created are left
+// out. A nested reference
 // that unequal scales slanted (no scale and rotation describe it) gives its
 // own children instead, so that what is added is what the reference shows.
 // The reference is erased (OnObjectDeleted). One undo step brings the

@@ -4,6 +4,7 @@
 #include "circle.h"
 #include "ellipse.h"
 #include "line.h"
+#include "object_axes.h"
 #include "point_entity.h"
 #include "pooled_entity.h"
 #include "polyline.h"
@@ -227,6 +228,23 @@ std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
     return mesh;
 }
 
+// A SOLID or TRACE gives its corners in object coordinates; the drawing
+// holds them in world ones and keeps the plane for the save.
+std::shared_ptr<mmObject> buildFilledFace(const DxfEntityRecord& record, const DxfFaceData& d)
+{
+    const ObjectAxes axes = ObjectAxes::of(record.extrusion);
+    mmPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const int from = i == 3 && !d.fourthGiven ? 2 : i;
+        const AxisVector p = axes.point(d.x[from], d.y[from], d.z[from]);
+        corners[i] = mmPoint(p.x, p.y, p.z);
+    }
+    auto face = makeFilledFace(record.kind == DxfKindTrace ? mmPolyMesh::FilledTrace : mmPolyMesh::FilledSolid, corners);
+    face->thickness = d.thickness;
+    face->extrusion = {record.extrusion[0], record.extrusion[1], record.extrusion[2]};
+    return face;
+}
+
 std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& attributes,
                                       const DxfBuildSettings& settings)
 {
@@ -285,6 +303,8 @@ std::shared_ptr<mmObject> buildDxfGeometryEntity(const DxfEntityRecord& record, 
     case DxfKindPolyline: entity = buildPolyline(geometry.polyline); break;
     case DxfKindLwPolyline: entity = buildLwPolyline(geometry.polyline); break;
     case DxfKind3DFace: entity = buildFace(geometry.face); break;
+    case DxfKindSolid:
+    case DxfKindTrace: entity = buildFilledFace(record, geometry.face); break;
     default: return nullptr;
     }
     if (!entity)

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Entity names the drawing builds itself, SOLID aside.
-constexpr std::array<std::string_view, 16> kBuilt = {
-    "LINE",     "POINT",      "CIRCLE", "ELLIPSE", "TEXT",     "MTEXT",     "ARC",    "INSERT",
-    "POLYLINE", "LWPOLYLINE", "SPLINE", "HATCH",   "VIEWPORT", "DIMENSION", "3DFACE", "IMAGE"};
+// Entity names the drawing builds itself.
+constexpr std::array<std::string_view, 18> kBuilt = {
+    "LINE",     "POINT",  "CIRCLE", "ELLIPSE",  "TEXT",      "MTEXT",  "ARC",   "SOLID", "TRACE",
+    "INSERT",   "POLYLINE", "LWPOLYLINE", "SPLINE", "HATCH", "VIEWPORT", "DIMENSION", "3DFACE", "IMAGE"};
 
 bool built(std::string_view name)
 {
@@ -175,9 +175,9 @@ std::int32_t DxfCarryReader::lineTypeOf(const std::wstring& name) const
 
 void DxfCarryReader::notBuilt(std::int16_t kind)
 {
-    // Viewports are not counted, and SOLID is carried.
+    // Viewports are not counted.
     const std::string_view name = dxfRecordKindName(kind);
-    if (kind != DxfKindViewport && kind != DxfKindSolid && !name.empty())
+    if (kind != DxfKindViewport && !name.empty())
         notRead.add(name);
 }
 

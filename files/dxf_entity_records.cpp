@@ -20,7 +20,8 @@ struct NamedReader {
 constexpr NamedReader recordReaders[] = {
     {"LINE", readDxfLine},         {"POINT", readDxfPoint},       {"CIRCLE", readDxfCircle},
     {"ELLIPSE", readDxfEllipse},   {"TEXT", readDxfText},         {"MTEXT", readDxfMText},
-    {"ARC", readDxfArc},           {"SOLID", readDxfSolid},       {"INSERT", readDxfInsert},
+    {"ARC", readDxfArc},           {"SOLID", readDxfSolid},       {"TRACE", readDxfTrace},
+    {"INSERT", readDxfInsert},
     {"POLYLINE", readDxfPolyline}, {"LWPOLYLINE", readDxfLwPolyline}, {"SPLINE", readDxfSpline},
     {"HATCH", [](DxfFileContext& c, DxfEntityRecord& r, DxfGeometry& g) { readDxfHatch(c, r, g.hatch); }},
     {"VIEWPORT", readDxfViewport}, {"DIMENSION", readDxfDimension}, {"3DFACE", readDxf3DFace},
@@ -102,6 +103,9 @@ void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geo
             d.z[code - 30] = dxfValueReal(context);
         else if (code == 70)
             d.edgeFlags = dxfValueInt(context);
+        else if (code == 39)
+            d.thickness = dxfValueReal(context);
+        d.fourthGiven = d.fourthGiven || code == 13;
     });
 }
 
@@ -361,6 +365,11 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
 void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
 {
     readFace(context, record, geometry, DxfKindSolid, DxfTakesAllCommon);
+}
+
+void readDxfTrace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
+{
+    readFace(context, record, geometry, DxfKindTrace, DxfTakesAllCommon);
 }
 
 void readDxf3DFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)

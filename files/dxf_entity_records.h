@@ -45,12 +45,14 @@ struct DxfEllipseData {
     double endParameter = 0.0;           // 42, radians
 };
 
-// SOLID and 3DFACE.
+// SOLID, TRACE and 3DFACE.
 struct DxfFaceData {
     double x[4] = {}; // 10, 11, 12, 13
     double y[4] = {}; // 20, 21, 22, 23
     double z[4] = {}; // 30, 31, 32, 33
     int edgeFlags = 0; // 70 of a 3DFACE: bit i hides the edge from corner i
+    double thickness = 0.0;   // 39 of a SOLID or TRACE
+    bool fourthGiven = false; // a SOLID without 13 is the triangle of the first three
 };
 
 // TEXT and MTEXT.
@@ -206,7 +208,7 @@ struct DxfGeometry {
 // are consumed by the call that meets them.
 bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 
-// The readers of the seventeen entity names. Each is called with the
+// The readers of the eighteen entity names. Each is called with the
 // entity's group-0 pair as the current pair, sets the record's kind, fills
 // the common groups it takes and its layout, and returns with the pair that
 // ended the record as the current pair (the mark on it).
@@ -218,6 +220,7 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
 void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 void readDxfArc(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
+void readDxfTrace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 void readDxfInsert(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 void readDxf3DFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);
 void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry);

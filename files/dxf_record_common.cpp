@@ -25,6 +25,7 @@ std::string_view dxfRecordKindName(std::int16_t kind)
     case DxfKindHatch: return "HATCH";
     case DxfKindImage: return "IMAGE";
     case DxfKindLwPolyline: return "LWPOLYLINE";
+    case DxfKindTrace: return "TRACE";
     default: return {};
     }
 }

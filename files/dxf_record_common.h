@@ -28,6 +28,7 @@ enum DxfRecordKind : std::int16_t {
     DxfKindHatch = 37,
     DxfKindImage = 38,
     DxfKindLwPolyline = 39,
+    DxfKindTrace = 40,
 };
 
 // The entity name of a record kind ("LINE"); empty for DxfKindNone.

@@ -49,7 +49,7 @@ public:
     DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target, DxfCarryReader* carry);
 
     // Builds the record's entity and adds it; false when the record builds
-    // nothing (SOLID, the sheet's own viewport or one without a layout, an
+    // nothing (the sheet's own viewport or one without a layout, an
     // INSERT of a missing block, a dimension that cannot be built, a hatch
     // whose edges do not chain).
     bool build(const DxfEntityRecord& record, const DxfGeometry& geometry);
@@ -226,8 +226,6 @@ bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& g
                                     &drawing_.textStyles};
 
     switch (record.kind) {
-    case DxfKindSolid:
-        return false;
     case DxfKindText:
         return add(buildDxfText(geometry.text, attributes, settings), record);
     case DxfKindMText:

@@ -113,16 +113,29 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
                false);
     writeEntry(p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
-    ctx.textStyleHandles = {{dxfFoldName(StandardName), dxf_handle::StandardTextStyle},
-                            {dxfFoldName(AnnotativeName), AnnotativeHandle}};
+    ctx.textStyleHandles.insert({{dxfFoldName(StandardName), dxf_handle::StandardTextStyle},
+                                 {dxfFoldName(AnnotativeName), AnnotativeHandle}});
     for (const TextStyle& style : styles.styles()) {
         if (&style == standard || &style == annotative)
             continue;
-        const std::uint32_t handle = ctx.takeHandle();
+        const std::uint32_t handle = dxfTextStyleHandle(ctx, style.name);
         writeEntry(p, style, style.name, handle, false);
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+std::uint32_t dxfTextStyleHandle(DxfWriteContext& ctx, const std::wstring& styleName)
+{
+    const std::wstring& name = dxfTextStyleName(ctx, styleName);
+    if (name == StandardName)
+        return dxf_handle::StandardTextStyle;
+    if (name == AnnotativeName)
+        return AnnotativeHandle;
+    const auto [entry, added] = ctx.textStyleHandles.emplace(dxfFoldName(name), 0);
+    if (added)
+        entry->second = ctx.takeHandle();
+    return entry->second;
 }
 
 const std::wstring& dxfTextStyleName(const DxfWriteContext& ctx, const std::wstring& styleName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct DxfFileContext;
@@ -26,6 +27,11 @@ void readDxfStyleTable(DxfFileContext& context, TextStyleTable& styles);
 // rest of the file refers to, with the values of the drawing's styles of
 // those names when it has them, then every other style of the drawing.
 bool writeDxfStyleTable(DxfWriteContext& context);
+
+// The handle of the STYLE entry a style is written with (that of "Standard"
+// for one the drawing does not hold); a style not written yet takes its
+// handle now, for the linetypes written before the STYLE table.
+std::uint32_t dxfTextStyleHandle(DxfWriteContext& context, const std::wstring& styleName);
 
 // The name a text of the style is written with: as the written table holds
 // it, "Standard" for an empty name or one the drawing does not hold.

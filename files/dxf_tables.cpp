@@ -199,6 +199,21 @@ bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
     });
 }
 
+// One group of the text or shape after a dash.
+void readLineTypeElement(DxfFileContext& c, int32_t code, LineTypeElement& element, std::uint32_t& style)
+{
+    switch (code) {
+    case 75: element.shape = static_cast<std::int16_t>(dxfValueInt(c)); break;
+    case 340: style = dxfValueHex(c); break;
+    case 46: element.scale = dxfValueReal(c); break;
+    case 50: element.rotation = dxfValueReal(c); break;
+    case 44: element.offsetX = dxfValueReal(c); break;
+    case 45: element.offsetY = dxfValueReal(c); break;
+    case 9: readText(c, element.text); break;
+    default: break;
+    }
+}
+
 bool dxfReadLineTypeEntry(DxfFileContext& c, DxfLineTypeEntry& e)
 {
     e = DxfLineTypeEntry();
@@ -213,7 +228,20 @@ bool dxfReadLineTypeEntry(DxfFileContext& c, DxfLineTypeEntry& e)
             if (e.dashes.size() < DxfLineTypeEntry::maxDashes)
                 e.dashes.push_back(dxfValueReal(c));
             break;
-        default: break;
+        case 74:
+            // A text or shape follows the dash just read.
+            if (const int flags = dxfValueInt(c); flags != 0 && !e.dashes.empty()) {
+                LineTypeElement element;
+                element.dash = e.dashes.size() - 1;
+                element.flags = static_cast<std::int16_t>(flags);
+                e.elements.push_back(std::move(element));
+                e.elementStyles.push_back(0);
+            }
+            break;
+        default:
+            if (!e.elements.empty() && e.elements.back().dash + 1 == e.dashes.size())
+                readLineTypeElement(c, code, e.elements.back(), e.elementStyles.back());
+            break;
         }
     });
 }
@@ -344,6 +372,9 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
     type.patternLength = entry.patternLength;
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(entry.dashCount, 0)), entry.dashes.size());
     type.dashes.assign(entry.dashes.begin(), entry.dashes.begin() + static_cast<std::ptrdiff_t>(count));
+    for (const LineTypeElement& element : entry.elements)
+        if (element.dash < count)
+            type.elements.push_back(element);
 
     // The list is shared by every drawing of the process and names resolve
     // to their last entry. A known pattern is taken as it is; a name another
@@ -364,7 +395,8 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
         const LineType shown = lineTypeInDrawingUnits(*known, metricDrawing);
         const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
         if (same(shown.patternLength, type.patternLength) && shown.dashes.size() == type.dashes.size() &&
-            std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same))
+            std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same) &&
+            shown.elements == type.elements)
             return;
     }
     lineTypes.push_back(std::move(type));
@@ -431,8 +463,19 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
         case DxfTableLType:
             if (mode == DxfTablesMode::Open) {
                 std::vector<std::wstring> names;
+                std::optional<std::unordered_map<std::uint32_t, std::wstring>> styles;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
-                    mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
+                    if (entry.elements.empty()) {
+                        mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
+                    } else {
+                        if (!styles)
+                            styles = dxfTableRecordNames(c);
+                        DxfLineTypeEntry named = entry;
+                        for (std::size_t i = 0; i < named.elements.size(); ++i)
+                            if (const auto found = styles->find(named.elementStyles[i]); found != styles->end())
+                                named.elements[i].styleName = found->second;
+                        mergeLineTypeEntry(masterLineTypes(), named, drawing.fileVariables.measurement == 1);
+                    }
                     names.push_back(entry.name);
                 });
                 publishLineTypes();

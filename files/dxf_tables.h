@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dim_style.h"
+#include "linetype_table.h"
 
 #include <cstdint>
 #include <string>
@@ -63,6 +64,10 @@ struct DxfLineTypeEntry {
     int32_t dashCount = 0;      // 73, as declared
     double patternLength = 0.0; // 40
     std::vector<double> dashes; // 49, in the order read, at most maxDashes
+    // The texts and shapes after the dashes (74 not 0), their style by the
+    // file's handle (340) until the names are known.
+    std::vector<LineTypeElement> elements{};
+    std::vector<std::uint32_t> elementStyles{};
 };
 
 // The TABLES pass merges dimension styles and layers in both modes; only

@@ -5,6 +5,7 @@
 
 #include "arc.h"
 #include "circle.h"
+#include "dxf_read_back.h"
 #include "ellipse.h"
 #include "line.h"
 #include "point_entity.h"
@@ -32,6 +33,14 @@ void writeCircleBody(DxfPairSink& pairs, const mmObject& entity, double radius)
     pairs.text(100, "AcDbCircle");
     pairs.point(10, c.x, c.y, c.z);
     pairs.real(40, radius);
+}
+
+// The parameter in radians as the file gave it: read, it was turned into
+// degrees by this factor.
+double fileParameter(double degrees)
+{
+    constexpr double DegreesPerRadian = 57.29577951308232;
+    return dxfNumberReadingBackAs(degrees * Pi / 180.0, degrees, [](double r) { return r * DegreesPerRadian; });
 }
 
 double withinOneTurn(double degrees)
@@ -174,10 +183,13 @@ bool writeDxfArc(DxfWriteContext& context, const mmArc& arc)
 DxfEllipseAxes dxfEllipseAxes(const mmEllipse& ellipse)
 {
     // Only the direction of the stored axis vector counts; its length need
-    // not be the major radius.
-    const double theta = std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x);
-    const double ux = std::cos(theta);
-    const double uy = std::sin(theta);
+    // not be the major radius. Where it is (the axis as read), it is written
+    // as it is.
+    const double x = ellipse.majorAxis.x;
+    const double y = ellipse.majorAxis.y;
+    const double length = std::sqrt(x * x + y * y);
+    const double ux = length > 0.0 ? x / length : 1.0;
+    const double uy = length > 0.0 ? y / length : 0.0;
     const double a = std::fabs(ellipse.majorRadius);
     const double b = std::fabs(ellipse.minorRadius);
     const bool full = ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
@@ -199,9 +211,10 @@ DxfEllipseAxes dxfEllipseAxes(const mmEllipse& ellipse)
             axes.endAngle = axes.startAngle + span;
         }
     } else {
-        axes.majorX = ux * a;
-        axes.majorY = uy * a;
-        axes.ratio = a > 0.0 ? b / a : 1.0;
+        axes.majorX = length == a ? x : ux * a;
+        axes.majorY = length == a ? y : uy * a;
+        // The minor radius was read as ratio times major radius.
+        axes.ratio = a > 0.0 ? dxfNumberReadingBackAs(b / a, b, [a](double r) { return std::fabs(r * a); }) : 1.0;
     }
     // No "-0.000000" in the file.
     axes.majorX += 0.0;
@@ -224,8 +237,8 @@ bool writeDxfEllipse(DxfWriteContext& context, const mmEllipse& ellipse)
     pairs.point(10, c.x, c.y, c.z);
     pairs.point(11, axes.majorX, axes.majorY, 0.0);
     pairs.real(40, axes.ratio);
-    pairs.real(41, axes.startAngle * Pi / 180.0);
-    pairs.real(42, axes.endAngle * Pi / 180.0);
+    pairs.real(41, fileParameter(axes.startAngle));
+    pairs.real(42, fileParameter(axes.endAngle));
     return pairs.ok();
 }
 

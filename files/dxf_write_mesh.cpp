@@ -3,6 +3,7 @@
 
 #include "dxf_write_entities.h"
 
+#include "object_axes.h"
 #include "poly_mesh.h"
 
 namespace {
@@ -29,11 +30,39 @@ void writeFaceRecord(DxfWriteContext& context, DxfPairSink& pairs, const MeshFac
         pairs.integer(71 + c, face.corners[c]);
 }
 
+// A SOLID or TRACE: its corners back in the object coordinates of the plane
+// it was read in.
+bool writeFilledFace(DxfWriteContext& context, DxfPairSink& pairs, const mmPolyMesh& face)
+{
+    if (!writeDxfEntityHead(context, pairs, face.filledKind == mmPolyMesh::FilledTrace ? "TRACE" : "SOLID"))
+        return false;
+    pairs.text(100, "AcDbTrace");
+    if (face.thickness != 0.0)
+        pairs.real(39, face.thickness);
+    const ObjectAxes axes = ObjectAxes::of(face.extrusion.data());
+    const AxisVector ax = axes.point(1.0, 0.0, 0.0);
+    const AxisVector ay = axes.point(0.0, 1.0, 0.0);
+    const AxisVector az = axes.point(0.0, 0.0, 1.0);
+    const auto dot = [](const AxisVector& a, const mmPoint& p) { return a.x * p.x + a.y * p.y + a.z * p.z; };
+    for (int i = 0; i < 4; ++i) {
+        const mmPoint& v = face.vertices[i];
+        if (axes.identity())
+            pairs.point(10 + i, v.x, v.y, v.z);
+        else
+            pairs.point(10 + i, dot(ax, v), dot(ay, v), dot(az, v));
+    }
+    if (!axes.identity())
+        pairs.point(210, face.extrusion[0], face.extrusion[1], face.extrusion[2]);
+    return pairs.ok();
+}
+
 } // namespace
 
 bool writeDxfPolyMesh(DxfWriteContext& context, const mmPolyMesh& mesh)
 {
     DxfPairSink pairs(context.out);
+    if (mesh.filled() && mesh.vertices.count == 4)
+        return writeFilledFace(context, pairs, mesh);
     if (mesh.singleFace && mesh.vertices.count == 4 && mesh.faces.size() == 1) {
         if (!writeDxfEntityHead(context, pairs, "3DFACE"))
             return false;

@@ -98,6 +98,17 @@ void noteBlockLineTypes(std::set<int>& used, const BlockMap& blocks)
     }
 }
 
+// The text or shape after a dash, its style named by the handle it is
+// written with.
+void writeLineTypeElement(DxfWriteContext& ctx, Pairs& p, const LineTypeElement& element)
+{
+    p.integer(74, element.flags).integer(75, element.shape);
+    p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
+    p.real(46, element.scale).real(50, element.rotation).real(44, element.offsetX).real(45, element.offsetY);
+    if (element.flags & 2)
+        p.text(9, element.text);
+}
+
 bool writeLineTypeTable(DxfWriteContext& ctx)
 {
     const std::vector<LineType>& table = lineTypeTable();
@@ -154,8 +165,16 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbLinetypeTableRecord");
         p.text(2, lt.name).integer(70, 0).text(3, lt.description).integer(72, 65);
         p.integer(73, static_cast<int32_t>(lt.dashes.size())).real(40, lt.patternLength);
-        for (double dash : lt.dashes)
-            p.real(49, dash).integer(74, 0);
+        auto element = lt.elements.begin();
+        for (std::size_t i = 0; i < lt.dashes.size(); ++i) {
+            p.real(49, lt.dashes[i]);
+            if (element == lt.elements.end() || element->dash != i) {
+                p.integer(74, 0);
+                continue;
+            }
+            writeLineTypeElement(ctx, p, *element);
+            ++element;
+        }
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }

@@ -5,7 +5,6 @@
 
 #include "background_rule.h"
 #include "block_ref.h"
-#include "carried_fills.h"
 #include "command_output.h"
 #include "dimension.h"
 #include "frame_services.h"
@@ -422,7 +421,6 @@ void COpenGLView::renderScene()
             model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());
-            drawCarriedFills(*drawing, drawing->model, model.context, model.ruleGrey);
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
             if (modelActive && !outputMode) {
                 drawSelectionHighlight(*this, drawing->model, model.context, clip);
@@ -472,8 +470,6 @@ void COpenGLView::renderScene()
             if (!outputMode)
                 drawPaperMask();
             if (layout) {
-                if (drawing)
-                    drawCarriedFills(*drawing, *layout, paper.context, paper.ruleGrey);
                 drawEntityList(*this, layout->entities, paper, hatchStopped, rasterAttempted);
                 // Paper-space highlights are drawn in the paper transform.
                 if (paperSpaceActive && !outputMode) {

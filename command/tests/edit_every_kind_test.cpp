@@ -41,8 +41,8 @@ TEST_P(EditEveryKind, SavedEntitiesLieWhereTheEditPutsThem)
     for (const wchar_t* line : row.lines)
         s.type(line);
     ASSERT_EQ(s.view.commandId, 0) << s.historyTail(400);
-    // What stayed behind is named, not left silently.
-    EXPECT_NE(s.historyTail(2000).find(L"1 SOLID or TRACE outline"), std::wstring::npos) << s.historyTail(2000);
+    // Nothing stays behind: SOLID and TRACE are edited like the rest.
+    EXPECT_EQ(s.historyTail(2000).find(L"SOLID or TRACE"), std::wstring::npos) << s.historyTail(2000);
 
     const std::filesystem::path saved = dir.file("saved.dxf");
     buildDimensionBlocks(s.drawing, s.view.glyphTable);

@@ -26,6 +26,8 @@ msp.add_ellipse((14, 0), major_axis=(2, 0.5), ratio=0.5, start_param=0.3, end_pa
 msp.add_text('Ab', dxfattribs={'height': 2, 'halign': 4, 'valign': 0, 'insert': (20, 0), 'align_point': (20, 0)})
 msp.add_mtext('Hi', dxfattribs={'insert': (20, 5), 'attachment_point': 5, 'char_height': 1})
 msp.add_solid([(25, 0), (27, 0), (25, 2), (27, 2)])
+msp.add_trace([(25, 4, 2), (28, 4, 2), (25, 5, 2)], dxfattribs={'thickness': 0.5})
+msp.add_solid([(1, 10), (3, 10), (1, 12), (3, 12)], dxfattribs={'extrusion': (0, 0, -1)})
 image = doc.add_image_def(filename='pic.png', size_in_pixel=(10, 10))
 msp.add_image(image, insert=(10, 0), size_in_units=(5, 5), rotation=15)
 msp.add_linear_dim(base=(30, 3), p1=(30, 0), p2=(34, 0)).render()
@@ -35,8 +37,8 @@ doc.saveas(sys.argv[1])
 
 // Compares the saved drawing with the one made: every entity made, moved by
 // x' = a x + b y + tx, y' = c x + d y + ty, z' = k z, its lengths times k,
-// must be there (the one made too when keep is 1), and nothing else. SOLID
-// is carried as read: it stays. Prints "ok" or what differs.
+// must be there (the one made too when keep is 1), and nothing else. Prints
+// "ok" or what differs.
 inline const char* const CheckEditedKindsScript = R"(import sys
 import ezdxf
 from ezdxf.math import Vec3
@@ -51,7 +53,8 @@ def describe(e):
     if t == 'LINE': return [e.dxf.start, e.dxf.end], []
     if t == 'LWPOLYLINE': return [Vec3(x, y, e.dxf.elevation) for x, y in e.get_points('xy')], []
     if t == 'POLYLINE': return [v.dxf.location for v in e.vertices], []
-    if t in ('3DFACE', 'SOLID'): return [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3], []
+    if t == '3DFACE': return [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3], []
+    if t in ('SOLID', 'TRACE'): return list(e.wcs_vertices()), [e.dxf.thickness]
     if t == 'CIRCLE': return [e.dxf.center], [e.dxf.radius]
     if t == 'ARC': return [e.dxf.center, e.start_point, e.end_point], [e.dxf.radius]
     if t == 'ELLIPSE':
@@ -75,12 +78,11 @@ expected = []
 for e in made.modelspace():
     points, lengths = describe(e)
     t = e.dxftype()
-    if keep or t == 'SOLID':
+    if keep:
         expected.append((t, points, lengths, 1e-6))
-    if t != 'SOLID':
-        # Circles and arcs are reflected in single precision.
-        tolerance = 1e-5 if t in ('ARC', 'CIRCLE') else 1e-6
-        expected.append((t, [moved(p) for p in points], [x * k for x in lengths], tolerance))
+    # Circles and arcs are reflected in single precision.
+    tolerance = 1e-5 if t in ('ARC', 'CIRCLE') else 1e-6
+    expected.append((t, [moved(p) for p in points], [x * k for x in lengths], tolerance))
 found = [(e.dxftype(),) + describe(e) for e in saved.modelspace()]
 report = []
 for t, points, lengths, tolerance in expected:

@@ -1,5 +1,6 @@
-// EXPLODE of references whose unequal scales slant what they hold: the
-// saved entities lie where ezdxf draws the reference of the drawing it made.
+// EXPLODE of references whose unequal scales slant what they hold, of
+// multiple inserts and of blocks holding SOLIDs: the saved entities lie where
+// ezdxf draws the reference of the drawing it made.
 #include "../../files/tests/ezdxf_runner.h"
 
 #include "block_ref.h"
@@ -29,6 +30,9 @@ doc.blocks.new('B2').add_blockref('B1', (1, 1), dxfattribs={'xscale': 1, 'yscale
 text = doc.blocks.new('T')
 text.add_text('Ab', dxfattribs={'height': 1, 'rotation': 30})
 text.add_line((0, 0), (3, 0))
+solid = doc.blocks.new('S')
+solid.add_solid([(0, 0), (2, 0), (0, 1), (2, 1)])
+solid.add_blockref('B1', (0, 2))
 )";
 
 // Every line the made drawing's references place, each reference's own
@@ -41,10 +45,14 @@ def lines(doc, entities, m):
     out = []
     for e in entities:
         if e.dxftype() == 'INSERT':
-            out += lines(doc, doc.blocks.get(e.dxf.name), e.matrix44() * m)
+            for copy in e.multi_insert():
+                out += lines(doc, doc.blocks.get(e.dxf.name), copy.matrix44() * m)
         elif e.dxftype() == 'LINE':
             s, t = m.transform(e.dxf.start), m.transform(e.dxf.end)
             out.append('%.6f,%.6f %.6f,%.6f' % (s.x, s.y, t.x, t.y))
+        elif e.dxftype() == 'SOLID':
+            corners = sorted('%.6f,%.6f' % (p.x + 0.0, p.y + 0.0) for p in m.transform_vertices(e.wcs_vertices()))
+            out.append('solid:' + ':'.join(corners))
     return out
 made, saved = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
 print('placed', ' '.join(sorted(lines(made, made.modelspace(), Matrix44()))))
@@ -121,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "doc.blocks.get('B2').query('INSERT')[0].dxf.rotation = 90\n"
                    "msp.add_blockref('B2', (80, 20), dxfattribs={'xscale': 1.5, 'yscale': 0.5})",
                    true, "B1"},
+        ExplodeRow{"multiple_insert_gives_every_row_and_column",
+                   "msp.add_blockref('B1', (10, 5), dxfattribs={'rotation': 30, 'column_count': 3, 'row_count': 2, "
+                   "'column_spacing': 6, 'row_spacing': 3})",
+                   true, ""},
+        ExplodeRow{"solid_of_a_turned_reference_lies_where_it_was_drawn",
+                   "msp.add_blockref('S', (20, 10), dxfattribs={'xscale': 2, 'yscale': 2, 'rotation': 90})", true,
+                   "B1"},
         ExplodeRow{"slanted_text_is_refused", "msp.add_blockref('T', (5, 5), dxfattribs={'xscale': 2, 'yscale': 1})",
                    false, "T"}),
     [](const ::testing::TestParamInfo<ExplodeRow>& info) { return std::string(info.param.name); });

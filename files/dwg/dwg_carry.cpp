@@ -161,19 +161,6 @@ CarriedRecord attributeRecord(const DwgObject& object, const DwgAttribute& attri
     return record;
 }
 
-CarriedRecord solidRecord(const DwgObject& object, const DwgSolid& solid, DwgConvertContext& c)
-{
-    CarriedRecord record = startRecord(object, object.type == DwgTypeTrace ? "TRACE" : "SOLID", c);
-    PairWriter p(record.pairs);
-    p.text(100, L"AcDbTrace");
-    if (solid.thickness != 0.0)
-        p.real(39, solid.thickness);
-    for (int i = 0; i < 4; ++i)
-        p.point(10 + i, solid.corners[i].x, solid.corners[i].y, solid.elevation);
-    p.extrusion(object.entity.extrusion);
-    return record;
-}
-
 CarriedRecord rayRecord(const DwgObject& object, const DwgRay& ray, DwgConvertContext& c)
 {
     const bool xline = object.type == DwgTypeXline;
@@ -476,8 +463,6 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
     CarriedRecord record;
     if (const DwgAttribute* attribute = object.type == DwgTypeAttdef ? object.as<DwgAttribute>() : nullptr)
         record = attributeRecord(object, *attribute, c);
-    else if (const DwgSolid* solid = object.as<DwgSolid>())
-        record = solidRecord(object, *solid, c);
     else if (const DwgRay* ray = object.as<DwgRay>())
         record = rayRecord(object, *ray, c);
     else if (const DwgTolerance* tolerance = object.as<DwgTolerance>())

@@ -5,8 +5,8 @@
 
 class mmBlock;
 
-// The DWG side of carrying what the drawing does not build: ATTDEF, SOLID,
-// TRACE, RAY, XLINE, TOLERANCE, LEADER, MLINE (of the "Standard" style),
+// The DWG side of carrying what the drawing does not build: ATTDEF, RAY,
+// XLINE, TOLERANCE, LEADER, MLINE (of the "Standard" style),
 // REGION, 3DSOLID and BODY of SAT data, WIPEOUT, OLE2FRAME, LIGHT, MESH (and
 // the ATTRIBs of an INSERT with their SEQEND) are put into the DXF group
 // pairs the DXF reader keeps for them and added to drawing.carried in their

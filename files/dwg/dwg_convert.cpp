@@ -309,6 +309,8 @@ bool isSupportedDwgEntity(int type)
     case DwgTypeHatch:
     case DwgTypeEllipse:
     case DwgTypeFace3d:
+    case DwgTypeSolid:
+    case DwgTypeTrace:
     case DwgTypePolyline3d:
     case DwgTypePolylinePface:
     case DwgTypePolylineMesh:
@@ -394,6 +396,8 @@ bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* blo
         return add(buildDwgEllipse(*ellipse, attributes), c, block);
     if (const auto* face = object.as<DwgFace>())
         return add(buildDwgFace(*face, attributes), c, block);
+    if (const auto* solid = object.as<DwgSolid>())
+        return add(buildDwgSolid(*solid, object.type == DwgTypeTrace, extrusion, attributes), c, block);
     if (object.as<DwgPolyline3D>() || object.as<DwgPolyMesh>() || object.as<DwgPolyface>())
         return add(buildDwgVertexPolyline(c.dwg, object, attributes), c, block);
     if (const auto* viewport = object.as<DwgViewport>())

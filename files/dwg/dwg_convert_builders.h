@@ -60,6 +60,9 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
 std::shared_ptr<mmObject> buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes);
 // A closed outline through the four corners, as a DXF 3DFACE is read.
 std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attributes);
+// A SOLID or TRACE, filled, as the DXF record is read.
+std::shared_ptr<mmObject> buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
+                                        const mmObject& attributes);
 // A POLYLINE: a 3D one through its vertices, a MESH with its grid, a PFACE with its faces.
 std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
                                                  const mmObject& attributes);

@@ -70,6 +70,25 @@ std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attr
     return buildAs(DxfKind3DFace, geometry, attributes);
 }
 
+std::shared_ptr<mmObject> buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
+                                        const mmObject& attributes)
+{
+    DxfEntityRecord record;
+    record.kind = trace ? DxfKindTrace : DxfKindSolid;
+    record.extrusion[0] = extrusion.x;
+    record.extrusion[1] = extrusion.y;
+    record.extrusion[2] = extrusion.z;
+    DxfGeometry geometry;
+    for (int i = 0; i < 4; ++i) {
+        geometry.face.x[i] = solid.corners[i].x;
+        geometry.face.y[i] = solid.corners[i].y;
+        geometry.face.z[i] = solid.elevation;
+    }
+    geometry.face.thickness = solid.thickness;
+    geometry.face.fourthGiven = true;
+    return buildDxfGeometryEntity(record, geometry, attributes, DxfBuildSettings{});
+}
+
 std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
                                                  const mmObject& attributes)
 {

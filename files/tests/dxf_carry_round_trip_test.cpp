@@ -196,6 +196,8 @@ const Exception kExceptions[] = {
     {"*", "POLYLINE", "count", "a 2D POLYLINE is written as LWPOLYLINE"},
     {"libredwg/r2.10/entities.dxf", "REPEAT", "count", "entities of this kind that do not build (missing block, hatch edges that do not chain, ...) are dropped"},
     {"*", "SHAPE", "count", "refers to objects, a shape file or a dimension block a save does not write: dropped and counted on open"},
+    {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "SOLID", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"netdxf/sample.dxf", "SOLID", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"libredwg/example_r13.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
     {"libredwg/example_r14.dwg", "SOLID", "count", "the DXF twin holds arrow-head blocks the DWG file has not"},
     {"*", "SPLINE", "control points", "splines are held in single precision without tolerances, weights or tangents"},

@@ -526,7 +526,7 @@ TEST(DamagedValues, ABrokenCountOrNumberCostsItsEntityOnlyAndIsNamed)
         OpenedDrawing opened(folder / "clean.dxf");
         ASSERT_TRUE(opened.opened);
         cleanCount = opened.drawing.model.entities.size();
-        EXPECT_EQ(cleanCount, 13u) << "every kind but SOLID, which is carried as read";
+        EXPECT_EQ(cleanCount, 14u) << "every kind";
         DrawingData probe;
         EXPECT_EQ(list(readDxfDrawing(folder / "clean.dxf", probe, defaultDxfHost(), nullptr).notRead), "");
         ASSERT_TRUE(opened.save(folder / "clean-saved.dxf"));
@@ -547,8 +547,7 @@ TEST(DamagedValues, ABrokenCountOrNumberCostsItsEntityOnlyAndIsNamed)
         DrawingData probe;
         const DxfReadResult result = readDxfDrawing(input, probe, defaultDxfHost(), nullptr);
         EXPECT_EQ(list(result.notRead), "1 " + std::string(damage.record) + " (damaged)") << label;
-        const bool built = std::string(damage.record) != "SOLID";
-        EXPECT_EQ(opened.drawing.model.entities.size(), cleanCount - (built ? 1 : 0)) << label;
+        EXPECT_EQ(opened.drawing.model.entities.size(), cleanCount - 1) << label;
 
         const fs::path out = folder / ("saved-" + std::to_string(saved.size()) + ".dxf");
         ASSERT_TRUE(opened.save(out)) << label;

@@ -31,7 +31,7 @@ TEST(DxfEntityDispatch, ReadsRecordsOneAfterAnotherAndSkipsUnknownNames)
 {
     const std::string text = DxfPairText()
                                  .pairs({{0, "line"}, {8, "Skipped"}, {10, "9"}})
-                                 .pairs({{0, "TRACE"}, {8, "Skipped"}})
+                                 .pairs({{0, "LEADER"}, {8, "Skipped"}})
                                  .pairs({{0, "LINE"}, {8, "A"}, {10, "1"}, {11, "2"}})
                                  .pairs({{0, "SEQEND"}, {0, "CIRCLE"}, {8, "B"}, {40, "3"}})
                                  .pairs({{0, "ENDSEC"}})

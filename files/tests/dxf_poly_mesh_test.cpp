@@ -69,8 +69,8 @@ void countMeshes(const EntityList& entities, MeshCount& count)
         if (!entity || entity->typeCode != EntityTypePolyMesh)
             continue;
         const auto& mesh = static_cast<const mmPolyMesh&>(*entity);
-        // A 3DFACE is a face of its own, not a POLYLINE mesh.
-        if (mesh.singleFace)
+        // A 3DFACE, SOLID or TRACE is a face of its own, not a POLYLINE mesh.
+        if (mesh.singleFace || mesh.filled())
             continue;
         (mesh.isPolyface() ? count.polyfaces : count.grids) += 1;
         count.vertices += mesh.vertices.count;

@@ -214,7 +214,6 @@ TEST_F(DxfRecordsToEntities, IdsComeFromTheTargetSpaceAndDroppedRecordsTakeNone)
     target.layout = &layout;
     read(DxfPairText()
              .pairs({{0, "LINE"}, {8, "0"}})
-             .pairs({{0, "SOLID"}, {8, "0"}})
              .pairs({{0, "INSERT"}, {2, "Missing"}})
              .pairs({{0, "LINE"}, {8, "0"}, {67, "1"}})
              .pairs({{0, "POINT"}, {8, "0"}})

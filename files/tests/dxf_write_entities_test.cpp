@@ -432,11 +432,10 @@ TEST_F(EntityRecords, EllipseRatioStaysWithinOne)
         const char *majorX, *majorY, *ratio, *startParam, *endParam;
     } cases[] = {
         {"quarter arc", 1, 0, 10, 5, 90, 180, "10.0", "0.0", "0.5", "1.5707963267948966", "3.141592653589793"},
-        // The stored axis vector gives the direction only (its x through a
-        // quarter turn's cosine).
-        {"short axis vector", 0, 2, 10, 5, 0, 360, "6.123233995736766e-16", "10.0", "0.5", "0.0", "6.283185307179586"},
+        // The stored axis vector gives the direction only: along y, x stays 0.
+        {"short axis vector", 0, 2, 10, 5, 0, 360, "0.0", "10.0", "0.5", "0.0", "6.283185307179586"},
         {"minor larger, full", 1, 0, 2, 4, 0, 360, "0.0", "4.0", "0.5", "0.0", "6.283185307179586"},
-        {"minor larger, arc", 1, 0, 2, 4, 30, 120, "0.0", "4.0", "0.5", "5.235987755982989", "6.8067840827778845"},
+        {"minor larger, arc", 1, 0, 2, 4, 30, 120, "0.0", "4.0", "0.5", "5.235987755982989", "6.806784082777885"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ struct CarriedPair {
     std::wstring value;
 };
 
-// An entity of a kind the drawing does not hold (SOLID, ATTRIB, LEADER ...),
+// An entity of a kind the drawing does not hold (ATTRIB, LEADER ...),
 // kept as its group pairs so that a save writes it back in its place. The
 // references a save must make valid again are held resolved: the layer by
 // id and the linetype by index of the linetype table.

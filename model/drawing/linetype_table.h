@@ -1,9 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// A text or shape a complex linetype puts after one of its dashes, kept as
+// the file gave it so that a save writes it back.
+struct LineTypeElement {
+    std::size_t dash = 0;    // index of the dash it follows
+    std::int16_t flags = 0;  // 74: 2 text, 4 shape; 1 turns it absolutely
+    std::int16_t shape = 0;  // 75
+    std::wstring styleName;  // the text style 340 names
+    double scale = 1.0;      // 46
+    double rotation = 0.0;   // 50, degrees
+    double offsetX = 0.0;    // 44
+    double offsetY = 0.0;    // 45
+    std::wstring text;       // 9
+
+    bool operator==(const LineTypeElement&) const = default;
+};
 
 // A dash pattern. Positive entries are dashes, negative ones gaps of their
 // absolute length, 0 a dot; a pattern length of 0 draws continuous.
@@ -15,6 +32,7 @@ struct LineType {
     std::wstring description;
     std::vector<double> dashes;
     double patternLength = 0.0;
+    std::vector<LineTypeElement> elements{}; // in dash order
     // Read from the support file, whose lengths are inches: a metric drawing
     // takes the pattern 25.4 times as long.
     bool inInches = false;

@@ -315,6 +315,16 @@ void mmBlockRef::forEachCopy(const Visit& visit) const
     }
 }
 
+std::vector<std::pair<double, double>> mmBlockRef::copyOffsets() const
+{
+    std::vector<std::pair<double, double>> offsets;
+    forEachCopy([&](double dx, double dy) {
+        offsets.emplace_back(dx, dy);
+        return true;
+    });
+    return offsets;
+}
+
 // --- Virtual operations ----------------------------------------------------
 
 void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool clip)

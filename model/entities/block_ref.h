@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A block definition placed at an insertion point (vertex 0, its one grip)
@@ -122,6 +123,10 @@ public:
     // rotation to match; children reflect.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
+
+    // The offset of every copy of an array from the insertion point, (0, 0)
+    // first, as far as the copies are drawn.
+    std::vector<std::pair<double, double>> copyOffsets() const;
 
 private:
     // Calls visit(dx, dy) with the offset of every copy of an array from the

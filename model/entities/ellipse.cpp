@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -434,8 +435,13 @@ void mmEllipse::rotate(const mmPoint& base, double angle, const ViewContext& vie
         const double dy = vertices[0].y - py;
         vertices[0] = mmPoint(px + dx * cs - dy * sn, py + dx * sn + dy * cs, vertices[0].z);
     }
-    // The angles are relative to the axis, so they stay.
-    majorAxis = mmPoint(majorAxis.x * cs - majorAxis.y * sn, majorAxis.x * sn + majorAxis.y * cs, 0.0);
+    // The angles are relative to the axis, so they stay. A part a few
+    // steps of a double from 0 against the axis's length is what cos 90 deg
+    // leaves of an exact 0.
+    const double x = majorAxis.x * cs - majorAxis.y * sn;
+    const double y = majorAxis.x * sn + majorAxis.y * cs;
+    const double noise = 4.0 * std::numeric_limits<double>::epsilon() * std::sqrt(x * x + y * y);
+    majorAxis = mmPoint(std::fabs(x) <= noise ? 0.0 : x, std::fabs(y) <= noise ? 0.0 : y, 0.0);
     updateGrips();
     updateExtent();
 }

@@ -7,6 +7,7 @@
 #include "linetype_table.h"
 #include "object_snap.h"
 #include "outline_pick.h"
+#include "pooled_entity.h"
 
 #include <GL/gl.h>
 
@@ -129,6 +130,14 @@ void mmPolyMesh::drawDashedEdges(const ViewContext& view, double patternLength,
     drawDashPieces(pieces, view);
 }
 
+void mmPolyMesh::emitFilledFace(const ViewContext& view) const
+{
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 4 && i < vertices.count; ++i)
+        emitVertex(vertices[i], view);
+    glEnd();
+}
+
 void mmPolyMesh::draw(const ViewContext& view, int mode, int primitive, bool clip)
 {
     if (mode < 0)
@@ -141,6 +150,16 @@ void mmPolyMesh::draw(const ViewContext& view, int mode, int primitive, bool cli
     }
     if (primitive == PrimitiveOpen) {
         emitEdges(view);
+        return;
+    }
+    if (filled()) {
+        if (mode == DrawModeSelected) {
+            glEnable(GL_POLYGON_STIPPLE);
+            glPolygonStipple(selectionStipple);
+        }
+        emitFilledFace(view);
+        if (mode == DrawModeSelected)
+            glDisable(GL_POLYGON_STIPPLE);
         return;
     }
     if (mode == DrawModeNormal) {
@@ -254,6 +273,7 @@ void mmPolyMesh::scale(const mmPoint& base, double sx, double sy, const ViewCont
         const mmPoint& v = vertices[i];
         vertices[i] = mmPoint(cx + (v.x - cx) * sx, cy + (v.y - cy) * sy, base.z + (v.z - base.z) * sz);
     }
+    thickness *= std::abs(sz);
     transformed();
 }
 
@@ -287,6 +307,9 @@ void mmPolyMesh::assignMesh(const mmPolyMesh& other)
     nDensity = other.nDensity;
     surfaceType = other.surfaceType;
     singleFace = other.singleFace;
+    filledKind = other.filledKind;
+    thickness = other.thickness;
+    extrusion = other.extrusion;
     edges_ = other.edges_;
 }
 
@@ -295,6 +318,20 @@ std::unique_ptr<mmObject> mmPolyMesh::clone(const GlyphTable*, float) const
     auto copy = std::make_unique<mmPolyMesh>();
     copy->assignMesh(*this);
     return copy;
+}
+
+std::shared_ptr<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4])
+{
+    auto face = makePooledEntity<mmPolyMesh>();
+    face->meshFlags = mmPolyMesh::FlagPolyface;
+    face->filledKind = kind;
+    for (const mmPoint& corner : corners)
+        face->addPoint(corner);
+    face->faces.push_back(MeshFace{{1, 2, 4, 3}});
+    face->updateEdges();
+    face->updateGrips();
+    face->updateExtent();
+    return face;
 }
 
 void registerPolyMeshEntity()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One face of a polyface: up to four vertex numbers counted from 1. A
@@ -40,9 +41,17 @@ public:
     int nDensity = 0;
     int surfaceType = 0;
     bool singleFace = false;          // read from a 3DFACE: saved as one
+    // A SOLID or TRACE: one face of four corners in the file's order (the
+    // outline runs 1, 2, 4, 3), drawn filled and saved as the record it was.
+    static constexpr std::int8_t FilledSolid = 1;
+    static constexpr std::int8_t FilledTrace = 2;
+    std::int8_t filledKind = 0;
+    double thickness = 0.0;                        // 39 of a SOLID or TRACE
+    std::array<double, 3> extrusion{0.0, 0.0, 1.0}; // its plane's normal as read
 
     mmPolyMesh();
 
+    bool filled() const { return filledKind != 0; }
     bool isPolyface() const { return (meshFlags & FlagPolyface) != 0; }
     bool closedInM() const { return (meshFlags & FlagClosedM) != 0; }
     bool closedInN() const { return (meshFlags & FlagClosedN) != 0; }
@@ -76,12 +85,19 @@ public:
 
 private:
     void emitEdges(const ViewContext& view) const;
+    // The four corners as one strip, which covers the outline 1, 2, 4, 3.
+    void emitFilledFace(const ViewContext& view) const;
     void drawDashedEdges(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;
     // Ends a transform: grips and extents follow the vertices.
     void transformed();
 
     std::vector<std::array<int, 2>> edges_;
 };
+
+// A SOLID or TRACE of the four corners (world coordinates, the file's order;
+// a triangle repeats corner 3): a one-face polyface whose outline runs 1, 2,
+// 4, 3.
+std::shared_ptr<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4]);
 
 // Enters the mesh into the entity factory.
 void registerPolyMeshEntity();

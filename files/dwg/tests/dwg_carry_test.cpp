@@ -153,19 +153,22 @@ TEST_F(DwgCarry, AttributesFollowTheirInsertAndOtherKindsTheEntityBefore)
     add(DwgTypeTrace, solid);
 
     EXPECT_TRUE(import().empty());
-    ASSERT_EQ(drawing.model.entities.size(), 2u);
+    // The TRACE is built: a filled face whose corners take the elevation.
+    ASSERT_EQ(drawing.model.entities.size(), 3u);
+    const mmObject& trace = *drawing.model.entities[2];
+    ASSERT_EQ(trace.typeCode, EntityTypePolyMesh);
+    EXPECT_EQ(trace.vertices[2].z, 4.0);
     const std::int32_t insertId = drawing.model.entities[1]->id;
     const std::string after = std::to_string(insertId);
     EXPECT_EQ(carriedAt(&drawing.model, CarriedRecords::kSpaceItself),
               (std::vector<std::string>{"ATTRIB *" + after, "ATTRIB *" + after, "SEQEND *" + after,
-                                        "XLINE " + after, "TRACE " + after}));
+                                        "XLINE " + after}));
     const std::vector<CarriedRecord>& records = *drawing.carried.at(&drawing.model, CarriedRecords::kSpaceItself);
     EXPECT_EQ(valueOf(records[0], 2), L"NAME");
     EXPECT_EQ(valueOf(records[0], 1), L"Door 7");
     EXPECT_EQ(valueOf(records[0], 7), L"Notes");
     EXPECT_EQ(valueOf(records[1], 1), L"90^J^ J"); // a line feed and a caret as a DXF value holds them
     EXPECT_EQ(valueOf(records[3], 11), L"1");
-    EXPECT_EQ(valueOf(records[4], 32), L"4"); // the elevation is the corners' z
 }
 
 TEST_F(DwgCarry, WhatCannotBeKeptIsCounted)
@@ -199,12 +202,14 @@ TEST_F(DwgCarry, WhatCannotBeKeptIsCounted)
 
 TEST_F(DwgCarry, ABlockOfCarriedKindsAloneIsKept)
 {
-    addBlock(L"Tag", {addAttribute(DwgTypeAttdef, L"NAME", L"?"), add(DwgTypeSolid, DwgSolid{}, 0)});
+    DwgRay ray;
+    ray.vector = {1, 0, 0};
+    addBlock(L"Tag", {addAttribute(DwgTypeAttdef, L"NAME", L"?"), add(DwgTypeRay, ray, 0)});
     EXPECT_TRUE(import().empty());
     const mmBlock* tag = drawing.findBlockByName(L"Tag");
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->entities.empty());
-    EXPECT_EQ(carriedAt(&drawing.model, tag->blockId), (std::vector<std::string>{"ATTDEF -1", "SOLID -1"}));
+    EXPECT_EQ(carriedAt(&drawing.model, tag->blockId), (std::vector<std::string>{"ATTDEF -1", "RAY -1"}));
 }
 
 TEST_F(DwgCarry, TextsKeepTheirStyleWidthFactorAndObliqueAngle)

@@ -129,8 +129,8 @@ DwgLine lineFrom(double x0, double y0, double x1, double y1)
 
 TEST_F(DwgConvert, SupportedTypesAreExactlyTheConvertedOnes)
 {
-    const int supported[] = {1,  7,  15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                             25, 26, 27, 28, 29, 30, 34, 35, 36, 44, 77, 78};
+    const int supported[] = {1,  7,  15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                             26, 27, 28, 29, 30, 31, 32, 34, 35, 36, 44, 77, 78};
     for (int type = 0; type < 600; ++type) {
         const bool expected = std::find(std::begin(supported), std::end(supported), type) != std::end(supported);
         EXPECT_EQ(isSupportedDwgEntity(type), expected) << type;

@@ -9,8 +9,9 @@ usage:
                                   space <TAB> class <TAB> layer <TAB> colour <TAB> values
   ezdxf_entities.py counts FILE   mapped entity counts: space <TAB> class <TAB> count
 
-The mapping is Tarvex's: SOLID is dropped, LWPOLYLINE and a 2D POLYLINE
-become 2D polylines, a 3DFACE a polyface of one face, polyface and mesh
+The mapping is Tarvex's: LWPOLYLINE and a 2D POLYLINE become 2D polylines,
+a 3DFACE, SOLID or TRACE a polyface of one face (its corners in world
+coordinates), polyface and mesh
 POLYLINEs meshes, any other
 POLYLINE a 3D polyline; the sheet's
 own viewport (id 1, or the first with id 0 in another layout's block) and
@@ -34,6 +35,7 @@ KINDS = {
     "LINE": "mmLine", "POINT": "mmPointObj", "CIRCLE": "mmCircle", "ARC": "mmArc", "ELLIPSE": "mmEllipse",
     "SPLINE": "mmSpline", "TEXT": "mmText", "MTEXT": "mmMText", "INSERT": "mmBlockRef",
     "POLYLINE": "mm3DPolyline", "LWPOLYLINE": "mmPolyline", "3DFACE": "mmPolyMesh", "VIEWPORT": "mmViewport",
+    "SOLID": "mmPolyMesh", "TRACE": "mmPolyMesh",
     "IMAGE": "GLTexture", "DIMENSION": "mmDimension", "HATCH": "mmHatch",
 }
 
@@ -436,6 +438,11 @@ def values(e, cls):
         return "%d %s" % (len(points), nums(points[0].x, points[0].y, points[-1].x, points[-1].y))
     if t == "3DFACE":
         return "4 1 0 " + nums(*d.vtx0, *d.vtx3)
+    if t in ("SOLID", "TRACE"):
+        # Corners 1 and 4 in the file's order; without a fourth the third.
+        ocs = e.ocs()
+        last = d.vtx3 if d.hasattr("vtx3") else d.vtx2
+        return "4 1 0 " + nums(*ocs.to_wcs(d.vtx0), *ocs.to_wcs(last))
     if t == "POLYLINE" and planar(e):
         # A spline-fit polyline draws its curve, not its frame (flag 16).
         frame = 16 if d.get("flags", 0) & 4 else 0
