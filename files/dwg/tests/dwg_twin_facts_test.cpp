@@ -47,7 +47,7 @@ const std::vector<Twin>& twins()
         {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", {
              "DWG: model insert: 12",
              "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
-             "DXF: anonymous blocks *X of 9 entities: 1",
+             "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 14",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
@@ -55,7 +55,7 @@ const std::vector<Twin>& twins()
              "DWG: model insert: 10",
              "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
              "DXF: anonymous blocks *U of 0 entities: 1",
-             "DXF: anonymous blocks *X of 9 entities: 1",
+             "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 12",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
