@@ -1,6 +1,7 @@
 #include "dxf_open.h"
 
 #include "block.h"
+#include "block_expansion.h"
 #include "block_ref.h"
 #include "drawing_data.h"
 #include "dxf_context.h"
@@ -47,26 +48,6 @@ std::string drawingOfBlocks(int count, const std::function<std::string(int)>& in
     text += "0\nCIRCLE\n8\n0\n10\n5.0\n20\n5.0\n40\n2.0\n";
     text += "0\nENDSEC\n0\nEOF\n";
     return text;
-}
-
-// Entities under a list, references' children included, and the deepest
-// nesting of references; walked with a stack of its own.
-std::pair<std::size_t, int> expansion(const EntityList& entities)
-{
-    std::size_t count = 0;
-    int deepest = 0;
-    std::vector<std::pair<const EntityList*, int>> stack{{&entities, 0}};
-    while (!stack.empty()) {
-        const auto [list, depth] = stack.back();
-        stack.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const EntityPtr& entity : *list) {
-            ++count;
-            if (const auto* ref = dynamic_cast<const mmBlockRef*>(entity.get()))
-                stack.push_back({&ref->children, depth + 1});
-        }
-    }
-    return {count, deepest};
 }
 
 struct Opened {

@@ -4,6 +4,7 @@
 // where it was in the saved file.
 #include "../app_fixture.h"
 #include "ctrl_s_save.h"
+#include "layer_line_records.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -23,18 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string layerRecord(const char* name, int flags)
-{
-    return std::string("  0\nLAYER\n  2\n") + name + "\n 70\n" + std::to_string(flags) +
-           "\n 62\n7\n  6\nCONTINUOUS\n";
-}
-
-std::string lineRecord(const char* layer, double x0, double y0, double x1, double y1)
-{
-    return std::string("  0\nLINE\n  8\n") + layer + "\n 10\n" + std::to_string(x0) + "\n 20\n" +
-           std::to_string(y0) + "\n 11\n" + std::to_string(x1) + "\n 21\n" + std::to_string(y1) + "\n";
-}
 
 // A line 100 long on each of a normal, a locked and a frozen layer, 20 apart.
 std::string layerStatesDxf()

@@ -4,6 +4,7 @@
 
 #include "tests/opened_drawing.h"
 #include "dwg_test_support.h"
+#include "entity_kind_name.h"
 
 #include "object.h"
 
@@ -75,19 +76,6 @@ const Exception kExceptions[] = {
      "a layer's true colour: the DXF reader takes the palette index its writer chose, the DWG gives the colour "
      "alone, whose nearest index is another"},
 };
-
-std::string kindName(int type)
-{
-    static const std::map<int, std::string> names = {
-        {EntityTypePolyline, "polyline"},   {EntityTypeCircle, "circle"},         {EntityTypeEllipse, "ellipse"},
-        {EntityTypeArc, "arc"},             {EntityTypePoint, "point"},           {EntityTypeLine, "line"},
-        {EntityTypeSpline, "spline"},       {EntityType3DPolyline, "3d polyline"}, {EntityTypeRasterImage, "image"},
-        {EntityTypeBlockRef, "insert"},     {EntityTypeHatch, "hatch"},           {EntityTypeText, "text"},
-        {EntityTypeMText, "mtext"},         {EntityTypeViewport, "viewport"},     {EntityTypeDimension, "dimension"},
-    };
-    const auto found = names.find(type);
-    return found != names.end() ? found->second : std::to_string(type);
-}
 
 // What is compared of one entity.
 struct Shown {

@@ -5,6 +5,7 @@
 #include "color_palette.h"
 #include "drawing_data.h"
 #include "dwg_test_support.h"
+#include "tests/block_expansion.h"
 #include "dxf_block_budget.h"
 #include "dxf_context.h"
 #include "object.h"
@@ -382,26 +383,6 @@ TEST_F(DwgImportDecoded, BlockModeGathersModelSpaceAndAvoidsTheFilesBlockNames)
     EXPECT_EQ(drawing.findBlockByName(L"Plan_1")->entities.size(), 2u);
     EXPECT_EQ(drawing.findBlockByName(L"Plan")->entities.size(), 1u);
     EXPECT_TRUE(drawing.model.entities.empty());
-}
-
-// Entities under a list, references' children included, and the deepest
-// nesting of references; walked with a stack of its own.
-std::pair<std::size_t, int> expansion(const EntityList& entities)
-{
-    std::size_t count = 0;
-    int deepest = 0;
-    std::vector<std::pair<const EntityList*, int>> stack{{&entities, 0}};
-    while (!stack.empty()) {
-        const auto [list, depth] = stack.back();
-        stack.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const EntityPtr& entity : *list) {
-            ++count;
-            if (const auto* ref = dynamic_cast<const mmBlockRef*>(entity.get()))
-                stack.push_back({&ref->children, depth + 1});
-        }
-    }
-    return {count, deepest};
 }
 
 // Blocks "B0", "B1" ... where block i holds `inserts` INSERTs of block i + 1

@@ -7,6 +7,7 @@
 
 #include "tests/opened_drawing.h"
 #include "dwg_test_support.h"
+#include "entity_kind_name.h"
 
 #include "block.h"
 #include "object.h"
@@ -200,19 +201,6 @@ std::string number(double value)
     char text[40];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
-}
-
-std::string kindName(int type)
-{
-    static const std::map<int, std::string> names = {
-        {EntityTypePolyline, "polyline"},   {EntityTypeCircle, "circle"},          {EntityTypeEllipse, "ellipse"},
-        {EntityTypeArc, "arc"},             {EntityTypePoint, "point"},            {EntityTypeLine, "line"},
-        {EntityTypeSpline, "spline"},       {EntityType3DPolyline, "3d polyline"}, {EntityTypeRasterImage, "image"},
-        {EntityTypeBlockRef, "insert"},     {EntityTypeHatch, "hatch"},            {EntityTypeText, "text"},
-        {EntityTypeMText, "mtext"},         {EntityTypeViewport, "viewport"},      {EntityTypeDimension, "dimension"},
-    };
-    const auto found = names.find(type);
-    return found != names.end() ? found->second : "kind " + std::to_string(type);
 }
 
 // Counts by kind, the heights of the points by kind and the splines' extents
