@@ -56,10 +56,19 @@ std::wstring trimLeft(std::wstring_view text)
     return start == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(start));
 }
 
-void loadMenuLispFile(const std::filesystem::path& path, LispErrorText& error)
+// Esc stops the file where it is; the menu's next file still loads.
+void loadMenuLispFile(const std::filesystem::path& path)
 {
-    for (const std::wstring& expression : readLispExpressions(path))
-        lispEval(lispRead(expression), &globalEnvironment, error);
+    const bool finished = evaluateEscapably([&] {
+        for (const std::wstring& expression : readLispExpressions(path)) {
+            LispErrorText error;
+            lispEval(lispRead(expression), &globalEnvironment, error);
+            if (error.view() == lispCancelText)
+                return;
+        }
+    });
+    if (!finished)
+        DisplayMsg(std::wstring(lispCancelText).c_str());
 }
 
 class MenuReader {
@@ -106,10 +115,8 @@ private:
     {
         const std::vector<std::wstring> files = section();
         const bool ran = evaluateOnUiThread([&] {
-            for (const std::wstring& file : files) {
-                LispErrorText error;
-                loadMenuLispFile(folder_ / pathOfLine(file), error);
-            }
+            for (const std::wstring& file : files)
+                loadMenuLispFile(folder_ / pathOfLine(file));
         });
         if (!ran)
             DisplayMsg(L";error; Lisp is busy!");

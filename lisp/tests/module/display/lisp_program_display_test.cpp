@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <unistd.h>
@@ -29,9 +30,14 @@ bool placeProgram(const QString& from, const QString& to)
            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-class LispProgramOnScreen : public ::testing::TestWithParam<const char*> {};
+struct LispFile {
+    const char* name;
+    const char* text;
+};
 
-TEST_P(LispProgramOnScreen, RunsToACleanExit)
+// Lays the program out with a menu file naming `files` in turn and runs the
+// driver's test `test`.
+void runsToACleanExit(const std::string& test, std::initializer_list<LispFile> files)
 {
     ScopedTempDir folder;
     const QString root = QString::fromStdString(folder.path());
@@ -44,13 +50,17 @@ TEST_P(LispProgramOnScreen, RunsToACleanExit)
     for (const char* shipped : {"tarv.lin", "tarv.pat"})
         QFile::copy(QStringLiteral(TARVEX_SOURCE_SUPPORT_DIR "/") + QLatin1String(shipped),
                     root + QStringLiteral("/support/") + QLatin1String(shipped));
-    std::ofstream(folder.file("support/tarv.mnu")) << ";; the test's menu\n**LISP\nanswer.lsp\n\n";
-    std::ofstream(folder.file("support/answer.lsp")) << "(defun menu-answer (n) (* n 7))\n";
+    std::string menu = ";; the test's menu\n**LISP\n";
+    for (const LispFile& file : files) {
+        menu += std::string(file.name) + "\n";
+        std::ofstream(folder.file(std::string("support/") + file.name)) << file.text;
+    }
+    std::ofstream(folder.file("support/tarv.mnu")) << menu << "\n";
 
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.setWorkingDirectory(root);
-    run.start(program, {QStringLiteral("--gtest_filter=LispInTheProgram.") + QLatin1String(GetParam())});
+    run.start(program, {QString::fromStdString("--gtest_filter=" + test)});
     ASSERT_TRUE(run.waitForStarted(10000));
     const bool ended = run.waitForFinished(120000);
     if (!ended) {
@@ -64,6 +74,22 @@ TEST_P(LispProgramOnScreen, RunsToACleanExit)
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(run.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+const LispFile answerFile{"answer.lsp", "(defun menu-answer (n) (* n 7))\n"};
+
+class LispProgramOnScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LispProgramOnScreen, RunsToACleanExit)
+{
+    runsToACleanExit(std::string("LispInTheProgram.") + GetParam(), {answerFile});
+}
+
+// Without Esc this menu file's first Lisp file would hold start-up for ever.
+TEST(LispProgramWithALoopingMenuFile, EscStopsTheLoopingFileAndTheFilesAfterItLoad)
+{
+    runsToACleanExit("LispMenuFileThatLoops.EscStopsTheLoopingFileAndTheFilesAfterItLoad",
+                     {{"loop.lsp", "(setq before 1)\n(while t)\n(setq after 1)\n"}, answerFile});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,

@@ -608,4 +608,51 @@ TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFile
     EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[5000] True 0");
 }
 
+// Started with a menu file (written by the display test) whose first Lisp file
+// never ends and whose second defines menu-answer. Start-up does not return
+// before Esc, so a timer presses it: events are handled inside MNULOAD only
+// while that loop runs.
+class LispMenuFileThatLoops : public LispInTheProgram {
+protected:
+    void SetUp() override
+    {
+        QTimer* watch = new QTimer(run.app.get());
+        QObject::connect(watch, &QTimer::timeout, run.app.get(), [this, watch] {
+            CMainFrame* frame = run.app->mainFrame();
+            if (!frame || !frame->commandDialog ||
+                !frame->commandDialog->historyText().contains(QStringLiteral("MNULOAD")))
+                return;
+            watch->stop();
+            escPressedDuringStart = !started;
+            QTest::keyClick(frame, Qt::Key_Escape);
+        });
+        watch->start(200);
+        LispInTheProgram::SetUp();
+        started = true;
+    }
+
+    bool started = false;
+    bool escPressedDuringStart = false;
+};
+
+TEST_F(LispMenuFileThatLoops, EscStopsTheLoopingFileAndTheFilesAfterItLoad)
+{
+    // The window took Esc while the file looped, inside start-up.
+    EXPECT_TRUE(escPressedDuringStart) << shownHistory();
+    EXPECT_TRUE(shows("> MNULOAD\n*Cancel*")) << shownHistory();
+
+    // The looping file stopped where it was; the file after it loaded.
+    typeInCommandWindow(QStringLiteral("(list before (menu-answer 6))"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (list before (menu-answer 6))\n(1 42)")) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(list after)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(shows("> (list after)\n;error; undefined symbol 'AFTER'")) << shownHistory();
+
+    for (const char* typed : {"LINE", "0,5", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
+}
+
 } // namespace
