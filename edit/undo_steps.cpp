@@ -5,20 +5,62 @@
 #include "layer_table_step.h"
 #include "my_view.h"
 #include "object.h"
+#include "viewport.h"
 #include "viewport_list_sync.h"
+#include "viewport_view_edit.h"
 
 namespace {
 
-template <class Step>
-bool runStep(CMyView& view, Step step)
+// A step that gave a viewport back another view of the same frame (a view
+// typed in the palette) shows that view again; the layout's zoom and pan of
+// it would otherwise bring the newer one back.
+void showSwappedViews(LayoutSpace& layout, const UndoRecord& swapped)
+{
+    if (!swapped)
+        return;
+    for (const std::shared_ptr<mmObject>& replaced : *swapped) {
+        if (!replaced || replaced->typeCode != EntityTypeViewport)
+            continue;
+        mmObject* live = FindEntity(layout, replaced->id);
+        if (!live || live->erased || live->typeCode != EntityTypeViewport)
+            continue;
+        auto& viewport = static_cast<mmViewport&>(*live);
+        const DrawingRect& was = static_cast<const mmViewport&>(*replaced).viewWindow;
+        const DrawingRect& now = viewport.viewWindow;
+        const DrawingRect& frame = replaced->extent;
+        const bool sameFrame = frame.minX == live->extent.minX && frame.minY == live->extent.minY &&
+                               frame.maxX == live->extent.maxX && frame.maxY == live->extent.maxY;
+        const bool sameView = was.minX == now.minX && was.minY == now.minY && was.maxX == now.maxX &&
+                              was.maxY == now.maxY;
+        if (sameFrame && !sameView)
+            setViewportView(layout, viewport, ViewportViewField::Height, now.maxY - now.minY);
+    }
+}
+
+// The step swapped now holds what it replaced.
+int32_t undoneSlot(const UndoRing& ring)
+{
+    return ring.position();
+}
+
+int32_t redoneSlot(const UndoRing& ring)
+{
+    return ring.position() == 0 ? UndoRing::kSlots - 1 : ring.position() - 1;
+}
+
+// swappedSlot gives the slot the step swapped, once it has run.
+template <class Step, class SwappedSlot>
+bool runStep(CMyView& view, Step step, SwappedSlot swappedSlot)
 {
     EntitySpace* space = view.activeSpace();
     if (!space || !view.drawing)
         return false;
     if (!step(view.drawing->undo, *space))
         return false;
-    if (space == view.layout)
+    if (space == view.layout) {
         syncViewportLists(view);
+        showSwappedViews(*view.layout, view.drawing->undo.slot(swappedSlot(view.drawing->undo)));
+    }
     // The pane shows the values the step brought back.
     if (SelectionPalette* palette = view.frame ? view.frame->propertiesPalette() : nullptr)
         palette->refreshValues();
@@ -43,26 +85,30 @@ void pushIfFilled(CMyView& view, UndoRecord record)
 
 bool undoLastStep(CMyView& view)
 {
-    return runStep(view, [&view](UndoRing& ring, EntitySpace& space) {
-        if (!ring.undo(space, view.glyphTable, view.greyLevel))
-            return false;
-        // The step swapped now holds what the undo replaced.
-        if (holdsLayerTable(ring.slot(ring.position())))
-            layerTableSwapped(view);
-        return true;
-    });
+    return runStep(
+        view,
+        [&view](UndoRing& ring, EntitySpace& space) {
+            if (!ring.undo(space, view.glyphTable, view.greyLevel))
+                return false;
+            if (holdsLayerTable(ring.slot(undoneSlot(ring))))
+                layerTableSwapped(view);
+            return true;
+        },
+        undoneSlot);
 }
 
 bool redoNextStep(CMyView& view)
 {
-    return runStep(view, [&view](UndoRing& ring, EntitySpace& space) {
-        if (!ring.redo(space, view.glyphTable, view.greyLevel))
-            return false;
-        const int32_t done = ring.position() == 0 ? UndoRing::kSlots - 1 : ring.position() - 1;
-        if (holdsLayerTable(ring.slot(done)))
-            layerTableSwapped(view);
-        return true;
-    });
+    return runStep(
+        view,
+        [&view](UndoRing& ring, EntitySpace& space) {
+            if (!ring.redo(space, view.glyphTable, view.greyLevel))
+                return false;
+            if (holdsLayerTable(ring.slot(redoneSlot(ring))))
+                layerTableSwapped(view);
+            return true;
+        },
+        redoneSlot);
 }
 
 void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds)

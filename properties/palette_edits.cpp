@@ -17,6 +17,8 @@
 #include "raster_readers.h"
 #include "spline.h"
 #include "text.h"
+#include "viewport.h"
+#include "viewport_view_edit.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ bool PropertiesPalette::accepts(PaletteRow row, const std::vector<mmObject*>& en
     case RowRadiusMajor:
     case RowRadiusMinor:
     case RowHeight:
+    case RowViewHeight:
+    case RowPlotScale:
         if (entities.front()->typeCode == EntityTypeRasterImage)
             return true;
         grid_.GetItemDouble(rowIds[row], value);
@@ -442,6 +446,16 @@ void PropertiesPalette::applyTypeRow(PaletteRow row, const std::vector<mmObject*
                 hatch.setPatternScale(value);
             regenerateOnce = false;
             host_.requestRegen();
+            break;
+        }
+        case EntityTypeViewport: {
+            const ViewportViewField field = row == RowViewCenterX   ? ViewportViewField::CentreX
+                                            : row == RowViewCenterY ? ViewportViewField::CentreY
+                                            : row == RowViewHeight  ? ViewportViewField::Height
+                                                                    : ViewportViewField::PlotScale;
+            LayoutSpace* layout = activeLayout();
+            if (layout && (row == RowViewCenterX || row == RowViewCenterY || row == RowViewHeight || row == RowPlotScale))
+                setViewportView(*layout, static_cast<mmViewport&>(*entity), field, value);
             break;
         }
         case EntityTypeRasterImage: {

@@ -125,11 +125,11 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
           {RowDef1Y, L"Def.point1 Y", Double4, false}, {RowDef2X, L"Def.point2 X", Double4, false},
           {RowDef2Y, L"Def.point2 Y", Double4, false}, {RowMeasurement, L"Measurment", Text, false}}}};
 
-    // What the viewport shows of model space; set by zooming in it.
+    // What the viewport shows of model space, as zooming in it sets it.
     static const std::vector<SectionLayout> viewport{
         {L"View",
-         {{RowViewCenterX, L"View center X", Double4, false}, {RowViewCenterY, L"View center Y", Double4, false},
-          {RowViewHeight, L"View height", Double4, false}, {RowPlotScale, L"Scale", Double4, false}}}};
+         {{RowViewCenterX, L"View center X", Double4, true}, {RowViewCenterY, L"View center Y", Double4, true},
+          {RowViewHeight, L"View height", Double4, true}, {RowPlotScale, L"Scale", Double4, true}}}};
 
     switch (typeCode) {
     case EntityTypePoint: return point;
@@ -477,16 +477,22 @@ void PropertiesPalette::fillVertexRows(const mmObject& entity, int index)
     grid_.SetItemDouble(rowIds[RowVertexZ], v.z);
 }
 
-double PropertiesPalette::viewportPlotScale(const mmObject& viewport)
+LayoutSpace* PropertiesPalette::activeLayout()
 {
     DrawingData* drawing = host_.drawing();
     const EntitySpace* space = host_.activeSpace();
+    for (int32_t k = 0; drawing && space && k < drawing->layoutCount(); ++k)
+        if (drawing->layout(k) == space)
+            return drawing->layout(k);
+    return nullptr;
+}
+
+double PropertiesPalette::viewportPlotScale(const mmObject& viewport)
+{
+    const LayoutSpace* layout = activeLayout();
     const int index = static_cast<const mmViewport&>(viewport).viewportIndex;
-    for (int32_t k = 0; drawing && k < drawing->layoutCount(); ++k) {
-        const LayoutSpace* layout = drawing->layout(k);
-        if (layout == space && index >= 0 && static_cast<std::size_t>(index) < layout->viewportScale.size())
-            return layout->viewportScale[static_cast<std::size_t>(index)];
-    }
+    if (layout && index >= 0 && static_cast<std::size_t>(index) < layout->viewportScale.size())
+        return layout->viewportScale[static_cast<std::size_t>(index)];
     return 0.0;
 }
 

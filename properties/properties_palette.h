@@ -11,6 +11,7 @@
 #include <vector>
 
 class mmObject;
+struct LayoutSpace;
 
 // The rows the palette fills and applies, by section and label. Rows of
 // different entity types never show together, so types share a label's id.
@@ -72,6 +73,8 @@ private:
     void addExtensionData(mmObject& group);
     void fillValues(mmObject& entity, int colorIndex, int layerIndex);
     void fillVertexRows(const mmObject& entity, int index);
+    // The layout whose paper space is active; null in model space.
+    LayoutSpace* activeLayout();
     // The plot scale of a viewport of the active layout; 0 when unknown.
     double viewportPlotScale(const mmObject& viewport);
     // The values of a group: each row shows the first entity's value where

@@ -3,6 +3,7 @@
 #include "selection_transform.h"
 #include "undo_steps.h"
 #include "viewport.h"
+#include "viewport_view_edit.h"
 
 #include <cmath>
 #include <ostream>
@@ -284,6 +285,33 @@ TEST_F(ViewportEraseTest, UndoOfAViewportsCreationTakesItOutOfTheLists)
 
     EXPECT_EQ(layout_->viewportIds.size(), 2u);
     EXPECT_EQ(view_.currentViewportIndex, 1);
+    expectConsistent();
+}
+
+// A view typed for a viewport (the palette's step) comes back with UNDO and
+// goes again with REDO: the layout's zoom and pan follow the entity's view.
+TEST_F(ViewportEraseTest, UndoAndRedoOfATypedViewMoveTheViewportsZoomAndPan)
+{
+    mmViewport& viewport = *viewports_[1];
+    ASSERT_TRUE(setViewportView(*layout_, viewport, ViewportViewField::Height, 50.0));
+    const auto i = static_cast<std::size_t>(viewport.viewportIndex);
+    const float zoomBefore = layout_->viewportZoom[i];
+    const double panXBefore = layout_->viewportPanX[i];
+    pushEntityUndo(drawing_.undo, viewport, false, nullptr, 1.0f);
+    ASSERT_TRUE(setViewportView(*layout_, viewport, ViewportViewField::CentreX, 300.0));
+    ASSERT_TRUE(setViewportView(*layout_, viewport, ViewportViewField::Height, 10.0));
+    const float zoomTyped = layout_->viewportZoom[i];
+    const double panXTyped = layout_->viewportPanX[i];
+    ASSERT_NE(zoomTyped, zoomBefore);
+
+    ASSERT_TRUE(undoLastStep(view_));
+    EXPECT_EQ(layout_->viewportZoom[i], zoomBefore);
+    EXPECT_DOUBLE_EQ(layout_->viewportPanX[i], panXBefore);
+    EXPECT_DOUBLE_EQ(layout_->viewportScale[i], 10.0);
+    ASSERT_TRUE(redoNextStep(view_));
+    EXPECT_EQ(layout_->viewportZoom[i], zoomTyped);
+    EXPECT_DOUBLE_EQ(layout_->viewportPanX[i], panXTyped);
+    EXPECT_DOUBLE_EQ(layout_->viewportScale[i], 2.0);
     expectConsistent();
 }
 
