@@ -36,7 +36,7 @@ void list(CommandContext& ctx)
     const mmObject* entity = FindEntity(*space, view.getSelectedId(0));
     if (!entity)
         return;
-    ctx.line.echoMessage(std::wstring(L"Object type: ") + objectTypeName(entity->typeCode));
+    ctx.line.echoMessage(std::wstring(L"Object type: ") + objectTypeName(*entity));
     ctx.line.echoMessage(L"Object Id: " + std::to_wstring(entity->id));
 }
 

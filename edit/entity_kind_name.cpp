@@ -1,10 +1,11 @@
 #include "entity_kind_name.h"
 
 #include "entity_types.h"
+#include "poly_mesh.h"
 
-const wchar_t* objectTypeName(int typeCode)
+const wchar_t* objectTypeName(const mmObject& entity)
 {
-    switch (typeCode) {
+    switch (entity.typeCode) {
     case EntityTypePolyline: return L"2D POLYLINE";
     case EntityTypeCircle: return L"CIRCLE";
     case EntityTypeEllipse: return L"ELLIPSE";
@@ -13,7 +14,12 @@ const wchar_t* objectTypeName(int typeCode)
     case EntityTypeLine: return L"LINE";
     case EntityTypeSpline: return L"SPLINE";
     case EntityType3DPolyline: return L"3D POLYLINE";
-    case EntityTypePolyMesh: return L"POLYGON MESH";
+    case EntityTypePolyMesh:
+        switch (static_cast<const mmPolyMesh&>(entity).filledKind) {
+        case mmPolyMesh::FilledSolid: return L"SOLID";
+        case mmPolyMesh::FilledTrace: return L"TRACE";
+        default: return L"POLYGON MESH";
+        }
     case EntityTypeRasterImage: return L"RASTER";
     case EntityTypeBlockRef: return L"BLOCKREF";
     case EntityTypeHatch: return L"HATCH";

@@ -1,5 +1,7 @@
 #pragma once
 
-// The name of an entity kind as LIST shows it and messages name it
-// ("CIRCLE", "2D POLYLINE" ...); "OBJECT" for a code of no kind.
-const wchar_t* objectTypeName(int typeCode);
+class mmObject;
+
+// The name of an entity's kind as LIST shows it and messages name it
+// ("CIRCLE", "2D POLYLINE", "SOLID" ...); "OBJECT" for a code of no kind.
+const wchar_t* objectTypeName(const mmObject& entity);

@@ -123,7 +123,7 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
             }
         }
         if (isText(*child) && (shearedAbove || !textKeepsShape(reference, *child))) {
-            refusal = std::wstring(L"Error: A ") + objectTypeName(child->typeCode) + L" in block \"" +
+            refusal = std::wstring(L"Error: A ") + objectTypeName(*child) + L" in block \"" +
                       reference.blockName +
                       L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was "
                       L"exploded.";

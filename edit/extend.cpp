@@ -119,7 +119,7 @@ bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick, std::wst
     const bool curve = type == EntityTypeArc || (type == EntityTypeEllipse && !isFullEllipse(entity));
     if (type != EntityTypePolyline && type != EntityType3DPolyline && type != EntityTypeLine && !curve) {
         if (message)
-            *message = std::wstring(L"Error: ") + objectTypeName(type) + L" objects cannot be extended!";
+            *message = std::wstring(L"Error: ") + objectTypeName(entity) + L" objects cannot be extended!";
         return false;
     }
     CurveChain chain;

@@ -89,7 +89,7 @@ bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcom
                            type == EntityTypeArc || type == EntityTypeCircle || type == EntityTypeEllipse ||
                            type == EntityTypeSpline;
     if (!trimmable) {
-        out.message = std::wstring(L"Error: ") + objectTypeName(type) + L" objects cannot be trimmed!";
+        out.message = std::wstring(L"Error: ") + objectTypeName(entity) + L" objects cannot be trimmed!";
         return false;
     }
     // A spline is cut as a cubic copy: a quadratic is raised first.

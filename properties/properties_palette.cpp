@@ -12,6 +12,7 @@
 #include "linetype_table.h"
 #include "mtext.h"
 #include "object.h"
+#include "poly_mesh.h"
 #include "polyline.h"
 #include "polyline3d.h"
 #include "raster_image.h"
@@ -151,9 +152,9 @@ const std::vector<SectionLayout>& sectionsOf(int typeCode)
     }
 }
 
-std::wstring typeName(int typeCode, bool group)
+std::wstring typeName(const mmObject& entity, bool group)
 {
-    switch (typeCode) {
+    switch (entity.typeCode) {
     case EntityTypePoint: return L"Point";
     case EntityTypeCircle: return L"Circle";
     case EntityTypeArc: return L"Arc";
@@ -161,7 +162,12 @@ std::wstring typeName(int typeCode, bool group)
     case EntityTypeLine: return L"Line";
     case EntityTypePolyline: return L"Polyline";
     case EntityType3DPolyline: return L"3D Polyline";
-    case EntityTypePolyMesh: return L"Polygon Mesh";
+    case EntityTypePolyMesh:
+        switch (static_cast<const mmPolyMesh&>(entity).filledKind) {
+        case mmPolyMesh::FilledSolid: return L"Solid";
+        case mmPolyMesh::FilledTrace: return L"Trace";
+        default: return L"Polygon Mesh";
+        }
     case EntityTypeSpline: return L"Spline";
     case EntityTypeRasterImage: return group ? L"Image" : L"Raster Image";
     case EntityTypeBlockRef: return L"Block Reference";
@@ -172,6 +178,15 @@ std::wstring typeName(int typeCode, bool group)
     case EntityTypeDimension: return L"Dimension";
     default: return L"Object";
     }
+}
+
+// A SOLID, a TRACE and a mesh share a type code but are named apart.
+bool sameKind(const mmObject& a, const mmObject& b)
+{
+    if (a.typeCode != b.typeCode)
+        return false;
+    return a.typeCode != EntityTypePolyMesh ||
+           static_cast<const mmPolyMesh&>(a).filledKind == static_cast<const mmPolyMesh&>(b).filledKind;
 }
 
 std::wstring selectionGroupKey(const mmObject& entity)
@@ -313,13 +328,13 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
         group = entities.front();
         const std::wstring key = selectionGroupKey(*group);
         for (const mmObject* entity : entities)
-            if (entity->typeCode != group->typeCode || selectionGroupKey(*entity) != key) {
+            if (!sameKind(*entity, *group) || selectionGroupKey(*entity) != key) {
                 group = nullptr;
                 break;
             }
         if (group) {
             wchar_t text[300];
-            std::swprintf(text, 300, L"%ls (%d)", typeName(group->typeCode, true).c_str(),
+            std::swprintf(text, 300, L"%ls (%d)", typeName(*group, true).c_str(),
                           static_cast<int>(entities.size()));
             typeText = text;
         } else {
@@ -501,7 +516,7 @@ void PropertiesPalette::fillValues(mmObject& entity, int colorIndex, int layerIn
     grid_.SetItemInt(rowIds[RowColor], colorIndex);
     grid_.SetItemInt(rowIds[RowLayer], layerIndex);
     grid_.SetItemInt(rowIds[RowLineWidth], entity.lineWeight);
-    typeText = typeName(entity.typeCode, false);
+    typeText = typeName(entity, false);
 
     const mmPointList& v = entity.vertices;
     auto setVertex = [&](PaletteRow x, PaletteRow y, PaletteRow z, int i) {

@@ -8,6 +8,7 @@
 #include "object_snap.h"
 #include "outline_pick.h"
 #include "pooled_entity.h"
+#include "screen_conversion.h"
 
 #include <GL/gl.h>
 
@@ -72,6 +73,19 @@ void addGridEdges(std::vector<std::array<int, 2>>& edges, const std::vector<int>
         if (closedM)
             add((m - 1) * n + j, j);
     }
+}
+
+// The cursor lies in the triangle of window pixels a, b, c or on its border.
+bool pixelInTriangle(const std::array<int, 2>& a, const std::array<int, 2>& b, const std::array<int, 2>& c,
+                     int x, int y)
+{
+    auto side = [x, y](const std::array<int, 2>& p, const std::array<int, 2>& q) {
+        return static_cast<long long>(q[0] - p[0]) * (y - p[1]) - static_cast<long long>(q[1] - p[1]) * (x - p[0]);
+    };
+    const long long ab = side(a, b);
+    const long long bc = side(b, c);
+    const long long ca = side(c, a);
+    return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
 }
 
 } // namespace
@@ -193,7 +207,21 @@ bool mmPolyMesh::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
         if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform, true) < PickPixels)
             return true;
     }
-    return false;
+    return filled() && filledFaceUnderCursor(cursorX, cursorY, view);
+}
+
+bool mmPolyMesh::filledFaceUnderCursor(int cursorX, int cursorY, const ViewContext& view) const
+{
+    if (vertices.count < 4)
+        return false;
+    std::array<std::array<int, 2>, 4> pixels{};
+    for (int i = 0; i < 4; ++i) {
+        const mmPoint p = presentedPoint(vertices[i], view);
+        worldToScreen3D(p.x, p.y, p.z, pixels[i][0], pixels[i][1], view.transform);
+    }
+    // The two triangles of the strip the face is drawn as.
+    return pixelInTriangle(pixels[0], pixels[1], pixels[2], cursorX, cursorY) ||
+           pixelInTriangle(pixels[1], pixels[2], pixels[3], cursorX, cursorY);
 }
 
 bool mmPolyMesh::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,

@@ -16,8 +16,9 @@ struct MeshFace {
 // A polyface (vertices and faces) or a polygon mesh (an M x N grid of
 // vertices, row by row), kept as the file gave it: the vertices are the 3D
 // polyline's, the faces or the grid size beside them. Drawn, picked and
-// snapped on its visible edges; its grips are its vertices. Unlike the 3D
-// polyline, move, rotate, scale and mirror keep every vertex's z.
+// snapped on its visible edges (a SOLID or TRACE is picked inside too); its
+// grips are its vertices. Unlike the 3D polyline, move, rotate, scale and
+// mirror keep every vertex's z.
 class mmPolyMesh : public mm3DPolyline {
 public:
     static constexpr int FlagClosedM = 1;
@@ -87,6 +88,8 @@ private:
     void emitEdges(const ViewContext& view) const;
     // The four corners as one strip, which covers the outline 1, 2, 4, 3.
     void emitFilledFace(const ViewContext& view) const;
+    // The cursor falls inside the filled face as drawn.
+    bool filledFaceUnderCursor(int cursorX, int cursorY, const ViewContext& view) const;
     void drawDashedEdges(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;
     // Ends a transform: grips and extents follow the vertices.
     void transformed();

@@ -9,6 +9,7 @@
 #include "line.h"
 #include "mtext.h"
 #include "point_entity.h"
+#include "poly_mesh.h"
 #include "polyline.h"
 #include "polyline3d.h"
 #include "raster_image.h"
@@ -373,6 +374,36 @@ TEST(PaletteContents, SplineRowsComeFromItsTessellation)
     // Longer than the three chords, not by much.
     EXPECT_GT(length, 3 * std::sqrt(50.0));
     EXPECT_LT(length, 3.6 * std::sqrt(50.0));
+}
+
+TEST(PaletteContents, AFilledFaceIsNamedByTheKindItWasRead)
+{
+    const mmPoint corners[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
+    struct Case {
+        std::int8_t kind;
+        const wchar_t* one;
+        const wchar_t* two;
+    };
+    const Case cases[] = {
+        {mmPolyMesh::FilledSolid, L"Solid", L"Solid (2)"},
+        {mmPolyMesh::FilledTrace, L"Trace", L"Trace (2)"},
+        {0, L"Polygon Mesh", L"Polygon Mesh (2)"},
+    };
+    for (const Case& c : cases) {
+        PaletteFixture f;
+        auto& a = f.add(makeFilledFace(c.kind, corners));
+        auto& b = f.add(makeFilledFace(c.kind, corners));
+        f.select({&a});
+        EXPECT_EQ(f.palette.typeText, c.one);
+        f.select({&a, &b});
+        EXPECT_EQ(f.palette.typeText, c.two);
+    }
+    // A SOLID and a TRACE together are no one kind.
+    PaletteFixture f;
+    auto& solid = f.add(makeFilledFace(mmPolyMesh::FilledSolid, corners));
+    auto& trace = f.add(makeFilledFace(mmPolyMesh::FilledTrace, corners));
+    f.select({&solid, &trace});
+    EXPECT_EQ(f.palette.typeText, L"***VARIES***");
 }
 
 } // namespace
