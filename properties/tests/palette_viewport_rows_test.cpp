@@ -1,13 +1,13 @@
 // A selected viewport shows what it sees of model space, the centre and
 // height of its view and its plot scale, and takes typed ones: the layout's
 // zoom and pan of it follow, one undo step each, and a save writes them.
+#include "../../files/tests/ezdxf_runner.h"
 #include "dxf_writer.h"
 #include "palette_fixture.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -153,17 +153,9 @@ std::string viewportsByEzdxf(const std::filesystem::path& dxf)
                                 "        if e.dxf.id > 1:\n"
                                 "            c = e.dxf.view_center_point\n"
                                 "            print(\"%g %g %g\" % (c.x, c.y, e.dxf.view_height))' '" +
-                                dxf.string() + "' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[1024];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
+                                dxf.string() + "'";
+    int exitCode = 0;
+    return runCommandText(command, exitCode);
 }
 
 TEST(PaletteViewportRows, TheTypedViewIsSaved)
