@@ -5,6 +5,7 @@
 
 #include "dimension.h"
 #include "dimension_format.h"
+#include "point_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,6 @@ std::unique_ptr<mmDimension> radial(int kind, double radius, const DimStyle& sty
     const mmPoint centre(0, 0, 0);
     const mmPoint p4 = kind == DimensionDiameter ? mmPoint(-radius, 0, 0) : centre;
     return built(kind, style, none, none, mmPoint(radius, 0, 0), p4, mmPoint(0, 50, 0));
-}
-
-void expectXY(const mmPoint& p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
 }
 
 int shownCentreLines(const mmDimension& d)
