@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "AutosaveIsWrittenWhileALispLoopRuns",
                                            "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps",
                                            "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
-                                           "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs"),
+                                           "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs",
+                                           "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -564,6 +565,28 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNe
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
     shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
     EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave after the cancel";
+}
+
+// A file APPLOAD loads runs on its own: its errors and what it prints show
+// while it runs, Esc stops it and the next typed line acts.
+TEST_F(LispInTheProgram, AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt)
+{
+    const std::string path = run.files.file("counting.lsp");
+    std::ofstream(path) << "(nosuch 1)\n(setq y 1))\n(setq n 0)\n"
+                           "(while t (setq n (+ n 1)) (princ (strcat \"count \" (itoa n))) (tv-wait 300))\n";
+    typeInCommandWindow(QStringLiteral("APPLOAD"));
+    typeInCommandWindow(QString::fromStdString(path));
+    ASSERT_TRUE(waitFor([&] { return shows("count 3\n"); }, 20000)) << shownHistory();
+    EXPECT_TRUE(shows("counting.lsp successfully loaded.\n"
+                      "counting.lsp, line 1: ;error; undefined symbol 'NOSUCH'\n"
+                      "counting.lsp, line 2: ;error; extra closing parenthesis\n"
+                      "count 1\ncount 2\n")) << shownHistory();
+
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return shows("*Cancel*"); })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(list (> n 2) y)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("> (list (> n 2) y)\n(T 1)"); })) << shownHistory();
 }
 
 // A "!" value that conses without end stops at the memory bound by itself,
