@@ -114,7 +114,7 @@ TARVEX_EXPORT int AppLoad(int* step, unsigned)
     if (path.empty())
         return 1;
     if (!readableFile(path)) {
-        DisplayMsg((L"Error: cannot read Lisp file " + path + L"!").c_str());
+        DisplayMsg(unreadableLispFileText(path).c_str());
         return 1;
     }
     copyCut(lispFilePath, lispFilePathSize, path);

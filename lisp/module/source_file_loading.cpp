@@ -1,3 +1,4 @@
+// Loading a Lisp source file: its parts evaluated in turn, its errors shown.
 #include "source_file_loading.h"
 #include "lisp_module.h"
 
@@ -25,7 +26,7 @@ void showLocated(std::wstring_view fileName, std::size_t line, std::wstring_view
 
 } // namespace
 
-bool evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts)
+void evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts)
 {
     for (const LispSourcePart& part : parts) {
         if (part.fault != LispSourceFault::None) {
@@ -35,15 +36,14 @@ bool evaluateLispSource(std::wstring_view fileName, const std::vector<LispSource
         LispErrorText error;
         lispEval(lispRead(part.text), &globalEnvironment, error);
         if (lispModuleClosing())
-            return false;
+            return;
         if (error.view() == lispCancelText) {
             showOutput(lispCancelText);
-            return false;
+            return;
         }
         if (!error.empty())
             showLocated(fileName, part.line, error.view());
     }
-    return true;
 }
 
 std::wstring unreadableLispFileText(std::wstring_view path)
