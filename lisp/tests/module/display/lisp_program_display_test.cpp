@@ -102,7 +102,7 @@ TEST(LispProgramWithAPrintingMenuFile, ErrorsAndCountsShowWhileTheFileRunsAndEsc
                                     "(while t\n"
                                     "  (setq n (+ n 1))\n"
                                     "  (princ (strcat \"count \" (itoa n)))\n"
-                                    "  (tv-wait 300))\n"},
+                                    "  (tv-wait 4000))\n"},
                       answerFile});
 }
 

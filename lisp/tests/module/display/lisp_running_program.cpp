@@ -681,10 +681,11 @@ TEST_F(LispMenuFileThatLoops, EscStopsTheLoopingFileAndTheFilesAfterItLoad)
 }
 
 // Started with a menu file (written by the display test) whose first Lisp
-// file holds errors and whose second prints a count every 300 ms until Esc.
+// file holds errors and whose second prints a count every 4 s until Esc.
 // A timer looks at the Command Window while the count runs, inside start-up:
 // each count must be shown as it is printed, not held back, and the window
-// must keep coming back to its events; at the third count it presses Esc.
+// must keep coming back to its events while the file waits between counts;
+// at the third count it presses Esc.
 class LispMenuFileThatPrints : public LispInTheProgram {
 protected:
     void SetUp() override
@@ -715,7 +716,7 @@ protected:
         heldBack = heldBack || !frame->commandDialog->model().pendingMessage.empty();
         const int shown = history.mid(last + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
         // Esc at the third count, or late enough to end a test that fails.
-        if (shown >= 3 || now - firstLook > std::chrono::seconds(20)) {
+        if (shown >= 3 || now - firstLook > std::chrono::seconds(60)) {
             watch->stop();
             escPressedDuringStart = !started;
             countAtEsc = shown;
@@ -744,7 +745,7 @@ TEST_F(LispMenuFileThatPrints, ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt)
     EXPECT_FALSE(heldBack) << "a printed count waited for the next one";
     // Shown as they came, the third count is seen, not a later one.
     EXPECT_GE(countAtEsc, 3);
-    EXPECT_LT(countAtEsc, 10) << "the counts were first seen late";
+    EXPECT_LT(countAtEsc, 5) << "the counts were first seen late";
     EXPECT_LT(longestGap, std::chrono::seconds(2)) << "the window went without its events for "
                                                    << std::chrono::duration<double>(longestGap).count() << " s";
 
