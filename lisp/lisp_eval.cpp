@@ -486,3 +486,9 @@ LispStepPoll::~LispStepPoll()
 {
     stepPoll = outer_;
 }
+
+void lispPollNow()
+{
+    if (stepPoll)
+        (*stepPoll)();
+}

@@ -55,3 +55,7 @@ public:
 private:
     const std::function<void()>* outer_;
 };
+
+// Calls the calling thread's step poll now, when one lives: for a built-in
+// that waits or shows output, so that the window keeps up with it.
+void lispPollNow();

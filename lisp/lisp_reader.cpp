@@ -247,19 +247,28 @@ LispCell lispRead(std::wstring_view text)
     return lispReadFrom(rest);
 }
 
-std::vector<std::wstring> readLispExpressions(const std::filesystem::path& path)
+std::optional<std::vector<LispSourcePart>> readLispSource(const std::filesystem::path& path)
 {
-    std::vector<std::wstring> expressions;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return expressions;
+        return std::nullopt;
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::wstring text = decodeSource(bytes);
 
+    std::vector<LispSourcePart> parts;
     std::wstring pending;
+    // The line of pending's first text; 0 while it holds only blanks.
+    std::size_t pendingLine = 0;
+    std::size_t lineNumber = 0;
     long depth = 0;
+    const auto append = [&](std::wstring_view piece) {
+        if (pendingLine == 0 && piece.find_first_not_of(L' ') != std::wstring_view::npos)
+            pendingLine = lineNumber;
+        pending += piece;
+    };
     std::size_t lineStart = 0;
     while (lineStart < text.size()) {
+        ++lineNumber;
         std::size_t lineEnd = text.find(L'\n', lineStart);
         const std::size_t next = lineEnd == std::wstring::npos ? text.size() : lineEnd + 1;
         if (lineEnd == std::wstring::npos)
@@ -273,9 +282,10 @@ std::vector<std::wstring> readLispExpressions(const std::filesystem::path& path)
         if (comment != std::wstring_view::npos)
             line = line.substr(0, comment);
         const std::wstring trimmed = lispTrim(line);
+        const std::wstring_view rest(trimmed);
         pending += L' ';
         if (trimmed.find_first_of(L"()") == std::wstring::npos) {
-            pending += trimmed;
+            append(rest);
             continue;
         }
         std::size_t position = 0;
@@ -283,21 +293,30 @@ std::vector<std::wstring> readLispExpressions(const std::filesystem::path& path)
             const wchar_t c = trimmed[i];
             if (c != L'(' && c != L')')
                 continue;
-            pending.append(trimmed, position, i + 1 - position);
+            if (c == L')' && depth == 0) {
+                append(rest.substr(position, i - position));
+                parts.push_back({{}, lineNumber, LispSourceFault::ExtraClosing});
+                position = i + 1;
+                continue;
+            }
+            append(rest.substr(position, i + 1 - position));
             pending += L' ';
             depth += c == L'(' ? 1 : -1;
             if (depth == 0) {
-                expressions.push_back(std::move(pending));
+                parts.push_back({std::move(pending), pendingLine, LispSourceFault::None});
                 pending.clear();
+                pendingLine = 0;
             }
             position = i + 1;
         }
         if (depth > 0 && !pending.empty()) {
             pending += L' ';
-            pending.append(trimmed, position);
+            append(rest.substr(position));
         }
     }
-    return expressions;
+    if (depth > 0)
+        parts.push_back({{}, pendingLine, LispSourceFault::Unclosed});
+    return parts;
 }
 
 std::wstring lispTrim(std::wstring_view text)

@@ -4,7 +4,9 @@
 
 #include "lisp_cell.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,9 +20,23 @@ LispCell lispAtom(std::wstring_view token);
 LispCell lispReadFrom(std::span<const std::wstring>& tokens);
 // The first expression of the text; the rest is ignored.
 LispCell lispRead(std::wstring_view text);
-// The texts of the file's top-level expressions. UTF-8 when the file is
-// valid UTF-8, else one character a byte; no file gives none.
-std::vector<std::wstring> readLispExpressions(const std::filesystem::path& path);
+// What a source file holds, in file order: the texts of its top-level
+// expressions, and the parentheses that balance nothing.
+enum class LispSourceFault {
+    None,
+    // A ")" with no form open: dropped, the next form reads as it stands.
+    ExtraClosing,
+    // A form still open at the end of the file: dropped with all it took in.
+    Unclosed,
+};
+struct LispSourcePart {
+    std::wstring text; // the expression's text; empty for a fault
+    std::size_t line = 0; // from 1: where the expression or the fault begins
+    LispSourceFault fault = LispSourceFault::None;
+};
+// The parts of the file; nothing when it cannot be read. UTF-8 when the
+// file is valid UTF-8, else one character a byte.
+std::optional<std::vector<LispSourcePart>> readLispSource(const std::filesystem::path& path);
 
 std::wstring lispTrim(std::wstring_view text);
 std::vector<std::wstring> lispSplit(std::wstring_view text, std::wstring_view delimiter);

@@ -1,6 +1,7 @@
 // Output on the command line and a few display and timing services.
 #include "lisp_module.h"
 
+#include "lisp_eval.h"
 #include "lisp_printer.h"
 #include "lisp_reader.h"
 #include "tarvex_db.h"
@@ -75,13 +76,16 @@ LispCell lispTvRefresh(std::span<const LispCell>)
 LispCell lispTvWait(std::span<const LispCell> arguments)
 {
     // Sleeps rather than spins; only the minimum duration matters. A long
-    // wait ends early when the module closes.
+    // wait ends early when the module closes; on the UI thread the window
+    // goes on painting meanwhile.
     if (arguments.empty() || arguments[0].kind != LispCellType::Integer || arguments[0].integer <= 0)
         return lispNil;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(arguments[0].integer);
     using Clock = std::chrono::steady_clock;
-    for (Clock::time_point now = Clock::now(); now < end && !lispModuleClosing(); now = Clock::now())
+    for (Clock::time_point now = Clock::now(); now < end && !lispModuleClosing(); now = Clock::now()) {
         std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+        lispPollNow();
+    }
     return lispNil;
 }
 

@@ -117,6 +117,12 @@ void showOutput(std::wstring_view text)
     if (directOutput()) {
         const std::wstring shown(text.substr(0, TvRequestMessageSize - 1));
         DisplayMsg(shown.c_str());
+        // The command line holds a message back for its next line, which
+        // does not come while the evaluation runs: an empty message after it
+        // shows it now (one pending is shown first; an empty one shows
+        // nothing). The window then paints it, as when a worker prints.
+        DisplayMsg(L"");
+        lispPollNow();
         return;
     }
     if (evaluatingHere())

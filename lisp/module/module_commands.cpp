@@ -1,9 +1,8 @@
 // The module's commands: APPLOAD, LISPEDIT, LISPPOLY and TESTLINE.
 #include "lisp_desktop.h"
 #include "lisp_module.h"
+#include "source_file_loading.h"
 
-#include "lisp_environment.h"
-#include "lisp_eval.h"
 #include "lisp_reader.h"
 #include "utf8_text.h"
 #include "tarvex_db.h"
@@ -16,6 +15,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -72,15 +73,16 @@ std::wstring fileOfStep(int* step)
 void lispFileWorker(std::wstring path)
 {
     const std::filesystem::path file = pathFromWide(path);
-    const std::vector<std::wstring> expressions = readLispExpressions(file);
-    showOutput(wideFromPath(file.filename()) + L" successfully loaded.");
-    LispErrorText error;
-    for (const std::wstring& expression : expressions)
-        lispEval(lispRead(expression), &globalEnvironment, error);
-    // The file has no command to end: ending one would end the command of
-    // an expression typed meanwhile.
-    if (!error.empty())
-        showOutput(error.view());
+    const std::optional<std::vector<LispSourcePart>> parts = readLispSource(file);
+    if (!parts) {
+        showOutput(unreadableLispFileText(path));
+        return;
+    }
+    const std::wstring fileName = wideFromPath(file.filename());
+    showOutput(fileName + L" successfully loaded.");
+    // Each error is shown as it comes. The file has no command to end:
+    // ending one would end the command of an expression typed meanwhile.
+    evaluateLispSource(fileName, *parts);
     Regen();
 }
 
@@ -112,7 +114,7 @@ TARVEX_EXPORT int AppLoad(int* step, unsigned)
     if (path.empty())
         return 1;
     if (!readableFile(path)) {
-        DisplayMsg((L"Error: cannot read Lisp file " + path + L"!").c_str());
+        DisplayMsg(unreadableLispFileText(path).c_str());
         return 1;
     }
     copyCut(lispFilePath, lispFilePathSize, path);

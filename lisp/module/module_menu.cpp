@@ -1,9 +1,8 @@
 // MNULOAD: the menu file's Lisp files and toolbars.
 #include "lisp_desktop.h"
 #include "lisp_module.h"
+#include "source_file_loading.h"
 
-#include "lisp_environment.h"
-#include "lisp_eval.h"
 #include "lisp_host.h"
 #include "lisp_reader.h"
 #include "utf8_text.h"
@@ -15,6 +14,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,19 +56,17 @@ std::wstring trimLeft(std::wstring_view text)
     return start == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(start));
 }
 
-// Esc stops the file where it is; the menu's next file still loads.
+// Each error is shown and the file goes on; Esc stops the file where it
+// is. Either way the menu's next file still loads.
 void loadMenuLispFile(const std::filesystem::path& path)
 {
-    const bool finished = evaluateEscapably([&] {
-        for (const std::wstring& expression : readLispExpressions(path)) {
-            LispErrorText error;
-            lispEval(lispRead(expression), &globalEnvironment, error);
-            if (error.view() == lispCancelText)
-                return;
-        }
-    });
-    if (!finished)
-        DisplayMsg(std::wstring(lispCancelText).c_str());
+    const std::optional<std::vector<LispSourcePart>> parts = readLispSource(path);
+    if (!parts) {
+        DisplayMsg(unreadableLispFileText(wideFromPath(path)).c_str());
+        return;
+    }
+    const std::wstring fileName = wideFromPath(path.filename());
+    evaluateEscapably([&] { evaluateLispSource(fileName, *parts); });
 }
 
 class MenuReader {

@@ -97,51 +97,79 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    // Each part as its line and what it reads as, or its fault.
     std::vector<std::wstring> readBack(const std::string& bytes)
     {
         std::vector<std::wstring> printed;
-        for (const std::wstring& text : readLispExpressions(write(bytes)))
-            printed.push_back(lispToText(lispRead(text)));
+        const auto parts = readLispSource(write(bytes));
+        if (!parts)
+            return {L"unreadable"};
+        for (const LispSourcePart& part : *parts) {
+            const std::wstring line = std::to_wstring(part.line) + L' ';
+            switch (part.fault) {
+            case LispSourceFault::None:
+                printed.push_back(line + lispToText(lispRead(part.text)));
+                break;
+            case LispSourceFault::ExtraClosing:
+                printed.push_back(line + L"extra )");
+                break;
+            case LispSourceFault::Unclosed:
+                printed.push_back(line + L"unclosed");
+                break;
+            }
+        }
         return printed;
+    }
+    std::vector<std::wstring> texts(const std::string& bytes)
+    {
+        std::vector<std::wstring> result;
+        const auto parts = readLispSource(write(bytes));
+        for (std::size_t i = 0; parts && i < parts->size(); ++i)
+            result.push_back((*parts)[i].text);
+        return result;
     }
     ScopedTempDir folder;
 };
 
-TEST_F(LispSourceFile, SplitsIntoTopLevelExpressions)
+TEST_F(LispSourceFile, SplitsIntoTopLevelExpressionsWithTheirLines)
 {
     struct Case {
         std::string file;
-        std::vector<std::wstring> expressions;
+        std::vector<std::wstring> parts;
     };
     const Case cases[] = {
-        {"(setq a\n5\n)\n", {L"(SETQ A 5)"}},
-        {"(setq x (list 1\n2))", {L"(SETQ X (LIST 1 2))"}},
-        {"(setq a 1) (setq b 2)\r\n(setq c 3)\r\n", {L"(SETQ A 1)", L"(SETQ B 2)", L"(SETQ C 3)"}},
-        {"; only a comment\n(princ 1)\n", {L"(PRINC 1)"}},
-        {"(princ \"a;b\")\n)\n", {L"(PRINC \"a )\")"}},
-        {"X\n(princ)\n", {L"X"}},
-        {"(defun f ()\n  ; body\n  1)\n(f", {L"(DEFUN F () 1)"}},
+        {"(setq a\n5\n)\n", {L"1 (SETQ A 5)"}},
+        {"(setq x (list 1\n2))", {L"1 (SETQ X (LIST 1 2))"}},
+        {"(setq a 1) (setq b 2)\r\n(setq c 3)\r\n", {L"1 (SETQ A 1)", L"1 (SETQ B 2)", L"2 (SETQ C 3)"}},
+        {"; only a comment\n\n  (princ 1)\n", {L"3 (PRINC 1)"}},
+        {"(princ \"a;b\")\n)\n", {L"1 (PRINC \"a )\")"}},
+        {"X\n(princ)\n", {L"1 X"}},
         {"", {}},
+        // A ")" that closes nothing is dropped; what follows reads as it stands.
+        {"(car 1))\n(defun f () 42)\n", {L"1 (CAR 1)", L"1 extra )", L"2 (DEFUN F () 42)"}},
+        {")\n\n(setq a 1)", {L"1 extra )", L"3 (SETQ A 1)"}},
+        {"(a))) (b)", {L"1 (A)", L"1 extra )", L"1 extra )", L"1 (B)"}},
+        // A form open at the end takes in the rest and is dropped.
+        {"(defun f ()\n  ; body\n  1)\n(f", {L"1 (DEFUN F () 1)", L"4 unclosed"}},
+        {"(setq a 1)\n\n(defun g (\n(setq b 2)\n", {L"1 (SETQ A 1)", L"3 unclosed"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readBack(c.file), c.expressions) << c.file;
+        EXPECT_EQ(readBack(c.file), c.parts) << c.file;
 }
 
 TEST_F(LispSourceFile, ReadsUtf8AndFallsBackToBytes)
 {
-    const auto texts = readLispExpressions(write("(princ \"\xC3\xA9\xE4\xB8\xAD\")"));
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0].find(L"\"\x00e9\x4e2d\""), std::wstring::npos);
+    const auto utf8 = texts("(princ \"\xC3\xA9\xE4\xB8\xAD\")");
+    ASSERT_EQ(utf8.size(), 1u);
+    EXPECT_NE(utf8[0].find(L"\"\x00e9\x4e2d\""), std::wstring::npos);
 
-    const auto marked = readLispExpressions(write("\xEF\xBB\xBF(setq a 1)\n"));
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(lispToText(lispRead(marked[0])), L"(SETQ A 1)");
+    EXPECT_EQ(readBack("\xEF\xBB\xBF(setq a 1)\n"), std::vector<std::wstring>{L"1 (SETQ A 1)"});
 
-    const auto latin = readLispExpressions(write("(princ \"\xE9t\xE9\")"));
+    const auto latin = texts("(princ \"\xE9t\xE9\")");
     ASSERT_EQ(latin.size(), 1u);
     EXPECT_NE(latin[0].find(L"\"\x00e9t\x00e9\""), std::wstring::npos);
 
-    EXPECT_TRUE(readLispExpressions(std::filesystem::path(folder.path()) / "missing.lsp").empty());
+    EXPECT_FALSE(readLispSource(std::filesystem::path(folder.path()) / "missing.lsp"));
 }
 
 TEST(LispText, TrimAndSplit)

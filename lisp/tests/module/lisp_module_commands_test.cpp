@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 #include <clocale>
 #include <fstream>
 #include <locale>
@@ -264,6 +266,66 @@ TEST_F(LispCommandTest, MenuFileEvaluatesItsFilesAndMakesToolbars)
     EXPECT_EQ(context.toolbars[0].first, QStringLiteral("Mine"));
     ASSERT_EQ(context.toolbars[0].second.size(), 2u);
     EXPECT_EQ(context.toolbars[0].second[1].commandId, 42002u);
+}
+
+// The errors of a Lisp file, as the history shows them, in order.
+std::vector<std::wstring> errorLines(const std::wstring& history)
+{
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (start <= history.size()) {
+        const std::size_t end = std::min(history.find(L'\n', start), history.size());
+        const std::wstring line = history.substr(start, end - start);
+        if (line.find(L"rror") != std::wstring::npos)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// (car 1) is nil here, no error; the errors after it are shown, named by
+// file and line, and every other expression of both files is evaluated.
+const std::string faultyFile = "(car 1)\n"
+                               "(nosuch 2)\n"
+                               "(setq y 1))\n"
+                               "\n"
+                               "(defun menu-good (n)\n"
+                               "  (* n 2))\n"
+                               "(defun never-closed (x)\n"
+                               "  (+ x 1)\n";
+const std::vector<std::wstring> faultyFileErrors = {
+    L"faulty.lsp, line 2: ;error; undefined symbol 'NOSUCH'",
+    L"faulty.lsp, line 3: ;error; extra closing parenthesis",
+    L"faulty.lsp, line 7: ;error; missing closing parenthesis",
+};
+
+TEST_F(LispCommandTest, MenuFileShowsEachErrorOfItsLispFilesAndLoadsOn)
+{
+    writeFile(QStringLiteral("faulty.lsp"), faultyFile);
+    writeFile(QStringLiteral("after.lsp"), "(setq after (menu-good 21))\n");
+    writeFile(QStringLiteral("tarv.mnu"), "**LISP\nfaulty.lsp\ngone.lsp\nafter.lsp\n");
+    auto loadMenu = reinterpret_cast<LispModuleLoadMenuFn>(symbol(moduleFile, "LispModuleLoadMenu"));
+    EXPECT_EQ(loadMenu(dir.path().toStdWString().c_str()), 1);
+
+    std::vector<std::wstring> expected = faultyFileErrors;
+    expected.push_back(L"Error: cannot read Lisp file " + dir.path().toStdWString() + L"/gone.lsp!");
+    EXPECT_EQ(errorLines(history()), expected) << history();
+    auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+    std::wstring result(TvRequestMessageSize, L'\0');
+    value(L"(list y after)", result.data(), 1);
+    EXPECT_EQ(std::wstring(result.c_str()), L"(1 42)");
+}
+
+TEST_F(LispCommandTest, ApploadShowsEachErrorOfItsFileAndLoadsOn)
+{
+    const std::wstring path = writeFile(QStringLiteral("faulty.lsp"), faultyFile);
+    session.type(L"appload");
+    session.type(path);
+    ASSERT_TRUE(pumpUntil([this] { return errorLines(history()).size() == faultyFileErrors.size(); })) << history();
+    typeAndSettle(L"(list y (menu-good 21))");
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"(1 42)"); })) << history();
+    EXPECT_EQ(errorLines(history()), faultyFileErrors) << history();
+    EXPECT_LT(history().find(L"faulty.lsp successfully loaded."), history().find(faultyFileErrors[0])) << history();
 }
 
 // The C locale for the test's span, as under LC_ALL=C: wide names cannot

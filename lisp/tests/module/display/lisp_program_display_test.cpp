@@ -92,6 +92,20 @@ TEST(LispProgramWithALoopingMenuFile, EscStopsTheLoopingFileAndTheFilesAfterItLo
                      {{"loop.lsp", "(setq before 1)\n(while t)\n(setq after 1)\n"}, answerFile});
 }
 
+// Errors of a menu file's Lisp file and what a looping one prints show
+// while start-up goes on; Esc stops the loop and the files after it load.
+TEST(LispProgramWithAPrintingMenuFile, ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt)
+{
+    runsToACleanExit("LispMenuFileThatPrints.ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt",
+                     {{"faulty.lsp", "(car 1)\n(nosuch 2)\n(setq y 1))\n(defun menu-good (n) (* n 2))\n"},
+                      {"count.lsp", "(setq n 0)\n"
+                                    "(while t\n"
+                                    "  (setq n (+ n 1))\n"
+                                    "  (princ (strcat \"count \" (itoa n)))\n"
+                                    "  (tv-wait 4000))\n"},
+                      answerFile});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                          ::testing::Values("MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue",
                                            "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",
@@ -108,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "AutosaveIsWrittenWhileALispLoopRuns",
                                            "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps",
                                            "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
-                                           "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs"),
+                                           "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs",
+                                           "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

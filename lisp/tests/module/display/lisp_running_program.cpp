@@ -27,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -564,6 +567,28 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNe
     EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave after the cancel";
 }
 
+// A file APPLOAD loads runs on its own: its errors and what it prints show
+// while it runs, Esc stops it and the next typed line acts.
+TEST_F(LispInTheProgram, AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt)
+{
+    const std::string path = run.files.file("counting.lsp");
+    std::ofstream(path) << "(nosuch 1)\n(setq y 1))\n(setq n 0)\n"
+                           "(while t (setq n (+ n 1)) (princ (strcat \"count \" (itoa n))) (tv-wait 300))\n";
+    typeInCommandWindow(QStringLiteral("APPLOAD"));
+    typeInCommandWindow(QString::fromStdString(path));
+    ASSERT_TRUE(waitFor([&] { return shows("count 3\n"); }, 20000)) << shownHistory();
+    EXPECT_TRUE(shows("counting.lsp successfully loaded.\n"
+                      "counting.lsp, line 1: ;error; undefined symbol 'NOSUCH'\n"
+                      "counting.lsp, line 2: ;error; extra closing parenthesis\n"
+                      "count 1\ncount 2\n")) << shownHistory();
+
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return shows("*Cancel*"); })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(list (> n 2) y)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("> (list (> n 2) y)\n(T 1)"); })) << shownHistory();
+}
+
 // A "!" value that conses without end stops at the memory bound by itself,
 // and the program takes the next line.
 TEST_F(LispInTheProgram, AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs)
@@ -653,6 +678,83 @@ TEST_F(LispMenuFileThatLoops, EscStopsTheLoopingFileAndTheFilesAfterItLoad)
         typeInCommandWindow(QString::fromLatin1(typed));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
+}
+
+// Started with a menu file (written by the display test) whose first Lisp
+// file holds errors and whose second prints a count every 4 s until Esc.
+// A timer looks at the Command Window while the count runs, inside start-up:
+// each count must be shown as it is printed, not held back, and the window
+// must keep coming back to its events while the file waits between counts;
+// at the third count it presses Esc.
+class LispMenuFileThatPrints : public LispInTheProgram {
+protected:
+    void SetUp() override
+    {
+        QTimer* watch = new QTimer(run.app.get());
+        QObject::connect(watch, &QTimer::timeout, run.app.get(), [this, watch] { look(watch); });
+        watch->start(50);
+        LispInTheProgram::SetUp();
+        started = true;
+    }
+
+    void look(QTimer* watch)
+    {
+        CMainFrame* frame = run.app->mainFrame();
+        if (!frame || !frame->commandDialog)
+            return;
+        const QString history = frame->commandDialog->historyText();
+        const qsizetype last = history.lastIndexOf(QStringLiteral("count "));
+        if (last < 0)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (looks == 0)
+            firstLook = now;
+        else
+            longestGap = std::max(longestGap, now - lastLook);
+        lastLook = now;
+        ++looks;
+        heldBack = heldBack || !frame->commandDialog->model().pendingMessage.empty();
+        const int shown = history.mid(last + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+        // Esc at the third count, or late enough to end a test that fails.
+        if (shown >= 3 || now - firstLook > std::chrono::seconds(60)) {
+            watch->stop();
+            escPressedDuringStart = !started;
+            countAtEsc = shown;
+            QTest::keyClick(frame, Qt::Key_Escape);
+        }
+    }
+
+    using Clock = std::chrono::steady_clock;
+    bool started = false;
+    bool escPressedDuringStart = false;
+    bool heldBack = false;
+    int looks = 0;
+    int countAtEsc = 0;
+    Clock::time_point firstLook;
+    Clock::time_point lastLook;
+    Clock::duration longestGap{};
+};
+
+TEST_F(LispMenuFileThatPrints, ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt)
+{
+    EXPECT_TRUE(escPressedDuringStart) << shownHistory();
+    EXPECT_TRUE(shows("faulty.lsp, line 2: ;error; undefined symbol 'NOSUCH'\n"
+                      "faulty.lsp, line 3: ;error; extra closing parenthesis\n")) << shownHistory();
+    EXPECT_TRUE(shows("count 1\ncount 2\ncount 3\n")) << shownHistory();
+    EXPECT_TRUE(shows("\n*Cancel*")) << shownHistory();
+    EXPECT_FALSE(heldBack) << "a printed count waited for the next one";
+    // Shown as they came, the third count is seen, not a later one.
+    EXPECT_GE(countAtEsc, 3);
+    EXPECT_LT(countAtEsc, 5) << "the counts were first seen late";
+    EXPECT_LT(longestGap, std::chrono::seconds(2)) << "the window went without its events for "
+                                                   << std::chrono::duration<double>(longestGap).count() << " s";
+
+    typeInCommandWindow(QStringLiteral("(list (> n 2) (menu-good 21) (menu-answer 6))"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("(menu-answer 6))\n(T 42 42)"); })) << shownHistory();
+    for (const char* typed : {"LINE", "0,5", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
 }
 
 } // namespace
