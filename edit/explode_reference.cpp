@@ -6,6 +6,7 @@
 #include "module_events.h"
 #include "my_view.h"
 #include "object.h"
+#include "raster_image.h"
 #include "selected_entities.h"
 #include "spline.h"
 #include "text_base.h"
@@ -76,20 +77,43 @@ void placeChild(mmObject& child, const mmPoint& at, const CMyView& view)
     }
 }
 
-// Whether a text child keeps its shape under the reference's scale: equal
-// factors, or its baseline along one of the block's axes.
-bool textKeepsShape(const mmBlockRef& reference, const mmObject& child)
-{
-    if (std::fabs(reference.scaleX) == std::fabs(reference.scaleY))
-        return true;
-    const double relative = static_cast<const mmTextBase&>(child).rotation - reference.rotation;
-    const double offAxis = std::fabs(std::remainder(relative, 90.0));
-    return offAxis < 1e-9;
-}
-
 bool isText(const mmObject& entity)
 {
     return entity.typeCode == EntityTypeText || entity.typeCode == EntityTypeMText;
+}
+
+// Texts and images hold their shape with a turn alone: unequal scales across
+// it would slant them.
+bool holdsATurn(const mmObject& entity)
+{
+    return isText(entity) || entity.typeCode == EntityTypeRasterImage;
+}
+
+// Whether such a child keeps its shape under the reference's scale: equal
+// factors, or its own axes along the block's.
+bool keepsShape(const mmBlockRef& reference, const mmObject& child)
+{
+    if (std::fabs(reference.scaleX) == std::fabs(reference.scaleY))
+        return true;
+    const double turn = isText(child) ? static_cast<const mmTextBase&>(child).rotation
+                                      : static_cast<const GLTexture&>(child).rotation;
+    const double offAxis = std::fabs(std::remainder(turn - reference.rotation, 90.0));
+    return offAxis < 1e-9;
+}
+
+// Why the explode stops at a child the reference slants, naming it (an
+// image by its file).
+std::wstring slantedRefusal(const mmBlockRef& reference, const mmObject& child)
+{
+    const std::wstring kind = objectTypeName(child);
+    std::wstring named = L"A " + kind;
+    if (child.typeCode == EntityTypeRasterImage) {
+        const std::wstring& file = static_cast<const GLTexture&>(child).fileName;
+        if (!file.empty())
+            named = L"The " + kind + L" \"" + file + L"\"";
+    }
+    return L"Error: " + named + L" in block \"" + reference.blockName +
+           L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was exploded.";
 }
 
 // One entity the explode adds: a child and the point its local position is
@@ -101,7 +125,8 @@ struct Piece {
 
 // The reference's children as entities of the drawing. A nested reference
 // that no scale and rotation describe gives its own children in its place;
-// false, with the reason, where a text would not keep its true shape.
+// false, with the reason, where a text or an image would not keep its true
+// shape.
 bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
                    std::wstring& refusal);
 
@@ -122,11 +147,8 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
                 continue;
             }
         }
-        if (isText(*child) && (shearedAbove || !textKeepsShape(reference, *child))) {
-            refusal = std::wstring(L"Error: A ") + objectTypeName(*child) + L" in block \"" +
-                      reference.blockName +
-                      L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was "
-                      L"exploded.";
+        if (holdsATurn(*child) && (shearedAbove || !keepsShape(reference, *child))) {
+            refusal = slantedRefusal(reference, *child);
             return false;
         }
         pieces.push_back({child.get(), at});
