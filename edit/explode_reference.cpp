@@ -2,6 +2,7 @@
 
 #include "block_ref.h"
 #include "entity_kind_name.h"
+#include "drawing_data.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -101,14 +102,24 @@ bool keepsShape(const mmBlockRef& reference, const mmObject& child)
     return offAxis < 1e-9;
 }
 
+// The file an image shows: its own name once its picture has loaded, else
+// the one its definition handle names.
+std::wstring imageFile(const GLTexture& image, const DrawingData& drawing)
+{
+    if (!image.fileName.empty())
+        return image.fileName;
+    const auto named = drawing.imageHandles.find(image.defHandle);
+    return named != drawing.imageHandles.end() ? named->second : std::wstring();
+}
+
 // Why the explode stops at a child the reference slants, naming it (an
 // image by its file).
-std::wstring slantedRefusal(const mmBlockRef& reference, const mmObject& child)
+std::wstring slantedRefusal(const mmBlockRef& reference, const mmObject& child, const DrawingData& drawing)
 {
     const std::wstring kind = objectTypeName(child);
     std::wstring named = L"A " + kind;
     if (child.typeCode == EntityTypeRasterImage) {
-        const std::wstring& file = static_cast<const GLTexture&>(child).fileName;
+        const std::wstring file = imageFile(static_cast<const GLTexture&>(child), drawing);
         if (!file.empty())
             named = L"The " + kind + L" \"" + file + L"\"";
     }
@@ -127,12 +138,12 @@ struct Piece {
 // that no scale and rotation describe gives its own children in its place;
 // false, with the reason, where a text or an image would not keep its true
 // shape.
-bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                   std::wstring& refusal);
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, const DrawingData& drawing,
+                   std::vector<Piece>& pieces, std::wstring& refusal);
 
 // The children of one copy of the reference, the copy's own place at.
-bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                       std::wstring& refusal)
+bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove,
+                       const DrawingData& drawing, std::vector<Piece>& pieces, std::wstring& refusal)
 {
     for (const EntityPtr& child : reference.children) {
         if (!child || child->extensionCreated || !explodes(child->typeCode))
@@ -141,14 +152,14 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
             const auto& nested = static_cast<const mmBlockRef&>(*child);
             if (nested.sheared) {
                 const mmPoint inner = nested.vertices.count > 0 ? nested.vertices[0] : mmPoint(0.0, 0.0, 0.0);
-                if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, pieces,
-                                   refusal))
+                if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, drawing,
+                                   pieces, refusal))
                     return false;
                 continue;
             }
         }
         if (holdsATurn(*child) && (shearedAbove || !keepsShape(reference, *child))) {
-            refusal = slantedRefusal(reference, *child);
+            refusal = slantedRefusal(reference, *child, drawing);
             return false;
         }
         pieces.push_back({child.get(), at});
@@ -157,11 +168,12 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
 }
 
 // A multiple insert gives the children of every row and column copy.
-bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                   std::wstring& refusal)
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, const DrawingData& drawing,
+                   std::vector<Piece>& pieces, std::wstring& refusal)
 {
     for (const auto& [dx, dy] : reference.copyOffsets()) {
-        if (!collectCopyPieces(reference, mmPoint(at.x + dx, at.y + dy, at.z), shearedAbove, pieces, refusal))
+        if (!collectCopyPieces(reference, mmPoint(at.x + dx, at.y + dy, at.z), shearedAbove, drawing, pieces,
+                               refusal))
             return false;
     }
     return true;
@@ -182,7 +194,7 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     std::vector<Piece> pieces;
     std::wstring refusal;
-    if (!collectPieces(reference, at, false, pieces, refusal)) {
+    if (!collectPieces(reference, at, false, *view.drawing, pieces, refusal)) {
         if (message)
             *message = refusal;
         return false;
