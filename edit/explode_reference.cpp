@@ -2,10 +2,12 @@
 
 #include "block_ref.h"
 #include "entity_kind_name.h"
+#include "drawing_data.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
 #include "object.h"
+#include "raster_image.h"
 #include "selected_entities.h"
 #include "spline.h"
 #include "text_base.h"
@@ -76,20 +78,53 @@ void placeChild(mmObject& child, const mmPoint& at, const CMyView& view)
     }
 }
 
-// Whether a text child keeps its shape under the reference's scale: equal
-// factors, or its baseline along one of the block's axes.
-bool textKeepsShape(const mmBlockRef& reference, const mmObject& child)
-{
-    if (std::fabs(reference.scaleX) == std::fabs(reference.scaleY))
-        return true;
-    const double relative = static_cast<const mmTextBase&>(child).rotation - reference.rotation;
-    const double offAxis = std::fabs(std::remainder(relative, 90.0));
-    return offAxis < 1e-9;
-}
-
 bool isText(const mmObject& entity)
 {
     return entity.typeCode == EntityTypeText || entity.typeCode == EntityTypeMText;
+}
+
+// Texts and images hold their shape with a turn alone: unequal scales across
+// it would slant them.
+bool holdsATurn(const mmObject& entity)
+{
+    return isText(entity) || entity.typeCode == EntityTypeRasterImage;
+}
+
+// Whether such a child keeps its shape under the reference's scale: equal
+// factors, or its own axes along the block's.
+bool keepsShape(const mmBlockRef& reference, const mmObject& child)
+{
+    if (std::fabs(reference.scaleX) == std::fabs(reference.scaleY))
+        return true;
+    const double turn = isText(child) ? static_cast<const mmTextBase&>(child).rotation
+                                      : static_cast<const GLTexture&>(child).rotation;
+    const double offAxis = std::fabs(std::remainder(turn - reference.rotation, 90.0));
+    return offAxis < 1e-9;
+}
+
+// The file an image shows: its own name once its picture has loaded, else
+// the one its definition handle names.
+std::wstring imageFile(const GLTexture& image, const DrawingData& drawing)
+{
+    if (!image.fileName.empty())
+        return image.fileName;
+    const auto named = drawing.imageHandles.find(image.defHandle);
+    return named != drawing.imageHandles.end() ? named->second : std::wstring();
+}
+
+// Why the explode stops at a child the reference slants, naming it (an
+// image by its file).
+std::wstring slantedRefusal(const mmBlockRef& reference, const mmObject& child, const DrawingData& drawing)
+{
+    const std::wstring kind = objectTypeName(child);
+    std::wstring named = L"A " + kind;
+    if (child.typeCode == EntityTypeRasterImage) {
+        const std::wstring file = imageFile(static_cast<const GLTexture&>(child), drawing);
+        if (!file.empty())
+            named = L"The " + kind + L" \"" + file + L"\"";
+    }
+    return L"Error: " + named + L" in block \"" + reference.blockName +
+           L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was exploded.";
 }
 
 // One entity the explode adds: a child and the point its local position is
@@ -101,13 +136,14 @@ struct Piece {
 
 // The reference's children as entities of the drawing. A nested reference
 // that no scale and rotation describe gives its own children in its place;
-// false, with the reason, where a text would not keep its true shape.
-bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                   std::wstring& refusal);
+// false, with the reason, where a text or an image would not keep its true
+// shape.
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, const DrawingData& drawing,
+                   std::vector<Piece>& pieces, std::wstring& refusal);
 
 // The children of one copy of the reference, the copy's own place at.
-bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                       std::wstring& refusal)
+bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove,
+                       const DrawingData& drawing, std::vector<Piece>& pieces, std::wstring& refusal)
 {
     for (const EntityPtr& child : reference.children) {
         if (!child || child->extensionCreated || !explodes(child->typeCode))
@@ -116,17 +152,14 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
             const auto& nested = static_cast<const mmBlockRef&>(*child);
             if (nested.sheared) {
                 const mmPoint inner = nested.vertices.count > 0 ? nested.vertices[0] : mmPoint(0.0, 0.0, 0.0);
-                if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, pieces,
-                                   refusal))
+                if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, drawing,
+                                   pieces, refusal))
                     return false;
                 continue;
             }
         }
-        if (isText(*child) && (shearedAbove || !textKeepsShape(reference, *child))) {
-            refusal = std::wstring(L"Error: A ") + objectTypeName(*child) + L" in block \"" +
-                      reference.blockName +
-                      L"\" is slanted by the scales the block is placed with and cannot be exploded. Nothing was "
-                      L"exploded.";
+        if (holdsATurn(*child) && (shearedAbove || !keepsShape(reference, *child))) {
+            refusal = slantedRefusal(reference, *child, drawing);
             return false;
         }
         pieces.push_back({child.get(), at});
@@ -135,11 +168,12 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
 }
 
 // A multiple insert gives the children of every row and column copy.
-bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, std::vector<Piece>& pieces,
-                   std::wstring& refusal)
+bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedAbove, const DrawingData& drawing,
+                   std::vector<Piece>& pieces, std::wstring& refusal)
 {
     for (const auto& [dx, dy] : reference.copyOffsets()) {
-        if (!collectCopyPieces(reference, mmPoint(at.x + dx, at.y + dy, at.z), shearedAbove, pieces, refusal))
+        if (!collectCopyPieces(reference, mmPoint(at.x + dx, at.y + dy, at.z), shearedAbove, drawing, pieces,
+                               refusal))
             return false;
     }
     return true;
@@ -160,7 +194,7 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     std::vector<Piece> pieces;
     std::wstring refusal;
-    if (!collectPieces(reference, at, false, pieces, refusal)) {
+    if (!collectPieces(reference, at, false, *view.drawing, pieces, refusal)) {
         if (message)
             *message = refusal;
         return false;

@@ -14,5 +14,5 @@ class CMyView;
 // The reference is erased (OnObjectDeleted). One undo step brings the
 // reference back and erases the added entities. False, with nothing
 // changed, when nothing is selected, the first selected object is not a
-// block reference, or a text would be slanted (message says so).
+// block reference, or a text or an image would be slanted (message says so).
 bool explodeSelectedReference(CMyView& view, std::wstring* message = nullptr);

@@ -164,7 +164,7 @@ bool loadRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settin
         }
         const std::wstring path = settings.imageDefs[key].path;
         attempted = true;
-        visible = loadTexture(image, path, settings, false) != LoadAnswerMissing;
+        visible = loadPlacedTexture(image, path, settings) != LoadAnswerMissing;
         reportImageFailure(key, settings.imageDefs[key]);
     } else if (view.regenDisplayLists && !(inBlock && image.textures)) {
         image.reloadTexture(settings);

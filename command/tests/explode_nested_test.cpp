@@ -33,6 +33,9 @@ text.add_line((0, 0), (3, 0))
 solid = doc.blocks.new('S')
 solid.add_solid([(0, 0), (2, 0), (0, 1), (2, 1)])
 solid.add_blockref('B1', (0, 2))
+picture = doc.add_image_def(filename='pic.png', size_in_pixel=(20, 10))
+doc.blocks.new('P90').add_image(picture, insert=(1, 1), size_in_units=(4, 2), rotation=90)
+doc.blocks.new('P30').add_image(picture, insert=(1, 1), size_in_units=(4, 2), rotation=30)
 )";
 
 // Every line the made drawing's references place, each reference's own
@@ -50,6 +53,9 @@ def lines(doc, entities, m):
         elif e.dxftype() == 'LINE':
             s, t = m.transform(e.dxf.start), m.transform(e.dxf.end)
             out.append('%.6f,%.6f %.6f,%.6f' % (s.x, s.y, t.x, t.y))
+        elif e.dxftype() == 'IMAGE':
+            corners = sorted('%.6f,%.6f' % (p.x + 0.0, p.y + 0.0) for p in m.transform_vertices(list(e.boundary_path_wcs())[:4]))
+            out.append('image:' + ':'.join(corners))
         elif e.dxftype() == 'SOLID':
             corners = sorted('%.6f,%.6f' % (p.x + 0.0, p.y + 0.0) for p in m.transform_vertices(e.wcs_vertices()))
             out.append('solid:' + ':'.join(corners))
@@ -65,6 +71,7 @@ struct ExplodeRow {
     const char* placement; // the script's line adding the reference to model space
     bool exploded;
     const char* references; // left in the saved model space
+    const wchar_t* refusal = L""; // the start of the message of a refused one
 };
 
 class ExplodeNested : public ::testing::TestWithParam<ExplodeRow> {};
@@ -82,7 +89,9 @@ TEST_P(ExplodeNested, SavedGeometryIsWhatTheReferenceShowed)
     ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
 
     CommandSession s;
-    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr).opened());
+    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
+                               &s.drawing.imageHandles)
+                    .opened());
     // EXPLODE, then a click on the reference.
     s.type(L"EXPLODE");
     ASSERT_EQ(s.drawing.model.entities.size(), 1u);
@@ -97,13 +106,13 @@ TEST_P(ExplodeNested, SavedGeometryIsWhatTheReferenceShowed)
         referenceLeft = referenceLeft || (e->typeCode == EntityTypeBlockRef && !e->erased && static_cast<mmBlockRef&>(*e).blockName != L"B1");
     EXPECT_EQ(referenceLeft, !row.exploded) << testing::PrintToString(s.historyTail(300));
     if (!row.exploded) {
-        EXPECT_NE(s.historyTail(300).find(L"Error: A TEXT in block \"T\" is slanted"), std::wstring::npos)
+        EXPECT_NE(s.historyTail(300).find(row.refusal), std::wstring::npos)
             << testing::PrintToString(s.historyTail(300));
     }
 
     const std::filesystem::path saved = dir.file("saved.dxf");
     std::wstring error;
-    ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, nullptr, error)) << testing::PrintToString(error);
+    ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
     const std::filesystem::path check = dir.file("compare.py");
     std::ofstream(check) << CompareScript;
     const std::vector<std::string> lines = splitLines(runCommandText(
@@ -137,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "msp.add_blockref('S', (20, 10), dxfattribs={'xscale': 2, 'yscale': 2, 'rotation': 90})", true,
                    "B1"},
         ExplodeRow{"slanted_text_is_refused", "msp.add_blockref('T', (5, 5), dxfattribs={'xscale': 2, 'yscale': 1})",
-                   false, "T"}),
+                   false, "T", L"Error: A TEXT in block \"T\" is slanted"},
+        ExplodeRow{"image_on_end_stretched_lies_where_it_was_drawn",
+                   "msp.add_blockref('P90', (5, 5), dxfattribs={'xscale': 2, 'yscale': 1, 'rotation': 30})", true,
+                   ""},
+        ExplodeRow{"slanted_image_is_refused",
+                   "msp.add_blockref('P30', (5, 5), dxfattribs={'xscale': 2, 'yscale': 1})", false, "P30",
+                   L"Error: The RASTER \"pic.png\" in block \"P30\" is slanted"}),
     [](const ::testing::TestParamInfo<ExplodeRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,12 +1,18 @@
 // A SOLID or TRACE is picked by a click inside what it fills, as a solid
-// hatch is, and LIST and the edit messages name it by the kind it was read as.
+// hatch is, a crossing window inside the fill meets it, and LIST and the edit
+// messages name it by the kind it was read as.
+#include "block.h"
+#include "block_ref.h"
 #include "command_session.h"
+#include "hatch.h"
+#include "line.h"
 #include "poly_mesh.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -75,6 +81,96 @@ TEST(FilledFacePick, AClickInsideInASelectionStepTakesTheSolid)
     click(s, 60, 40);
     s.type(L"");
     EXPECT_TRUE(solid.erased);
+}
+
+// A hatch of the square (x0, y0)-(x1, y1) with a square hole (hx0, hy0)-(hx1, hy1).
+mmHatch& addHatchWithHole(CommandSession& s, bool solid, const double (&outer)[4], const double (&hole)[4])
+{
+    auto h = std::make_shared<mmHatch>();
+    for (const auto* box : {&outer, &hole}) {
+        const double(&b)[4] = *box;
+        const double corners[4][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}};
+        h->addEdgeLoop();
+        const int loop = static_cast<int>(h->loops.size()) - 1;
+        for (int i = 0; i < 4; ++i) {
+            auto edge = std::make_shared<mmLine>();
+            edge->addPoint(mmPoint(corners[i][0], corners[i][1], 0));
+            edge->addPoint(mmPoint(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], 0));
+            edge->updateExtent();
+            h->addLoopEdge(edge, loop);
+        }
+    }
+    h->solid = solid;
+    h->recenter();
+    return s.add(h);
+}
+
+// A selection window from one drawing point to the other, through the view's
+// window code (a press inside a fill would pick it instead of opening one).
+void window(CommandSession& s, double x0, double y0, double x1, double y1)
+{
+    s.pointAt(x0, y0);
+    s.view.selectionWindowClick();
+    s.pointAt(x1, y1);
+    s.view.stretchRubberRect(x1, y1);
+    s.view.selectionWindowClick();
+}
+
+TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
+{
+    CommandSession s;
+    const mmPoint square[4] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
+    // Corners in bow-tie order: drawn as the triangles 1, 2, 3 and 2, 3, 4,
+    // which leave the box's left wedge empty and fill its right one.
+    const mmPoint bowTie[4] = {{200, 0, 0}, {300, 0, 0}, {300, 100, 0}, {200, 100, 0}};
+    const mmPoint triangle[4] = {{400, 0, 0}, {500, 0, 0}, {450, 100, 0}, {450, 100, 0}};
+    const mmPoint outlineOnly[4] = {{600, 0, 0}, {700, 0, 0}, {600, 100, 0}, {700, 100, 0}};
+    const int32_t solid = addFace(s, mmPolyMesh::FilledSolid, square).id;
+    const int32_t crossed = addFace(s, mmPolyMesh::FilledSolid, bowTie).id;
+    const int32_t trace = addFace(s, mmPolyMesh::FilledTrace, triangle).id;
+    addFace(s, 0, outlineOnly);
+    const int32_t filled = addHatchWithHole(s, true, {0, 200, 100, 300}, {30, 230, 70, 270}).id;
+    addHatchWithHole(s, false, {200, 200, 300, 300}, {230, 230, 270, 270});
+    // A block of a SOLID (0, 0)-(50, 50), placed at (800, 0) twice the size.
+    auto block = std::make_shared<mmBlock>(L"Tile", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
+    const mmPoint tile[4] = {{0, 0, 0}, {50, 0, 0}, {0, 50, 0}, {50, 50, 0}};
+    block->addObject(makeFilledFace(mmPolyMesh::FilledSolid, tile));
+    addBlock(s.drawing.model, block);
+    auto placed = std::make_shared<mmBlockRef>();
+    ASSERT_TRUE(placed->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f));
+    placed->setInsertionPoint(800, 0, 0);
+    placed->setScale(2, 2, nullptr, 1.0f);
+    const int32_t reference = s.add(placed).id;
+    placed->applyLayerProperties(s.drawing); // as a regeneration leaves it
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1; // the first corner, then the second
+        std::set<int32_t> selected;
+    };
+    const Case cases[] = {
+        {"crossing inside the SOLID", 70, 70, 30, 30, {solid}},
+        {"window inside the SOLID", 30, 30, 70, 70, {}},
+        {"crossing meeting the SOLID's edge", 120, 70, 90, 30, {solid}},
+        {"window over the whole SOLID", -10, -10, 110, 110, {solid}},
+        {"crossing in the bow tie's filled right wedge", 298, 55, 290, 45, {crossed}},
+        {"crossing in the bow tie's empty left wedge", 215, 40, 205, 30, {}},
+        {"crossing inside the TRACE triangle", 460, 40, 440, 20, {trace}},
+        {"crossing in the TRACE's box beside its triangle", 415, 95, 405, 85, {}},
+        {"window inside the TRACE triangle", 440, 20, 460, 40, {}},
+        {"crossing inside a polyface mesh", 660, 60, 640, 40, {}},
+        {"crossing inside the solid hatch", 20, 290, 10, 280, {filled}},
+        {"window inside the solid hatch", 10, 280, 20, 290, {}},
+        {"crossing in the solid hatch's hole", 60, 260, 40, 240, {}},
+        {"crossing around the hole, inside the fill", 80, 280, 20, 220, {filled}},
+        {"crossing inside a pattern hatch", 220, 290, 210, 280, {}},
+        {"crossing inside a block's SOLID", 860, 60, 840, 40, {reference}},
+        {"window inside a block's SOLID", 840, 40, 860, 60, {}},
+    };
+    for (const Case& c : cases) {
+        s.view.deselectAll();
+        window(s, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(s.view.activeSelection()->ids(), c.selected) << c.name;
+    }
 }
 
 TEST(FilledFaceNames, ListAndMessagesNameTheKindAsRead)

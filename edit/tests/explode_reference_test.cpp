@@ -84,16 +84,21 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
 {
     struct Row {
         const char* name;
+        double pictureTurn; // the picture's own turn in the block
         double rotation, sx, sy;
         bool mirrored; // then mirrored across the line from (10, 10) to (11, 12)
     };
     // A mirror works in single precision.
     constexpr double Tolerance = 1e-5;
     const Row rows[] = {
-        {"turned 90", 90, 1, 1, false},
-        {"turned 30, doubled", 30, 2, 2, false},
-        {"turned 90, x negative", 90, -1, 1, false},
-        {"turned 30, mirrored", 30, 1, 1, true},
+        {"turned 90", 0, 90, 1, 1, false},
+        {"turned 30, doubled", 0, 30, 2, 2, false},
+        {"turned 90, x negative", 0, 90, -1, 1, false},
+        {"turned 30, mirrored", 0, 30, 1, 1, true},
+        {"picture on end, stretched along x", 90, 0, 2, 1, false},
+        {"picture on end, stretched along x, turned 30", 90, 30, 2, 1, false},
+        {"picture upside down, stretched along y, x negative", 180, 0, -1, 3, false},
+        {"picture on end the other way, stretched, mirrored", 270, 0, 1, 0.5, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -105,6 +110,7 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
         picture->height = 1;
         picture->pixelSizeX = 10;
         picture->pixelSizeY = 10;
+        picture->rotation = row.pictureTurn;
         picture->setOutlineFromGeoreference();
         block->addObject(picture);
         addBlock(drawing_.model, block);
@@ -139,10 +145,13 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
             EXPECT_NEAR(placed.vertices[i].x, image.vertices[i].x, Tolerance) << i;
             EXPECT_NEAR(placed.vertices[i].y, image.vertices[i].y, Tolerance) << i;
         }
-        // The far corner of the picture, (20, 10) in the block.
+        // The far corner of the picture, (20, 10) in its own axes.
+        const double t = row.pictureTurn * 3.14159265358979323846 / 180.0;
+        const double px = 20 * std::cos(t) - 10 * std::sin(t);
+        const double py = 20 * std::sin(t) + 10 * std::cos(t);
         const double a = row.rotation * 3.14159265358979323846 / 180.0;
-        double x = row.sx * 20 * std::cos(a) - row.sy * 10 * std::sin(a);
-        double y = row.sx * 20 * std::sin(a) + row.sy * 10 * std::cos(a);
+        double x = row.sx * px * std::cos(a) - row.sy * py * std::sin(a);
+        double y = row.sx * px * std::sin(a) + row.sy * py * std::cos(a);
         if (row.mirrored) {
             const double b = 2 * std::atan2(2.0, 1.0);
             const double mx = x * std::cos(b) + y * std::sin(b);
@@ -151,6 +160,80 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
         }
         EXPECT_NEAR(image.vertices[2].x, 10 + x, Tolerance);
         EXPECT_NEAR(image.vertices[2].y, 10 + y, Tolerance);
+    }
+}
+
+// Unequal scales across a picture turned off the block's axes would slant
+// it, which an image cannot be: EXPLODE names it and changes nothing, as for
+// a slanted text. The reference draws the picture along the outline's first
+// edge with the outline's area.
+TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
+{
+    struct Row {
+        const char* name;
+        double pictureTurn, rotation, sx, sy;
+    };
+    const Row rows[] = {
+        {"turned 30, stretched along x", 30, 0, 2, 1},
+        {"turned 45, stretched along y, the reference turned 90", 45, 90, 1, 3},
+        {"turned 100, x negative", 100, 0, -2, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        drawing_.reset();
+        view_.drawing = &drawing_;
+        auto block = std::make_shared<mmBlock>(L"Photo", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(mmPoint(0, 0, 0));
+        line->addPoint(mmPoint(1, 0, 0));
+        block->addObject(line);
+        auto picture = std::make_shared<GLTexture>();
+        picture->fileName = L"site.png";
+        picture->width = 2;
+        picture->height = 1;
+        picture->pixelSizeX = 10;
+        picture->pixelSizeY = 10;
+        picture->rotation = row.pictureTurn;
+        picture->setOutlineFromGeoreference();
+        block->addObject(picture);
+        addBlock(drawing_.model, block);
+
+        auto reference = std::make_shared<mmBlockRef>();
+        reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
+        reference->setInsertionPoint(10, 10, 0);
+        reference->setScale(row.sx, row.sy, nullptr, 1.0f);
+        reference->setRotation(row.rotation, true, nullptr, 1.0f);
+        reference->updateGrips();
+        reference->updateExtent();
+        reference->id = space().nextEntityId();
+        AddEntity(space(), reference);
+        select(*reference);
+
+        std::wstring message;
+        EXPECT_FALSE(explodeSelectedReference(view_, &message));
+        EXPECT_EQ(message, L"Error: The RASTER \"site.png\" in block \"Photo\" is slanted by the scales the block is "
+                           L"placed with and cannot be exploded. Nothing was exploded.");
+        EXPECT_EQ(space().entities.size(), 1u);
+        EXPECT_FALSE(reference->erased);
+        EXPECT_EQ(drawing_.undo.depth(), 0);
+
+        // A mirror works in single precision.
+        constexpr double Tolerance = 1e-5;
+        const auto& drawn = static_cast<const GLTexture&>(*reference->children[1]);
+        GLTexture placed;
+        placed.assign(drawn);
+        placed.setOutlineFromGeoreference();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(placed.vertices[i].x, drawn.vertices[i].x, Tolerance) << i;
+            EXPECT_NEAR(placed.vertices[i].y, drawn.vertices[i].y, Tolerance) << i;
+        }
+        const auto area = [](const GLTexture& g) {
+            const double ux = g.vertices[1].x - g.vertices[0].x, uy = g.vertices[1].y - g.vertices[0].y;
+            const double vx = g.vertices[3].x - g.vertices[0].x, vy = g.vertices[3].y - g.vertices[0].y;
+            return std::fabs(ux * vy - uy * vx);
+        };
+        EXPECT_NEAR(area(placed), area(drawn), Tolerance * 100);
+        EXPECT_NEAR(area(drawn), 200 * std::fabs(row.sx * row.sy), Tolerance * 100);
     }
 }
 

@@ -185,7 +185,11 @@ bool mmHatch::crossesRect(const DrawingRect& rect, const ViewContext& view, bool
     if (clip && clippedOut(rect, view))
         return false;
     const ViewContext child = boundaryView(view);
-    return anyBoundary([&](mmObject& e) { return e.crossesRect(rect, child, true); });
+    if (anyBoundary([&](mmObject& e) { return e.crossesRect(rect, child, true); }))
+        return true;
+    // No boundary crosses the window's edges: they lie wholly inside a solid
+    // fill or wholly outside it, and their corner tells which.
+    return solid && contains(rect.minX - child.refX, rect.minY - child.refY);
 }
 
 void mmHatch::updateGrips()

@@ -87,6 +87,8 @@ public:
     // entity's +1 or -1 to delta (nothing for the hatch itself) and returns
     // the sum added.
     int setSelected(bool flag, int& delta) override;
+    // A boundary entity crosses the rectangle, or the rectangle's edges lie
+    // inside a solid fill.
     bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
     void updateGrips() override;
     // The union of the boundary entities' extents moved by the origin;

@@ -88,6 +88,18 @@ bool pixelInTriangle(const std::array<int, 2>& a, const std::array<int, 2>& b, c
     return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
 }
 
+// The point (x, y) lies in the triangle a, b, c (plan coordinates) or on its border.
+bool pointInTriangle(const mmPoint& a, const mmPoint& b, const mmPoint& c, double x, double y)
+{
+    auto side = [x, y](const mmPoint& p, const mmPoint& q) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    const double ab = side(a, b);
+    const double bc = side(b, c);
+    const double ca = side(c, a);
+    return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+}
+
 } // namespace
 
 mmPolyMesh::mmPolyMesh()
@@ -253,7 +265,20 @@ bool mmPolyMesh::crossesRect(const DrawingRect& rect, const ViewContext& view, b
                                   r.data()))
             return true;
     }
-    return false;
+    return filled() && filledFaceHoldsCorner(rect, view);
+}
+
+bool mmPolyMesh::filledFaceHoldsCorner(const DrawingRect& rect, const ViewContext& view) const
+{
+    if (vertices.count < 4)
+        return false;
+    std::array<mmPoint, 4> p{};
+    for (int i = 0; i < 4; ++i)
+        p[i] = presentedPoint(vertices[i], view);
+    // Reached when no outline edge meets the window: then the window lies in
+    // the fill when its corner does.
+    return pointInTriangle(p[0], p[1], p[2], rect.minX, rect.minY) ||
+           pointInTriangle(p[1], p[2], p[3], rect.minX, rect.minY);
 }
 
 void mmPolyMesh::updateGrips()

@@ -16,9 +16,9 @@ struct MeshFace {
 // A polyface (vertices and faces) or a polygon mesh (an M x N grid of
 // vertices, row by row), kept as the file gave it: the vertices are the 3D
 // polyline's, the faces or the grid size beside them. Drawn, picked and
-// snapped on its visible edges (a SOLID or TRACE is picked inside too); its
-// grips are its vertices. Unlike the 3D polyline, move, rotate, scale and
-// mirror keep every vertex's z.
+// snapped on its visible edges (a SOLID or TRACE is picked, and met by a
+// crossing window, inside too); its grips are its vertices. Unlike the 3D
+// polyline, move, rotate, scale and mirror keep every vertex's z.
 class mmPolyMesh : public mm3DPolyline {
 public:
     static constexpr int FlagClosedM = 1;
@@ -71,6 +71,8 @@ public:
     bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
     bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
                    const ViewContext& view, bool clip) override;
+    // A visible edge crosses the rectangle, or a SOLID's or TRACE's fill
+    // holds a corner of it.
     bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
     // One grip per vertex, a full copy of it.
     void updateGrips() override;
@@ -90,6 +92,8 @@ private:
     void emitFilledFace(const ViewContext& view) const;
     // The cursor falls inside the filled face as drawn.
     bool filledFaceUnderCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    // A corner of the rectangle lies inside the filled face as drawn.
+    bool filledFaceHoldsCorner(const DrawingRect& rect, const ViewContext& view) const;
     void drawDashedEdges(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;
     // Ends a transform: grips and extents follow the vertices.
     void transformed();

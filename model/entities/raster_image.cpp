@@ -92,8 +92,28 @@ void GLTexture::rotate(const mmPoint& base, double angle, const ViewContext& vie
 void GLTexture::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
-    pixelSizeX *= sx;
-    pixelSizeY *= sy;
+    const double quarters = rotation / 90.0;
+    const double nearest = std::round(quarters);
+    if (sx == sy || std::fabs(quarters - nearest) < 1e-9) {
+        // A picture turned a quarter either way lies across the factors.
+        const bool across = static_cast<long long>(nearest) % 2 != 0;
+        pixelSizeX *= across ? sy : sx;
+        pixelSizeY *= across ? sx : sy;
+    } else {
+        // Unequal factors slant a turned picture, which it cannot follow: it
+        // keeps the outline's first edge, from the origin, and its area.
+        const double radians = rotation * 3.14159265358979323846 / 180.0;
+        const double edgeX = sx * std::cos(radians);
+        const double edgeY = sy * std::sin(radians);
+        const double length = std::hypot(edgeX, edgeY);
+        if (length > 0.0) {
+            rotation = std::atan2(edgeY, edgeX) * 180.0 / 3.14159265358979323846;
+            if (rotation < 0.0)
+                rotation += 360.0;
+            pixelSizeX *= length;
+            pixelSizeY *= sx * sy / length;
+        }
+    }
     if (vertices.count > 0) {
         originX = vertices[0].x;
         originY = vertices[0].y;

@@ -66,6 +66,9 @@ public:
     // The georeference turns with the outline: the origin about the base,
     // the rotation by the angle.
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
+    // Unequal factors scale a turned picture along its own axes where it is
+    // turned by a multiple of 90 degrees; at any other turn they would slant
+    // it, and the picture keeps the outline's first edge and its area.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;

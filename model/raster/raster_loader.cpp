@@ -147,6 +147,25 @@ int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& sett
     return LoadAnswerLoaded;
 }
 
+int loadPlacedTexture(GLTexture& image, const std::wstring& path, RasterSettings& settings)
+{
+    // A world file only places a picture as it is inserted; the drawing's
+    // stored placement wins over it from then on.
+    const double originX = image.originX;
+    const double originY = image.originY;
+    const double pixelSizeX = image.pixelSizeX;
+    const double pixelSizeY = image.pixelSizeY;
+    const double rotation = image.rotation;
+    const int answer = loadTexture(image, path, settings, false);
+    image.originX = originX;
+    image.originY = originY;
+    image.pixelSizeX = pixelSizeX;
+    image.pixelSizeY = pixelSizeY;
+    image.rotation = rotation;
+    settings.georeferenced = false;
+    return answer;
+}
+
 bool loadImageFile(GLTexture& image, const std::string& givenPath, RasterSettings& settings, bool force)
 {
     const std::string path = unquoted(givenPath);

@@ -33,6 +33,12 @@ std::wstring imageFileKey(const std::wstring& path);
 // the image takes its textures and layout and keeps its georeference.
 int loadTexture(GLTexture& image, const std::wstring& path, RasterSettings& settings, bool force);
 
+// Loads the picture of an image the drawing already places (read with the
+// drawing, inserted before, or a block's): as loadTexture without force, but
+// the image keeps its origin, pixel size and turn whatever world file lies
+// beside the picture, and the settings' georeferenced flag stays clear.
+int loadPlacedTexture(GLTexture& image, const std::wstring& path, RasterSettings& settings);
+
 // Checks the file and the tile size and runs the reader the suffix at the end
 // of the name chooses, compared without case: .bmp, .tga, .tif or .tiff,
 // .jpg or .jpeg, .png. A kind-3 image with another suffix refills its one-bit tiles; any

@@ -971,7 +971,7 @@ TEST(Hatch, PickedThroughItsBoundaryAndItsFill)
     EXPECT_FALSE(hatch->hitTest(screenX(view, -30), screenY(view, 30), view, true));
 
     EXPECT_TRUE(hatch->crossesRect({5, 25, 15, 35}, view, true));
-    EXPECT_FALSE(hatch->crossesRect({25, 25, 35, 35}, view, true));
+    EXPECT_TRUE(hatch->crossesRect({25, 25, 35, 35}, view, true)) << "inside the solid fill";
     EXPECT_FALSE(hatch->crossesRect({60, 25, 70, 35}, view, true));
 
     // With a coordinate offset the boundary is presented less it.
@@ -980,6 +980,8 @@ TEST(Hatch, PickedThroughItsBoundaryAndItsFill)
     shifted.offY = 100;
     EXPECT_TRUE(hatch->hitTest(screenX(view, -90), screenY(view, -70), shifted, false));
     EXPECT_TRUE(hatch->crossesRect({-95, -75, -85, -65}, shifted, false));
+    EXPECT_TRUE(hatch->crossesRect({-75, -75, -65, -65}, shifted, false)) << "inside the fill";
+    EXPECT_FALSE(hatch->crossesRect({-45, -75, -35, -65}, shifted, false)) << "beside it";
 }
 
 TEST(Hatch, PickedWhereItsFillShows)

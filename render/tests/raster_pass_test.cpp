@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -131,6 +132,84 @@ TEST_F(RasterPassTest, AnImageInATurnedBlockReferenceIsLoadedAndDrawnTurned)
     EXPECT_TRUE(bluish(shown.rgb(128 - 5, 127 - 15))) << std::hex << shown.rgb(123, 112);
     EXPECT_FALSE(reddish(shown.rgb(128 + 5, 127 - 5)) || bluish(shown.rgb(128 + 15, 127 - 5)))
         << "not where the unturned block has it";
+}
+
+// A world file beside a picture placed it as it was inserted; an image the
+// drawing already places, in model space or in a block, keeps its stored
+// place and size when its picture loads.
+TEST_F(RasterPassTest, AWorldFileMovesNoImageTheDrawingPlaces)
+{
+    ScopedTempDir dir;
+    ImageDefMap definitions;
+    for (const char* name : {"free.bmp", "held.bmp"}) {
+        const std::string file = dir.file(name);
+        writeRedBlueBmp(file);
+        // Pixels of 3 units from (500, 500): far outside the view.
+        std::string world = file;
+        world.replace(world.size() - 4, 4, ".bpw");
+        std::ofstream(world) << "3\n0\n0\n-3\n500\n500\n";
+        const std::wstring key(name, name + std::char_traits<char>::length(name));
+        definitions[key].path = std::wstring(file.begin(), file.end());
+    }
+    drawing_.rasterTileSize = 4;
+    ActiveView view;
+    prepare(view);
+    view.imageDefs = &definitions;
+
+    // In model space: 20 x 10 units from (20, -30).
+    std::shared_ptr<GLTexture> inModel = addImage(L"free.bmp");
+    inModel->width = 2;
+    inModel->height = 1;
+    inModel->originX = 20.0;
+    inModel->originY = -30.0;
+    inModel->pixelSizeX = 10.0;
+    inModel->pixelSizeY = 10.0;
+    inModel->setOutlineFromGeoreference();
+
+    // In a block, 20 x 10 units from its origin, referenced at (-40, 10).
+    auto held = std::make_shared<GLTexture>();
+    held->fileName = L"held.bmp";
+    held->width = 2;
+    held->height = 1;
+    held->pixelSizeX = 10.0;
+    held->pixelSizeY = 10.0;
+    held->setOutlineFromGeoreference();
+    auto block = std::make_shared<mmBlock>(L"Sign", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+    block->addObject(held);
+    addBlock(drawing_.model, block);
+    auto reference = std::make_shared<mmBlockRef>();
+    ASSERT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
+    reference->setInsertionPoint(-40.0, 10.0, 0.0);
+    reference->shown = true;
+    reference->updateGrips();
+    reference->updateExtent();
+    reference->id = drawing_.model.nextEntityId();
+    AddEntity(drawing_.model, reference);
+    view.reloadRasters = true;
+
+    renderDirect(view);
+    const Picture shown(gl_);
+
+    EXPECT_FALSE(view.reloadRasters); // both pictures were read
+    EXPECT_TRUE(definitions[L"free.bmp"].loaded);
+    EXPECT_TRUE(definitions[L"held.bmp"].loaded);
+    const auto& drawnHeld = static_cast<const GLTexture&>(*reference->children[0]);
+    struct Kept {
+        const char* name;
+        const GLTexture& image;
+        double originX, originY;
+    };
+    for (const Kept& k : {Kept{"model space", *inModel, 20.0, -30.0}, Kept{"block", drawnHeld, 0.0, 0.0}}) {
+        EXPECT_DOUBLE_EQ(k.image.originX, k.originX) << k.name;
+        EXPECT_DOUBLE_EQ(k.image.originY, k.originY) << k.name;
+        EXPECT_DOUBLE_EQ(k.image.pixelSizeX, 10.0) << k.name;
+        EXPECT_DOUBLE_EQ(k.image.pixelSizeY, 10.0) << k.name;
+    }
+    // Pixel (128 + x, 127 - y) shows the point (x, y).
+    EXPECT_TRUE(reddish(shown.rgb(128 + 25, 127 + 25))) << std::hex << shown.rgb(153, 152);
+    EXPECT_TRUE(bluish(shown.rgb(128 + 35, 127 + 25))) << std::hex << shown.rgb(163, 152);
+    EXPECT_TRUE(reddish(shown.rgb(128 - 35, 127 - 15))) << std::hex << shown.rgb(93, 112);
+    EXPECT_TRUE(bluish(shown.rgb(128 - 25, 127 - 15))) << std::hex << shown.rgb(103, 112);
 }
 
 } // namespace
