@@ -40,6 +40,8 @@ function(tarvex_test_batches target out_var)
         list(APPEND batches "${output}")
         math(EXPR index "${index} + 1")
     endforeach()
+    # Test code gains little from full optimisation and costs most of it.
+    set_source_files_properties(${single} ${batches} PROPERTIES COMPILE_OPTIONS -O1)
     set(${out_var} ${single} ${batches} PARENT_SCOPE)
 endfunction()
 
