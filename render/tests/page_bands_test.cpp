@@ -35,8 +35,8 @@ protected:
     }
 
     // Long lines across every band edge at shallow and steep slopes, dashed
-    // ones among them, in lineweights up to 2.11 mm (20 pixels), under a crowd of short
-    // lines and circles.
+    // ones among them, in lineweights up to 2.11 mm (20 pixels), under a
+    // crowd of short lines and circles.
     void fill()
     {
         std::mt19937 random(11);
@@ -73,8 +73,8 @@ protected:
                 AddEntity(drawing_.model, circle);
                 continue;
             }
-            addLine(drawing_.model, x0, y0, x0 + step(random), y0 + step(random), rgbOf(0, 128, 0))->lineWeightSetting =
-                i % 4 * 9;
+            auto line = addLine(drawing_.model, x0, y0, x0 + step(random), y0 + step(random), rgbOf(0, 128, 0));
+            line->lineWeightSetting = i % 4 * 9;
         }
     }
 
@@ -105,13 +105,14 @@ TEST_F(PageBandsTest, BandsJoinIntoThePictureOfOnePass)
 TEST_F(PageBandsTest, ProgressFollowsEveryBandAndStoppingLeavesNoPicture)
 {
     const std::vector<std::uint8_t> window = gl_.readPixels();
+    const int bands = (1200 + PagePicture::BandRows - 1) / PagePicture::BandRows;
     struct Case {
         const char* name;
         int stopAfter; // the band whose progress says stop; 0 never
         bool printed;
     };
     const Case cases[] = {{"left to run", 0, true}, {"stopped at the first band", 1, false},
-                          {"stopped at the last band", 5, false}};
+                          {"stopped at the last band", bands, false}};
     for (const Case& c : cases) {
         std::vector<std::pair<int, int>> steps;
         PrintedPage page;
@@ -123,12 +124,11 @@ TEST_F(PageBandsTest, ProgressFollowsEveryBandAndStoppingLeavesNoPicture)
         EXPECT_EQ(printed, c.printed) << c.name;
         EXPECT_EQ(page.picture.isNull(), !c.printed) << c.name;
         EXPECT_TRUE(error.empty()) << c.name;
-        const int bands = (1200 + PagePicture::BandRows - 1) / PagePicture::BandRows;
         const int expected = c.stopAfter ? c.stopAfter : bands;
         ASSERT_EQ(steps.size(), static_cast<std::size_t>(expected)) << c.name;
         for (int i = 0; i < expected; ++i)
             EXPECT_EQ(steps[static_cast<std::size_t>(i)], std::make_pair(i + 1, bands)) << c.name;
-        // The window is back: its framebuffer bound, its scene drawn again.
+        // The window is back: its framebuffer bound, its picture untouched.
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         EXPECT_EQ(static_cast<unsigned>(bound), host_.framebuffer) << c.name;
