@@ -7,12 +7,12 @@
 #include "output_fixture.h"
 #include "print_picture.h"
 #include "raster_image.h"
+#include "red_blue_image.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -159,28 +159,12 @@ TEST_F(PageBandsTest, TheWindowRepaintsAsItsOwnBetweenBands)
     EXPECT_EQ(page.picture, pictureInBands(PagePicture::BandRows));
 }
 
-// The active view of the active drawing window: raster settings are valid.
-class ActiveView : public COpenGLView {
-public:
-    bool isActiveViewOfFrame() const override { return true; }
-};
-
-// A 2 x 1 BMP file, a red pixel then a blue one.
-void writeRedBlueBmp(const std::string& path)
-{
-    const unsigned char bytes[62] = {
-        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // information header
-        20, 20, 230, 230, 20, 20, 0, 0,                            // blue, green, red; the row padded to 4
-    };
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
+class PageImageBands : public RenderTest {};
 
 // An image on a printed page is read from its file once for the page, not
 // once for every band: with the file gone after the first band, every band
 // still shows the picture read for it.
-TEST_F(RenderTest, AnImageFileIsReadOnceForAPageOfBands)
+TEST_F(PageImageBands, TheImageFileIsReadOnceForThePage)
 {
     ScopedTempDir dir;
     const std::string file = dir.file("two.bmp");
