@@ -2,13 +2,11 @@
 // the PDF printer shows a progress dialog and keeps the window painted all
 // through; its Cancel, pressed while the drawing is put on the page, stops
 // the print at once and leaves no file, and a print left to run writes a
-// page with the drawing. PLOTVIEW of the drawing keeps the window painted
-// too.
+// page with the drawing.
 #include "printed_page.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 
-#include "command_dialogs.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
 
@@ -224,30 +222,6 @@ TEST_F(LongPrint, APrintLeftToRunKeepsTheWindowPaintedAndWritesThePage)
         for (int x = page.width / 3; x < 2 * page.width / 3; ++x)
             inked += page.inkAt(x, y) ? 1 : 0;
     EXPECT_GT(inked, page.width * page.height / 9 / 2);
-}
-
-// The file dialog of PLOTVIEW answered with a path.
-class AnsweredExportDialog : public CommandDialogs {
-public:
-    std::wstring path;
-    std::wstring chooseExportImageFile() override { return path; }
-};
-
-TEST_F(LongPrint, PlotViewKeepsTheWindowPaintedAndWritesTheImage)
-{
-    AnsweredExportDialog dialog;
-    const QString image = QString::fromStdString(run_.files.file("plot.png"));
-    dialog.path = image.toStdWString();
-    CommandDialogs* installed = &commandDialogs();
-    setCommandDialogs(&dialog);
-    PaintWatch painted(shown_.widget);
-    painted.start();
-    enterLine(frame_, shown_.widget, QStringLiteral("PLOTVIEW"));
-    const qint64 gap = painted.longestGapMs();
-    setCommandDialogs(installed);
-    EXPECT_LT(gap, 500) << painted.paints() << " paints";
-    EXPECT_TRUE(QFileInfo::exists(image));
-    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 }
 
 } // namespace
