@@ -54,6 +54,10 @@ QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height,
     const double panY = lists.viewportPanY[i];
     const float zoom = lists.viewportZoom[i];
 
+    // A window that paints from its scene cache never shows its framebuffer,
+    // so a tile drawn there needs no pass of the window's own view after it
+    // before the windows may repaint: one at the end puts it back.
+    const bool cached = view.textureCaching && view.tileCount > 0;
     QPainter painter(&picture);
     bool complete = true;
     for (int k = 0; k < n * n && complete; ++k) {
@@ -72,10 +76,15 @@ QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height,
         back.viewportPanX[i] = panX;
         back.viewportPanY[i] = panY;
         back.viewportZoom[i] = zoom;
-        renderOnce(view);
+        if (cached)
+            view.updateTransforms();
+        else
+            renderOnce(view);
         if (complete && progress && !progress(k + 1, n * n))
             complete = false;
     }
+    if (cached)
+        renderOnce(view);
     painter.end();
     view.bindHostFramebuffer();
     return complete ? picture : QImage();

@@ -30,7 +30,8 @@ inline constexpr int PlotTilesPerSide = 4;
 // zoomed tiles of the window (width and height first cut to multiples of
 // n) and joins them into one picture of n times the cut size; the
 // viewport's shift, pan and zoom end exactly as before. The progress runs
-// after each tile, with the window's own view back in place; the picture is
+// after each tile, with the window's own view back in place (drawn again
+// there too unless the window paints from its scene cache); the picture is
 // null when its memory can't be had or the progress stopped the plot.
 QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height, int n,
                  const PlotProgress& progress = {});

@@ -3,11 +3,14 @@
 #include "frame_services.h"
 #include "layout_paper.h"
 #include "opengl_view.h"
+#include "picture_band.h"
+#include "view_host.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 PageRect fitPictureOnPage(int pictureWidth, int pictureHeight, int pageWidth, int pageHeight)
 {
@@ -45,7 +48,7 @@ bool pagePictureSize(const COpenGLView& view, int pageWidth, int pageHeight, boo
     return width > 0 && height > 0;
 }
 
-bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, bool preview)
+bool PagePicture::begin(COpenGLView& view, int pageWidth, int pageHeight, bool preview)
 {
     error_.clear();
     view.printPageWidth = pageWidth;
@@ -53,18 +56,17 @@ bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, boo
     int w = 0;
     int h = 0;
     const bool sized = pagePictureSize(view, pageWidth, pageHeight, preview, w, h);
-    if (!sized || !framebuffer_.create(w, h, true)) {
+    // Every band's viewport is the whole picture.
+    if (!sized || !OffscreenFramebuffer::sizeSupported(w, h)) {
         error_ = L"Error: can't make the page picture of " + std::to_wstring(std::max(w, 0)) + L" x " +
                  std::to_wstring(std::max(h, 0)) + L" pixels; nothing is printed!";
-        view.bindHostFramebuffer();
         return false;
     }
-    glGetIntegerv(GL_VIEWPORT, savedViewport_);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-
+    picture_ = QImage(w, h, QImage::Format_RGB32);
+    if (picture_.isNull()) {
+        error_ = L"Error: not enough memory for the page picture; nothing is printed!";
+        return false;
+    }
     // The scene pass loads the target's viewport and projection itself.
     target_.width = w;
     target_.height = h;
@@ -74,75 +76,110 @@ bool PrintBitmap::beginDIB(COpenGLView& view, int pageWidth, int pageHeight, boo
     target_.zFar = 1.0;
     // The frame is the printable area: its millimetres span the picture.
     target_.dotsPerMm = view.pixelsPerMm * h / view.paperFrameHeight / paperUnitMm(view);
-    view.outputTarget = &target_;
-
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-view.paperFrameWidth / 2.0, view.paperFrameWidth / 2.0, -view.paperFrameHeight / 2.0,
-            view.paperFrameHeight / 2.0, 0.0, 1.0);
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslated(0.0, 0.5, 0.0);
+    // The first band builds the entities for paper.
+    pictureBand().entitiesOnPaper = false;
     return true;
 }
 
-QImage PrintBitmap::endDIB(COpenGLView& view, PageRect& target)
+int PagePicture::bandCount() const
 {
-    QImage picture = framebuffer_.read();
-    target = fitPictureOnPage(framebuffer_.width(), framebuffer_.height(), view.printPageWidth,
-                              view.printPageHeight);
-    if (picture.isNull())
-        error_ = L"Error: not enough memory for the page picture; nothing is printed!";
-    framebuffer_.release();
-    view.outputTarget = nullptr;
-    view.bindHostFramebuffer();
-    glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    view.onPrintContextReleased();
-    return picture;
+    return (picture_.height() + bandRows_ - 1) / bandRows_;
 }
 
-namespace {
-
-void renderOnce(COpenGLView& view)
+bool PagePicture::renderBand(COpenGLView& view, int index)
 {
-    view.clearBackground();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    view.renderScene();
-    glPopMatrix();
-}
-
-} // namespace
-
-bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool preview, PrintedPage& page,
-                     std::wstring& error)
-{
-    PrintBitmap bitmap;
-    page = PrintedPage{};
-    if (!bitmap.beginDIB(view, pageWidth, pageHeight, preview)) {
-        error = bitmap.error();
+    const int width = picture_.width();
+    const int top = index * bandRows_;
+    const int rows = std::min(bandRows_, picture_.height() - top);
+    if (framebuffer_.height() == rows)
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.framebuffer());
+    else if (!framebuffer_.create(width, rows, true)) {
+        error_ = L"Error: can't make the page picture of " + std::to_wstring(width) + L" x " +
+                 std::to_wstring(picture_.height()) + L" pixels; nothing is printed!";
+        view.bindHostFramebuffer();
         return false;
     }
-    // Paper shows no screen line weights; the window gets them back before
-    // it is drawn again below.
+    GLint windowViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, windowViewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    PictureBand& band = pictureBand();
+    band.rowsBelow = picture_.height() - top - rows;
+    band.rows = rows;
+    view.outputTarget = &target_;
+    // Paper shows no screen line weights.
     DisplaySettings& display = displaySettings();
     const bool lineWeights = display.lineWeightDisplay;
     display.lineWeightDisplay = false;
     view.outputMode = true;
-    renderOnce(view);
+    glPushMatrix();
+    view.renderScene();
+    glPopMatrix();
     view.outputMode = false;
     display.lineWeightDisplay = lineWeights;
-    page.picture = bitmap.endDIB(view, page.target);
-    // The window's matrices and stored transforms come from this pass.
-    renderOnce(view);
-    error = bitmap.error();
+    band.rowsBelow = 0;
+    band.rows = 0;
+
+    const QImage drawn = framebuffer_.read();
+    if (drawn.isNull())
+        error_ = L"Error: not enough memory for the page picture; nothing is printed!";
+    else
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(picture_.scanLine(top + row), drawn.constScanLine(row), static_cast<std::size_t>(width) * 4);
+
+    // The window may repaint, pick and snap before the next band.
+    view.outputTarget = nullptr;
+    view.bindHostFramebuffer();
+    glViewport(windowViewport[0], windowViewport[1], windowViewport[2], windowViewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    view.updateTransforms();
+    return !drawn.isNull();
+}
+
+QImage PagePicture::finish(COpenGLView& view, PageRect& target)
+{
+    target = fitPictureOnPage(picture_.width(), picture_.height(), view.printPageWidth, view.printPageHeight);
+    framebuffer_.release();
+    pictureBand().entitiesOnPaper = false;
+    view.bindHostFramebuffer();
+    view.onPrintContextReleased();
+    return std::move(picture_);
+}
+
+bool renderToPrinter(COpenGLView& view, int pageWidth, int pageHeight, bool preview, PrintedPage& page,
+                     std::wstring& error, const PictureProgress& progress)
+{
+    PagePicture picture;
+    page = PrintedPage{};
+    if (!picture.begin(view, pageWidth, pageHeight, preview)) {
+        error = picture.error();
+        return false;
+    }
+    const int bands = picture.bandCount();
+    bool drawn = true;
+    for (int band = 0; band < bands && drawn; ++band) {
+        drawn = picture.renderBand(view, band);
+        if (drawn && progress) {
+            drawn = progress(band + 1, bands);
+            if (view.host)
+                view.host->makeContextCurrent();
+        }
+    }
+    PageRect target;
+    QImage finished = picture.finish(view, target);
+    if (drawn) {
+        page.picture = std::move(finished);
+        page.target = target;
+    }
+    error = picture.error();
     return !page.picture.isNull();
 }

@@ -12,6 +12,7 @@
 #include "hatch.h"
 #include "line_batch.h"
 #include "linetype_table.h"
+#include "picture_band.h"
 #include "printed_line_width.h"
 #include "raster_image.h"
 #include "raster_readers.h"
@@ -45,6 +46,8 @@ struct PassState {
     bool skipTemporaryTwin = false;
     const mmObject* temporary = nullptr;
     RasterSettings raster;      // the pass's settings (model space)
+    bool outputBuilt = false;   // a later band of a page: entities are built for paper
+    DrawingRect lineRect;       // where batched lines can reach the target's pixels
 };
 
 void loadTransform(const ViewTransform& transform)
@@ -101,9 +104,12 @@ void drawRasterOutline(const mmObject& image, double offX, double offY, float gr
 }
 
 // Rebuilds what an entity caches for display when the pass asks for it.
-void prepareEntity(COpenGLView& view, mmObject& entity, bool paperPass, double offX, double offY)
+void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
 {
-    const bool regenOrOutput = view.regenDisplayLists || view.outputMode;
+    const bool paperPass = pass.paperPass;
+    const double offX = pass.context.offX;
+    const double offY = pass.context.offY;
+    const bool regenOrOutput = view.outputMode ? !pass.outputBuilt : view.regenDisplayLists;
     switch (entity.typeCode) {
     case EntityTypeSpline: {
         auto& spline = static_cast<mmSpline&>(entity);
@@ -149,13 +155,14 @@ void reportImageFailure(const std::wstring& key, RasterImageDef& def)
 // missing. attempted is set when a load from the file was tried. An image
 // in a block reference that has its picture keeps it through a regeneration:
 // every reference of the block would read the file again.
-bool loadRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass, bool inBlock,
-                     bool& attempted)
+bool loadRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, const PassState& pass,
+                     bool inBlock, bool& attempted)
 {
     bool visible = true;
     if (view.outputMode) {
-        image.reloadTexture(settings);
-    } else if (!paperPass && view.reloadRasters) {
+        if (!pass.outputBuilt)
+            image.reloadTexture(settings);
+    } else if (!pass.paperPass && view.reloadRasters) {
         std::wstring key = image.fileName;
         if (image.defHandle > 0 && view.imageHandles) {
             auto named = view.imageHandles->find(image.defHandle);
@@ -176,15 +183,15 @@ bool loadRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settin
 
 // Draws one raster image through its own path; returns whether a load from
 // the file was attempted.
-bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, bool paperPass,
-                            double offX, double offY, float zoom)
+bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settings, const PassState& pass,
+                     double offX, double offY, float zoom)
 {
     if (!settings.valid) {
         drawRasterOutline(image, offX, offY, view.greyLevel);
         return false;
     }
     bool attempted = false;
-    if (loadRasterImage(view, image, settings, paperPass, false, attempted))
+    if (loadRasterImage(view, image, settings, pass, false, attempted))
         image.drawTiles(DrawModeNormal, zoom, offX, offY, view.greyLevel);
     return attempted;
 }
@@ -192,14 +199,14 @@ bool drawRasterImage(COpenGLView& view, GLTexture& image, RasterSettings& settin
 // The images of a block reference, nested ones too, load their pictures
 // with the scene's; the reference draws them turned and scaled with its
 // other children. Returns whether a load from a file was attempted.
-bool loadBlockImages(COpenGLView& view, mmBlockRef& reference, RasterSettings& settings, bool paperPass)
+bool loadBlockImages(COpenGLView& view, mmBlockRef& reference, RasterSettings& settings, const PassState& pass)
 {
     bool attempted = false;
     for (const EntityPtr& child : reference.children) {
         if (child->typeCode == EntityTypeRasterImage)
-            loadRasterImage(view, static_cast<GLTexture&>(*child), settings, paperPass, true, attempted);
+            loadRasterImage(view, static_cast<GLTexture&>(*child), settings, pass, true, attempted);
         else if (child->typeCode == EntityTypeBlockRef)
-            attempted |= loadBlockImages(view, static_cast<mmBlockRef&>(*child), settings, paperPass);
+            attempted |= loadBlockImages(view, static_cast<mmBlockRef&>(*child), settings, pass);
     }
     return attempted;
 }
@@ -224,6 +231,8 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
                            bool& rasterAttempted)
 {
     SolidLineBatch lines;
+    ViewContext lineView = pass.context;
+    lineView.viewRect = pass.lineRect;
     const bool lineWeights = displaySettings().lineWeightDisplay;
     const double paperDots = renderFlags().paperDotsPerMm;
     int lastRgb = -1;
@@ -251,7 +260,7 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
             else
                 lastWidth = std::max(lineWeights && weight <= 1 ? 2.0f : static_cast<float>(weight), 1.0f);
             lastBatched = true;
-            if (!(pass.clip && SolidLineBatch::outside(*entity, pass.context)))
+            if (!(pass.clip && SolidLineBatch::outside(*entity, lineView)))
                 lines.add(*entity, pass.context, colour, lastWidth);
             continue;
         }
@@ -260,16 +269,16 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         lines.forgetWidth();
         applyEntityColour(entity->color, pass.ruleGrey);
         const int stored = applyLineWidth(*entity, view.regenDisplayLists, view.outputMode);
-        prepareEntity(view, *entity, pass.paperPass, pass.context.offX, pass.context.offY);
+        prepareEntity(view, *entity, pass);
         if (entity->typeCode == EntityTypeRasterImage) {
             auto& image = static_cast<GLTexture&>(*entity);
             if (pass.paperPass) {
                 // Each paper-space image reads the settings afresh.
                 RasterSettings own;
                 fillRasterSettings(view, own);
-                drawRasterImage(view, image, own, true, 0.0, 0.0, pass.context.zoom);
+                drawRasterImage(view, image, own, pass, 0.0, 0.0, pass.context.zoom);
             } else {
-                rasterAttempted |= drawRasterImage(view, image, pass.raster, false, pass.context.offX,
+                rasterAttempted |= drawRasterImage(view, image, pass.raster, pass, pass.context.offX,
                                                    pass.context.offY, pass.context.zoom);
             }
         } else {
@@ -280,9 +289,9 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
                     RasterSettings own;
                     fillRasterSettings(view, own);
                     if (own.valid)
-                        loadBlockImages(view, reference, own, true);
+                        loadBlockImages(view, reference, own, pass);
                 } else if (pass.raster.valid) {
-                    rasterAttempted |= loadBlockImages(view, reference, pass.raster, false);
+                    rasterAttempted |= loadBlockImages(view, reference, pass.raster, pass);
                 }
             }
             entity->draw(pass.context, DrawModeNormal, GL_LINE_STRIP, pass.clip);
@@ -296,6 +305,36 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
         glColor3f(colour[0], colour[1], colour[2]);
         glLineWidth(lastWidth);
     }
+}
+
+// The part of the view rectangle whose batched lines can reach the rows of
+// a page band: the band's rows and half the widest line GL draws either
+// side, seen through the transform. The whole view outside a band.
+DrawingRect bandLineRect(const DrawingRect& view, const ViewTransform& through, const RenderTarget& target,
+                         const PictureBand& band)
+{
+    if (band.rows <= 0)
+        return view;
+    GLfloat widths[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, widths);
+    const int margin = static_cast<int>(std::ceil(widths[1] / 2.0f)) + 2;
+    const int top = target.height - band.rowsBelow - band.rows - margin;
+    const int bottom = target.height - band.rowsBelow + margin;
+    const int corners[4][2] = {{-margin, top}, {target.width + margin, top}, {-margin, bottom},
+                               {target.width + margin, bottom}};
+    DrawingRect reach{ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
+    for (const auto& corner : corners) {
+        double x = 0.0;
+        double y = 0.0;
+        if (!screenToWorld(corner[0], corner[1], x, y, through))
+            return view;
+        reach.minX = std::min(reach.minX, x);
+        reach.minY = std::min(reach.minY, y);
+        reach.maxX = std::max(reach.maxX, x);
+        reach.maxY = std::max(reach.maxY, y);
+    }
+    return {std::max(view.minX, reach.minX), std::max(view.minY, reach.minY), std::min(view.maxX, reach.maxX),
+            std::min(view.maxY, reach.maxY)};
 }
 
 // A large selection is highlighted in the scene; up to 99 entities the
@@ -348,12 +387,15 @@ void COpenGLView::renderScene()
 
     bool hatchStopped = false;
     bool rasterAttempted = false;
+    PictureBand& band = pictureBand();
+    model.outputBuilt = outputMode && band.rows > 0 && band.entitiesOnPaper;
 
     // The pass draws with what updateTransforms computed from the view's
     // numbers; nothing is read back from GL.
     updateTransforms();
     const RenderTarget target = renderTarget();
-    glViewport(0, 0, target.width, target.height);
+    const int rowsBelow = band.rowsBelow;
+    glViewport(0, -rowsBelow, target.width, target.height);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(paperTransform.projection);
     glMatrixMode(GL_MODELVIEW);
@@ -393,7 +435,7 @@ void COpenGLView::renderScene()
             const int sy = static_cast<int>(std::trunc(viewportRect[1]));
             const int sw = static_cast<int>(std::trunc(viewportRect[2] - viewportRect[0]));
             const int sh = static_cast<int>(std::trunc(viewportRect[3] - viewportRect[1]));
-            glScissor(sx, sy, std::max(sw, 0), std::max(sh, 0));
+            glScissor(sx, sy - rowsBelow, std::max(sw, 0), std::max(sh, 0));
             glClearColor(greyLevel, greyLevel, greyLevel, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
@@ -417,6 +459,7 @@ void COpenGLView::renderScene()
         }
 
         model.context.transform = through;
+        model.lineRect = bandLineRect(model.context.viewRect, through, target, band);
         if (onPaper)
             model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
@@ -465,6 +508,8 @@ void COpenGLView::renderScene()
             pixelToWorld(0, target.height, x0, y0, true);
             pixelToWorld(target.width, 0, x1, y1, true);
             paper.context.viewRect = {x0, y0, x1, y1};
+            paper.lineRect = bandLineRect(paper.context.viewRect, paperTransform, target, band);
+            paper.outputBuilt = model.outputBuilt;
             if (onPaper)
                 paper.context.zoom = pixelsPerUnit(paperTransform);
             if (!outputMode)
@@ -480,6 +525,7 @@ void COpenGLView::renderScene()
     }
 
     glPopMatrix(); // the outer level
+    band.entitiesOnPaper = outputMode && band.rows > 0;
     regenDisplayLists = false;
     refitSplines = false;
     flags.paperDotsPerMm = 0.0;

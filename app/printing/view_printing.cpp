@@ -83,20 +83,32 @@ PrintOutcome OnPrint(COpenGLView& view, QPrinter& printer, bool preview, QString
     if (!app || !app->mainFrame())
         return PrintOutcome::Failed;
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    // One count: each band of the picture a step, then each band of the page.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    pagePictureSize(view, area.width(), area.height(), preview, pictureWidth, pictureHeight);
+    const int pageBands = (std::max(pictureHeight, 0) + PrintBandRows - 1) / PrintBandRows;
+    bool stopped = false;
+    int pictureBands = 0;
+    PictureProgress pictureDone;
+    if (progress)
+        pictureDone = [&](int done, int total) {
+            pictureBands = total;
+            stopped = !progress(done, total + pageBands);
+            return !stopped;
+        };
     PrintedPage page;
     std::wstring failure;
-    if (!renderToPrinter(view, area.width(), area.height(), preview, page, failure)) {
+    if (!renderToPrinter(view, area.width(), area.height(), preview, page, failure, pictureDone)) {
         error = QString::fromStdWString(failure);
-        return PrintOutcome::Failed;
+        return stopped ? PrintOutcome::Cancelled : PrintOutcome::Failed;
     }
-    // One count: the picture is the first step, each band of the page one more.
-    const int bands = (page.picture.height() + PrintBandRows - 1) / PrintBandRows;
-    if (progress && !progress(1, bands + 1))
-        return PrintOutcome::Cancelled;
     // The printer is opened only for a picture, so a failure leaves no file.
     PrintProgress bandDone;
     if (progress)
-        bandDone = [&progress](int done, int total) { return progress(done + 1, total + 1); };
+        bandDone = [&progress, pictureBands](int done, int total) {
+            return progress(pictureBands + done, pictureBands + total);
+        };
     return printPagePicture(printer, page, error, bandDone);
 }
 

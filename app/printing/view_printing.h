@@ -29,7 +29,7 @@ PrintOutcome printPagePicture(QPrinter& printer, const PrintedPage& page, QStrin
                               const PrintProgress& progress = {});
 
 // The rows of the page picture each printed band holds.
-inline constexpr int PrintBandRows = 512;
+inline constexpr int PrintBandRows = 256;
 
 // The printing steps of a drawing view, in the order a print runs them.
 // Only the built picture is printed: one page, no print dialog.
@@ -41,9 +41,9 @@ void OnBeginPrinting(COpenGLView& view, const QPrinter& printer);
 // centred on the printer's page, without lossy image compression. Failed
 // with an "Error: " text when no picture could be made or the printer can't
 // be opened (nothing is printed then). Nothing is printed without a main
-// window. The progress runs after the picture and after each band of the
-// page, over one count of steps; the windows may repaint then, so the
-// context is no longer current after the picture.
+// window. The progress runs after each band of the picture and of the
+// page, over one count of steps; the windows may repaint then (the view's
+// host makes its context current again for the next band of the picture).
 PrintOutcome OnPrint(COpenGLView& view, QPrinter& printer, bool preview, QString& error,
                      const PrintProgress& progress = {});
 void OnEndPrinting(COpenGLView& view);

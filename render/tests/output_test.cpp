@@ -264,6 +264,34 @@ TEST_F(PlotTest, SixteenTilesMakeFourTimesTheCutWindowAndTheViewEndsAsBefore)
     EXPECT_EQ(darkPixels(plot, 2100, 1500, 3900, 2700), 0);
 }
 
+// A window that paints from its scene cache is not drawn again after every
+// tile: the plot is the same picture, and the window's own picture is back
+// in its framebuffer at the end.
+TEST_F(PlotTest, AWindowPaintingFromItsCacheGetsTheSamePlot)
+{
+    ModelZoom zoom(view_);
+    const QImage uncached = plotTiles(view_, zoom, 1001, 701, PlotTilesPerSide);
+    renderDirect(view_);
+    const std::vector<std::uint8_t> window = gl_.readPixels();
+
+    view_.textureCaching = true;
+    view_.singleTexture = true;
+    view_.OnSize(1001, 701);
+    ASSERT_GT(view_.tileCount, 0);
+    renderDirect(view_);
+    const int zoomsBefore = zoom.zooms;
+    int steps = 0;
+    const QImage cached = plotTiles(view_, zoom, 1001, 701, PlotTilesPerSide, [&](int, int) {
+        ++steps;
+        return true;
+    });
+    EXPECT_EQ(zoom.zooms - zoomsBefore, 16);
+    EXPECT_EQ(steps, 16);
+    ASSERT_FALSE(cached.isNull());
+    EXPECT_EQ(cached, uncached);
+    EXPECT_EQ(gl_.readPixels(), window);
+}
+
 TEST_F(PlotTest, PlotToFileWritesThePictureOrTheError)
 {
     ModelZoom zoom(view_);

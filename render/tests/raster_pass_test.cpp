@@ -1,22 +1,16 @@
 #include "block.h"
 #include "block_ref.h"
 #include "raster_image.h"
+#include "red_blue_image.h"
 #include "render_fixture.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The active view of the active drawing window: raster settings are valid.
-class ActiveView : public COpenGLView {
-public:
-    bool isActiveViewOfFrame() const override { return true; }
-};
 
 class RasterPassTest : public RenderTest {
 protected:
@@ -64,18 +58,6 @@ TEST_F(RasterPassTest, WithoutValidSettingsTheOutlineIsDrawnInTheOppositeGrey)
     EXPECT_EQ(picture.rgb(108, 127), Black);  // left edge, x = -20
     EXPECT_EQ(picture.rgb(128, 127 - 5), White); // inside: no picture
     EXPECT_TRUE(view_.reloadRasters);         // nothing was loaded
-}
-
-// A 2 x 1 BMP file, a red pixel then a blue one.
-void writeRedBlueBmp(const std::string& path)
-{
-    const unsigned char bytes[62] = {
-        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // information header
-        20, 20, 230, 230, 20, 20, 0, 0,                            // blue, green, red; the row padded to 4
-    };
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 bool reddish(std::uint32_t rgb)

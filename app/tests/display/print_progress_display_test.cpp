@@ -1,6 +1,8 @@
 // A long print as a user follows it: Ctrl+P of a drawing of 200,000 lines to
-// the PDF printer shows a progress dialog, its Cancel stops the print and
-// leaves no file, and a print left to run writes a page with the drawing.
+// the PDF printer shows a progress dialog and keeps the window painted all
+// through; its Cancel, pressed while the drawing is put on the page, stops
+// the print at once and leaves no file, and a print left to run writes a
+// page with the drawing.
 #include "printed_page.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -9,14 +11,18 @@
 #include "print_commands.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,14 +88,20 @@ protected:
 };
 
 // Watches for the print's progress dialog while the print runs; once it is
-// shown, presses its Cancel button as a user does.
+// shown, presses its Cancel button as a user does, noting how far the print
+// had come and when.
 struct ProgressWatch {
     QTimer timer;
+    QElapsedTimer clock;
     bool seen = false;
     bool modal = false;
     bool pressed = false;
+    int valueAtCancel = 0;
+    int maximumAtCancel = 0;
+    qint64 cancelledAtMs = 0;
     explicit ProgressWatch(bool cancel)
     {
+        clock.start();
         QObject::connect(&timer, &QTimer::timeout, [this, cancel] {
             auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
@@ -100,6 +112,9 @@ struct ProgressWatch {
                 return;
             if (auto* button = dialog->findChild<QPushButton*>()) {
                 pressed = true;
+                valueAtCancel = dialog->value();
+                maximumAtCancel = dialog->maximum();
+                cancelledAtMs = clock.elapsed();
                 button->click();
             }
         });
@@ -107,13 +122,70 @@ struct ProgressWatch {
     }
 };
 
-TEST_F(LongPrint, CancelInTheProgressDialogStopsThePrintAndLeavesNoFile)
+// Asks the drawing's window for a repaint every 40 ms and notes when it
+// paints: a stretch of the print without events shows as a gap. Half a
+// second in, it takes a picture of the window as it paints then.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window)
+    {
+        window_->installEventFilter(this);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (midway.isNull() && clock_.elapsed() > 500)
+                if (auto* gl = qobject_cast<QOpenGLWidget*>(window_))
+                    midway = gl->grabFramebuffer();
+            window_->update();
+        });
+    }
+    ~PaintWatch() override { window_->removeEventFilter(this); }
+    void start()
+    {
+        clock_.start();
+        paints_ = {0};
+        timer_.start(40);
+    }
+    // The longest time between two paints, from start to now.
+    qint64 longestGapMs()
+    {
+        std::vector<qint64> times = paints_;
+        times.push_back(clock_.elapsed());
+        qint64 longest = 0;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            longest = std::max(longest, times[i] - times[i - 1]);
+        return longest;
+    }
+    std::size_t paints() const { return paints_.size() - 1; }
+
+    QImage midway;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint)
+            paints_.push_back(clock_.elapsed());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    std::vector<qint64> paints_;
+};
+
+TEST_F(LongPrint, CancelWhileTheDrawingIsPutOnThePageStopsAtOnceAndLeavesNoFile)
 {
     ProgressWatch watch(true);
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+    const qint64 stoppedAtMs = watch.clock.elapsed();
     EXPECT_TRUE(watch.seen);
     EXPECT_TRUE(watch.modal);
     ASSERT_TRUE(watch.pressed);
+    // The drawing's bands are the first two thirds of the steps (a band of
+    // the picture is half a band of the page).
+    EXPECT_LT(watch.valueAtCancel * 3, watch.maximumAtCancel * 2)
+        << watch.valueAtCancel << " of " << watch.maximumAtCancel;
+    EXPECT_LT(stoppedAtMs - watch.cancelledAtMs, 500);
     EXPECT_TRUE(printedFiles().isEmpty()) << printedFiles().join(' ').toStdString();
     EXPECT_TRUE(frame_->commandDialog->historyText().contains(QStringLiteral("*Cancel*")))
         << frame_->commandDialog->historyText().toStdString();
@@ -122,10 +194,20 @@ TEST_F(LongPrint, CancelInTheProgressDialogStopsThePrintAndLeavesNoFile)
     EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 }
 
-TEST_F(LongPrint, APrintLeftToRunWritesThePageWithTheDrawing)
+TEST_F(LongPrint, APrintLeftToRunKeepsTheWindowPaintedAndWritesThePage)
 {
+    auto* gl = qobject_cast<QOpenGLWidget*>(shown_.widget);
+    ASSERT_NE(gl, nullptr);
+    const QImage before = gl->grabFramebuffer();
     ProgressWatch watch(false);
+    PaintWatch painted(shown_.widget);
+    painted.start();
     ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+    EXPECT_LT(painted.longestGapMs(), 500) << painted.paints() << " paints";
+    // Painted in the middle of the print, the window shows the drawing as
+    // before it.
+    ASSERT_FALSE(painted.midway.isNull());
+    EXPECT_EQ(painted.midway.convertToFormat(before.format()), before);
     EXPECT_TRUE(watch.seen);
     EXPECT_EQ(printedFiles(), QStringList{QFileInfo(pdf_).fileName()});
     EXPECT_FALSE(frame_->commandDialog->historyText().contains(QStringLiteral("*Cancel*")));

@@ -1,0 +1,7 @@
+#include "picture_band.h"
+
+PictureBand& pictureBand()
+{
+    static PictureBand band;
+    return band;
+}
