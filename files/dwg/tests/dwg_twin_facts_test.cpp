@@ -31,8 +31,8 @@ struct Twin {
     const char* dwg;
     const char* dxf;
     // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
-    // Known today: a spline by fit points with one end tangent is fitted
-    // otherwise than the twin's stored control points; a DWG DIMSTYLE holds
+    // Known today: a spline by fit points that the twin fitted within a
+    // tolerance of them (the DWG's passes through them); a DWG DIMSTYLE holds
     // every variable, while a twin leaves out those at their defaults and the
     // DXF reader then takes its own (metric sizes, text colour 256); an R14
     // DIMSTYLE has no decimal separator; $MEASUREMENT is not read from a DWG;
@@ -47,14 +47,14 @@ const std::vector<Twin>& twins()
     static const std::vector<Twin> list = {
         {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", {
              "DWG: model insert: 12",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 14",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", {
              "DWG: model insert: 10",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *U of 0 entities: 1",
              "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 12",
@@ -62,13 +62,13 @@ const std::vector<Twin>& twins()
          }},
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", {
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
@@ -95,12 +95,10 @@ const std::vector<Twin>& twins()
              "DWG: dimension style SOME SDIM STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DWG: model spline extent 25.3993244 12.3718996 31.6593227 16.5274563",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style SOME SDIM STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
-             "DXF: model spline extent 25.3062134 12.3718996 31.6593227 16.5894623",
          }},
         {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {
              "DWG: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
