@@ -14,4 +14,7 @@ struct DwgContainerSections {
     std::vector<uint8_t> classes;
     std::vector<uint8_t> objectMap;
     std::vector<uint8_t> objectData;
+    // The template section (description and $MEASUREMENT); empty when the
+    // file has none.
+    std::vector<uint8_t> templateSection;
 };

@@ -2,6 +2,7 @@
 
 #include "dwg_carry.h"
 #include "dwg_convert_builders.h"
+#include "dwg_dimension_overrides.h"
 
 #include "block.h"
 #include "block_ref.h"
@@ -259,8 +260,9 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
     const int32_t styleId = resolveDimStyle(c, dimension.dimStyle);
     const auto found = c.drawing.dimStyles.find(styleId);
     const DimStyle* style = found != c.drawing.dimStyles.end() ? &found->second : nullptr;
-    std::shared_ptr<mmDimension> dim = buildDwgDimension(object.type, dimension, attributes, style, styleId,
-                                                         c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
+    std::shared_ptr<mmDimension> dim =
+        buildDwgDimension(object.type, dimension, attributes, style, styleId, dwgDimStyleOverrides(c.dwg, dimension),
+                          c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
         return false;
     dim->blockName = dimensionBlockName(c, dimension.block);

@@ -2,15 +2,17 @@
 
 #include "dwg_objects.h"
 
+#include "dim_style.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class GlyphTable;
 class mmDimension;
 class mmHatch;
 class mmObject;
 class mmViewport;
-struct DimStyle;
 class TextStyleTable;
 
 // The entity each supported DWG type becomes, with the attribute template
@@ -49,10 +51,12 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
                                         const TextStyleTable& styles, const mmObject& attributes,
                                         const GlyphTable* glyphs, float greyLevel);
 
-// A dimension (type 20 to 26) of the style (null:
-// none), built; null when it cannot be built. The block name is the caller's.
+// A dimension (type 20 to 26) of the style (null: none) with the variables
+// it overrides, built; null when it cannot be built. The block name is the
+// caller's.
 std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId, const GlyphTable* glyphs,
+                                               const DimStyle* style, int32_t styleId,
+                                               std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
                                                float greyLevel, double offsetX, double offsetY);
 
 // dwg_convert_shared.cpp: built by the DXF reader's builders from the data

@@ -173,10 +173,13 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
         for (const DwgPoint3& p : spline.fitPoints)
             fitPoints.append(mmPoint(p.x, p.y, p.z));
         entity->setFitPoints(fitPoints);
-        // Only fit points: the curve is the one through them (with the end
-        // tangents when both are given).
-        if (entity->knots.empty())
-            entity->applyVertices();
+        // Only fit points: the cubic through them as the file means it.
+        if (entity->knots.empty()) {
+            if (entity->order == 4)
+                entity->applyFileFitPoints();
+            else
+                entity->applyVertices();
+        }
     } else {
         entity->controlPointsToVertices();
     }

@@ -80,7 +80,8 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
 }
 
 std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId, const GlyphTable* glyphs,
+                                               const DimStyle* style, int32_t styleId,
+                                               std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
                                                float greyLevel, double offsetX, double offsetY)
 {
     DxfDimensionData data;
@@ -136,5 +137,6 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
     data.userTextPosition = (dimension.flags & 1) == 0;
     // The block of its graphics is its own: DXF files since R13 say so in 70.
     data.groups.otherTypeBits = 32;
+    data.styleOverrides = std::move(overrides);
     return buildDxfDimension(data, attributes, style, styleId, buildSettings(glyphs, greyLevel, offsetX, offsetY));
 }

@@ -171,6 +171,10 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeLinetype:
         decodeInto<DwgLinetype>(object, [&](DwgLinetype& r) { return decodeDwgLinetype(s, r); });
         return true;
+    // Without its name the extended data of the application is not read.
+    case DwgTypeAppId:
+        decodeInto<DwgAppId>(object, [&](DwgAppId& r) { return decodeDwgAppId(s, r); });
+        return true;
     case DwgTypeBlockHeader:
         return decodeInto<DwgBlockHeader>(object, [&](DwgBlockHeader& r) { return decodeDwgBlockHeader(s, r); });
     case DwgTypeLayer:
@@ -300,6 +304,7 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     drawing.currentDimStyle = header.currentDimStyle;
     drawing.ltScale = header.ltScale;
     drawing.insUnits = header.insUnits;
+    drawing.measurement = header.measurement;
     if (drawing.blockControl.modelSpace == 0)
         drawing.blockControl.modelSpace = header.modelSpaceBlock;
     if (drawing.blockControl.paperSpace == 0)

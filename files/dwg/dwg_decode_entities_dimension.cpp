@@ -29,6 +29,11 @@ void readDimensionCommon(DwgObjectStreams& streams, DwgEntityCommon& common, Dwg
 bool decodeDwgDimension(DwgObjectStreams& streams, int type, DwgEntityCommon& common, DwgDimension& dimension)
 {
     DwgBitReader& d = streams.data;
+    // Extended data that does not read loses the overrides, not the dimension.
+    if (!readDwgExtendedData(streams.extendedData, dimension.extendedData)) {
+        dimension.extendedData.clear();
+        dimension.extendedDataDamaged = true;
+    }
     readDimensionCommon(streams, common, dimension);
     switch (type) {
     case DwgTypeDimensionOrdinate:

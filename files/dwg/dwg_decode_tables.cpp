@@ -79,6 +79,12 @@ private:
     DwgDimStyle& style_;
 };
 
+void keepText(DwgDimStyle& style, std::int16_t code, std::wstring text)
+{
+    if (!text.empty())
+        style.texts.push_back({code, std::move(text)});
+}
+
 } // namespace
 
 bool decodeDwgTableControl(DwgObjectStreams& streams, int type, DwgTableControl& control)
@@ -204,14 +210,14 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
         v.scaleToTolerance();
         style.dimtxt = v.bd(140);
         v.centreToGap();
-        for (int i = 0; i < 5; ++i)
-            d.readTVBytes(); // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
+        for (const std::int16_t code : {3, 4, 342, 343, 344})
+            keepText(style, code, d.readTV()); // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
         style.dimclrd = static_cast<std::int16_t>(v.bs(176));
         style.dimclre = static_cast<std::int16_t>(v.bs(177));
         style.dimclrt = static_cast<std::int16_t>(v.bs(178));
     } else {
-        d.readTVBytes(); // DIMPOST
-        d.readTVBytes(); // DIMAPOST
+        keepText(style, 3, d.readTV()); // DIMPOST
+        keepText(style, 4, d.readTV()); // DIMAPOST
         v.scaleToTolerance();
         // DIMTOL, DIMLIM, DIMTIH, DIMTOH, DIMSE1, DIMSE2.
         for (std::int16_t code = 71; code <= 76; ++code)
@@ -241,8 +247,18 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
         v.bit(288); // DIMUPT
         v.bs(289);  // DIMATFIT
     }
-    // What follows is not used; the handle references are not needed either.
-    return d.ok();
+    // The data that follows is not used.
+    if (!d.ok())
+        return false;
+    skipXrefBlock(streams);
+    const int referenceCount = dwgIsR2000OrLater(streams.version) ? 5 : 1;
+    for (std::int16_t code = 340; code < 340 + referenceCount; ++code)
+        if (const DwgHandle handle = streams.readHandle(); handle != 0)
+            style.references.push_back({code, handle});
+    // A style whose references cannot be read keeps its variables.
+    if (!streams.handles.ok())
+        style.references.clear();
+    return true;
 }
 
 bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style)
@@ -283,4 +299,10 @@ bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype)
         d.readBS(); // shape flags
     }
     return d.ok();
+}
+
+bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application)
+{
+    readEntry(streams.data, application.entry);
+    return streams.data.ok();
 }

@@ -14,3 +14,5 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style);
 bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
 // Up to its dashes' lengths; the shapes and texts of a complex one are not read.
 bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);
+
+bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application);

@@ -205,6 +205,7 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
         || !readDwgHeaderHandles(sections.header, context, s.header))
         return fail();
 
+    s.header.measurement = readDwgMeasurement(sections.templateSection);
     s.objectData = std::move(sections.objectData);
     s.objects.reserve(locations.size());
     for (const DwgObjectLocation& location : locations) {

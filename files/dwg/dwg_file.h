@@ -68,6 +68,7 @@ enum DwgObjectType : int {
     DwgTypeStyle = 53,
     DwgTypeLinetypeControl = 56,
     DwgTypeLinetype = 57,
+    DwgTypeAppId = 67,
     DwgTypeDimStyleControl = 68,
     DwgTypeDimStyle = 69,
     DwgTypeMlineStyle = 73,
@@ -136,10 +137,12 @@ struct DwgHeaderHandles {
     uint64_t namedObjectsDictionary = 0;
     uint64_t paperSpaceBlock = 0;
     uint64_t modelSpaceBlock = 0;
-    // The header values a drawing keeps; -1 for INSUNITS before R2000.
+    // The header values a drawing keeps; -1 for INSUNITS before R2000 and
+    // for MEASUREMENT when the file has no template section.
     int32_t pdMode = 0;
     double ltScale = 1.0;
     int32_t insUnits = -1;
+    int32_t measurement = -1;
 };
 
 // The container of a DWG file of release R13 to R2004: its version, code

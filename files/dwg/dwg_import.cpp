@@ -41,7 +41,37 @@ std::wstring dimVariableText(std::int16_t code, double value)
     return end ? std::wstring(first, end) : std::wstring();
 }
 
-DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
+// The name of what a dimension style refers to: a text style (340) or an
+// arrow block (341 to 344); empty when the file has no such object.
+std::wstring dimStyleReferenceName(const DwgDrawing& dwg, const DwgDimStyle::Reference& reference)
+{
+    if (reference.code == 340) {
+        const DwgTextStyle* style = dwg.findAs<DwgTextStyle>(reference.handle);
+        return style ? style->entry.name : std::wstring();
+    }
+    const DwgBlockHeader* block = dwg.findAs<DwgBlockHeader>(reference.handle);
+    return block ? block->entry.name : std::wstring();
+}
+
+// Whether the file has a block of the name (ignoring case).
+bool hasBlockNamed(const DwgDrawing& dwg, const std::wstring& name)
+{
+    for (const DwgHandle handle : dwg.blockControl.entries)
+        if (const DwgBlockHeader* block = dwg.findAs<DwgBlockHeader>(handle))
+            if (blockNamesEqualIgnoringCase(block->entry.name, name))
+                return true;
+    return false;
+}
+
+// An arrow block an R13 or R14 style names: a built-in arrow goes without
+// the underscore its block's name begins with (BOXBLANK, block _BOXBLANK).
+std::wstring arrowBlockName(const DwgDrawing& dwg, const std::wstring& name)
+{
+    const std::wstring underscored = L"_" + name;
+    return !hasBlockNamed(dwg, name) && hasBlockNamed(dwg, underscored) ? underscored : name;
+}
+
+DxfDimStyleEntry dimStyleEntry(const DwgDrawing& dwg, const DwgDimStyle& style)
 {
     DxfDimStyleEntry entry;
     entry.name = style.entry.name;
@@ -60,6 +90,13 @@ DxfDimStyleEntry dimStyleEntry(const DwgDimStyle& style)
     for (const DwgDimStyle::Variable& variable : style.variables)
         if (std::isfinite(variable.value))
             entry.variables.push_back({variable.code, dimVariableText(variable.code, variable.value), variable.value});
+    // Names as the DXF reader takes them: texts as given, references by the
+    // names of what they lead to.
+    for (const DwgDimStyle::Text& text : style.texts)
+        entry.variables.push_back({text.code, text.code > 340 ? arrowBlockName(dwg, text.text) : text.text, 0.0});
+    for (const DwgDimStyle::Reference& reference : style.references)
+        if (std::wstring name = dimStyleReferenceName(dwg, reference); !name.empty())
+            entry.variables.push_back({reference.code, std::move(name), 0.0});
     return entry;
 }
 
@@ -70,7 +107,7 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
         if (!object || object->kind != DwgObjectKind::Object)
             continue;
         if (const DwgDimStyle* style = object->as<DwgDimStyle>())
-            mergeDimStyleEntry(drawing, dimStyleEntry(*style), mode);
+            mergeDimStyleEntry(drawing, dimStyleEntry(dwg, *style), mode);
     }
     if (drawing.dimStyles.empty()) {
         const int32_t id = drawing.nextDimStyleId++;
@@ -370,6 +407,8 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         drawing.fileVariables.ltScale = dwg.ltScale;
         if (dwg.insUnits >= 0)
             drawing.fileVariables.insUnits = dwg.insUnits;
+        if (dwg.measurement >= 0)
+            drawing.fileVariables.measurement = dwg.measurement;
     }
     DwgConvertContext c(dwg, drawing);
     c.glyphs = &host.glyphs();

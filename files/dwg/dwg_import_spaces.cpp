@@ -48,6 +48,19 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
     c.layout = before;
 }
 
+// What an entity the drawing took still leaves out: a curve its file fits
+// within a tolerance of its fit points (drawn through them here), the
+// overrides of a dimension whose extended data does not read.
+void notePartsNotRead(const DwgObject& object, SkippedKinds& notRead)
+{
+    if (const DwgSpline* spline = object.as<DwgSpline>())
+        if (!spline->fitPoints.empty() && spline->knots.empty() && spline->fitTolerance > 1e-9)
+            notRead.add("SPLINE fit tolerance");
+    if (const DwgDimension* dimension = object.as<DwgDimension>())
+        if (dimension->extendedDataDamaged)
+            notRead.add("DIMENSION overrides (damaged)");
+}
+
 } // namespace
 
 void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlock* block, SkippedKinds& notRead)
@@ -63,6 +76,7 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
     if (importDwgEntity(object, c, block)) {
         if (insert)
             carryDwgAttributes(object, c, block, notRead);
+        notePartsNotRead(object, notRead);
         return;
     }
     if (carryDwgEntity(object, c, block))

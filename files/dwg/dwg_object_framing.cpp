@@ -65,8 +65,10 @@ bool readDwgObjectFrame(const DwgBitReader& source, bool entity, DwgObjectFrame&
         dataBits = reader.readRL();
     const DwgHandleRef handle = reader.readHandle();
     frame.handle = handle.value;
+    DwgBitReader extendedData = reader;
     if (!skipExtendedData(reader))
         return false;
+    extendedData.setBitLimit(reader.bitPosition());
     if (entity && reader.readBit() == 1) {
         const uint32_t graphicsSize = reader.readRL();
         if (!skipBytes(reader, graphicsSize))
@@ -87,5 +89,6 @@ bool readDwgObjectFrame(const DwgBitReader& source, bool entity, DwgObjectFrame&
     streams.data.setBitLimit(frame.handleStreamStart);
     streams.handles = source;
     streams.handles.seekBit(frame.handleStreamStart);
+    streams.extendedData = extendedData;
     return streams.ok();
 }

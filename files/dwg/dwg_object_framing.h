@@ -18,6 +18,7 @@ struct DwgObjectFrame {
 struct DwgObjectStreams {
     DwgBitReader data;
     DwgBitReader handles;
+    DwgBitReader extendedData; // spans the object's extended data
     DwgVersion version = DwgVersion::R2000;
     DwgHandle self = 0;
 

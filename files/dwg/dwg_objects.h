@@ -6,6 +6,7 @@
 // already decoded from the file's code page.
 
 #include "dwg_bit_reader.h"
+#include "dwg_extended_data.h"
 #include "dwg_file.h"
 #include "dwg_version.h"
 
@@ -373,6 +374,10 @@ struct DwgDimension {
     std::uint8_t ordinateFlags = 0;     // ordinate: bit 1 set for an X-type ordinate
     DwgHandle dimStyle = 0;
     DwgHandle block = 0;        // the anonymous block of its graphics
+    // Its extended data, where it keeps the variables it overrides; empty
+    // and marked damaged when that does not read.
+    std::vector<DwgExtendedData> extendedData;
+    bool extendedDataDamaged = false;
 };
 
 // SPLINE (36).
@@ -573,6 +578,11 @@ struct DwgBlockHeader {
     DwgHandle endBlock = 0;    // its ENDBLK
 };
 
+// APPID (67): the name of an application of extended data.
+struct DwgAppId {
+    DwgTableEntry entry;
+};
+
 // LTYPE (57): a linetype's name and dash pattern.
 struct DwgLinetype {
     DwgTableEntry entry;
@@ -622,6 +632,22 @@ struct DwgDimStyle {
         double value = 0.0;
     };
     std::vector<Variable> variables;
+    // The names it gives (DIMPOST 3, DIMAPOST 4; before R2000 also the
+    // arrow blocks, under the codes their references have since: DIMBLK
+    // 342, DIMBLK1 343, DIMBLK2 344), empty ones left out.
+    struct Text {
+        std::int16_t code = 0;
+        std::wstring text;
+    };
+    std::vector<Text> texts;
+    // The objects it refers to by group code: DIMTXSTY 340 (a text style);
+    // from R2000 on also DIMLDRBLK 341, DIMBLK 342, DIMBLK1 343 and DIMBLK2
+    // 344 (block headers). Null references left out.
+    struct Reference {
+        std::int16_t code = 0;
+        DwgHandle handle = 0;
+    };
+    std::vector<Reference> references;
 };
 
 // BLOCK_CONTROL (48), LAYER_CONTROL (50), STYLE_CONTROL (52), DIMSTYLE_CONTROL (68).
@@ -640,7 +666,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
-                                   DwgMesh, DwgLinetype>;
+                                   DwgMesh, DwgLinetype, DwgAppId>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
@@ -674,12 +700,14 @@ struct DwgDrawing {
     DwgTableControl layerControl;
     DwgTableControl dimStyleControl;
     DwgTableControl styleControl; // empty when the file's does not decode
-    // Header values a drawing keeps; insUnits -1 when the file has none.
+    // Header values a drawing keeps; insUnits and measurement -1 when the
+    // file has none.
     DwgHandle currentLayer = 0;
     DwgHandle currentDimStyle = 0;
     int32_t pdMode = 0;
     double ltScale = 1.0;
     int32_t insUnits = -1;
+    int32_t measurement = -1;
 
     // The object of a handle; nullptr when the file has none.
     const DwgObject* find(DwgHandle handle) const

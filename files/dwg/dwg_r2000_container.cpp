@@ -13,6 +13,7 @@ constexpr std::size_t kLocatorRecordSize = 9;
 constexpr int kHeaderRecord = 0;
 constexpr int kClassesRecord = 1;
 constexpr int kObjectMapRecord = 2;
+constexpr int kTemplateRecord = 4;
 
 const uint8_t kFileHeaderSentinel[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
     0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
@@ -52,11 +53,14 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
     for (uint32_t i = 0; i < recordCount; ++i) {
         const uint8_t* record = bytes + kLocatorStart + i * kLocatorRecordSize;
         const int number = record[0];
-        if (number != kHeaderRecord && number != kClassesRecord && number != kObjectMapRecord)
-            continue;
         const uint32_t seeker = littleEndian32(record + 1);
         const uint32_t size = littleEndian32(record + 5);
-        if (seeker > file.size() || size > file.size() - seeker)
+        const bool inFile = seeker <= file.size() && size <= file.size() - seeker;
+        if (number == kTemplateRecord && inFile)
+            sections.templateSection.assign(bytes + seeker, bytes + seeker + size);
+        if (number != kHeaderRecord && number != kClassesRecord && number != kObjectMapRecord)
+            continue;
+        if (!inFile)
             return false;
         targets[number]->assign(bytes + seeker, bytes + seeker + size);
         found[number] = true;

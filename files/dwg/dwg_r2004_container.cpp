@@ -18,6 +18,8 @@ constexpr uint32_t kSectionMapType = 0x4163003B;
 constexpr uint32_t kDataPageType = 0x4163043B;
 // The largest page a section may declare; real files use 0x7400.
 constexpr uint32_t kMaxPageSize = 0x10000;
+// A template holds a description and one value; more is no template.
+constexpr uint64_t kMaxTemplateSize = 0x10000;
 // A compressed page cannot grow much more than this: the longest copy the
 // scheme can express costs a byte for every 255 bytes it writes.
 constexpr uint64_t kMaxExpansion = 256;
@@ -328,6 +330,16 @@ bool readR2004Container(const std::vector<uint8_t>& file, DwgContainerSections& 
         }
         if (!info || !assembleSection(file, pages, *info, *want.target))
             return false;
+    }
+    // Older files may lack the template; nothing else depends on it. One
+    // without pages holds zeros.
+    for (const SectionInfo& candidate : infos) {
+        if (candidate.name != "AcDb:Template")
+            continue;
+        if (candidate.pages.empty() && candidate.size <= kMaxTemplateSize)
+            sections.templateSection.assign(static_cast<std::size_t>(candidate.size), 0);
+        else if (!assembleSection(file, pages, candidate, sections.templateSection))
+            sections.templateSection.clear();
     }
     return true;
 }

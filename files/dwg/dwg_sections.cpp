@@ -154,3 +154,15 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
     entry.size = size;
     return true;
 }
+
+int readDwgMeasurement(const std::vector<uint8_t>& templateSection)
+{
+    const auto rs = [&](std::size_t at) { return templateSection[at] | (templateSection[at + 1] << 8); };
+    if (templateSection.size() < 4)
+        return -1;
+    const std::size_t at = 2 + static_cast<std::size_t>(rs(0));
+    if (at + 2 > templateSection.size())
+        return -1;
+    const int value = rs(at);
+    return value == 0 || value == 1 ? value : -1;
+}

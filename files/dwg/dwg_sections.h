@@ -41,6 +41,11 @@ bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObject
 bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionContext& context,
     DwgHeaderHandles& handles);
 
+// $MEASUREMENT (0 imperial, 1 metric) from the template section: an RS
+// description length, the description and the RS value. -1 when the
+// section is empty, short or holds another value.
+int readDwgMeasurement(const std::vector<uint8_t>& templateSection);
+
 // Reads an object's size and type at a location; false when it lies outside
 // the data. Fills handle, type, start, offset and size.
 bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& location, DwgVersion version,

@@ -404,6 +404,26 @@ void mmSpline::setFitPoints(const mmPointList& points)
     updateGrips();
 }
 
+bool mmSpline::fitWithEndConditions()
+{
+    if (vertices.count < 2)
+        return false;
+    const double ox = blockRelative ? 0.0 : offsetX;
+    const double oy = blockRelative ? 0.0 : offsetY;
+    std::vector<Vector3D> points;
+    points.reserve(static_cast<std::size_t>(vertices.count));
+    for (int i = 0; i < vertices.count; ++i)
+        points.emplace_back(vertices[i].x - ox, vertices[i].y - oy, vertices[i].z);
+    std::vector<double> newKnots;
+    std::vector<double> newControls;
+    if (!interpolateWithEndTangents(points, startTangent, endTangent, newKnots, newControls))
+        return false;
+    order = 4;
+    knots = std::move(newKnots);
+    controlPoints = std::move(newControls);
+    return true;
+}
+
 bool mmSpline::applyVertices()
 {
     const double ox = blockRelative ? 0.0 : offsetX;
@@ -419,18 +439,9 @@ bool mmSpline::applyVertices()
             }
             applied = true;
         }
-    } else if (startTangent.length() > 0.0 && endTangent.length() > 0.0 && vertices.count >= 2) {
-        std::vector<Vector3D> points;
-        for (int i = 0; i < vertices.count; ++i)
-            points.emplace_back(vertices[i].x - ox, vertices[i].y - oy, vertices[i].z);
-        std::vector<double> newKnots;
-        std::vector<double> newControls;
-        if (interpolateWithEndTangents(points, startTangent, endTangent, newKnots, newControls)) {
-            order = 4;
-            knots = std::move(newKnots);
-            controlPoints = std::move(newControls);
-            applied = true;
-        }
+    } else if (startTangent.length() > 0.0 || endTangent.length() > 0.0) {
+        // Only files give tangents: the curve is fitted as they mean it.
+        applied = fitWithEndConditions();
     } else {
         const int n = vertices.count;
         // The curve keeps its order; fewer fit points than it needs make a
@@ -450,18 +461,32 @@ bool mmSpline::applyVertices()
             }
         }
     }
-    if (applied) {
-        // A fitted curve is a new one: no weights, the file's domain is gone.
-        if (hasFitPoints) {
-            weights.clear();
-            knotStart = 0.0;
-            knotEnd = 1.0;
-        }
-        tessellate();
-    }
+    if (applied)
+        finishFit();
     updateGrips();
     updateExtent();
     return applied;
+}
+
+bool mmSpline::applyFileFitPoints()
+{
+    const bool applied = hasFitPoints && fitWithEndConditions();
+    if (applied)
+        finishFit();
+    updateGrips();
+    updateExtent();
+    return applied;
+}
+
+void mmSpline::finishFit()
+{
+    // A fitted curve is a new one: no weights, the file's domain is gone.
+    if (hasFitPoints) {
+        weights.clear();
+        knotStart = 0.0;
+        knotEnd = 1.0;
+    }
+    tessellate();
 }
 
 void mmSpline::rebase(double newOffsetX, double newOffsetY)

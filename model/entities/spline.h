@@ -109,6 +109,12 @@ public:
     // points) or takes them as its control points; then tessellation, grips
     // and extents. False, with the curve as it was, when no curve fits.
     bool applyVertices();
+    // A file gave only the fit points (and perhaps end tangents): the cubic
+    // through them as files mean it, each end along its tangent or, without
+    // one, free of bend (interpolateWithEndTangents); then tessellation,
+    // grips and extents. False, with the curve as it was, when no curve
+    // fits.
+    bool applyFileFitPoints();
     // Sets the fit points the curve was made through (drawing coordinates).
     void setFitPoints(const mmPointList& points);
     // Moves the curve's frame to a new drawing offset: the control points
@@ -153,6 +159,11 @@ private:
     void drawBuffer();
     void emitCurvePoints(const ViewContext& view) const;
     void afterTransform();
+    // Order, knots and control points of the curve that applyFileFitPoints
+    // makes; false, with nothing changed, when none fits.
+    bool fitWithEndConditions();
+    // Clears what a fit replaces and tessellates.
+    void finishFit();
 };
 
 // Enters the spline into the entity factory.

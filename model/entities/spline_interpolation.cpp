@@ -260,8 +260,6 @@ bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vecto
     const auto length = [](const Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
     const double startLength = length(startTangent);
     const double endLength = length(endTangent);
-    if (!(startLength > 0.0) || !(endLength > 0.0))
-        return false;
     std::vector<double> params(idx(n), 0.0);
     double total = 0.0;
     for (int i = 1; i < n; ++i) {
@@ -282,9 +280,11 @@ bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vecto
         knots.push_back(params[idx(i)]);
     knots.insert(knots.end(), degree + 1, 1.0);
 
-    // Rows: the curve at each parameter, with the two end derivatives
-    // (P1 - P0 and Pn+1 - Pn scaled by the knot spans) after the first and
-    // before the last.
+    // Rows: the curve at each parameter, with the two end conditions after
+    // the first and before the last. A tangent fixes the end derivative
+    // (P1 - P0 and Pn+1 - Pn scaled by the knot spans); without one the
+    // end is free: its second derivative, a difference of the first two
+    // control-polygon legs over their spans, is zero.
     std::vector<double> matrix;
     std::vector<double> rhs;
     matrix.reserve(idx(count) * idx(count));
@@ -293,22 +293,38 @@ bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vecto
         matrix.insert(matrix.end(), row.begin(), row.end());
         rhs.insert(rhs.end(), {value.x, value.y, value.z});
     };
-    const double startScale = total / startLength * knots[degree + 1] / degree;
-    const double endScale = total / endLength * (1.0 - knots[knots.size() - degree - 2]) / degree;
+    const std::size_t k = knots.size();
+    // tangentRow: P[to] - P[from] along the tangent; freeRow: the legs
+    // P[outer] -> P[inner] and P[inner] -> P[third], each over the knots it
+    // reaches from the end, are equal (no bend at the end).
+    const auto tangentRow = [&](int from, int to, double span, const Vector3D& tangent, double tangentLength) {
+        std::vector<double> row(idx(count), 0.0);
+        row[idx(from)] = -1.0;
+        row[idx(to)] = 1.0;
+        addRow(row, tangent * (total / tangentLength * span / degree));
+    };
+    const auto freeRow = [&](int outer, int inner, int third, double reach, double nextReach) {
+        std::vector<double> row(idx(count), 0.0);
+        row[idx(outer)] = 1.0 / reach;
+        row[idx(inner)] = -1.0 / reach - 1.0 / nextReach;
+        row[idx(third)] = 1.0 / nextReach;
+        addRow(row, Vector3D(0.0, 0.0, 0.0));
+    };
+    const double startSpan = knots[degree + 1];
+    const double endSpan = 1.0 - knots[k - degree - 2];
     for (int i = 0; i < n; ++i) {
         if (i == n - 1) {
-            std::vector<double> row(idx(count), 0.0);
-            row[idx(count - 2)] = -1.0;
-            row[idx(count - 1)] = 1.0;
-            addRow(row, Vector3D(endTangent.x * endScale, endTangent.y * endScale, endTangent.z * endScale));
+            if (endLength > 0.0)
+                tangentRow(count - 2, count - 1, endSpan, endTangent, endLength);
+            else
+                freeRow(count - 1, count - 2, count - 3, endSpan, 1.0 - knots[k - degree - 3]);
         }
         addRow(basisRow(degree + 1, params[idx(i)], count, knots), points[idx(i)]);
         if (i == 0) {
-            std::vector<double> row(idx(count), 0.0);
-            row[0] = -1.0;
-            row[1] = 1.0;
-            addRow(row, Vector3D(startTangent.x * startScale, startTangent.y * startScale,
-                                 startTangent.z * startScale));
+            if (startLength > 0.0)
+                tangentRow(0, 1, startSpan, startTangent, startLength);
+            else
+                freeRow(0, 1, 2, startSpan, knots[degree + 2]);
         }
     }
     std::vector<double> solution;

@@ -31,13 +31,13 @@ void basisRowDerivatives(int order, float u, int count, const std::vector<float>
 std::vector<double> interpolationMatrix(const std::vector<float>& params, int degree, int extra, int count,
                                         const std::vector<float>& knots);
 
-// The cubic curve through the fit points whose first derivatives at the ends
-// point along the given tangents, scaled to the total chord length, as
-// curves defined by fit points and end tangents are stored elsewhere:
-// chord-length parameters, the knots [0 0 0 0, inner parameters, 1 1 1 1]
-// and two more control points than fit points (x, y, z each). False for
-// fewer than two points, a zero tangent, coincident neighbours or a singular
-// system.
+// The cubic curve through the fit points as files that keep only fit points
+// and end tangents describe it: chord-length parameters, the knots
+// [0 0 0 0, inner parameters, 1 1 1 1] and two more control points than fit
+// points (x, y, z each). At an end with a tangent the first derivative
+// points along it, scaled to the total chord length; at an end whose
+// tangent is zero the second derivative is zero. False for fewer than two
+// points, coincident neighbours or a singular system.
 bool interpolateWithEndTangents(const std::vector<Vector3D>& points, const Vector3D& startTangent,
                                 const Vector3D& endTangent, std::vector<double>& knots,
                                 std::vector<double>& controlPoints);

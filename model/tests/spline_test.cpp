@@ -221,6 +221,120 @@ TEST(SplineInterpolation, BasisRowSumsToOneAndEndsOnTheLastFunction)
     EXPECT_EQ(basisRow(4, 1.0, 6, knots).back(), 1.0);
 }
 
+TEST(SplineInterpolation, FileFitPointsFollowEachGivenTangentAndLeaveAnEndWithoutOneFree)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vector3D> points;
+        Vector3D start, end; // zero: none
+    };
+    const std::vector<Vector3D> five = {{0, 0, 0}, {10, 12, 1}, {25, 5, 0}, {32, 20, -2}, {50, 18, 0}};
+    const Case cases[] = {
+        {"both tangents", five, {1, 0, 0}, {0, 2, 0}},
+        {"start tangent only", five, {0, -3, 0}, {}},
+        {"end tangent only", five, {}, {-1, 1, 0}},
+        {"no tangent", five, {}, {}},
+        {"two points, start tangent", {{0, 0, 0}, {10, 0, 0}}, {0, 1, 0}, {}},
+        {"two points, end tangent", {{0, 0, 0}, {10, 0, 0}}, {}, {0, 1, 0}},
+        {"two points, none: a straight line", {{0, 0, 0}, {10, 4, 0}}, {}, {}},
+    };
+    const auto length = [](const Vector3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    const auto close = [&](const Vector3D& a, const Vector3D& b, double scale) {
+        return length(a - b) <= 1e-9 * std::max(scale, 1.0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> knots;
+        std::vector<double> controls;
+        ASSERT_TRUE(interpolateWithEndTangents(c.points, c.start, c.end, knots, controls));
+        const int n = static_cast<int>(c.points.size());
+        const int count = n + 2;
+        ASSERT_EQ(controls.size(), static_cast<std::size_t>(count) * 3);
+        ASSERT_EQ(knots.size(), static_cast<std::size_t>(count + 4));
+
+        // Chord-length parameters are the inner knots.
+        std::vector<double> u(1, 0.0);
+        for (int i = 1; i < n; ++i)
+            u.push_back(u.back() + length(c.points[static_cast<std::size_t>(i)] - c.points[static_cast<std::size_t>(i - 1)]));
+        const double total = u.back();
+        for (double& t : u)
+            t /= total;
+        for (int i = 1; i + 1 < n; ++i)
+            EXPECT_NEAR(knots[static_cast<std::size_t>(3 + i)], u[static_cast<std::size_t>(i)], 1e-15);
+
+        const auto P = [&](int i) {
+            const std::size_t k = static_cast<std::size_t>(i) * 3;
+            return Vector3D(controls[k], controls[k + 1], controls[k + 2]);
+        };
+        for (int i = 0; i < n; ++i) {
+            const std::vector<double> row = basisRow(4, u[static_cast<std::size_t>(i)], count, knots);
+            Vector3D at(0, 0, 0);
+            for (int j = 0; j < count; ++j)
+                at = at + P(j) * row[static_cast<std::size_t>(j)];
+            EXPECT_TRUE(close(at, c.points[static_cast<std::size_t>(i)], total)) << "fit point " << i;
+        }
+        // The end legs of the control polygon: the derivative is 3 leg / span;
+        // no bend where the first two legs over their reach agree.
+        const std::size_t k = knots.size();
+        const double startSpan = knots[4], startReach = knots[5];
+        const double endSpan = 1.0 - knots[k - 5], endReach = 1.0 - knots[k - 6];
+        const Vector3D startLeg = P(1) - P(0), endLeg = P(count - 1) - P(count - 2);
+        if (length(c.start) > 0.0)
+            EXPECT_TRUE(close(startLeg * (3.0 / startSpan), c.start * (total / length(c.start)), total));
+        else
+            EXPECT_TRUE(close(startLeg * (1.0 / startSpan), (P(2) - P(1)) * (1.0 / startReach), total));
+        if (length(c.end) > 0.0)
+            EXPECT_TRUE(close(endLeg * (3.0 / endSpan), c.end * (total / length(c.end)), total));
+        else
+            EXPECT_TRUE(close(endLeg * (1.0 / endSpan), (P(count - 2) - P(count - 3)) * (1.0 / endReach), total));
+    }
+    std::vector<double> knots;
+    std::vector<double> controls;
+    EXPECT_FALSE(interpolateWithEndTangents({{0, 0, 0}}, {1, 0, 0}, {}, knots, controls));
+    EXPECT_FALSE(interpolateWithEndTangents({{0, 0, 0}, {0, 0, 0}, {5, 0, 0}}, {}, {1, 0, 0}, knots, controls));
+}
+
+TEST(SplineInterpolation, OneTangentFitsAsFilesDoWhileTheCommandsOwnCurvesStay)
+{
+    const std::vector<Fit> fit = {{0, 0, 0}, {10, 12, 0}, {25, 5, 0}, {32, 20, 0}, {50, 18, 0}};
+    mmPointList points;
+    std::vector<Vector3D> plain;
+    for (const Fit& f : fit) {
+        points.append(mmPoint(f.x, f.y, f.z));
+        plain.emplace_back(f.x, f.y, f.z);
+    }
+    // A file's spline with an end tangent alone: edited, it is fitted as the
+    // file means it.
+    mmSpline file;
+    file.order = 4;
+    file.setFitPoints(points);
+    file.endTangent = Vector3D(0, 1, 0);
+    ASSERT_TRUE(file.applyVertices());
+    std::vector<double> knots;
+    std::vector<double> controls;
+    ASSERT_TRUE(interpolateWithEndTangents(plain, Vector3D(), Vector3D(0, 1, 0), knots, controls));
+    EXPECT_EQ(file.knots, knots);
+    EXPECT_EQ(file.controlPoints, controls);
+
+    // Without tangents an edit keeps the SPLINE command's own curve, while a
+    // file's fit points alone give the curve files mean.
+    const auto drawn = makeSpline(fit);
+    mmSpline edited;
+    edited.order = 4;
+    edited.setFitPoints(points);
+    ASSERT_TRUE(edited.applyVertices());
+    EXPECT_EQ(edited.knots, drawn->knots);
+    EXPECT_EQ(edited.controlPoints, drawn->controlPoints);
+    mmSpline read;
+    read.order = 4;
+    read.setFitPoints(points);
+    ASSERT_TRUE(read.applyFileFitPoints());
+    ASSERT_TRUE(interpolateWithEndTangents(plain, Vector3D(), Vector3D(), knots, controls));
+    EXPECT_EQ(read.knots, knots);
+    EXPECT_EQ(read.controlPoints, controls);
+    EXPECT_NE(read.knots, drawn->knots);
+}
+
 // Evaluation ------------------------------------------------------------------
 
 TEST(SplineEvaluation, PointAtKnotsAndEnds)

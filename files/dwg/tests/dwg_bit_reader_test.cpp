@@ -1,4 +1,5 @@
 #include "dwg/dwg_bit_reader.h"
+#include "dwg_test_support.h"
 
 #include "dxf_text.h"
 
@@ -8,63 +9,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Builds a bit string as DWG stores it: most significant bit first.
-class Bits {
-public:
-    Bits& bits(const std::string& text)
-    {
-        for (char c : text) {
-            if (c == '0' || c == '1')
-                push(c == '1');
-        }
-        return *this;
-    }
-    Bits& byte(uint8_t value)
-    {
-        for (int i = 7; i >= 0; --i)
-            push(((value >> i) & 1) != 0);
-        return *this;
-    }
-    Bits& bytes(std::initializer_list<uint8_t> values)
-    {
-        for (uint8_t v : values)
-            byte(v);
-        return *this;
-    }
-    Bits& rs(uint16_t v) { return byte(static_cast<uint8_t>(v)).byte(static_cast<uint8_t>(v >> 8)); }
-    Bits& rl(uint32_t v) { return rs(static_cast<uint16_t>(v)).rs(static_cast<uint16_t>(v >> 16)); }
-    Bits& rd(double v)
-    {
-        uint64_t raw;
-        std::memcpy(&raw, &v, sizeof raw);
-        for (int i = 0; i < 8; ++i)
-            byte(static_cast<uint8_t>(raw >> (8 * i)));
-        return *this;
-    }
-    std::size_t size() const { return count_; }
-    const std::vector<uint8_t>& data() const { return data_; }
-    DwgBitReader reader(DwgVersion version = DwgVersion::R2000) const
-    {
-        return DwgBitReader(data_.data(), data_.size(), version);
-    }
-
-private:
-    void push(bool bit)
-    {
-        if (count_ % 8 == 0)
-            data_.push_back(0);
-        if (bit)
-            data_.back() |= static_cast<uint8_t>(0x80 >> (count_ % 8));
-        ++count_;
-    }
-    std::vector<uint8_t> data_;
-    std::size_t count_ = 0;
-};
-
-} // namespace
 
 TEST(DwgBitReader, RawValuesAtAnyBitPosition)
 {

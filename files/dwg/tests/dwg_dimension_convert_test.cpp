@@ -22,7 +22,7 @@ std::shared_ptr<mmDimension> convert(int type, const DwgDimension& dimension)
 {
     const DimStyle style = DimStyle::makeStandard(0);
     const mmObject attributes;
-    return buildDwgDimension(type, dimension, attributes, &style, 0, &glyphTable(), 1.0f, 0.0, 0.0);
+    return buildDwgDimension(type, dimension, attributes, &style, 0, {}, &glyphTable(), 1.0f, 0.0, 0.0);
 }
 
 struct Case {

@@ -52,8 +52,8 @@ struct Exception {
 
 const Exception kExceptions[] = {
     {"", "model", EntityTypeSpline, false,
-     "a spline by fit points: the DWG keeps the fit points and end tangents, the DXF also the control points it "
-     "is drawn through"},
+     "a spline by fit points that the twin fitted within a tolerance of them: the DWG keeps the fit points, the "
+     "curve read from it passes through them"},
     {"libredwg/example_r13.dwg", "model", EntityTypeBlockRef, true,
      "an ARC_DIMENSION and a TABLE, not read: the twin, written for an older release, holds them as INSERTs of "
      "their blocks *X15 and *T14"},

@@ -104,13 +104,14 @@ protected:
         return handle;
     }
 
-    void import(DwgImportMode mode, std::vector<std::wstring>* names = nullptr, const std::wstring& blockName = L"")
+    SkippedKinds import(DwgImportMode mode, std::vector<std::wstring>* names = nullptr,
+                        const std::wstring& blockName = L"")
     {
         DwgImportRequest request;
         request.mode = mode;
         request.names = names;
         request.blockName = blockName;
-        importDecodedDwg(dwg, drawing, host, request);
+        return importDecodedDwg(dwg, drawing, host, request);
     }
 
     const Layer* layerNamed(const std::wstring& name) const
@@ -236,6 +237,83 @@ TEST_F(DwgImportDimStyles, ImportingKeepsTheDrawingsOwnStyles)
     import(DwgImportMode::BlocksOnly);
     EXPECT_EQ(drawing.dimStyles.at(standardId).arrowSize, before.arrowSize);
     EXPECT_EQ(drawing.dimStyles.size(), 2u);
+}
+
+TEST_F(DwgImportDecoded, StylesTakeTheirPostfixesTextStyleAndArrowBlocksByName)
+{
+    const auto addNamed = [&](int type, DwgObjectData data) { return add(type, DwgObjectKind::Object, std::move(data)); };
+    DwgTextStyle notes;
+    notes.entry.name = L"Notes";
+    const DwgHandle notesStyle = addNamed(DwgTypeStyle, notes);
+    const DwgHandle dot = addBlock(L"_Dot", {});
+    const DwgHandle tick = addBlock(L"_ArchTick", {});
+    addBlock(L"_BOXBLANK", {});
+    addBlock(L"MYARROW", {});
+
+    struct Case {
+        const char* what;
+        std::vector<DwgDimStyle::Text> texts;
+        std::vector<DwgDimStyle::Reference> references;
+        std::vector<std::pair<int, std::wstring>> names; // code, name the style holds
+    };
+    const Case cases[] = {
+        {"R2000: postfixes, text style and blocks by handle",
+         {{3, L"<> mm"}, {4, L"[] in"}},
+         {{340, notesStyle}, {341, dot}, {342, tick}, {343, tick}, {344, 0x7777}},
+         {{3, L"<> mm"}, {4, L"[] in"}, {340, L"Notes"}, {341, L"_Dot"}, {342, L"_ArchTick"}, {343, L"_ArchTick"}}},
+        {"R14: arrow blocks by name, a built-in one without its underscore",
+         {{342, L"BOXBLANK"}, {343, L"MYARROW"}, {344, L"GONE"}},
+         {{340, notesStyle}},
+         {{342, L"_BOXBLANK"}, {343, L"MYARROW"}, {344, L"GONE"}, {340, L"Notes"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawing.reset();
+        dwg.dimStyleControl.entries.clear();
+        DwgDimStyle style;
+        style.entry.name = L"Named";
+        style.dimtxt = 2.5;
+        style.variables = {{140, 2.5}};
+        style.texts = c.texts;
+        style.references = c.references;
+        dwg.dimStyleControl.entries.push_back(addNamed(DwgTypeDimStyle, style));
+        import(DwgImportMode::Drawing);
+        const DimStyle* named = nullptr;
+        for (const auto& [id, entry] : drawing.dimStyles)
+            if (entry.name == L"Named")
+                named = &entry;
+        ASSERT_NE(named, nullptr);
+        std::vector<std::pair<int, std::wstring>> names;
+        for (const DimStyleVariable& v : named->fileVariables)
+            if (v.code < 10 || v.code >= 340)
+                names.emplace_back(v.code, v.text);
+        EXPECT_EQ(names, c.names);
+        const bool postfixes = !c.texts.empty() && c.texts.front().code == 3;
+        EXPECT_EQ(named->postfix, postfixes ? L"<> mm" : L"");
+        EXPECT_EQ(named->alternatePostfix, postfixes ? L"[] in" : L"");
+    }
+}
+
+TEST_F(DwgImportDecoded, WhatADrawnEntityStillLeavesOutIsNamed)
+{
+    DwgSpline fitted;
+    fitted.degree = 3;
+    fitted.fitPoints = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}};
+    fitted.fitTolerance = 0.5;
+    DwgSpline exact = fitted;
+    exact.fitTolerance = 1e-10;
+    DwgDimension dimension;
+    dimension.point13 = {0, 0, 0};
+    dimension.point14 = {10, 0, 0};
+    dimension.point10 = {10, 5, 0};
+    dimension.textMidpoint = {5, 5};
+    dimension.extendedDataDamaged = true;
+    for (const DwgHandle handle : {addEntity(DwgTypeSpline, fitted), addEntity(DwgTypeSpline, exact),
+                                   addEntity(DwgTypeDimensionLinear, dimension)})
+        object(handle).entity.entityMode = 2;
+    const SkippedKinds notRead = import(DwgImportMode::Drawing);
+    EXPECT_EQ(drawing.model.entities.size(), 3u);
+    EXPECT_EQ(narrow(notRead.list()), "1 DIMENSION overrides (damaged), 1 SPLINE fit tolerance");
 }
 
 TEST_F(DwgImportDecoded, AFileWithoutStylesLeavesAStandardStyle)

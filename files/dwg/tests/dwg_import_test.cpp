@@ -128,6 +128,7 @@ const FileCase kFiles[] = {
 TEST(DwgImportFiles, EveryFileOpensOrIsRefusedWithItsMessage)
 {
     SKIP_WITHOUT_TESTDATA();
+    SavedLineTypes keep;
     std::size_t dwgFiles = 0;
     for (const auto& item : fs::recursive_directory_iterator(kTestData))
         dwgFiles += item.path().extension() == ".dwg";
@@ -237,9 +238,12 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
 
 // Files cut at many places never crash the import: each is refused or, when
 // the cut spares everything read, opened.
+// Opening a file adds its linetypes, metric or not, to the shared list: the
+// tests that open many keep the list as it was.
 TEST(DwgImportFiles, CutsAnywhereNeverCrash)
 {
     SKIP_WITHOUT_TESTDATA();
+    SavedLineTypes keep;
     ScopedTempDir dir;
     for (const char* name : {"libredwg/sample_2000.dwg", "libredwg/r14/v.dwg", "libredwg/2004/Polyline.dwg"}) {
         const std::string whole = readBytes(kTestData / name);
@@ -320,6 +324,7 @@ double degreesIn360(double degrees)
 TEST(DwgImportDumps, SingleEntitiesMatchTheirPropertyDumps)
 {
     SKIP_WITHOUT_TESTDATA();
+    SavedLineTypes keep;
     for (const char* release : {"2000", "2004"}) {
         SCOPED_TRACE(release);
         const fs::path folder = kTestData / "libredwg" / release;

@@ -27,13 +27,15 @@ TEST(DwgNotRead, EveryKindNotReadIsCountedOnce)
     // REGION and 3DSOLID of SAT data: those of the R2004 file hold binary
     // data) and the invisible lines, read as any other. The R13 and R14
     // files name their ARC_DIMENSION and TABLE, which their twins hold as
-    // INSERTs of anonymous blocks.
+    // INSERTs of anonymous blocks. The example files hold a spline fitted
+    // within a tolerance of its fit points, drawn through them here.
     const Case cases[] = {
-        {"libredwg/example_r13.dwg", "1 ACAD_TABLE, 1 ARC_DIMENSION"},
-        {"libredwg/example_r14.dwg", "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER"},
+        {"libredwg/example_r13.dwg", "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 SPLINE fit tolerance"},
+        {"libredwg/example_r14.dwg", "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER, 1 SPLINE fit tolerance"},
         {"libredwg/example_2000.dwg",
-         "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER"},
-        {"libredwg/example_2004.dwg", "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER, 2 REGION"},
+         "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER, 1 SPLINE fit tolerance"},
+        {"libredwg/example_2004.dwg",
+         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 1 MULTILEADER, 2 REGION, 1 SPLINE fit tolerance"},
         {"csharp-dwg-lib/sample_AC1014.dwg", "2 ACAD_TABLE, 15 MULTILEADER, 1 PDFUNDERLAY, 1 SHAPE"},
         {"csharp-dwg-lib/sample_AC1015.dwg", "2 ACAD_TABLE, 15 MULTILEADER, 1 PDFUNDERLAY, 1 SHAPE"},
         {"libredwg/2000/TS1.dwg", "1 ACAD_TABLE"},

@@ -90,3 +90,23 @@ TEST(DwgObjectMap, ObjectsMustLieInsideTheData)
     const std::vector<uint8_t> noCrc(data.begin(), data.end() - 1);
     EXPECT_FALSE(locateDwgObject(noCrc, {0x20, 1}, DwgVersion::R2000, entry));
 }
+
+TEST(DwgTemplate, MeasurementFollowsTheDescription)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> section;
+        int measurement;
+    };
+    const Case cases[] = {
+        {"metric, no description", {0, 0, 1, 0}, 1},
+        {"imperial, no description", {0, 0, 0, 0}, 0},
+        {"a description before the value", {3, 0, 'a', 'b', 'c', 1, 0}, 1},
+        {"no section", {}, -1},
+        {"the value cut off", {3, 0, 'a', 'b', 'c', 1}, -1},
+        {"a description longer than the section", {0xFF, 0xFF, 1, 0}, -1},
+        {"no measurement value", {0, 0, 2, 0}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readDwgMeasurement(c.section), c.measurement) << c.what;
+}

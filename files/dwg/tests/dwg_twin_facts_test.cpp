@@ -1,15 +1,17 @@
 // Every DWG of the test data that has a DXF twin, read as the program reads
 // both: the same entities by kind in each space, the same blocks with the
 // same number of entities, the same viewports per layout, the same heights
-// (z) of the points, the same spline shapes, dimension styles and
-// measurement. Where the two are known to differ today the difference is
-// listed below, and a difference that goes away must leave the list too.
+// (z) of the points, the same spline shapes, dimension styles with the
+// names they give, dimension overrides and measurement. Where the two are
+// known to differ today the difference is listed below, and a difference
+// that goes away must leave the list too.
 
 #include "tests/opened_drawing.h"
 #include "dwg_test_support.h"
 #include "entity_kind_name.h"
 
 #include "block.h"
+#include "dimension.h"
 #include "object.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +33,17 @@ struct Twin {
     const char* dwg;
     const char* dxf;
     // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
-    // Known today: a spline by fit points with one end tangent is fitted
-    // otherwise than the twin's stored control points; a DWG DIMSTYLE holds
-    // every variable, while a twin leaves out those at their defaults and the
-    // DXF reader then takes its own (metric sizes, text colour 256); an R14
-    // DIMSTYLE has no decimal separator; $MEASUREMENT is not read from a DWG;
-    // R13/R14 files hold an ARC_DIMENSION and a TABLE that the twins give as
-    // INSERTs of anonymous blocks, and an empty anonymous block is not added
-    // from a DWG.
+    // Known today: a spline by fit points that the twin fitted within a
+    // tolerance of them (the DWG's passes through them); a DWG DIMSTYLE
+    // holds every variable, while a twin leaves out those at their defaults
+    // and the DXF reader then takes its own (metric sizes, text colour 256);
+    // an R14 DIMSTYLE has no decimal separator; R13/R14 files hold an
+    // ARC_DIMENSION and a TABLE that the twins give as INSERTs of anonymous
+    // blocks, and an empty anonymous block is not added from a DWG; their
+    // dimensions override other variables than the twins', and an R14 file
+    // names its arrow blocks in overrides by the older codes 6 and 7
+    // without their underscore, with DIMUNIT (270) beside what a newer file
+    // splits it into.
     std::vector<std::string> knownDifferences;
 };
 
@@ -47,28 +52,31 @@ const std::vector<Twin>& twins()
     static const std::vector<Twin> list = {
         {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", {
              "DWG: model insert: 12",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 14",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+             "DXF: model dimensions overriding 79=2 179=2: 1",
          }},
         {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", {
              "DWG: model insert: 10",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *U of 0 entities: 1",
              "DXF: anonymous blocks *X of 11 entities: 1",
              "DXF: model insert: 12",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
+             "DWG: model dimensions overriding 271=0: 1",
+             "DXF: model dimensions overriding 79=2 179=0 271=0: 1",
          }},
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", {
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
+             "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
@@ -80,27 +88,19 @@ const std::vector<Twin>& twins()
          }},
         {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", {
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style SOME SDIM STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
-             "DWG: model spline extent 25.3993244 12.3718996 31.6593227 16.5274563",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style SOME SDIM STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
-             "DXF: model spline extent 25.3062134 12.3718996 31.6593227 16.5894623",
          }},
         {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {
              "DWG: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
@@ -109,30 +109,22 @@ const std::vector<Twin>& twins()
         {"libredwg/2000/PolyLine3D.dwg", "libredwg/2000/PolyLine3D.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", {
-             "DWG: measurement 1",
-             "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
@@ -141,14 +133,15 @@ const std::vector<Twin>& twins()
              "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
+             "DWG: model dimensions overriding 270=4 276=1 78=8 277=4 44=2 46=2 176=1 6=ARCHTICK 173=1 7=ARCHTICK: 1",
+             "DWG: model dimensions overriding 271=0: 2",
+             "DXF: model dimensions overriding 276=1 78=8 277=4 44=2 46=2 176=1 343=_ARCHTICK 173=1 344=_ARCHTICK: 1",
          }},
         {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
@@ -157,14 +150,12 @@ const std::vector<Twin>& twins()
              "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
@@ -173,14 +164,12 @@ const std::vector<Twin>& twins()
              "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: measurement 1",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: measurement 0",
          }},
     };
     return list;
@@ -203,13 +192,21 @@ std::string number(double value)
     return text;
 }
 
-// Counts by kind, the heights of the points by kind and the splines' extents
-// of one space.
+// A variable as a fact: its code and its name or number.
+std::string variableFact(const DimStyleVariable& v)
+{
+    const bool name = v.code < 10 || (v.code >= 340 && v.code <= 349);
+    return std::to_string(v.code) + "=" + (name ? upper(narrow(v.text)) : number(v.number));
+}
+
+// Counts by kind, the heights of the points by kind, the splines' extents
+// and the dimensions' overrides of one space.
 void spaceFacts(const std::string& space, const EntityList& entities, std::set<std::string>& facts)
 {
     std::map<int, int> counts;
     std::map<int, std::set<std::string>> heights;
     std::multiset<std::string> splines;
+    std::map<std::string, int> overrides;
     for (const EntityPtr& entity : entities) {
         if (!entity || entity->erased)
             continue;
@@ -220,7 +217,16 @@ void spaceFacts(const std::string& space, const EntityList& entities, std::set<s
             const DrawingRect& e = entity->extent;
             splines.insert(number(e.minX) + " " + number(e.minY) + " " + number(e.maxX) + " " + number(e.maxY));
         }
+        if (const auto* dimension = dynamic_cast<const mmDimension*>(entity.get());
+            dimension && !dimension->styleOverrides.empty()) {
+            std::string list;
+            for (const DimStyleVariable& v : dimension->styleOverrides)
+                list += " " + variableFact(v);
+            ++overrides[list];
+        }
     }
+    for (const auto& [list, count] : overrides)
+        facts.insert(space + " dimensions overriding" + list + ": " + std::to_string(count));
     for (const auto& [kind, count] : counts)
         facts.insert(space + " " + kindName(kind) + ": " + std::to_string(count));
     for (const auto& [kind, values] : heights) {
@@ -265,6 +271,17 @@ std::set<std::string> factsOf(const DrawingData& drawing)
                      std::to_string(style.zeroSuppression) + " cen " + number(style.centreMark) + " tdec " +
                      std::to_string(style.toleranceDecimals) + " dsep " +
                      std::to_string(static_cast<int>(style.decimalSeparator)));
+    // The names a style gives: postfixes, text style and arrow blocks.
+    for (const auto& [id, style] : drawing.dimStyles) {
+        std::set<std::string> given;
+        for (const DimStyleVariable& v : style.fileVariables)
+            if ((v.code < 10 || (v.code >= 340 && v.code <= 344)) && !v.text.empty())
+                given.insert(variableFact(v));
+        std::string names;
+        for (const std::string& name : given)
+            names += " " + name;
+        facts.insert("dimension style " + upper(narrow(style.name)) + " names:" + names);
+    }
     facts.insert("measurement " + std::to_string(drawing.fileVariables.measurement));
     return facts;
 }
