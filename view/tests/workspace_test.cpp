@@ -17,6 +17,14 @@ protected:
         ViewTest::SetUp();
         view_.drawing = nullptr; // bound by the workspace set-up
     }
+
+    // A closing view tells its command line, so the line outlives the
+    // fixture's view, as the frame's line does in the program.
+    static CommandLineLink& commandLine()
+    {
+        static CommandLineLink line;
+        return line;
+    }
 };
 
 // Dirties every value the set-up resets.
@@ -71,8 +79,7 @@ TEST_F(WorkspaceTest, WithoutAFrameNothingIsSetUp)
 
 TEST_F(WorkspaceTest, BindsToTheFrameAndResetsTheCommandState)
 {
-    CommandLineLink commandLine;
-    frame_.commandLine = &commandLine;
+    frame_.commandLine = &commandLine();
     disturb(view_);
     mmLine temporary;
     appState().tempEntity = &temporary;
@@ -83,7 +90,7 @@ TEST_F(WorkspaceTest, BindsToTheFrameAndResetsTheCommandState)
     EXPECT_TRUE(services_.messages.empty());
     EXPECT_EQ(view_.drawing, &drawing_);
     EXPECT_EQ(view_.imageDefs, &drawing_.imageDefs);
-    EXPECT_EQ(view_.commandWindow, &commandLine);
+    EXPECT_EQ(view_.commandWindow, &commandLine());
     EXPECT_EQ(drawing_.model.selection.palette(), &frame_.palette);
 
     EXPECT_EQ(view_.commandId, 0);
