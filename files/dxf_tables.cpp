@@ -282,6 +282,10 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
         style.name = cut(entry.name, kDimStyleNameLength);
     }
     if (fromFile) {
+        // A file's style that gives no decimals has the format's four; the
+        // program's rule is for its own style alone.
+        if (!entry.gives(271))
+            style.decimals = DimStyle::fileDefaultDecimals;
         style.takeFileVariables(entry.variables);
     } else {
         style.dimLineColor = entry.dimLineColor;

@@ -448,8 +448,11 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
     for (const Value& v : held)
         add(v);
     // A style without decimals of its own shows whole numbers as such and
-    // others with two, which no number of decimals says; it writes none.
-    if (style.decimals >= 0)
+    // others with two, which no number of decimals says; it writes none. Nor
+    // does a file's style keep the default four the file left out.
+    const bool leftOutByFile = !style.fileVariables.empty() && !style.fileVariable(271) &&
+                               style.decimals == DimStyle::fileDefaultDecimals;
+    if (style.decimals >= 0 && !leftOutByFile)
         add({271, double(style.decimals), false});
     for (const Value& v : programs)
         if (!style.fileVariable(v.code))

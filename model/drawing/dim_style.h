@@ -36,6 +36,7 @@ struct DimStyle {
     double overallScale = 1.0;       // DIMSCALE: arrows, text, gaps and extensions; 0 draws as 1
     double linearFactor = 1.0;       // DIMLFAC: on every measured length
     int16_t decimals = -1;           // DIMDEC; -1: a whole number as such, else two decimals
+    static constexpr int16_t fileDefaultDecimals = 4; // DIMDEC of a file's style that gives none
     int16_t zeroSuppression = 8;     // DIMZIN: 4 drops the leading zero, 8 the trailing ones
     wchar_t decimalSeparator = L'.'; // DIMDSEP
     bool tolerance = false;          // DIMTOL: plus and minus after the measurement
