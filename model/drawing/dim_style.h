@@ -36,7 +36,6 @@ struct DimStyle {
     double overallScale = 1.0;       // DIMSCALE: arrows, text, gaps and extensions; 0 draws as 1
     double linearFactor = 1.0;       // DIMLFAC: on every measured length
     int16_t decimals = -1;           // DIMDEC; -1: a whole number as such, else two decimals
-    static constexpr int16_t fileDefaultDecimals = 4; // DIMDEC of a file's style that gives none
     int16_t zeroSuppression = 8;     // DIMZIN: 4 drops the leading zero, 8 the trailing ones
     wchar_t decimalSeparator = L'.'; // DIMDSEP
     bool tolerance = false;          // DIMTOL: plus and minus after the measurement
@@ -61,6 +60,10 @@ struct DimStyle {
     std::wstring postfix;            // DIMPOST: "<>" stands for the value, else a suffix
     std::wstring alternatePostfix;   // DIMAPOST: "[]" stands for the alternate value, else a suffix
 
+    // Read from a file: what the file left out has the format's defaults
+    // and a save leaves it out too.
+    bool fromFile = false;
+
     // Every variable a file gave the style, in the file's order. A save
     // writes each back as read unless the field above that holds it was
     // changed since.
@@ -68,6 +71,11 @@ struct DimStyle {
 
     // "Standard", the style every new drawing starts with.
     static DimStyle makeStandard(int32_t id);
+
+    // What a DIMSTYLE record of a file means by each variable it leaves
+    // out: the format's defaults, in inch sizes whatever the drawing's
+    // units (a metric drawing's files leave out the same values).
+    static DimStyle fileDefaults();
 
     // Sets the fields the variables give (the others stay) and keeps the
     // variables.

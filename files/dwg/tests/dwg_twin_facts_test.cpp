@@ -32,10 +32,8 @@ struct Twin {
     const char* dxf;
     // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
     // Known today: a spline by fit points with one end tangent is fitted
-    // otherwise than the twin's stored control points; a DWG DIMSTYLE holds
-    // every variable, while a twin leaves out those at their defaults and the
-    // DXF reader then takes its own (metric sizes, text colour 256); an R14
-    // DIMSTYLE has no decimal separator; $MEASUREMENT is not read from a DWG;
+    // otherwise than the twin's stored control points; an R14 DIMSTYLE has
+    // no decimal separator; $MEASUREMENT is not read from a DWG;
     // R13/R14 files hold an ARC_DIMENSION and a TABLE that the twins give as
     // INSERTs of anonymous blocks, and an empty anonymous block is not added
     // from a DWG.
@@ -61,73 +59,41 @@ const std::vector<Twin>& twins()
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", {
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
          }},
         {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", {
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style SOME SDIM STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
              "DWG: model spline extent 25.3993244 12.3718996 31.6593227 16.5274563",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style SOME SDIM STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
              "DXF: model spline extent 25.3062134 12.3718996 31.6593227 16.5894623",
          }},
         {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {
-             "DWG: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec -1 zin 8 cen 2.5 tdec 2 dsep 46",
          }},
         {"libredwg/2000/PolyLine3D.dwg", "libredwg/2000/PolyLine3D.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", {
@@ -135,51 +101,21 @@ const std::vector<Twin>& twins()
              "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
-             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 84 clre 202 clrt 143 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: measurement 1",
-             "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style CUSTOM_DIM_STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DXF: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DXF: measurement 0",
          }},
     };
