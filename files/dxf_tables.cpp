@@ -2,6 +2,7 @@
 
 #include "color_palette.h"
 #include "drawing_data.h"
+#include "dxf_own_data.h"
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
 #include "dxf_style_table.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -145,6 +147,8 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
     e = DxfDimStyleEntry();
     e.listsVariables = true;
     bool inGroup = false;
+    bool ownData = false;
+    std::string ownKey;
     return readEntryPairs(c, [&](int32_t code) {
         if (code == 102) {
             inGroup = !inGroup;
@@ -170,6 +174,12 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
         case 147: e.textGap = dxfValueReal(c); break;
         default: break;
         }
+        if (code == 1001)
+            ownData = c.pairValue == kDxfOwnApplication;
+        else if (ownData && code == 1000)
+            ownKey = c.pairValue;
+        else if (ownData && code == 1070 && ownKey == kDxfWholeOrTwoKey)
+            e.wholeOrTwoDecimals = dxfValueInt(c) == -1;
         if (code >= 340 && code <= 347)
             e.referenceHandles.emplace_back(static_cast<int16_t>(code), dxfValueHex(c));
         if (isDimensionVariable(code)) {
@@ -282,7 +292,17 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
         style.name = cut(entry.name, kDimStyleNameLength);
     }
     if (fromFile) {
+        // What the record leaves out has the format's defaults, not what the
+        // style held before; the program's own decimal rule comes back only
+        // where this program wrote it and the decimals it wrote stand.
+        DimStyle filled = DimStyle::fileDefaults();
+        filled.id = style.id;
+        filled.name = style.name;
+        style = std::move(filled);
+        style.fromFile = true;
         style.takeFileVariables(entry.variables);
+        if (entry.wholeOrTwoDecimals && style.decimals == kDxfDecimalsForWholeOrTwo)
+            style.decimals = -1;
     } else {
         style.dimLineColor = entry.dimLineColor;
         style.dimLineExtension = entry.dimLineExtension;

@@ -39,6 +39,9 @@ struct DxfDimStyleEntry {
     // the file refers to them by. The TABLES pass turns those it finds into
     // variables holding the names.
     std::vector<std::pair<int16_t, uint32_t>> referenceHandles;
+    // This program's own data marks the style as showing whole numbers as
+    // such and others with two decimals.
+    bool wholeOrTwoDecimals = false;
 
     bool gives(int code) const;
 };

@@ -4,6 +4,7 @@
 #include "dxf_carry_write.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
+#include "dxf_own_data.h"
 #include "dxf_pair_chain.h"
 #include "dxf_style_table.h"
 #include "dxf_write_header.h"
@@ -242,9 +243,18 @@ bool writeEmptyTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
     return tableHead(ctx.out, code, handle, 0) && dxfEndTable(&ctx.out);
 }
 
+// A style that shows whole numbers as such and others with two decimals is
+// marked in the program's own data, whose application must be registered.
+bool writesOwnData(const DimStyleMap& styles)
+{
+    return styles.empty() ||
+           std::any_of(styles.begin(), styles.end(), [](const auto& entry) { return entry.second.decimals < 0; });
+}
+
 bool writeAppIdTable(DxfWriteContext& ctx)
 {
-    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable, 8);
+    const bool own = writesOwnData(ctx.drawing.dimStyles);
+    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable, own ? 9 : 8);
     Pairs p(ctx.out);
     const struct {
         const char* handle;
@@ -260,6 +270,11 @@ bool writeAppIdTable(DxfWriteContext& ctx)
     for (const auto& app : apps) {
         fixedEntryHead(p, "APPID", app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
         p.text(2, app.name).integer(70, 0);
+    }
+    if (own) {
+        p.text(0, "APPID").handle(5, ctx.takeHandle()).handle(330, dxf_handle::AppIdTable);
+        p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbRegAppTableRecord");
+        p.text(2, std::string(kDxfOwnApplication).c_str()).integer(70, 0);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
@@ -447,12 +462,16 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
     };
     for (const Value& v : held)
         add(v);
-    // A style without decimals of its own shows whole numbers as such and
-    // others with two, which no number of decimals says; it writes none.
-    if (style.decimals >= 0)
+    // DIMDEC wherever a reader would not take the style's own: a file's
+    // style that left out the default keeps it out.
+    if (style.decimals < 0)
+        add({271, double(kDxfDecimalsForWholeOrTwo), false});
+    else if (style.decimals != DimStyle::fileDefaults().decimals || style.fileVariable(271))
         add({271, double(style.decimals), false});
-    for (const Value& v : programs)
-        if (!style.fileVariable(v.code))
+    // A file's style leaves out what the file left out: a reader takes the
+    // format's defaults, as the style holds them.
+    if (!style.fromFile)
+        for (const Value& v : programs)
             add(v);
     for (const auto& [code, text] : {std::pair{6, &style.arrowBlock1}, std::pair{7, &style.arrowBlock2}})
         if (!text->empty())
@@ -491,6 +510,10 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
             p.handle(v.code, handle);
     }
     p.handle(340, textStyle);
+    if (style.decimals < 0) {
+        p.text(1001, std::string(kDxfOwnApplication).c_str()).text(1000, std::string(kDxfWholeOrTwoKey).c_str());
+        p.integer(1070, -1);
+    }
     return p.ok();
 }
 

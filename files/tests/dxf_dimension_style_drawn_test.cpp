@@ -1,4 +1,5 @@
-// Dimensions of a file drawn with their style as the file gives it: the
+// Dimensions of a file drawn with their style as the file gives it (what it
+// leaves out at the format's defaults: four decimals, no zero suppression): the
 // measurement in the style's decimals, separator, factor, tolerance and
 // alternate units, every size times its overall scale, in the dimension as
 // in the block a save writes for it; and radial or angular texts that the
@@ -79,18 +80,18 @@ TEST(DxfDimensionStyleDrawn, TheStylesVariablesGiveTheTextInTheDimensionAndItsBl
         const wchar_t* text;
         double height;
     } rows[] = {
-        {"", 3.14159, false, L"3.14", 2.5},
+        {"", 3.14159, false, L"3.1416", 2.5},
         {"271\n4\n278\n46\n", 3.14159, false, L"3.1416", 2.5},
         {"271\n2\n278\n44\n78\n0\n", 3.0, false, L"3,00", 2.5},
         {"271\n4\n78\n8\n", 2.5, false, L"2.5", 2.5},
-        {"144\n2\n", 100.0, false, L"200", 2.5},
-        {"40\n10\n", 100.0, false, L"100", 25.0},
-        {"40\n0\n", 100.0, false, L"100", 2.5},
-        {"71\n1\n47\n0.1\n48\n0.1\n272\n2\n", 100.0, false, L"100%%p0.10", 2.5},
+        {"144\n2\n", 100.0, false, L"200.0000", 2.5},
+        {"40\n10\n", 100.0, false, L"100.0000", 25.0},
+        {"40\n0\n", 100.0, false, L"100.0000", 2.5},
+        {"71\n1\n47\n0.1\n48\n0.1\n272\n2\n", 100.0, false, L"100.0000%%p0.10", 2.5},
         {"72\n1\n47\n0.5\n48\n0.25\n271\n2\n78\n0\n", 10.0, false, L"\\S10.50^9.75;", 2.5},
-        {"170\n1\n143\n0.03937007874016\n171\n2\n", 100.0, false, L"100 [3.94]", 2.5},
+        {"170\n1\n143\n0.03937007874016\n171\n2\n", 100.0, false, L"100.0000 [3.94]", 2.5},
         {"271\n3\n78\n0\n144\n0.5\n", 5.0, true, L"R2.500", 2.5},
-        {"40\n2\n", 5.0, true, L"R5", 5.0},
+        {"40\n2\n", 5.0, true, L"R5.0000", 5.0},
     };
     ScopedTempDir folder;
     SavedLineTypes lineTypes;

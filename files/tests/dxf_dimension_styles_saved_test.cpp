@@ -1,6 +1,7 @@
 // Real drawings opened and saved as Ctrl+S saves them: every dimension
-// variable their DIMSTYLE entries give reads the same in ezdxf from the saved
-// file as from the original.
+// variable of their DIMSTYLE entries reads the same in ezdxf from the saved
+// file as from the original, where the original leaves one out as the
+// format's default it means.
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -30,6 +31,14 @@ const char* const kDrawings[] = {
     "libredwg/example_2000.dxf",
     "libredwg/example_r14.dxf",
     "debian/openscad-testing-data/dim-all.dxf",
+    "libredwg/example_r13.dxf",
+    "libredwg/example_2004.dxf",
+    "libredwg/sample_2000.dxf",
+    "libredwg/2000/TS1.dxf",
+    "libredwg/2000/PolyLine2D.dxf",
+    "libredwg/2000/entities-2d.dxf",
+    "libredwg/2000/Leader.dxf",
+    "libredwg/r14/Leader.dxf",
     "skymakerolof-dxf/floorplan.dxf",
     "dxf-parser/api-cw750-details.dxf",
     "csharp-dwg-lib/sample_AC1015_ascii.dxf",

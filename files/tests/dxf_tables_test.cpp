@@ -434,9 +434,9 @@ TEST_F(DxfTables, DimensionStyleTakesEveryVariableItGives)
     EXPECT_EQ(iso->decimals, 4);
     EXPECT_EQ(iso->toleranceDecimals, 3);
     EXPECT_EQ(iso->decimalSeparator, L',');
-    // What the entry leaves out stays as "Standard" has it.
-    EXPECT_EQ(iso->extLineOffset, 0.625);
-    EXPECT_EQ(iso->textGap, 0.625);
+    // What the entry leaves out has the format's default.
+    EXPECT_EQ(iso->extLineOffset, 0.0625);
+    EXPECT_EQ(iso->textGap, 0.09);
 
     // The variables in the file's order, their text as read; no reactors,
     // handles or extended data.
@@ -448,4 +448,57 @@ TEST_F(DxfTables, DimensionStyleTakesEveryVariableItGives)
     ASSERT_NE(iso->fileVariable(143), nullptr);
     EXPECT_EQ(iso->fileVariable(143)->text, L"0.03937007874016");
     EXPECT_EQ(iso->fileVariable(3)->text, L"mm");
+}
+
+TEST_F(DxfTables, WhatADimensionStyleLeavesOutHasTheFormatsDefault)
+{
+    // Each row: the pairs after the name, then what the style holds. The
+    // drawing starts with the program's "Standard", which the entry replaces.
+    const struct {
+        std::vector<std::pair<int, const char*>> pairs;
+        int decimals;
+        int textColor;
+        double arrowSize;
+        int zeroSuppression;
+    } rows[] = {
+        {{}, 4, 0, 0.18, 0},
+        {{{178, "256"}, {271, "2"}, {41, "2.5"}, {78, "8"}}, 2, 256, 2.5, 8},
+        // What this program writes for its own decimal rule comes back as it.
+        {{{271, "2"}, {1001, "TARVEX"}, {1000, "DIMDEC"}, {1070, "-1"}}, -1, 0, 0.18, 0},
+        // The decimals changed by another program since are taken.
+        {{{271, "3"}, {1001, "TARVEX"}, {1000, "DIMDEC"}, {1070, "-1"}}, 3, 0, 0.18, 0},
+        {{{271, "2"}, {1001, "OTHER"}, {1000, "DIMDEC"}, {1070, "-1"}}, 2, 0, 0.18, 0},
+    };
+    for (const auto& row : rows) {
+        DxfText text;
+        text.beginTables().table("DIMSTYLE");
+        text.pair(0, "DIMSTYLE").pair(105, "27").pair(330, "A").pair(100, "AcDbSymbolTableRecord");
+        text.pair(100, "AcDbDimStyleTableRecord").pair(2, "Standard").pair(70, "0");
+        std::string given;
+        for (const auto& [code, value] : row.pairs) {
+            text.pair(code, value);
+            given += std::to_string(code) + "=" + value + " ";
+        }
+        text.endTable().endSection();
+        DrawingData drawing;
+        drawing.reset();
+        readTables(text.str(), drawing, DxfTablesMode::Open);
+        ASSERT_EQ(drawing.dimStyles.size(), 1u) << given;
+        const DimStyle& style = drawing.dimStyles.begin()->second;
+        EXPECT_EQ(style.decimals, row.decimals) << given;
+        EXPECT_EQ(style.textColor, row.textColor) << given;
+        EXPECT_EQ(style.arrowSize, row.arrowSize) << given;
+        EXPECT_EQ(style.zeroSuppression, row.zeroSuppression) << given;
+        // The rest as the format has it, whatever the program's "Standard" held.
+        EXPECT_EQ(style.textHeight, 0.18) << given;
+        EXPECT_EQ(style.extLineExtension, 0.18) << given;
+        EXPECT_EQ(style.extLineOffset, 0.0625) << given;
+        EXPECT_EQ(style.textGap, 0.09) << given;
+        EXPECT_EQ(style.centreMark, 0.09) << given;
+        EXPECT_EQ(style.toleranceDecimals, 4) << given;
+        EXPECT_EQ(style.alternateFactor, 25.4) << given;
+        EXPECT_EQ(style.alternateDecimals, 2) << given;
+        EXPECT_EQ(style.textVerticalPosition, 0) << given;
+        EXPECT_EQ(style.decimalSeparator, L'.') << given;
+    }
 }

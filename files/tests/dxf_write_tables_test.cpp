@@ -242,7 +242,8 @@ TEST_F(TablesTest, DimensionStyleRecord)
     EXPECT_EQ(*context().dimStyleName(0), L"Standard");
     EXPECT_EQ(context().dimStyleName(7), nullptr);
     const auto standard = recordAt(pairs, findPair(pairs, 0, "DIMSTYLE"));
-    EXPECT_EQ(valueOf(standard, 105), "37b") << "layer 0 has its fixed handle, so the style takes the first";
+    EXPECT_EQ(valueOf(standard, 105), "37c")
+        << "layer 0 has its fixed handle and the program's own application record the first, so the style the next";
 }
 
 TEST_F(TablesTest, CurrentDimensionStyleIsOneTheFileHolds)
@@ -318,6 +319,7 @@ TEST_F(TablesTest, DimensionStyleWritesBackTheVariablesAsRead)
                              {289, L"3", 3.0},
                              {43, L"4", 4.0},
                              {140, L"2.5", 2.5}});
+    style.fromFile = true;
     style.textHeight = 5.0; // changed since it was read
     drawing.dimStyles.emplace(1, style);
     const std::vector<WrittenPair> pairs = writeTables();
@@ -344,5 +346,5 @@ TEST_F(TablesTest, DimensionStyleWritesBackTheVariablesAsRead)
     const auto standard = findRecord(pairs, "DIMSTYLE", "Standard");
     EXPECT_EQ(valueOf(standard, 278), "46");
     EXPECT_EQ(valueOf(standard, 141), "0.0");
-    EXPECT_EQ(valueOf(standard, 271), "") << "its numbers take two decimals or none, which no count of decimals says";
+    EXPECT_EQ(valueOf(standard, 271), "2") << "two decimals or none, written as the two other programs read";
 }

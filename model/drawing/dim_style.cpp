@@ -31,6 +31,24 @@ DimStyle DimStyle::makeStandard(int32_t id)
     return style;
 }
 
+DimStyle DimStyle::fileDefaults()
+{
+    DimStyle style;
+    style.extLineExtension = 0.18;
+    style.extLineOffset = 0.0625;
+    style.arrowSize = 0.18;
+    style.textColor = 0;
+    style.textHeight = 0.18;
+    style.textGap = 0.09;
+    style.decimals = 4;
+    style.zeroSuppression = 0;
+    style.toleranceDecimals = 4;
+    style.centreMark = 0.09;
+    style.alternateFactor = 25.4;
+    style.alternateDecimals = 2;
+    return style;
+}
+
 void DimStyle::takeFileVariables(std::vector<DimStyleVariable> variables)
 {
     setVariables(variables);

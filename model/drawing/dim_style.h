@@ -60,6 +60,10 @@ struct DimStyle {
     std::wstring postfix;            // DIMPOST: "<>" stands for the value, else a suffix
     std::wstring alternatePostfix;   // DIMAPOST: "[]" stands for the alternate value, else a suffix
 
+    // Read from a file: what the file left out has the format's defaults
+    // and a save leaves it out too.
+    bool fromFile = false;
+
     // Every variable a file gave the style, in the file's order. A save
     // writes each back as read unless the field above that holds it was
     // changed since.
@@ -67,6 +71,11 @@ struct DimStyle {
 
     // "Standard", the style every new drawing starts with.
     static DimStyle makeStandard(int32_t id);
+
+    // What a DIMSTYLE record of a file means by each variable it leaves
+    // out: the format's defaults, in inch sizes whatever the drawing's
+    // units (a metric drawing's files leave out the same values).
+    static DimStyle fileDefaults();
 
     // Sets the fields the variables give (the others stay) and keeps the
     // variables.

@@ -34,16 +34,13 @@ struct Twin {
     const char* dxf;
     // The facts only one of the two gives, each "DWG: fact" or "DXF: fact".
     // Known today: a spline by fit points that the twin fitted within a
-    // tolerance of them (the DWG's passes through them); a DWG DIMSTYLE
-    // holds every variable, while a twin leaves out those at their defaults
-    // and the DXF reader then takes its own (metric sizes, text colour 256);
-    // an R14 DIMSTYLE has no decimal separator; R13/R14 files hold an
-    // ARC_DIMENSION and a TABLE that the twins give as INSERTs of anonymous
-    // blocks, and an empty anonymous block is not added from a DWG; their
-    // dimensions override other variables than the twins', and an R14 file
-    // names its arrow blocks in overrides by the older codes 6 and 7
-    // without their underscore, with DIMUNIT (270) beside what a newer file
-    // splits it into.
+    // tolerance of them (the DWG's passes through them); an R14 DIMSTYLE
+    // has no decimal separator; R13/R14 files hold an ARC_DIMENSION and a
+    // TABLE that the twins give as INSERTs of anonymous blocks, and an empty
+    // anonymous block is not added from a DWG; their dimensions override
+    // other variables than the twins', and an R14 file names its arrow
+    // blocks in overrides by the older codes 6 and 7 without their
+    // underscore, with DIMUNIT (270) beside what a newer file splits it into.
     std::vector<std::string> knownDifferences;
 };
 
@@ -78,13 +75,10 @@ const std::vector<Twin>& twins()
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DWG: model spline extent -2514.28882 1304.4032 -1541.91846 2698.77295",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {
-             "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
          }},
         {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", {
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
@@ -101,10 +95,12 @@ const std::vector<Twin>& twins()
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style SOME SDIM STYLE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DWG: measurement 1",
+             "DXF: measurement 0",
+             "DWG: model spline extent 25.3993244 12.3718996 31.6593227 16.5274563",
+             "DXF: model spline extent 25.3062134 12.3718996 31.6593227 16.5894623",
          }},
         {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {
-             "DWG: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
-             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 0 exo 0.5 gap 1 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 100 lfac 1 dec -1 zin 8 cen 2.5 tdec 2 dsep 46",
          }},
         {"libredwg/2000/PolyLine3D.dwg", "libredwg/2000/PolyLine3D.dxf", {
              "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
@@ -123,14 +119,13 @@ const std::vector<Twin>& twins()
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DWG: measurement 1",
+             "DXF: measurement 0",
          }},
         {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", {
          }},
         {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
-             "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 46",
              "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DXF: dimension style ANNOTATIVE: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 0 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
@@ -156,10 +151,12 @@ const std::vector<Twin>& twins()
              "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
+             "DXF: measurement 0",
          }},
         {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {
-             "DWG: dimension style ANNOTATIVE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
-             "DWG: dimension style BESCHRIFTUNG: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 0 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DWG: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 84 clre 202 clrt 143 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style CUSTOM_STYLE_LTYPES: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 4 clre 6 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
              "DWG: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
@@ -170,6 +167,9 @@ const std::vector<Twin>& twins()
              "DXF: dimension style CUSTOM_STYLE_LTYPES: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 4 clre 6 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
              "DXF: dimension style ISO-25: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 1 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec 2 zin 8 cen 2.5 tdec 2 dsep 44",
              "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 256 scale 1 lfac 1 dec -1 zin 8 cen 0 tdec 2 dsep 46",
+             "DWG: measurement 1",
+             "DXF: dimension style CUSTOM_DIM_STYLE: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 86 clre 183 clrt 151 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DXF: measurement 0",
          }},
     };
     return list;

@@ -4,10 +4,11 @@ saved from them.
 usage: dimstyle_compare.py LIST
   LIST holds one line per drawing: original <TAB> saved <TAB> label.
 
-For every DIMSTYLE entry of an original, each variable it gives (as ezdxf
-reads it: arrow blocks, linetypes and the text style by name, ignoring
-case) must read the same from
-the style of that name in the saved file. It prints "label <TAB> style <TAB>
+For every DIMSTYLE entry of an original, each variable either file gives
+(as ezdxf reads it: arrow blocks, linetypes and the text style by name,
+ignoring case) must read the same from the style of that name in the saved
+file, but for one the original leaves out and the save writes at the value
+the original implied: the format's default. It prints "label <TAB> style <TAB>
 variable <TAB> before <TAB> after" for each that does not, "missing" as the
 variable for a style the saved file lacks, then "styles <TAB> label <TAB> n"
 for each drawing and last "compared <TAB> n".
@@ -19,7 +20,22 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from entity_properties_compare import read  # noqa: E402
 
-NOT_VARIABLES = {"handle", "owner", "name"}
+NOT_VARIABLES = {"handle", "owner", "name", "flags"}
+# What a DIMSTYLE entry means by a variable it leaves out, whatever the
+# drawing's units (the DWG twins of the test data hold these values where
+# their DXF leaves the variable out).
+FORMAT_DEFAULTS = {
+    "dimpost": "", "dimapost": "", "dimblk": "", "dimblk1": "", "dimblk2": "", "dimldrblk": "",
+    "dimscale": 1.0, "dimasz": 0.18, "dimexo": 0.0625, "dimdli": 0.38, "dimexe": 0.18, "dimrnd": 0.0,
+    "dimdle": 0.0, "dimtp": 0.0, "dimtm": 0.0, "dimtxt": 0.18, "dimcen": 0.09, "dimtsz": 0.0,
+    "dimaltf": 25.4, "dimlfac": 1.0, "dimtvp": 0.0, "dimtfac": 1.0, "dimgap": 0.09, "dimaltrnd": 0.0,
+    "dimtol": 0, "dimlim": 0, "dimtih": 1, "dimtoh": 1, "dimse1": 0, "dimse2": 0, "dimtad": 0, "dimzin": 0,
+    "dimazin": 0, "dimalt": 0, "dimaltd": 2, "dimtofl": 0, "dimsah": 0, "dimtix": 0, "dimsoxd": 0,
+    "dimclrd": 0, "dimclre": 0, "dimclrt": 0, "dimadec": 0, "dimdec": 4, "dimtdec": 4, "dimaltu": 2,
+    "dimalttd": 2, "dimaunit": 0, "dimfrac": 0, "dimlunit": 2, "dimdsep": 46, "dimtmove": 0, "dimjust": 0,
+    "dimsd1": 0, "dimsd2": 0, "dimtolj": 1, "dimtzin": 0, "dimaltz": 0, "dimalttz": 0, "dimupt": 0,
+    "dimatfit": 3, "dimtxsty": "Standard", "dimlwd": -2, "dimlwe": -2,
+}
 # Names of table entries, which compare ignoring case.
 NAMES = {"dimtxsty", "dimblk", "dimblk1", "dimblk2", "dimldrblk", "dimltype", "dimltex1", "dimltex2"}
 
@@ -46,12 +62,18 @@ def main(list_path):
                 if other is None:
                     print("\t".join([label, style.dxf.name, "missing", "", ""]))
                     continue
-                for name, value in style.dxfattribs().items():
+                given = style.dxfattribs()
+                written = other.dxfattribs()
+                for name in sorted(set(given) | set(written)):
                     if name in NOT_VARIABLES:
                         continue
-                    again = other.dxf.get(name)
-                    if not same(name, value, again):
-                        print("\t".join([label, style.dxf.name, name, repr(value), repr(again)]))
+                    value = given.get(name)
+                    again = written.get(name)
+                    if same(name, value, again):
+                        continue
+                    if value is None and name in FORMAT_DEFAULTS and same(name, FORMAT_DEFAULTS[name], again):
+                        continue
+                    print("\t".join([label, style.dxf.name, name, repr(value), repr(again)]))
             print("\t".join(["styles", label, str(len(before))]))
             compared += 1
     print("compared\t%d" % compared)
