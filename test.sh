@@ -10,9 +10,8 @@ jobs=$(nproc)
 "$here/scripts/install-deps.sh" || exit 1
 # The tests' build: no benchmarks and no debug information (the optimisation
 # and NDEBUG of RelWithDebInfo stay), every warning an error. Compiled objects
-# are shared through ccache with other checkouts of the project, also those
-# that read precompiled headers.
-export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros
+# are shared through ccache with other checkouts of the project.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DTARVEX_BENCHMARKS=OFF -DTARVEX_WERROR=ON >/dev/null || exit 1
