@@ -7,6 +7,8 @@
 #include "text.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,41 @@ protected:
         auto reference = std::make_shared<mmBlockRef>();
         reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(10, 10, 0);
+        reference->updateGrips();
+        reference->updateExtent();
+        reference->id = space().nextEntityId();
+        AddEntity(space(), reference);
+        return reference;
+    }
+
+    // A block holding a 2 x 1 picture of 10-unit pixels turned by pictureTurn
+    // (after the given other entities), referenced at (10, 10) with the given
+    // scales and rotation, mirrored across (10,10)-(11,12) when asked.
+    std::shared_ptr<mmBlockRef> addPictureReference(const wchar_t* blockName, const wchar_t* fileName,
+                                                    std::vector<EntityPtr> others, double pictureTurn,
+                                                    double sx, double sy, double rotation, bool mirrored)
+    {
+        auto block = std::make_shared<mmBlock>(blockName, drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+        for (const auto& other : others)
+            block->addObject(other);
+        auto picture = std::make_shared<GLTexture>();
+        picture->fileName = fileName;
+        picture->width = 2;
+        picture->height = 1;
+        picture->pixelSizeX = 10;
+        picture->pixelSizeY = 10;
+        picture->rotation = pictureTurn;
+        picture->setOutlineFromGeoreference();
+        block->addObject(picture);
+        addBlock(drawing_.model, block);
+
+        auto reference = std::make_shared<mmBlockRef>();
+        reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
+        reference->setInsertionPoint(10, 10, 0);
+        reference->setScale(sx, sy, nullptr, 1.0f);
+        reference->setRotation(rotation, true, nullptr, 1.0f);
+        if (mirrored)
+            reference->mirror(mmPoint(10, 10, 0), mmPoint(11, 12, 0), ViewContext{});
         reference->updateGrips();
         reference->updateExtent();
         reference->id = space().nextEntityId();
@@ -104,28 +141,8 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
         SCOPED_TRACE(row.name);
         drawing_.reset();
         view_.drawing = &drawing_;
-        auto block = std::make_shared<mmBlock>(L"Picture", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
-        auto picture = std::make_shared<GLTexture>();
-        picture->width = 2;
-        picture->height = 1;
-        picture->pixelSizeX = 10;
-        picture->pixelSizeY = 10;
-        picture->rotation = row.pictureTurn;
-        picture->setOutlineFromGeoreference();
-        block->addObject(picture);
-        addBlock(drawing_.model, block);
-
-        auto reference = std::make_shared<mmBlockRef>();
-        reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
-        reference->setInsertionPoint(10, 10, 0);
-        reference->setScale(row.sx, row.sy, nullptr, 1.0f);
-        reference->setRotation(row.rotation, true, nullptr, 1.0f);
-        if (row.mirrored)
-            reference->mirror(mmPoint(10, 10, 0), mmPoint(11, 12, 0), ViewContext{});
-        reference->updateGrips();
-        reference->updateExtent();
-        reference->id = space().nextEntityId();
-        AddEntity(space(), reference);
+        const auto reference = addPictureReference(L"Picture", L"", {}, row.pictureTurn, row.sx, row.sy, row.rotation,
+                                                   row.mirrored);
         const auto& drawn = static_cast<const GLTexture&>(*reference->children[0]);
         select(*reference);
 
@@ -182,31 +199,11 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
         SCOPED_TRACE(row.name);
         drawing_.reset();
         view_.drawing = &drawing_;
-        auto block = std::make_shared<mmBlock>(L"Photo", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
         auto line = std::make_shared<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(1, 0, 0));
-        block->addObject(line);
-        auto picture = std::make_shared<GLTexture>();
-        picture->fileName = L"site.png";
-        picture->width = 2;
-        picture->height = 1;
-        picture->pixelSizeX = 10;
-        picture->pixelSizeY = 10;
-        picture->rotation = row.pictureTurn;
-        picture->setOutlineFromGeoreference();
-        block->addObject(picture);
-        addBlock(drawing_.model, block);
-
-        auto reference = std::make_shared<mmBlockRef>();
-        reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
-        reference->setInsertionPoint(10, 10, 0);
-        reference->setScale(row.sx, row.sy, nullptr, 1.0f);
-        reference->setRotation(row.rotation, true, nullptr, 1.0f);
-        reference->updateGrips();
-        reference->updateExtent();
-        reference->id = space().nextEntityId();
-        AddEntity(space(), reference);
+        const auto reference =
+            addPictureReference(L"Photo", L"site.png", {line}, row.pictureTurn, row.sx, row.sy, row.rotation, false);
         select(*reference);
 
         std::wstring message;
