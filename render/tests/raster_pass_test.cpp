@@ -28,6 +28,33 @@ protected:
         AddEntity(drawing_.model, image);
         return image;
     }
+
+    // A 2 x 1 picture of 10-unit pixels (20 x 10 units from the block's
+    // origin) in block blockName, referenced at (x, y) turned by rotation.
+    std::shared_ptr<mmBlockRef> addPictureReference(const std::wstring& fileName, const wchar_t* blockName, double x,
+                                                    double y, double rotation)
+    {
+        auto picture = std::make_shared<GLTexture>();
+        picture->fileName = fileName;
+        picture->width = 2;
+        picture->height = 1;
+        picture->pixelSizeX = 10.0;
+        picture->pixelSizeY = 10.0;
+        picture->setOutlineFromGeoreference();
+        auto block = std::make_shared<mmBlock>(blockName, drawing_.nextBlockId++, 0.0, 0.0, 0.0);
+        block->addObject(picture);
+        addBlock(drawing_.model, block);
+        auto reference = std::make_shared<mmBlockRef>();
+        EXPECT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
+        reference->setInsertionPoint(x, y, 0.0);
+        reference->setRotation(rotation, true, nullptr, 1.0f);
+        reference->shown = true;
+        reference->updateGrips();
+        reference->updateExtent();
+        reference->id = drawing_.model.nextEntityId();
+        AddEntity(drawing_.model, reference);
+        return reference;
+    }
 };
 
 TEST_F(RasterPassTest, MissingFileIsMarkedAndTheReloadRequestConsumed)
@@ -84,25 +111,7 @@ TEST_F(RasterPassTest, AnImageInATurnedBlockReferenceIsLoadedAndDrawnTurned)
     definitions[L"two.bmp"].path = std::wstring(file.begin(), file.end());
     view.imageDefs = &definitions;
 
-    auto picture = std::make_shared<GLTexture>();
-    picture->fileName = L"two.bmp";
-    picture->width = 2;
-    picture->height = 1;
-    picture->pixelSizeX = 10.0; // 20 x 10 units from the block's origin
-    picture->pixelSizeY = 10.0;
-    picture->setOutlineFromGeoreference();
-    auto block = std::make_shared<mmBlock>(L"Sign", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
-    block->addObject(picture);
-    addBlock(drawing_.model, block);
-    auto reference = std::make_shared<mmBlockRef>();
-    ASSERT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
-    reference->setInsertionPoint(0.0, 0.0, 0.0);
-    reference->setRotation(90.0, true, nullptr, 1.0f);
-    reference->shown = true;
-    reference->updateGrips();
-    reference->updateExtent();
-    reference->id = drawing_.model.nextEntityId();
-    AddEntity(drawing_.model, reference);
+    addPictureReference(L"two.bmp", L"Sign", 0.0, 0.0, 90.0);
     view.reloadRasters = true;
 
     renderDirect(view);
@@ -149,24 +158,7 @@ TEST_F(RasterPassTest, AWorldFileMovesNoImageTheDrawingPlaces)
     inModel->setOutlineFromGeoreference();
 
     // In a block, 20 x 10 units from its origin, referenced at (-40, 10).
-    auto held = std::make_shared<GLTexture>();
-    held->fileName = L"held.bmp";
-    held->width = 2;
-    held->height = 1;
-    held->pixelSizeX = 10.0;
-    held->pixelSizeY = 10.0;
-    held->setOutlineFromGeoreference();
-    auto block = std::make_shared<mmBlock>(L"Sign", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
-    block->addObject(held);
-    addBlock(drawing_.model, block);
-    auto reference = std::make_shared<mmBlockRef>();
-    ASSERT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
-    reference->setInsertionPoint(-40.0, 10.0, 0.0);
-    reference->shown = true;
-    reference->updateGrips();
-    reference->updateExtent();
-    reference->id = drawing_.model.nextEntityId();
-    AddEntity(drawing_.model, reference);
+    const std::shared_ptr<mmBlockRef> reference = addPictureReference(L"held.bmp", L"Sign", -40.0, 10.0, 0.0);
     view.reloadRasters = true;
 
     renderDirect(view);
