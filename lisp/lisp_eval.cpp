@@ -492,3 +492,8 @@ void lispPollNow()
     if (stepPoll)
         (*stepPoll)();
 }
+
+void lispStepCheck()
+{
+    stopIfAsked();
+}

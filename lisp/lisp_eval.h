@@ -59,3 +59,10 @@ private:
 // Calls the calling thread's step poll now, when one lives: for a built-in
 // that waits or shows output, so that the window keeps up with it.
 void lispPollNow();
+
+// The check the evaluator makes at every step, for a built-in's own loop
+// over data of any size (a long list or text, the drawing's entities): now
+// and then it calls the step poll, and once the evaluation is stopped or
+// cancelled it ends it, as at a form. It ends it by an exception, so call it
+// only where nothing would be left half done.
+void lispStepCheck();

@@ -75,16 +75,17 @@ LispCell lispTvRefresh(std::span<const LispCell>)
 
 LispCell lispTvWait(std::span<const LispCell> arguments)
 {
-    // Sleeps rather than spins; only the minimum duration matters. A long
-    // wait ends early when the module closes; on the UI thread the window
-    // goes on painting meanwhile.
+    // Sleeps in short slices rather than spins; only the minimum duration
+    // matters. Between slices the window paints (on the UI thread), and Esc
+    // or closing ends the wait at once.
     if (arguments.empty() || arguments[0].kind != LispCellType::Integer || arguments[0].integer <= 0)
         return lispNil;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(arguments[0].integer);
     using Clock = std::chrono::steady_clock;
-    for (Clock::time_point now = Clock::now(); now < end && !lispModuleClosing(); now = Clock::now()) {
+    const auto end = Clock::now() + std::chrono::milliseconds(arguments[0].integer);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
         std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
         lispPollNow();
+        lispStepCheck();
     }
     return lispNil;
 }

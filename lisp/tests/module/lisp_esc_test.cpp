@@ -74,6 +74,7 @@ TEST_F(LispEscTest, EscStopsARunningProgramAndTheNextLinesActAtOnce)
         L"(setq turns 0) (spin)",
         L"spin", // the command a Lisp DEFUN made
         L"(while t (tv-wait 5))",
+        L"(tv-wait 60000)", // one long wait
     };
     for (const wchar_t* program : programs) {
         const std::size_t start = history().size();

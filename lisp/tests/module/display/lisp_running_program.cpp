@@ -20,6 +20,7 @@
 #include "settings_store.h"
 #include "text.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -447,23 +448,37 @@ TEST_F(LispInTheProgram, CommandDrawsAThousandCircles)
     EXPECT_EQ(circles, 1000);
 }
 
-TEST_F(LispInTheProgram, EscStopsAnEndlessLoopAndTheLinesAfterItAct)
+// An endless loop and one long wait: Esc stops each within a second or two,
+// and a Lisp COMMAND line and a typed LINE act after it.
+TEST_F(LispInTheProgram, EscStopsAnEndlessLoopOrALongWaitAndTheLinesAfterItAct)
 {
-    typeInCommandWindow(QStringLiteral("(while t)"));
-    QTest::qWait(300);
-    ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
-    pressKey(shown.frame, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 3000)) << shownHistory();
-    EXPECT_TRUE(shows("*Cancel*")) << shownHistory();
+    std::vector<std::string> drawn;
+    for (const char* program : {"(while t)", "(tv-wait 60000)"}) {
+        SCOPED_TRACE(program);
+        typeInCommandWindow(QString::fromLatin1(program));
+        QTest::qWait(300);
+        ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
+        pressKey(shown.frame, Qt::Key_Escape);
+        QElapsedTimer sinceEsc;
+        sinceEsc.start();
+        ASSERT_TRUE(waitFor([&] { return shown.view->extensionCommandId == 0; }, 2000)) << shownHistory();
+        EXPECT_LT(sinceEsc.elapsed(), 2000);
+        EXPECT_TRUE(shows(std::string(program) + "\n*Cancel*")) << shownHistory();
 
-    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
-    ASSERT_TRUE(waitFor([&] {
-        return shown.view->commandId == 0 && shown.view->extensionCommandId == 0 && lineTexts().size() == 1;
-    })) << shownHistory();
-    for (const char* typed : {"LINE", "0,5", "10,5", ""})
-        typeInCommandWindow(QString::fromLatin1(typed));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 2; })) << shownHistory();
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,0-10,0", "0,5-10,5"}));
+        const std::string y = std::to_string(drawn.size() * 5);
+        typeInCommandWindow(QString::fromStdString("(command \"LINE\" \"0," + y + "\" \"10," + y + "\" \"\")"));
+        drawn.push_back("0," + y + "-10," + y);
+        ASSERT_TRUE(waitFor([&] {
+            return shown.view->commandId == 0 && shown.view->extensionCommandId == 0 && lineTexts().size() == drawn.size();
+        })) << shownHistory();
+        const std::string typedY = std::to_string(drawn.size() * 5);
+        for (const std::string& typed : {std::string("LINE"), "0," + typedY, "10," + typedY, std::string()})
+            typeInCommandWindow(QString::fromStdString(typed));
+        drawn.push_back("0," + typedY + "-10," + typedY);
+        ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == drawn.size(); }))
+            << shownHistory();
+    }
+    EXPECT_EQ(lineTexts(), drawn);
 }
 
 TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
@@ -513,6 +528,7 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNe
     };
     const Case cases[] = {
         {"at the command prompt", nullptr, "!(while t)"},
+        {"a long wait at the command prompt", nullptr, "!(tv-wait 60000)"},
         {"at LINE's first point", "LINE", "!(begin (setq n 0) (while t (setq n (+ n 1))))"},
     };
     for (const Case& c : cases) {
