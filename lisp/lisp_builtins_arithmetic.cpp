@@ -1,6 +1,7 @@
 // +, -, *, /, the order tests, the bitwise built-ins and equality.
 
 #include "lisp_builtins.h"
+#include "lisp_eval.h"
 
 #include <cmath>
 #include <limits>
@@ -44,6 +45,7 @@ bool lispEqual(const LispCell& a, const LispCell& b)
     const LispCell* x = &a;
     const LispCell* y = &b;
     for (;;) {
+        lispStepCheck();
         if (x->kind == LispCellType::List) {
             if (x->list.size() != y->list.size())
                 return false;

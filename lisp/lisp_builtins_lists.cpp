@@ -1,6 +1,7 @@
 // The list built-ins and the integer-text conversions.
 
 #include "lisp_builtins.h"
+#include "lisp_eval.h"
 #include "lisp_printer.h"
 
 #include <vector>
@@ -75,6 +76,7 @@ LispCell lispAssoc(LispArguments arguments)
     if (arguments.size() < 2 || arguments[0].kind != LispCellType::Integer)
         return lispNil;
     for (const LispCell& entry : arguments[1].list) {
+        lispStepCheck();
         if (entry.list.empty())
             continue;
         const LispCell& key = entry.list[0];
@@ -100,8 +102,10 @@ LispCell lispSubst(LispArguments arguments)
         return lispNil;
     std::vector<LispCell> elements;
     elements.reserve(arguments[2].list.size());
-    for (const LispCell& element : arguments[2].list)
+    for (const LispCell& element : arguments[2].list) {
+        lispStepCheck();
         elements.push_back(lispEqual(element, arguments[1]) ? arguments[0] : element);
+    }
     return LispCell::listValue(LispList(std::move(elements)));
 }
 

@@ -81,10 +81,15 @@ LispCell lispVlRemoveNth(LispArguments arguments)
     if (arguments.size() < 2 || arguments[0].kind != LispCellType::Integer || !isList(arguments[1]))
         return lispNil;
     const LispList& list = arguments[1].list;
-    std::vector<LispCell> kept(list.begin(), list.end());
     const std::int32_t index = arguments[0].integer;
-    if (index >= 0 && static_cast<std::size_t>(index) < kept.size())
-        kept.erase(kept.begin() + index);
+    std::vector<LispCell> kept;
+    kept.reserve(list.size());
+    std::int32_t at = 0;
+    for (const LispCell& element : list) {
+        lispStepCheck();
+        if (at++ != index)
+            kept.push_back(element);
+    }
     return LispCell::listValue(LispList(std::move(kept)));
 }
 

@@ -495,5 +495,8 @@ void lispPollNow()
 
 void lispStepCheck()
 {
-    stopIfAsked();
+    // Outside an evaluation (its value printed afterwards) nothing catches
+    // the end.
+    if (activeEvaluations > 0)
+        stopIfAsked();
 }

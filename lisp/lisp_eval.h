@@ -61,8 +61,8 @@ private:
 void lispPollNow();
 
 // The check the evaluator makes at every step, for a built-in's own loop
-// over data of any size (a long list or text, the drawing's entities): now
-// and then it calls the step poll, and once the evaluation is stopped or
-// cancelled it ends it, as at a form. It ends it by an exception, so call it
-// only where nothing would be left half done.
+// over data of any size (a long list, the drawing's entities): now and then
+// it calls the step poll, and once the evaluation is stopped or cancelled it
+// ends it, as at a form. It ends it by an exception, so call it only where
+// nothing would be left half done. Outside an evaluation it does nothing.
 void lispStepCheck();

@@ -1,5 +1,7 @@
 #include "lisp_printer.h"
 
+#include "lisp_eval.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -119,6 +121,7 @@ std::wstring lispToText(const LispCell& cell)
     std::vector<Frame> frames{{cell.list.begin(), true}};
     out += L'(';
     while (!frames.empty()) {
+        lispStepCheck();
         Frame& frame = frames.back();
         if (frame.next == LispList::Iterator()) {
             out += L')';

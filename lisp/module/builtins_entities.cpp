@@ -3,6 +3,7 @@
 #include "lisp_module.h"
 
 #include "lisp_builtins.h"
+#include "lisp_eval.h"
 #include "lisp_printer.h"
 #include "tarvex_db.h"
 
@@ -344,7 +345,9 @@ LispCell lispEntnext(std::span<const LispCell> arguments)
         GetObjectIndex(lispLeadingInteger(arguments[0].text.view()), index);
         start = index + 1;
     }
+    // Past every erased entity: on a large drawing a long walk.
     for (int index = start; index < count; ++index) {
+        lispStepCheck();
         LispCell name = nameAt(index);
         if (!lispIsNil(name))
             return name;
@@ -357,6 +360,7 @@ LispCell lispEntlast(std::span<const LispCell>)
     int count = 0;
     GetNumObjects(count);
     for (int index = count - 1; index >= 0; --index) {
+        lispStepCheck();
         LispCell name = nameAt(index);
         if (!lispIsNil(name))
             return name;

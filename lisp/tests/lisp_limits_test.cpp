@@ -86,6 +86,29 @@ TEST(LispCancel, AFlagSetBeforehandStopsTheFirstFormAndOnlyWhileWatched)
     EXPECT_EQ(after.value, L"3");
 }
 
+// A single built-in over a list of a million and a half elements runs for
+// a good part of a second; the flag stops it inside, with nothing after it
+// in the line to notice the flag instead.
+TEST(LispCancel, ABuiltInOverALongListStopsInsideAtTheFlag)
+{
+    buildGlobalEnvironment();
+    ASSERT_EQ(evaluateLine(L"(BEGIN (SETQ BIG '()) (REPEAT 1500000 (SETQ BIG (CONS 1 BIG))) (LENGTH BIG))").value,
+              L"1500000");
+    const wchar_t* lines[] = {
+        L"(SUBST 2 1 BIG)",
+        L"(VL-REMOVE-NTH 0 BIG)",
+        L"(STRCAT BIG)", // the list printed
+        L"(MEMBER 2 BIG)",
+    };
+    for (const wchar_t* line : lines) {
+        const LispOutcome outcome = evaluateCancelledAfter(line, std::chrono::milliseconds(30));
+        EXPECT_EQ(outcome.error, lispCancelText) << narrow(line);
+        EXPECT_EQ(outcome.value.substr(0, 40), L"nil") << narrow(line); // a whole value would be long
+    }
+    EXPECT_EQ(evaluateLine(L"(LENGTH (VL-REMOVE-NTH 0 (SUBST 2 1 '(1 1 3))))").value, L"2");
+    evaluateLine(L"(SETQ BIG NIL)");
+}
+
 TEST(LispMemory, AGrowingEvaluationStopsAtTheBoundAndGivesBackWhatItMade)
 {
     buildGlobalEnvironment();

@@ -5,11 +5,13 @@
 
 #include "command_line.h"
 #include "drawing_data.h"
+#include "line.h"
 #include "my_view.h"
 #include "object.h"
 #include "view_keys.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <chrono>
@@ -97,6 +99,36 @@ TEST_F(LispEscTest, EscStopsARunningProgramAndTheNextLinesActAtOnce)
     session.type(L"(> turns 0)");
     ASSERT_TRUE(evaluated());
     EXPECT_EQ(lastLine(), L"T");
+}
+
+// ENTNEXT and ENTLAST pass over erased entities one by one: after a large
+// drawing was erased, one call walks all of it. Esc stops it there.
+TEST_F(LispEscTest, EscStopsAnEntityWalkOverALargeErasedDrawing)
+{
+    EntitySpace& model = session.drawing.model;
+    for (int i = 0; i < 400000; ++i) {
+        auto line = std::make_shared<mmLine>();
+        line->id = model.nextEntityId();
+        line->addPoint(mmPoint(i, 0, 0));
+        line->addPoint(mmPoint(i, 1, 0));
+        line->erased = true;
+        model.appendEntity(std::move(line));
+    }
+    for (const wchar_t* walk : {L"(entnext)", L"(entlast)"}) {
+        const std::size_t start = history().size();
+        session.type(walk);
+        letRun();
+        ASSERT_NE(session.view.extensionCommandId, 0) << walk << " ended by itself";
+        QElapsedTimer sinceEsc;
+        sinceEsc.start();
+        session.key(keys::Esc);
+        ASSERT_TRUE(evaluated()) << walk;
+        EXPECT_LT(sinceEsc.elapsed(), 2000) << walk;
+        EXPECT_EQ(count(history().substr(start), L"*Cancel*"), 1u) << walk << "\n" << history().substr(start);
+        session.type(L"(+ 100 1)");
+        ASSERT_TRUE(evaluated()) << walk;
+        EXPECT_EQ(lastLine(), L"101") << walk << "\n" << session.historyTail(200);
+    }
 }
 
 TEST_F(LispEscTest, EscStopsALoadedFileAndItsLaterExpressions)
