@@ -1,7 +1,8 @@
 // The user's work is never lost, in the running program: drawings in
 // folders of any script open, autosave beside themselves, save under new
-// names and open again; a program killed after an autosave gets its work
-// back at the next start on the file.
+// names and open again; a file another program changed is not replaced
+// unasked; a program killed after an autosave gets its work back at the
+// next start on the file.
 #include "../app_fixture.h"
 #include "autosave.h"
 #include "ctrl_s_save.h"
@@ -169,6 +170,41 @@ TEST(FoldersOfAnyScript, OpenEditAutosaveSaveAsAndReopen)
         ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().isEmpty(); }));
     }
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+}
+
+// Another program rewrote the file after the open: Ctrl+S asks before
+// replacing it, and No keeps the other program's file and saves the
+// drawing under the name Save As is given.
+TEST(ChangedOnDisk, CtrlSAsksAndNoKeepsTheOtherProgramsFile)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    const QString plan = QString::fromStdString(run.files.file("plan.dxf"));
+    const QString mine = QString::fromStdString(run.files.file("mine.dxf"));
+    ASSERT_TRUE(writeFile(plan, EmptyDxf));
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, plan.toStdString(), frame, first));
+    typeLine(frame, first.widget, "0,0", "40,0");
+    ASSERT_TRUE(waitFor([&] { return lineTexts(*first.child).size() == 1; }));
+
+    const std::string theirs = emptyDxfWith("  0\nLINE\n  8\n0\n 10\n5\n 20\n5\n 11\n6\n 21\n6\n");
+    ASSERT_TRUE(writeFile(plan, theirs));
+    run.answer = MessageAnswer::No;
+    SaveAsAnswer saveAs(mine);
+    CTarvexDoc* document = first.child->document();
+    saveWithCtrlS(run, frame, first.widget, document);
+    ASSERT_EQ(run.messages, QStringList{"plan.dxf was changed by another program since it was opened. Replace it?"});
+    EXPECT_EQ(saveAs.proposed.size(), 1);
+    QFile kept(plan);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), theirs);
+    EXPECT_EQ(document->pathName(), mine);
+    EXPECT_FALSE(document->isModified());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(ezdxfPrints(LinesAndAuditScript, mine.toStdString()), "0,0-40,0 0");
 }
 
 // The forked program: opens the drawing, adds a line, autosaves and waits
