@@ -104,6 +104,7 @@ LispCell describe(TvDbObject& proxy)
         list.integer(90, proxy.points.count);
         list.integer(70, polyline->closed ? 1 : 0);
         for (int i = 0; i < proxy.points.count; ++i) {
+            lispStepCheck(); // the proxy closes however the list ends
             list.point(proxy.points.getAt(i), false);
             if (static_cast<std::size_t>(i) < polyline->bulges.size())
                 list.real(42, polyline->bulges[static_cast<std::size_t>(i)]);
