@@ -178,17 +178,20 @@ TEST(FilledFaceNames, ListAndMessagesNameTheKindAsRead)
 {
     struct Case {
         std::int8_t kind;
+        bool face; // read from a 3DFACE
         const wchar_t* name;
     };
     const Case cases[] = {
-        {mmPolyMesh::FilledSolid, L"SOLID"},
-        {mmPolyMesh::FilledTrace, L"TRACE"},
-        {0, L"POLYGON MESH"},
+        {mmPolyMesh::FilledSolid, false, L"SOLID"},
+        {mmPolyMesh::FilledTrace, false, L"TRACE"},
+        {0, false, L"POLYGON MESH"},
+        {0, true, L"3DFACE"},
     };
     for (const Case& c : cases) {
         CommandSession s;
         const mmPoint corners[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
         mmPolyMesh& face = addFace(s, c.kind, corners);
+        face.singleFace = c.face;
         s.view.addToSelection(face.id, false);
         s.type(L"LIST");
         EXPECT_NE(s.line.history.find(std::wstring(L"Object type: ") + c.name), std::wstring::npos)
