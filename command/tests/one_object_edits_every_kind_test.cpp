@@ -4,6 +4,7 @@
 // it was; one it can change is taken without a refusal.
 #include "../../files/tests/ezdxf_runner.h"
 
+#include "command_output.h"
 #include "command_session.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
@@ -172,8 +173,9 @@ for e in doc.modelspace():
 doc.saveas(sys.argv[1])
 )";
 
-// On a locked layer every kind is refused by each edit that picks one, and
-// the drawing stays; on a frozen one a click does not even find it.
+// On a locked layer every kind is left out of Ctrl+A and of a window, and
+// refused by each edit that picks one, and the drawing stays; on a frozen
+// one a click does not even find it.
 TEST(OneObjectEditsEveryKind, OnALockedOrFrozenLayerNoKindIsTaken)
 {
     if (!ezdxfAvailable())
@@ -187,6 +189,33 @@ TEST(OneObjectEditsEveryKind, OnALockedOrFrozenLayerNoKindIsTaken)
         const std::string script = "STATE = '" + state + "'\n" + OnLayerScript;
         const std::vector<std::string> moving = runEzdxfScript(dir.path(), script, made, exitCode);
         ASSERT_EQ(exitCode, 0) << testing::PrintToString(moving);
+        if (state == "locked") {
+            // Ctrl+A and a crossing window over everything take nothing and
+            // say how many they left out.
+            CommandSession s;
+            ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
+                                       &s.drawing.imageHandles)
+                            .opened());
+            // What the view says goes to the history, as in the program.
+            struct Output {
+                explicit Output(CommandOutput& line) { setCommandOutput(&line); }
+                ~Output() { setCommandOutput(nullptr); }
+            } output(s.line);
+            const std::wstring leftOut =
+                std::to_wstring(s.drawing.model.entities.size()) + L" objects on locked layers left out.";
+            s.view.selectAll();
+            EXPECT_EQ(s.view.getSelectedCount(), 0);
+            EXPECT_EQ(s.line.pendingMessage, L"\n_select_all_ > 0 objects selected. " + leftOut);
+            ASSERT_TRUE(s.view.zoomWindow(-10, -10, 150, 40, 0));
+            s.refreshTransforms();
+            s.pointAt(149, 39);
+            s.view.selectionWindowClick();
+            s.pointAt(-9, -9);
+            s.view.stretchRubberRect(-9, -9);
+            s.view.selectionWindowClick();
+            EXPECT_EQ(s.view.getSelectedCount(), 0);
+            EXPECT_NE(s.line.history.find(leftOut), std::wstring::npos) << s.historyTail(300);
+        }
         const std::wstring expected = state == "locked" ? LockedRefusal : L"<the click misses it>";
         for (const Edit2& e : Edits) {
             for (const Kind& kind : Kinds) {
