@@ -14,12 +14,14 @@ const wchar_t* objectTypeName(const mmObject& entity)
     case EntityTypeLine: return L"LINE";
     case EntityTypeSpline: return L"SPLINE";
     case EntityType3DPolyline: return L"3D POLYLINE";
-    case EntityTypePolyMesh:
-        switch (static_cast<const mmPolyMesh&>(entity).filledKind) {
+    case EntityTypePolyMesh: {
+        const auto& mesh = static_cast<const mmPolyMesh&>(entity);
+        switch (mesh.filledKind) {
         case mmPolyMesh::FilledSolid: return L"SOLID";
         case mmPolyMesh::FilledTrace: return L"TRACE";
-        default: return L"POLYGON MESH";
+        default: return mesh.singleFace ? L"3DFACE" : L"POLYGON MESH";
         }
+    }
     case EntityTypeRasterImage: return L"RASTER";
     case EntityTypeBlockRef: return L"BLOCKREF";
     case EntityTypeHatch: return L"HATCH";

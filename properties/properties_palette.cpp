@@ -162,12 +162,14 @@ std::wstring typeName(const mmObject& entity, bool group)
     case EntityTypeLine: return L"Line";
     case EntityTypePolyline: return L"Polyline";
     case EntityType3DPolyline: return L"3D Polyline";
-    case EntityTypePolyMesh:
-        switch (static_cast<const mmPolyMesh&>(entity).filledKind) {
+    case EntityTypePolyMesh: {
+        const auto& mesh = static_cast<const mmPolyMesh&>(entity);
+        switch (mesh.filledKind) {
         case mmPolyMesh::FilledSolid: return L"Solid";
         case mmPolyMesh::FilledTrace: return L"Trace";
-        default: return L"Polygon Mesh";
+        default: return mesh.singleFace ? L"3D Face" : L"Polygon Mesh";
         }
+    }
     case EntityTypeSpline: return L"Spline";
     case EntityTypeRasterImage: return group ? L"Image" : L"Raster Image";
     case EntityTypeBlockRef: return L"Block Reference";
@@ -180,13 +182,16 @@ std::wstring typeName(const mmObject& entity, bool group)
     }
 }
 
-// A SOLID, a TRACE and a mesh share a type code but are named apart.
+// A SOLID, a TRACE, a 3DFACE and a mesh share a type code but are named apart.
 bool sameKind(const mmObject& a, const mmObject& b)
 {
     if (a.typeCode != b.typeCode)
         return false;
-    return a.typeCode != EntityTypePolyMesh ||
-           static_cast<const mmPolyMesh&>(a).filledKind == static_cast<const mmPolyMesh&>(b).filledKind;
+    if (a.typeCode != EntityTypePolyMesh)
+        return true;
+    const auto& meshA = static_cast<const mmPolyMesh&>(a);
+    const auto& meshB = static_cast<const mmPolyMesh&>(b);
+    return meshA.filledKind == meshB.filledKind && meshA.singleFace == meshB.singleFace;
 }
 
 std::wstring selectionGroupKey(const mmObject& entity)

@@ -9,8 +9,9 @@
 // every kind and check a saved copy of it after an edit; shared by the
 // typed sessions and the display tests of the running program.
 
-// One entity of each kind, the block reference's block a line; z where a
-// kind carries it.
+// One entity of each kind, the block reference's block a line (placed once
+// and as a 2 x 3 array), a bulged polyline, a pattern hatch with a hole and
+// an elliptical edge; z where a kind carries it.
 inline const char* const MakeEveryKindScript = R"(import sys
 import ezdxf
 doc = ezdxf.new('R2000')
@@ -32,6 +33,18 @@ image = doc.add_image_def(filename='pic.png', size_in_pixel=(10, 10))
 msp.add_image(image, insert=(10, 0), size_in_units=(5, 5), rotation=15)
 msp.add_linear_dim(base=(30, 3), p1=(30, 0), p2=(34, 0)).render()
 msp.add_blockref('B', (40, 0), dxfattribs={'rotation': 10})
+msp.add_lwpolyline([(50, 0, 0, 0, 0.5), (53, 0, 0, 0, -1), (53, 3, 0, 0, 0)], format='xyseb',
+                   dxfattribs={'elevation': 2})
+msp.add_open_spline([(60, 0, 0), (62, 3, 0), (64, -1, 0), (66, 2, 0)], degree=3)
+msp.add_point((70, 1, 0))
+hatch = msp.add_hatch()
+hatch.set_pattern_fill('ANSI31', scale=0.5)
+hatch.paths.add_polyline_path([(80, 0), (90, 0), (90, 10), (80, 10)], is_closed=True, flags=1)
+hatch.paths.add_polyline_path([(83, 3), (87, 3), (87, 7), (83, 7)], is_closed=True, flags=0)
+edges = hatch.paths.add_edge_path(flags=1)
+edges.add_line((95, 0), (100, 0))
+edges.add_ellipse((97.5, 0), major_axis=(2.5, 0), ratio=0.6, start_angle=0, end_angle=180, ccw=True)
+msp.add_blockref('B', (110, 0)).grid(size=(2, 3), spacing=(4, 5))
 doc.saveas(sys.argv[1])
 )";
 
@@ -41,6 +54,7 @@ doc.saveas(sys.argv[1])
 // "ok" or what differs.
 inline const char* const CheckEditedKindsScript = R"(import sys
 import ezdxf
+from ezdxf.entities.boundary_paths import BoundaryPathType, EdgeType
 from ezdxf.math import Vec3
 made, saved = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
 a, b, c, d, tx, ty, k = map(float, sys.argv[3:10])
@@ -51,7 +65,15 @@ def moved(p):
 def describe(e):
     t = e.dxftype()
     if t == 'LINE': return [e.dxf.start, e.dxf.end], []
-    if t == 'LWPOLYLINE': return [Vec3(x, y, e.dxf.elevation) for x, y in e.get_points('xy')], []
+    if t == 'LWPOLYLINE':
+        # Each bulge arc by its midpoint as well: a mirror must turn it.
+        z, p = e.dxf.elevation, list(e.get_points('xyb'))
+        out = [Vec3(x, y, z) for x, y, _ in p]
+        for i, (x, y, bulge) in enumerate(p):
+            if bulge and (i + 1 < len(p) or e.closed):
+                x2, y2, _ = p[(i + 1) % len(p)]
+                out.append(Vec3((x + x2) / 2 + bulge / 2 * (y2 - y), (y + y2) / 2 - bulge / 2 * (x2 - x), z))
+        return out, []
     if t == 'POLYLINE': return [v.dxf.location for v in e.vertices], []
     if t == '3DFACE': return [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3], []
     if t in ('SOLID', 'TRACE'): return list(e.wcs_vertices()), [e.dxf.thickness]
@@ -62,7 +84,25 @@ def describe(e):
         return [e.dxf.center, e.start_point, e.end_point], sorted([major, major * e.dxf.ratio])
     if t == 'TEXT': return [e.dxf.align_point], [e.dxf.height]
     if t == 'MTEXT': return [e.dxf.insert], [e.dxf.char_height]
-    if t == 'INSERT': return [p for v in e.virtual_entities() for p in (v.dxf.start, v.dxf.end)], []
+    if t == 'INSERT':
+        placed = list(e.multi_insert()) if e.mcount > 1 else [e]
+        return [p for i in placed for v in i.virtual_entities() for p in (v.dxf.start, v.dxf.end)], []
+    if t == 'SPLINE': return [Vec3(p) for p in e.control_points], []
+    if t == 'POINT': return [e.dxf.location], []
+    if t == 'HATCH':
+        ocs, z, out = e.ocs(), e.dxf.elevation.z, []
+        for path in e.paths:
+            if path.type == BoundaryPathType.POLYLINE:
+                out += [Vec3(v[0], v[1], z) for v in path.vertices]
+                continue
+            for edge in path.edges:
+                if edge.type == EdgeType.LINE:
+                    out += [Vec3(edge.start).replace(z=z), Vec3(edge.end).replace(z=z)]
+                elif edge.type == EdgeType.ELLIPSE:
+                    # Its ends and its middle: which half of the ellipse it is.
+                    arc = edge.construction_tool()
+                    out += [arc.center.replace(z=z)] + [v.replace(z=z) for v in arc.vertices(arc.params(3))]
+        return [ocs.to_wcs(p) for p in out], [e.dxf.pattern_scale]
     if t == 'DIMENSION': return [e.dxf.defpoint, e.dxf.defpoint2, e.dxf.defpoint3], []
     if t == 'IMAGE': return list(e.boundary_path_wcs())[:4], []
     return [], []

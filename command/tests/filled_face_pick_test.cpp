@@ -130,7 +130,7 @@ TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
     const int32_t trace = addFace(s, mmPolyMesh::FilledTrace, triangle).id;
     addFace(s, 0, outlineOnly);
     const int32_t filled = addHatchWithHole(s, true, {0, 200, 100, 300}, {30, 230, 70, 270}).id;
-    addHatchWithHole(s, false, {200, 200, 300, 300}, {230, 230, 270, 270});
+    const int32_t patterned = addHatchWithHole(s, false, {200, 200, 300, 300}, {230, 230, 270, 270}).id;
     // A block of a SOLID (0, 0)-(50, 50), placed at (800, 0) twice the size.
     auto block = std::make_shared<mmBlock>(L"Tile", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
     const mmPoint tile[4] = {{0, 0, 0}, {50, 0, 0}, {0, 50, 0}, {50, 50, 0}};
@@ -162,7 +162,8 @@ TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
         {"window inside the solid hatch", 10, 280, 20, 290, {}},
         {"crossing in the solid hatch's hole", 60, 260, 40, 240, {}},
         {"crossing around the hole, inside the fill", 80, 280, 20, 220, {filled}},
-        {"crossing inside a pattern hatch", 220, 290, 210, 280, {}},
+        {"crossing inside a pattern hatch", 220, 290, 210, 280, {patterned}},
+        {"crossing in a pattern hatch's hole", 260, 260, 240, 240, {}},
         {"crossing inside a block's SOLID", 860, 60, 840, 40, {reference}},
         {"window inside a block's SOLID", 840, 40, 860, 60, {}},
     };
@@ -177,17 +178,20 @@ TEST(FilledFaceNames, ListAndMessagesNameTheKindAsRead)
 {
     struct Case {
         std::int8_t kind;
+        bool face; // read from a 3DFACE
         const wchar_t* name;
     };
     const Case cases[] = {
-        {mmPolyMesh::FilledSolid, L"SOLID"},
-        {mmPolyMesh::FilledTrace, L"TRACE"},
-        {0, L"POLYGON MESH"},
+        {mmPolyMesh::FilledSolid, false, L"SOLID"},
+        {mmPolyMesh::FilledTrace, false, L"TRACE"},
+        {0, false, L"POLYGON MESH"},
+        {0, true, L"3DFACE"},
     };
     for (const Case& c : cases) {
         CommandSession s;
         const mmPoint corners[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
         mmPolyMesh& face = addFace(s, c.kind, corners);
+        face.singleFace = c.face;
         s.view.addToSelection(face.id, false);
         s.type(L"LIST");
         EXPECT_NE(s.line.history.find(std::wstring(L"Object type: ") + c.name), std::wstring::npos)

@@ -3,7 +3,9 @@
 #include "command_session.h"
 
 #include "app_state.h"
+#include "arc.h"
 #include "circle.h"
+#include "ellipse.h"
 #include "command_output.h"
 #include "layer.h"
 #include "line.h"
@@ -74,6 +76,26 @@ public:
         return on(layer, c);
     }
 
+    mmObject& arc(int32_t layer, double cx, double cy, double r, double start, double end)
+    {
+        auto a = std::make_shared<mmArc>(mmPoint(cx, cy, 0));
+        a->radius = r;
+        a->startAngle = start;
+        a->endAngle = end;
+        return on(layer, a);
+    }
+    mmObject& ellipse(int32_t layer, double cx, double cy, double a, double b)
+    {
+        auto e = std::make_shared<mmEllipse>();
+        e->addPoint(mmPoint(cx, cy, 0));
+        e->majorAxis = mmPoint(1, 0, 0);
+        e->majorRadius = a;
+        e->minorRadius = b;
+        e->startAngle = 0.0;
+        e->endAngle = 360.0;
+        return on(layer, e);
+    }
+
     int liveCount() const
     {
         int n = 0;
@@ -113,6 +135,8 @@ TEST(LockedLayerPicksTable, EveryOneObjectPickRefusesALockedEntity)
         return t.polyline(LockedLayerId, {mmPoint(-20, 0, 0), mmPoint(20, 0, 0), mmPoint(20, 10, 0)});
     };
     const auto lockedCircle = [](LockedDrawing& t) -> mmObject& { return t.circle(LockedLayerId, 0, 0, 15); };
+    const auto lockedEllipse = [](LockedDrawing& t) -> mmObject& { return t.ellipse(LockedLayerId, 0, 0, 15, 8); };
+    const auto lockedArc = [](LockedDrawing& t) -> mmObject& { return t.arc(LockedLayerId, 0, 0, 5, 90, 270); };
     const std::vector<Row> rows = {
         {"TRIM line", {L"TRIM", L""}, lockedLine(-20, 20), 15, 0},
         {"TRIM polyline", {L"TRIM", L""}, lockedPolyline, 15, 0},
@@ -123,7 +147,14 @@ TEST(LockedLayerPicksTable, EveryOneObjectPickRefusesALockedEntity)
              return t.polyline(LockedLayerId, {mmPoint(-20, 5, 0), mmPoint(-20, 0, 0), mmPoint(5, 0, 0)});
          },
          4, 0},
+        {"TRIM ellipse", {L"TRIM", L""}, lockedEllipse, 15, 0},
+        {"TRIM arc", {L"TRIM", L""}, lockedArc, -5, 0},
+        {"EXTEND arc", {L"EXTEND", L""}, lockedArc, 0, -5},
         {"OFFSET line", {L"OFFSET", L"2"}, lockedLine(-20, 5), -5, 0},
+        {"OFFSET ellipse", {L"OFFSET", L"2"}, lockedEllipse, 0, 8},
+        {"OFFSET arc", {L"OFFSET", L"2"}, lockedArc, -5, 0},
+        {"BREAK ellipse", {L"BREAK"}, lockedEllipse, 0, -8},
+        {"BREAK arc", {L"BREAK"}, lockedArc, -5, 0},
         {"OFFSET circle", {L"OFFSET", L"T"}, lockedCircle, 0, -15},
         {"BREAK polyline", {L"BREAK"}, lockedPolyline, -5, 0},
         {"PVERTEXADD polyline", {L"PVERTEXADD"}, lockedPolyline, -5, 0},

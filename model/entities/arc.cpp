@@ -403,7 +403,10 @@ bool mmArc::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip
     screenToWorld(cursorX, cursorY, wx, wy, view.transform);
     Vector3D foot;
     distancePointToCircleWithFoot(Vector3D(wx, wy, 0.0), planar(c), static_cast<float>(radius), foot);
-    return isPointWithinArcAngles(mmPoint(foot.x, foot.y, 0.0), c, startAngle, endAngle, false);
+    // A pixel and a half of slack along the curve: the whole pixel the
+    // cursor takes on an end may lie that far past it, diagonally.
+    const double slack = view.zoom > 0.0f && radius > 0.0 ? toDegrees(1.5 / (view.zoom * radius)) : 0.0;
+    return isPointWithinArcAngles(mmPoint(foot.x, foot.y, 0.0), c, startAngle - slack, endAngle + slack, false);
 }
 
 bool mmArc::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,

@@ -151,7 +151,7 @@ mmHatch::Hit mmHatch::hitAt(int cursorX, int cursorY, const ViewContext& view, b
         return Hit::None;
     if (boundaryNearCursor(cursorX, cursorY, view))
         return Hit::Outline;
-    return fillNearCursor(cursorX, cursorY, view) ? Hit::Fill : Hit::None;
+    return areaUnderCursor(cursorX, cursorY, view) ? Hit::Fill : Hit::None;
 }
 
 bool mmHatch::boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const
@@ -187,9 +187,9 @@ bool mmHatch::crossesRect(const DrawingRect& rect, const ViewContext& view, bool
     const ViewContext child = boundaryView(view);
     if (anyBoundary([&](mmObject& e) { return e.crossesRect(rect, child, true); }))
         return true;
-    // No boundary crosses the window's edges: they lie wholly inside a solid
-    // fill or wholly outside it, and their corner tells which.
-    return solid && contains(rect.minX - child.refX, rect.minY - child.refY);
+    // No boundary crosses the window's edges: they lie wholly inside the
+    // hatched area or wholly outside it, and their corner tells which.
+    return contains(rect.minX - child.refX, rect.minY - child.refY);
 }
 
 void mmHatch::updateGrips()

@@ -77,8 +77,8 @@ public:
     // Modes 0 and 1 fill (1: the selection stipple, or stippled pattern
     // lines); higher modes draw the origin grip. The caller sets the colour.
     void draw(const ViewContext& view, int mode, int primitive, bool clip) override;
-    // True when the cursor is near a boundary entity, or inside the loops
-    // near a pattern line (anywhere inside a solid fill).
+    // True when the cursor is near a boundary entity or inside the area the
+    // loops enclose (holes left out), solid or patterned.
     bool hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const override;
     // The origin grip as an End-Point candidate, nothing else.
     bool snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
@@ -87,8 +87,8 @@ public:
     // entity's +1 or -1 to delta (nothing for the hatch itself) and returns
     // the sum added.
     int setSelected(bool flag, int& delta) override;
-    // A boundary entity crosses the rectangle, or the rectangle's edges lie
-    // inside a solid fill.
+    // A boundary entity crosses the rectangle, or the rectangle lies inside
+    // the hatched area.
     bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
     void updateGrips() override;
     // The union of the boundary entities' extents moved by the origin;
@@ -142,8 +142,7 @@ public:
     mmPoint origin() const;
 
     // What a pick under the cursor finds: a boundary entity near it, else
-    // the cursor inside the loops and near a pattern line, or inside a solid
-    // fill. hitTest is true for either.
+    // the cursor inside the hatched area. hitTest is true for either.
     enum class Hit { None, Outline, Fill };
     Hit hitAt(int cursorX, int cursorY, const ViewContext& view, bool clip) const;
 
@@ -156,7 +155,7 @@ private:
     // The box in the gradient's two colours where the stencil is odd.
     void drawGradientQuad(const DrawingRect& box) const;
     bool boundaryNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
-    bool fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const;
+    bool areaUnderCursor(int cursorX, int cursorY, const ViewContext& view) const;
     void fillLoops(const ViewContext& view, int mode) const;
     // Draws the pattern's line families across the rectangle (view
     // coordinates); raises the warning flag once for lines that stopped.

@@ -233,17 +233,6 @@ private:
     Vec2 b_;
 };
 
-// Distance from (x, y) to the segment a-b.
-double segmentDistance(double x, double y, double ax, double ay, double bx, double by)
-{
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
 void drawArray(GLenum primitive, const std::vector<float>& xy)
 {
     if (xy.empty())
@@ -289,17 +278,4 @@ void HatchLines::draw(double x, double y) const
     drawArray(GL_LINES, segments_);
     drawArray(GL_POINTS, dots_);
     glPopMatrix();
-}
-
-bool HatchLines::near(double x, double y, double tolerance) const
-{
-    for (std::size_t i = 0; i + 3 < segments_.size(); i += 4) {
-        if (segmentDistance(x, y, segments_[i], segments_[i + 1], segments_[i + 2], segments_[i + 3]) <= tolerance)
-            return true;
-    }
-    for (std::size_t i = 0; i + 1 < dots_.size(); i += 2) {
-        if (std::hypot(x - dots_[i], y - dots_[i + 1]) <= tolerance)
-            return true;
-    }
-    return false;
 }

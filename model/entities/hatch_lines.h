@@ -27,8 +27,6 @@ public:
 
     // Sends the segments and dots with the extents' corner at (x, y).
     void draw(double x, double y) const;
-    // A segment or dot within tolerance of the point, relative to the corner.
-    bool near(double x, double y, double tolerance) const;
 
     // The stop has been said once; clones share it with their lines.
     bool stopReported = false;

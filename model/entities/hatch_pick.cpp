@@ -1,6 +1,6 @@
-// Picking a hatch by its fill: a point inside the loops (even-odd, as the
-// stencil fills them) that is near a pattern line, or anywhere inside a solid
-// fill, picks the hatch as its boundary does.
+// Picking a hatch by its area: a point inside the loops (even-odd, as the
+// stencil fills them, so holes are left out) picks the hatch, solid or
+// patterned, as its boundary does.
 
 #include "hatch.h"
 
@@ -9,8 +9,6 @@
 #include "arc.h"
 #include "circle.h"
 #include "ellipse.h"
-#include "hatch_lines.h"
-#include "outline_pick.h"
 #include "screen_conversion.h"
 #include "spline.h"
 
@@ -195,20 +193,12 @@ bool mmHatch::contains(double x, double y) const
     return count.odd();
 }
 
-bool mmHatch::fillNearCursor(int cursorX, int cursorY, const ViewContext& view) const
+bool mmHatch::areaUnderCursor(int cursorX, int cursorY, const ViewContext& view) const
 {
     double wx = 0.0;
     double wy = 0.0;
-    if (!screenToWorld(cursorX, cursorY, wx, wy, view.transform) || !(view.zoom > 0.0f))
+    if (!screenToWorld(cursorX, cursorY, wx, wy, view.transform))
         return false;
     const mmPoint o = origin();
-    const double shiftX = view.refX - view.offX;
-    const double shiftY = view.refY - view.offY;
-    if (!contains(wx - (o.x + shiftX), wy - (o.y + shiftY)))
-        return false;
-    if (solid)
-        return true;
-    const DrawingRect box = getExtent(-shiftX, -shiftY);
-    return patternLines()
-        .near(wx - box.minX, wy - box.minY, PickPixels / view.zoom);
+    return contains(wx - (o.x + view.refX - view.offX), wy - (o.y + view.refY - view.offY));
 }

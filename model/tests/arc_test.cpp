@@ -434,6 +434,33 @@ TEST(ArcPick, HitTestHonoursTheAngles)
     EXPECT_TRUE(arc.hitTest(128, 78, away, false));
 }
 
+// The pixel the cursor takes on either end of an arc picks it, however the
+// end rounds to whole pixels (a polyline's bulge arcs end where its vertices
+// are, at any angle); 3 pixels past the end along its tangent does not.
+TEST(ArcPick, EachEndIsPickedAtItsOwnPixel)
+{
+    const double ends[][2] = {{216.8698976, 323.1301024}, {33.3, 147.2}, {-75.5, 12.25}, {100.01, 260.99}};
+    for (const float zoom : {1.0f, 7.3f, 40.0f}) {
+        const ViewContext view = planView(zoom);
+        for (const auto& angles : ends) {
+            const mmArc arc = makeArc(0.3, -0.2, 90.0 / zoom, angles[0], angles[1]);
+            for (int k = 0; k < 2; ++k) {
+                const double a = angles[k] * 3.141592653589793 / 180.0;
+                const double x = 0.3 + arc.radius * std::cos(a);
+                const double y = -0.2 + arc.radius * std::sin(a);
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", end at " << angles[k]);
+                EXPECT_TRUE(arc.hitTest(screenX(view, x), screenY(view, y), view, true));
+                // Along the tangent away from the arc: clockwise past the
+                // start, counter-clockwise past the end.
+                const double away = k == 0 ? -1.0 : 1.0;
+                const double px = x - away * 3.0 / zoom * std::sin(a);
+                const double py = y + away * 3.0 / zoom * std::cos(a);
+                EXPECT_FALSE(arc.hitTest(screenX(view, px), screenY(view, py), view, true)) << "past the end";
+            }
+        }
+    }
+}
+
 TEST(ArcPick, HitTestPresentsTheCentreWithTheOffsets)
 {
     ViewContext view = planView();

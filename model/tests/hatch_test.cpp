@@ -984,7 +984,7 @@ TEST(Hatch, PickedThroughItsBoundaryAndItsFill)
     EXPECT_FALSE(hatch->crossesRect({-45, -75, -35, -65}, shifted, false)) << "beside it";
 }
 
-TEST(Hatch, PickedWhereItsFillShows)
+TEST(Hatch, PickedInsideItsAreaOutsideItsHoles)
 {
     // Horizontal lines 20 apart through y = 0 of a circle of radius 60 with
     // a square hole; a rectangle of lines 20 apart around it.
@@ -1013,8 +1013,9 @@ TEST(Hatch, PickedWhereItsFillShows)
     const Case cases[] = {
         {"on a pattern line inside", 40, 20, true},
         {"near a pattern line inside", 40, 22, true},
-        {"between pattern lines", 40, 30, false},
+        {"between pattern lines", 40, 30, true},
         {"on a pattern line in the hole", 5, 0, false},
+        {"between pattern lines in the hole", 5, 10, false},
         {"on a line's extension in the extents' corner", 55, 60, false},
         {"on the boundary", 0, -60, true},
     };
@@ -1032,8 +1033,9 @@ TEST(Hatch, PickedWhereItsFillShows)
     ViewContext shifted = planView();
     shifted.offX = 100;
     shifted.offY = 100;
-    EXPECT_TRUE(round.hitTest(screenX(view, -60), screenY(view, -80), shifted, false));
-    EXPECT_FALSE(round.hitTest(screenX(view, -60), screenY(view, -70), shifted, false));
+    EXPECT_TRUE(round.hitTest(screenX(view, -60), screenY(view, -70), shifted, false));
+    EXPECT_FALSE(round.hitTest(screenX(view, -95), screenY(view, -90), shifted, false)) << "in the hole";
+    EXPECT_FALSE(round.hitTest(screenX(view, -45), screenY(view, -40), shifted, false)) << "in the corner";
 }
 
 TEST(Hatch, SnapsAtTheOriginGripOnly)

@@ -381,28 +381,37 @@ TEST(PaletteContents, AFilledFaceIsNamedByTheKindItWasRead)
     const mmPoint corners[4] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
     struct Case {
         std::int8_t kind;
+        bool face; // read from a 3DFACE
         const wchar_t* one;
         const wchar_t* two;
     };
     const Case cases[] = {
-        {mmPolyMesh::FilledSolid, L"Solid", L"Solid (2)"},
-        {mmPolyMesh::FilledTrace, L"Trace", L"Trace (2)"},
-        {0, L"Polygon Mesh", L"Polygon Mesh (2)"},
+        {mmPolyMesh::FilledSolid, false, L"Solid", L"Solid (2)"},
+        {mmPolyMesh::FilledTrace, false, L"Trace", L"Trace (2)"},
+        {0, false, L"Polygon Mesh", L"Polygon Mesh (2)"},
+        {0, true, L"3D Face", L"3D Face (2)"},
     };
     for (const Case& c : cases) {
         PaletteFixture f;
         auto& a = f.add(makeFilledFace(c.kind, corners));
         auto& b = f.add(makeFilledFace(c.kind, corners));
+        a.singleFace = b.singleFace = c.face;
         f.select({&a});
         EXPECT_EQ(f.palette.typeText, c.one);
         f.select({&a, &b});
         EXPECT_EQ(f.palette.typeText, c.two);
     }
-    // A SOLID and a TRACE together are no one kind.
+    // A SOLID and a TRACE together are no one kind, nor a 3DFACE and a mesh.
     PaletteFixture f;
     auto& solid = f.add(makeFilledFace(mmPolyMesh::FilledSolid, corners));
     auto& trace = f.add(makeFilledFace(mmPolyMesh::FilledTrace, corners));
     f.select({&solid, &trace});
+    EXPECT_EQ(f.palette.typeText, L"***VARIES***");
+    auto& face = f.add(makeFilledFace(0, corners));
+    face.singleFace = true;
+    auto& mesh = f.add(makeFilledFace(0, corners));
+    f.drawing.model.selection.clear();
+    f.select({&face, &mesh});
     EXPECT_EQ(f.palette.typeText, L"***VARIES***");
 }
 
