@@ -9,8 +9,8 @@ std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const 
 {
     auto viewport = std::make_shared<mmViewport>();
     viewport->copyFrom(attributes);
-    // Sheets show their viewports and images whatever the state of the
-    // layer they are kept on.
+    // Sheets show their viewports whatever the state of the layer they are
+    // kept on.
     viewport->shown = true;
 
     const double x0 = data.centreX - data.width * 0.5;
@@ -38,7 +38,6 @@ std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject
 {
     auto image = std::make_shared<GLTexture>();
     image->copyFrom(attributes);
-    image->shown = true;
     image->originX = data.x;
     image->originY = data.y;
     image->width = data.width;

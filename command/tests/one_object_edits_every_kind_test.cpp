@@ -219,10 +219,6 @@ TEST(OneObjectEditsEveryKind, OnALockedOrFrozenLayerNoKindIsTaken)
         const std::wstring expected = state == "locked" ? LockedRefusal : L"<the click misses it>";
         for (const Edit2& e : Edits) {
             for (const Kind& kind : Kinds) {
-                // The file reader shows an image whatever its layer: left
-                // to the reader's own tests.
-                if (state == "frozen" && kind.type == EntityTypeRasterImage)
-                    continue;
                 SCOPED_TRACE(testing::Message() << e.edit.name << " of the " << kind.name << " (" << kind.nth
                                                 << ") on a " << state << " layer");
                 EXPECT_EQ(outcomeOfClick(made, kind, e.edit, state == "frozen"), expected);
