@@ -2,6 +2,7 @@
 // printer window, the typed scale gives the viewport exactly its paper
 // height times the scale as view height, and Ctrl+S saves that VIEWPORT as
 // ezdxf reads it.
+#include "a3_sheet_drawing.h"
 #include "ctrl_s_save.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -16,19 +17,6 @@
 #include <string>
 
 namespace {
-
-// A metric drawing whose layout "A3 sheet" (420 x 297 mm) holds one viewport
-// of 380 x 260 mm showing 1100 units of the model.
-const char* const A3LayoutScript =
-    "import ezdxf, sys\n"
-    "doc = ezdxf.new('R2000', setup=True, units=4)\n"
-    "doc.header[chr(36) + 'MEASUREMENT'] = 1\n"
-    "doc.modelspace().add_circle((500, 500), 300)\n"
-    "sheet = doc.layouts.new('A3 sheet')\n"
-    "sheet.page_setup(size=(420, 297), margins=(10, 10, 10, 10), units='mm')\n"
-    "sheet.add_viewport(center=(200, 138.5), size=(380, 260), view_center_point=(500, 500), view_height=1100)\n"
-    "doc.saveas(sys.argv[1])\n"
-    "print('written')";
 
 // The view height of the saved drawing's 380 mm wide viewport on the A3
 // sheet, as Python prints the number.
@@ -52,15 +40,6 @@ struct ModalWatch {
         timer.start(10);
     }
 };
-
-int tabNamed(CChildFrame* child, const QString& name)
-{
-    QTabBar* bar = child->tabView()->tabBar();
-    for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == name)
-            return i;
-    return -1;
-}
 
 TEST(PlotScaleOnScreen, TypedScalesGiveTheSavedViewportExactlyItsPaperHeightTimesTheScale)
 {
