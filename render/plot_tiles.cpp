@@ -42,11 +42,11 @@ bool encodeWhileWindowsPaint(const QImage& picture, const std::wstring& mimeType
         encoded = encodeImage(picture, mimeType, bytes);
         finished = true;
     });
-    while (!finished) {
+    do {
         if (!job.advance(step, steps))
             cancelled = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    } while (!finished);
     worker.join();
     if (!job.advance(steps, steps))
         cancelled = true;

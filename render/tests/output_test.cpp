@@ -311,8 +311,8 @@ TEST_F(PlotTest, PlotToFileWritesThePictureOrTheError)
 // A plot follows 17 steps, its 16 tiles and the encoding of its picture,
 // which the job keeps following while it runs. A plot the user cancels stops
 // there: after the third tile no more tiles are drawn, during the encoding
-// the picture is dropped. The view ends as before, no file is
-// written, and the history says so.
+// the picture is dropped. The view ends as before, no file is written, and
+// the history says so.
 TEST_F(PlotTest, ACancelledPlotStopsAtItsStepAndWritesNothing)
 {
     struct RecordingOutput : CommandOutput {
