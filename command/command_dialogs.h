@@ -47,8 +47,9 @@ public:
     // HATCH: the hatch-pattern dialog over the pattern table; false when
     // cancelled.
     virtual bool chooseHatchPattern(HatchPatternChoice& choice);
-    // The print dialog for a system without a default printer: the chosen
-    // printer's page; false when cancelled (so by default).
+    // The printer for a system without a default printer, where there is
+    // one to choose: the chosen printer's page; false when cancelled (so by
+    // default).
     virtual bool choosePrinter(PrinterMetrics& metrics);
     // PLOTVIEW and EXPTOIMG: the image file to save (title
     // ExportImageTitle, filter ExportImageFilter); empty when cancelled.

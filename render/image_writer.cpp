@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
@@ -126,32 +127,42 @@ std::wstring imageFileError(const std::wstring& path)
     return L"Error: can't write the image file \"" + path + L"\"!";
 }
 
+bool encodeImage(const QImage& image, const std::wstring& mimeType, QByteArray& bytes)
+{
+    bytes.clear();
+    const int index = getEncoderClsid(mimeType);
+    if (index < 0 || image.isNull())
+        return false;
+    const Encoder& encoder = encoders[static_cast<std::size_t>(index)];
+    if (!encoder.qtFormat)
+        return encodeGif(image, bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, encoder.qtFormat);
+    return writer.write(image.convertToFormat(QImage::Format_RGB888));
+}
+
+bool writeEncodedImage(const QByteArray& bytes, const std::wstring& path, std::wstring& error)
+{
+    error.clear();
+    // QSaveFile writes beside the target and renames only on success.
+    QSaveFile file(QString::fromStdWString(path));
+    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    written = written && file.commit();
+    if (!written) {
+        file.cancelWriting();
+        error = imageFileError(path);
+    }
+    return written;
+}
+
 bool writeImageFile(const QImage& image, const std::wstring& path, const std::wstring& mimeType,
                     std::wstring& error)
 {
-    error.clear();
-    const int index = getEncoderClsid(mimeType);
-    if (index < 0 || image.isNull()) {
+    QByteArray bytes;
+    if (!encodeImage(image, mimeType, bytes)) {
         error = imageFileError(path);
         return false;
     }
-    // QSaveFile writes beside the target and renames only on success.
-    QSaveFile file(QString::fromStdWString(path));
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const Encoder& encoder = encoders[static_cast<std::size_t>(index)];
-        if (encoder.qtFormat) {
-            QImageWriter writer(&file, encoder.qtFormat);
-            written = writer.write(image.convertToFormat(QImage::Format_RGB888));
-        } else {
-            QByteArray bytes;
-            written = encodeGif(image, bytes) && file.write(bytes) == bytes.size();
-        }
-        written = written && file.commit();
-        if (!written)
-            file.cancelWriting();
-    }
-    if (!written)
-        error = imageFileError(path);
-    return written;
+    return writeEncodedImage(bytes, path, error);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class QByteArray;
 class QImage;
 
 // The MIME type of an image path: "image/" and the text after the last "."
@@ -18,6 +19,13 @@ int getEncoderClsid(const std::wstring& mimeType);
 // the file, and leaves no file behind; an existing file is then untouched.
 bool writeImageFile(const QImage& image, const std::wstring& path, const std::wstring& mimeType,
                     std::wstring& error);
+
+// The image in the format of the MIME type, as its file holds it; false
+// when there is no encoder or the encoder failed. Any thread.
+bool encodeImage(const QImage& image, const std::wstring& mimeType, QByteArray& bytes);
+
+// Writes encoded bytes as the file, as writeImageFile does.
+bool writeEncodedImage(const QByteArray& bytes, const std::wstring& path, std::wstring& error);
 
 // The "Error: " text for a picture of the file that could not be made.
 std::wstring imageFileError(const std::wstring& path);

@@ -9,7 +9,12 @@
 
 #include <GL/gl.h>
 
+#include <QByteArray>
 #include <QPainter>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -23,6 +28,29 @@ void renderOnce(COpenGLView& view)
     glPopMatrix();
     glFlush();
     glFinish();
+}
+
+// Encodes the picture on a worker thread while the job keeps the windows
+// painted and takes a Cancel; the encoder cannot be stopped, so a cancelled
+// picture is encoded to its end and dropped.
+bool encodeWhileWindowsPaint(const QImage& picture, const std::wstring& mimeType, OutputJob& job, int step,
+                             int steps, QByteArray& bytes, bool& cancelled)
+{
+    std::atomic<bool> finished{false};
+    bool encoded = false;
+    std::thread worker([&] {
+        encoded = encodeImage(picture, mimeType, bytes);
+        finished = true;
+    });
+    do {
+        if (!job.advance(step, steps))
+            cancelled = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (!finished);
+    worker.join();
+    if (!job.advance(steps, steps))
+        cancelled = true;
+    return encoded;
 }
 
 } // namespace
@@ -98,23 +126,32 @@ bool plotViewToFile(COpenGLView& view, PlotControl& control, int width, int heig
         return false;
     }
     const std::unique_ptr<OutputJob> job = startOutputJob(L"Plotting");
+    // The tiles, then the picture's encoding.
+    const int tiles = PlotTilesPerSide * PlotTilesPerSide;
+    const int steps = tiles + 1;
     bool cancelled = false;
-    const QImage picture = plotTiles(view, control, width, height, PlotTilesPerSide, [&](int done, int total) {
-        cancelled = !job->advance(done, total);
+    const QImage picture = plotTiles(view, control, width, height, PlotTilesPerSide, [&](int done, int) {
+        cancelled = !job->advance(done, steps);
         control.makeContextCurrent();
         return !cancelled;
     });
     control.requestRegen();
+    QByteArray bytes;
+    bool encoded = false;
+    if (!cancelled && !picture.isNull()) {
+        encoded = encodeWhileWindowsPaint(picture, mimeType, *job, tiles, steps, bytes, cancelled);
+        control.makeContextCurrent();
+    }
     if (cancelled) {
         commandOutput().echoMessage(L"*Cancel* The plot was stopped; no image file was written.");
         return false;
     }
     std::wstring error;
-    if (picture.isNull()) {
+    if (!encoded) {
         frameServices().messageBox(imageFileError(path));
         return false;
     }
-    if (!writeImageFile(picture, path, mimeType, error)) {
+    if (!writeEncodedImage(bytes, path, error)) {
         frameServices().messageBox(error);
         return false;
     }

@@ -38,8 +38,9 @@ QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height,
 
 // GL. Plots the view into an image file of the MIME type with 4 x 4 tiles,
 // as an output job the user follows and can cancel (then the history says
-// so and no file is written). False, with an "Error: " message box naming
-// the file and no file left, when there is no encoder for the type or the
-// picture can't be made or written.
+// so and no file is written): a step per tile, then one for the picture's
+// encoding, which runs on a worker thread while the windows paint. False,
+// with an "Error: " message box naming the file and no file left, when
+// there is no encoder for the type or the picture can't be made or written.
 bool plotViewToFile(COpenGLView& view, PlotControl& control, int width, int height, const std::wstring& path,
                     const std::wstring& mimeType);

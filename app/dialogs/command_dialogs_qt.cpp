@@ -73,6 +73,10 @@ std::wstring QtCommandDialogs::chooseCoordinateListFile()
 
 bool QtCommandDialogs::choosePrinter(PrinterMetrics& metrics)
 {
+    // The built-in PDF printer leaves nothing to choose: its page is the
+    // active tab's set-up, as Ctrl+P prints it.
+    if (applicationPrinter().pdfOnly())
+        return readPrinterMetrics(applicationPrinter().printer(), metrics) == PrinterMetricsSource::Answer::Read;
     QPrintDialog dialog(&applicationPrinter().printer(), &frame_);
     // Only the printer's page is taken here, nothing is printed: the window
     // and its button say so.

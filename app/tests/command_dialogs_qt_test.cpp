@@ -15,15 +15,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPrintDialog>
+#include <QPageSize>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -270,29 +268,37 @@ TEST_F(CommandDialogsQt, TheExplorersDoubleClickInsertsThroughTheCommandLine)
     EXPECT_EQ(refs[0]->vertices[0].x, 5.0);
 }
 
-// PLOTSCALE without a system printer asks for one in a dialog whose button
-// says it selects (nothing is printed); its Cancel ends PLOTSCALE with the
-// message in the history.
-TEST_F(CommandDialogsQt, PlotScaleAsksForAPrinterToSelectAndItsCancelSaysSo)
+// PLOTSCALE without a system printer has nothing to choose: it asks for the
+// scale at once, on the page Ctrl+P prints on (a metric drawing's A4), and
+// no window comes up.
+TEST_F(CommandDialogsQt, PlotScaleWithoutAPrinterAsksForTheScaleOnThePdfPage)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a system printer is installed";
-    QString buttonText;
-    QString title;
-    whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        title = dialog->windowTitle();
-        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-                buttonText = ok->text().remove('&');
-        dialog->reject();
+    QString modalSeen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalSeen = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
     });
+    watch.start(5);
     type(QStringLiteral("PLOTSCALE"));
-    EXPECT_EQ(buttonText, QStringLiteral("Select"));
-    EXPECT_EQ(title, QStringLiteral("Select Printer"));
-    EXPECT_EQ(child->activeView->commandId, 0);
-    EXPECT_TRUE(waitFor([&] { return frame->commandDialog->historyText().endsWith(QStringLiteral("*Cancel*")); }))
+    QTest::qWait(100);
+    watch.stop();
+    EXPECT_TRUE(modalSeen.isEmpty()) << modalSeen.toStdString();
+    CMyView* view = child->activeView;
+    EXPECT_EQ(view->commandId, 6331);
+    EXPECT_TRUE(input->text().startsWith(QStringLiteral("Specify plot scale, 1[mm] = <"))) << input->text().toStdString();
+    ASSERT_GT(view->printerDpi, 0);
+    const QSize a4 = QPageSize(QPageSize::A4).sizePixels(view->printerDpi);
+    EXPECT_EQ(view->physicalWidth, a4.width());
+    EXPECT_EQ(view->physicalHeight, a4.height());
+
+    type(QStringLiteral("1:1"));
+    EXPECT_EQ(view->commandId, 0);
+    EXPECT_FALSE(frame->commandDialog->historyText().contains(QStringLiteral("*Cancel*")))
         << frame->commandDialog->historyText().toStdString();
 }
 

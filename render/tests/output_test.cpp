@@ -308,48 +308,89 @@ TEST_F(PlotTest, PlotToFileWritesThePictureOrTheError)
     EXPECT_NE(services_.messages[0].find(bad), std::wstring::npos);
 }
 
-// A plot the user cancels after its third tile stops there: the view ends as
-// before, no file is written, and the history says so.
-TEST_F(PlotTest, ACancelledPlotStopsAtItsTileAndWritesNothing)
+// A plot follows 17 steps, its 16 tiles and the encoding of its picture,
+// which the job keeps following while it runs. A plot the user cancels stops
+// there: after the third tile no more tiles are drawn, during the encoding
+// the picture is dropped. The view ends as before, no file is written, and
+// the history says so.
+TEST_F(PlotTest, ACancelledPlotStopsAtItsStepAndWritesNothing)
 {
     struct RecordingOutput : CommandOutput {
         std::vector<std::wstring> lines;
         void echoMessage(const std::wstring& text) override { lines.push_back(text); }
-    } output;
-    setCommandOutput(&output);
-    struct CancelAtThirdTile : OutputJob {
-        int* steps;
-        explicit CancelAtThirdTile(int* counted) : steps(counted) {}
-        bool advance(int done, int total) override
+    };
+    // Cancels on its given call: the third comes after the third tile, the
+    // seventeenth while the picture is encoded.
+    struct CancelOnCall : OutputJob {
+        int cancelOn;
+        int calls = 0;
+        int* totals;
+        CancelOnCall(int call, int* lastTotal) : cancelOn(call), totals(lastTotal) {}
+        bool advance(int, int total) override
         {
-            *steps = done;
-            EXPECT_EQ(total, 16);
-            return done < 3;
+            *totals = total;
+            return ++calls < cancelOn;
         }
     };
-    int steps = 0;
-    std::wstring title;
-    setOutputJobStarter([&](const std::wstring& name) -> std::unique_ptr<OutputJob> {
-        title = name;
-        return std::make_unique<CancelAtThirdTile>(&steps);
-    });
+    struct Row {
+        int cancelAt;
+        int tilesDrawn;
+    };
+    for (const Row row : {Row{3, 3}, Row{17, 16}}) {
+        RecordingOutput output;
+        setCommandOutput(&output);
+        int total = 0;
+        std::wstring title;
+        setOutputJobStarter([&](const std::wstring& name) -> std::unique_ptr<OutputJob> {
+            title = name;
+            return std::make_unique<CancelOnCall>(row.cancelAt, &total);
+        });
+        ModelZoom zoom(view_);
+        const ViewportLists before{view_.modelViewports};
+        QTemporaryDir dir;
+        const std::wstring path = dir.filePath("plot.png").toStdWString();
+        EXPECT_FALSE(plotViewToFile(view_, zoom, 1001, 701, path, imageMimeType(path))) << row.cancelAt;
+        setOutputJobStarter({});
+        setCommandOutput(nullptr);
+
+        EXPECT_EQ(title, L"Plotting");
+        EXPECT_EQ(total, 17);
+        EXPECT_EQ(zoom.zooms, row.tilesDrawn) << row.cancelAt;
+        EXPECT_EQ(view_.modelViewports.viewportZoom, before.viewportZoom);
+        EXPECT_EQ(view_.modelViewports.viewportPanX, before.viewportPanX);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << row.cancelAt;
+        ASSERT_EQ(output.lines.size(), 1u) << row.cancelAt;
+        EXPECT_EQ(output.lines[0].rfind(L"*Cancel*", 0), 0u);
+        EXPECT_TRUE(services_.messages.empty());
+    }
+}
+
+// A plot left to run reaches its last step only once its picture is
+// encoded, and the file holds it.
+TEST_F(PlotTest, APlotLeftToRunEndsItsStepsWithTheEncodedPicture)
+{
+    struct Steps : OutputJob {
+        std::vector<int>* seen;
+        explicit Steps(std::vector<int>* list) : seen(list) {}
+        bool advance(int done, int) override
+        {
+            if (seen->empty() || seen->back() != done)
+                seen->push_back(done);
+            return true;
+        }
+    };
+    std::vector<int> seen;
+    setOutputJobStarter([&](const std::wstring&) -> std::unique_ptr<OutputJob> { return std::make_unique<Steps>(&seen); });
     ModelZoom zoom(view_);
-    const ViewportLists before{view_.modelViewports};
     QTemporaryDir dir;
     const std::wstring path = dir.filePath("plot.png").toStdWString();
-    EXPECT_FALSE(plotViewToFile(view_, zoom, 1001, 701, path, imageMimeType(path)));
+    EXPECT_TRUE(plotViewToFile(view_, zoom, 1001, 701, path, imageMimeType(path)));
     setOutputJobStarter({});
-    setCommandOutput(nullptr);
-
-    EXPECT_EQ(title, L"Plotting");
-    EXPECT_EQ(steps, 3);
-    EXPECT_EQ(zoom.zooms, 3);
-    EXPECT_EQ(view_.modelViewports.viewportZoom, before.viewportZoom);
-    EXPECT_EQ(view_.modelViewports.viewportPanX, before.viewportPanX);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
-    ASSERT_EQ(output.lines.size(), 1u);
-    EXPECT_EQ(output.lines[0].rfind(L"*Cancel*", 0), 0u);
-    EXPECT_TRUE(services_.messages.empty());
+    std::vector<int> expected;
+    for (int step = 1; step <= 17; ++step)
+        expected.push_back(step);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(readImage(QString::fromStdWString(path)).size(), QSize(4000, 2800));
 }
 
 } // namespace

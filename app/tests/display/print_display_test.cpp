@@ -1,3 +1,4 @@
+#include "modal_dialog_watch.h"
 #include "printed_page.h"
 #include "wait_for.h"
 #include "../app_fixture.h"
@@ -17,7 +18,6 @@
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -111,13 +111,12 @@ TEST_F(PrintOnScreen, CtrlPPrintsTheLayoutToThePdfFileAsked)
 TEST_F(PrintOnScreen, PreviewRunsInPreviewModeAndEndsIt)
 {
     bool seenInPreview = false;
-    QTimer::singleShot(500, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        seenInPreview = dialog && layoutView_->printPreview;
-        if (dialog)
-            dialog->reject();
+    ModalDialogWatch<QPrintPreviewDialog> watch([&](QPrintPreviewDialog* dialog) {
+        seenInPreview = layoutView_->printPreview;
+        dialog->reject();
     });
     OnFilePrintPreview(*frame_);
+    ASSERT_TRUE(watch.seen());
     EXPECT_TRUE(seenInPreview);
     EXPECT_FALSE(layoutView_->printPreview);
     EXPECT_FALSE(QFile::exists(pdf_));
@@ -133,15 +132,9 @@ TEST_F(PrintOnScreen, CancelledPageSetupStillRecomputesThePaperMetrics)
     ASSERT_GT(frameWidth, 1);
     layoutView_->paperFrameWidth = 1;
     layoutView_->paperFrameHeight = 1;
-    bool dialogShown = false;
-    QTimer::singleShot(500, [&] {
-        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-        dialogShown = dialog != nullptr;
-        if (dialog)
-            dialog->reject();
-    });
+    ModalDialogWatch<QPageSetupDialog> watch([](QPageSetupDialog* dialog) { dialog->reject(); });
     OnFilePageSetup(*frame_);
-    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(watch.seen());
     EXPECT_EQ(layoutView_->paperFrameWidth, frameWidth);
     EXPECT_EQ(layoutView_->paperFrameHeight, frameHeight);
     EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();

@@ -1,6 +1,7 @@
 // Printing from the running program as a user does: lines typed or a drawing
 // opened, ZOOM E, Ctrl+P (or the preview's Print button) to the PDF printer,
 // the page read back through poppler.
+#include "modal_dialog_watch.h"
 #include "printed_page.h"
 #include "running_program.h"
 #include "shown_drawing.h"
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ protected:
     void drawLines(std::initializer_list<QLineF> lines)
     {
         QCursor::setPos(frame_->mapToGlobal(QPoint(2, 2)));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitFor([&] { return !shown_.widget->underMouse(); }));
         for (const QLineF& l : lines) {
             enter("LINE");
             enter(qPrintable(QStringLiteral("%1,%2").arg(l.x1()).arg(l.y1())));
@@ -233,10 +233,7 @@ TEST_F(PrintedPage, LandscapePageSetUpTurnsThePageAndTheLayoutSheet)
     ASSERT_NO_FATAL_FAILURE(zoomExtents());
 
     bool turned = false;
-    QTimer::singleShot(500, [&] {
-        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    ModalDialogWatch<QPageSetupDialog> watch([&](QPageSetupDialog* dialog) {
         for (QRadioButton* button : dialog->findChildren<QRadioButton*>())
             if (button->text().remove('&') == QStringLiteral("Landscape")) {
                 button->click();
@@ -298,10 +295,7 @@ TEST_F(PrintedPage, PreviewPrintButtonPrintsAtThePrinterResolution)
     ASSERT_NO_FATAL_FAILURE(drawLines({{-50, -50, 50, 50}}));
     ASSERT_NO_FATAL_FAILURE(zoomExtents());
     bool pressed = false;
-    QTimer::singleShot(1000, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    ModalDialogWatch<QPrintPreviewDialog> watch([&](QPrintPreviewDialog* dialog) {
         for (QAction* action : dialog->findChildren<QAction*>())
             if (action->text() == QStringLiteral("Print") && !pressed) {
                 pressed = true;

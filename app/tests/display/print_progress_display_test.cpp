@@ -2,16 +2,19 @@
 // the PDF printer shows a progress dialog and keeps the window painted all
 // through; its Cancel, pressed while the drawing is put on the page, stops
 // the print at once and leaves no file, and a print left to run writes a
-// page with the drawing.
+// page with the drawing. PLOTVIEW of the drawing keeps the window painted
+// too, while its picture is encoded.
 #include "printed_page.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 
+#include "command_dialogs.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QOpenGLWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,12 +161,17 @@ public:
     std::size_t paints() const { return paints_.size() - 1; }
 
     QImage midway;
+    // Runs as each paint begins.
+    std::function<void()> onPaint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Paint)
+        if (watched == window_ && event->type() == QEvent::Paint) {
             paints_.push_back(clock_.elapsed());
+            if (onPaint)
+                onPaint();
+        }
         return false;
     }
 
@@ -222,6 +231,40 @@ TEST_F(LongPrint, APrintLeftToRunKeepsTheWindowPaintedAndWritesThePage)
         for (int x = page.width / 3; x < 2 * page.width / 3; ++x)
             inked += page.inkAt(x, y) ? 1 : 0;
     EXPECT_GT(inked, page.width * page.height / 9 / 2);
+}
+
+// The file dialog of PLOTVIEW answered with a path.
+class AnsweredExportDialog : public CommandDialogs {
+public:
+    std::wstring path;
+    std::wstring chooseExportImageFile() override { return path; }
+};
+
+// The plot's tiles are steps 1 to 16 of 17 and the encoding of its picture
+// the last: the window keeps painting while the picture is encoded, and the
+// file holds the picture of four times the window's size.
+TEST_F(LongPrint, PlotViewKeepsTheWindowPaintedWhileItsPictureIsEncoded)
+{
+    AnsweredExportDialog dialog;
+    const QString image = QString::fromStdString(run_.files.file("plot.png"));
+    dialog.path = image.toStdWString();
+    CommandDialogs* installed = &commandDialogs();
+    setCommandDialogs(&dialog);
+    PaintWatch painted(shown_.widget);
+    int paintsWhileEncoding = 0;
+    painted.onPaint = [&] {
+        const auto* progress = frame_->findChild<QProgressDialog*>();
+        if (progress && progress->maximum() == 17 && progress->value() == 16)
+            ++paintsWhileEncoding;
+    };
+    const QSize window = shown_.widget->size();
+    painted.start();
+    enterLine(frame_, shown_.widget, QStringLiteral("PLOTVIEW"));
+    setCommandDialogs(installed);
+    // One paint may follow the last tile's step itself.
+    EXPECT_GE(paintsWhileEncoding, 2) << painted.paints() << " paints in all";
+    EXPECT_EQ(QImageReader(image).size(), QSize(window.width() / 4 * 16, window.height() / 4 * 16));
+    EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 }
 
 } // namespace

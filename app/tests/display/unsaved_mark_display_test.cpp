@@ -1,5 +1,6 @@
 // An unsaved drawing shows "*" after its name in its tab and the window
-// title until it is saved.
+// title until it is saved, under a new name or under its own.
+#include "ctrl_s_save.h"
 #include "document.h"
 #include "keyboard_typing.h"
 #include "running_program.h"
@@ -46,6 +47,17 @@ TEST(UnsavedMarkOnScreen, TabAndTitleShowUnsavedChangesUntilSaved)
     EXPECT_TRUE(QFileInfo::exists(second));
     EXPECT_EQ(shown.frame->windowTitle(), "second.dxf - Tarvex 2017");
     EXPECT_EQ(drawingTabText(shown.frame), "second.dxf");
+
+    // Another edit marks it again; Ctrl+S under its name takes the mark away.
+    for (const char* line : {"CIRCLE", "5,5", "2"})
+        enterTyped(shown.frame, shown.widget, QString::fromLatin1(line));
+    EXPECT_TRUE(waitFor([&] { return drawingTabText(shown.frame) == "second.dxf*"; }))
+        << drawingTabText(shown.frame).toStdString();
+    EXPECT_EQ(shown.frame->windowTitle(), "second.dxf* - Tarvex 2017");
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    EXPECT_EQ(shown.frame->windowTitle(), "second.dxf - Tarvex 2017");
+    EXPECT_EQ(drawingTabText(shown.frame), "second.dxf");
+    EXPECT_EQ(shown.child->document()->pathName(), second);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+// An A3 layout another program wrote, printed as a user does without a
+// system printer: its tab clicked, Ctrl+P, the PDF file named; the page is
+// the layout's own A3 sheet across, with the viewport's model where the
+// sheet puts it, at the viewport's scale.
+#include "a3_sheet_drawing.h"
+#include "printed_page.h"
+#include "running_program.h"
+#include "shown_drawing.h"
+
+#include "print_commands.h"
+
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+int inkAround(const GreyPage& page, int x, int y, int half)
+{
+    int n = 0;
+    for (int v = y - half; v <= y + half; ++v)
+        for (int u = x - half; u <= x + half; ++u)
+            n += page.inkAt(u, v) ? 1 : 0;
+    return n;
+}
+
+TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is missing";
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are missing";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a system printer is installed";
+    const QString pdf = QString::fromStdString(run.files.file("sheet.pdf"));
+    QString proposed;
+    const PdfFileChooser previous = setPdfFileChooser([&](const QString& name) {
+        proposed = name;
+        return pdf;
+    });
+    const std::string path = run.files.file("sheet.dxf");
+    ASSERT_EQ(ezdxfPrints(A3LayoutScript, path), "written");
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    const int tab = tabNamed(first.child, QStringLiteral("A3 sheet"));
+    ASSERT_GT(tab, 0);
+    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
+    QWidget* widget = first.child->widgetOfView(first.child->getViewOfTab(tab));
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
+    widget->setFocus(Qt::OtherFocusReason);
+    ASSERT_NO_FATAL_FAILURE(pressKey(frame, Qt::Key_P, Qt::ControlModifier));
+    setPdfFileChooser(previous);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("sheet.pdf"))) << proposed.toStdString();
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
+
+    // A3 across: 1191 x 842 points.
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 420 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 297 / 25.4 * 72, 1.0);
+
+    // The circle about the sheet's middle, 300 units at 260 mm to 1100
+    // units: 70.9 mm across from its centre, which stays blank.
+    GreyPage page;
+    const int dpi = 50;
+    ASSERT_TRUE(rasterisePage(pdf, dpi, QString::fromStdString(run.files.file("sheet")), page));
+    const double perMm = dpi / 25.4;
+    const int middleX = page.width / 2;
+    const int middleY = page.height / 2;
+    const int radius = static_cast<int>(std::lround(300.0 * 260.0 / 1100.0 * perMm));
+    EXPECT_EQ(inkAround(page, middleX, middleY, 20), 0);
+    EXPECT_GT(inkAround(page, middleX - radius, middleY, 3), 0);
+    EXPECT_GT(inkAround(page, middleX + radius, middleY, 3), 0);
+    EXPECT_GT(inkAround(page, middleX, middleY - radius, 3), 0);
+    EXPECT_GT(inkAround(page, middleX, middleY + radius, 3), 0);
+    // Nothing beyond the circle inside the viewport.
+    EXPECT_EQ(inkAround(page, middleX + radius + 12, middleY, 6), 0);
+}
+
+} // namespace
