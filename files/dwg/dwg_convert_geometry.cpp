@@ -167,24 +167,9 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
         entity->weights = spline.weights;
     entity->startTangent = Vector3D(spline.beginTangent.x, spline.beginTangent.y, spline.beginTangent.z);
     entity->endTangent = Vector3D(spline.endTangent.x, spline.endTangent.y, spline.endTangent.z);
-
-    if (!spline.fitPoints.empty()) {
-        mmPointList fitPoints;
-        for (const DwgPoint3& p : spline.fitPoints)
-            fitPoints.append(mmPoint(p.x, p.y, p.z));
-        entity->setFitPoints(fitPoints);
-        // Only fit points: the cubic through them as the file means it.
-        if (entity->knots.empty()) {
-            if (entity->order == 4)
-                entity->applyFileFitPoints();
-            else
-                entity->applyVertices();
-        }
-    } else {
-        entity->controlPointsToVertices();
-    }
-    entity->tessellate();
-    entity->updateGrips();
-    entity->updateExtent();
+    mmPointList fitPoints;
+    for (const DwgPoint3& p : spline.fitPoints)
+        fitPoints.append(mmPoint(p.x, p.y, p.z));
+    entity->takeFileCurve(fitPoints);
     return entity;
 }

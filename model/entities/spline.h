@@ -111,10 +111,16 @@ public:
     bool applyVertices();
     // A file gave only the fit points (and perhaps end tangents): the cubic
     // through them as files mean it, each end along its tangent or, without
-    // one, free of bend (interpolateWithEndTangents); then tessellation,
-    // grips and extents. False, with the curve as it was, when no curve
-    // fits.
+    // one, free of bend (interpolateWithEndTangents); a closed one comes
+    // back to its first point along one tangent. Another degree is fitted
+    // as applyVertices fits it. Then tessellation, grips and extents. False,
+    // with the curve as it was, when no curve fits.
     bool applyFileFitPoints();
+    // A file's spline, order, control points, knots, tangents and flags
+    // set: the vertices become its fit points, fitted by applyFileFitPoints
+    // when the control points and knots make no curve, or without fit
+    // points its control points; then tessellation, grips and extents.
+    void takeFileCurve(const mmPointList& fitPoints);
     // Sets the fit points the curve was made through (drawing coordinates).
     void setFitPoints(const mmPointList& points);
     // Moves the curve's frame to a new drawing offset: the control points
