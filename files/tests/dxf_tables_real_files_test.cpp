@@ -108,7 +108,8 @@ for line in open(sys.argv[1]):
 print('compared', compared, sep='\t')
 )";
 
-// Differences a save still makes, each with its reason.
+// Differences a save still makes, each with its reason; a file that stops
+// differing must leave the list.
 const std::map<std::string, std::string> kKnownDifferences = {
     {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf",
      "layer 0 has colour 0, which no layer may have: written as 255"},
@@ -159,4 +160,7 @@ TEST(DxfTablesRealFiles, LayersLayoutsDimensionStylesAndHatchesComeBack)
         for (const std::string& what : whats)
             ADD_FAILURE() << file << ": " << what;
     }
+    for (const auto& [file, reason] : kKnownDifferences)
+        EXPECT_TRUE(differences.count(file) || !fs::exists(kTestData / file))
+            << "gone, remove it from the list: " << file << " (" << reason << ")";
 }
