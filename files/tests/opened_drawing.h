@@ -43,18 +43,19 @@ private:
 struct OpenedDrawing {
     DrawingData drawing;
     bool opened = false;
+    std::wstring named; // what the open names as not read or not kept on save
 
     explicit OpenedDrawing(const std::filesystem::path& path)
     {
         LayoutSpace& layout = drawing.addLayout();
+        const auto take = [this](const auto& result) {
+            opened = result.opened();
+            named = result.notRead.list() + L"; " + result.notKeptOnSave.list();
+        };
         if (isDwg(path))
-            opened = readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
-                                    &drawing.imageHandles)
-                         .opened();
+            take(readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs, &drawing.imageHandles));
         else
-            opened = readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
-                                    &drawing.imageHandles)
-                         .opened();
+            take(readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs, &drawing.imageHandles));
     }
 
     // Saves as the document saves: the dimension blocks first.
