@@ -665,6 +665,20 @@ TEST_F(DxfOpen, HeaderVariablesAfterTheHeadersEndAreRead)
     }
 }
 
+// A text in columns is one MTEXT a column; the save keeps each, not the
+// link between them, and the open says so.
+TEST_F(DxfOpen, TextsInColumnsAreNamedAsSavedOneTextAColumn)
+{
+    const fs::path path = fs::path(TARVEX_TESTDATA_DIR) / "ezdxf/mtext_columns_R2000.dxf";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "no test data at " << path;
+    DrawingData drawing;
+    const DxfReadResult result = readDxfDrawing(path, drawing, host, nullptr);
+    ASSERT_TRUE(result.opened());
+    EXPECT_EQ(result.notKeptOnSave.list(), L"3 MTEXT in columns (saved as one text a column)");
+    EXPECT_EQ(drawing.model.entities.size(), 9u);
+}
+
 TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
 {
     const std::string text = "0\nSECTION\n2\nBLOCKS\n"

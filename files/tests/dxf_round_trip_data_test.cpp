@@ -46,7 +46,7 @@ std::string narrow(const std::wstring& text)
 // Files that keep a difference after a round trip, each with its reason; a
 // file that stops differing must leave the list.
 const std::map<std::string, std::string> kKnownDifferences = {
-    {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are read as separate texts"},
+    {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are saved as separate texts, named on open"},
     {"ezdxf/malformed/circle_radius_le_0.dxf", "a circle of negative radius has no shape: dropped and named on open"},
     {"libredwg/2000/entities-2d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/2000/entities-3d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
