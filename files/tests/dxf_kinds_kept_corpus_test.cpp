@@ -99,6 +99,7 @@ TEST(DxfKindsKeptCorpus, EveryKindReadIsSavedOrNamedAfterTheOpen)
             original.replace_extension(".dxf");
         if (!fs::exists(original))
             continue;
+        startSessionLineTypes();
         OpenedDrawing opened(path);
         if (!opened.opened)
             continue;
