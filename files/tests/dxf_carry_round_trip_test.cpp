@@ -204,7 +204,6 @@ const Exception kExceptions[] = {
     {"libredwg/example_r14.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
     {"*", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
-    {"*", "SPLINE", "fit_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "flags", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "start_tangent", "splines are held in single precision without tolerances, weights or tangents"},

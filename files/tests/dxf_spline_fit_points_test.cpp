@@ -241,6 +241,7 @@ TEST(DxfSplineFitPoints, CurveThroughEveryFitPointAlongTheTangentsAsEzdxfReadsIt
 
 // A curve its writer fitted within a tolerance of the points is drawn
 // through them and named after the open; one fitted through them is not.
+// The save keeps the tolerance.
 TEST(DxfSplineFitPoints, FitWithinAToleranceIsNamedAfterTheOpen)
 {
     struct Row {
@@ -265,6 +266,14 @@ TEST(DxfSplineFitPoints, FitWithinAToleranceIsNamedAfterTheOpen)
         const mmPoint through = spline->pointAt(chordParameters(fitCases()[5].points)[2]);
         EXPECT_NEAR(through.x + spline->offsetX, 7.0, 1e-9);
         EXPECT_NEAR(through.y + spline->offsetY, 5.0, 1e-9);
+
+        OpenedDrawing opened(fixture);
+        ASSERT_TRUE(opened.save(folder.file("saved.dxf")));
+        OpenedDrawing again(folder.file("saved.dxf"));
+        ASSERT_EQ(again.drawing.model.entities.size(), 1u);
+        const auto* saved = dynamic_cast<const mmSpline*>(again.drawing.model.entities[0].get());
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->fitTolerance, row.tolerance);
     }
 }
 

@@ -561,6 +561,7 @@ void mmSpline::assign(const mmSpline& source)
     knotStart = source.knotStart;
     knotEnd = source.knotEnd;
     fileFlags = source.fileFlags;
+    fitTolerance = source.fitTolerance;
     blockRelative = source.blockRelative;
     immediateMode = source.immediateMode;
     bufferStale_ = true;

@@ -46,6 +46,7 @@ public:
     double knotStart = 0.0;            // the file's value of knot 0 of the domain
     double knotEnd = 1.0;              // the file's value of knot 1 of the domain
     int fileFlags = 0;                 // the file's flags (closed, periodic, planar ...)
+    double fitTolerance = 0.0;         // the file's: how near the curve keeps to its fit points
     bool closed = false;              // adds a closing segment to the dash length
     bool blockRelative = false;       // inside a block definition: no offsets apply
     bool immediateMode = false;       // the next draw emits points one by one
