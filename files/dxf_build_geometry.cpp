@@ -257,6 +257,7 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
     spline->setOffset(settings.offsetX, settings.offsetY);
     spline->order = d.degree + 1;
     spline->fileFlags = d.flags;
+    spline->fitTolerance = d.fitTolerance;
     spline->controlPoints.reserve(d.controlPoints.size());
     for (std::size_t i = 0; i + 2 < d.controlPoints.size(); i += 3) {
         spline->controlPoints.push_back(d.controlPoints[i] - settings.offsetX);
@@ -270,20 +271,10 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
     spline->startTangent = Vector3D(d.startTangent[0], d.startTangent[1], d.startTangent[2]);
     spline->endTangent = Vector3D(d.endTangent[0], d.endTangent[1], d.endTangent[2]);
 
-    const bool curveGiven = spline->controlPointCount() >= spline->order &&
-                            spline->knots.size() == spline->controlPoints.size() / 3 + static_cast<std::size_t>(spline->order);
     mmPointList fitPoints;
     for (std::size_t i = 0; i + 2 < d.fitPoints.size(); i += 3)
         fitPoints.append(mmPoint(d.fitPoints[i], d.fitPoints[i + 1], d.fitPoints[i + 2]));
-    if (fitPoints.count > 0) {
-        spline->setFitPoints(fitPoints);
-        // Only fit points: the curve is the one through them.
-        if (!curveGiven)
-            spline->applyVertices();
-    } else {
-        spline->controlPointsToVertices();
-    }
-    spline->tessellate();
+    spline->takeFileCurve(fitPoints);
     return spline;
 }
 

@@ -216,7 +216,12 @@ void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         case 11: case 21: case 31: fits.take(context, code / 10 - 1); break;
         case 12: case 22: case 32: d.startTangent[code / 10 - 1] = dxfValueReal(context); break;
         case 13: case 23: case 33: d.endTangent[code / 10 - 1] = dxfValueReal(context); break;
+        case 44: d.fitTolerance = dxfValueReal(context); break;
         default: break;
         }
     }
+    // Its writer fitted the curve within a tolerance of the points: drawn
+    // through them here.
+    if (d.fitPointCount() > 0 && !d.curveGiven() && d.fitTolerance > 1e-9)
+        context.damaged.add("SPLINE fit tolerance");
 }

@@ -356,6 +356,12 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
             d.text += chunk;
             break;
         case 1: dxfValueText(context, last); break;
+        case 1000:
+            // The first column of a text in columns names the others, each
+            // a text of its own: read and saved as such, without the link.
+            if (context.pairValue == "ACAD_MTEXT_COLUMNS_BEGIN")
+                context.flattened.add("MTEXT in columns (saved as one text a column)");
+            break;
         default: break;
         }
     });

@@ -155,11 +155,19 @@ struct DxfSplineData {
     std::vector<double> weights;       // 41, one per control point when given
     double startTangent[3] = {};       // 12, 22, 32
     double endTangent[3] = {};         // 13, 23, 33
+    double fitTolerance = 0.0;         // 44
     int degree = 0; // 71
     int flags = 0;  // 70
 
     std::size_t controlPointCount() const { return controlPoints.size() / 3; }
     std::size_t fitPointCount() const { return fitPoints.size() / 3; }
+    // Control points and knots of a curve of the degree: else the fit
+    // points define it.
+    bool curveGiven() const
+    {
+        const std::size_t order = static_cast<std::size_t>(degree) + 1;
+        return controlPointCount() >= order && knots.size() == controlPointCount() + order;
+    }
 };
 
 // POLYLINE and LWPOLYLINE.

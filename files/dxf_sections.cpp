@@ -84,10 +84,18 @@ void readDxfHeader(DxfFileContext& c)
     std::string_view codePage;
     while (dxfReadPair(c)) {
         if (c.pairCode == 0) {
-            // A header that lacks its ENDSEC ends at the next record, which
-            // is left for the section search.
-            if (c.pairValue != "ENDSEC")
+            // Some writers go on with variables after the section's end:
+            // they are the header's still.
+            if (c.pairValue == "ENDSEC") {
+                const bool more = dxfReadPair(c) && c.pairCode == 9;
                 dxfRestorePosition(c);
+                if (more)
+                    continue;
+            } else {
+                // A header that lacks its ENDSEC ends at the next record,
+                // which is left for the section search.
+                dxfRestorePosition(c);
+            }
             c.sectionKind = DxfSectionNone;
             break;
         }

@@ -137,6 +137,8 @@ bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
     pairs.integer(72, static_cast<int32_t>(spline.knots.size()));
     pairs.integer(73, controlCount);
     pairs.integer(74, fitCount);
+    if (fitCount > 0 && spline.fitTolerance > 0.0)
+        pairs.real(44, spline.fitTolerance);
     if (fitCount > 0) {
         for (const auto& [code, v] : {std::pair{12, spline.startTangent}, std::pair{13, spline.endTangent}}) {
             if (v.length() > 0.0)

@@ -240,6 +240,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     ref->scale(insertion, insert.scale.x, insert.scale.y, view);
     ref->rotate(insertion, insert.rotation * 180.0 / pi, view);
     ref->vertices[0].z = insert.insertion.z;
+    ref->scaleZ = insert.scale.z;
     ref->updateGrips();
     ref->applyLayerProperties(c.drawing);
     ref->updateExtent();

@@ -158,6 +158,7 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
     entity->copyFrom(attributes);
     entity->order = degree + 1;
     entity->fileFlags = (spline.closed ? 1 : 0) | (spline.periodic ? 2 : 0);
+    entity->fitTolerance = spline.fitTolerance;
     entity->controlPoints.reserve(spline.controlPoints.size() * 3);
     for (const DwgPoint3& p : spline.controlPoints)
         entity->controlPoints.insert(entity->controlPoints.end(), {p.x - offsetX, p.y - offsetY, p.z});
@@ -167,24 +168,9 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
         entity->weights = spline.weights;
     entity->startTangent = Vector3D(spline.beginTangent.x, spline.beginTangent.y, spline.beginTangent.z);
     entity->endTangent = Vector3D(spline.endTangent.x, spline.endTangent.y, spline.endTangent.z);
-
-    if (!spline.fitPoints.empty()) {
-        mmPointList fitPoints;
-        for (const DwgPoint3& p : spline.fitPoints)
-            fitPoints.append(mmPoint(p.x, p.y, p.z));
-        entity->setFitPoints(fitPoints);
-        // Only fit points: the cubic through them as the file means it.
-        if (entity->knots.empty()) {
-            if (entity->order == 4)
-                entity->applyFileFitPoints();
-            else
-                entity->applyVertices();
-        }
-    } else {
-        entity->controlPointsToVertices();
-    }
-    entity->tessellate();
-    entity->updateGrips();
-    entity->updateExtent();
+    mmPointList fitPoints;
+    for (const DwgPoint3& p : spline.fitPoints)
+        fitPoints.append(mmPoint(p.x, p.y, p.z));
+    entity->takeFileCurve(fitPoints);
     return entity;
 }

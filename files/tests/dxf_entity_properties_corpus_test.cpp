@@ -25,7 +25,8 @@ namespace {
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 const std::string kScripts = TARVEX_TEST_DATA_DIR;
 
-// (file, property) pairs that keep a difference, each with its reason.
+// (file, property) pairs that keep a difference, each with its reason; a
+// pair that stops differing must leave the list.
 const std::map<std::pair<std::string, std::string>, std::string> kKnownDifferences = {
     {{"dxf-parser/splines.dxf", "layer"}, "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes "
                                           "their layer PLOTLINES and writes it"},
@@ -74,6 +75,7 @@ TEST(DxfEntityPropertiesCorpus, EveryEntityKeepsItsPropertiesThroughASave)
     std::istringstream lines(runCompare(listPath));
     std::map<std::string, int> counts; // "file property" -> differences
     std::map<std::string, std::string> examples;
+    std::set<std::pair<std::string, std::string>> knownSeen;
     bool finished = false;
     for (std::string line; std::getline(lines, line);) {
         const std::vector<std::string> f = fields(line);
@@ -83,8 +85,10 @@ TEST(DxfEntityPropertiesCorpus, EveryEntityKeepsItsPropertiesThroughASave)
         }
         if (f.size() != 6 || f[3] == "unpaired")
             continue;
-        if (kKnownDifferences.count({f[0], f[3]}))
+        if (kKnownDifferences.count({f[0], f[3]})) {
+            knownSeen.insert({f[0], f[3]});
             continue;
+        }
         const std::string key = f[0] + " " + f[3];
         if (counts[key]++ == 0)
             examples[key] = f[1] + " " + f[2] + ": " + f[4] + " -> " + f[5];
@@ -92,6 +96,9 @@ TEST(DxfEntityPropertiesCorpus, EveryEntityKeepsItsPropertiesThroughASave)
     EXPECT_TRUE(finished);
     for (const auto& [key, n] : counts)
         ADD_FAILURE() << key << ": " << n << " entities, e.g. " << examples[key];
+    for (const auto& [key, reason] : kKnownDifferences)
+        EXPECT_TRUE(knownSeen.count(key) || !fs::exists(kTestData / key.first))
+            << "gone, remove it from the list: " << key.first << " " << key.second << " (" << reason << ")";
 }
 
 } // namespace

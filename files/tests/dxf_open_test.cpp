@@ -634,6 +634,51 @@ TEST_F(DxfOpen, ADrawingWithoutTablesGetsLayerZeroAndAStandardDimensionStyle)
     }
 }
 
+// Variables a writer put after the header's ENDSEC, before the next
+// section, are the header's; the first ENDSEC still ends a header that
+// holds none after it.
+TEST_F(DxfOpen, HeaderVariablesAfterTheHeadersEndAreRead)
+{
+    struct Case {
+        const char* text;
+        int insUnits;
+        int measurement;
+        const wchar_t* layer;
+    };
+    const Case cases[] = {
+        {"0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n9\n$INSUNITS\n70\n0\n9\n$MEASUREMENT\n70\n0\n"
+         "9\n$CLAYER\n8\nWalls\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWalls\n70\n0\n"
+         "62\n1\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
+         0, 0, L"Walls"},
+        {"0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", 6, 1,
+         L"0"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir.file("header.dxf"), c.text);
+        DrawingData drawing;
+        ASSERT_EQ(readDxfDrawing(dir.file("header.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok) << c.text;
+        EXPECT_EQ(drawing.fileVariables.insUnits, c.insUnits) << c.text;
+        EXPECT_EQ(drawing.fileVariables.measurement, c.measurement) << c.text;
+        const auto layer = drawing.layers.find(drawing.currentLayer);
+        ASSERT_NE(layer, drawing.layers.end());
+        EXPECT_EQ(layer->second.name, c.layer) << c.text;
+    }
+}
+
+// A text in columns is one MTEXT a column; the save keeps each, not the
+// link between them, and the open says so.
+TEST_F(DxfOpen, TextsInColumnsAreNamedAsSavedOneTextAColumn)
+{
+    const fs::path path = fs::path(TARVEX_TESTDATA_DIR) / "ezdxf/mtext_columns_R2000.dxf";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "no test data at " << path;
+    DrawingData drawing;
+    const DxfReadResult result = readDxfDrawing(path, drawing, host, nullptr);
+    ASSERT_TRUE(result.opened());
+    EXPECT_EQ(result.notKeptOnSave.list(), L"3 MTEXT in columns (saved as one text a column)");
+    EXPECT_EQ(drawing.model.entities.size(), 9u);
+}
+
 TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
 {
     const std::string text = "0\nSECTION\n2\nBLOCKS\n"

@@ -43,23 +43,17 @@ std::string narrow(const std::wstring& text)
     return out;
 }
 
-// Files that keep a difference after a round trip, each with its reason.
+// Files that keep a difference after a round trip, each with its reason; a
+// file that stops differing must leave the list.
 const std::map<std::string, std::string> kKnownDifferences = {
-    {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are read as separate texts"},
-    {"qcad/example01.dxf", "dimension texts lose their inline formatting codes"},
+    {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are saved as separate texts, named on open"},
     {"ezdxf/malformed/circle_radius_le_0.dxf", "a circle of negative radius has no shape: dropped and named on open"},
-    {"debian/librecad-data/tux.dxf", "$INSUNITS 0 is written after the tables ezdxf reads it from"},
-    {"libredwg/2000/Leader.dwg", "DWG import converts no IMAGE"},
-    {"libredwg/2004/Leader.dwg", "DWG import converts no IMAGE"},
-    {"libredwg/r14/Leader.dwg", "DWG import converts no IMAGE"},
-    {"libredwg/2000/PolyLine3D.dwg", "DWG import converts no 3D POLYLINE"},
-    {"libredwg/2000/TS1.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION"},
-    {"libredwg/2000/entities-2d.dwg", "DWG import converts no MINSERT; its blank dimension text is kept"},
-    {"libredwg/2000/entities-3d.dwg", "DWG import converts no MINSERT or 3DFACE; its blank dimension text is kept"},
-    {"libredwg/example_2000.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION"},
-    {"libredwg/example_2004.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION"},
-    {"libredwg/example_r13.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION; an anonymous block with them is left out"},
-    {"libredwg/example_r14.dwg", "DWG import converts no ELLIPSE, 3D POLYLINE, 3DFACE or IMAGE, no angular or radial DIMENSION; an anonymous block with them is left out"},
+    {"libredwg/2000/entities-2d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
+    {"libredwg/2000/entities-3d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
+    {"libredwg/example_r13.dwg", "the ARC_DIMENSION and ACAD_TABLE, not read and named on open, are INSERTs of "
+                                 "anonymous blocks in the twin"},
+    {"libredwg/example_r14.dwg", "the ARC_DIMENSION and ACAD_TABLE, not read and named on open, are INSERTs of "
+                                 "anonymous blocks in the twin"},
 };
 
 class DxfRoundTripData : public ::testing::Test {
@@ -123,14 +117,19 @@ TEST_F(DxfRoundTripData, EveryDrawingKeepsItsEntitiesAndProperties)
             continue;
         differences[file].push_back(what);
     }
+    // What ezdxf's audit finds in a save is never a known difference.
     for (const auto& [file, what] : differences) {
-        if (kKnownDifferences.count(file))
-            continue;
+        const bool known = kKnownDifferences.count(file) != 0;
         std::string all;
         for (const std::string& line : what)
-            all += "\n  " + line;
-        ADD_FAILURE() << file << all;
+            if (!known || line.rfind("audit:", 0) == 0)
+                all += "\n  " + line;
+        if (!all.empty())
+            ADD_FAILURE() << file << all;
     }
+    for (const auto& [file, reason] : kKnownDifferences)
+        EXPECT_TRUE(differences.count(file) || !fs::exists(kTestData / file))
+            << "gone, remove it from the list: " << file << " (" << reason << ")";
 }
 
 // A fixture made by ezdxf with what the model holds and other readers must

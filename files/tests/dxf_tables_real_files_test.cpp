@@ -1,7 +1,8 @@
 // The DXF drawings of the test data opened and saved as the document does,
 // both read by ezdxf: every layer keeps its flags, colour, true colour and
-// lineweight, the layouts their tab order and plot settings, dimensions their
-// style names and hatches their pattern scale and angle.
+// lineweight, every linetype its elements, the layouts their tab order and
+// plot settings, dimensions their style names and hatches their pattern
+// scale and angle.
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -47,6 +48,20 @@ def layers(doc):
         result[unicode_name(dxf.name).upper()] = (dxf.flags & 5, dxf.color, dxf.get('true_color'), dxf.get('lineweight', -3))
     return result
 
+# Each linetype's elements: dash lengths (49), the text or shape of those
+# that carry one (74 kind, 75 shape, 9 text, 46 scale, 50 rotation, 44 and
+# 45 offset), with the pattern length (40) of a pattern of dashes.
+def linetypes(doc):
+    result = {}
+    for linetype in doc.linetypes:
+        name = unicode_name(linetype.dxf.name).upper()
+        tags = [t for t in (linetype.pattern_tags.tags if linetype.pattern_tags else [])
+                if t.code in (40, 49, 74, 75, 9, 46, 50, 44, 45) and not (t.code == 74 and t.value == 0)]
+        if not any(t.code == 49 for t in tags):
+            tags = []
+        result[name] = tuple((t.code, round(t.value, 6) if isinstance(t.value, float) else t.value) for t in tags)
+    return result
+
 def layouts(doc):
     result = []
     for name in doc.layout_names_in_taborder():
@@ -86,6 +101,12 @@ for line in open(sys.argv[1]):
             print(name, 'layer %s missing' % key, sep='\t')
         elif lb[key] != value:
             print(name, 'layer %s %s -> %s' % (key, value, lb[key]), sep='\t')
+    ta, tb = linetypes(a), linetypes(b)
+    for key, value in ta.items():
+        if key not in tb:
+            print(name, 'linetype %s missing' % key, sep='\t')
+        elif tb[key] != value:
+            print(name, 'linetype %s %s -> %s' % (key, value, tb[key]), sep='\t')
     if a.dxfversion > 'AC1009':
         # A file with one layout gets the template's second one as well.
         if a.layouts.active_layout().name != b.layouts.active_layout().name:
@@ -108,7 +129,8 @@ for line in open(sys.argv[1]):
 print('compared', compared, sep='\t')
 )";
 
-// Differences a save still makes, each with its reason.
+// Differences a save still makes, each with its reason; a file that stops
+// differing must leave the list.
 const std::map<std::string, std::string> kKnownDifferences = {
     {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf",
      "layer 0 has colour 0, which no layer may have: written as 255"},
@@ -131,6 +153,7 @@ TEST(DxfTablesRealFiles, LayersLayoutsDimensionStylesAndHatchesComeBack)
     for (const fs::path& path : roundTripDrawings(kTestData)) {
         if (isDwg(path))
             continue;
+        startSessionLineTypes();
         OpenedDrawing opened(path);
         if (!opened.opened)
             continue;
@@ -159,4 +182,7 @@ TEST(DxfTablesRealFiles, LayersLayoutsDimensionStylesAndHatchesComeBack)
         for (const std::string& what : whats)
             ADD_FAILURE() << file << ": " << what;
     }
+    for (const auto& [file, reason] : kKnownDifferences)
+        EXPECT_TRUE(differences.count(file) || !fs::exists(kTestData / file))
+            << "gone, remove it from the list: " << file << " (" << reason << ")";
 }

@@ -43,18 +43,19 @@ private:
 struct OpenedDrawing {
     DrawingData drawing;
     bool opened = false;
+    std::wstring named; // what the open names as not read or not kept on save
 
     explicit OpenedDrawing(const std::filesystem::path& path)
     {
         LayoutSpace& layout = drawing.addLayout();
+        const auto take = [this](const auto& result) {
+            opened = result.opened();
+            named = result.notRead.list() + L"; " + result.notKeptOnSave.list();
+        };
         if (isDwg(path))
-            opened = readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
-                                    &drawing.imageHandles)
-                         .opened();
+            take(readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs, &drawing.imageHandles));
         else
-            opened = readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs,
-                                    &drawing.imageHandles)
-                         .opened();
+            take(readDxfDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs, &drawing.imageHandles));
     }
 
     // Saves as the document saves: the dimension blocks first.
@@ -84,6 +85,13 @@ inline std::vector<std::filesystem::path> roundTripDrawings(const std::filesyste
     return files;
 }
 
+// The linetype list as a session starts: the three fixed entries.
+inline void startSessionLineTypes()
+{
+    masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
+    publishLineTypes();
+}
+
 // Opens each drawing under root that compareWith gives a file for (the DXF
 // its save is held against; empty passes it over) with the linetypes a
 // session starts with, saves it into folder as Ctrl+S does and lists
@@ -97,8 +105,7 @@ inline int saveEachDrawing(const std::filesystem::path& root, const std::filesys
         const std::filesystem::path original = compareWith(path);
         if (original.empty())
             continue;
-        masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
-        publishLineTypes();
+        startSessionLineTypes();
         OpenedDrawing opened(path);
         if (!opened.opened)
             continue;

@@ -3,7 +3,6 @@
 #include "distance.h"
 #include "entity_factory.h"
 #include "render_flags.h"
-#include "spline_interpolation.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -404,26 +403,6 @@ void mmSpline::setFitPoints(const mmPointList& points)
     updateGrips();
 }
 
-bool mmSpline::fitWithEndConditions()
-{
-    if (vertices.count < 2)
-        return false;
-    const double ox = blockRelative ? 0.0 : offsetX;
-    const double oy = blockRelative ? 0.0 : offsetY;
-    std::vector<Vector3D> points;
-    points.reserve(static_cast<std::size_t>(vertices.count));
-    for (int i = 0; i < vertices.count; ++i)
-        points.emplace_back(vertices[i].x - ox, vertices[i].y - oy, vertices[i].z);
-    std::vector<double> newKnots;
-    std::vector<double> newControls;
-    if (!interpolateWithEndTangents(points, startTangent, endTangent, newKnots, newControls))
-        return false;
-    order = 4;
-    knots = std::move(newKnots);
-    controlPoints = std::move(newControls);
-    return true;
-}
-
 bool mmSpline::applyVertices()
 {
     const double ox = blockRelative ? 0.0 : offsetX;
@@ -439,8 +418,9 @@ bool mmSpline::applyVertices()
             }
             applied = true;
         }
-    } else if (startTangent.length() > 0.0 || endTangent.length() > 0.0) {
-        // Only files give tangents: the curve is fitted as they mean it.
+    } else if (startTangent.length() > 0.0 || endTangent.length() > 0.0 || (fileFlags & 1) != 0) {
+        // Only files give tangents or a closed curve by fit points: the
+        // curve is fitted as they mean it.
         applied = fitWithEndConditions();
     } else {
         const int n = vertices.count;
@@ -461,16 +441,6 @@ bool mmSpline::applyVertices()
             }
         }
     }
-    if (applied)
-        finishFit();
-    updateGrips();
-    updateExtent();
-    return applied;
-}
-
-bool mmSpline::applyFileFitPoints()
-{
-    const bool applied = hasFitPoints && fitWithEndConditions();
     if (applied)
         finishFit();
     updateGrips();
@@ -591,6 +561,7 @@ void mmSpline::assign(const mmSpline& source)
     knotStart = source.knotStart;
     knotEnd = source.knotEnd;
     fileFlags = source.fileFlags;
+    fitTolerance = source.fitTolerance;
     blockRelative = source.blockRelative;
     immediateMode = source.immediateMode;
     bufferStale_ = true;

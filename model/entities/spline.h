@@ -46,6 +46,7 @@ public:
     double knotStart = 0.0;            // the file's value of knot 0 of the domain
     double knotEnd = 1.0;              // the file's value of knot 1 of the domain
     int fileFlags = 0;                 // the file's flags (closed, periodic, planar ...)
+    double fitTolerance = 0.0;         // the file's: how near the curve keeps to its fit points
     bool closed = false;              // adds a closing segment to the dash length
     bool blockRelative = false;       // inside a block definition: no offsets apply
     bool immediateMode = false;       // the next draw emits points one by one
@@ -111,10 +112,16 @@ public:
     bool applyVertices();
     // A file gave only the fit points (and perhaps end tangents): the cubic
     // through them as files mean it, each end along its tangent or, without
-    // one, free of bend (interpolateWithEndTangents); then tessellation,
-    // grips and extents. False, with the curve as it was, when no curve
-    // fits.
+    // one, free of bend (interpolateWithEndTangents); a closed one comes
+    // back to its first point along one tangent. Another degree is fitted
+    // as applyVertices fits it. Then tessellation, grips and extents. False,
+    // with the curve as it was, when no curve fits.
     bool applyFileFitPoints();
+    // A file's spline, order, control points, knots, tangents and flags
+    // set: the vertices become its fit points, fitted by applyFileFitPoints
+    // when the control points and knots make no curve, or without fit
+    // points its control points; then tessellation, grips and extents.
+    void takeFileCurve(const mmPointList& fitPoints);
     // Sets the fit points the curve was made through (drawing coordinates).
     void setFitPoints(const mmPointList& points);
     // Moves the curve's frame to a new drawing offset: the control points
