@@ -30,7 +30,7 @@ CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, Expl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     connect(grid_, &PictureGrid::tileDoubleClicked, this, &CBlockExplorerDlg::onTileDoubleClicked);
-    fillTimer_.setInterval(0);
+    fillTimer_.setInterval(FillPauseMs);
     connect(&fillTimer_, &QTimer::timeout, this, &CBlockExplorerDlg::fillSlice);
 }
 

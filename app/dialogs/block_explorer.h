@@ -37,9 +37,10 @@ public:
 
 // The "Block Explorer" pane's content: every block definition of the active
 // drawing as a picture, three a row; a double click inserts the block. A
-// fill makes pictures for FillSliceMs at once and the rest a slice at a time
-// from the event loop, so a drawing of thousands of blocks opens and takes
-// keys while its pictures come.
+// fill makes pictures for FillSliceMs at once and the rest a slice each
+// FillPauseMs from the event loop, so a drawing of thousands of blocks opens
+// and takes keys while its pictures come, and the pane repaints a few times
+// a second meanwhile.
 class CBlockExplorerDlg : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ public:
     static constexpr int ThrowTimer = 502;
     static constexpr int TileSize = 70;
     static constexpr int FillSliceMs = 40;
+    static constexpr int FillPauseMs = 200;
 
     CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
                       QWidget* parent = nullptr);
