@@ -74,8 +74,8 @@ DxfReadResult importDxfAsBlock(const std::filesystem::path& path, const std::wst
             readDxfBlocks(c, drawing, host, nullptr);
             return true;
         case DxfSectionEntities: {
-            auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, blockName), drawing.nextBlockId++, 0.0,
-                                                   0.0, 0.0);
+            auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, blockName, c.blockNames),
+                                                   drawing.nextBlockId++, 0.0, 0.0, 0.0);
             DxfEntityTarget target;
             target.block = block.get();
             target.prepareBlock = [&](const std::wstring& name) { return admitInsert(c, drawing, block.get(), name); };

@@ -82,13 +82,13 @@ std::wstring drawingFolderOf(const std::filesystem::path& path)
     return wideFromPath((error ? path : absolute).parent_path());
 }
 
-std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name)
+std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name, BlockNameIndex& names)
 {
-    if (!findBlockByName(drawing.model.blocks, name))
+    if (!names.find(drawing.model.blocks, name))
         return name;
     for (int64_t n = 1;; ++n) {
         std::wstring candidate = name + L"_" + std::to_wstring(n);
-        if (!findBlockByName(drawing.model.blocks, candidate))
+        if (!names.find(drawing.model.blocks, candidate))
             return candidate;
     }
 }
@@ -263,7 +263,7 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
 
 bool admitInsert(DxfFileContext& c, const DrawingData& drawing, const mmBlock* into, const std::wstring& name)
 {
-    const mmBlock* inserted = findBlockByName(drawing.model.blocks, name);
+    const mmBlock* inserted = c.blockNames.find(drawing.model.blocks, name);
     return !inserted || c.blockBudget.admit(into, *inserted);
 }
 
@@ -291,7 +291,7 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
             continue;
         }
         const bool anonymous = header.name.front() == L'*';
-        auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name), drawing.nextBlockId++,
+        auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name, c.blockNames), drawing.nextBlockId++,
                                                header.x, header.y, header.z,
                                                anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
         addBlock(drawing.model, block);
@@ -336,7 +336,7 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
         if (noted.defined || !blockNamesEqualIgnoringCase(noted.name, name))
             continue;
         noted.defined = true;
-        if (findBlockByName(drawing.model.blocks, noted.name))
+        if (c.blockNames.find(drawing.model.blocks, noted.name))
             return;
         auto block = std::make_shared<mmBlock>(noted.name, drawing.nextBlockId++, noted.x, noted.y, noted.z,
                                                BlockTypeAnonymous);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_name_index.h"
 #include "dxf_sections.h"
 #include "import_skips.h"
 #include "raster_image_def.h"
@@ -82,8 +83,8 @@ void dxfReadBlockHeader(DxfFileContext& context, DxfBlockHeader& header);
 
 // A block name no block of the drawing's model space has, ignoring case (as
 // INSERT binds names): the name itself when free, else the name with "_1",
-// "_2" ... appended.
-std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name);
+// "_2" ... appended. The names are looked up through the read's index.
+std::wstring uniqueBlockName(const DrawingData& drawing, const std::wstring& name, BlockNameIndex& names);
 
 // The block loop of the BLOCKS section: every block becomes a block
 // definition of the drawing's model space under the next block id, with its

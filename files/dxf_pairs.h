@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_name_index.h"
 #include "dxf_block_budget.h"
 #include "dxf_text.h"
 #include "import_skips.h"
@@ -91,6 +92,8 @@ struct DxfFileContext {
     SkippedKinds damaged;
     // What the INSERTs read so far have expanded to (dxf_block_budget.h).
     DxfBlockBudget blockBudget;
+    // The drawing's blocks by name, for the INSERTs read.
+    BlockNameIndex blockNames;
     // Planar entities in a tilted plane, drawn as their projection onto XY.
     SkippedKinds flattened;
     // How the file's strings decode (set from its HEADER).

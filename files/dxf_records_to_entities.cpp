@@ -1,6 +1,7 @@
 #include "dxf_records_to_entities.h"
 
 #include "block.h"
+#include "block_name_index.h"
 #include "block_ref.h"
 #include "color_palette.h"
 #include "dimension.h"
@@ -46,7 +47,8 @@ bool namesEqual(const std::wstring& a, const std::wstring& b)
 // while entities are read.
 class DxfEntityBuilder {
 public:
-    DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target, DxfCarryReader* carry);
+    DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target, DxfCarryReader* carry,
+                     BlockNameIndex& blockNames);
 
     // Builds the record's entity and adds it; false when the record builds
     // nothing (the sheet's own viewport or one without a layout, an
@@ -62,6 +64,7 @@ private:
     DxfHost& host_;
     DxfEntityTarget target_;
     DxfCarryReader* carry_;
+    BlockNameIndex& blockNames_;
     std::wstring lastLayerName_;
     int lastLayerId_ = 0;
     bool haveLayer_ = false;
@@ -89,8 +92,8 @@ private:
 };
 
 DxfEntityBuilder::DxfEntityBuilder(DrawingData& drawing, DxfHost& host, const DxfEntityTarget& target,
-                                   DxfCarryReader* carry)
-    : drawing_(drawing), host_(host), target_(target), carry_(carry)
+                                   DxfCarryReader* carry, BlockNameIndex& blockNames)
+    : drawing_(drawing), host_(host), target_(target), carry_(carry), blockNames_(blockNames)
 {
 }
 
@@ -264,7 +267,7 @@ bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attr
     const float grey = host_.greyLevel();
     if (target_.prepareBlock && !target_.prepareBlock(data.blockName))
         return false;
-    if (!ref->setBlockByName(data.blockName, drawing_.model.blocks, glyphs, grey))
+    if (!ref->setBlock(blockNames_.find(drawing_.model.blocks, data.blockName), glyphs, grey))
         return false;
 
     ViewContext view;
@@ -368,7 +371,7 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
     DxfCarryReader::Target outer;
     if (carry)
         outer = carry->enter(target.block, target.layout, target.layoutBlock);
-    DxfEntityBuilder builder(drawing, host, target, carry);
+    DxfEntityBuilder builder(drawing, host, target, carry, context.blockNames);
     DxfEntityRecord record;
     DxfGeometry geometry;
     while (readDxfEntityRecord(context, record, geometry)) {

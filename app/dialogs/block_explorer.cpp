@@ -6,6 +6,7 @@
 #include "message_box.h"
 #include "system_variables.h"
 
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,10 +30,17 @@ CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, Expl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     connect(grid_, &PictureGrid::tileDoubleClicked, this, &CBlockExplorerDlg::onTileDoubleClicked);
+    fillTimer_.setInterval(FillPauseMs);
+    connect(&fillTimer_, &QTimer::timeout, this, &CBlockExplorerDlg::fillSlice);
 }
 
 void CBlockExplorerDlg::clear()
 {
+    fillTimer_.stop();
+    pending_.clear();
+    nextPending_ = 0;
+    fillRenderer_.reset();
+    fillDrawing_ = nullptr;
     grid_->clear();
     shownDrawing_ = nullptr;
 }
@@ -53,21 +61,51 @@ void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
     }
     if (!drawing)
         return;
-    for (const auto& [id, block] : drawing->model.blocks) {
-        if (!block || !explorerListsBlock(*block))
-            continue;
-        EntityList copy = block->entities;
-        if (std::optional<QImage> picture = renderer->renderBlock(copy))
-            grid_->addTile(QString::fromStdWString(block->name), *picture);
-        else
-            grid_->addEmptyPlace(); // the place keeps its (empty) name
+    for (const auto& [id, block] : drawing->model.blocks)
+        if (block && explorerListsBlock(*block))
+            pending_.push_back(id);
+    fillDrawing_ = drawing;
+    fillRenderer_ = std::move(renderer);
+    fillSlice();
+}
+
+void CBlockExplorerDlg::fillSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (nextPending_ < pending_.size() && slice.elapsed() < FillSliceMs) {
+        // Looked up again: the drawing may have changed since the fill began.
+        const auto found = fillDrawing_->model.blocks.find(pending_[nextPending_++]);
+        if (found != fillDrawing_->model.blocks.end() && found->second && explorerListsBlock(*found->second))
+            addPicture(*found->second);
     }
+    if (nextPending_ < pending_.size()) {
+        fillTimer_.start();
+        return;
+    }
+    fillTimer_.stop();
+    pending_.clear();
+    nextPending_ = 0;
+    fillRenderer_.reset();
+}
+
+void CBlockExplorerDlg::addPicture(const mmBlock& block)
+{
+    EntityList copy = block.entities;
+    if (std::optional<QImage> picture = fillRenderer_->renderBlock(copy))
+        grid_->addTile(QString::fromStdWString(block.name), *picture);
+    else
+        grid_->addEmptyPlace(); // the place keeps its (empty) name
 }
 
 void CBlockExplorerDlg::addBlock(const mmBlock* block)
 {
     if (!block || !explorerListsBlock(*block))
         return;
+    if (filling()) {
+        pending_.push_back(block->blockId);
+        return;
+    }
     std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
     if (!renderer || !renderer->init(TileSize, TileSize)) {
         showMessageBox(RendererFailed, this);

@@ -4,10 +4,14 @@
 #include "picture_grid.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Makes the explorer's 70 x 70 pictures off screen. init must succeed before
 // any picture is asked for; a picture that cannot be made gives nothing.
@@ -32,38 +36,62 @@ public:
 };
 
 // The "Block Explorer" pane's content: every block definition of the active
-// drawing as a picture, three a row; a double click inserts the block.
+// drawing as a picture, three a row; a double click inserts the block. A
+// fill makes pictures for FillSliceMs at once and the rest a slice each
+// FillPauseMs from the event loop, so a drawing of thousands of blocks opens
+// and takes keys while its pictures come, and the pane repaints a few times
+// a second meanwhile.
 class CBlockExplorerDlg : public QWidget {
     Q_OBJECT
 public:
     static constexpr int DragTimer = 501;
     static constexpr int ThrowTimer = 502;
     static constexpr int TileSize = 70;
+    static constexpr int FillSliceMs = 40;
+    static constexpr int FillPauseMs = 200;
 
     CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
                       QWidget* parent = nullptr);
 
     // Builds a tile for each block of the drawing (null: none) from place 0;
-    // the caller clears first.
+    // the caller clears first. The drawing must outlive the fill or be
+    // cleared from the explorer first.
     void fillFromDrawing(const DrawingData* drawing);
-    // Appends one block after the last place.
+    // Appends one block after the last place (after the fill's, while one
+    // goes on).
     void addBlock(const mmBlock* block);
+    // Whether pictures of a fill are still to come.
+    bool filling() const { return !pending_.empty(); }
     void clear();
     // Empties the explorer and fills it from the drawing.
     void refill(const DrawingData* drawing);
     // Whether the last refill was from this drawing (and nothing cleared it
     // since): a drawing switch refills only an explorer showing another one.
-    bool shows(const DrawingData* drawing) const { return drawing && shownDrawing_ == drawing; }
+    bool shows(const DrawingData* drawing) const
+    {
+        return drawing && (shownDrawing_ == drawing || (filling() && fillDrawing_ == drawing));
+    }
 
     PictureGrid* grid() const { return grid_; }
 
 private:
     void onTileDoubleClicked(int index);
+    // Makes the pictures of the fill's blocks still to come, for up to
+    // FillSliceMs.
+    void fillSlice();
+    void addPicture(const mmBlock& block);
 
     BlockPictureRendererFactory renderers_;
     ExplorerCommandLine* commandLine_;
     PictureGrid* grid_;
     const DrawingData* shownDrawing_ = nullptr;
+    // The fill under way: its drawing, renderer and the ids of the blocks
+    // whose pictures are still to come.
+    const DrawingData* fillDrawing_ = nullptr;
+    std::unique_ptr<BlockPictureRenderer> fillRenderer_;
+    std::vector<int32_t> pending_;
+    std::size_t nextPending_ = 0;
+    QTimer fillTimer_;
 };
 
 // Whether the explorer lists the block: it has entities and is no anonymous

@@ -7,18 +7,25 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include <set>
 
 namespace {
 
-// Pictures that fail for the calls listed in failing (0 = first call).
+// Pictures that fail for the calls listed in failing (0 = first call), each
+// taking delayMs.
 class FakeRenderer : public BlockPictureRenderer {
 public:
-    FakeRenderer(bool initOk, const std::set<int>& failing, int& calls) : initOk_(initOk), failing_(failing), calls_(calls) {}
+    FakeRenderer(bool initOk, const std::set<int>& failing, int& calls, int delayMs)
+        : initOk_(initOk), failing_(failing), calls_(calls), delayMs_(delayMs)
+    {
+    }
     bool init(int width, int height) override { return initOk_ && width == 70 && height == 70; }
     std::optional<QImage> renderBlock(const EntityList&) override
     {
+        if (delayMs_ > 0)
+            QThread::msleep(static_cast<unsigned long>(delayMs_));
         if (failing_.count(calls_++))
             return std::nullopt;
         QImage image(70, 70, QImage::Format_RGB32);
@@ -30,6 +37,7 @@ private:
     bool initOk_;
     std::set<int> failing_;
     int& calls_;
+    int delayMs_;
 };
 
 class Lines : public ExplorerCommandLine {
@@ -47,7 +55,7 @@ protected:
         InitSystemVariables();
         SetSysVarInt(L"BLKEXPLOUT", 0);
         explorer = std::make_unique<CBlockExplorerDlg>(
-            [this] { return std::make_unique<FakeRenderer>(initOk, failing, calls); }, &lines);
+            [this] { return std::make_unique<FakeRenderer>(initOk, failing, calls, delayMs); }, &lines);
         explorer->resize(240, 400);
         explorer->show();
     }
@@ -79,6 +87,7 @@ protected:
     bool initOk = true;
     std::set<int> failing;
     int calls = 0;
+    int delayMs = 0;
     Lines lines;
     std::unique_ptr<CBlockExplorerDlg> explorer;
 };
@@ -227,4 +236,29 @@ TEST_F(BlockExplorer, AClickWithoutADragLeavesNoTimerRunning)
     EXPECT_EQ(timers.periods.count(502), 1u);
     EXPECT_EQ(grid->placeRect(0).top(), top);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 290));
+}
+
+TEST_F(BlockExplorer, PicturesBeyondASliceComeFromTheEventLoopInBlockOrderWithBlocksAddedMeanwhileLast)
+{
+    delayMs = 2; // 60 pictures take three slices and more
+    PictureGrid* grid = gridOfBlocks(60);
+    EXPECT_TRUE(explorer->filling());
+    EXPECT_GT(grid->placeCount(), 0);
+    EXPECT_LT(grid->placeCount(), 60);
+    const auto late = addBlock("Late");
+    explorer->addBlock(late.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer->filling(); }, 10000));
+    ASSERT_EQ(grid->placeCount(), 61);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(grid->names()[i], QStringLiteral("B%1").arg(i));
+    EXPECT_EQ(grid->names()[60], "Late");
+
+    // Emptied while pictures are still to come: none comes afterwards.
+    explorer->clear();
+    explorer->fillFromDrawing(&drawing);
+    ASSERT_TRUE(explorer->filling());
+    explorer->clear();
+    QTest::qWait(100);
+    EXPECT_EQ(grid->placeCount(), 0);
+    EXPECT_FALSE(explorer->filling());
 }

@@ -230,7 +230,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     ref->scaleY = 1.0;
     ref->rotation = 0.0;
     ref->addPoint(mmPoint(insert.insertion.x, insert.insertion.y, 0.0));
-    if (!ref->setBlockByName(name, c.drawing.model.blocks, c.glyphs, c.greyLevel))
+    if (!ref->setBlock(c.blocksByName.find(c.drawing.model.blocks, name), c.glyphs, c.greyLevel))
         return false;
 
     ViewContext view;
@@ -358,7 +358,7 @@ std::string dwgEntityKindName(const DwgDrawing& dwg, const DwgObject& object)
 bool admitDwgInsert(const DwgInsert& insert, DwgConvertContext& c, const mmBlock* block)
 {
     const std::wstring* name = insertedBlockName(insert, c);
-    const mmBlock* inserted = name ? findBlockByName(c.drawing.model.blocks, *name) : nullptr;
+    const mmBlock* inserted = name ? c.blocksByName.find(c.drawing.model.blocks, *name) : nullptr;
     return !inserted || c.blockBudget.admit(block, *inserted);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dwg_objects.h"
+#include "block_name_index.h"
 #include "dxf_block_budget.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ struct DwgConvertContext {
     DxfHost* host = nullptr;
     // What the INSERTs converted so far expand to, as a DXF read weighs them.
     DxfBlockBudget blockBudget;
+    // The drawing's blocks by name, for the INSERTs converted.
+    BlockNameIndex blocksByName;
 };
 
 // The drawing layer of a LAYER entry of the file, by name (the current

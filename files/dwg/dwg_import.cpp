@@ -292,7 +292,7 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
         if (block->entities.empty() && !c.drawing.carried.at(&c.drawing.model, block->blockId) &&
             c.blockBudget.cutCount() == cutBefore)
             continue;
-        block->name = uniqueBlockName(c.drawing, dwgBlockName(c, pending.handle));
+        block->name = uniqueBlockName(c.drawing, dwgBlockName(c, pending.handle), c.blocksByName);
         addBlock(c.drawing.model, block);
         c.blockNames[pending.handle] = block->name;
         if (names && !anonymous)
@@ -469,7 +469,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.
-        target->name = uniqueBlockName(drawing, request.blockName);
+        target->name = uniqueBlockName(drawing, request.blockName, c.blocksByName);
         addBlock(drawing.model, target);
         host.blockAdded(target);
     }

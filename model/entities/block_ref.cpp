@@ -124,7 +124,11 @@ bool mmBlockRef::setBlockById(int32_t id, const BlockMap& blocks, const GlyphTab
 bool mmBlockRef::setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
                                 float greyLevel)
 {
-    const mmBlock* block = findBlockByName(blocks, name);
+    return setBlock(findBlockByName(blocks, name), glyphs, greyLevel);
+}
+
+bool mmBlockRef::setBlock(const mmBlock* block, const GlyphTable* glyphs, float greyLevel)
+{
     if (!block)
         return false;
     blockId = block->blockId;

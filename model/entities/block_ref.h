@@ -59,6 +59,8 @@ public:
     // with nothing changed, when none matches.
     bool setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
                         float greyLevel);
+    // The same for a block already found (a reader's name index); false for null.
+    bool setBlock(const mmBlock* block, const GlyphTable* glyphs, float greyLevel);
 
     // Makes this reference a copy of source with fresh clones of its
     // children; not the open mode or the extension flag.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -25,6 +26,16 @@ public:
         : offsetX_(boxOffsetX), offsetY_(boxOffsetY), cosA_(cosA), sinA_(sinA)
     {
         result.measuredBox = {BoxSentinel, BoxSentinel, -BoxSentinel, -BoxSentinel};
+    }
+
+    bool wantsBoxOnly() const override { return !storing_; }
+
+    void glyphBox(const double* box, const double* frameBox, double lineX, double lineY) override
+    {
+        measure(box[0], box[1], lineX, lineY);
+        measure(box[2], box[3], lineX, lineY);
+        widenBarInFrame(frameBox[0], frameBox[1]);
+        widenBarInFrame(frameBox[2], frameBox[3]);
     }
 
     bool wantsGlyph(const GlyphOutline& glyph) override
@@ -93,10 +104,10 @@ public:
 
 private:
     // The line's box in the text's own frame: the points turned back.
-    void widenBar(double x, double y)
+    void widenBar(double x, double y) { widenBarInFrame(cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y); }
+
+    void widenBarInFrame(double u, double v)
     {
-        const double u = cosA_ * x + sinA_ * y;
-        const double v = -sinA_ * x + cosA_ * y;
         if (!barOpen_) {
             bar_[0] = bar_[2] = u;
             bar_[1] = bar_[3] = v;
@@ -276,25 +287,95 @@ private:
         going_ = sink_.segment(x0, y0, x1, y1, lineX_, lineY_);
     }
 
+    // A glyph's points at a scale through the linear part of place, with no
+    // pen: their box as laid out and in the text's own frame.
+    struct GlyphBoxes {
+        double box[4];
+        double frameBox[4];
+    };
+
+    static void widen(double* box, double x, double y, bool first)
+    {
+        if (first) {
+            box[0] = box[2] = x;
+            box[1] = box[3] = y;
+            return;
+        }
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    }
+
+    const GlyphBoxes& boxesOf(const GlyphOutline& g, double scale)
+    {
+        auto& cache = scale == layout_.scale ? boxes_ : stackBoxes_;
+        const auto found = cache.find(&g);
+        if (found != cache.end())
+            return found->second;
+        GlyphBoxes boxes{};
+        bool first = true;
+        for (const GlyphContour& contour : g.contours) {
+            for (const GlyphPoint& p : contour) {
+                double u = layout_.widthFactor * scale * p.x + layout_.slant * scale * p.y;
+                const double v = scale * p.y;
+                if (layout_.backward)
+                    u = -u;
+                widen(boxes.frameBox, u, v, first);
+                widen(boxes.box, layout_.cosA * u - layout_.sinA * v, layout_.sinA * u + layout_.cosA * v, first);
+                first = false;
+            }
+        }
+        return cache.emplace(&g, boxes).first->second;
+    }
+
+    // The glyph's boxes moved to where place puts the pen.
+    void handBox(const GlyphOutline& g, double scale, double baseY)
+    {
+        const GlyphBoxes& at = boxesOf(g, scale);
+        double x = 0.0;
+        double y = 0.0;
+        place(penX_, penY_ + baseY, x, y);
+        double u = layout_.widthFactor * penX_ + layout_.slant * (penY_ + baseY) + indent_ - layout_.firstX -
+                   layout_.shiftX;
+        const double v = penY_ + baseY + drop_ - layout_.firstY - layout_.shiftY;
+        if (layout_.backward)
+            u = -u;
+        const double box[4] = {at.box[0] + x, at.box[1] + y, at.box[2] + x, at.box[3] + y};
+        const double frameBox[4] = {at.frameBox[0] + u, at.frameBox[1] + v, at.frameBox[2] + u, at.frameBox[3] + v};
+        sink_.glyphBox(box, frameBox, lineX_, lineY_);
+    }
+
     void layOut(wchar_t c, double scale, double baseY)
     {
         const GlyphOutline& g = glyphOf(table_, c);
         if (contours_ && sink_.wantsGlyph(g)) {
-            for (const GlyphContour& contour : g.contours) {
-                sink_.beginContour();
-                for (const GlyphPoint& p : contour) {
-                    double x = 0.0;
-                    double y = 0.0;
-                    place(scale * p.x + penX_, scale * p.y + penY_ + baseY, x, y);
-                    if (!sink_.point(x, y, lineX_, lineY_)) {
-                        going_ = false;
-                        return;
-                    }
-                }
+            if (sink_.wantsBoxOnly()) {
+                if (!g.contours.empty())
+                    handBox(g, scale, baseY);
+            } else if (!handPoints(g, scale, baseY)) {
+                going_ = false;
+                return;
             }
         }
         penX_ += scale * g.advanceX;
         penY_ += scale * g.advanceY;
+    }
+
+    // False when the sink ended the walk.
+    bool handPoints(const GlyphOutline& g, double scale, double baseY)
+    {
+        for (const GlyphContour& contour : g.contours) {
+            sink_.beginContour();
+            for (const GlyphPoint& p : contour) {
+                double x = 0.0;
+                double y = 0.0;
+                place(scale * p.x + penX_, scale * p.y + penY_ + baseY, x, y);
+                if (!sink_.point(x, y, lineX_, lineY_))
+                    return false;
+            }
+        }
+        return true;
     }
 
     void glyph(wchar_t c)
@@ -382,6 +463,9 @@ private:
     double upperWidth_ = 0.0;
     const std::vector<double>* lineAdvances_;
     double indent_ = 0.0;
+    // Glyph boxes at the layout's scale and at the stack's.
+    std::unordered_map<const GlyphOutline*, GlyphBoxes> boxes_;
+    std::unordered_map<const GlyphOutline*, GlyphBoxes> stackBoxes_;
 };
 
 // The advance of every line of a walk.

@@ -85,6 +85,13 @@ public:
     virtual bool wantsContours() const { return true; }
     // Before each glyph's contours: false skips them.
     virtual bool wantsGlyph(const GlyphOutline& /*glyph*/) { return true; }
+    // After wantsGlyph: true takes the glyph's laid-out points as their box
+    // alone (glyphBox) instead of point by point.
+    virtual bool wantsBoxOnly() const { return false; }
+    // The box of a glyph's laid-out points (minX, minY, maxX, maxY) and of
+    // the same points in the text's own frame, before the rotation; each to
+    // within rounding of what its points give.
+    virtual void glyphBox(const double* /*box*/, const double* /*frameBox*/, double /*lineX*/, double /*lineY*/) {}
     virtual void beginContour() {}
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.

@@ -1,5 +1,6 @@
 #include "block.h"
 
+#include "block_name_index.h"
 #include "circle.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
@@ -226,4 +227,55 @@ TEST(DimensionBlockName, CountsUpAndNeverRepeats)
     addBlock(drawing.addLayout(), makeBlock(L"*D5", 0));
     EXPECT_EQ(nextDimensionBlockName(drawing), L"*D6");
     EXPECT_EQ(drawing.nextDimensionBlockNumber, 7);
+}
+
+// The reader's block index answers as the walk over every block does, while
+// the map changes under it.
+namespace {
+
+void addNamed(BlockMap& blocks, int32_t id, const std::wstring& name)
+{
+    blocks[id] = std::make_shared<mmBlock>(name, id, 0.0, 0.0, 0.0);
+}
+
+int32_t idOf(const mmBlock* block)
+{
+    return block ? block->blockId : -1;
+}
+
+} // namespace
+
+TEST(BlockNameIndex, FindsWhatTheWalkFindsAsTheMapChanges)
+{
+    BlockMap blocks;
+    addNamed(blocks, 3, L"Valve");
+    addNamed(blocks, 7, L"VALVE"); // a later block of the same name ignoring case
+    addNamed(blocks, 9, L"Ärmel");
+    BlockNameIndex index;
+    const auto agree = [&](const std::wstring& name, int32_t expected) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        EXPECT_EQ(idOf(index.find(blocks, name)), expected);
+        EXPECT_EQ(idOf(findBlockByName(blocks, name)), expected);
+    };
+    agree(L"valve", 3);
+    agree(L"äRMEL", 9);
+    agree(L"Valv", -1);
+    agree(L"", -1);
+
+    addNamed(blocks, 12, L"Pump"); // added above the ids seen, as a read adds
+    agree(L"PUMP", 12);
+    blocks.erase(3); // the first of a name goes: the next one answers
+    agree(L"Valve", 7);
+    addNamed(blocks, 1, L"Gate"); // below the ids seen, the map grows
+    agree(L"gate", 1);
+    blocks.at(7)->name = L"Tap"; // renamed away
+    agree(L"valve", -1);
+    agree(L"tap", 7);
+    blocks.at(12).reset(); // a null entry is no block
+    agree(L"Pump", -1);
+
+    BlockMap other; // another map is indexed afresh
+    addNamed(other, 2, L"Pump");
+    EXPECT_EQ(idOf(index.find(other, L"pump")), 2);
+    EXPECT_EQ(idOf(index.find(blocks, L"gate")), 1);
 }

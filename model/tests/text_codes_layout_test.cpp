@@ -7,11 +7,16 @@
 #include "mtext.h"
 #include "plan_view.h"
 #include "text.h"
+#include "text_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,4 +202,109 @@ TEST(TextCodesDraw, FractionBarIsDrawnBetweenTheParts)
     // The upper part is lit above it, the lower part below.
     EXPECT_GT(litIn(frame, x0, screenY(view, 2.2), x1, screenY(view, 1.3)), 20);
     EXPECT_GT(litIn(frame, x0, screenY(view, 0.3), x1, screenY(view, -0.7)), 20);
+}
+
+namespace {
+
+// Every laid-out point, as the layout measures it and as it widens each
+// line's bar: what the glyphs beyond the outlined ones must come to.
+class EveryPoint : public GlyphSink {
+public:
+    EveryPoint(double cosA, double sinA) : cosA_(cosA), sinA_(sinA) {}
+    bool point(double x, double y, double lineX, double lineY) override
+    {
+        widen(box, x - lineX, y - lineY, boxOpen_);
+        widen(bar_, cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y, barOpen_);
+        return true;
+    }
+    void lineEnd(double) override
+    {
+        if (!barOpen_)
+            return;
+        barOpen_ = false;
+        for (const auto& [u, v] : {std::pair{bar_[0], bar_[1]}, std::pair{bar_[2], bar_[1]},
+                                   std::pair{bar_[2], bar_[3]}, std::pair{bar_[0], bar_[3]}}) {
+            bars.push_back(cosA_ * u - sinA_ * v);
+            bars.push_back(sinA_ * u + cosA_ * v);
+        }
+    }
+
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    std::vector<double> bars;
+
+private:
+    static void widen(double* b, double x, double y, bool& open)
+    {
+        if (!open) {
+            b[0] = b[2] = x;
+            b[1] = b[3] = y;
+            open = true;
+            return;
+        }
+        b[0] = std::min(b[0], x);
+        b[1] = std::min(b[1], y);
+        b[2] = std::max(b[2], x);
+        b[3] = std::max(b[3], y);
+    }
+
+    double cosA_;
+    double sinA_;
+    bool boxOpen_ = false;
+    bool barOpen_ = false;
+    double bar_[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+} // namespace
+
+TEST(TextLayoutBeyondOutlines, GlyphsNotOutlinedAreMeasuredAsTheirPointsWouldBe)
+{
+    struct Row {
+        const char* name;
+        double degrees;
+        double widthFactor;
+        double slant;
+        bool backward;
+        bool lineBreaks;
+    };
+    const Row rows[] = {
+        {"plain", 0.0, 1.0, 0.0, false, false},
+        {"turned, narrow and slanted", 30.0, 0.7, 0.25, false, false},
+        {"backward and turned", 200.0, 1.3, -0.1, true, false},
+        {"lines and stacks", 75.0, 1.0, 0.2, false, true},
+    };
+    std::wstring line = L"Agy% wide {\\S1/2;} \\Ljump\\l ";
+    std::wstring text;
+    while (text.size() < 2 * MaxOutlinedGlyphs)
+        text += line + L"\\P";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextLayout layout;
+        layout.scale = textScale(table(), 2.5);
+        const double radians = row.degrees * 3.141592653589793 / 180.0;
+        layout.cosA = std::cos(radians);
+        layout.sinA = std::sin(radians);
+        layout.widthFactor = row.widthFactor;
+        layout.slant = row.slant;
+        layout.backward = row.backward;
+        layout.lineBreaks = row.lineBreaks;
+        layout.lineSpacing = 4.0;
+        layout.firstX = 0.3;
+        layout.shiftY = -1.5;
+        layout.codes = TextCodes::MText;
+        const LaidOutText laid = layOutText(table(), text, layout, 7.0, -3.0);
+        ASSERT_EQ(laid.outlines.glyphs.size(), MaxOutlinedGlyphs);
+        EveryPoint every(layout.cosA, layout.sinA);
+        walkGlyphs(table(), text, layout, every);
+        const DrawingRect& m = laid.measuredBox;
+        EXPECT_NEAR(m.minX, every.box[0] + 7.0, 1e-6);
+        EXPECT_NEAR(m.minY, every.box[1] - 3.0, 1e-6);
+        EXPECT_NEAR(m.maxX, every.box[2] + 7.0, 1e-6);
+        EXPECT_NEAR(m.maxY, every.box[3] - 3.0, 1e-6);
+        ASSERT_EQ(laid.outlines.lineBars.size(), every.bars.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < every.bars.size(); ++i)
+            worst = std::max(worst, std::abs(laid.outlines.lineBars[i] - every.bars[i]) /
+                                        std::max(1.0, std::abs(every.bars[i])));
+        EXPECT_LT(worst, 1e-6); // single precision, as drawn
+    }
 }

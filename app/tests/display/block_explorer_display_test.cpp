@@ -51,7 +51,8 @@ TEST(BlockExplorerOnScreen, DrawingWithBlocksShowsTheirPictures)
     CMainFrame* frame = run.app->mainFrame();
     auto* explorer = qobject_cast<CBlockExplorerDlg*>(frame->blockExplorer);
     ASSERT_NE(explorer, nullptr);
-    ASSERT_TRUE(waitFor([&] { return explorer->grid()->placeCount() > 0; }));
+    // The pictures come a slice at a time once the drawing is open.
+    ASSERT_TRUE(waitFor([&] { return explorer->grid()->placeCount() > 0 && !explorer->filling(); }));
     int listed = 0;
     for (const auto& [id, block] : frame->activeMdiChild()->drawing.model.blocks)
         listed += explorerListsBlock(*block) ? 1 : 0;

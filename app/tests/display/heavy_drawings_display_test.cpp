@@ -131,14 +131,14 @@ TEST(HeavyDrawings, EachIsShownOrRefusedWithinSecondsInBoundedMemory)
             FirstView first;
             ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
             first.view->requestRegen();
-            ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }, 60000));
+            ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }, 25000));
             EXPECT_EQ(first.child->drawing.model.entities.size(), heavy.entities);
         }
         EXPECT_TRUE(waitFor([&] { return named(heavy.named); }, 15000))
             << QString::fromStdWString(history).toStdString() << run.messages.join('|').toStdString();
-        // Some 15 s each on a loaded machine: the bound catches a hang or a
-        // blow-up, not slowness.
-        EXPECT_LT(clock.elapsed(), 60000);
+        // Some 1 to 6 s each alone; the doubling tree took 19 s beside three
+        // other display tests on a loaded machine.
+        EXPECT_LT(clock.elapsed(), 25000);
         if (peakCleared) {
             EXPECT_LT(processStatusMegabytes("VmHWM") - before, 1024.0);
         }
