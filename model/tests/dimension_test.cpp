@@ -4,6 +4,7 @@
 #include "gl_view.h"
 #include "line.h"
 #include "plan_view.h"
+#include "point_checks.h"
 #include "render_flags.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +101,6 @@ ViewContext dimensionView(float zoom = 1.0f)
     ViewContext view = planView(zoom);
     view.glyphs = &table();
     return view;
-}
-
-void expectXY(const mmPoint& p, double x, double y, double tolerance = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tolerance);
-    EXPECT_NEAR(p.y, y, tolerance);
 }
 
 void expectSegment(const mmPolyline& line, double x0, double y0, double x1, double y1, double tolerance = 1e-9)

@@ -33,7 +33,7 @@ mmEllipse makeEllipse(double cx, double cy, double axisX, double axisY, double m
     return e;
 }
 
-void expectPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9, double z = 0.0)
+void expectUnmarkedPoint(const mmPoint& p, double x, double y, double tolerance = 1e-9, double z = 0.0)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
@@ -69,11 +69,11 @@ TEST(Ellipse, GripsOfFullEllipsesAndArcs)
     // Axis straight up: theta = 90 degrees.
     const mmEllipse full = makeEllipse(1, 2, 0, 10, 4);
     ASSERT_EQ(full.grips.count, 5);
-    expectPoint(full.grips[0], 1, 2);
-    expectPoint(full.grips[1], 1, 12);
-    expectPoint(full.grips[2], 5, 2);  // minor end at t = 270
-    expectPoint(full.grips[3], 1, -8);
-    expectPoint(full.grips[4], -3, 2); // minor end at t = 90
+    expectUnmarkedPoint(full.grips[0], 1, 2);
+    expectUnmarkedPoint(full.grips[1], 1, 12);
+    expectUnmarkedPoint(full.grips[2], 5, 2);  // minor end at t = 270
+    expectUnmarkedPoint(full.grips[3], 1, -8);
+    expectUnmarkedPoint(full.grips[4], -3, 2); // minor end at t = 90
 
     struct Case {
         const char* name;
@@ -92,8 +92,8 @@ TEST(Ellipse, GripsOfFullEllipsesAndArcs)
         mmEllipse e = makeEllipse(0, 0, 10, 0, 4, c.start, c.end);
         ASSERT_EQ(e.grips.count, c.count);
         if (c.count == 7) {
-            expectPoint(e.grips[5], c.x5, c.y5, 1e-9);
-            expectPoint(e.grips[6], c.x6, c.y6, 1e-9);
+            expectUnmarkedPoint(e.grips[5], c.x5, c.y5, 1e-9);
+            expectUnmarkedPoint(e.grips[6], c.x6, c.y6, 1e-9);
         }
         // Rebuilding from 7 grips back to a full ellipse leaves 5.
         e.startAngle = 0;
@@ -133,15 +133,15 @@ TEST(Ellipse, AxisAndRadiusSetters)
 {
     mmEllipse e = makeEllipse(10, 20, 3, 4, 1);
     EXPECT_EQ(e.majorRadius, 5.0);
-    expectPoint(e.majorAxis, 3, 4);
+    expectUnmarkedPoint(e.majorAxis, 3, 4);
 
     e.setMinorRadiusToPoint(-1, 2);
     EXPECT_NEAR(e.minorRadius, std::sqrt(5.0), 1e-12);
-    expectPoint(e.grips[4], 10 - std::sqrt(5.0) * 0.8, 20 + std::sqrt(5.0) * 0.6, 1e-9);
+    expectUnmarkedPoint(e.grips[4], 10 - std::sqrt(5.0) * 0.8, 20 + std::sqrt(5.0) * 0.6, 1e-9);
 
     e.setMajorRadius(8);
-    expectPoint(e.majorAxis, 3, 4); // the axis vector stays
-    expectPoint(e.grips[1], 10 + 8 * 0.6, 20 + 8 * 0.8, 1e-9);
+    expectUnmarkedPoint(e.majorAxis, 3, 4); // the axis vector stays
+    expectUnmarkedPoint(e.grips[1], 10 + 8 * 0.6, 20 + 8 * 0.8, 1e-9);
     EXPECT_NEAR(e.extent.maxX - e.extent.minX, 2 * std::sqrt(64 * 0.36 + 5 * 0.64), 1e-9);
 }
 
@@ -178,14 +178,14 @@ TEST(Ellipse, RotateTurnsTheAxisAndKeepsTheAngles)
 {
     mmEllipse e = makeEllipse(5, 5, 20, 0, 10, 30, 120);
     e.rotate(mmPoint(5, 5, 0), 90.0, ViewContext{});
-    expectPoint(e.vertices[0], 5, 5);
+    expectUnmarkedPoint(e.vertices[0], 5, 5);
     EXPECT_NEAR(e.majorAxis.x, 0.0, 1e-12);
     EXPECT_NEAR(e.majorAxis.y, 20.0, 1e-12);
     EXPECT_EQ(e.majorRadius, 20.0);
     EXPECT_EQ(e.minorRadius, 10.0);
     EXPECT_EQ(e.startAngle, 30.0);
     EXPECT_EQ(e.endAngle, 120.0);
-    expectPoint(e.grips[1], 5, 25, 1e-9);
+    expectUnmarkedPoint(e.grips[1], 5, 25, 1e-9);
     EXPECT_NEAR(e.extent.maxY, 25, 1e-9);
     EXPECT_NEAR(e.extent.maxX, 15, 1e-9);
 
@@ -197,7 +197,7 @@ TEST(Ellipse, RotateTurnsTheAxisAndKeepsTheAngles)
     mmEllipse far = makeEllipse(110, 50, 1, 0, 1);
     far.vertices[0].z = 3;
     far.rotate(mmPoint(0, 0, 0), 90.0, view);
-    expectPoint(far.vertices[0], 100, 60, 1e-9, 3);
+    expectUnmarkedPoint(far.vertices[0], 100, 60, 1e-9, 3);
 }
 
 TEST(Ellipse, ScaleUsesSxForTheShape)
@@ -206,11 +206,11 @@ TEST(Ellipse, ScaleUsesSxForTheShape)
     view.offX = 10;
     mmEllipse e = makeEllipse(11, 1, 3, 4, 2);
     e.scale(mmPoint(0, 0, 0), 2.0, 3.0, view); // pivot (10, 0)
-    expectPoint(e.vertices[0], 12, 3);
-    expectPoint(e.majorAxis, 6, 8);
+    expectUnmarkedPoint(e.vertices[0], 12, 3);
+    expectUnmarkedPoint(e.majorAxis, 6, 8);
     EXPECT_EQ(e.majorRadius, 10.0);
     EXPECT_EQ(e.minorRadius, 4.0);
-    expectPoint(e.grips[1], 12 + 6, 3 + 8, 1e-9);
+    expectUnmarkedPoint(e.grips[1], 12 + 6, 3 + 8, 1e-9);
 }
 
 TEST(Ellipse, MoveShiftsTheCentreAndGrips)
@@ -218,10 +218,10 @@ TEST(Ellipse, MoveShiftsTheCentreAndGrips)
     mmEllipse e = makeEllipse(0, 0, 10, 0, 5, 0, 90);
     e.vertices[0].z = 4;
     e.move(3, -2, ViewContext{});
-    expectPoint(e.vertices[0], 3, -2, 1e-9, 4);
+    expectUnmarkedPoint(e.vertices[0], 3, -2, 1e-9, 4);
     ASSERT_EQ(e.grips.count, 7);
-    expectPoint(e.grips[5], 13, -2, 1e-9);
-    expectPoint(e.grips[6], 3, 3, 1e-9);
+    expectUnmarkedPoint(e.grips[5], 13, -2, 1e-9);
+    expectUnmarkedPoint(e.grips[6], 3, 3, 1e-9);
     EXPECT_NEAR(e.extent.minX, -7, 1e-9);
 }
 
@@ -232,7 +232,7 @@ TEST(Ellipse, MirrorOfAFullEllipse)
     mmEllipse e = makeEllipse(4, 6, std::cos(Pi / 6), std::sin(Pi / 6), 2);
     e.setMajorRadius(10);
     e.mirror(mmPoint(-1, 0, 0), mmPoint(1, 0, 0), ViewContext{});
-    expectPoint(e.vertices[0], 4, -6, 1e-6);
+    expectUnmarkedPoint(e.vertices[0], 4, -6, 1e-6);
     EXPECT_NEAR(std::atan2(e.majorAxis.y, e.majorAxis.x) * 180 / Pi, -30.0, 1e-9);
     EXPECT_EQ(e.startAngle, 0.0);
     EXPECT_EQ(e.endAngle, 360.0);
@@ -247,8 +247,8 @@ TEST(Ellipse, MirrorOfAnArcMirrorsItsPoints)
     mmEllipse e = makeEllipse(0, 0, 10, 0, 5, 0, 90);
     e.mirror(mmPoint(0, -1, 0), mmPoint(0, 1, 0), ViewContext{});
     ASSERT_EQ(e.grips.count, 7);
-    expectPoint(e.grips[5], 0, 5, 1e-6);
-    expectPoint(e.grips[6], -10, 0, 1e-6);
+    expectUnmarkedPoint(e.grips[5], 0, 5, 1e-6);
+    expectUnmarkedPoint(e.grips[6], -10, 0, 1e-6);
     EXPECT_GE(e.startAngle, 0.0);
     EXPECT_LT(e.startAngle, 360.0);
 
