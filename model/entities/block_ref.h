@@ -41,6 +41,10 @@ public:
     double columnSpacing = 0.0;
     double rowSpacing = 0.0;
     EntityList children;
+    // The ATTRIB records that follow the reference in a file, with their
+    // SEQEND, kept as read: copies take them along and every transform of
+    // the reference moves them as texts.
+    std::vector<CarriedRecord> attributes;
 
     // A huge array is drawn and picked up to this many copies.
     static constexpr std::int64_t maxArrayCopies = 1 << 20;
