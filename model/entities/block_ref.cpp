@@ -176,10 +176,17 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
 
 void mmBlockRef::setInsertionPoint(double x, double y, double z)
 {
-    if (vertices.count > 0)
-        vertices[0] = mmPoint(x, y, z);
-    else
+    if (vertices.count == 0) {
         vertices.append(mmPoint(x, y, z));
+        return;
+    }
+    const double dx = x - vertices[0].x;
+    const double dy = y - vertices[0].y;
+    vertices[0] = mmPoint(x, y, z);
+    if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
+        const ViewContext view;
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
+    }
 }
 
 // --- Layer properties and display caches ----------------------------------

@@ -69,7 +69,8 @@ public:
     static void assign(mmBlockRef& target, const mmBlockRef& source, const GlyphTable* glyphs, float greyLevel);
 
     // Vertex 0 becomes (x, y, z) with cleared flags, appended when missing;
-    // grips and extents are left to the caller.
+    // the attributes move along in the plane. Grips and extents are left to
+    // the caller.
     void setInsertionPoint(double x, double y, double z);
 
     // For every child: its shown flag becomes the reference's, and it is
