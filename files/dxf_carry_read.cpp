@@ -1,6 +1,7 @@
 #include "dxf_carry_read.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "drawing_data.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
@@ -129,13 +130,11 @@ void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
     drawing_.carried.add(place.space, place.blockId, std::move(record));
 }
 
-void DxfCarryReader::added(std::int32_t id, bool toLayout, bool insert)
+void DxfCarryReader::added(std::int32_t id, bool toLayout, mmBlockRef* insert)
 {
     const Place place = placeOf(toLayout);
     *place.lastId = id;
-    target_.attributeOwner = insert ? id : -1;
-    target_.ownerSpace = place.space;
-    target_.ownerBlockId = place.blockId;
+    target_.attributeOwner = insert;
 }
 
 std::int32_t DxfCarryReader::layerIdOf(const std::wstring& name)
@@ -219,9 +218,9 @@ bool DxfCarryReader::take(DxfFileContext& c)
     if (c.pairDamaged) {
         // Written back it would break the file: it is named, not kept.
         if (attrib) {
-            t.afterAttribute = t.attributeOwner >= 0;
+            t.afterAttribute = t.attributeOwner != nullptr;
         } else if (!seqend) {
-            t.attributeOwner = -1;
+            t.attributeOwner = nullptr;
             t.afterAttribute = false;
         }
         notRead.add(name + " (damaged)");
@@ -229,23 +228,21 @@ bool DxfCarryReader::take(DxfFileContext& c)
     }
 
     if (attrib || seqend) {
-        const bool owned = t.attributeOwner >= 0;
-        t.afterAttribute = owned && attrib;
-        if (!owned) {
+        mmBlockRef* owner = t.attributeOwner;
+        t.afterAttribute = owner && attrib;
+        if (!owner) {
             if (attrib)
                 notRead.add(name);
             return true;
         }
-        record.attribute = true;
-        record.afterId = t.attributeOwner;
         if (seqend)
-            t.attributeOwner = -1;
+            t.attributeOwner = nullptr;
         record.layerId = layerIdOf(layerName);
         record.lineType = lineTypeOf(lineTypeName);
-        drawing_.carried.add(t.ownerSpace, t.ownerBlockId, std::move(record));
+        owner->attributes.push_back(std::move(record));
         return true;
     }
-    t.attributeOwner = -1;
+    t.attributeOwner = nullptr;
     t.afterAttribute = false;
     if (!keepable(name, record.pairs)) {
         notRead.add(name);

@@ -9,14 +9,15 @@
 
 class DrawingData;
 class mmBlock;
+class mmBlockRef;
 struct DxfFileContext;
 struct EntitySpace;
 struct LayoutSpace;
 
 // Keeps, while one file is read, the entity records the drawing does not
-// build (SOLID, LEADER, ATTDEF, ATTRIB with the SEQEND after them ...) in
-// drawing.carried, each in its place after the entity it followed, so that
-// a save writes them back. A record whose references a save cannot make
+// build (SOLID, LEADER, ATTDEF ...) in drawing.carried, each in its place
+// after the entity it followed, so that a save writes them back; an
+// INSERT's ATTRIBs with their SEQEND go into the reference itself. A record whose references a save cannot make
 // valid (an object of the file the save does not write, a shape file, a
 // dimension block) is passed over and counted in notRead, as is an ATTRIB
 // without its INSERT.
@@ -37,10 +38,8 @@ public:
         std::int32_t lastModelId = -1;
         std::int32_t lastLayoutId = -1;
         std::int32_t lastBlockId = -1;
-        // The INSERT the next ATTRIBs belong to, and its place.
-        std::int32_t attributeOwner = -1;
-        const EntitySpace* ownerSpace = nullptr;
-        std::int32_t ownerBlockId = CarriedRecords::kSpaceItself;
+        // The INSERT the next ATTRIBs belong to.
+        mmBlockRef* attributeOwner = nullptr;
         bool afterAttribute = false; // the last record taken was an ATTRIB
     };
 
@@ -50,11 +49,11 @@ public:
     Target enter(mmBlock* block, LayoutSpace* layout, bool layoutBlock);
     void leave(const Target& before) { target_ = before; }
     // An entity was added to the layout, else to model space or the block;
-    // the ATTRIBs after an INSERT are its own.
-    void added(std::int32_t id, bool toLayout, bool insert);
+    // the ATTRIBs after an INSERT (insert) go into it.
+    void added(std::int32_t id, bool toLayout, mmBlockRef* insert);
     // The next entity record starts: ATTRIBs after it belong to no INSERT
     // unless added says so.
-    void recordStarts() { target_.attributeOwner = -1; }
+    void recordStarts() { target_.attributeOwner = nullptr; }
     // A record of a kind the drawing builds built nothing (an INSERT of a
     // block the file lacks, a hatch whose edges do not chain ...): counted
     // in notRead. Viewports are left out: the sheet's own one is kept.

@@ -145,14 +145,7 @@ DxfCarriedWriter::DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* 
 
 bool DxfCarriedWriter::begin()
 {
-    return records_ ? writeFollowers(-1, 0) : true;
-}
-
-bool DxfCarriedWriter::hasAttributes(std::int32_t id) const
-{
-    const auto first = std::lower_bound(records_->begin(), records_->end(), id,
-                                        [](const CarriedRecord& r, std::int32_t value) { return r.afterId < value; });
-    return first != records_->end() && first->afterId == id && first->attribute;
+    return records_ ? writeFollowers(-1) : true;
 }
 
 bool DxfCarriedWriter::entity(const mmObject* entity, bool write)
@@ -161,20 +154,11 @@ bool DxfCarriedWriter::entity(const mmObject* entity, bool write)
         return write && entity ? writeDxfEntities(ctx_, *entity) : true;
     if (!entity)
         return true;
-    bool ok = true;
-    std::uint32_t handle = 0;
-    if (write) {
-        ctx_.attributesFollow = hasAttributes(entity->id);
-        const std::uint32_t before = ctx_.handleCounter;
-        ok = writeDxfEntities(ctx_, *entity);
-        ctx_.attributesFollow = false;
-        if (ctx_.handleCounter != before)
-            handle = before; // an entity takes its own handle first
-    }
-    return writeFollowers(entity->id, handle) && ok;
+    const bool ok = !write || writeDxfEntities(ctx_, *entity);
+    return writeFollowers(entity->id) && ok;
 }
 
-bool DxfCarriedWriter::writeFollowers(std::int32_t id, std::uint32_t insertHandle)
+bool DxfCarriedWriter::writeFollowers(std::int32_t id)
 {
     bool ok = true;
     auto first = std::lower_bound(records_->begin(), records_->end(), id,
@@ -184,12 +168,6 @@ bool DxfCarriedWriter::writeFollowers(std::int32_t id, std::uint32_t insertHandl
         if (written_[index])
             continue;
         written_[index] = true;
-        if (it->attribute) {
-            // Attributes live with their INSERT only.
-            if (insertHandle != 0)
-                ok &= writeDxfCarriedRecord(ctx_, *it, insertHandle);
-            continue;
-        }
         ok &= writeDxfCarriedRecord(ctx_, *it, ctx_.ownerHandle);
     }
     return ok;
@@ -201,7 +179,7 @@ bool DxfCarriedWriter::end()
         return true;
     bool ok = true;
     for (std::size_t i = 0; i < records_->size(); ++i) {
-        if (written_[i] || (*records_)[i].attribute)
+        if (written_[i])
             continue;
         written_[i] = true;
         ok &= writeDxfCarriedRecord(ctx_, (*records_)[i], ctx_.ownerHandle);

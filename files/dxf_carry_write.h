@@ -9,10 +9,10 @@
 
 // Writes one place's entities (a space or a block) with the records carried
 // in it: each record after the entity it followed when read, those read
-// before any entity first, those whose entity is gone at the end; ATTRIBs
-// and their SEQEND right after their INSERT, or not at all when it is gone.
-// Every reference is made valid in the file written: a new handle, the
-// place's owner (the INSERT's handle for attributes), the layer and linetype
+// before any entity first, those whose entity is gone at the end (an INSERT
+// writes its own ATTRIBs: writeDxfInsert). Every reference is made valid in
+// the file written: a new handle, the place's owner (the INSERT's handle for
+// attributes), the layer and linetype
 // as the tables name them, a text or dimension style the file holds, no
 // reactors or extension dictionaries, extended data of the drawing's own
 // application only. A place without carried records costs one test per
@@ -34,8 +34,7 @@ private:
     const std::vector<CarriedRecord>* records_ = nullptr;
     std::vector<bool> written_;
 
-    bool writeFollowers(std::int32_t id, std::uint32_t insertHandle);
-    bool hasAttributes(std::int32_t id) const;
+    bool writeFollowers(std::int32_t id);
 };
 
 // Writes one carried record owned by owner; false when a pair failed.

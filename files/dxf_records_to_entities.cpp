@@ -217,7 +217,8 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
     }
     // Records carried after this one follow it again on saving.
     if (carry_)
-        carry_->added(entity->id, toLayout(record), entity->typeCode == EntityTypeBlockRef);
+        carry_->added(entity->id, toLayout(record),
+                      entity->typeCode == EntityTypeBlockRef ? static_cast<mmBlockRef*>(entity.get()) : nullptr);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "dxf_write_tables.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "dxf_carry_write.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
@@ -88,6 +89,10 @@ void noteSpaceLineTypes(std::set<int>& used, const EntityList& entities, bool sk
         if (!entity || (skipErased && entity->erased))
             continue;
         noteLineType(used, dxfEntityLineType(*entity));
+        // An INSERT's ATTRIBs name linetypes of their own.
+        if (entity->typeCode == EntityTypeBlockRef)
+            for (const CarriedRecord& attribute : static_cast<const mmBlockRef&>(*entity).attributes)
+                noteLineType(used, attribute.lineType);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_carry_write.h"
 #include "dxf_records_to_entities.h"
 #include "dxf_style_table.h"
 
@@ -150,12 +151,13 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
     if (!name)
         return false;
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "INSERT"))
+    const std::uint32_t handle = writeDxfEntityHead(context, pairs, "INSERT");
+    if (!handle)
         return false;
     const mmPoint p = insertionPoint(reference);
     const bool array = reference.columns > 1 || reference.rows > 1;
     pairs.text(100, array ? "AcDbMInsertBlock" : "AcDbBlockReference");
-    if (context.attributesFollow)
+    if (!reference.attributes.empty())
         pairs.integer(66, 1);
     pairs.text(2, std::wstring_view(*name));
     pairs.point(10, p.x, p.y, p.z);
@@ -169,5 +171,8 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
         pairs.real(44, reference.columnSpacing);
         pairs.real(45, reference.rowSpacing);
     }
-    return pairs.ok();
+    bool ok = pairs.ok();
+    for (const CarriedRecord& attribute : reference.attributes)
+        ok &= writeDxfCarriedRecord(context, attribute, handle);
+    return ok;
 }

@@ -127,8 +127,6 @@ struct DxfWriteContext {
     std::uint32_t ownerHandle = dxf_handle::ModelSpaceRecord;
     bool paperSpace = false; // 67 / 1
     bool inBlock = false;    // inside a block definition (spline offsets stay off)
-    // The INSERT being written has carried ATTRIBs after it (66 / 1).
-    bool attributesFollow = false;
     // The space whose entities (or whose block's entities) are written; its
     // block map resolves block references.
     const EntitySpace* space = nullptr;

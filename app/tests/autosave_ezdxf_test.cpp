@@ -71,8 +71,7 @@ std::size_t liveEntities(const DrawingData& drawing)
         if (entity && !entity->erased)
             ++count;
     if (const auto* carried = drawing.carried.at(&drawing.model, CarriedRecords::kSpaceItself))
-        for (const CarriedRecord& record : *carried)
-            count += record.attribute ? 0 : 1;
+        count += carried->size();
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include "dwg_chain.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "carried_records.h"
 #include "drawing_data.h"
 #include "linetype_table.h"
@@ -518,28 +519,28 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
     const std::vector<const DwgObject*> attributes = attributesOf(insert, c.dwg);
     if (attributes.empty())
         return;
-    const Place place = placeOf(c, block);
-    bool any = false;
+    const EntityList& entities = block ? block->entities
+                                       : (c.layout ? static_cast<const EntitySpace&>(*c.layout) : c.drawing.model)
+                                             .entities;
+    mmObject* added = entities.empty() ? nullptr : entities.back().get();
+    if (!added || added->typeCode != EntityTypeBlockRef) {
+        notRead.add("ATTRIB", attributes.size());
+        return;
+    }
+    auto& owned = static_cast<mmBlockRef&>(*added).attributes;
     for (const DwgObject* object : attributes) {
         const DwgAttribute* attribute = object->as<DwgAttribute>();
         if (!attribute) {
             notRead.add("ATTRIB");
             continue;
         }
-        CarriedRecord record = attributeRecord(*object, *attribute, c);
-        record.afterId = place.lastId;
-        record.attribute = true;
-        c.drawing.carried.add(place.space, place.blockId, std::move(record));
-        any = true;
+        owned.push_back(attributeRecord(*object, *attribute, c));
     }
-    if (!any)
+    if (owned.empty())
         return;
     const DwgInsert* data = insert.as<DwgInsert>();
     const DwgObject* seqEnd = c.dwg.find(data->seqEnd);
-    CarriedRecord end = startRecord(seqEnd && seqEnd->isEntity() ? *seqEnd : insert, "SEQEND", c);
-    end.afterId = place.lastId;
-    end.attribute = true;
-    c.drawing.carried.add(place.space, place.blockId, std::move(end));
+    owned.push_back(startRecord(seqEnd && seqEnd->isEntity() ? *seqEnd : insert, "SEQEND", c));
 }
 
 void countDwgAttributes(const DwgObject& insert, const DwgDrawing& dwg, SkippedKinds& notRead)

@@ -11,8 +11,8 @@ class mmBlock;
 // the ATTRIBs of an INSERT with their SEQEND) are put into the DXF group
 // pairs the DXF reader keeps for them and added to drawing.carried in their
 // place (the block, else the context's layout, else model space) after the
-// entity last added there, so that a save writes them back as it writes
-// those of a DXF file.
+// entity last added there, the ATTRIBs to their INSERT, so that a save
+// writes them back as it writes those of a DXF file.
 
 // Carries the entity when its kind is one of those and it decoded; false
 // leaves it to be counted as not read.
@@ -23,8 +23,8 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& context, mmBlock
 // writes a DXF file's. False when it is no viewport or no layout is read.
 bool carryDwgSheetViewport(const DwgObject& viewport, DwgConvertContext& context);
 
-// The INSERT was just added to the place: its ATTRIBs and their SEQEND
-// follow it. An attribute that did not decode is counted in notRead.
+// The INSERT was just added to the place: its ATTRIBs and their SEQEND go
+// into it. An attribute that did not decode is counted in notRead.
 void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& context, mmBlock* block, SkippedKinds& notRead);
 
 // The INSERT was not added: its ATTRIBs go with it, counted in notRead.

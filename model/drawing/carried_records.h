@@ -23,14 +23,13 @@ struct CarriedRecord {
     std::int32_t layerId = 0;
     std::int32_t lineType = -1;     // -1: the record names none the table has
     // The id of the entity of its place it followed; -1 before every one.
+    // Unused for the ATTRIBs an INSERT holds itself.
     std::int32_t afterId = -1;
-    // An ATTRIB or the closing SEQEND of the INSERT afterId: written only
-    // right after that INSERT, owned by it.
-    bool attribute = false;
 };
 
 // The carried records of a drawing by place: a space itself, or a block of
-// that space. Within a place they keep the order they were read in.
+// that space. Within a place they keep the order they were read in. An
+// INSERT's ATTRIBs are not here: the reference holds them.
 class CarriedRecords {
 public:
     static constexpr std::int32_t kSpaceItself = -1;

@@ -3,6 +3,7 @@
 #include "arc.h"
 #include "block.h"
 #include "block_child_transform.h"
+#include "block_ref_attributes.h"
 #include "dimension.h"
 #include "distance.h"
 #include "entity_factory.h"
@@ -153,6 +154,7 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.rowSpacing = source.rowSpacing;
     target.blockId = source.blockId;
     target.blockName = source.blockName;
+    target.attributes = source.attributes;
     target.copyExtData(source);
 
     if (source.vertices.count > 0) {
@@ -178,10 +180,17 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
 
 void mmBlockRef::setInsertionPoint(double x, double y, double z)
 {
-    if (vertices.count > 0)
-        vertices[0] = mmPoint(x, y, z);
-    else
+    if (vertices.count == 0) {
         vertices.append(mmPoint(x, y, z));
+        return;
+    }
+    const double dx = x - vertices[0].x;
+    const double dy = y - vertices[0].y;
+    vertices[0] = mmPoint(x, y, z);
+    if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
+        const ViewContext view;
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
+    }
 }
 
 // --- Layer properties and display caches ----------------------------------
@@ -516,9 +525,11 @@ void mmBlockRef::updateExtent()
     extent = {box.minX + x + lowX, box.minY + y + lowY, box.maxX + x + highX, box.maxY + y + highY};
 }
 
-void mmBlockRef::move(double dx, double dy, const ViewContext&)
+void mmBlockRef::move(double dx, double dy, const ViewContext& view)
 {
     moveVertices(dx, dy);
+    if (!attributes.empty())
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
 }
 
 void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& view)
@@ -537,6 +548,8 @@ void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& vi
     local.offX = local.offY = 0.0;
     for (const EntityPtr& child : children)
         rotateChild(*child, angle, local);
+    if (!attributes.empty())
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.rotate(base, angle, view); });
     updateGrips();
     updateExtent();
 }
@@ -558,6 +571,9 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
     // again, all about the insertion point.
     const double turned = rotation;
     const mmPoint pivot(insertionX() - view.offX, insertionY() - view.offY, 0.0);
+    // The attributes are scaled about the base, not turned about the pivot.
+    std::vector<CarriedRecord> held;
+    held.swap(attributes);
     if (turned != 0.0)
         rotate(pivot, -turned, view);
     ViewContext local = view;
@@ -566,6 +582,15 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
         scaleBlockChild(child, sx, sy, local);
     if (turned != 0.0)
         rotate(pivot, turned, view);
+    attributes.swap(held);
+    if (!attributes.empty())
+        editAttributesAsText(attributes, view, [&](mmText& text) {
+            if (turned != 0.0)
+                text.rotate(base, -turned, view);
+            text.scale(base, sx, sy, view);
+            if (turned != 0.0)
+                text.rotate(base, turned, view);
+        });
     updateGrips();
     updateExtent();
 }
@@ -591,6 +616,8 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);
     for (const EntityPtr& child : children)
         reflectBlockChild(*child, direction, local);
+    if (!attributes.empty())
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.mirror(p1, p2, view); });
     updateGrips();
     updateExtent();
 }

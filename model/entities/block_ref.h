@@ -41,6 +41,10 @@ public:
     double columnSpacing = 0.0;
     double rowSpacing = 0.0;
     EntityList children;
+    // The ATTRIB records that follow the reference in a file, with their
+    // SEQEND, kept as read: copies take them along and every transform of
+    // the reference moves them as texts.
+    std::vector<CarriedRecord> attributes;
 
     // A huge array is drawn and picked up to this many copies.
     static constexpr std::int64_t maxArrayCopies = 1 << 20;
@@ -67,7 +71,8 @@ public:
     static void assign(mmBlockRef& target, const mmBlockRef& source, const GlyphTable* glyphs, float greyLevel);
 
     // Vertex 0 becomes (x, y, z) with cleared flags, appended when missing;
-    // grips and extents are left to the caller.
+    // the attributes move along in the plane. Grips and extents are left to
+    // the caller.
     void setInsertionPoint(double x, double y, double z);
 
     // For every child: its shown flag becomes the reference's, and it is

@@ -238,6 +238,26 @@ TEST(PaletteEdits, BlockScaleRowsSetTheirOwnAxisOnly)
     }
 }
 
+// A reference's attributes go with a typed position.
+TEST(PaletteEdits, BlockPositionRowsMoveTheAttributesAlong)
+{
+    PaletteFixture f;
+    auto b = std::make_shared<mmBlockRef>();
+    b->addPoint(mmPoint(3, 4, 0));
+    CarriedRecord attribute;
+    attribute.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
+    b->attributes = {attribute, CarriedRecord{{{0, L"SEQEND"}}}};
+    auto& ref = f.add(b);
+    f.select({&ref});
+    f.editDouble(RowPositionX, 100);
+    f.editDouble(RowPositionY, -2);
+    const std::vector<CarriedPair>& pairs = ref.attributes[0].pairs;
+    EXPECT_EQ(pairs[1].value, L"101");
+    EXPECT_EQ(pairs[2].value, L"0");
+    EXPECT_EQ(pairs[4].value, L"1");
+    EXPECT_EQ(ref.attributes[1].pairs.size(), 1u);
+}
+
 TEST(PaletteEdits, RowsThatDifferAcrossTheSelectionShowItAndATypedValueSetsAll)
 {
     PaletteFixture f;

@@ -5,6 +5,7 @@
 #include "dwg/dwg_import_decoded.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "drawing_data.h"
 #include "dwg_test_support.h"
 #include "dxf_context.h"
@@ -116,15 +117,24 @@ protected:
         return importDecodedDwg(dwg, drawing, defaultDxfHost(), request);
     }
 
-    // Each carried record of the place as "KIND after id" ("*" for one
-    // owned by its INSERT).
+    // Each carried record of the place as "KIND after id".
     std::vector<std::string> carriedAt(const EntitySpace* space, std::int32_t blockId) const
     {
         std::vector<std::string> out;
         if (const std::vector<CarriedRecord>* records = drawing.carried.at(space, blockId))
             for (const CarriedRecord& record : *records)
-                out.push_back(narrow(record.pairs.front().value) + (record.attribute ? " *" : " ") +
-                              std::to_string(record.afterId));
+                out.push_back(narrow(record.pairs.front().value) + " " + std::to_string(record.afterId));
+        return out;
+    }
+
+    // The records the model space INSERTs hold, by kind.
+    std::vector<std::string> insertAttributes() const
+    {
+        std::vector<std::string> out;
+        for (const EntityPtr& entity : drawing.model.entities)
+            if (entity->typeCode == EntityTypeBlockRef)
+                for (const CarriedRecord& record : static_cast<const mmBlockRef&>(*entity).attributes)
+                    out.push_back(narrow(record.pairs.front().value));
         return out;
     }
 };
@@ -160,15 +170,16 @@ TEST_F(DwgCarry, AttributesFollowTheirInsertAndOtherKindsTheEntityBefore)
     EXPECT_EQ(trace.vertices[2].z, 4.0);
     const std::int32_t insertId = drawing.model.entities[1]->id;
     const std::string after = std::to_string(insertId);
-    EXPECT_EQ(carriedAt(&drawing.model, CarriedRecords::kSpaceItself),
-              (std::vector<std::string>{"ATTRIB *" + after, "ATTRIB *" + after, "SEQEND *" + after,
-                                        "XLINE " + after}));
+    EXPECT_EQ(carriedAt(&drawing.model, CarriedRecords::kSpaceItself), (std::vector<std::string>{"XLINE " + after}));
+    EXPECT_EQ(insertAttributes(), (std::vector<std::string>{"ATTRIB", "ATTRIB", "SEQEND"}));
+    const std::vector<CarriedRecord>& attributes =
+        static_cast<const mmBlockRef&>(*drawing.model.entities[1]).attributes;
+    EXPECT_EQ(valueOf(attributes[0], 2), L"NAME");
+    EXPECT_EQ(valueOf(attributes[0], 1), L"Door 7");
+    EXPECT_EQ(valueOf(attributes[0], 7), L"Notes");
+    EXPECT_EQ(valueOf(attributes[1], 1), L"90^J^ J"); // a line feed and a caret as a DXF value holds them
     const std::vector<CarriedRecord>& records = *drawing.carried.at(&drawing.model, CarriedRecords::kSpaceItself);
-    EXPECT_EQ(valueOf(records[0], 2), L"NAME");
-    EXPECT_EQ(valueOf(records[0], 1), L"Door 7");
-    EXPECT_EQ(valueOf(records[0], 7), L"Notes");
-    EXPECT_EQ(valueOf(records[1], 1), L"90^J^ J"); // a line feed and a caret as a DXF value holds them
-    EXPECT_EQ(valueOf(records[3], 11), L"1");
+    EXPECT_EQ(valueOf(records[0], 11), L"1");
 }
 
 TEST_F(DwgCarry, WhatCannotBeKeptIsCounted)
@@ -178,7 +189,7 @@ TEST_F(DwgCarry, WhatCannotBeKeptIsCounted)
         bool blockPresent;
         bool secondDecoded;
         const char* notRead;
-        std::size_t carried; // in model space
+        std::size_t held; // by the INSERT, with the SEQEND
     };
     const Case cases[] = {
         {"both attributes of a bound INSERT", true, true, "", 3},
@@ -196,7 +207,8 @@ TEST_F(DwgCarry, WhatCannotBeKeptIsCounted)
             object(second).data = std::monostate{};
         addInsert(block, {first, second});
         EXPECT_EQ(narrow(import().list()), c.notRead);
-        EXPECT_EQ(carriedAt(&drawing.model, CarriedRecords::kSpaceItself).size(), c.carried);
+        EXPECT_EQ(insertAttributes().size(), c.held);
+        EXPECT_EQ(drawing.carried.at(&drawing.model, CarriedRecords::kSpaceItself), nullptr);
     }
 }
 

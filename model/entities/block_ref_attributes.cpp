@@ -1,0 +1,156 @@
+#include "block_ref_attributes.h"
+
+#include "text.h"
+#include "view_context.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The first pair of each code up to an embedded multi-line text (101),
+// whose own pairs are not the attribute's placement.
+CarriedPair* pairOf(CarriedRecord& record, int code)
+{
+    for (std::size_t i = 1; i < record.pairs.size(); ++i) {
+        if (record.pairs[i].code == 101)
+            return nullptr;
+        if (record.pairs[i].code == code)
+            return &record.pairs[i];
+    }
+    return nullptr;
+}
+
+double realOf(CarriedRecord& record, int code, double fallback)
+{
+    const CarriedPair* pair = pairOf(record, code);
+    if (!pair)
+        return fallback;
+    std::string narrow;
+    for (const wchar_t ch : pair->value)
+        if (ch != L' ')
+            narrow += ch < 128 ? static_cast<char>(ch) : '?';
+    double value = 0.0;
+    const char* end = narrow.data() + narrow.size();
+    const auto result = std::from_chars(narrow.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value) ? value : fallback;
+}
+
+std::wstring realText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::wstring(buffer, result.ptr);
+}
+
+// Sets the first pair of code when its value changes, or adds one after the
+// pair of after, else before the attribute's own subclass.
+void setReal(CarriedRecord& record, int code, double value, int after)
+{
+    if (CarriedPair* pair = pairOf(record, code)) {
+        if (realOf(record, code, std::nan("")) != value)
+            pair->value = realText(value);
+        return;
+    }
+    std::size_t at = record.pairs.size();
+    for (std::size_t i = 1; i < record.pairs.size(); ++i) {
+        if (record.pairs[i].code == after) {
+            at = i + 1;
+            break;
+        }
+        if (record.pairs[i].code == 100 && record.pairs[i].value == L"AcDbAttribute")
+            at = std::min(at, i);
+    }
+    record.pairs.insert(record.pairs.begin() + static_cast<std::ptrdiff_t>(at),
+                        CarriedPair{static_cast<std::int16_t>(code), realText(value)});
+}
+
+void setPoint(CarriedRecord& record, int code, const mmPoint& p, int after)
+{
+    setReal(record, code, p.x, after);
+    setReal(record, code + 10, p.y, code);
+}
+
+// Where the alignment point lies from the drawn start, in drawing axes.
+mmPoint alignmentVector(const mmText& text)
+{
+    double dx = 0.0;
+    double dy = 0.0;
+    mmText::alignmentOffset(text.text, text.height, text.horizontalAlignment, text.verticalAlignment, nullptr, dx,
+                            dy, text.widthFactor, text.obliqueAngle);
+    const double angle = text.rotation * kPi / 180.0;
+    return mmPoint(dx * std::cos(angle) - dy * std::sin(angle), dx * std::sin(angle) + dy * std::cos(angle), 0.0);
+}
+
+void editOne(CarriedRecord& record, const ViewContext& view, const std::function<void(mmText&)>& edit)
+{
+    const CarriedPair* value = pairOf(record, 1);
+    mmText text;
+    text.text = value ? value->value : std::wstring();
+    text.height = realOf(record, 40, 1.0);
+    text.rotation = realOf(record, 50, 0.0);
+    const bool ownWidth = pairOf(record, 41) != nullptr;
+    text.widthFactor = realOf(record, 41, 1.0);
+    text.obliqueAngle = realOf(record, 51, 0.0);
+    const int horizontal = static_cast<int>(realOf(record, 72, 0.0));
+    const int vertical = static_cast<int>(realOf(record, 74, 0.0));
+    const bool known = horizontal >= 0 && horizontal <= 5 && vertical >= 0 && vertical <= 3;
+    if (known) {
+        text.horizontalAlignment = static_cast<std::int16_t>(horizontal);
+        text.verticalAlignment = static_cast<std::int16_t>(vertical);
+    }
+    const mmPoint first(realOf(record, 10, 0.0), realOf(record, 20, 0.0), realOf(record, 30, 0.0));
+    const bool hasSecond = pairOf(record, 11) != nullptr;
+    const mmPoint second(realOf(record, 11, first.x), realOf(record, 21, first.y), first.z);
+    const bool byAlignmentPoint =
+        known && (horizontal != 0 || vertical != 0) && horizontal != 3 && horizontal != 5;
+
+    // Placed as the reader places a TEXT: drawn from the start its
+    // alignment point gives, the file's points kept in the text's axes.
+    mmPoint start = first;
+    if (byAlignmentPoint) {
+        const mmPoint anchor = hasSecond ? second : first;
+        const mmPoint offset = alignmentVector(text);
+        start = mmPoint(anchor.x - offset.x, anchor.y - offset.y, first.z);
+    }
+    text.setPosition(start.x, start.y, start.z);
+    TextFilePoints& kept = text.filePoints;
+    if (byAlignmentPoint)
+        text.textAxesOf(first, kept.firstAlong, kept.firstAcross);
+    if (hasSecond) {
+        text.textAxesOf(second, kept.secondAlong, kept.secondAcross);
+        kept.hasSecond = true;
+    }
+    text.setText(text.text, view.glyphs, view.greyLevel);
+
+    edit(text);
+
+    // Written back as the writer writes a TEXT.
+    const mmPoint drawn = text.vertices[0];
+    const mmPoint newFirst = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : drawn;
+    setPoint(record, 10, newFirst, 100);
+    if (byAlignmentPoint) {
+        const mmPoint offset = alignmentVector(text);
+        setPoint(record, 11, mmPoint(drawn.x + offset.x, drawn.y + offset.y, drawn.z), 72);
+    } else if (kept.hasSecond) {
+        setPoint(record, 11, text.pointInTextAxes(kept.secondAlong, kept.secondAcross), 72);
+    }
+    setReal(record, 40, text.height, 30);
+    setReal(record, 50, text.rotation, 1);
+    if (ownWidth || text.widthFactor != 1.0)
+        setReal(record, 41, text.widthFactor, 50);
+}
+
+} // namespace
+
+void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
+                          const std::function<void(mmText&)>& edit)
+{
+    for (CarriedRecord& record : attributes)
+        if (!record.pairs.empty() && record.pairs.front().value == L"ATTRIB")
+            editOne(record, view, edit);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "carried_records.h"
+
+#include <functional>
+#include <vector>
+
+class mmText;
+struct ViewContext;
+
+// Moves, turns, scales or mirrors an INSERT's ATTRIB records as the text
+// entity would be: each one is placed as a text the way the DXF reader
+// places a TEXT (by its alignment point when it has one), edit is applied
+// to it, and its points, height, rotation and width factor go back into
+// the record. The other pairs, and the SEQEND, stay as they are.
+void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
+                          const std::function<void(mmText&)>& edit);
