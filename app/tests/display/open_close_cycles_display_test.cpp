@@ -44,6 +44,9 @@ protected:
         copyWritable(data / "ezdxf/image1.jpg", run.files.file("image.JPG"));
         ASSERT_TRUE(run.start());
         frame = run.app->mainFrame();
+        // Fifty opens draw fifty views: a smaller window draws them sooner.
+        frame->showNormal();
+        frame->resize(800, 600);
         ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
     }
 

@@ -49,11 +49,23 @@ struct Typing {
         line = &shown.frame->commandDialog->model();
         return true;
     }
+    // Each key typed draws the view again: in a smaller window the tests
+    // that type hundreds of keys take a fraction of the time under a
+    // software renderer.
+    bool openSmall()
+    {
+        if (!open())
+            return false;
+        const QSize full = shown.widget->size();
+        shown.frame->showNormal();
+        shown.frame->resize(800, 600);
+        return waitFor([&] { return shown.widget->isVisible() && shown.widget->size() != full; });
+    }
     // Opened with dynamic input on or off from the start.
-    bool openWithDynamicInput(bool on)
+    bool openWithDynamicInput(bool on, bool small)
     {
         settings::writeInt("dynInput", on ? 1 : 0);
-        return open() && appState().dynInputOn == on;
+        return (small ? openSmall() : open()) && appState().dynInputOn == on;
     }
     void give(Keyboard keyboard)
     {
@@ -92,7 +104,7 @@ TEST(TypedCharactersOnScreen, ReachTheTextAndThePointPromptAsTyped)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     Typing typing(run);
-    ASSERT_TRUE(typing.open());
+    ASSERT_TRUE(typing.openSmall());
     const QString characters = everyCharacter();
 
     struct Prompt {
@@ -129,7 +141,7 @@ TEST(TypedCharactersOnScreen, DynamicInputBoxesTakeNumbersAndHandOnTheRest)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     Typing typing(run);
-    ASSERT_TRUE(typing.open());
+    ASSERT_TRUE(typing.openSmall());
     ASSERT_NO_FATAL_FAILURE(typing.setDynamicInput(true));
     CMyView* view = typing.shown.view;
 
@@ -158,7 +170,7 @@ TEST(TypedCharactersOnScreen, TypedCoordinatesGiveExactPoints)
         if (!drawingViewsUseGL())
             GTEST_SKIP() << "no GL windows on this platform";
         Typing typing(run);
-        ASSERT_TRUE(typing.openWithDynamicInput(dynamic));
+        ASSERT_TRUE(typing.openWithDynamicInput(dynamic, false));
         // The pointer rests away from every point typed.
         typing.shown.zoomTo(-20.0, -20.0, 20.0, 20.0);
         QTest::mouseMove(typing.shown.widget, QPoint(40, 40));
@@ -210,7 +222,7 @@ TEST(TypedCharactersOnScreen, TextsAreSavedAsTyped)
         if (!drawingViewsUseGL())
             GTEST_SKIP() << "no GL windows on this platform";
         Typing typing(run);
-        ASSERT_TRUE(typing.openWithDynamicInput(dynamic));
+        ASSERT_TRUE(typing.openWithDynamicInput(dynamic, true));
         const auto enter = [&](Keyboard keyboard, const QString& line) {
             typing.give(keyboard);
             typeCharacters(typing.shown.frame, line);
