@@ -12,6 +12,7 @@
 #include "spline.h"
 #include "text_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -191,6 +192,18 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     if (!found || found->typeCode != EntityTypeBlockRef)
         return false;
     auto& reference = static_cast<mmBlockRef&>(*found);
+    // Its attributes have no entity of their own to become: exploding would
+    // lose them.
+    const bool hasAttributes = std::any_of(reference.attributes.begin(), reference.attributes.end(),
+                                           [](const CarriedRecord& record) {
+                                               return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";
+                                           });
+    if (hasAttributes) {
+        if (message)
+            *message = L"Error: The block reference of \"" + reference.blockName +
+                       L"\" holds attributes, which exploding would lose. Nothing was exploded.";
+        return false;
+    }
     const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     std::vector<Piece> pieces;
     std::wstring refusal;

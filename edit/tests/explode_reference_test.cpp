@@ -234,6 +234,33 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
     }
 }
 
+// Attributes have no entity of their own: EXPLODE would lose them, so it
+// names them and changes nothing. A reference whose records hold only the
+// closing SEQEND explodes.
+TEST_F(ExplodeTest, AReferenceWithAttributesIsRefused)
+{
+    const auto record = [](const wchar_t* kind) {
+        CarriedRecord carried;
+        carried.pairs = {{0, kind}, {8, L"0"}};
+        return carried;
+    };
+    auto reference = addReference();
+    reference->attributes = {record(L"ATTRIB"), record(L"SEQEND")};
+    select(*reference);
+    std::wstring message;
+    EXPECT_FALSE(explodeSelectedReference(view_, &message));
+    EXPECT_EQ(message, L"Error: The block reference of \"Sign\" holds attributes, which exploding would lose. "
+                       L"Nothing was exploded.");
+    EXPECT_EQ(space().entities.size(), 1u);
+    EXPECT_FALSE(reference->erased);
+    EXPECT_EQ(reference->attributes.size(), 2u);
+    EXPECT_EQ(drawing_.undo.depth(), 0);
+
+    reference->attributes = {record(L"SEQEND")};
+    EXPECT_TRUE(explodeSelectedReference(view_, &message));
+    EXPECT_TRUE(reference->erased);
+}
+
 TEST_F(ExplodeTest, AnythingButABlockReferenceIsRefused)
 {
     auto line = addLine(0, 0, 1, 0);
