@@ -3,9 +3,7 @@
 // messages name it by the kind it was read as.
 #include "block.h"
 #include "block_ref.h"
-#include "command_session.h"
-#include "hatch.h"
-#include "line.h"
+#include "fill_pick_steps.h"
 #include "poly_mesh.h"
 #include "view_keys.h"
 
@@ -16,13 +14,6 @@
 #include <string>
 
 namespace {
-
-void click(CommandSession& s, double x, double y)
-{
-    s.pointAt(x, y);
-    s.view.onLButtonDown();
-    s.view.onLButtonUp();
-}
 
 // Corners in the file's order: the outline runs 1, 2, 4, 3.
 mmPolyMesh& addFace(CommandSession& s, std::int8_t kind, const mmPoint (&corners)[4])
@@ -60,7 +51,7 @@ TEST(FilledFacePick, AClickInsideTheFillPicksIt)
         s.pointAt(c.x, c.y);
         s.view.findEntityUnderCursor();
         EXPECT_EQ(s.view.hoverId, c.found) << c.name;
-        click(s, c.x, c.y);
+        clickAt(s, c.x, c.y);
         if (c.found < 0) {
             // An empty press opens a selection window instead.
             EXPECT_EQ(s.view.getSelectedCount(), 0) << c.name;
@@ -78,7 +69,7 @@ TEST(FilledFacePick, AClickInsideInASelectionStepTakesTheSolid)
     const mmPoint square[4] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
     mmPolyMesh& solid = addFace(s, mmPolyMesh::FilledSolid, square);
     s.type(L"ERASE");
-    click(s, 60, 40);
+    clickAt(s, 60, 40);
     s.type(L"");
     EXPECT_TRUE(solid.erased);
 }
@@ -87,33 +78,11 @@ TEST(FilledFacePick, AClickInsideInASelectionStepTakesTheSolid)
 mmHatch& addHatchWithHole(CommandSession& s, bool solid, const double (&outer)[4], const double (&hole)[4])
 {
     auto h = std::make_shared<mmHatch>();
-    for (const auto* box : {&outer, &hole}) {
-        const double(&b)[4] = *box;
-        const double corners[4][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}};
-        h->addEdgeLoop();
-        const int loop = static_cast<int>(h->loops.size()) - 1;
-        for (int i = 0; i < 4; ++i) {
-            auto edge = std::make_shared<mmLine>();
-            edge->addPoint(mmPoint(corners[i][0], corners[i][1], 0));
-            edge->addPoint(mmPoint(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], 0));
-            edge->updateExtent();
-            h->addLoopEdge(edge, loop);
-        }
-    }
+    for (const auto* box : {&outer, &hole})
+        addSquareEdgeLoop(*h, (*box)[0], (*box)[1], (*box)[2], (*box)[3]);
     h->solid = solid;
     h->recenter();
     return s.add(h);
-}
-
-// A selection window from one drawing point to the other, through the view's
-// window code (a press inside a fill would pick it instead of opening one).
-void window(CommandSession& s, double x0, double y0, double x1, double y1)
-{
-    s.pointAt(x0, y0);
-    s.view.selectionWindowClick();
-    s.pointAt(x1, y1);
-    s.view.stretchRubberRect(x1, y1);
-    s.view.selectionWindowClick();
 }
 
 TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
@@ -169,7 +138,7 @@ TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
     };
     for (const Case& c : cases) {
         s.view.deselectAll();
-        window(s, c.x0, c.y0, c.x1, c.y1);
+        selectionWindow(s, c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(s.view.activeSelection()->ids(), c.selected) << c.name;
     }
 }
@@ -199,7 +168,7 @@ TEST(FilledFaceNames, ListAndMessagesNameTheKindAsRead)
         s.view.deselectAll();
         s.type(L"TRIM");
         s.type(L"");
-        click(s, 10, 5);
+        clickAt(s, 10, 5);
         EXPECT_NE(s.line.history.find(std::wstring(L"Error: ") + c.name + L" objects cannot be trimmed!"),
                   std::wstring::npos)
             << s.line.history;

@@ -2,9 +2,7 @@
 // of its outer loops picks it and a crossing window lying wholly inside one
 // selects it, solid or patterned; inside a hole, or between two outer loops,
 // neither does.
-#include "command_session.h"
-#include "hatch.h"
-#include "line.h"
+#include "fill_pick_steps.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +22,8 @@ struct Box {
 mmHatch& addHatch(CommandSession& s, bool solid, std::initializer_list<Box> loops)
 {
     auto h = std::make_shared<mmHatch>();
-    for (const Box& b : loops) {
-        const double corners[4][2] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
-        h->addEdgeLoop();
-        const int loop = static_cast<int>(h->loops.size()) - 1;
-        for (int i = 0; i < 4; ++i) {
-            auto edge = std::make_shared<mmLine>();
-            edge->addPoint(mmPoint(corners[i][0], corners[i][1], 0));
-            edge->addPoint(mmPoint(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], 0));
-            edge->updateExtent();
-            h->addLoopEdge(edge, loop);
-        }
-    }
+    for (const Box& b : loops)
+        addSquareEdgeLoop(*h, b.x0, b.y0, b.x1, b.y1);
     HatchPattern pattern;
     pattern.name = solid ? L"SOLID" : L"ANSI31";
     PatternLine line;
@@ -47,24 +35,6 @@ mmHatch& addHatch(CommandSession& s, bool solid, std::initializer_list<Box> loop
     h->solid = solid;
     h->recenter();
     return s.add(h);
-}
-
-void click(CommandSession& s, double x, double y)
-{
-    s.pointAt(x, y);
-    s.view.onLButtonDown();
-    s.view.onLButtonUp();
-}
-
-// A selection window from one drawing point to the other through the view's
-// window code (a press inside the area would pick the hatch instead).
-void window(CommandSession& s, double x0, double y0, double x1, double y1)
-{
-    s.pointAt(x0, y0);
-    s.view.selectionWindowClick();
-    s.pointAt(x1, y1);
-    s.view.stretchRubberRect(x1, y1);
-    s.view.selectionWindowClick();
 }
 
 TEST(HatchAreaPick, ClicksAndCrossingWindowsTakeAHatchInsideItsArea)
@@ -115,16 +85,16 @@ TEST(HatchAreaPick, ClicksAndCrossingWindowsTakeAHatchInsideItsArea)
             s.pointAt(c.x, c.y);
             s.view.findEntityUnderCursor();
             EXPECT_EQ(s.view.hoverId, c.selected.empty() ? -1 : *c.selected.begin());
-            click(s, c.x, c.y);
+            clickAt(s, c.x, c.y);
             if (c.selected.empty()) {
                 // An empty press opens a selection window instead.
                 EXPECT_TRUE(s.view.selectionWindowOpen);
                 s.key(keys::Esc);
             }
         } else if (c.take == Crossing) {
-            window(s, c.x + 5, c.y + 5, c.x - 5, c.y - 5);
+            selectionWindow(s, c.x + 5, c.y + 5, c.x - 5, c.y - 5);
         } else {
-            window(s, c.x - 5, c.y - 5, c.x + 5, c.y + 5);
+            selectionWindow(s, c.x - 5, c.y - 5, c.x + 5, c.y + 5);
         }
         EXPECT_EQ(s.view.activeSelection()->ids(), c.selected);
     }
@@ -137,7 +107,7 @@ TEST(HatchAreaPick, AnOutlineInsideTheAreaWinsOverIt)
     CommandSession s;
     const int32_t line = s.addLine(20, 50, 80, 50).id;
     addHatch(s, false, {{0, 0, 100, 100}});
-    click(s, 50, 50);
+    clickAt(s, 50, 50);
     EXPECT_EQ(s.view.activeSelection()->ids(), std::set<int32_t>{line});
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // A metric drawing with an A3 layout, written by ezdxf as another program
-// writes one, and its tab found by name.
+// writes one, its tab found by name, and the program started on its sheet.
 #include "child_frame.h"
+#include "running_program.h"
+#include "shown_drawing.h"
 
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <string>
 
 // Model space: a circle of radius 300 about (500, 500). Layout "A3 sheet"
 // (420 x 297 mm, 10 mm margins) holds one viewport of 380 x 260 mm in the
@@ -30,4 +34,20 @@ inline int tabNamed(CChildFrame* child, const QString& name)
         if (bar->tabText(i) == name)
             return i;
     return -1;
+}
+
+// Writes the A3 drawing to path, starts the program on it and clicks the
+// sheet's tab, as a user opens the layout; run it under
+// ASSERT_NO_FATAL_FAILURE.
+inline void startOnA3Sheet(AppFixture& run, const std::string& path, CMainFrame*& frame, FirstView& first,
+                           CMyView*& sheet)
+{
+    ASSERT_EQ(ezdxfPrints(A3LayoutScript, path), "written");
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    frame = run.app->mainFrame();
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    const int tab = tabNamed(first.child, QStringLiteral("A3 sheet"));
+    ASSERT_GT(tab, 0);
+    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
+    sheet = first.child->getViewOfTab(tab);
 }

@@ -40,22 +40,17 @@ TEST(BreakExtendOffsetOnScreen, CurvesKeepTheirShapeThroughTheTypedCommands)
     ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "curves.dxf", curvedDrawing(), shown, widget));
     CMainFrame* frame = run.app->mainFrame();
     MouseOnScreen mouse(frame, widget, shown.view);
-    const auto zoomTo = [&](double x0, double y0, double x1, double y1) {
-        shown.view->zoomWindow(x0, y0, x1, y1, 0);
-        shown.view->requestRegen();
-        waitFor([&] { return !shown.view->sceneDirty; });
-    };
     ASSERT_EQ(shown.child->drawing.model.entities.size(), 5u);
 
     // BREAK: the half circle picked, the point typed at its middle.
-    zoomTo(-5, -10, 15, 10);
+    zoomViewTo(shown.view, -5, -10, 15, 10);
     mouse.enter(QStringLiteral("BREAK"));
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.0 + 5.0 * std::cos(-2.0), 5.0 * std::sin(-2.0))));
     mouse.enter(QStringLiteral("5,-5"));
     EXPECT_EQ(shown.view->commandId, 0);
 
     // EXTEND: every entity bounds; the end near (30, 30) goes to the arc.
-    zoomTo(15, 20, 60, 40);
+    zoomViewTo(shown.view, 15, 20, 60, 40);
     mouse.enter(QStringLiteral("EXTEND"));
     mouse.enter(QString());
     ASSERT_TRUE(mouse.click(mouse.pixelOf(28.0, 30.0)));
@@ -63,7 +58,7 @@ TEST(BreakExtendOffsetOnScreen, CurvesKeepTheirShapeThroughTheTypedCommands)
     EXPECT_EQ(shown.view->commandId, 0);
 
     // SPLINE of three fit points, then OFFSET 2 outwards of it and of the line.
-    zoomTo(-5, 55, 15, 75);
+    zoomViewTo(shown.view, -5, 55, 15, 75);
     for (const char* text : {"SPLINE", "0,60", "5,68", "10,60", ""})
         mouse.enter(QString::fromLatin1(text));
     ASSERT_EQ(shown.view->commandId, 0);
@@ -72,7 +67,7 @@ TEST(BreakExtendOffsetOnScreen, CurvesKeepTheirShapeThroughTheTypedCommands)
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.0, 68.0)));
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.0, 73.0)));
     EXPECT_EQ(shown.view->commandId, 0);
-    zoomTo(-5, 90, 15, 110);
+    zoomViewTo(shown.view, -5, 90, 15, 110);
     mouse.enter(QStringLiteral("OFFSET"));
     mouse.enter(QStringLiteral("2"));
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.0, 100.0)));

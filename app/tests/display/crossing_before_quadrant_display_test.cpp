@@ -49,9 +49,7 @@ TEST(CrossingBeforeQuadrantOnScreen, LinesStartOnTheCrossingsNearestThePointer)
     // inside the snap aperture.
     double half = 60.0;
     for (int pass = 0; pass < 3; ++pass) {
-        shown.view->zoomWindow(-half, -half, half, half, 0);
-        shown.view->requestRegen();
-        waitFor([&] { return !shown.view->sceneDirty; });
+        zoomViewTo(shown.view, -half, -half, half, half);
         const double apart = pixelsBetween(mouse.pixelOf(x, 4.9), mouse.pixelOf(0, 5));
         half *= apart / 11.0;
     }

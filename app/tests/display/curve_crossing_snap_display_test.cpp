@@ -65,9 +65,7 @@ TEST(CurveCrossingSnapOnScreen, LinesStartOnTheTrueCrossings)
     ASSERT_NE(spline, nullptr);
     const mmPoint onSpline = splineAtX(*spline, 3.0);
 
-    shown.view->zoomWindow(-12, -8, 14, 38, 0);
-    shown.view->requestRegen();
-    waitFor([&] { return !shown.view->sceneDirty; });
+    zoomViewTo(shown.view, -12, -8, 14, 38);
     // A LINE from a click 3 pixels off each crossing, 5 along x.
     for (const mmPoint& crossing : {mmPoint(6, 4, 0), onSpline}) {
         mouse.enter(QStringLiteral("LINE"));

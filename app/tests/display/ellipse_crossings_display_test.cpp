@@ -50,12 +50,7 @@ TEST(EllipseCrossingsOnScreen, SnapsTrimAndExtendMeetTheEllipsesWhereTheyAre)
     MouseOnScreen mouse(frame, widget, shown.view);
     ASSERT_TRUE(appState().osnapOn);
     ASSERT_TRUE(appState().snapModes & AppState::SnapIntersection);
-    const auto zoomTo = [&](double x0, double y0, double x1, double y1) {
-        shown.view->zoomWindow(x0, y0, x1, y1, 0);
-        shown.view->requestRegen();
-        waitFor([&] { return !shown.view->sceneDirty; });
-    };
-    zoomTo(-22, -16, 38, 12);
+    zoomViewTo(shown.view, -22, -16, 38, 12);
 
     // A LINE from a click 3 pixels off each crossing, 3 long.
     const double high = 8.0 * std::cos(M_PI / 6.0);

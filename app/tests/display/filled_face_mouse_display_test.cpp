@@ -2,9 +2,7 @@
 // its fill selects it, and so does a crossing window (right to left) drawn
 // into its fill, while a window (left to right) over the same part does not;
 // LIST then names what was taken.
-#include "mouse_on_screen.h"
-#include "running_program.h"
-#include "shown_drawing.h"
+#include "pointer_pick_rows.h"
 #include "panes_command_window.h"
 #include "settings_store.h"
 
@@ -36,27 +34,15 @@ TEST(FilledFaceWithTheMouse, ClicksAndWindowsTakeTheSolidByItsFill)
     const int32_t solid = space->entities.front()->id;
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
 
-    struct Row {
-        const char* name;
-        double x0, y0; // the first click
-        bool window;   // a second click closes a window there
-        double x1, y1;
-        bool selected;
-    };
-    const Row rows[] = {
+    const PointerPickRow rows[] = {
         {"a click inside the fill", 40, 60, false, 0, 0, true},
         {"a crossing window from the right into the fill", 140, 70, true, 60, 30, true},
         {"a window from the left into the fill", -40, 30, true, 60, 70, false},
         {"a crossing window beside the solid", 140, 70, true, 120, 30, false},
     };
-    for (const Row& row : rows) {
+    for (const PointerPickRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(mouse.click(mouse.pixelOf(row.x0, row.y0)));
-        if (row.window) {
-            ASSERT_TRUE(shown.view->selectionWindowOpen) << "the first click picked something";
-            ASSERT_TRUE(mouse.click(mouse.pixelOf(row.x1, row.y1)));
-            EXPECT_FALSE(shown.view->selectionWindowOpen);
-        }
+        ASSERT_NO_FATAL_FAILURE(clickPickRow(mouse, shown.view, row));
         if (!row.selected) {
             EXPECT_TRUE(space->selection.empty());
         } else {
@@ -65,8 +51,7 @@ TEST(FilledFaceWithTheMouse, ClicksAndWindowsTakeTheSolidByItsFill)
             mouse.enter(QStringLiteral("LIST"));
             EXPECT_NE(line.history.find(L"Object type: SOLID", listed), std::wstring::npos) << history();
         }
-        pressKey(shown.frame, Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return space->selection.empty() && !shown.view->selectionWindowOpen; }));
+        ASSERT_NO_FATAL_FAILURE(dropPick(shown, space));
     }
 }
 

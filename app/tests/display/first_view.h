@@ -73,6 +73,15 @@ inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
     ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == widget; }));
 }
 
+// Shows the view's window of the world round the given corners; false when
+// the view never drew it.
+inline bool zoomViewTo(CMyView* view, double x0, double y0, double x1, double y1)
+{
+    view->zoomWindow(x0, y0, x1, y1, 0);
+    view->requestRegen();
+    return waitFor([&] { return !view->sceneDirty; });
+}
+
 // Starts the program on a drawing file written from dxf and waits until its
 // first view has drawn in a GL widget of a usable size; run it under
 // ASSERT_NO_FATAL_FAILURE.

@@ -2,9 +2,7 @@
 // file and taken with the real mouse: a click between its pattern lines in
 // the second loop selects it, as does a crossing window reaching into its
 // area; a crossing window inside the hole or between the loops does not.
-#include "mouse_on_screen.h"
-#include "running_program.h"
-#include "shown_drawing.h"
+#include "pointer_pick_rows.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +49,7 @@ TEST(HatchAreaWithTheMouse, ClicksAndCrossingWindowsTakeItWhereItsAreaIs)
     const int32_t hatch = space->entities.front()->id;
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
 
-    struct Row {
-        const char* name;
-        double x0, y0; // the first click
-        bool window;   // a second click closes a window there
-        double x1, y1;
-        bool selected;
-    };
-    const Row rows[] = {
+    const PointerPickRow rows[] = {
         // Halfway between two pattern lines (35.92 apart along x, one through
         // the origin): nowhere near one.
         {"a click in the second loop between the lines", 200, 74.28, false, 0, 0, true},
@@ -68,20 +59,14 @@ TEST(HatchAreaWithTheMouse, ClicksAndCrossingWindowsTakeItWhereItsAreaIs)
         {"a crossing window between the loops", 140, 60, true, 110, 40, false},
         {"a window from between the loops into the second", 110, 40, true, 185, 60, false},
     };
-    for (const Row& row : rows) {
+    for (const PointerPickRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(mouse.click(mouse.pixelOf(row.x0, row.y0)));
-        if (row.window) {
-            ASSERT_TRUE(shown.view->selectionWindowOpen) << "the first click picked something";
-            ASSERT_TRUE(mouse.click(mouse.pixelOf(row.x1, row.y1)));
-            EXPECT_FALSE(shown.view->selectionWindowOpen);
-        }
+        ASSERT_NO_FATAL_FAILURE(clickPickRow(mouse, shown.view, row));
         if (row.selected)
             EXPECT_EQ(space->selection.ids(), std::set<int32_t>{hatch});
         else
             EXPECT_TRUE(space->selection.empty());
-        pressKey(shown.frame, Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return space->selection.empty() && !shown.view->selectionWindowOpen; }));
+        ASSERT_NO_FATAL_FAILURE(dropPick(shown, space));
     }
 }
 

@@ -46,15 +46,11 @@ TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
         return pdf;
     });
     const std::string path = run.files.file("sheet.dxf");
-    ASSERT_EQ(ezdxfPrints(A3LayoutScript, path), "written");
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
+    CMainFrame* frame = nullptr;
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
-    const int tab = tabNamed(first.child, QStringLiteral("A3 sheet"));
-    ASSERT_GT(tab, 0);
-    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
-    QWidget* widget = first.child->widgetOfView(first.child->getViewOfTab(tab));
+    CMyView* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnA3Sheet(run, path, frame, first, sheet));
+    QWidget* widget = first.child->widgetOfView(sheet);
 
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));

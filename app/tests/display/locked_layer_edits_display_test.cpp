@@ -47,9 +47,7 @@ TEST(LockedLayerEditsOnScreen, TrimExtendAndMoveLeaveTheLockedLineAndUseItAsAnEd
     CMainFrame* frame = run.app->mainFrame();
     CCustomEdit2& line = frame->commandDialog->model();
     MouseOnScreen mouse(frame, widget, shown.view);
-    shown.view->zoomWindow(-10, -30, 150, 70, 0);
-    shown.view->requestRegen();
-    ASSERT_TRUE(waitFor([&] { return !shown.view->sceneDirty; }));
+    ASSERT_TRUE(zoomViewTo(shown.view, -10, -30, 150, 70));
     ASSERT_EQ(shown.child->drawing.model.entities.size(), 5u);
     const auto history = [&] { return QString::fromStdWString(line.history).toStdString(); };
 

@@ -23,9 +23,7 @@ TEST(PolylineOffsetOnScreen, ArcSegmentStaysConcentricInTheSavedCopy)
     ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "corner.dxf", emptyDxfWith(""), shown, widget));
     CMainFrame* frame = run.app->mainFrame();
     MouseOnScreen mouse(frame, widget, shown.view);
-    shown.view->zoomWindow(-5, -5, 25, 20, 0);
-    shown.view->requestRegen();
-    waitFor([&] { return !shown.view->sceneDirty; });
+    zoomViewTo(shown.view, -5, -5, 25, 20);
 
     // A straight run, a quarter arc turning left round (10, 5), a straight run.
     for (const char* text : {"PLINE", "0,0", "10,0", "A", "15,5", "L", "15,15", ""})

@@ -45,9 +45,7 @@ struct ShownDrawing {
     // Shows the window of the world around the given corners.
     void zoomTo(double x0, double y0, double x1, double y1)
     {
-        view->zoomWindow(x0, y0, x1, y1, 0);
-        view->requestRegen();
-        waitFor([&] { return !view->sceneDirty; });
+        zoomViewTo(view, x0, y0, x1, y1);
     }
 };
 
