@@ -10,11 +10,11 @@
 #include "dxf_open.h"
 #include "dxf_writer.h"
 #include "edit_kind_scripts.h"
+#include "edit_row_check.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,9 +29,7 @@ TEST_P(EditEveryKind, SavedEntitiesLieWhereTheEditPutsThem)
     const EditRow& row = GetParam();
     ScopedTempDir dir;
     const std::filesystem::path made = dir.file("made.dxf");
-    int exitCode = -1;
-    const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeEveryKindScript, made));
 
     CommandSession s;
     ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
@@ -48,14 +46,7 @@ TEST_P(EditEveryKind, SavedEntitiesLieWhereTheEditPutsThem)
     buildDimensionBlocks(s.drawing, s.view.glyphTable);
     std::wstring error;
     ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
-    const std::filesystem::path check = dir.file("check.py");
-    std::ofstream(check) << CheckEditedKindsScript;
-    std::string command = std::string("'") + TARVEX_PYTHON + "' '" + check.string() + "' '" + made.string() + "' '" +
-                          saved.string() + "'";
-    command += editRowArguments(row);
-    const std::vector<std::string> lines = splitLines(runCommandText(command, exitCode));
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
-    EXPECT_EQ(lines, std::vector<std::string>{"ok"});
+    expectEditRowCheckSaysOk(dir.path(), CheckEditedKindsScript, made, saved, row);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,10 +83,8 @@ TEST_P(ExplodeNested, SavedGeometryIsWhatTheReferenceShowed)
     const ExplodeRow& row = GetParam();
     ScopedTempDir dir;
     const std::filesystem::path made = dir.file("made.dxf");
-    int exitCode = -1;
     const std::string script = std::string(MakeHead) + row.placement + "\ndoc.saveas(sys.argv[1])\n";
-    const std::vector<std::string> making = runEzdxfScript(dir.path(), script, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), script, made));
 
     CommandSession s;
     ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
@@ -115,6 +113,7 @@ TEST_P(ExplodeNested, SavedGeometryIsWhatTheReferenceShowed)
     ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
     const std::filesystem::path check = dir.file("compare.py");
     std::ofstream(check) << CompareScript;
+    int exitCode = -1;
     const std::vector<std::string> lines = splitLines(runCommandText(
         std::string("'") + TARVEX_PYTHON + "' '" + check.string() + "' '" + made.string() + "' '" + saved.string() + "'",
         exitCode));

@@ -42,9 +42,7 @@ TEST(GripKinds, ThePositionGripMovesTheWholeEntity)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     ScopedTempDir dir;
     const std::filesystem::path made = dir.file("made.dxf");
-    int exitCode = -1;
-    const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeEveryKindScript, made));
 
     struct Row {
         const char* name;

@@ -145,9 +145,7 @@ TEST(OneObjectEditsEveryKind, EachKindIsTakenOrRefusedByName)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     ScopedTempDir dir;
     const std::filesystem::path made = dir.file("made.dxf");
-    int exitCode = -1;
-    const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeEveryKindScript, made));
 
     for (const Edit2& e : Edits) {
         for (const Kind& kind : Kinds) {
@@ -183,10 +181,9 @@ TEST(OneObjectEditsEveryKind, OnALockedOrFrozenLayerNoKindIsTaken)
     ScopedTempDir dir;
     for (const std::string state : {"locked", "frozen"}) {
         const std::filesystem::path made = dir.file(state + ".dxf");
-        int exitCode = -1;
-        const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
-        ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeEveryKindScript, made));
         const std::string script = "STATE = '" + state + "'\n" + OnLayerScript;
+        int exitCode = -1;
         const std::vector<std::string> moving = runEzdxfScript(dir.path(), script, made, exitCode);
         ASSERT_EQ(exitCode, 0) << testing::PrintToString(moving);
         if (state == "locked") {

@@ -67,3 +67,14 @@ inline std::vector<std::string> runEzdxfScript(const std::filesystem::path& fold
         std::string("'") + TARVEX_PYTHON + "' '" + scriptPath.string() + "' '" + dxf.string() + "'";
     return splitLines(runCommandText(command, exitCode));
 }
+
+// Makes the drawing at dxf with the ezdxf script (which gets the path as
+// sys.argv[1]); a script that fails is a fatal test failure showing what it
+// printed, so call it inside ASSERT_NO_FATAL_FAILURE.
+inline void makeDrawingWithEzdxf(const std::filesystem::path& folder, const std::string& script,
+                                 const std::filesystem::path& dxf)
+{
+    int exitCode = -1;
+    const std::vector<std::string> making = runEzdxfScript(folder, script, dxf, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+}

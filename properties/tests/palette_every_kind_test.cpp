@@ -25,9 +25,7 @@ TEST(PaletteEveryKind, LayerAndColourReachEveryKindInTheSavedFile)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     ScopedTempDir dir;
     const std::filesystem::path made = dir.file("made.dxf");
-    int exitCode = -1;
-    const std::vector<std::string> making = runEzdxfScript(dir.path(), MakeEveryKindScript, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(making);
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeEveryKindScript, made));
 
     PaletteFixture f;
     ASSERT_TRUE(readDxfDrawing(made, f.drawing, defaultDxfHost(), nullptr, &f.drawing.imageDefs,
@@ -59,6 +57,7 @@ TEST(PaletteEveryKind, LayerAndColourReachEveryKindInTheSavedFile)
                                 "        print(e.dxftype(), e.dxf.layer, e.dxf.color)\n"
                                 "print(len(saved), \"entities\")' '" +
                                 saved.string() + "'";
+    int exitCode = -1;
     EXPECT_EQ(runCommandText(command, exitCode),
               std::to_string(f.drawing.model.entities.size()) + " entities\n");
     EXPECT_EQ(exitCode, 0);

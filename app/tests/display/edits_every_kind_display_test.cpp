@@ -3,35 +3,14 @@
 // typed and Ctrl+S saves; ezdxf finds every entity where the edit puts it.
 #include "../../../command/tests/edit_kind_scripts.h"
 
-#include "ctrl_s_save.h"
-#include "running_program.h"
 #include "settings_store.h"
+#include "typed_edit_saved.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// What Debian's Python prints running the script file with the arguments.
-std::string pythonPrints(const std::string& scriptPath, const std::string& arguments)
-{
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' '" + scriptPath + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
 
 class EditsEveryKindOnScreen : public ::testing::TestWithParam<EditRow> {};
 
@@ -44,29 +23,9 @@ TEST_P(EditsEveryKindOnScreen, SavedEntitiesLieWhereTheTypedEditPutsThem)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    const std::string made = run.files.file("made.dxf");
-    const std::string edited = run.files.file("edited.dxf");
-    const std::string makeScript = run.files.file("make.py");
-    std::ofstream(makeScript) << MakeEveryKindScript;
-    ASSERT_EQ(pythonPrints(makeScript, "'" + made + "'"), "");
-    std::filesystem::copy_file(made, edited);
-
     // The image file is missing: its box is answered and the image kept.
     run.answer = MessageAnswer::Yes;
-    FirstView shown;
-    CMainFrame* frame = nullptr;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, edited, frame, shown));
-    QWidget* viewWidget = shown.widget;
-    viewWidget->setFocus(Qt::OtherFocusReason);
-    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
-    for (const wchar_t* line : row.lines)
-        enterLine(frame, viewWidget, QString::fromWCharArray(line));
-    ASSERT_EQ(shown.view->commandId, 0);
-    saveWithCtrlS(run, frame, viewWidget, shown.child->document());
-
-    const std::string checkScript = run.files.file("check.py");
-    std::ofstream(checkScript) << CheckEditedKindsScript;
-    EXPECT_EQ(pythonPrints(checkScript, "'" + made + "' '" + edited + "'" + editRowArguments(row)), "ok");
+    expectTypedEditSaved(run, MakeEveryKindScript, row, CheckEditedKindsScript);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditsEveryKindOnScreen, ::testing::ValuesIn(everyKindEdits()),

@@ -12,12 +12,11 @@
 #include <cstdio>
 #include <string>
 
-// What a Python script given the file as sys.argv[1] prints (errors
-// included, so a failure shows in the comparison), without its line end.
-inline std::string ezdxfPrints(const std::string& script, const std::string& path)
+// What the shell command prints (errors included, so a failure shows in the
+// comparison), without its line end.
+inline std::string commandPrints(const std::string& command)
 {
-    const std::string command = std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return {};
     std::string out;
@@ -28,6 +27,19 @@ inline std::string ezdxfPrints(const std::string& script, const std::string& pat
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
+}
+
+// What a Python script given the file as sys.argv[1] prints.
+inline std::string ezdxfPrints(const std::string& script, const std::string& path)
+{
+    return commandPrints(std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "'");
+}
+
+// What Debian's Python prints running the script file with the arguments
+// (already quoted).
+inline std::string pythonScriptPrints(const std::string& scriptPath, const std::string& arguments)
+{
+    return commandPrints(std::string("'") + TARVEX_PYTHON + "' '" + scriptPath + "' " + arguments);
 }
 
 // Types into whichever widget of the window has the keyboard, as a user
