@@ -3,20 +3,17 @@
 // counted by ezdxf in every space and block, is in the save as often, or
 // the open named it as not read or not kept on save. Nothing goes unsaid.
 
+#include "corpus_differences.h"
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <QString>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,7 +21,7 @@ namespace {
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
-// For each line "original<TAB>saved<TAB>named<TAB>label": "label<TAB>kind
+// For each line "original<TAB>saved<TAB>label<TAB>named": "label<TAB>kind
 // a -> b" for a kind the save holds fewer of than the original and the
 // open did not name, then "compared<TAB>n" (originals ezdxf cannot read are
 // not compared). Dimension pictures (*D blocks) are made again on save and
@@ -56,7 +53,7 @@ def kinds(path):
 
 compared = 0
 for line in open(sys.argv[1], encoding='utf-8'):
-    original, saved, named, label = line.rstrip('\n').split('\t')
+    original, saved, label, named = line.rstrip('\n').split('\t')
     try:
         a = kinds(original)
     except Exception:
@@ -92,43 +89,16 @@ TEST(DxfKindsKeptCorpus, EveryKindReadIsSavedOrNamedAfterTheOpen)
 
     const fs::path listPath = dir.file("kinds.txt");
     std::ofstream list(listPath);
-    int saved = 0;
-    for (const fs::path& path : roundTripDrawings(kTestData)) {
+    // A DWG file is held against its DXF twin.
+    const auto twin = [](const fs::path& path) {
         fs::path original = path;
         if (isDwg(path))
             original.replace_extension(".dxf");
-        if (!fs::exists(original))
-            continue;
-        startSessionLineTypes();
-        OpenedDrawing opened(path);
-        if (!opened.opened)
-            continue;
-        const fs::path output = dir.file("out" + std::to_string(saved) + ".dxf");
-        ASSERT_TRUE(opened.save(output)) << path;
-        ++saved;
-        list << original.string() << "\t" << output.string() << "\t"
-             << QString::fromStdWString(opened.named).toStdString() << "\t" << fs::relative(path, kTestData).string()
-             << "\n";
-    }
+        return fs::exists(original) ? original : fs::path();
+    };
+    const int saved = saveEachDrawing(kTestData, dir.path(), list, twin, true);
     list.close();
     ASSERT_GT(saved, 50);
 
-    int exitCode = 0;
-    const std::vector<std::string> lines = runEzdxfScript(dir.path(), kKindsScript, listPath, exitCode);
-    ASSERT_EQ(exitCode, 0) << (lines.empty() ? std::string() : lines.back());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("compared\t", 0), 0u) << lines.back();
-    std::set<std::string> differing;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::size_t tab = lines[i].find('\t');
-        if (tab == std::string::npos)
-            continue; // ezdxf's own notes on what it recovered
-        const std::string file = lines[i].substr(0, tab);
-        differing.insert(file);
-        if (!kKnownDifferences.count(file))
-            ADD_FAILURE() << lines[i];
-    }
-    for (const auto& [file, reason] : kKnownDifferences)
-        EXPECT_TRUE(differing.count(file) || !fs::exists(kTestData / file))
-            << "gone, remove it from the list: " << file << " (" << reason << ")";
+    expectOnlyKnownDifferences(dir.path(), kKindsScript, listPath, kTestData, kKnownDifferences);
 }

@@ -4,6 +4,7 @@
 // plot settings, dimensions their style names and hatches their pattern
 // scale and angle.
 
+#include "corpus_differences.h"
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,8 @@ namespace {
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
-// For each line "original<TAB>saved" of the list: one line per difference,
-// "file<TAB>what", then "compared<TAB>n".
+// For each line "original<TAB>saved<TAB>file" of the list: one line per
+// difference, "file<TAB>what", then "compared<TAB>n".
 const char* const kCompareScript = R"(import re, sys, ezdxf
 from ezdxf import recover
 
@@ -86,27 +86,24 @@ def hatches(doc):
     return sorted((round(e.dxf.pattern_scale, 6), round(e.dxf.pattern_angle, 6))
                   for space in spaces(doc) for e in space if e.dxftype() == 'HATCH')
 
+def compare_entries(name, what, ta, tb):
+    for key, value in ta.items():
+        if key not in tb:
+            print(name, '%s %s missing' % (what, key), sep='\t')
+        elif tb[key] != value:
+            print(name, '%s %s %s -> %s' % (what, key, value, tb[key]), sep='\t')
+
 compared = 0
 for line in open(sys.argv[1]):
-    name, original, saved = line.rstrip('\n').split('\t')
+    original, saved, name = line.rstrip('\n').split('\t')
     try:
         a = load(original)
     except Exception:
         continue
     b = load(saved)
     compared += 1
-    la, lb = layers(a), layers(b)
-    for key, value in la.items():
-        if key not in lb:
-            print(name, 'layer %s missing' % key, sep='\t')
-        elif lb[key] != value:
-            print(name, 'layer %s %s -> %s' % (key, value, lb[key]), sep='\t')
-    ta, tb = linetypes(a), linetypes(b)
-    for key, value in ta.items():
-        if key not in tb:
-            print(name, 'linetype %s missing' % key, sep='\t')
-        elif tb[key] != value:
-            print(name, 'linetype %s %s -> %s' % (key, value, tb[key]), sep='\t')
+    compare_entries(name, 'layer', layers(a), layers(b))
+    compare_entries(name, 'linetype', linetypes(a), linetypes(b))
     if a.dxfversion > 'AC1009':
         # A file with one layout gets the template's second one as well.
         if a.layouts.active_layout().name != b.layouts.active_layout().name:
@@ -149,40 +146,10 @@ TEST(DxfTablesRealFiles, LayersLayoutsDimensionStylesAndHatchesComeBack)
 
     const fs::path listPath = dir.file("pairs.txt");
     std::ofstream list(listPath);
-    int saved = 0;
-    for (const fs::path& path : roundTripDrawings(kTestData)) {
-        if (isDwg(path))
-            continue;
-        startSessionLineTypes();
-        OpenedDrawing opened(path);
-        if (!opened.opened)
-            continue;
-        const fs::path output = dir.file("out" + std::to_string(saved) + ".dxf");
-        ASSERT_TRUE(opened.save(output)) << path;
-        ++saved;
-        list << fs::relative(path, kTestData).string() << "\t" << path.string() << "\t" << output.string() << "\n";
-    }
+    const int saved =
+        saveEachDrawing(kTestData, dir.path(), list, [](const fs::path& path) { return isDwg(path) ? fs::path() : path; });
     list.close();
     ASSERT_GT(saved, 50);
 
-    int exitCode = 0;
-    const std::vector<std::string> lines = runEzdxfScript(dir.path(), kCompareScript, listPath, exitCode);
-    ASSERT_EQ(exitCode, 0) << (lines.empty() ? std::string() : lines.back());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("compared\t", 0), 0u) << lines.back();
-    std::map<std::string, std::vector<std::string>> differences;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::size_t tab = lines[i].find('\t');
-        if (tab != std::string::npos)
-            differences[lines[i].substr(0, tab)].push_back(lines[i].substr(tab + 1));
-    }
-    for (const auto& [file, whats] : differences) {
-        if (kKnownDifferences.count(file))
-            continue;
-        for (const std::string& what : whats)
-            ADD_FAILURE() << file << ": " << what;
-    }
-    for (const auto& [file, reason] : kKnownDifferences)
-        EXPECT_TRUE(differences.count(file) || !fs::exists(kTestData / file))
-            << "gone, remove it from the list: " << file << " (" << reason << ")";
+    expectOnlyKnownDifferences(dir.path(), kCompareScript, listPath, kTestData, kKnownDifferences);
 }

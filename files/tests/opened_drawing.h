@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -96,9 +98,11 @@ inline void startSessionLineTypes()
 // its save is held against; empty passes it over) with the linetypes a
 // session starts with, saves it into folder as Ctrl+S does and lists
 // "compared-with <TAB> saved <TAB> label" in list. Returns how many were
-// saved; a failed save is a test failure.
+// saved; a failed save is a test failure. withNamed adds a fourth column,
+// what the open named as not read or not kept on save.
 inline int saveEachDrawing(const std::filesystem::path& root, const std::filesystem::path& folder, std::ostream& list,
-                           const std::function<std::filesystem::path(const std::filesystem::path&)>& compareWith)
+                           const std::function<std::filesystem::path(const std::filesystem::path&)>& compareWith,
+                           bool withNamed = false)
 {
     int saved = 0;
     for (const std::filesystem::path& path : roundTripDrawings(root)) {
@@ -115,7 +119,10 @@ inline int saveEachDrawing(const std::filesystem::path& root, const std::filesys
             continue;
         }
         list << original.string() << "\t" << output.string() << "\t"
-             << std::filesystem::relative(path, root).string() << "\n";
+             << std::filesystem::relative(path, root).string();
+        if (withNamed)
+            list << "\t" << QString::fromStdWString(opened.named).toStdString();
+        list << "\n";
         ++saved;
     }
     return saved;

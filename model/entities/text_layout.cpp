@@ -1,5 +1,6 @@
 #include "text_layout.h"
 
+#include "box_widen.h"
 #include "distance.h"
 #include "outline_pick.h"
 
@@ -63,15 +64,7 @@ public:
         const float fx = static_cast<float>(x);
         const float fy = static_cast<float>(y);
         TextOutlines& o = result.outlines;
-        if (o.points.empty()) {
-            o.box[0] = o.box[2] = fx;
-            o.box[1] = o.box[3] = fy;
-        } else {
-            o.box[0] = std::min(o.box[0], fx);
-            o.box[1] = std::min(o.box[1], fy);
-            o.box[2] = std::max(o.box[2], fx);
-            o.box[3] = std::max(o.box[3], fy);
-        }
+        widenBox(o.box, fx, fy, o.points.empty());
         o.points.push_back(fx);
         o.points.push_back(fy);
         ++o.contourSizes.back();
@@ -108,16 +101,8 @@ private:
 
     void widenBarInFrame(double u, double v)
     {
-        if (!barOpen_) {
-            bar_[0] = bar_[2] = u;
-            bar_[1] = bar_[3] = v;
-            barOpen_ = true;
-            return;
-        }
-        bar_[0] = std::min(bar_[0], u);
-        bar_[1] = std::min(bar_[1], v);
-        bar_[2] = std::max(bar_[2], u);
-        bar_[3] = std::max(bar_[3], v);
+        widenBox(bar_, u, v, !barOpen_);
+        barOpen_ = true;
     }
 
     void measure(double x, double y, double lineX, double lineY)
@@ -294,19 +279,6 @@ private:
         double frameBox[4];
     };
 
-    static void widen(double* box, double x, double y, bool first)
-    {
-        if (first) {
-            box[0] = box[2] = x;
-            box[1] = box[3] = y;
-            return;
-        }
-        box[0] = std::min(box[0], x);
-        box[1] = std::min(box[1], y);
-        box[2] = std::max(box[2], x);
-        box[3] = std::max(box[3], y);
-    }
-
     const GlyphBoxes& boxesOf(const GlyphOutline& g, double scale)
     {
         auto& cache = scale == layout_.scale ? boxes_ : stackBoxes_;
@@ -321,8 +293,8 @@ private:
                 const double v = scale * p.y;
                 if (layout_.backward)
                     u = -u;
-                widen(boxes.frameBox, u, v, first);
-                widen(boxes.box, layout_.cosA * u - layout_.sinA * v, layout_.sinA * u + layout_.cosA * v, first);
+                widenBox(boxes.frameBox, u, v, first);
+                widenBox(boxes.box, layout_.cosA * u - layout_.sinA * v, layout_.sinA * u + layout_.cosA * v, first);
                 first = false;
             }
         }

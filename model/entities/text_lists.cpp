@@ -1,5 +1,6 @@
 #include "text_lists.h"
 
+#include "box_widen.h"
 #include "client_points.h"
 #include "glyph_fill.h"
 #include "object.h"
@@ -33,23 +34,6 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     return c;
 }
 
-namespace {
-
-void widen(float box[4], float x, float y, bool first)
-{
-    if (first) {
-        box[0] = box[2] = x;
-        box[1] = box[3] = y;
-        return;
-    }
-    box[0] = std::min(box[0], x);
-    box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x);
-    box[3] = std::max(box[3], y);
-}
-
-} // namespace
-
 void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
 {
     // The usual short text keeps the laid-out points as they are.
@@ -78,7 +62,7 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
             chunk.firsts.push_back(static_cast<std::int32_t>(first));
             chunk.counts.push_back(static_cast<std::int32_t>(count));
             for (std::uint32_t i = 0; i < count; ++i, ++at)
-                widen(chunk.fillBox, outlines.points[2 * at], outlines.points[2 * at + 1], first == 0 && i == 0);
+                widenBox(chunk.fillBox, outlines.points[2 * at], outlines.points[2 * at + 1], first == 0 && i == 0);
             first += count;
         }
         if (!oneChunk)
@@ -96,7 +80,7 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
     Chunk& first = chunks_.front();
     first.lines = std::move(outlines.lines);
     for (std::size_t i = 0; i + 1 < first.lines.size(); i += 2)
-        widen(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
+        widenBox(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
     bars_ = std::move(outlines.lineBars);
     capHeight_ = outlines.capHeight;
     colors_ = colors;

@@ -1,6 +1,7 @@
 // Texts keep their control codes in the string and lay out what they stand
 // for: the measures, the boxes and the drawn pixels follow the shown
 // characters, underlines and stacks.
+#include "box_widen.h"
 #include "dimension.h"
 #include "gl_view.h"
 #include "glyph_advance.h"
@@ -213,8 +214,9 @@ public:
     EveryPoint(double cosA, double sinA) : cosA_(cosA), sinA_(sinA) {}
     bool point(double x, double y, double lineX, double lineY) override
     {
-        widen(box, x - lineX, y - lineY, boxOpen_);
-        widen(bar_, cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y, barOpen_);
+        widenBox(box, x - lineX, y - lineY, !boxOpen_);
+        widenBox(bar_, cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y, !barOpen_);
+        boxOpen_ = barOpen_ = true;
         return true;
     }
     void lineEnd(double) override
@@ -233,20 +235,6 @@ public:
     std::vector<double> bars;
 
 private:
-    static void widen(double* b, double x, double y, bool& open)
-    {
-        if (!open) {
-            b[0] = b[2] = x;
-            b[1] = b[3] = y;
-            open = true;
-            return;
-        }
-        b[0] = std::min(b[0], x);
-        b[1] = std::min(b[1], y);
-        b[2] = std::max(b[2], x);
-        b[3] = std::max(b[3], y);
-    }
-
     double cosA_;
     double sinA_;
     bool boxOpen_ = false;

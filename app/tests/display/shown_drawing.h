@@ -14,8 +14,10 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 struct ShownDrawing {
     CMainFrame* frame = nullptr;
@@ -84,4 +86,19 @@ inline QImage clickDrawingTab(CMainFrame* frame, CChildFrame* child, int tab)
     frame->raise();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
     return drawingTabPicture(child, tab);
+}
+
+// The drawing's lines as "x0,y0-x1,y1", in drawing order.
+inline std::vector<std::string> lineTexts(const CChildFrame& child)
+{
+    std::vector<std::string> texts;
+    for (const auto& entity : child.drawing.model.entities) {
+        if (entity->erased || entity->typeCode != EntityTypeLine || entity->vertices.count != 2)
+            continue;
+        char text[128];
+        std::snprintf(text, sizeof text, "%g,%g-%g,%g", entity->vertices[0].x, entity->vertices[0].y,
+                      entity->vertices[1].x, entity->vertices[1].y);
+        texts.push_back(text);
+    }
+    return texts;
 }

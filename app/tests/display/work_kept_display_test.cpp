@@ -12,6 +12,7 @@
 #include "object.h"
 #include "running_program.h"
 #include "save_as_answer.h"
+#include "shown_drawing.h"
 #include "temp_environment.h"
 #include "wait_for.h"
 
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -34,21 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The drawing's lines as "x0,y0-x1,y1", in drawing order.
-std::vector<std::string> lineTexts(const CChildFrame& child)
-{
-    std::vector<std::string> texts;
-    for (const auto& entity : child.drawing.model.entities) {
-        if (entity->erased || entity->typeCode != EntityTypeLine || entity->vertices.count != 2)
-            continue;
-        char text[128];
-        std::snprintf(text, sizeof text, "%g,%g-%g,%g", entity->vertices[0].x, entity->vertices[0].y,
-                      entity->vertices[1].x, entity->vertices[1].y);
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 // The lines of a saved file as ezdxf reads them, then its audit's errors.
 const char* const LinesAndAuditScript =

@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -105,21 +104,6 @@ protected:
                 return !shown.child->document()->isModified();
             },
             30000);
-    }
-
-    // The lines of the drawing as "x0,y0-x1,y1", in drawing order.
-    std::vector<std::string> lineTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& entity : shown.child->drawing.model.entities) {
-            if (entity->erased || entity->typeCode != EntityTypeLine || entity->vertices.count != 2)
-                continue;
-            char text[128];
-            std::snprintf(text, sizeof text, "%g,%g-%g,%g", entity->vertices[0].x, entity->vertices[0].y,
-                          entity->vertices[1].x, entity->vertices[1].y);
-            texts.push_back(text);
-        }
-        return texts;
     }
 
     // Closes the main window as its close button does, with the event loop
@@ -469,16 +453,18 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessLoopOrALongWaitAndTheLinesAfterItAct)
         typeInCommandWindow(QString::fromStdString("(command \"LINE\" \"0," + y + "\" \"10," + y + "\" \"\")"));
         drawn.push_back("0," + y + "-10," + y);
         ASSERT_TRUE(waitFor([&] {
-            return shown.view->commandId == 0 && shown.view->extensionCommandId == 0 && lineTexts().size() == drawn.size();
+            return shown.view->commandId == 0 && shown.view->extensionCommandId == 0 &&
+                lineTexts(*shown.child).size() == drawn.size();
         })) << shownHistory();
         const std::string typedY = std::to_string(drawn.size() * 5);
         for (const std::string& typed : {std::string("LINE"), "0," + typedY, "10," + typedY, std::string()})
             typeInCommandWindow(QString::fromStdString(typed));
         drawn.push_back("0," + typedY + "-10," + typedY);
-        ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == drawn.size(); }))
+        ASSERT_TRUE(
+            waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == drawn.size(); }))
             << shownHistory();
     }
-    EXPECT_EQ(lineTexts(), drawn);
+    EXPECT_EQ(lineTexts(*shown.child), drawn);
 }
 
 TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
@@ -488,7 +474,8 @@ TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
     // A line drawn, then a loop that runs until Esc.
     typeInCommandWindow(
         QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\") (setq n 0) (while t (setq n (+ n 1)))"));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
     QTest::qWait(300);
     ASSERT_NE(shown.view->extensionCommandId, 0) << shownHistory();
     // The autosave comes due now rather than in minutes.
@@ -574,11 +561,12 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNe
     }
     // Nothing was drawn by the cancelled values; typed lines and a "!" value
     // act as before.
-    EXPECT_TRUE(lineTexts().empty());
+    EXPECT_TRUE(lineTexts(*shown.child).empty());
     for (const char* typed : {"LINE", "!(list 0 5)", "10,5", ""})
         typeInCommandWindow(QString::fromLatin1(typed));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
+    EXPECT_EQ(lineTexts(*shown.child), (std::vector<std::string>{"0,5-10,5"}));
     shown.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
     EXPECT_TRUE(waitFor([&] { return QFile::exists(backup); }, 10000)) << "no autosave after the cancel";
 }
@@ -618,7 +606,8 @@ TEST_F(LispInTheProgram, AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineAct
     EXPECT_TRUE(waitFor([&] { return shows("> (length l)\n0"); })) << shownHistory();
     for (const char* typed : {"LINE", "0,0", "10,0", ""})
         typeInCommandWindow(QString::fromLatin1(typed));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
 }
 
 TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps)
@@ -692,8 +681,9 @@ TEST_F(LispMenuFileThatLoops, EscStopsTheLoopingFileAndTheFilesAfterItLoad)
 
     for (const char* typed : {"LINE", "0,5", "10,5", ""})
         typeInCommandWindow(QString::fromLatin1(typed));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"0,5-10,5"}));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
+    EXPECT_EQ(lineTexts(*shown.child), (std::vector<std::string>{"0,5-10,5"}));
 }
 
 // Started with a menu file (written by the display test) whose first Lisp
@@ -770,7 +760,8 @@ TEST_F(LispMenuFileThatPrints, ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt)
     EXPECT_TRUE(waitFor([&] { return shows("(menu-answer 6))\n(T 42 42)"); })) << shownHistory();
     for (const char* typed : {"LINE", "0,5", "10,5", ""})
         typeInCommandWindow(QString::fromLatin1(typed));
-    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts().size() == 1; })) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
 }
 
 } // namespace
