@@ -1,6 +1,7 @@
 #include "explode_reference.h"
 
 #include "block_ref.h"
+#include "block_ref_attributes.h"
 #include "entity_kind_name.h"
 #include "drawing_data.h"
 #include "entity_types.h"
@@ -194,11 +195,7 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     auto& reference = static_cast<mmBlockRef&>(*found);
     // Its attributes have no entity of their own to become: exploding would
     // lose them.
-    const bool hasAttributes = std::any_of(reference.attributes.begin(), reference.attributes.end(),
-                                           [](const CarriedRecord& record) {
-                                               return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";
-                                           });
-    if (hasAttributes) {
+    if (std::any_of(reference.attributes.begin(), reference.attributes.end(), isAttributeRecord)) {
         if (message)
             *message = L"Error: The block reference of \"" + reference.blockName +
                        L"\" holds attributes, which exploding would lose. Nothing was exploded.";

@@ -151,6 +151,11 @@ void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewCont
                           const std::function<void(mmText&)>& edit)
 {
     for (CarriedRecord& record : attributes)
-        if (!record.pairs.empty() && record.pairs.front().value == L"ATTRIB")
+        if (isAttributeRecord(record))
             editOne(record, view, edit);
+}
+
+bool isAttributeRecord(const CarriedRecord& record)
+{
+    return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";
 }

@@ -8,6 +8,10 @@
 class mmText;
 struct ViewContext;
 
+// Whether a carried record is an ATTRIB (an INSERT's records end with their
+// SEQEND).
+bool isAttributeRecord(const CarriedRecord& record);
+
 // Moves, turns, scales or mirrors an INSERT's ATTRIB records as the text
 // entity would be: each one is placed as a text the way the DXF reader
 // places a TEXT (by its alignment point when it has one), edit is applied
