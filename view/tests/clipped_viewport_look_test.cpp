@@ -1,10 +1,7 @@
 // The hover and selected looks of a layout viewport clipped by a notched
 // polyline follow the polyline, not the frame's rectangle: painted through
 // the view's own paint entry, the frame's edge across the notch stays blank.
-#include "overlay_fixture.h"
-
-#include "polyline.h"
-#include "viewport.h"
+#include "notched_sheet_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,46 +15,18 @@ namespace {
 // around the window's centre, clipped by a polyline that lacks a notch x
 // 30..70 above y 30 (frame millimetres): the notch's floor runs at window
 // y 128 from x 88 to 168, the frame's edge across it at y 68.
-class ClippedViewportLook : public OverlayTest {
+class ClippedViewportLook : public NotchedSheetTest {
 protected:
     void SetUp() override
     {
-        OverlayTest::SetUp();
+        NotchedSheetTest::SetUp();
         if (IsSkipped())
             return;
-        layout_ = &makeSheetView(view_, 250, 250, 2.0);
-        view_.updateTransforms();
-        view_.onMouseMove(28, 188);
-        x0_ = view_.paperCursor.x;
-        y0_ = view_.paperCursor.y;
-
-        auto boundary = std::make_shared<mmPolyline>();
-        const double corners[][2] = {{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 30}, {30, 30}, {30, 60}, {0, 60}};
-        for (const auto& c : corners)
-            boundary->addPoint(mmPoint(x0_ + c[0], y0_ + c[1], 0));
-        boundary->closed = true;
-        const int32_t boundaryId = add(boundary);
-
-        auto viewport = std::make_shared<mmViewport>();
-        for (const auto& c : {corners[0], corners[1], corners[2], corners[7]})
-            viewport->addPoint(mmPoint(x0_ + c[0], y0_ + c[1], 0));
-        viewport->clipBoundaryId = boundaryId;
-        viewport_ = add(viewport);
-        viewport->viewportIndex = layout_->appendViewport(viewport_);
-        ASSERT_EQ(viewportClipBoundary(*layout_, *viewport), boundary.get());
+        const std::shared_ptr<mmViewport> viewport = notchedViewport();
+        viewport_ = viewport->id;
+        ASSERT_NE(viewportClipBoundary(*layout_, *viewport), nullptr);
+        ASSERT_EQ(viewportClipBoundary(*layout_, *viewport)->id, viewport->clipBoundaryId);
         view_.sceneDirty = true;
-    }
-
-    int32_t add(const std::shared_ptr<mmObject>& entity)
-    {
-        entity->id = layout_->nextEntityId();
-        entity->shown = true;
-        entity->colorSetting = 7;
-        entity->lineWeight = 1;
-        entity->updateGrips();
-        entity->updateExtent();
-        AddEntity(*layout_, entity);
-        return entity->id;
     }
 
     void moveTo(double x, double y)
@@ -68,9 +37,7 @@ protected:
         view_.findEntityUnderCursor(); // what the hover timer runs
     }
 
-    LayoutSpace* layout_ = nullptr;
     int32_t viewport_ = -1;
-    double x0_ = 0.0, y0_ = 0.0; // the frame's lower left corner
 };
 
 TEST_F(ClippedViewportLook, HoverAndSelectionShowTheBoundary)

@@ -2,10 +2,7 @@
 // viewport clipped by a polyline land where one pass puts them, and the
 // lines through them run on across the band edges.
 #include "banded_picture.h"
-#include "overlay_fixture.h"
-
-#include "polyline.h"
-#include "viewport.h"
+#include "notched_sheet_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +14,17 @@ namespace {
 // model space full of crossing lines: a plain one and one clipped by a
 // notched polyline. Printed on a 1000 x 1000 page, 8 picture pixels per
 // sheet pixel.
-class PrintedLayoutBands : public OverlayTest {
+class PrintedLayoutBands : public NotchedSheetTest {
 protected:
     void SetUp() override
     {
-        OverlayTest::SetUp();
+        NotchedSheetTest::SetUp();
         if (IsSkipped())
             return;
-        layout_ = &makeSheetView(view_, 250, 250, 2.0);
-        view_.updateTransforms();
-        view_.onMouseMove(28, 188);
-        const double x0 = view_.paperCursor.x;
-        const double y0 = view_.paperCursor.y;
-
-        auto boundary = std::make_shared<mmPolyline>();
-        const double corners[][2] = {{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 30}, {30, 30}, {30, 60}, {0, 60}};
-        for (const auto& c : corners)
-            boundary->addPoint(mmPoint(x0 + c[0], y0 + c[1], 0));
-        boundary->closed = true;
-        const int32_t boundaryId = add(boundary);
-        auto clipped = std::make_shared<mmViewport>();
-        for (const auto& c : {corners[0], corners[1], corners[2], corners[7]})
-            clipped->addPoint(mmPoint(x0 + c[0], y0 + c[1], 0));
-        clipped->clipBoundaryId = boundaryId;
-        clipped->viewportIndex = layout_->appendViewport(add(clipped));
-
+        notchedViewport();
         auto plain = std::make_shared<mmViewport>();
-        for (const auto& c : {corners[0], corners[1], corners[2], corners[7]})
-            plain->addPoint(mmPoint(x0 + c[0], y0 + 64.0 + c[1] / 2.0, 0));
+        for (int i : FrameCorners)
+            plain->addPoint(mmPoint(x0_ + Notched[i][0], y0_ + 64.0 + Notched[i][1] / 2.0, 0));
         plain->viewportIndex = layout_->appendViewport(add(plain));
 
         // Model space: a lattice of slanted lines wider than any view of it.
@@ -57,22 +37,8 @@ protected:
             AddEntity(drawing_.model, down);
         }
         // Paper space: a diagonal over the whole sheet.
-        add(makeShownLine(x0 - 20.0, y0 - 20.0, x0 + 110.0, y0 + 120.0, 0, 1));
+        add(makeShownLine(x0_ - 20.0, y0_ - 20.0, x0_ + 110.0, y0_ + 120.0, 0, 1));
     }
-
-    int32_t add(const std::shared_ptr<mmObject>& entity)
-    {
-        entity->id = layout_->nextEntityId();
-        entity->shown = true;
-        entity->colorSetting = 7;
-        entity->lineWeight = 1;
-        entity->updateGrips();
-        entity->updateExtent();
-        AddEntity(*layout_, entity);
-        return entity->id;
-    }
-
-    LayoutSpace* layout_ = nullptr;
 };
 
 TEST_F(PrintedLayoutBands, ViewportsAndTheirClipLandWhereOnePassPutsThem)
