@@ -30,11 +30,12 @@ void showModelTabView(CMyView& view, mmViewport& viewport)
     const double my = model->coordOffset.y;
     viewport.viewWindow = DrawingRect{std::min(x1, x2) + mx, std::min(y1, y2) + my, std::max(x1, x2) + mx,
                                       std::max(y1, y2) + my};
-    view.paperSpaceActive = false;
+    // Zoomed from the window's numbers, not through the frame's whole pixels,
+    // so that what the viewport shows and the view it keeps are one.
+    if (!view.layout || !showViewWindow(*view.layout, viewport))
+        return;
     view.regenDisplayLists = true;
-    view.zoomWindow(viewport.viewWindow.minX - view.coordOffset.x, viewport.viewWindow.minY - view.coordOffset.y,
-                    viewport.viewWindow.maxX - view.coordOffset.x, viewport.viewWindow.maxY - view.coordOffset.y, 0);
-    view.paperSpaceActive = true;
+    view.updateTransforms();
 }
 
 void makeViewport(CommandContext& ctx, std::wstring& text)

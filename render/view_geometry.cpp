@@ -103,12 +103,14 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const View
         if (!typedScale && viewportId == currentViewportId && pixelsPerMm != 0.0 && printableHeight != 0 &&
             printerDpi != 0)
             scale = zoomForPlotScale(*this, zoom); // the relation is its own inverse
-        // The centre as the frame's pixels show it; the size from the frame
-        // in paper units, not from its whole pixels: a 240 mm frame at 1:1
-        // shows 240 units exactly.
+        // The centre and size from the frame in paper units and the view's
+        // own numbers, not from its whole pixels: a stored centre stays as it
+        // was (truncating the frame's pixels moved it by half a pixel), and a
+        // 240 mm frame at 1:1 shows 240 units exactly. On the sheet a model
+        // point p lies at zoom * p + (panX - shiftX, -panY - shiftY).
         const double unitsPerPaperUnit = typedScale ? scale * paperUnitMm(*this) : 1.0 / zoom;
-        const double centreX = (wx0 + wx1) / 2.0;
-        const double centreY = (wy0 + wy1) / 2.0;
+        const double centreX = ((ext.minX + ext.maxX) / 2.0 + vp.viewportShiftX[i] - vp.viewportPanX[i]) / zoom;
+        const double centreY = ((ext.minY + ext.maxY) / 2.0 + vp.viewportShiftY[i] + vp.viewportPanY[i]) / zoom;
         const double halfWidth = (ext.maxX - ext.minX) / 2.0 * unitsPerPaperUnit;
         const double halfHeight = (ext.maxY - ext.minY) / 2.0 * unitsPerPaperUnit;
         viewport->viewWindow = {centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight};

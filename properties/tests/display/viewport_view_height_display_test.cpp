@@ -1,6 +1,7 @@
 // A layout viewport's View height typed into the "Properties" pane with real
 // keys in the running program: the model line it shows grows on the sheet as
-// the view narrows, and Ctrl+S saves the typed view height.
+// the view narrows, and Ctrl+S saves the typed view height about the centre
+// the file gave, which drawing the sheet leaves as it was.
 #include "ctrl_s_save.h"
 #include "grid_row.h"
 #include "mouse_on_screen.h"
@@ -30,10 +31,11 @@ const char* const MakeDrawing = "import sys, ezdxf\n"
                                 "view_center_point=(50, 0), view_height=200)\n"
                                 "doc.saveas(sys.argv[1])\n";
 
-const char* const SavedViewHeights = "import sys, ezdxf\n"
-                                     "doc = ezdxf.readfile(sys.argv[1])\n"
-                                     "print([round(v.dxf.view_height, 6) for v in "
-                                     "doc.layouts.get('Layout1').query('VIEWPORT') if v.dxf.id > 1])\n";
+const char* const SavedViews = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "print([(v.dxf.view_center_point[0], v.dxf.view_center_point[1], "
+                               "round(v.dxf.view_height, 6)) for v in "
+                               "doc.layouts.get('Layout1').query('VIEWPORT') if v.dxf.id > 1])\n";
 
 bool drawn(QRgb p)
 {
@@ -90,6 +92,8 @@ TEST(ViewportViewHeightTyped, TheShownLineGrowsAndTheSaveHoldsTheHeight)
     PropertyGrid& grid = pane->grid();
     ASSERT_TRUE(waitFor([&] { return row(grid.model(), L"View height") != nullptr; }));
     EXPECT_EQ(formatItemValue(*row(grid.model(), L"View height")), L"200.0000");
+    EXPECT_EQ(formatItemValue(*row(grid.model(), L"View center X")), L"50.0000");
+    EXPECT_EQ(formatItemValue(*row(grid.model(), L"View center Y")), L"0.0000");
     ASSERT_NO_FATAL_FAILURE(typeIntoRow(grid, L"View height", "100"));
     EXPECT_EQ(formatItemValue(*row(grid.model(), L"View height")), L"100.0000");
 
@@ -100,7 +104,7 @@ TEST(ViewportViewHeightTyped, TheShownLineGrowsAndTheSaveHoldsTheHeight)
     EXPECT_TRUE(lineAt(picture, 140.0));
 
     saveWithCtrlS(run, frame, widget, first.child->document());
-    EXPECT_EQ(ezdxfPrints(SavedViewHeights, path), "[100.0]");
+    EXPECT_EQ(ezdxfPrints(SavedViews, path), "[(50.0, 0.0, 100.0)]");
 }
 
 } // namespace
