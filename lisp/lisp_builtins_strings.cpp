@@ -2,13 +2,10 @@
 
 #include "lisp_builtins.h"
 #include "lisp_printer.h"
-
-#include <QRegularExpression>
-#include <QString>
+#include "lisp_wildcard.h"
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 LispCell lispStrcat(LispArguments arguments)
 {
@@ -62,89 +59,10 @@ LispCell lispStrcase(LispArguments arguments)
     return LispCell::string(text);
 }
 
-namespace {
-
-// After a backquote: a letter that is no escape of the ECMAScript grammar
-// stands for itself there, and must not become one of the engine's own
-// escapes (such as \A or \Q).
-bool keepsEscape(wchar_t c)
-{
-    if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))
-        return std::wstring_view(L"dDsSwWbBfnrtvcx").find(c) != std::wstring_view::npos;
-    return true;
-}
-
-// The wildcard pattern as regular expressions, one for each alternative.
-std::vector<std::wstring> wildcardAlternatives(std::wstring_view pattern)
-{
-    std::vector<std::wstring> alternatives(1);
-    bool afterOpenBracket = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const wchar_t c = pattern[i];
-        std::wstring& current = alternatives.back();
-        bool openBracket = false;
-        switch (c) {
-        case L',':
-            alternatives.emplace_back();
-            break;
-        case L'`':
-            if (i + 1 < pattern.size()) {
-                const wchar_t escaped = pattern[++i];
-                if (keepsEscape(escaped))
-                    current += L'\\';
-                current += escaped;
-            } else {
-                current += L'\\'; // a lone backquote: no valid expression
-            }
-            break;
-        case L'#':
-            current += L"\\d";
-            break;
-        case L'*':
-            current += L".*";
-            break;
-        case L'.':
-            current += L"\\W";
-            break;
-        case L'?':
-            current += L'.';
-            break;
-        case L'@':
-            current += L"[a-zA-Z]";
-            break;
-        case L'~':
-            current += (i == 0 || afterOpenBracket) ? L'^' : L'~';
-            break;
-        default:
-            current += c;
-            openBracket = c == L'[';
-            break;
-        }
-        afterOpenBracket = openBracket;
-    }
-    return alternatives;
-}
-
-QString toQString(std::wstring_view text)
-{
-    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
-// Matched whole by PCRE2, which keeps its backtracking off the thread's stack.
 LispCell lispWcmatch(LispArguments arguments)
 {
     if (arguments.size() < 2 || arguments[0].kind != LispCellType::String
         || arguments[1].kind != LispCellType::String)
         return lispNil;
-    const QString subject = toQString(arguments[0].text.view());
-    for (const std::wstring& alternative : wildcardAlternatives(arguments[1].text.view())) {
-        const QRegularExpression expression(QRegularExpression::anchoredPattern(toQString(alternative)));
-        if (!expression.isValid())
-            return lispNil;
-        if (expression.match(subject).hasMatch())
-            return lispTrue;
-    }
-    return lispNil;
+    return lispWildcardMatch(arguments[0].text.view(), arguments[1].text.view()) ? lispTrue : lispNil;
 }

@@ -109,6 +109,25 @@ TEST(LispCancel, ABuiltInOverALongListStopsInsideAtTheFlag)
     evaluateLine(L"(SETQ BIG NIL)");
 }
 
+// A pattern whose piece between two stars nearly matches at every place of
+// a text of a million characters takes seconds to answer; the flag stops it.
+TEST(LispCancel, AWildcardMatchOverALongTextStopsInsideAtTheFlag)
+{
+    buildGlobalEnvironment();
+    evaluateLine(L"(BEGIN (SETQ TEXT \"a\") (REPEAT 20 (SETQ TEXT (STRCAT TEXT TEXT))))");
+    evaluateLine(L"(BEGIN (SETQ PIECE \"a\") (REPEAT 10 (SETQ PIECE (STRCAT PIECE PIECE))))");
+    ASSERT_EQ(evaluateLine(L"(STRLEN TEXT)").value, L"1048576");
+    const auto begin = std::chrono::steady_clock::now();
+    const LispOutcome outcome
+        = evaluateCancelledAfter(L"(WCMATCH TEXT (STRCAT \"*\" PIECE \"b*\"))", std::chrono::milliseconds(30));
+    EXPECT_EQ(outcome.error, lispCancelText);
+    EXPECT_EQ(outcome.value, L"nil");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    EXPECT_EQ(evaluateLine(L"(WCMATCH (STRCAT (SUBSTR TEXT 1 2000) \"b\") (STRCAT \"*\" PIECE \"b*\"))").value,
+              L"T");
+    evaluateLine(L"(SETQ TEXT NIL PIECE NIL)");
+}
+
 TEST(LispMemory, AGrowingEvaluationStopsAtTheBoundAndGivesBackWhatItMade)
 {
     buildGlobalEnvironment();
