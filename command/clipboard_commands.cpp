@@ -12,13 +12,6 @@
 
 namespace {
 
-void endCommand(CommandContext& ctx, std::wstring& text)
-{
-    text.clear();
-    ctx.view.endCommand();
-    ctx.view.requestRegen();
-}
-
 // COPY and CUT: objects, then the base point the clipboard keeps.
 void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take)(CMyView&))
 {
@@ -44,7 +37,7 @@ void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take
         if (!warning.empty())
             ctx.message(warning);
     }
-    endCommand(ctx, text);
+    endEditCommand(ctx, text);
 }
 
 void copy(CommandContext& ctx, std::wstring& text, bool picked)
@@ -69,7 +62,7 @@ void paste(CommandContext& ctx, std::wstring& text, bool picked)
         pasteClipboard(view, at);
     else if (!text.empty())
         return; // a word: refused, the point asked again; Enter pastes nothing
-    endCommand(ctx, text);
+    endEditCommand(ctx, text);
 }
 
 } // namespace

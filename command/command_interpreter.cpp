@@ -5,6 +5,7 @@
 #include "app_state.h"
 #include "command_registry.h"
 #include "command_table.h"
+#include "command_text.h"
 #include "current_layer.h"
 #include "command_output.h"
 #include "drawing_data.h"
@@ -17,7 +18,6 @@
 #include "system_variables.h"
 #include "view_frame.h"
 
-#include <cwctype>
 #include <sstream>
 
 namespace {
@@ -33,13 +33,6 @@ void stripPrefixes(std::wstring& text)
         if (!decimalPoint)
             text.erase(0, 1);
     }
-}
-
-std::wstring upperCase(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return text;
 }
 
 void selectIfPresent(CMyView& view, int32_t id)
@@ -163,7 +156,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
     } else {
         std::wstring recent = text;
         fireCommandBegin(text);
-        text = upperCase(text);
+        text = upperCased(text);
         // A window a click started belongs to no command: typing one ends it.
         if (!text.empty() && v.selectionWindowOpen) {
             v.selectionWindowOpen = false;
@@ -218,7 +211,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             if (frame && !frame->documentModified())
                 frame->setDocumentModified();
             std::vector<std::wstring>& list = appState().recentCommands;
-            recent = upperCase(recent);
+            recent = upperCased(recent);
             if (list.empty() || list.back() != recent)
                 list.push_back(recent);
             if (list.size() > AppState::maxRecentCommands)
@@ -228,7 +221,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
 
     if (v.commandId == 0 && v.extensionCommandId == 0) {
         if (!text.empty())
-            pendingMessage = L"Wrong command \"" + upperCase(text) + L"\"";
+            pendingMessage = L"Wrong command \"" + upperCased(text) + L"\"";
         prompt = L"> ";
         caretColumn = 2;
     }

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "command_registry.h"
 #include "coordinate_list_import.h"
+#include "drawing_steps.h"
 #include "entity_kind_name.h"
 #include "frame_services.h"
 #include "my_view.h"
@@ -20,12 +21,6 @@
 #include <system_error>
 
 namespace {
-
-void repaint(CMyView& view)
-{
-    if (view.host)
-        view.host->requestRepaint();
-}
 
 void list(CommandContext& ctx)
 {
@@ -77,7 +72,7 @@ void splineLength(CommandContext& ctx)
         view.clearSelectionAndInput(true);
     }
     view.endCommand();
-    repaint(view);
+    repaintView(view);
 }
 
 void undo(CommandContext& ctx)

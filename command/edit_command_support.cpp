@@ -3,8 +3,10 @@
 #include "command_registry.h"
 #include "drawing_data.h"
 #include "drawing_steps.h"
+#include "entity_types.h"
 #include "locked_layers.h"
 #include "my_view.h"
+#include "object.h"
 #include "point_input.h"
 
 mmObject* firstSelectedEntity(CMyView& view)
@@ -29,8 +31,18 @@ bool refuseLockedPick(CommandContext& ctx, const mmObject& entity)
 void endEditCommand(CommandContext& ctx, std::wstring& text)
 {
     text.clear();
-    ctx.view.endCommand();
-    ctx.view.requestRegen();
+    endCommandAndRegen(ctx.view);
+}
+
+void endCommandAndRegen(CMyView& view)
+{
+    view.endCommand();
+    view.requestRegen();
+}
+
+bool isPolyline(const mmObject* entity)
+{
+    return entity && (entity->typeCode == EntityTypePolyline || entity->typeCode == EntityType3DPolyline);
 }
 
 bool typedPoint(CommandContext& ctx, const std::wstring& text, mmPoint& point)

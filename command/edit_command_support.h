@@ -9,7 +9,7 @@ class mmObject;
 struct CommandContext;
 
 // What the geometry-edit commands share: the first selected object, the
-// command end, and points typed at a point step.
+// command end, the polyline test and points typed at a point step.
 
 // The entity of the selected object with the lowest id in the space worked
 // on; null when nothing is selected or the entity is missing.
@@ -22,6 +22,11 @@ bool refuseLockedPick(CommandContext& ctx, const mmObject& entity);
 // Ends the running command: the input is emptied, the command ends and the
 // view is regenerated.
 void endEditCommand(CommandContext& ctx, std::wstring& text);
+// The same for a step that leaves the input as it is.
+void endCommandAndRegen(CMyView& view);
+
+// Whether the entity is there and a 2D or 3D polyline.
+bool isPolyline(const mmObject* entity);
 
 // A typed point, with the z typed (0 when none); it becomes the last point,
 // the base of "@" next. A text that is no point is refused with a message.

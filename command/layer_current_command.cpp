@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "current_layer.h"
 #include "drawing_data.h"
+#include "edit_command_support.h"
 #include "my_view.h"
 #include "object.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr int LayerOfObjectState = 7821;
-
-void endCommand(CMyView& view)
-{
-    view.endCommand();
-    view.requestRegen();
-}
 
 void makeObjectLayerCurrent(CommandContext& ctx)
 {
@@ -32,7 +27,7 @@ void makeObjectLayerCurrent(CommandContext& ctx)
         else
             ctx.message(L"The object's layer no longer exists! Current layer not changed.");
     }
-    endCommand(view);
+    endCommandAndRegen(view);
 }
 
 bool layerOfObjectStart(CommandContext& ctx, const BuiltinCommand& command)
@@ -52,7 +47,7 @@ void layerOfObjectStep(CommandContext& ctx, std::wstring& text, bool)
     if (ctx.view.getSelectedCount() > 0)
         makeObjectLayerCurrent(ctx);
     else
-        endCommand(ctx.view);
+        endCommandAndRegen(ctx.view);
 }
 
 } // namespace

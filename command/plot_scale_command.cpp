@@ -2,6 +2,7 @@
 // the zoom that shows the page at that scale.
 #include "command_line.h"
 #include "command_registry.h"
+#include "edit_command_support.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "plot_scale.h"
@@ -26,23 +27,16 @@ double typedPlotScale(const std::wstring& text)
     return paper.ok && units.ok && paper.value > 0.0 ? units.value / paper.value : 0.0;
 }
 
-void endCommand(CMyView& view, std::wstring& text)
-{
-    text.clear();
-    view.endCommand();
-    view.requestRegen();
-}
-
 void plotScaleStep(CommandContext& ctx, std::wstring& text, bool)
 {
     CMyView& view = ctx.view;
     if (view.commandStep > 1) {
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     ViewportListsRef lists = view.viewports();
     if (!lists.has(view.currentViewportIndex)) {
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     const auto i = static_cast<std::size_t>(view.currentViewportIndex);
@@ -52,17 +46,17 @@ void plotScaleStep(CommandContext& ctx, std::wstring& text, bool)
     const double zoom = zoomForPlotScale(view, scale);
     if (!(std::isfinite(scale) && scale > 0.0) || !(std::isfinite(zoom) && zoom > 0.0)) {
         ctx.message(BadPlotScaleMessage);
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     if (!view.zoomToScale(zoom)) {
         ctx.message(BadPlotScaleMessage);
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     lists.viewportScale[i] = scale;
     view.commandStep = 2;
-    endCommand(view, text);
+    endEditCommand(ctx, text);
 }
 
 } // namespace

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isPolyline(const mmObject* e)
-{
-    return e && (e->typeCode == EntityTypePolyline || e->typeCode == EntityType3DPolyline);
-}
-
 void finish(CommandContext& ctx, std::wstring& text)
 {
     ctx.view.requestRegen();

@@ -3,29 +3,20 @@
 #include "command_line.h"
 #include "command_registry.h"
 #include "block.h"
+#include "command_text.h"
 #include "drawing_data.h"
 #include "my_view.h"
 
-#include <cwctype>
-
 namespace {
-
-std::wstring upperCase(const std::wstring& text)
-{
-    std::wstring out = text;
-    for (wchar_t& c : out)
-        c = static_cast<wchar_t>(std::towupper(c));
-    return out;
-}
 
 void purgeStep(CommandContext& ctx, std::wstring& text, bool)
 {
-    const std::wstring name = upperCase(text);
+    const std::wstring name = upperCased(text);
     bool removed = false;
     if (ctx.drawing) {
         EntitySpace& space = ctx.drawing->model;
         for (const auto& [id, block] : space.blocks) {
-            if (block && upperCase(block->name) == name) {
+            if (block && upperCased(block->name) == name) {
                 removeBlock(space, id);
                 removed = true;
                 break;

@@ -11,28 +11,22 @@
 
 namespace {
 
-void endCommand(CommandContext& ctx)
-{
-    ctx.view.endCommand();
-    ctx.view.requestRegen();
-}
-
 void sendBackNow(CommandContext& ctx)
 {
     sendToBack(ctx.view);
-    endCommand(ctx);
+    endCommandAndRegen(ctx.view);
 }
 
 void bringFrontNow(CommandContext& ctx)
 {
     bringToFront(ctx.view);
-    endCommand(ctx);
+    endCommandAndRegen(ctx.view);
 }
 
 void convertNow(CommandContext& ctx)
 {
     ctx.message(conversionMessage(convertSelectionTo3DPolylines(ctx.view)));
-    endCommand(ctx);
+    endCommandAndRegen(ctx.view);
 }
 
 // Step 1 of the three: the selection is made, the operation runs.
@@ -45,7 +39,7 @@ void selectionStep(CommandContext& ctx, std::wstring& text, bool)
     if (ctx.view.getSelectedCount() > 0)
         Now(ctx);
     else
-        endCommand(ctx);
+        endCommandAndRegen(ctx.view);
 }
 
 void explode(CommandContext& ctx, std::wstring& text, bool)
@@ -58,7 +52,7 @@ void explode(CommandContext& ctx, std::wstring& text, bool)
     if (!explodeSelectedReference(ctx.view, &refusal))
         ctx.message(refusal.empty() ? L"Error: You must select BlockReference object!" : refusal);
     text.clear();
-    endCommand(ctx);
+    endCommandAndRegen(ctx.view);
 }
 
 } // namespace

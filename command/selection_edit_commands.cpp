@@ -20,19 +20,6 @@ namespace {
 constexpr const wchar_t* NothingSelectedMessage = L"No objects selected! Command ended.";
 constexpr const wchar_t* ResultOutOfReach = L"Error: The objects would lie beyond 1e15, out of range. Nothing changed.";
 
-void endCommand(CommandContext& ctx, std::wstring& text)
-{
-    text.clear();
-    ctx.view.endCommand();
-    ctx.view.requestRegen();
-}
-
-void repaint(CMyView& view)
-{
-    if (view.host)
-        view.host->requestRepaint();
-}
-
 bool anySelected(CMyView& view)
 {
     return view.getSelectedCount() > 0;
@@ -52,7 +39,7 @@ void askBasePoint(CommandContext& ctx, std::wstring& text)
 {
     text.clear();
     ctx.view.inputMode = 1;
-    repaint(ctx.view);
+    repaintView(ctx.view);
     ctx.view.commandStep = 2;
     ctx.setPrompt(L"Specify base point: ");
 }
@@ -72,7 +59,7 @@ void erase(CommandContext& ctx, std::wstring& text, bool)
         return;
     if (anySelected(ctx.view))
         eraseSelection(ctx.view);
-    endCommand(ctx, text);
+    endEditCommand(ctx, text);
 }
 
 void eraseAtOnce(CommandContext& ctx)
@@ -102,7 +89,7 @@ void move(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         }
         warnLeftOut(ctx, selectedIds(view), false);
-        endCommand(ctx, text);
+        endEditCommand(ctx, text);
         return;
     default:
         return;
@@ -159,7 +146,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
             return;
         }
         warnLeftOut(ctx, selectedIds(view), false);
-        endCommand(ctx, text);
+        endEditCommand(ctx, text);
         return;
     }
     if (!text.empty() && (text[0] == L'c' || text[0] == L'C')) {
@@ -186,7 +173,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         return;
     }
     warnLeftOut(ctx, selectedIds(view), false);
-    endCommand(ctx, text);
+    endEditCommand(ctx, text);
 }
 
 void rotate(CommandContext& ctx, std::wstring& text, bool picked)
@@ -244,7 +231,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
     case 1:
         if (!anySelected(view)) {
             ctx.message(NothingSelectedMessage);
-            endCommand(ctx, text);
+            endEditCommand(ctx, text);
             return;
         }
         view.commandParams.ids = takeWorkList(view);
@@ -277,7 +264,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
             return;
         }
         warnLeftOut(ctx, view.commandParams.ids, true);
-        endCommand(ctx, text);
+        endEditCommand(ctx, text);
         return;
     default:
         return;
@@ -300,7 +287,7 @@ bool polarArrayStart(CommandContext& ctx, const BuiltinCommand&)
 {
     ctx.message(L"Warning: ARRAYPOLAR is not available in this version. Use ARRAY or ROTATE with Copy.");
     ctx.view.endCommand();
-    repaint(ctx.view);
+    repaintView(ctx.view);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "command_line.h"
 #include "command_registry.h"
+#include "edit_command_support.h"
 #include "frame_services.h"
 #include "my_view.h"
 #include "number_reader.h"
@@ -28,13 +29,6 @@ bool onlyNumberCharacters(const std::wstring& text, const wchar_t* allowed)
     return text.find_first_not_of(allowed) == std::wstring::npos;
 }
 
-void endCommand(CMyView& view, std::wstring& text)
-{
-    text.clear();
-    view.endCommand();
-    view.requestRegen();
-}
-
 void cursorCorrectionStep(CommandContext& ctx, std::wstring& text, bool)
 {
     if (!text.empty()) {
@@ -46,7 +40,7 @@ void cursorCorrectionStep(CommandContext& ctx, std::wstring& text, bool)
             settings::writeString("CursYCorr", narrow(text));
         }
     }
-    endCommand(ctx.view, text);
+    endEditCommand(ctx, text);
 }
 
 void pointSizeStep(CommandContext& ctx, std::wstring& text, bool)
@@ -62,7 +56,7 @@ void pointSizeStep(CommandContext& ctx, std::wstring& text, bool)
             ctx.view.regenDisplayLists = true;
         }
     }
-    endCommand(ctx.view, text);
+    endEditCommand(ctx, text);
 }
 
 } // namespace

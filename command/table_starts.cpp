@@ -6,21 +6,13 @@
 #include "command_line.h"
 #include "command_registry.h"
 #include "command_table.h"
+#include "command_text.h"
 #include "drawing_data.h"
 #include "frame_services.h"
 #include "my_view.h"
 #include "object.h"
 
-#include <cstdio>
-
 namespace {
-
-std::wstring formatted(const wchar_t* format, double value)
-{
-    wchar_t buffer[128];
-    std::swprintf(buffer, 128, format, value);
-    return buffer;
-}
 
 bool cursorCorrectionStart(CommandContext& ctx, const BuiltinCommand& command)
 {

@@ -12,6 +12,7 @@
 #include "distance.h"
 #include "drawing_data.h"
 #include "drawing_steps.h"
+#include "edit_command_support.h"
 #include "entity_types.h"
 #include "line.h"
 #include "my_view.h"
@@ -286,11 +287,6 @@ bool nearestSegment(CMyView& view, const mmObject& polyline, mmPoint& a, mmPoint
     a = v[k];
     b = v[k + 1];
     return true;
-}
-
-bool isPolyline(const mmObject* entity)
-{
-    return entity && (entity->typeCode == EntityTypePolyline || entity->typeCode == EntityType3DPolyline);
 }
 
 // A new dimension of the kind, the command's temporary entity.

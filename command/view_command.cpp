@@ -2,6 +2,7 @@
 #include "app_state.h"
 #include "command_line.h"
 #include "command_registry.h"
+#include "edit_command_support.h"
 #include "my_view.h"
 
 #include <cwctype>
@@ -26,18 +27,11 @@ const ViewPreset Presets[] = {
     {L'I', {-60, 0, 25}, false, {}, 6},
 };
 
-void endCommand(CMyView& view, std::wstring& text)
-{
-    text.clear();
-    view.endCommand();
-    view.requestRegen();
-}
-
 void viewStep(CommandContext& ctx, std::wstring& text, bool)
 {
     CMyView& view = ctx.view;
     if (text.empty() && view.commandStep > 1) {
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     view.commandStep = 2;
@@ -57,7 +51,7 @@ void viewStep(CommandContext& ctx, std::wstring& text, bool)
     appState().viewPlaneNormal = view.viewAxes[2];
     view.resetOrbit(true);
     ctx.line.pendingMessage.clear();
-    endCommand(view, text);
+    endEditCommand(ctx, text);
 }
 
 } // namespace

@@ -1,15 +1,10 @@
 // Immediate commands that only touch the view: TESTDIM, REGEN, WINVERXP and
 // RENDERMODE.
 #include "command_registry.h"
+#include "drawing_steps.h"
 #include "my_view.h"
 
 namespace {
-
-void repaint(CMyView& view)
-{
-    if (view.host)
-        view.host->requestRepaint();
-}
 
 void testDimension(CommandContext& ctx)
 {
@@ -30,7 +25,7 @@ void regenerate(CommandContext& ctx)
 void compatibilityDrawing(CommandContext& ctx)
 {
     ctx.view.endCommand();
-    repaint(ctx.view);
+    repaintView(ctx.view);
 }
 
 void renderMode(CommandContext& ctx)

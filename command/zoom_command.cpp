@@ -2,14 +2,15 @@
 // which the view itself performs.
 #include "command_line.h"
 #include "command_registry.h"
+#include "command_text.h"
 #include "drawing_steps.h"
+#include "edit_command_support.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "point_input.h"
 #include "polyline.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cwctype>
 
 namespace {
@@ -17,26 +18,6 @@ namespace {
 const wchar_t* const SecondCornerPrompt = L"Specify second window's corner: ";
 const wchar_t* const EmptyWindowMessage = L"Zoom window has no width or height! Zoom not changed.";
 const wchar_t* const BadScaleMessage = L"Scale factor must be a number above 0! Zoom not changed.";
-
-std::wstring formatted(const wchar_t* format, double value)
-{
-    wchar_t buffer[128];
-    std::swprintf(buffer, 128, format, value);
-    return buffer;
-}
-
-void repaint(CMyView& view)
-{
-    if (view.host)
-        view.host->requestRepaint();
-}
-
-void endCommand(CMyView& view, std::wstring& text)
-{
-    text.clear();
-    view.endCommand();
-    view.requestRegen();
-}
 
 // A typed corner: lastPoint takes it, the view gets it less the offset. A
 // text that is no point is refused with a message.
@@ -63,7 +44,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
     CMyView& view = ctx.view;
     const int step = view.commandStep;
     if (text.empty() && !picked && (step == 2 || step > 5)) {
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     // A corner that is no point keeps its prompt.
@@ -73,7 +54,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
             if (!typedCorner(ctx, text, vx, vy))
                 return;
             view.startRubberRect(vx, vy);
-            repaint(view);
+            repaintView(view);
         }
         view.commandStep = 5;
         ctx.setPrompt(SecondCornerPrompt);
@@ -86,7 +67,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
             ctx.line.pendingMessage.clear();
             const mmPoint second = view.rubberRect->vertices.points[2];
             zoomToWindow(ctx, first.x, first.y, second.x, second.y);
-            endCommand(view, text);
+            endEditCommand(ctx, text);
             return;
         }
         double vx = 0.0, vy = 0.0;
@@ -94,7 +75,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         view.stretchRubberRect(vx, vy);
         zoomToWindow(ctx, first.x, first.y, vx, vy);
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     if (step == 3) {
@@ -106,7 +87,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         }
         if (!(std::isfinite(zoom) && zoom > 0.0) || !view.zoomToScale(zoom))
             ctx.message(BadScaleMessage);
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     if (picked)
@@ -118,7 +99,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         std::wstring message;
         if (!view.zoomExtents(message) && !message.empty())
             ctx.message(message);
-        endCommand(view, text);
+        endEditCommand(ctx, text);
         return;
     }
     case L'R':
@@ -140,14 +121,14 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         return; // All and Center among them
     }
     text.clear();
-    repaint(view);
+    repaintView(view);
 }
 
 // PAN and 3DORBIT: the view drags; Enter ends.
 void dragStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     if (text.empty() && !picked)
-        endCommand(ctx.view, text);
+        endEditCommand(ctx, text);
 }
 
 } // namespace

@@ -8,22 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Cut lines all run one way across the half turn: directions in the other
 // half fold onto it, with the quarter turns in between snapped to an axis.
 double foldAngle(double a)
 {
     if (a < 0.0)
-        a += 2.0 * kPi;
-    if (a > kPi / 2.0 && a < kPi)
-        return kPi / 2.0;
-    if (a >= kPi && a <= 1.5 * kPi)
-        return a - kPi;
-    if (a > 1.5 * kPi && a < 2.0 * kPi)
+        a += 2.0 * std::numbers::pi;
+    if (a > std::numbers::pi / 2.0 && a < std::numbers::pi)
+        return std::numbers::pi / 2.0;
+    if (a >= std::numbers::pi && a <= 1.5 * std::numbers::pi)
+        return a - std::numbers::pi;
+    if (a > 1.5 * std::numbers::pi && a < 2.0 * std::numbers::pi)
         return 0.0;
     return a;
 }

@@ -32,14 +32,6 @@ bool isFullArc(const mmObject& e)
     return arc.startAngle == 0.0 && arc.endAngle == 360.0;
 }
 
-bool isFullEllipse(const mmObject& e)
-{
-    if (e.typeCode != EntityTypeEllipse)
-        return false;
-    const auto& ellipse = static_cast<const mmEllipse&>(e);
-    return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
-}
-
 bool samePlace(const mmPoint& a, const mmPoint& b)
 {
     return std::fabs(a.x - b.x) < 0.001 && std::fabs(a.y - b.y) < 0.001;

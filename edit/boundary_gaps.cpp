@@ -6,6 +6,7 @@
 #include "hatch.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,6 @@ namespace {
 
 // The chain's own limit for ends it joins.
 constexpr double kJoinLimit = 0.01;
-constexpr double kPi = 3.14159265358979323846;
 
 bool near(const mmPoint& a, const mmPoint& b)
 {
@@ -45,7 +45,7 @@ std::pair<mmPoint, mmPoint> endsOf(const mmObject& edge)
         const auto& arc = static_cast<const mmArc&>(edge);
         const mmPoint& c = arc.vertices[0];
         const auto at = [&](double degrees) {
-            const double a = degrees * kPi / 180.0;
+            const double a = degrees * std::numbers::pi / 180.0;
             return mmPoint(c.x + arc.radius * std::cos(a), c.y + arc.radius * std::sin(a), 0.0);
         };
         return {at(arc.startAngle), at(arc.endAngle)};
@@ -55,7 +55,7 @@ std::pair<mmPoint, mmPoint> endsOf(const mmObject& edge)
         const mmPoint& c = ellipse.vertices[0];
         const double theta = std::atan2(ellipse.majorAxis.y, ellipse.majorAxis.x);
         const auto at = [&](double degrees) {
-            const double t = degrees * kPi / 180.0;
+            const double t = degrees * std::numbers::pi / 180.0;
             const double x = ellipse.majorRadius * std::cos(t);
             const double y = ellipse.minorRadius * std::sin(t);
             return mmPoint(c.x + x * std::cos(theta) - y * std::sin(theta),

@@ -1,6 +1,8 @@
 #include "edit_support.h"
 
+#include "ellipse.h"
 #include "entity_factory.h"
+#include "entity_types.h"
 #include "my_view.h"
 #include "object.h"
 #include "polyline.h"
@@ -24,6 +26,14 @@ std::unique_ptr<mmPolyline> temporaryPolyline(const mmObject& source)
         polyline->bulges = bulgesPerVertex(static_cast<const mmPolyline&>(source));
     polyline->closed = false;
     return polyline;
+}
+
+bool isFullEllipse(const mmObject& entity)
+{
+    if (entity.typeCode != EntityTypeEllipse)
+        return false;
+    const auto& ellipse = static_cast<const mmEllipse&>(entity);
+    return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
 }
 
 std::vector<mmPoint> vertexRing(const mmPolyline& polyline)

@@ -36,5 +36,8 @@ std::vector<mmPoint> vertexRing(const mmPolyline& polyline);
 // selected flag, adds it (the modules hear of it) and notes its id.
 bool addNewEntity(CMyView& view, const std::shared_ptr<mmObject>& entity, EditOutcome* outcome);
 
+// Whether the entity is an ellipse that runs the whole way round.
+bool isFullEllipse(const mmObject& entity);
+
 // A snapshot of the entity for an undo step, its erased flag as given.
 std::shared_ptr<mmObject> undoSnapshot(CMyView& view, const mmObject& entity, bool erased);

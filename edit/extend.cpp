@@ -13,12 +13,11 @@
 #include "trim_curves.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTurn = 2.0 * kPi;
 // How far (in end-segment lengths) a straight end may go.
 constexpr double kReach = 99.0;
 // A crossing this near the end (as a fraction of the path) is the end itself.
@@ -38,7 +37,7 @@ struct EndPath {
 // parameter the path reached, in degrees.
 void moveCurveEnd(mmObject& entity, const EndPath& end, double reached)
 {
-    const double degrees = reached * 180.0 / kPi;
+    const double degrees = reached * 180.0 / std::numbers::pi;
     if (entity.typeCode == EntityTypeArc) {
         auto& arc = static_cast<mmArc&>(entity);
         (end.atStart ? arc.startAngle : arc.endAngle) = degrees;
@@ -55,7 +54,7 @@ void moveCurveEnd(mmObject& entity, const EndPath& end, double reached)
         arc.vertices = mmPointList();
         arc.vertices.append(centre);
         for (double angle : {start, start + sweep / 2.0, start + sweep}) {
-            const double a = angle * kPi / 180.0;
+            const double a = angle * std::numbers::pi / 180.0;
             arc.vertices.append(mmPoint(centre.x + arc.radius * std::cos(a), centre.y + arc.radius * std::sin(a),
                                         centre.z));
         }
@@ -100,12 +99,6 @@ bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& p
     out.path.a = e;
     out.path.b = mmPoint(e.x + kReach * (e.x - other.x), e.y + kReach * (e.y - other.y), 0.0);
     return e.x != other.x || e.y != other.y;
-}
-
-bool isFullEllipse(const mmObject& entity)
-{
-    const auto& ellipse = static_cast<const mmEllipse&>(entity);
-    return ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0;
 }
 
 } // namespace

@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const wchar_t* const NotOffsetKind = L"Error: This kind of object cannot be offset!";
 const wchar_t* const TooFarInside = L"Error: The offset distance is larger than the radius!";
 
@@ -113,10 +113,10 @@ bool offsetEllipse(CMyView& view, const mmEllipse& source, double distance, cons
     const double b = source.minorRadius;
     const double theta = std::atan2(source.majorAxis.y, source.majorAxis.x);
     const double cs = std::cos(theta), sn = std::sin(theta);
-    double from = source.startAngle * kPi / 180.0;
-    double to = source.endAngle * kPi / 180.0;
+    double from = source.startAngle * std::numbers::pi / 180.0;
+    double to = source.endAngle * std::numbers::pi / 180.0;
     if (to <= from)
-        to += 2.0 * kPi;
+        to += 2.0 * std::numbers::pi;
     OffsetSource curve;
     curve.from = from;
     curve.to = to;
@@ -176,7 +176,7 @@ bool offsetRound(CMyView& view, const mmObject& source, double radius, double di
         auto arc = std::make_shared<mmArc>();
         arc->assign(static_cast<const mmArc&>(source));
         arc->radius = newRadius;
-        const double a0 = arc->startAngle * kPi / 180.0, a1 = arc->endAngle * kPi / 180.0;
+        const double a0 = arc->startAngle * std::numbers::pi / 180.0, a1 = arc->endAngle * std::numbers::pi / 180.0;
         const double am = (a0 + a1) / 2.0;
         arc->vertices = mmPointList();
         arc->vertices.append(c);

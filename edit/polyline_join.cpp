@@ -13,17 +13,16 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 mmPoint pointAtAngle(const mmArc& arc, double degrees)
 {
     const mmPoint& c = arc.vertices[0];
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * std::numbers::pi / 180.0;
     return mmPoint(c.x + arc.radius * std::cos(a), c.y + arc.radius * std::sin(a), 0.0);
 }
 
@@ -53,7 +52,7 @@ void appendArc(mmPolyline& n, const mmArc& arc)
         return;
     }
     n.vertices.append(mmPoint(entry.x, entry.y, 0.0));
-    n.bulges.push_back(sign * std::tan(sweep * kPi / 180.0 / 4.0));
+    n.bulges.push_back(sign * std::tan(sweep * std::numbers::pi / 180.0 / 4.0));
     n.vertices.append(mmPoint(exit.x, exit.y, 0.0));
     n.bulges.push_back(0.0);
 }

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 enum class PieceState { Live, NoLength, Collapsed };
 
@@ -38,10 +37,10 @@ double sameSpot(const mmPoint& p, double size)
 
 double wrapHalfTurn(double a)
 {
-    a = std::fmod(a + kPi, 2.0 * kPi);
+    a = std::fmod(a + std::numbers::pi, 2.0 * std::numbers::pi);
     if (a < 0.0)
-        a += 2.0 * kPi;
-    return a - kPi;
+        a += 2.0 * std::numbers::pi;
+    return a - std::numbers::pi;
 }
 
 // The crossings of the whole lines and circles the two pieces lie on.

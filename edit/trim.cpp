@@ -16,11 +16,11 @@
 
 namespace {
 
-const wchar_t* const NotRegularWarning = L"Warning: SPLINE object is not regular!";
 const wchar_t* const WeightedNotTrimmed = L"Error: A weighted spline cannot be trimmed!";
 const wchar_t* const SplineNotTrimmed = L"Error: This spline cannot be trimmed!";
 
-void addPiece(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
+// The piece joins the drawing and cuts at the next picks like the other edges.
+void addPieceAsEdge(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
 {
     if (!piece)
         return;
@@ -119,12 +119,12 @@ bool trimEntity(CMyView& view, mmObject& entity, const mmPoint& pick, EditOutcom
         // What is left runs from the cut after the pick on round to the cut
         // before it.
         const double to = cuts.before > cuts.after ? cuts.before : cuts.before + chain.length();
-        addPiece(view, part(entity, &cubic, chain, cuts.after, to), &out);
+        addPieceAsEdge(view, part(entity, &cubic, chain, cuts.after, to), &out);
     } else {
         if (cuts.hasBefore)
-            addPiece(view, part(entity, &cubic, chain, 0.0, cuts.before), &out);
+            addPieceAsEdge(view, part(entity, &cubic, chain, 0.0, cuts.before), &out);
         if (cuts.hasAfter)
-            addPiece(view, part(entity, &cubic, chain, cuts.after, chain.length()), &out);
+            addPieceAsEdge(view, part(entity, &cubic, chain, cuts.after, chain.length()), &out);
     }
     return true;
 }

@@ -12,11 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTurn = 2.0 * kPi;
 // Relative closeness under which two curves touch: typed tangents differ
 // from exact ones only by rounding.
 constexpr double kTouch = 1e-9;
@@ -615,8 +614,8 @@ bool entityChain(const mmObject& entity, CurveChain& chain, double segmentSlack)
         double sweep = std::fmod(arc.endAngle - arc.startAngle, 360.0);
         if (sweep <= 0.0)
             sweep += 360.0;
-        chain.pieces.push_back(arcPiece(arc.vertices[0], arc.radius, arc.startAngle * kPi / 180.0,
-                                        sweep * kPi / 180.0));
+        chain.pieces.push_back(arcPiece(arc.vertices[0], arc.radius, arc.startAngle * std::numbers::pi / 180.0,
+                                        sweep * std::numbers::pi / 180.0));
         return true;
     }
     case EntityTypeCircle: {
@@ -640,7 +639,8 @@ bool entityChain(const mmObject& entity, CurveChain& chain, double segmentSlack)
         if (full || sweep <= 0.0)
             sweep += 360.0;
         chain.pieces.push_back(ellipsePiece(ellipse.vertices[0], major, ellipse.minorRadius,
-                                            full ? 0.0 : ellipse.startAngle * kPi / 180.0, sweep * kPi / 180.0));
+                                            full ? 0.0 : ellipse.startAngle * std::numbers::pi / 180.0,
+                                            sweep * std::numbers::pi / 180.0));
         chain.closed = full;
         return true;
     }

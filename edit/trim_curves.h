@@ -3,9 +3,13 @@
 #include "bezier.h"
 #include "point.h"
 
+#include <numbers>
 #include <vector>
 
 class mmObject;
+
+// A full turn, in the radians of the pieces' angles.
+inline constexpr double kTurn = 2.0 * std::numbers::pi;
 
 // The outline of an entity as a chain of exact pieces (straight segments,
 // circular arcs, cubic spans), in drawing coordinates, so that trim, extend

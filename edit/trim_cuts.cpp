@@ -10,7 +10,6 @@
 
 namespace {
 
-const wchar_t* const NotRegularWarning = L"Warning: SPLINE object is not regular!";
 const wchar_t* const EdgeNotRegularWarning = L"Warning: edge SPLINE object is not regular!";
 const wchar_t* const WeightedEdgeWarning = L"Warning: a weighted SPLINE edge does not cut!";
 // A crossing this near the pick (in chain position) lies on neither side.

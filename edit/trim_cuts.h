@@ -9,6 +9,9 @@
 class CMyView;
 class mmObject;
 
+// The warning for a spline that is not regular.
+inline constexpr const wchar_t* NotRegularWarning = L"Warning: SPLINE object is not regular!";
+
 // Where a search shows its warnings; only the last one is kept.
 using TrimMessage = std::wstring;
 

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Parts shorter than this (in chain position) are no part at all.
 constexpr double kNoLength = 1e-9;
 
@@ -77,8 +77,8 @@ std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, 
     part->grips = mmPointList();
     part->radius = whole.radius;
     part->direction = true;
-    double start = (whole.start + whole.sweep * from) * 180.0 / kPi;
-    double sweep = whole.sweep * (to - from) * 180.0 / kPi;
+    double start = (whole.start + whole.sweep * from) * 180.0 / std::numbers::pi;
+    double sweep = whole.sweep * (to - from) * 180.0 / std::numbers::pi;
     if (sweep < 0.0) {
         start += sweep;
         sweep = -sweep;
@@ -92,7 +92,7 @@ std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, 
     part->vertices = mmPointList();
     part->vertices.append(whole.centre);
     for (double angle : {start, start + sweep / 2.0, start + sweep}) {
-        const double a = angle * kPi / 180.0;
+        const double a = angle * std::numbers::pi / 180.0;
         part->vertices.append(mmPoint(whole.centre.x + whole.radius * std::cos(a),
                                       whole.centre.y + whole.radius * std::sin(a), whole.centre.z));
     }
@@ -104,8 +104,8 @@ std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain
     if (!(to - from > kNoLength) || chain.pieces.size() != 1)
         return nullptr;
     const CurvePiece& whole = chain.pieces[0];
-    double start = (whole.start + whole.sweep * from) * 180.0 / kPi;
-    double end = (whole.start + whole.sweep * to) * 180.0 / kPi;
+    double start = (whole.start + whole.sweep * from) * 180.0 / std::numbers::pi;
+    double end = (whole.start + whole.sweep * to) * 180.0 / std::numbers::pi;
     if (whole.sweep < 0.0)
         std::swap(start, end);
     start = std::fmod(start, 360.0);

@@ -4,6 +4,7 @@
 // scene pass.
 #include "my_view.h"
 
+#include "coordinate_text.h"
 #include "drawing_data.h"
 #include "entity_types.h"
 #include "graphics_interlock.h"
@@ -33,13 +34,6 @@ bool usableZoom(double zoom)
 {
     const float stored = static_cast<float>(zoom);
     return std::isfinite(zoom) && zoom > 0.0 && std::isfinite(stored) && stored > 0.0f;
-}
-
-std::wstring coordinateText(double x, double y, double z)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.4f, %.4f, %.4f", x, y, z);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ void CMyView::selectAll()
 
 namespace {
 
-bool strictlyInside(const DrawingRect& e, const DrawingRect& w)
+bool boxStrictlyInside(const DrawingRect& e, const DrawingRect& w)
 {
     return e.minX > w.minX && e.maxX < w.maxX && e.minY > w.minY && e.maxY < w.maxY;
 }
@@ -142,7 +142,7 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
             if (!pickable(entity.get()))
                 continue;
             const mmObject& outline = pickOutline(*space, *entity);
-            const bool inside = strictlyInside(outline.getExtent(dx, dy), window);
+            const bool inside = boxStrictlyInside(outline.getExtent(dx, dy), window);
             if (!inside && !(crossing && outline.crossesRect(window, ctx, true)))
                 continue;
             if (locked.holds(*entity)) {

@@ -5,6 +5,7 @@
 #include "my_view.h"
 
 #include "app_state.h"
+#include "command_states.h"
 #include "drawing_data.h"
 #include "entity_types.h"
 #include "graphics_interlock.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int ApertureHalfPixels = 10;
 constexpr double CloseSnapPixels = 5.0; // nearer than this the crosshair jumps
-constexpr int GripEditCommand = 6121;
 constexpr std::uint16_t WithoutPerpendicular = 0xFFDF;
 constexpr std::uint16_t EndPointOnly = 0xFFD5;
 
@@ -39,11 +39,6 @@ bool snapsEveryMode(int typeCode)
     default:
         return false;
     }
-}
-
-bool commandRuns(const CMyView& view)
-{
-    return view.commandId != 0 || view.extensionCommandId != 0;
 }
 
 } // namespace
@@ -85,7 +80,7 @@ void CMyView::makeGripHot(mmObject& entity, int gripIndex)
     entity.grips[gripIndex].hover = true;
     AppState& state = appState();
     state.gripHot = true;
-    if (commandId != GripEditCommand) {
+    if (commandId != command_state::GripEdit) {
         state.tempEntity = &entity;
         state.tempPointIndex = gripIndex;
     }
@@ -108,7 +103,7 @@ void CMyView::runSnapPass()
     const mmObject* temp = state.tempEntity;
     if (temp && temp->vertices.count > 0 && state.tempPointIndex >= 0) {
         int j = state.tempPointIndex;
-        if (commandId != GripEditCommand && j > 0)
+        if (commandId != command_state::GripEdit && j > 0)
             --j;
         if (j > temp->vertices.count - 1)
             j = temp->vertices.count - 1;

@@ -5,6 +5,8 @@
 
 #include "app_state.h"
 #include "command_output.h"
+#include "command_states.h"
+#include "coordinate_text.h"
 #include "screen_conversion.h"
 
 #include <cmath>
@@ -18,20 +20,11 @@ constexpr double MinZoom = 0.00001;
 constexpr double MinPaperScale = 0.01;
 constexpr int ZoomDragStep = 101;
 constexpr int PresetIsometric = 6;
-constexpr int ZoomCommand = 6221;
-constexpr int OrbitCommand = 9001;
 
 // The zoom factor of a wheel delta: 0.0102 per unit in, the reciprocal out.
 double wheelFactor(int delta)
 {
     return delta > 0 ? delta * 0.0102 : -98.0392156862745 / delta;
-}
-
-std::wstring coordinateText(double x, double y, double z)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.4f, %.4f, %.4f", x, y, z);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
 // The pair of view coordinates the preset shows across and up.
@@ -175,7 +168,7 @@ void CMyView::onMButtonUp(bool shift)
 
 bool CMyView::dragNavigation(int x, int y)
 {
-    if (leftButtonDown && commandId == ZoomCommand && commandStep < 3) {
+    if (leftButtonDown && commandId == command_state::Zoom && commandStep < 3) {
         const int d = zoomDragY - y;
         zoomDragY = y;
         ZoomByFactor(*this, d > 0 ? ZoomDragStep : -ZoomDragStep);
@@ -184,7 +177,7 @@ bool CMyView::dragNavigation(int x, int y)
     zoomDragY = y;
     const int dx = x - cursorPixel.x;
     const int dy = y - cursorPixel.y;
-    const bool orbitDrag = leftButtonDown && commandId == OrbitCommand;
+    const bool orbitDrag = leftButtonDown && commandId == command_state::Orbit;
     if (!panDragging && !orbitDrag)
         return false;
     if (orbitDrag || (!isLayout && shiftDown)) {

@@ -1,17 +1,11 @@
 #include "context_menu.h"
 
 #include "app_state.h"
+#include "command_states.h"
 #include "my_view.h"
 #include "view_keys.h"
 
 namespace {
-
-constexpr int PlineCommand = 4531;
-constexpr int Poly3dCommand = 4551;
-constexpr int EllipseCommand = 4566;
-constexpr int ZoomCommand = 6221;
-constexpr int PanCommand = 6231;
-constexpr int OrbitCommand = 9001;
 
 void entry(ContextMenu& menu, int id, const wchar_t* text, std::vector<std::wstring> runs)
 {
@@ -58,7 +52,7 @@ void mainMenu(CMyView& view, ContextMenu& menu)
 void optionMenu(CMyView& view, ContextMenu& menu)
 {
     switch (view.commandId) {
-    case PlineCommand:
+    case command_state::Pline:
         if (view.commandStep == 1) {
             entry(menu, 1, L"Exit", {L""});
             separator(menu, 50);
@@ -73,13 +67,13 @@ void optionMenu(CMyView& view, ContextMenu& menu)
             entry(menu, 4, L"Close", {L"C"});
         }
         break;
-    case Poly3dCommand:
+    case command_state::Poly3D:
         entry(menu, 1, L"Exit", {L"E"});
         separator(menu, 50);
         entry(menu, 2, L"Length", {L"L"});
         entry(menu, 3, L"Close", {L"C"});
         break;
-    case EllipseCommand:
+    case command_state::Ellipse:
         if (view.commandStep == 1) {
             entry(menu, 1, L"Arc", {L"A"});
             entry(menu, 2, L"Center", {L"C"});
@@ -113,12 +107,12 @@ ContextMenu buildContextMenu(CMyView& view)
         else
             mainMenu(view, menu);
         break;
-    case PlineCommand:
-    case Poly3dCommand:
-    case EllipseCommand:
-    case ZoomCommand:
-    case PanCommand:
-    case OrbitCommand:
+    case command_state::Pline:
+    case command_state::Poly3D:
+    case command_state::Ellipse:
+    case command_state::Zoom:
+    case command_state::Pan:
+    case command_state::Orbit:
         optionMenu(view, menu);
         break;
     default:

@@ -5,6 +5,8 @@
 #include "my_view.h"
 
 #include "app_state.h"
+#include "command_states.h"
+#include "coordinate_text.h"
 #include "entity_types.h"
 #include "object.h"
 #include "polyline.h"
@@ -18,31 +20,15 @@
 
 namespace {
 
-constexpr int GripEditCommand = 6121;
-constexpr int RectangleCommand = 4581;
-constexpr int ViewportCommand = 4591;
-constexpr int ZoomCommand = 6221;
 constexpr int ZoomWindowSecondCorner = 5;
 constexpr int PresetFreeOrbit = 6;
-
-bool commandRuns(const CMyView& view)
-{
-    return view.commandId != 0 || view.extensionCommandId != 0;
-}
-
-std::wstring coordinateText(double x, double y, double z)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "%.4f, %.4f, %.4f", x, y, z);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 // The height of the plane the free-orbit cursor lies on: the grabbed grip's
 // vertex while a grip is dragged, else 0.
 double freeOrbitPlaneHeight(const CMyView& view)
 {
     const AppState& state = appState();
-    if (view.commandId != GripEditCommand || !state.tempEntity || state.tempPointIndex < 0)
+    if (view.commandId != command_state::GripEdit || !state.tempEntity || state.tempPointIndex < 0)
         return 0.0;
     const mmObject& entity = *state.tempEntity;
     const bool twoGripsPerVertex =
@@ -156,8 +142,9 @@ void CMyView::stretchRectangles()
     // corner is given: the opposite corner follows the pick point.
     if (appState().tempEntity != rubberRect.get())
         return;
-    const bool secondCorner = ((commandId == RectangleCommand || commandId == ViewportCommand) && commandStep == 2) ||
-                              (commandId == ZoomCommand && commandStep == ZoomWindowSecondCorner);
+    const bool secondCorner =
+        ((commandId == command_state::Rectangle || commandId == command_state::Viewport) && commandStep == 2) ||
+        (commandId == command_state::Zoom && commandStep == ZoomWindowSecondCorner);
     if (secondCorner)
         stretchRubberRect(pickPoint.x, pickPoint.y);
 }

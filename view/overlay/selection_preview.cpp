@@ -23,7 +23,7 @@ float previewZoom(CMyView& view)
     return view.currentZoom();
 }
 
-mmPoint viewOffset(const CMyView& view)
+mmPoint viewOffsetPoint(const CMyView& view)
 {
     if (view.isLayout && view.paperSpaceActive)
         return mmPoint(0.0, 0.0, 0.0);
@@ -75,7 +75,7 @@ void CMyView::drawMovePreview()
 
 void CMyView::drawRotatePreview()
 {
-    const mmPoint offset = viewOffset(*this);
+    const mmPoint offset = viewOffsetPoint(*this);
     const mmPoint& base = commandParams.pointA;
     const double angle =
         std::atan2(cursorPoint.y - (base.y - offset.y), cursorPoint.x - (base.x - offset.x)) * 180.0 / std::numbers::pi;
@@ -85,7 +85,7 @@ void CMyView::drawRotatePreview()
 
 void CMyView::drawScalePreview()
 {
-    const mmPoint offset = viewOffset(*this);
+    const mmPoint offset = viewOffsetPoint(*this);
     const mmPoint& base = commandParams.pointA;
     const double factor = std::hypot(cursorPoint.x - (base.x - offset.x), cursorPoint.y - (base.y - offset.y));
     drawTransformedSelection(*this, offset.x, offset.y,

@@ -104,7 +104,8 @@ void drawXorSelectionWindow(const CMyView& view)
     glDisable(GL_LINE_STIPPLE);
 }
 
-void drawTemporaryEntity(CMyView& view, const OverlayFrame& frame)
+// The entity the command is making, in its colour against a white background.
+void drawUncachedTemporaryEntity(CMyView& view, const OverlayFrame& frame)
 {
     const int id = view.commandId;
     if (id != cs::Pline && id != cs::Poly3D && id != cs::Text)
@@ -231,7 +232,7 @@ void CMyView::drawUncachedOverlay()
 
     glLogicOp(GL_COPY);
     enterOverlaySpace(*this, frame);
-    drawTemporaryEntity(*this, frame);
+    drawUncachedTemporaryEntity(*this, frame);
     leaveOverlaySpace(frame);
 
     lastCursorPixel = cursorPixel;
