@@ -6,12 +6,12 @@
 
 namespace {
 
-struct KeyRow {
+struct QtKeyCode {
     int qtKey;
     int code;
 };
 
-constexpr KeyRow keyTable[] = {
+constexpr QtKeyCode keyTable[] = {
     {Qt::Key_Backspace, keys::Backspace}, {Qt::Key_Tab, keys::Tab},         {Qt::Key_Return, keys::Enter},
     {Qt::Key_Enter, keys::Enter},         {Qt::Key_Shift, keys::Shift},     {Qt::Key_Control, keys::Ctrl},
     {Qt::Key_Escape, keys::Esc},          {Qt::Key_Space, keys::Space},     {Qt::Key_Left, keys::Left},
@@ -28,7 +28,7 @@ int keyCodeOf(const QKeyEvent& event)
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return key; // Qt's letter and digit keys carry the same numbers
-    for (const KeyRow& row : keyTable) {
+    for (const QtKeyCode& row : keyTable) {
         if (row.qtKey == key)
             return row.code;
     }

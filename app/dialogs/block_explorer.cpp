@@ -4,16 +4,11 @@
 #include "dialog_look.h"
 #include "drawing_view_widget.h"
 #include "message_box.h"
+#include "renderer_failed.h"
 #include "system_variables.h"
 
 #include <QElapsedTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString RendererFailed = QStringLiteral("Error: ExpToImg failed initFBO!");
-
-} // namespace
 
 bool explorerListsBlock(const mmBlock& block)
 {
@@ -56,7 +51,7 @@ void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
 {
     std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
     if (!renderer || !renderer->init(TileSize, TileSize)) {
-        showMessageBox(RendererFailed, this);
+        showMessageBox(QString::fromWCharArray(rendererFailedMessage), this);
         return;
     }
     if (!drawing)
@@ -108,7 +103,7 @@ void CBlockExplorerDlg::addBlock(const mmBlock* block)
     }
     std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
     if (!renderer || !renderer->init(TileSize, TileSize)) {
-        showMessageBox(RendererFailed, this);
+        showMessageBox(QString::fromWCharArray(rendererFailedMessage), this);
         return;
     }
     EntityList copy = block->entities;

@@ -3,12 +3,11 @@
 #include "frame_services.h"
 #include "hatch.h"
 #include "polyline.h"
+#include "renderer_failed.h"
 
 #include <cstdio>
 
 namespace {
-
-const std::wstring RendererFailed = L"Error: ExpToImg failed initFBO!";
 
 double previewUnit(const mmHatch& hatch)
 {
@@ -112,7 +111,7 @@ void PatternPreviewBuilder::render(FrameServices& frame, const PreviewRendererFa
     for (const Pass& pass : passes) {
         std::unique_ptr<PreviewRenderer> renderer = renderers ? renderers() : nullptr;
         if (!renderer || !renderer->init(pass.w, pass.h)) {
-            frame.messageBox(RendererFailed);
+            frame.messageBox(rendererFailedMessage);
             return;
         }
         for (std::size_t k = 0; k < m; ++k) {
