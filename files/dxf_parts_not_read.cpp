@@ -14,6 +14,8 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
         notRead.add(kind + " thickness");
     if (ownTransparency(record.transparency))
         notRead.add(kind + " transparency");
+    if (record.invisible)
+        notRead.add(kind + " invisibility");
     if (record.kind == DxfKindPolyline && geometry.polyline.recordsOwnColorOrLayer)
         notRead.add("POLYLINE face colour or layer");
 }

@@ -46,6 +46,7 @@ void DxfEntityRecord::clear()
     lineTypeScale = 1.0;
     thickness = 0.0;
     transparency = -1;
+    invisible = false;
     ownGroupsStarted = false;
 }
 
@@ -104,6 +105,9 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
         return true;
     case 440:
         record.transparency = dxfValueInt(context);
+        return true;
+    case 60:
+        record.invisible = dxfValueInt(context) != 0;
         return true;
     case 6:
         if (!(groups & DxfTakesLineType))

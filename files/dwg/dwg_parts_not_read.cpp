@@ -70,6 +70,8 @@ void noteDwgPartsNotRead(const DwgDrawing& dwg, const DwgObject& object, const s
         notRead.add(kind + " thickness");
     if (common.hasTransparency && ownTransparency(common.transparency))
         notRead.add(kind + " transparency");
+    if (common.invisibility != 0)
+        notRead.add(kind + " invisibility");
     if (recordsOwnColorOrLayer(dwg, object))
         notRead.add("POLYLINE face colour or layer");
     if (extrusionNotFollowed(object))

@@ -1,7 +1,7 @@
 // What an entity record gives that the drawing does not hold (its own
-// linetype scale, thickness, transparency, a polyface's face records of their
-// own colour or layer) is named after the open; a file without such values
-// names nothing.
+// linetype scale, thickness, transparency, invisibility, a polyface's face
+// records of their own colour or layer) is named after the open; a file
+// without such values names nothing.
 
 #include "dxf_open.h"
 
@@ -71,6 +71,8 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
          "0\nSOLID\n8\n0\n39\n2\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n", L""},
         {"transparency", "0\nTEXT\n8\n0\n440\n33554560\n10\n0\n20\n0\n40\n1\n1\nabc\n", L"1 TEXT transparency"},
         {"transparency by block", lineRecord("440\n16777216\n"), L"1 LINE transparency"},
+        {"invisible", lineRecord("60\n1\n"), L"1 LINE invisibility"},
+        {"visible", lineRecord("60\n0\n"), L""},
         {"an MTEXT's column width", mtextStart + mtextOwn + "75\n1\n48\n5.0\n", L""},
         {"an MTEXT's linetype scale", mtextStart + "48\n2.0\n" + mtextOwn, L"1 MTEXT linetype scale"},
         {"everything at once", lineRecord("48\n3\n39\n1\n440\n33554442\n"),

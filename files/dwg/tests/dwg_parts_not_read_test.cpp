@@ -53,6 +53,8 @@ TEST(DwgPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
     mirroredText.entity.extrusion = {0.0, 0.0, -1.0};
     DwgObject lineAlongY = dwgEntityOf(DwgTypeLine, DwgLine{});
     lineAlongY.entity.extrusion = {0.0, 1.0, 0.0};
+    DwgObject invisible = dwgEntityOf(DwgTypeLine, DwgLine{});
+    invisible.entity.invisibility = 1;
     DwgObject viewport = dwgEntityOf(DwgTypeViewport, DwgViewport{});
     viewport.entity.linetypeScale = 3.0;
     DwgObject everything = scaled;
@@ -71,6 +73,7 @@ TEST(DwgPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
         {"circle in a tilted plane", tiltedCircle, "CIRCLE", "1 CIRCLE extrusion"},
         {"text mirrored by its extrusion", mirroredText, "TEXT", "1 TEXT extrusion"},
         {"line: its points are in the world already", lineAlongY, "LINE", ""},
+        {"invisible", invisible, "LINE", "1 LINE invisibility"},
         {"viewport", viewport, "VIEWPORT", ""},
         {"all at once", everything, "LINE", "1 LINE linetype scale, 1 LINE thickness, 1 LINE transparency"},
     };
@@ -140,7 +143,8 @@ std::string partsNamedIn(const std::wstring& named)
             end = rest.size();
         std::string entry = rest.substr(start, end - start);
         entry.erase(0, entry.find_first_not_of(' '));
-        for (const char* part : {" linetype scale", " thickness", " transparency", " face colour or layer"})
+        for (const char* part :
+             {" linetype scale", " thickness", " transparency", " invisibility", " face colour or layer"})
             if (entry.size() > std::string(part).size() && entry.ends_with(part))
                 parts += (parts.empty() ? "" : ", ") + entry;
         start = end + 1;
