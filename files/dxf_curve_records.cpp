@@ -2,6 +2,8 @@
 
 #include "dxf_pairs.h"
 
+#include "block.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -19,6 +21,19 @@ constexpr int splineFitFlag = 4;       // POLYLINE 70
 constexpr int faceRecordFlag = 128;    // VERTEX 70
 constexpr int polyfaceVertexFlag = 64; // VERTEX 70, with 128 on a polyface's vertices
 
+// A layer (8) or colour (62, 420) of a VERTEX record other than its
+// POLYLINE's.
+bool givesOwnColorOrLayer(const DxfFileContext& context, const DxfEntityRecord& polyline)
+{
+    if (context.pairCode == 62)
+        return dxfValueInt16(context) != polyline.color;
+    if (context.pairCode == 420)
+        return (dxfValueInt(context) & 0xFFFFFF) != polyline.trueColor;
+    std::wstring layer;
+    dxfValueText(context, layer);
+    return !blockNamesEqualIgnoringCase(layer, polyline.layerName);
+}
+
 } // namespace
 
 void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)
@@ -31,6 +46,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     d.elevation = 0.0;
     d.meshM = d.meshN = d.densityM = d.densityN = d.surfaceType = 0;
     d.constantWidth = 0.0;
+    d.recordsOwnColorOrLayer = false;
     record.kind = DxfKindPolyline;
     // The header's widths are those of every vertex that gives none.
     double defaultStart = 0.0;
@@ -79,6 +95,10 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             case 70: vertexFlags = dxfValueInt(context); break;
             case 71: case 72: case 73: case 74:
                 corners[static_cast<std::size_t>(context.pairCode - 71)] = dxfValueInt(context);
+                break;
+            case 8: case 62: case 420:
+                d.recordsOwnColorOrLayer =
+                    d.recordsOwnColorOrLayer || (polyface && givesOwnColorOrLayer(context, record));
                 break;
             default: break;
             }
@@ -136,8 +156,8 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
                 v.endWidth = dxfValueReal(context);
             else if (code == 42)
                 v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
-            else if (code == 210 || code == 220 || code == 230)
-                takeDxfCommonGroup(context, record, 0); // the extrusion follows the vertices
+            else if (code == 210 || code == 220 || code == 230 || code == 39)
+                takeDxfCommonGroup(context, record, 0); // the extrusion may follow the vertices
         }
         d.vertices.push_back(v);
         y = v.y;

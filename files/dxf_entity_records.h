@@ -186,6 +186,9 @@ struct DxfPolylineData {
     std::int32_t surfaceType = 0; // 75; of a spline-fit polyline its curve type
     std::vector<std::array<std::int32_t, 4>> faces;
     std::vector<std::uint8_t> vertexFlags; // 70 of each vertex, meshes and fitted polylines only
+    // A polyface's vertex or face record gives a layer or colour of its own,
+    // which the drawing does not hold.
+    bool recordsOwnColorOrLayer = false;
 };
 
 // One layout per record kind; a record fills the one of its kind.

@@ -28,6 +28,7 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarr
 {
     SkippedKinds notRead = carry.notRead;
     notRead.merge(handle->damaged);
+    notRead.merge(handle->partsNotRead);
     handle->blockBudget.report(notRead);
     SkippedKinds flattened = std::move(handle->flattened);
     if (!dxfClose(handle))

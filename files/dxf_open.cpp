@@ -492,6 +492,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
+    notRead.merge(c.partsNotRead);
     c.blockBudget.report(notRead);
     SkippedKinds flattened = std::move(c.flattened);
     if (!dxfClose(handle))

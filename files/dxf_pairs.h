@@ -96,6 +96,9 @@ struct DxfFileContext {
     BlockNameIndex blockNames;
     // Planar entities in a tilted plane, drawn as their projection onto XY.
     SkippedKinds flattened;
+    // What the built entities give that the drawing does not hold
+    // (dxf_parts_not_read.h).
+    SkippedKinds partsNotRead;
     // How the file's strings decode (set from its HEADER).
     DxfTextDecoder text;
     // The position at which the reader next updates its progress and lets

@@ -43,6 +43,11 @@ void DxfEntityRecord::clear()
     extrusion[0] = 0.0;
     extrusion[1] = 0.0;
     extrusion[2] = 1.0;
+    lineTypeScale = 1.0;
+    thickness = 0.0;
+    transparency = -1;
+    invisible = false;
+    ownGroupsStarted = false;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -84,6 +89,25 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
     case 220:
     case 230:
         record.extrusion[(context.pairCode - 210) / 10] = dxfValueReal(context);
+        return true;
+    case 100:
+        record.ownGroupsStarted = record.ownGroupsStarted || context.pairValue != "AcDbEntity";
+        return false;
+    case 48:
+        if (record.ownGroupsStarted && record.kind == DxfKindMText)
+            return false;
+        record.lineTypeScale = dxfValueReal(context);
+        return true;
+    case 39:
+        if (record.kind == DxfKindSolid || record.kind == DxfKindTrace)
+            return false;
+        record.thickness = dxfValueReal(context);
+        return true;
+    case 440:
+        record.transparency = dxfValueInt(context);
+        return true;
+    case 60:
+        record.invisible = dxfValueInt(context) != 0;
         return true;
     case 6:
         if (!(groups & DxfTakesLineType))

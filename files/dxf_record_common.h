@@ -49,6 +49,16 @@ struct DxfEntityRecord {
     // 210, 220, 230: the normal of the plane of the entity's object
     // coordinates, as given (not normalised).
     double extrusion[3] = {0.0, 0.0, 1.0};
+    // What the drawing does not hold, read only to name it after the open:
+    // 48, 39 (a SOLID's or TRACE's own reader keeps it), 440 (-1 when absent),
+    // 60.
+    double lineTypeScale = 1.0;
+    double thickness = 0.0;
+    std::int32_t transparency = -1;
+    bool invisible = false;
+    // A subclass marker past AcDbEntity was read: from there 48 is the
+    // type's own (an MTEXT's column width).
+    bool ownGroupsStarted = false;
 
     // Back to the state before reading; keeps the names' storage.
     void clear();
@@ -75,8 +85,9 @@ enum DxfCommonGroups : unsigned {
 };
 
 // Stores the current pair in the record when it is one of the common groups
-// the mask names, or the record's handle (5) or extrusion (210, 220, 230),
-// whatever the mask; false when the pair is none of them.
+// the mask names, or the record's handle (5), extrusion (210, 220, 230),
+// linetype scale (48), thickness (39), transparency (440) or invisibility
+// (60), whatever the mask; false when the pair is none of them.
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);
 
 // The low 16 bits of the current pair's integer value, as a signed value.

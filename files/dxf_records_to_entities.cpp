@@ -13,6 +13,7 @@
 #include "dxf_entity_builders.h"
 #include "dxf_object_coordinates.h"
 #include "dxf_pairs.h"
+#include "dxf_parts_not_read.h"
 #include "dxf_tables.h"
 #include "hatch.h"
 #include "layer.h"
@@ -380,7 +381,9 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
             carry->recordStarts();
         if (placeDxfRecordInWorld(record, geometry) == DxfPlacement::Flattened)
             context.flattened.add(std::string(dxfRecordKindName(record.kind)) + " in a tilted plane (drawn flat)");
-        if (!builder.build(record, geometry) && carry)
+        if (builder.build(record, geometry))
+            noteDxfPartsNotRead(record, geometry, context.partsNotRead);
+        else if (carry)
             carry->notBuilt(record.kind);
     }
     builder.linkClipBoundaries();

@@ -337,7 +337,9 @@ void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std
     // A negative colour number is a layer switched off; the colour is its
     // absolute value.
     const bool off = entry.colorNumber < 0;
-    const int64_t number = off ? -static_cast<int64_t>(entry.colorNumber) : entry.colorNumber;
+    const int64_t number = off ? -static_cast<int64_t>(entry.colorNumber)
+                           : entry.colorNumber == 0 ? kLayerColorForZero
+                                                    : entry.colorNumber;
     const int32_t colorIndex = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
     int32_t packed = colorIndex <= 255 ? static_cast<int32_t>(colorIndexToRgb(colorIndex)) : colorIndex;
     if (entry.trueColor >= 0)
@@ -477,7 +479,10 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
         }
         case DxfTableLayer:
             readTable<DxfLayerEntry>(c, DxfTableLayer, [&](const DxfLayerEntry& entry) {
+                const int32_t next = drawing.nextLayerId;
                 mergeLayerEntry(drawing, entry, masterLineTypes());
+                if (entry.colorNumber == 0 && drawing.nextLayerId != next)
+                    c.partsNotRead.add(kLayerColorZeroNamed);
             });
             break;
         case DxfTableLType:

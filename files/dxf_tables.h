@@ -108,6 +108,11 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
 // layer is drawn with; its index, lineweight and every flag are kept for
 // writing back.
 void mergeLayerEntry(DrawingData& drawing, const DxfLayerEntry& entry, const std::vector<LineType>& lineTypes);
+
+// A layer has no colour "by block": colour 0, which no layer may have, is
+// taken as a layer's default and named after the open.
+inline constexpr int kLayerColorForZero = 7;
+inline constexpr const char* kLayerColorZeroNamed = "LAYER colour 0 (taken as 7)";
 // The id of the dimension style an entity names (ignoring case); an empty
 // name stands for "Standard". A name the DIMSTYLE table did not hold
 // gets a style of its own, a copy of the current one (of "Standard" when

@@ -136,7 +136,7 @@ void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing)
 
 // The file's layers with their linetypes (Continuous where the list has no
 // such name), flags, true colour and lineweight.
-void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
+void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing, SkippedKinds& notRead)
 {
     for (const DwgHandle handle : dwg.layerControl.entries) {
         const DwgObject* object = dwg.find(handle);
@@ -159,6 +159,8 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing)
         const auto made = drawing.layers.find(added);
         if (made == drawing.layers.end() || drawing.nextLayerId == added)
             continue;
+        if (entry.colorNumber == 0)
+            notRead.add(kLayerColorZeroNamed);
         // A layer is off by its flag of value 2 as well as by a negative
         // colour.
         if (layer->flags & 2)
@@ -425,7 +427,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     // Only opening a drawing adds its linetypes, as with a DXF file.
     if (request.mode == DwgImportMode::Drawing)
         mergeLineTypes(dwg, drawing.fileVariables.measurement == 1);
-    mergeLayers(dwg, drawing);
+    mergeLayers(dwg, drawing, notRead);
     mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);
     importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);

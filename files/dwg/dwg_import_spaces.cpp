@@ -3,6 +3,7 @@
 #include "dwg_carry.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
+#include "dwg_parts_not_read.h"
 
 #include "drawing_data.h"
 #include "dxf_layout_blocks.h"
@@ -77,6 +78,7 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
         if (insert)
             carryDwgAttributes(object, c, block, notRead);
         notePartsNotRead(object, notRead);
+        noteDwgPartsNotRead(c.dwg, object, dwgEntityKindName(c.dwg, object), notRead);
         return;
     }
     if (carryDwgEntity(object, c, block))

@@ -137,12 +137,15 @@ TEST_F(SavedRecords, LayerFlagsColoursAndLineweightsComeBackAsRead)
         {{"Referenced", 64, 7, {}, 30}, 2, 30, false, false, true, 0xFFFFFF, "64", "7", "", "30"},
         {{"TrueColour", 0, 5, 0x123456, 40}, 2, 40, false, false, true, 0x563412, "0", "5", "1193046", "40"},
         {{"TrueColourOff", 0, -30, 0xFF8000, {}}, 1, -3, false, false, false, 0x0080FF, "0", "-30", "16744448", "-3"},
+        // No layer may be coloured "by block": taken as a layer's default, named after the open.
+        {{"ByBlockColour", 0, 0, {}, {}}, 1, -3, false, false, true, 0xFFFFFF, "0", "7", "", "-3"},
     };
     std::vector<LayerRecord> records;
     for (const Case& c : cases)
         records.push_back(c.record);
     const std::vector<WrittenPair> pairs = roundTrip(drawingText(records, ""));
     ASSERT_FALSE(pairs.empty());
+    EXPECT_EQ(opened->named, L"1 LAYER colour 0 (taken as 7); ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.name);
         const Layer* held = layer(std::wstring(c.record.name.begin(), c.record.name.end()));

@@ -130,7 +130,7 @@ print('compared', compared, sep='\t')
 // differing must leave the list.
 const std::map<std::string, std::string> kKnownDifferences = {
     {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf",
-     "layer 0 has colour 0, which no layer may have: written as 255"},
+     "layer 0 has colour 0, which no layer may have: taken as 7, named after the open"},
 };
 
 } // namespace

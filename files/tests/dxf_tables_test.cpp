@@ -152,7 +152,8 @@ TEST_F(DxfTables, LayerValues)
         {"Off", -3, 211, 0, "DASHED", 0x00FF00, L"0,255,0", 3, false, 8, false, 3},
         {"Default", 7, -3, std::nullopt, "NOSUCHTYPE", 0xFFFFFF, L"255,255,255", 7, true, 1, true, 2},
         {"ByLayerWeight", 2, -1, 5, "ByBlock", 0x00FFFF, L"255,255,0", 2, true, 1, true, 1},
-        {"Black", 0, 25, std::nullopt, "Continuous", 0x000000, L"0,0,0", 0, true, 1, true, 2},
+        // No layer may have colour 0: it is taken as 7, a layer's default.
+        {"ColourZero", 0, 25, std::nullopt, "Continuous", 0xFFFFFF, L"255,255,255", 7, true, 1, true, 2},
         {"NoColour", std::nullopt, std::nullopt, std::nullopt, "Continuous", 0xFFFFFF, L"255,255,255", 7, true, 1,
          true, 2},
     };

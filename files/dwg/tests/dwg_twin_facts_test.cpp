@@ -41,8 +41,9 @@ struct Twin {
     // other variables than the twins', and an R14 file names its arrow
     // blocks in overrides by the older codes 6 and 7 without their
     // underscore, with DIMUNIT (270) beside what a newer file splits it into;
-    // an R2004 DIMSTYLE gives its colours as true colours, read as their
-    // nearest palette index, where the twin holds other indexes.
+    // an R2004 DIMSTYLE gives its colours as true colours alone (the index
+    // field beside each is 0), read as their nearest palette index, where
+    // the twin holds other indexes.
     std::vector<std::string> knownDifferences;
 };
 

@@ -1,0 +1,21 @@
+#include "dxf_parts_not_read.h"
+
+#include <string>
+
+void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geometry, SkippedKinds& notRead)
+{
+    // A viewport's own groups are carried as read.
+    if (record.kind == DxfKindViewport)
+        return;
+    const std::string kind(dxfRecordKindName(record.kind));
+    if (record.lineTypeScale != 1.0)
+        notRead.add(kind + " linetype scale");
+    if (record.thickness != 0.0)
+        notRead.add(kind + " thickness");
+    if (ownTransparency(record.transparency))
+        notRead.add(kind + " transparency");
+    if (record.invisible)
+        notRead.add(kind + " invisibility");
+    if (record.kind == DxfKindPolyline && geometry.polyline.recordsOwnColorOrLayer)
+        notRead.add("POLYLINE face colour or layer");
+}

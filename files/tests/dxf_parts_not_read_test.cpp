@@ -1,0 +1,93 @@
+// What an entity record gives that the drawing does not hold (its own
+// linetype scale, thickness, transparency, invisibility, a polyface's face
+// records of their own colour or layer) is named after the open; a file
+// without such values names nothing.
+
+#include "dxf_open.h"
+
+#include "drawing_data.h"
+#include "dxf_context.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lineRecord(const std::string& extra)
+{
+    return "0\nLINE\n8\n0\n" + extra + "10\n0\n20\n0\n11\n1\n21\n1\n";
+}
+
+std::string polyfaceRecord(const std::string& faceGroups)
+{
+    std::string text = "0\nPOLYLINE\n8\n0\n62\n1\n66\n1\n70\n64\n71\n3\n72\n1\n";
+    for (const char* x : {"0", "1", "0"})
+        text += std::string("0\nVERTEX\n8\n0\n10\n") + x + "\n20\n" + x + "\n30\n0\n70\n192\n";
+    text += "0\nVERTEX\n8\n0\n" + faceGroups + "10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n";
+    return text + "0\nSEQEND\n8\n0\n";
+}
+
+// What opening a file of the ENTITIES section holding the records names as
+// not read.
+std::wstring namedAfterOpening(const std::string& records)
+{
+    ScopedTempDir dir;
+    const fs::path path = fs::path(dir.path()) / "parts.dxf";
+    std::ofstream(path, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n" << records << "0\nENDSEC\n0\nEOF\n";
+    SavedLineTypes keep;
+    DrawingData drawing;
+    LayoutSpace& layout = drawing.addLayout();
+    const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
+    EXPECT_TRUE(result.opened());
+    EXPECT_TRUE(result.notKeptOnSave.empty());
+    return result.notRead.list();
+}
+
+TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
+{
+    struct Case {
+        const char* what;
+        std::string records;
+        const wchar_t* named;
+    };
+    const std::string mtextStart = "0\nMTEXT\n100\nAcDbEntity\n8\n0\n";
+    const std::string mtextOwn = "100\nAcDbMText\n10\n0\n20\n0\n40\n1\n1\nabc\n";
+    const Case cases[] = {
+        {"plain", lineRecord("") + "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", L""},
+        {"linetype scale", lineRecord("48\n2.0\n"), L"1 LINE linetype scale"},
+        {"linetype scale of 1", lineRecord("48\n1.0\n"), L""},
+        {"counted", lineRecord("48\n2.0\n") + lineRecord("48\n0.5\n"), L"2 LINE linetype scale"},
+        {"thickness", "0\nCIRCLE\n8\n0\n39\n5\n10\n0\n20\n0\n40\n1\n", L"1 CIRCLE thickness"},
+        {"thickness of a polyline", "0\nLWPOLYLINE\n8\n0\n90\n2\n39\n2\n10\n0\n20\n0\n10\n1\n20\n0\n",
+         L"1 LWPOLYLINE thickness"},
+        {"a SOLID keeps its thickness",
+         "0\nSOLID\n8\n0\n39\n2\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n", L""},
+        {"transparency", "0\nTEXT\n8\n0\n440\n33554560\n10\n0\n20\n0\n40\n1\n1\nabc\n", L"1 TEXT transparency"},
+        {"transparency by block", lineRecord("440\n16777216\n"), L"1 LINE transparency"},
+        {"invisible", lineRecord("60\n1\n"), L"1 LINE invisibility"},
+        {"visible", lineRecord("60\n0\n"), L""},
+        {"an MTEXT's column width", mtextStart + mtextOwn + "75\n1\n48\n5.0\n", L""},
+        {"an MTEXT's linetype scale", mtextStart + "48\n2.0\n" + mtextOwn, L"1 MTEXT linetype scale"},
+        {"everything at once", lineRecord("48\n3\n39\n1\n440\n33554442\n"),
+         L"1 LINE linetype scale, 1 LINE thickness, 1 LINE transparency"},
+        {"carried as read",
+         "0\nXLINE\n100\nAcDbEntity\n8\n0\n48\n2.0\n440\n33554560\n100\nAcDbXline\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
+         "31\n0\n",
+         L""},
+        {"a polyface's faces as their polyline", polyfaceRecord("62\n1\n"), L""},
+        {"a face of its own colour", polyfaceRecord("62\n5\n"), L"1 POLYLINE face colour or layer"},
+        {"a face of its own true colour", polyfaceRecord("420\n255\n"), L"1 POLYLINE face colour or layer"},
+        {"a face on its own layer", polyfaceRecord("8\nOther\n"), L"1 POLYLINE face colour or layer"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(namedAfterOpening(c.records), c.named) << c.what;
+}
+
+} // namespace
