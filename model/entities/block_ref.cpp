@@ -186,11 +186,14 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
     }
     const double dx = x - vertices[0].x;
     const double dy = y - vertices[0].y;
+    const double dz = z - vertices[0].z;
     vertices[0] = mmPoint(x, y, z);
     if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
         const ViewContext view;
         editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
     }
+    if (!attributes.empty() && dz != 0.0)
+        raiseAttributes(attributes, dz);
 }
 
 // --- Layer properties and display caches ----------------------------------
@@ -303,6 +306,17 @@ void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
         scaleZ *= sx;
     for (EntityPtr& child : children)
         scaleBlockChild(child, sx, sy, local);
+    // Its attributes are local as well: they take the factors as a text
+    // child does.
+    if (!attributes.empty())
+        editAttributesAsText(attributes, local, [&](mmText& text) {
+            const mmPoint origin(0.0, 0.0, 0.0);
+            text.scale(origin, std::fabs(sx), std::fabs(sy), local);
+            if (sx < 0.0)
+                text.mirror(origin, mmPoint(0.0, 1.0, 0.0), local);
+            if (sy < 0.0)
+                text.mirror(origin, mmPoint(1.0, 0.0, 0.0), local);
+        });
     updateGrips();
     updateExtent();
 }

@@ -155,6 +155,17 @@ void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewCont
             editOne(record, view, edit);
 }
 
+void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz)
+{
+    for (CarriedRecord& record : attributes) {
+        if (!isAttributeRecord(record))
+            continue;
+        setReal(record, 30, realOf(record, 30, 0.0) + dz, 20);
+        if (pairOf(record, 31))
+            setReal(record, 31, realOf(record, 31, 0.0) + dz, 21);
+    }
+}
+
 bool isAttributeRecord(const CarriedRecord& record)
 {
     return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";

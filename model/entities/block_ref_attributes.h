@@ -19,3 +19,7 @@ bool isAttributeRecord(const CarriedRecord& record);
 // the record. The other pairs, and the SEQEND, stay as they are.
 void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
                           const std::function<void(mmText&)>& edit);
+
+// Raises an INSERT's ATTRIB records by dz: their points' z (30, and 31 where
+// the record has it).
+void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz);
