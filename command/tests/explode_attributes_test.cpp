@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeRow{"nested_reference_keeps_its_attributes",
                      "msp.add_blockref('ROOM', (50, 5), dxfattribs={'xscale': 2, 'yscale': 2, 'rotation': 30})"
                      ".add_auto_attribs({'ROOM': 'R1'})"},
+        AttributeRow{"nested_reference_of_a_block_with_a_base_point",
+                     "doc.blocks.get('ROOM').block.dxf.base_point = (5, 5)\n"
+                     "msp.add_blockref('ROOM', (50, 5), dxfattribs={'rotation': 30}).add_auto_attribs({'ROOM': 'R1'})"},
         AttributeRow{"mirrored_nested_reference_keeps_its_attributes",
                      "msp.add_blockref('ROOM', (50, 5), dxfattribs={'xscale': -2, 'yscale': 2, 'rotation': 30})"
                      ".add_auto_attribs({'ROOM': 'R1'})"}),

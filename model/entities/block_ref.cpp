@@ -117,9 +117,7 @@ bool mmBlockRef::setBlockById(int32_t id, const BlockMap& blocks, const GlyphTab
     const auto it = blocks.find(id);
     if (it == blocks.end() || !it->second)
         return false;
-    blockName = it->second->name;
-    appendClones(it->second->entities, glyphs, greyLevel);
-    return true;
+    return setBlock(it->second.get(), glyphs, greyLevel);
 }
 
 bool mmBlockRef::setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
@@ -134,7 +132,9 @@ bool mmBlockRef::setBlock(const mmBlock* block, const GlyphTable* glyphs, float 
         return false;
     blockId = block->blockId;
     blockName = block->name;
+    const std::size_t bound = children.size();
     appendClones(block->entities, glyphs, greyLevel);
+    makeNestedAttributesRelative(children, bound, block->basePoint);
     return true;
 }
 

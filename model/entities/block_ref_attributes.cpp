@@ -1,5 +1,7 @@
 #include "block_ref_attributes.h"
 
+#include "block_ref.h"
+#include "entity_types.h"
 #include "text.h"
 #include "view_context.h"
 
@@ -169,4 +171,21 @@ void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz)
 bool isAttributeRecord(const CarriedRecord& record)
 {
     return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";
+}
+
+void makeNestedAttributesRelative(EntityList& children, std::size_t from, const mmPoint& base)
+{
+    if (base.x == 0.0 && base.y == 0.0 && base.z == 0.0)
+        return;
+    const ViewContext view;
+    for (std::size_t i = from; i < children.size(); ++i) {
+        if (children[i]->typeCode != EntityTypeBlockRef)
+            continue;
+        std::vector<CarriedRecord>& attributes = static_cast<mmBlockRef&>(*children[i]).attributes;
+        if (attributes.empty())
+            continue;
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(-base.x, -base.y, view); });
+        if (base.z != 0.0)
+            raiseAttributes(attributes, -base.z);
+    }
 }
