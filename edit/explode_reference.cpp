@@ -1,9 +1,11 @@
 #include "explode_reference.h"
 
+#include "attribute_texts.h"
 #include "block_ref.h"
 #include "block_ref_attributes.h"
 #include "entity_kind_name.h"
 #include "drawing_data.h"
+#include "dxf_entity_builders.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -153,6 +155,13 @@ bool collectCopyPieces(const mmBlockRef& reference, const mmPoint& at, bool shea
         if (child->typeCode == EntityTypeBlockRef) {
             const auto& nested = static_cast<const mmBlockRef&>(*child);
             if (nested.sheared) {
+                if (std::any_of(nested.attributes.begin(), nested.attributes.end(), isAttributeRecord)) {
+                    refusal = L"Error: The attributes of block \"" + nested.blockName + L"\" in block \"" +
+                              reference.blockName +
+                              L"\" are slanted by the scales the block is placed with and cannot be exploded. "
+                              L"Nothing was exploded.";
+                    return false;
+                }
                 const mmPoint inner = nested.vertices.count > 0 ? nested.vertices[0] : mmPoint(0.0, 0.0, 0.0);
                 if (!collectPieces(nested, mmPoint(at.x + inner.x, at.y + inner.y, at.z + inner.z), true, drawing,
                                    pieces, refusal))
@@ -193,18 +202,19 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     if (!found || found->typeCode != EntityTypeBlockRef)
         return false;
     auto& reference = static_cast<mmBlockRef&>(*found);
-    // Its attributes have no entity of their own to become: exploding would
-    // lose them.
-    if (std::any_of(reference.attributes.begin(), reference.attributes.end(), isAttributeRecord)) {
-        if (message)
-            *message = L"Error: The block reference of \"" + reference.blockName +
-                       L"\" holds attributes, which exploding would lose. Nothing was exploded.";
-        return false;
-    }
     const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     std::vector<Piece> pieces;
     std::wstring refusal;
     if (!collectPieces(reference, at, false, *view.drawing, pieces, refusal)) {
+        if (message)
+            *message = refusal;
+        return false;
+    }
+    const ViewContext context = offsetContext(view);
+    const DxfBuildSettings settings{context.glyphs, context.greyLevel, context.offX, context.offY,
+                                    &view.drawing->textStyles};
+    std::vector<EntityPtr> texts;
+    if (!attributeTexts(reference.attributes, reference.blockName, *view.drawing, settings, texts, refusal)) {
         if (message)
             *message = refusal;
         return false;
@@ -228,11 +238,22 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
             view.regenDisplayLists = true;
         } else {
             placeChild(*copy, piece.at, view);
+            if (copy->typeCode == EntityTypeBlockRef && piece.at.z != 0.0)
+                raiseAttributes(static_cast<mmBlockRef&>(*copy).attributes, piece.at.z);
         }
         copy->updateGrips();
         copy->updateExtent();
         AddEntity(*space, copy);
         if (std::shared_ptr<mmObject> added = cloneForView(view, *copy)) {
+            added->erased = true;
+            record->push_back(std::move(added));
+        }
+    }
+    // The attributes become texts of their own look, not the current layer's.
+    for (const EntityPtr& text : texts) {
+        text->id = space->nextEntityId();
+        AddEntity(*space, text);
+        if (std::shared_ptr<mmObject> added = cloneForView(view, *text)) {
             added->erased = true;
             record->push_back(std::move(added));
         }

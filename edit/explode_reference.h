@@ -11,8 +11,10 @@ class CMyView;
 // out. A nested reference
 // that unequal scales slanted (no scale and rotation describe it) gives its
 // own children instead, so that what is added is what the reference shows.
-// The reference is erased (OnObjectDeleted). One undo step brings the
-// reference back and erases the added entities. False, with nothing
+// Each attribute that shows becomes a TEXT of its own value, place and look
+// (attributeTexts). The reference is erased (OnObjectDeleted). One undo step
+// brings the reference back and erases the added entities. False, with nothing
 // changed, when nothing is selected, the first selected object is not a
-// block reference, or a text or an image would be slanted (message says so).
+// block reference, a text, an image or a nested reference's attributes
+// would be slanted, or an attribute is multi-line text (message says so).
 bool explodeSelectedReference(CMyView& view, std::wstring* message = nullptr);

@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         ExplodeRow{"slanted_image_is_refused",
                    "msp.add_blockref('P30', (5, 5), dxfattribs={'xscale': 2, 'yscale': 1})", false, "P30",
-                   L"Error: The RASTER \"pic.png\" in block \"P30\" is slanted"}),
+                   L"Error: The RASTER \"pic.png\" in block \"P30\" is slanted"},
+        ExplodeRow{"attributes_of_a_slanted_nested_reference_are_refused",
+                   "doc.blocks.get('B2').query('INSERT')[0].add_attrib('TAG', 'v', (1, 1))\n"
+                   "msp.add_blockref('B2', (80, 20), dxfattribs={'xscale': 1.5, 'yscale': 0.5, 'rotation': -45})",
+                   false, "B2", L"Error: The attributes of block \"B1\" in block \"B2\" are slanted"}),
     [](const ::testing::TestParamInfo<ExplodeRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -68,11 +68,12 @@ for e in saved.query('INSERT'):
 print('\n'.join(problems) if problems else 'ok')
 )";
 
-// The selection edits with one more row: a move undone.
+// The selection edits with more rows: a move undone, a cut pasted.
 inline std::vector<EditRow> attributeEdits()
 {
     std::vector<EditRow> rows = everyKindEdits();
     // Undone, the attributes are back where they were read.
     rows.push_back(EditRow{"undo_after_move", {L"MOVE", L"0,0", L"10,5", L"UNDO"}, 1, 0, 0, 1, 0, 0, 1, false});
+    rows.push_back(EditRow{"cut_paste", {L"CUT", L"0,0", L"PASTE", L"100,0"}, 1, 0, 0, 1, 100, 0, 1, false});
     return rows;
 }

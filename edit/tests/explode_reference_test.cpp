@@ -234,29 +234,26 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
     }
 }
 
-// Attributes have no entity of their own: EXPLODE would lose them, so it
-// names them and changes nothing. A reference whose records hold only the
-// closing SEQEND explodes.
-TEST_F(ExplodeTest, AReferenceWithAttributesIsRefused)
+// No TEXT shows a multi-line attribute: EXPLODE names it and changes
+// nothing. A reference whose records hold only the closing SEQEND explodes.
+TEST_F(ExplodeTest, AMultiLineAttributeIsRefused)
 {
-    const auto record = [](const wchar_t* kind) {
-        CarriedRecord carried;
-        carried.pairs = {{0, kind}, {8, L"0"}};
-        return carried;
-    };
+    CarriedRecord multiLine;
+    multiLine.pairs = {{0, L"ATTRIB"}, {8, L"0"}, {1, L"A"}, {2, L"NOTE"}, {101, L"Embedded Object"}, {1, L"A\\PB"}};
+    const CarriedRecord end{{{0, L"SEQEND"}}};
     auto reference = addReference();
-    reference->attributes = {record(L"ATTRIB"), record(L"SEQEND")};
+    reference->attributes = {multiLine, end};
     select(*reference);
     std::wstring message;
     EXPECT_FALSE(explodeSelectedReference(view_, &message));
-    EXPECT_EQ(message, L"Error: The block reference of \"Sign\" holds attributes, which exploding would lose. "
+    EXPECT_EQ(message, L"Error: The attribute \"NOTE\" in block \"Sign\" is multi-line text and cannot be exploded. "
                        L"Nothing was exploded.");
     EXPECT_EQ(space().entities.size(), 1u);
     EXPECT_FALSE(reference->erased);
     EXPECT_EQ(reference->attributes.size(), 2u);
     EXPECT_EQ(drawing_.undo.depth(), 0);
 
-    reference->attributes = {record(L"SEQEND")};
+    reference->attributes = {end};
     EXPECT_TRUE(explodeSelectedReference(view_, &message));
     EXPECT_TRUE(reference->erased);
 }

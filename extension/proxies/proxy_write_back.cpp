@@ -203,7 +203,16 @@ void writeBackBlockRef(TvDbObject& proxy)
     auto& ref = static_cast<mmBlockRef&>(*entity);
     const auto& source = static_cast<const TvDbBlockRef&>(proxy);
     ref.blockName = readFixed(source.blockName);
+    const bool placed = ref.vertices.count > 0;
+    const mmPoint was = placed ? ref.vertices[0] : mmPoint();
     copyVertices(ref.vertices, proxy.points);
+    // A new insertion point takes the attributes along, as a move does.
+    if (placed && ref.vertices.count > 0) {
+        const mmPoint now = ref.vertices[0];
+        ref.vertices[0] = was;
+        ref.setInsertionPoint(now.x, now.y, now.z);
+        ref.vertices[0] = now; // with the proxy's flags
+    }
     const mmPoint base = ref.vertices.count > 0 ? ref.vertices[0] : mmPoint();
     ref.rotate(base, source.rotation - ref.rotation, plainContext(target));
     writeBlockRefScale(ref, source, target);

@@ -134,6 +134,38 @@ TEST_F(ProxyAddTest, BlockReferenceScaledAndNamed)
     EXPECT_EQ(std::wstring(ref.blockName), L"Box");
 }
 
+// A module that gives a reference a new insertion point moves its
+// attributes along.
+TEST_F(ProxyAddTest, BlockReferenceMovedByItsProxyTakesItsAttributesAlong)
+{
+    auto block = std::make_shared<mmBlock>(L"Tag", 7, 0.0, 0.0, 0.0);
+    auto edge = std::make_shared<mmLine>();
+    edge->addPoint(mmPoint(0, 0, 0));
+    edge->addPoint(mmPoint(1, 0, 0));
+    block->addObject(edge);
+    addBlock(drawing.model, block);
+    // close() deletes the proxy, as a module's does.
+    auto* ref = new TvDbBlockRef;
+    ref->setBlockDef(7);
+    ref->setInsertPoint(10, 10, 0);
+    ref->scaleX = 1;
+    ref->scaleY = 1;
+    addBlockRef(ref, false, false);
+    auto* entity = static_cast<mmBlockRef*>(this->entity(ref->objectId));
+    ASSERT_NE(entity, nullptr);
+    CarriedRecord attribute;
+    attribute.pairs = {{0, L"ATTRIB"}, {10, L"11"}, {20, L"12"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
+    entity->attributes = {attribute, CarriedRecord{{{0, L"SEQEND"}}}};
+
+    ref->setInsertPoint(30, 15, 2);
+    ref->close();
+    const std::vector<CarriedPair>& pairs = entity->attributes[0].pairs;
+    EXPECT_EQ(pairs[1].value, L"31");
+    EXPECT_EQ(pairs[2].value, L"17");
+    EXPECT_EQ(pairs[3].value, L"2");
+    EXPECT_EQ(entity->vertices[0].x, 30.0);
+}
+
 TEST_F(ProxyAddTest, UpdatePolylineAppendsOrMovesVertices)
 {
     TvDb2DPolyline proxy;

@@ -117,9 +117,7 @@ bool mmBlockRef::setBlockById(int32_t id, const BlockMap& blocks, const GlyphTab
     const auto it = blocks.find(id);
     if (it == blocks.end() || !it->second)
         return false;
-    blockName = it->second->name;
-    appendClones(it->second->entities, glyphs, greyLevel);
-    return true;
+    return setBlock(it->second.get(), glyphs, greyLevel);
 }
 
 bool mmBlockRef::setBlockByName(const std::wstring& name, const BlockMap& blocks, const GlyphTable* glyphs,
@@ -134,7 +132,9 @@ bool mmBlockRef::setBlock(const mmBlock* block, const GlyphTable* glyphs, float 
         return false;
     blockId = block->blockId;
     blockName = block->name;
+    const std::size_t bound = children.size();
     appendClones(block->entities, glyphs, greyLevel);
+    makeNestedAttributesRelative(children, bound, block->basePoint);
     return true;
 }
 
@@ -186,11 +186,14 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
     }
     const double dx = x - vertices[0].x;
     const double dy = y - vertices[0].y;
+    const double dz = z - vertices[0].z;
     vertices[0] = mmPoint(x, y, z);
     if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
         const ViewContext view;
         editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
     }
+    if (!attributes.empty() && dz != 0.0)
+        raiseAttributes(attributes, dz);
 }
 
 // --- Layer properties and display caches ----------------------------------
@@ -303,6 +306,17 @@ void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
         scaleZ *= sx;
     for (EntityPtr& child : children)
         scaleBlockChild(child, sx, sy, local);
+    // Its attributes are local as well: they take the factors as a text
+    // child does.
+    if (!attributes.empty())
+        editAttributesAsText(attributes, local, [&](mmText& text) {
+            const mmPoint origin(0.0, 0.0, 0.0);
+            text.scale(origin, std::fabs(sx), std::fabs(sy), local);
+            if (sx < 0.0)
+                text.mirror(origin, mmPoint(0.0, 1.0, 0.0), local);
+            if (sy < 0.0)
+                text.mirror(origin, mmPoint(1.0, 0.0, 0.0), local);
+        });
     updateGrips();
     updateExtent();
 }

@@ -71,7 +71,7 @@ public:
     static void assign(mmBlockRef& target, const mmBlockRef& source, const GlyphTable* glyphs, float greyLevel);
 
     // Vertex 0 becomes (x, y, z) with cleared flags, appended when missing;
-    // the attributes move along in the plane. Grips and extents are left to
+    // the attributes move along. Grips and extents are left to
     // the caller.
     void setInsertionPoint(double x, double y, double z);
 

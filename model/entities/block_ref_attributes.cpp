@@ -1,5 +1,7 @@
 #include "block_ref_attributes.h"
 
+#include "block_ref.h"
+#include "entity_types.h"
 #include "text.h"
 #include "view_context.h"
 
@@ -155,7 +157,35 @@ void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewCont
             editOne(record, view, edit);
 }
 
+void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz)
+{
+    for (CarriedRecord& record : attributes) {
+        if (!isAttributeRecord(record))
+            continue;
+        setReal(record, 30, realOf(record, 30, 0.0) + dz, 20);
+        if (pairOf(record, 31))
+            setReal(record, 31, realOf(record, 31, 0.0) + dz, 21);
+    }
+}
+
 bool isAttributeRecord(const CarriedRecord& record)
 {
     return !record.pairs.empty() && record.pairs.front().value == L"ATTRIB";
+}
+
+void makeNestedAttributesRelative(EntityList& children, std::size_t from, const mmPoint& base)
+{
+    if (base.x == 0.0 && base.y == 0.0 && base.z == 0.0)
+        return;
+    const ViewContext view;
+    for (std::size_t i = from; i < children.size(); ++i) {
+        if (children[i]->typeCode != EntityTypeBlockRef)
+            continue;
+        std::vector<CarriedRecord>& attributes = static_cast<mmBlockRef&>(*children[i]).attributes;
+        if (attributes.empty())
+            continue;
+        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(-base.x, -base.y, view); });
+        if (base.z != 0.0)
+            raiseAttributes(attributes, -base.z);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carried_records.h"
+#include "drawing_data.h"
 
 #include <functional>
 #include <vector>
@@ -19,3 +20,13 @@ bool isAttributeRecord(const CarriedRecord& record);
 // the record. The other pairs, and the SEQEND, stay as they are.
 void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
                           const std::function<void(mmText&)>& edit);
+
+// Raises an INSERT's ATTRIB records by dz: their points' z (30, and 31 where
+// the record has it).
+void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz);
+
+// A block's nested references hold their ATTRIB records in the block's own
+// coordinates, as read, while the entities lie relative to its base point:
+// the nested references among the children from index `from` on, just
+// cloned from the block, take their records relative to base too.
+void makeNestedAttributesRelative(EntityList& children, std::size_t from, const mmPoint& base);

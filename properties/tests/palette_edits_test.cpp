@@ -258,6 +258,84 @@ TEST(PaletteEdits, BlockPositionRowsMoveTheAttributesAlong)
     EXPECT_EQ(ref.attributes[1].pairs.size(), 1u);
 }
 
+// A typed Position Z raises the attributes' points with the reference, in
+// one undo step that puts them back.
+TEST(PaletteEdits, BlockPositionZRaisesTheAttributesAlong)
+{
+    PaletteFixture f;
+    auto b = std::make_shared<mmBlockRef>();
+    b->addPoint(mmPoint(3, 4, 1));
+    CarriedRecord left;
+    left.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"1"}, {40, L"1"}, {1, L"A"}};
+    CarriedRecord centred;
+    centred.pairs = {{0, L"ATTRIB"}, {10, L"4"},  {20, L"6"},  {30, L"1"}, {40, L"1"},
+                     {1, L"B"},      {72, L"1"}, {11, L"5"}, {21, L"6"}, {31, L"1"}};
+    b->attributes = {left, centred, CarriedRecord{{{0, L"SEQEND"}}}};
+    auto& ref = f.add(b);
+    f.select({&ref});
+    const int32_t steps = f.drawing.undo.depth();
+    f.editDouble(RowPositionZ, 7.5);
+    EXPECT_EQ(ref.vertices[0].z, 7.5);
+    const auto valueOf = [](const CarriedRecord& record, int code) {
+        for (const CarriedPair& pair : record.pairs)
+            if (pair.code == code)
+                return pair.value;
+        return std::wstring();
+    };
+    const mmBlockRef& raised = static_cast<const mmBlockRef&>(*f.drawing.model.entities.front());
+    EXPECT_EQ(valueOf(raised.attributes[0], 30), L"7.5");
+    EXPECT_EQ(valueOf(raised.attributes[1], 30), L"7.5");
+    EXPECT_EQ(valueOf(raised.attributes[1], 31), L"7.5");
+    EXPECT_EQ(valueOf(raised.attributes[0], 10), L"4"); // the plane place stays
+    EXPECT_EQ(valueOf(raised.attributes[1], 11), L"5");
+    ASSERT_EQ(f.drawing.undo.depth(), steps + 1);
+
+    ASSERT_TRUE(f.drawing.undo.undo(f.drawing.model, nullptr, 1.0f));
+    const mmBlockRef& back = static_cast<const mmBlockRef&>(*f.drawing.model.entities.front());
+    EXPECT_EQ(back.vertices[0].z, 1.0);
+    EXPECT_EQ(valueOf(back.attributes[0], 30), L"1");
+    EXPECT_EQ(valueOf(back.attributes[1], 31), L"1");
+}
+
+// The Rotation and Scale rows turn and stretch the attributes with the
+// reference, about its insertion point.
+TEST(PaletteEdits, BlockRotationAndScaleRowsTakeTheAttributesAlong)
+{
+    const struct {
+        const char* name;
+        PaletteRow row;
+        double value;
+        const wchar_t *x, *y, *rotation;
+    } rows[] = {
+        {"rotation", RowRotation, 90, L"1", L"5", L"90"},
+        {"scale x", RowScaleX, 2, L"5", L"6", L"0"},
+        {"scale y", RowScaleY, 3, L"4", L"10", L"0"},
+    };
+    const auto valueOf = [](const CarriedRecord& record, int code) {
+        for (const CarriedPair& pair : record.pairs)
+            if (pair.code == code)
+                return pair.value;
+        return std::wstring();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PaletteFixture f;
+        auto b = std::make_shared<mmBlockRef>();
+        b->addPoint(mmPoint(3, 4, 0));
+        CarriedRecord attribute;
+        attribute.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
+        b->attributes = {attribute, CarriedRecord{{{0, L"SEQEND"}}}};
+        auto& ref = f.add(b);
+        f.select({&ref});
+        f.editDouble(row.row, row.value);
+        const CarriedRecord& edited =
+            static_cast<const mmBlockRef&>(*f.drawing.model.entities.front()).attributes[0];
+        EXPECT_EQ(valueOf(edited, 10), row.x);
+        EXPECT_EQ(valueOf(edited, 20), row.y);
+        EXPECT_EQ(valueOf(edited, 50), row.rotation);
+    }
+}
+
 TEST(PaletteEdits, RowsThatDifferAcrossTheSelectionShowItAndATypedValueSetsAll)
 {
     PaletteFixture f;

@@ -2,6 +2,7 @@
 #include "grip_edit_drop.h"
 
 #include "arc.h"
+#include "block_ref.h"
 #include "circle.h"
 #include "dimension.h"
 #include "ellipse.h"
@@ -292,8 +293,9 @@ std::wstring dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
         break;
     }
     case EntityTypeBlockRef:
+        // Through the reference, so that its attributes go along.
         if (has(entity, 0))
-            entity.vertices[0] = mmPoint(wx, wy, drop.keptZ(entity.vertices[0].z));
+            static_cast<mmBlockRef&>(entity).setInsertionPoint(wx, wy, drop.keptZ(entity.vertices[0].z));
         break;
     case EntityTypeText: {
         // An aligned or fitted text keeps its other point: it spans anew.
