@@ -1,5 +1,6 @@
 #include "dxf_entity_builders.h"
 
+#include "angle_units.h"
 #include "arc.h"
 #include "circle.h"
 #include "ellipse.h"
@@ -16,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // A polyline keeps a bulge and two grips per vertex.
 void reserveVertices(mmPolyline& polyline, std::size_t n)

@@ -7,6 +7,7 @@
 #include "dxf_record_common.h"
 #include "layer.h"
 #include "linetype_table.h"
+#include "name_case.h"
 
 #include <array>
 
@@ -25,30 +26,10 @@ bool built(std::string_view name)
     return false;
 }
 
-bool endsEntities(std::string_view name)
+bool endsCarriedEntities(std::string_view name)
 {
     return name.empty() || name == "ENDBLK" || name == "ENDSEC" || name == "EOF" || name == "SECTION" ||
            name == "BLOCK";
-}
-
-wchar_t asciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool namesEqual(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-
-bool nullHandle(const std::wstring& value)
-{
-    return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
 }
 
 // Whether a save can write the record with every reference valid: the
@@ -183,7 +164,7 @@ void DxfCarryReader::notBuilt(std::int16_t kind)
 bool DxfCarryReader::take(DxfFileContext& c)
 {
     const std::string_view kind = c.pairValue;
-    if (c.pairCode != 0 || endsEntities(kind) || built(kind))
+    if (c.pairCode != 0 || endsCarriedEntities(kind) || built(kind))
         return false;
     const bool attrib = kind == "ATTRIB";
     const bool seqend = kind == "SEQEND";

@@ -87,3 +87,9 @@ bool dxfCarryRecord(DxfFileContext& context);
 
 // True for the group codes that hold a handle of another record.
 bool dxfIsPointerCode(int code);
+
+// A handle of no record: empty or zeros (spaces allowed).
+inline bool nullHandle(const std::wstring& value)
+{
+    return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
+}

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool nullHandle(const std::wstring& value)
-{
-    return value.empty() || value.find_first_not_of(L" 0") == std::wstring::npos;
-}
-
 // A record whose every pair can be written as it is: a file that holds
 // it loads again.
 bool writable(const CarriedRecord& record)

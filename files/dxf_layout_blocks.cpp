@@ -3,26 +3,13 @@
 #include "drawing_data.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
+#include "name_case.h"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 
 namespace {
-
-wchar_t asciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
-{
-    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
-        if (drawing.layout(i) == &layout)
-            return i;
-    }
-    return -1;
-}
 
 constexpr int64_t unordered = std::numeric_limits<int64_t>::max();
 
@@ -83,6 +70,15 @@ void readPlotSetting(const DxfFileContext& c, LayoutPlotSettings& plot)
 }
 
 } // namespace
+
+int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
+{
+    for (int32_t i = 0; i < drawing.layoutCount(); ++i) {
+        if (drawing.layout(i) == &layout)
+            return i;
+    }
+    return -1;
+}
 
 bool isDxfLayoutBlockName(const std::wstring& name)
 {

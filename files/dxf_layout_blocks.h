@@ -45,6 +45,9 @@ struct DxfLayouts {
 // followed by at least one character, ignoring the case of A to Z.
 bool isDxfLayoutBlockName(const std::wstring& name);
 
+// The layout's place in the drawing's list; -1 when it is none of its layouts.
+std::int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout);
+
 // In the OBJECTS section, just after a LAYOUT record: reads its pairs up to
 // the next group-0 pair and notes its tab order, name and plot settings
 // under its block record (the 71, 1 and 330 that follow the AcDbLayout

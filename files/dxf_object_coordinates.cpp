@@ -1,14 +1,13 @@
 #include "dxf_object_coordinates.h"
 
+#include "angle_units.h"
 #include "object_axes.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-constexpr double degreesPerRadian = 180.0 / pi;
 
 // An arc from start to end counter-clockwise in the plane, as world angles
 // with the same sweep.
@@ -43,9 +42,9 @@ void placeEllipse(const ObjectAxes& axes, DxfEllipseData& d)
     if (!axes.turnsBack())
         return;
     const double sweep = d.endParameter - d.startParameter;
-    d.startParameter = 2.0 * pi - d.endParameter;
-    if (d.startParameter >= 2.0 * pi)
-        d.startParameter -= 2.0 * pi;
+    d.startParameter = 2.0 * std::numbers::pi - d.endParameter;
+    if (d.startParameter >= 2.0 * std::numbers::pi)
+        d.startParameter -= 2.0 * std::numbers::pi;
     d.endParameter = d.startParameter + sweep;
 }
 

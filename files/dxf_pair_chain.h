@@ -35,3 +35,8 @@ private:
     DxfFileContext* file_;
     bool ok_ = true;
 };
+
+// Handles in lower case (the table writers) and in upper case (the writer of
+// the block records and blocks).
+using TablePairs = DxfPairChain<DxfHandleCase::Lower>;
+using BlockPairs = DxfPairChain<DxfHandleCase::Upper>;

@@ -19,6 +19,7 @@
 #include "layer.h"
 #include "lineweight_pixels.h"
 #include "linetype_table.h"
+#include "name_case.h"
 #include "viewport.h"
 
 #include <unordered_map>
@@ -26,22 +27,6 @@
 #include <vector>
 
 namespace {
-
-wchar_t asciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-// Names of layers, linetypes and styles match ignoring the case of A to Z.
-bool namesEqual(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
 
 // Turns the records of one section or block into entities for one target.
 // It keeps the last layer and linetype it resolved: neither list changes

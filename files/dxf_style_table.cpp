@@ -13,8 +13,6 @@
 
 namespace {
 
-using Pairs = DxfPairChain<DxfHandleCase::Lower>;
-
 const std::wstring StandardName = L"Standard";
 const std::wstring AnnotativeName = L"Annotative";
 constexpr std::uint32_t AnnotativeHandle = 0x132;
@@ -30,7 +28,7 @@ TextStyle templateStyle(const std::wstring& name)
     return style;
 }
 
-void writeEntry(Pairs& p, const TextStyle& style, const std::wstring& name, std::uint32_t handle, bool annotative)
+void writeEntry(TablePairs& p, const TextStyle& style, const std::wstring& name, std::uint32_t handle, bool annotative)
 {
     p.text(0, "STYLE").handle(5, handle).handle(330, dxf_handle::StyleTable);
     p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbTextStyleTableRecord");
@@ -107,7 +105,7 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0);
 
     bool ok = dxfBeginTable(&ctx.out, DxfTableStyle);
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     p.handle(5, dxf_handle::StyleTable).text(330, "0").text(100, "AcDbSymbolTable");
     p.integer(70, static_cast<std::int32_t>(2 + others));
     writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,

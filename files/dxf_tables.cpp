@@ -23,7 +23,7 @@ constexpr std::size_t kEntryTextLength = 511;
 constexpr std::size_t kDimStyleNameLength = 99;
 constexpr std::size_t kArrowBlockNameLength = 49;
 
-wchar_t foldAscii(wchar_t c)
+wchar_t asciiUpper(wchar_t c)
 {
     return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
@@ -32,7 +32,7 @@ wchar_t foldAscii(wchar_t c)
 bool sameName(const std::wstring& a, const std::wstring& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return foldAscii(x) == foldAscii(y);
+               return asciiUpper(x) == asciiUpper(y);
            });
 }
 

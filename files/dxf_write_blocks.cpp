@@ -12,20 +12,18 @@
 
 namespace {
 
-using Pairs = DxfPairChain<DxfHandleCase::Upper>;
-
 std::wstring withoutQuestionMarks(std::wstring name)
 {
     std::replace(name.begin(), name.end(), L'?', L'_');
     return name;
 }
 
-void blockRecordHead(Pairs& p, std::uint32_t handle)
+void blockRecordHead(BlockPairs& p, std::uint32_t handle)
 {
     p.text(0, "BLOCK_RECORD").handle(5, handle);
 }
 
-void blockRecordBody(Pairs& p, const std::wstring& name, std::uint32_t layoutHandle)
+void blockRecordBody(BlockPairs& p, const std::wstring& name, std::uint32_t layoutHandle)
 {
     p.handle(330, dxf_handle::BlockRecordTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbBlockTableRecord");
     p.text(2, name).handle(340, layoutHandle);
@@ -147,7 +145,7 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
     // A dimension style may have taken it already, referring to the block.
     if (recordHandle == 0)
         recordHandle = ctx.takeHandle();
-    Pairs p(ctx.out);
+    BlockPairs p(ctx.out);
     blockRecordHead(p, recordHandle);
     blockRecordBody(p, name, 0);
     return p.ok();
@@ -155,7 +153,7 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
 
 bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
 {
-    Pairs p(ctx.out);
+    BlockPairs p(ctx.out);
     const auto count = static_cast<int32_t>(1 + ctx.layouts.size() + ctx.blocks.size());
     p.text(0, "TABLE").text(2, "BLOCK_RECORD").handle(5, dxf_handle::BlockRecordTable).text(330, "0");
     p.text(100, "AcDbSymbolTable").integer(70, count);
@@ -183,7 +181,7 @@ bool writeDxfBlockBegin(DxfWriteContext& ctx, const DxfBlockHead& head)
     if (ctx.out.openSection != DxfSectionBlocks)
         return false;
     ctx.out.openSection = DxfSectionBlocks | DxfSectionEntities;
-    Pairs p(ctx.out);
+    BlockPairs p(ctx.out);
     p.text(0, "BLOCK").handle(5, head.handle).handle(330, head.recordHandle).text(100, "AcDbEntity");
     if (head.paperSpace)
         p.integer(67, 1);
@@ -198,7 +196,7 @@ bool writeDxfBlockEnd(DxfWriteContext& ctx, const DxfBlockHead& head, std::uint3
     if (ctx.out.openSection != (DxfSectionBlocks | DxfSectionEntities))
         return false;
     ctx.out.openSection = DxfSectionBlocks;
-    Pairs p(ctx.out);
+    BlockPairs p(ctx.out);
     p.text(0, "ENDBLK").handle(5, endHandle).handle(330, head.recordHandle).text(100, "AcDbEntity");
     if (head.paperSpace)
         p.integer(67, 1);

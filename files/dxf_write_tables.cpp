@@ -39,19 +39,17 @@ const char* tableName(int32_t code)
     }
 }
 
-using Pairs = DxfPairChain<DxfHandleCase::Lower>;
-
 // The head every table carries after 0 / TABLE and 2 / name.
 bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count)
 {
     bool ok = dxfBeginTable(&file, code);
-    Pairs p(file);
+    TablePairs p(file);
     p.handle(5, handle).text(330, "0").text(100, "AcDbSymbolTable").integer(70, count);
     return ok && p.ok();
 }
 
 // 0 / type, 5, 330 the table, and the two class markers of a fixed entry.
-void fixedEntryHead(Pairs& p, const char* type, const char* handle, std::uint32_t table, const char* marker)
+void fixedEntryHead(TablePairs& p, const char* type, const char* handle, std::uint32_t table, const char* marker)
 {
     p.text(0, type).text(5, handle).handle(330, table).text(100, "AcDbSymbolTableRecord").text(100, marker);
 }
@@ -59,7 +57,7 @@ void fixedEntryHead(Pairs& p, const char* type, const char* handle, std::uint32_
 bool writeVportTable(DxfWriteContext& ctx)
 {
     bool ok = tableHead(ctx.out, DxfTableVport, dxf_handle::VportTable, 1);
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     fixedEntryHead(p, "VPORT", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
     p.text(2, "*Active").integer(70, 0);
     p.real(10, 0.0).real(20, 0.0).real(11, 1.0).real(21, 1.0).real(12, 1663.945964).real(22, 1668.418681);
@@ -106,7 +104,7 @@ void noteBlockLineTypes(std::set<int>& used, const BlockMap& blocks)
 
 // The text or shape after a dash, its style named by the handle it is
 // written with.
-void writeLineTypeElement(DxfWriteContext& ctx, Pairs& p, const LineTypeElement& element)
+void writeLineTypeElement(DxfWriteContext& ctx, TablePairs& p, const LineTypeElement& element)
 {
     p.integer(74, element.flags).integer(75, element.shape);
     p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
@@ -149,7 +147,7 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
     }
 
     bool ok = tableHead(ctx.out, DxfTableLType, dxf_handle::LineTypeTable, static_cast<int32_t>(3 + written.size()));
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     const struct {
         const char* handle;
         const char* name;
@@ -260,7 +258,7 @@ bool writeAppIdTable(DxfWriteContext& ctx)
 {
     const bool own = writesOwnData(ctx.drawing.dimStyles);
     bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable, own ? 9 : 8);
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     const struct {
         const char* handle;
         const char* name;
@@ -382,7 +380,7 @@ bool dxfEndTable(DxfFileContext* file)
 bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
 {
     const bool layer0 = layer.name == L"0";
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     p.text(0, "LAYER").handle(5, layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
     // Only layer "0" owns the template's extension dictionary.
     if (layer0)
@@ -426,7 +424,7 @@ bool addDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstr
 
 bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
 {
-    Pairs p(ctx.out);
+    TablePairs p(ctx.out);
     p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
     p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
     p.text(2, name).integer(70, 0);

@@ -1,13 +1,12 @@
 #include "arc_measure.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-double toDegrees(double radians) { return radians * 180.0 / kPi; }
+double toDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // Brings start, end and the direction theta into the comparable ranges the
 // arc tests use, then applies the 0.01 degree margin.
@@ -122,14 +121,14 @@ void computeArcFromBulge(double bulge, double x1, double y1, double x2, double y
     const double start = std::atan2(y1 - cy, x1 - cx);
     double end = std::atan2(y2 - cy, x2 - cx);
     if (end < start)
-        end += 2.0 * kPi;
+        end += 2.0 * std::numbers::pi;
     startAngle = toDegrees(start);
     endAngle = toDegrees(end);
 }
 
 double arcPointAtThreeEighths(double a, double b, double r, double cx, double cy, double& x, double& y)
 {
-    const double angle = std::fabs(b - a) * kPi / 480.0 + a * kPi / 180.0;
+    const double angle = std::fabs(b - a) * std::numbers::pi / 480.0 + a * std::numbers::pi / 180.0;
     x = r * std::cos(angle) + cx;
     y = r * std::sin(angle) + cy;
     return y;

@@ -2,21 +2,19 @@
 
 #include "bezier_cubic.h"
 #include "distance.h"
+#include "vector_ops.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr int kSamples = 20;
-constexpr int kMaxNewtonSteps = 100;
 // Parameters a little beyond the ends still count, so that a point at an
 // end is found despite rounding.
 constexpr double kParameterMargin = 0.05;
 constexpr double kDivergenceStep = 0.001;
 constexpr double kConvergenceStep = 1e-7;
 constexpr double kOnCurveTolerance = 0.05;
-
-Vector3D toVector(const mmPoint& p) { return Vector3D(p.x, p.y, p.z); }
 
 } // namespace
 

@@ -2,6 +2,9 @@
 
 #include "bezier.h"
 
+// Newton's method on a span gives up after this many steps.
+constexpr int kMaxNewtonSteps = 100;
+
 // One coordinate of a cubic span in power form, so each Newton step costs a
 // few products: ((a·t + b)·t + c)·t + d.
 struct BezierCubic {

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr int kChords = 10;
-constexpr int kMaxNewtonSteps = 100;
 constexpr double kSmallStep = 0.001;
 constexpr double kConvergedStep = 1e-7;
-constexpr double kPi = 3.141592653589793;
 
 // The chord ends B(i/10), i = 0 .. 10, at the single-precision parameter.
 void chordEnds(const BezierSegment& seg, mmPoint ends[kChords + 1])
@@ -239,7 +238,7 @@ bool intersectBezierArc(const BezierSegment& seg, const mmPoint& c, double r, do
                         r * sinTheta,                            -r * cosTheta};
     };
     const auto inBounds = [](double t, double theta) {
-        return within(t, -0.05, 1.05) && within(theta, -2.0 * kPi, 2.0 * kPi);
+        return within(t, -0.05, 1.05) && within(theta, -2.0 * std::numbers::pi, 2.0 * std::numbers::pi);
     };
     for (Candidate candidate : candidates) {
         if (!refine(candidate.t, candidate.u, evaluate, inBounds))

@@ -1,14 +1,12 @@
 #include "distance.h"
 
+#include "vector_ops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
-
-double dot(const Vector3D& u, const Vector3D& v) { return u.x * v.x + u.y * v.y + u.z * v.z; }
-
-Vector3D toVector(const mmPoint& p) { return {p.x, p.y, p.z}; }
 
 double planarLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 

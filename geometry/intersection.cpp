@@ -3,11 +3,10 @@
 #include "arc_measure.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The corners of rect in the order the crossing tests walk its edges.
 void rectCorners(const double rect[4], mmPoint corners[4])
@@ -216,7 +215,8 @@ bool ellipseArcCrossesSegment(const mmPoint& from, const mmPoint& to, double a, 
         return obliqueSegmentCrossesEllipseArc(from, to, a, b, start, end);
 
     const double angle = std::atan2(to.y - from.y, to.x - from.x);
-    const bool steep = (kPi / 4.0 < angle && angle < 3.0 * kPi / 4.0) || (-3.0 * kPi / 4.0 < angle && angle < -kPi / 4.0);
+    constexpr double pi = std::numbers::pi;
+    const bool steep = (pi / 4.0 < angle && angle < 3.0 * pi / 4.0) || (-3.0 * pi / 4.0 < angle && angle < -pi / 4.0);
     mmPoint p1 = from;
     mmPoint p2 = to;
     orderEnds(p1, p2);

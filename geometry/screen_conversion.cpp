@@ -1,6 +1,7 @@
 #include "screen_conversion.h"
 
 #include "point.h"
+#include "vector_ops.h"
 
 #include <cmath>
 
@@ -122,8 +123,6 @@ int roundPixel(float v)
     const double r = v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
     return static_cast<int>(static_cast<float>(r));
 }
-
-double dot(const Vector3D& a, const Vector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Vector3D cross(const Vector3D& a, const Vector3D& b)
 {

@@ -1,5 +1,7 @@
 #include "text_convert.h"
 
+#include "utf8_text.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -16,8 +18,6 @@ std::wstring& replaceAll(std::wstring& text, const std::wstring& from, const std
 }
 
 namespace {
-
-constexpr char32_t replacementChar = 0xFFFD;
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char32_t replacementChar = 0xFFFD;
-
 void appendUtf8(char32_t c, std::string& out)
 {
     if (c < 0x80) {

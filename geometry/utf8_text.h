@@ -8,6 +8,9 @@
 // std::filesystem converts wide text through the locale and throws where it
 // cannot (LANG unset, a name with "ü"); these conversions never throw.
 
+// What a code that cannot be encoded or decoded becomes.
+inline constexpr char32_t replacementChar = 0xFFFD;
+
 // Surrogate codes and values beyond U+10FFFF become U+FFFD.
 std::string utf8FromWide(std::wstring_view text);
 

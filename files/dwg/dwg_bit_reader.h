@@ -138,6 +138,13 @@ private:
     const DxfTextDecoder* decoder_ = nullptr;
 };
 
+// Four bytes as DWG stores a 32-bit value, least significant first.
+inline uint32_t littleEndian32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
 // The CRC-16 that DWG files use (reflected polynomial 0xA001), continued from
 // seed over the bytes.
 uint16_t dwgCrc16(uint16_t seed, const uint8_t* data, std::size_t size);

@@ -1,5 +1,6 @@
 #include "dwg_carry.h"
 
+#include "angle_units.h"
 #include "dwg_chain.h"
 
 #include "block.h"
@@ -14,13 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-double degrees(double radians)
-{
-    return radians * 180.0 / pi;
-}
 
 // A text as a DXF value holds it: control characters as a caret and the
 // letter 64 places on ("^J" for a line feed), a caret itself as "^ ".

@@ -16,32 +16,11 @@
 #include "hatch.h"
 #include "lineweight_pixels.h"
 #include "linetype_table.h"
+#include "name_case.h"
 #include "viewport.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-wchar_t foldAscii(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-// Layer and style names match ignoring the case of A to Z, as the tables
-// are merged.
-bool namesEqual(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
+#include <numbers>
 
 int32_t dwgLayerId(DwgConvertContext& c, DwgHandle handle)
 {
@@ -238,7 +217,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
     view.greyLevel = c.greyLevel;
     const mmPoint insertion(insert.insertion.x, insert.insertion.y, 0.0);
     ref->scale(insertion, insert.scale.x, insert.scale.y, view);
-    ref->rotate(insertion, insert.rotation * 180.0 / pi, view);
+    ref->rotate(insertion, insert.rotation * 180.0 / std::numbers::pi, view);
     ref->vertices[0].z = insert.insertion.z;
     ref->scaleZ = insert.scale.z;
     ref->updateGrips();

@@ -1,5 +1,6 @@
 #include "dwg_convert_builders.h"
 
+#include "angle_units.h"
 #include "dwg_chain.h"
 #include "dxf_record_common.h"
 
@@ -14,13 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-double degrees(double radians)
-{
-    return radians * 180.0 / pi;
-}
 
 // An extrusion straight down: the entity's own x axis points along -x.
 bool mirrored(const DwgPoint3& extrusion)

@@ -1,17 +1,11 @@
 #include "dwg_convert_builders.h"
 
+#include "angle_units.h"
 #include "dxf_hatch_records.h"
 
 #include "hatch.h"
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-double degrees(double radians)
-{
-    return radians * 180.0 / pi;
-}
 
 // Elliptic arcs and unknown edge types give nothing.
 bool takeEdge(const DwgHatchEdge& in, DxfHatchEdge& out)

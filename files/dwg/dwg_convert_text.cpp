@@ -1,5 +1,6 @@
 #include "dwg_convert_builders.h"
 
+#include "angle_units.h"
 #include "dxf_entity_builders.h"
 #include "dxf_text.h"
 
@@ -8,13 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-double degrees(double radians)
-{
-    return radians * 180.0 / pi;
-}
 
 DxfBuildSettings buildSettings(const GlyphTable* glyphs, float greyLevel, double offsetX = 0.0,
                                double offsetY = 0.0, const TextStyleTable* textStyles = nullptr)

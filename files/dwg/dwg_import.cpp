@@ -192,7 +192,7 @@ void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing)
 
 // Blocks a drawing makes again itself: the spaces' and the dimension
 // blocks, rebuilt from the dimensions on saving.
-bool rebuiltBlockName(const std::wstring& name)
+bool rebuiltDwgBlockName(const std::wstring& name)
 {
     auto startsWith = [&](std::wstring_view prefix) {
         if (name.size() < prefix.size())
@@ -208,7 +208,7 @@ bool rebuiltBlockName(const std::wstring& name)
 
 // A block of the file that may be added: its header and the entities it owns,
 // with the id it takes when it is.
-struct PendingBlock {
+struct OrderedBlock {
     DwgHandle handle = 0;
     const DwgBlockHeader* header = nullptr;
     std::vector<const DwgObject*> entities;
@@ -220,12 +220,12 @@ struct PendingBlock {
 // the table's in its order, then any other that an INSERT names. Depth
 // first with a stack of its own, so blocks nested thousands deep do not
 // exhaust the call stack.
-std::vector<PendingBlock> blocksInOrder(DwgConvertContext& c)
+std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
 {
     const DwgDrawing& dwg = c.dwg;
     std::unordered_set<DwgHandle> seen;
-    std::vector<PendingBlock> order;
-    std::vector<PendingBlock> stack;
+    std::vector<OrderedBlock> order;
+    std::vector<OrderedBlock> stack;
     const auto open = [&](DwgHandle handle) {
         if (handle == dwg.blockControl.modelSpace || handle == dwg.blockControl.paperSpace)
             return;
@@ -235,9 +235,9 @@ std::vector<PendingBlock> blocksInOrder(DwgConvertContext& c)
         if (!object || object->kind != DwgObjectKind::Object)
             return;
         const DwgBlockHeader* header = object->as<DwgBlockHeader>();
-        if (!header || rebuiltBlockName(header->entry.name))
+        if (!header || rebuiltDwgBlockName(header->entry.name))
             return;
-        PendingBlock block;
+        OrderedBlock block;
         block.handle = handle;
         block.header = header;
         block.entities = dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities);
@@ -249,7 +249,7 @@ std::vector<PendingBlock> blocksInOrder(DwgConvertContext& c)
     const auto orderFrom = [&](DwgHandle root) {
         open(root);
         while (!stack.empty()) {
-            PendingBlock& block = stack.back();
+            OrderedBlock& block = stack.back();
             if (block.nextEntity < block.entities.size()) {
                 const DwgObject* entity = block.entities[block.nextEntity++];
                 const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
@@ -275,7 +275,7 @@ std::vector<PendingBlock> blocksInOrder(DwgConvertContext& c)
 // not added.
 void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
 {
-    for (const PendingBlock& pending : blocksInOrder(c)) {
+    for (const OrderedBlock& pending : blocksInOrder(c)) {
         const DwgBlockHeader& header = *pending.header;
         const DwgPoint3& base = header.basePoint;
         const bool anonymous = header.entry.name.front() == L'*';

@@ -13,14 +13,6 @@
 
 namespace {
 
-int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout)
-{
-    for (int32_t i = 0; i < drawing.layoutCount(); ++i)
-        if (drawing.layout(i) == &layout)
-            return i;
-    return -1;
-}
-
 // One layout of the file: its block and, when a LAYOUT names the block, its
 // name and tab.
 struct FileLayout {

@@ -16,12 +16,6 @@ constexpr int64_t kMaxOffset = int64_t{1} << 48;
 // The class numbers a file may use lie between 500 and the largest BS.
 constexpr int kMaxClasses = 32768 - 500;
 
-uint32_t littleEndian32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 } // namespace
 
 bool dwgSectionData(const std::vector<uint8_t>& section, const uint8_t (&sentinel)[16], std::size_t& begin,

@@ -80,9 +80,10 @@ void parsePattern(const std::wstring& line, LineType& type)
     }
 }
 
-class LineReader {
+// Lines of a UTF-8 file as stored, a CR before the LF included.
+class RawLineReader {
 public:
-    explicit LineReader(std::ifstream& in) : m_in(in) {}
+    explicit RawLineReader(std::ifstream& in) : m_in(in) {}
 
     std::optional<std::wstring> next()
     {
@@ -101,7 +102,7 @@ void readLineTypeFile(const std::filesystem::path& file, std::vector<LineType>& 
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open())
         return;
-    LineReader reader(in);
+    RawLineReader reader(in);
     std::optional<std::wstring> pending = reader.next();
     while (pending) {
         const std::wstring line = trimmed(*pending);

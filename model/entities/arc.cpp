@@ -3,6 +3,7 @@
 #include "arc_measure.h"
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "frame_services.h"
 #include "intersection.h"
 #include "linetype_table.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 2.0 * Pi;
-
-double toRadians(double degrees)
-{
-    return degrees * Pi / 180.0;
-}
 
 double toDegrees(double radians)
 {
@@ -65,11 +58,6 @@ bool quadrantOnArc(double s, double e, double h, bool extraTurn)
     if (extraTurn)
         h += 360.0; // an arc passing through 360 degrees takes the east point
     return h + 0.01 > s && e > h - 0.01;
-}
-
-Vector3D planar(const mmPoint& p)
-{
-    return Vector3D(p.x, p.y, 0.0);
 }
 
 // A line weight of 3 or more: a quad strip from a0 over the sweep, whatever

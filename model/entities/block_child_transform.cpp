@@ -4,6 +4,7 @@
 #include "block_ref.h"
 #include "circle.h"
 #include "ellipse.h"
+#include "entity_math.h"
 #include "text_base.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // The circle or arc as an ellipse of equal radii, so that unequal factors
 // can stretch it.

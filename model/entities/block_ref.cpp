@@ -7,6 +7,7 @@
 #include "dimension.h"
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "lineweight_pixels.h"
 #include "mtext.h"
 #include "printed_line_width.h"
@@ -20,8 +21,6 @@
 #include <utility>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // The rectangle a child is drawn against: it never clips.
 constexpr DrawingRect UnclippedRect{-999999.0, -999999.0, 999999.0, 999999.0};

@@ -3,6 +3,7 @@
 #include "arc.h"
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "frame_services.h"
 #include "intersection.h"
 #include "linetype_table.h"
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 2.0 * Pi;
 
 // Angle of tessellation step i; a count of 0 stays at the top point.
 float stepAngle(int i, int count)

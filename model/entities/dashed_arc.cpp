@@ -2,6 +2,7 @@
 // bulged segments of polylines), on screen and on paper alike.
 #include "arc.h"
 
+#include "entity_math.h"
 #include "frame_services.h"
 #include "linetype_table.h"
 
@@ -14,16 +15,13 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 2.0 * Pi;
-
 // A pattern shorter than this many pixels can't be told from a solid line.
 constexpr double MinPatternPixels = 3.0;
 // A quarter of a pixel between a dash and its curve.
 constexpr double SagittaPixels = 0.25;
 constexpr int MaxStepsPerDash = 1000;
 
-struct Span {
+struct AngleSpan {
     double from = 0.0; // angles, from <= to
     double to = 0.0;
 };
@@ -31,7 +29,7 @@ struct Span {
 // The spans of [a0, a1] where the circle runs inside rect: the angles where
 // it crosses the rectangle's sides cut the arc, and a piece is kept when its
 // middle lies inside.
-std::vector<Span> visibleSpans(double cx, double cy, double r, double a0, double a1, const DrawingRect& rect)
+std::vector<AngleSpan> visibleSpans(double cx, double cy, double r, double a0, double a1, const DrawingRect& rect)
 {
     std::vector<double> cuts{a0};
     cuts.reserve(10);
@@ -58,7 +56,7 @@ std::vector<Span> visibleSpans(double cx, double cy, double r, double a0, double
     }
     cuts.push_back(a1);
     std::sort(cuts.begin(), cuts.end());
-    std::vector<Span> spans;
+    std::vector<AngleSpan> spans;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const double m = (cuts[i] + cuts[i + 1]) / 2.0;
         const double x = cx + r * std::cos(m);
@@ -165,14 +163,14 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
 
     // Only what can be seen is walked: a huge circle seen close up has
     // millions of dashes, a few hundred of them on the screen.
-    std::vector<Span> spans;
+    std::vector<AngleSpan> spans;
     if (options.visible)
         spans = visibleSpans(cx, cy, r, a0, a1, *options.visible);
     else
         spans.push_back({a0, a1});
 
     int pieces = 0;
-    for (const Span& span : spans) {
+    for (const AngleSpan& span : spans) {
         const double first = (span.from - a0) * r;
         const double last = (span.to - a0) * r;
         // Whole repeats before the span leave the pattern where it was.

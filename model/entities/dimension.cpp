@@ -2,13 +2,13 @@
 
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr int ColorByLayer = 256;
 
 // Degrees in [0, 360).

@@ -5,6 +5,7 @@
 
 #include "dimension_units.h"
 #include "distance.h"
+#include "entity_math.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,13 +15,7 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr wchar_t DiameterSign = 216;
-
-double toRadians(double degrees)
-{
-    return degrees * Pi / 180.0;
-}
 
 double directionOf(const Vector3D& v)
 {

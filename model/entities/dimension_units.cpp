@@ -2,6 +2,7 @@
 
 #include "dimension.h"
 #include "dimension_format.h"
+#include "entity_math.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr wchar_t DegreeSign = 176;
-constexpr double Pi = 3.141592653589793;
 // Beyond this many steps a double no longer tells the next step apart.
 constexpr double MaxSteps = 9.0e15;
 

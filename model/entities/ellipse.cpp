@@ -2,6 +2,7 @@
 
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "intersection.h"
 #include "object_snap.h"
 #include "screen_conversion.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 2.0 * Pi;
 constexpr float HitPixels = 5.0f;
 constexpr int MaxSegments = 100;
 

@@ -1,5 +1,6 @@
 #include "hatch.h"
 
+#include "entity_math.h"
 #include "hatch_lines.h"
 #include "object_snap.h"
 #include "arc.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Turns (x, y) counter-clockwise about (0, 0).
 void turn(double& x, double& y, double degrees)

@@ -4,6 +4,7 @@
 #include "hatch_lines.h"
 
 #include "client_points.h"
+#include "entity_math.h"
 #include "submission_pacing.h"
 
 #include <GL/gl.h>
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 struct Vec2 {
     double x = 0.0;

@@ -5,6 +5,7 @@
 #include "hatch.h"
 
 #include "arc_measure.h"
+#include "entity_math.h"
 
 #include "arc.h"
 #include "circle.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 2.0 * Pi;
 // Segments of a full turn when a curved edge is followed for the test.
 constexpr int TurnSegments = 72;
 

@@ -1,14 +1,14 @@
 #include "mtext.h"
 
 #include "entity_factory.h"
+#include "entity_math.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr float OutlineShade = 0.3f;
+constexpr float MTextOutlineShade = 0.3f;
 
 // Any angle in radians brought into (-pi, pi], however often the text was
 // turned.
@@ -118,7 +118,7 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
     box.maxX -= firstGlyphOffsetX;
     glyphBox = box;
 
-    lists_.compile(std::move(laid.outlines), textColors(color, greyLevel, OutlineShade));
+    lists_.compile(std::move(laid.outlines), textColors(color, greyLevel, MTextOutlineShade));
 }
 
 void mmMText::assign(mmMText& target, const mmMText& source, const GlyphTable* glyphs, float greyLevel)

@@ -2,6 +2,7 @@
 
 #include "dash_split.h"
 #include "distance.h"
+#include "entity_math.h"
 #include "frame_services.h"
 
 #include <GL/gl.h>
@@ -24,8 +25,6 @@ const unsigned char mmObject::selectionStipple[128] = {
 static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8 && sizeof(mmObject) <= 104, "entity storage grew");
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Writes grip i, growing the list only when it is shorter; grips beyond the
 // new count stay in the list but no reader sees them.

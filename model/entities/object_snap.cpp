@@ -1,5 +1,6 @@
 #include "object_snap.h"
 
+#include "entity_math.h"
 #include "golden_minimum.h"
 #include "arc_measure.h"
 #include "distance.h"
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-Vector3D planar(const mmPoint& p)
-{
-    return Vector3D(p.x, p.y, 0.0);
-}
 
 double planarDistance(const mmPoint& p, double x, double y)
 {
@@ -57,8 +53,6 @@ const mmPoint& nearerOf(const mmPoint& i1, const mmPoint& i2, double wx, double 
 {
     return planarDistance(i2, wx, wy) <= planarDistance(i1, wx, wy) ? i2 : i1;
 }
-
-constexpr double Pi = 3.141592653589793;
 
 bool isCurve(const SnapPiece& piece)
 {

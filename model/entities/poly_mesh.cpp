@@ -3,6 +3,7 @@
 #include "dash_split.h"
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "frame_services.h"
 #include "linetype_table.h"
 #include "object_snap.h"
@@ -17,8 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 void addEdge(std::vector<std::array<int, 2>>& edges, int a, int b)
 {

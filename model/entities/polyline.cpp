@@ -1,5 +1,6 @@
 #include "polyline.h"
 
+#include "entity_math.h"
 #include "polyline_arc.h"
 #include "arc_measure.h"
 #include "distance.h"
@@ -12,8 +13,6 @@
 #include <cstddef>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Polylines come by the hundred thousand: the flags and the widths key sit
 // in the padding after the base.

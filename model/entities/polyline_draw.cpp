@@ -4,6 +4,7 @@
 
 #include "arc.h"
 #include "arc_measure.h"
+#include "entity_math.h"
 #include "polyline_arc.h"
 #include "dash_split.h"
 #include "frame_services.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // What drawing needs of a bulged segment's arc, in view coordinates: the
 // numbers the arc entity would hold after setArcFromBulge, without its

@@ -2,6 +2,7 @@
 
 #include "distance.h"
 #include "entity_factory.h"
+#include "entity_math.h"
 #include "render_flags.h"
 
 #include <GL/gl.h>
@@ -14,8 +15,6 @@
 #include <mutex>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Buffers of destroyed splines wait here for a draw, the one place where a
 // context is known to be current. Destructors may run on any thread.

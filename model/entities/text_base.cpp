@@ -1,5 +1,6 @@
 #include "text_base.h"
 
+#include "entity_math.h"
 #include "object_snap.h"
 #include "outline_pick.h"
 #include "screen_conversion.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Writes the first point of a list, or makes it the only one.
 template <class List>

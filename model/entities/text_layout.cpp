@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double BoxSentinel = 99999999999.0;
 constexpr unsigned CapitalA = 65;
 
 // wchar_t is signed here: a negative value is a code far beyond the table.
@@ -26,7 +25,7 @@ public:
     OutlineCollector(double boxOffsetX, double boxOffsetY, double cosA, double sinA)
         : offsetX_(boxOffsetX), offsetY_(boxOffsetY), cosA_(cosA), sinA_(sinA)
     {
-        result.measuredBox = {BoxSentinel, BoxSentinel, -BoxSentinel, -BoxSentinel};
+        result.measuredBox = {EmptyBoxBound, EmptyBoxBound, -EmptyBoxBound, -EmptyBoxBound};
     }
 
     bool wantsBoxOnly() const override { return !storing_; }

@@ -137,6 +137,9 @@ struct TextOutlines {
 // glyphs beyond these are not drawn, so its memory stays bounded.
 inline constexpr std::size_t MaxOutlinedGlyphs = 100'000;
 
+// The bounds a box that holds nothing yet starts from: {+b, +b, -b, -b}.
+inline constexpr double EmptyBoxBound = 99999999999.0;
+
 // One compilation's worth of layout.
 struct LaidOutText {
     TextOutlines outlines;

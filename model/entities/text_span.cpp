@@ -1,12 +1,11 @@
 #include "text_span.h"
 
+#include "entity_math.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
-constexpr double BoxSentinel = 99999999999.0;
 
 class BoxMeasure : public GlyphSink {
 public:
@@ -28,7 +27,7 @@ public:
         return true;
     }
 
-    DrawingRect box{BoxSentinel, BoxSentinel, -BoxSentinel, -BoxSentinel};
+    DrawingRect box{EmptyBoxBound, EmptyBoxBound, -EmptyBoxBound, -EmptyBoxBound};
 
 private:
     void add(double x, double y)

@@ -2,6 +2,7 @@
 
 #include "raster_image.h"
 #include "raster_tiles.h"
+#include "regular_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr std::uint32_t CompressionNone = 0;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::uint16_t le16(const unsigned char* p)
 {

@@ -1,7 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// A FILE that closes when it goes out of scope.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opening a file that must hold data: a FIFO would block the reading thread
 // until some writer came, a device may answer forever and a folder reads as

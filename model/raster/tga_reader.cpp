@@ -2,6 +2,7 @@
 
 #include "raster_image.h"
 #include "raster_tiles.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +11,6 @@
 #include <utility>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // No identification field, no colour map, uncompressed true colour, origin
 // fields zero.
