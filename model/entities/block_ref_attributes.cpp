@@ -88,13 +88,24 @@ mmPoint alignmentVector(const mmText& text)
     return mmPoint(dx * std::cos(angle) - dy * std::sin(angle), dx * std::sin(angle) + dy * std::cos(angle), 0.0);
 }
 
+// An attribute stored facing down (extrusion (0, 0, -1), as a mirrored
+// reference's are written) holds its points with x and z negated and its
+// angle mirrored: world x = -x, angle = 180 - angle.
+bool facesDown(CarriedRecord& record)
+{
+    return realOf(record, 230, 1.0) < 0.0 && realOf(record, 210, 0.0) == 0.0 && realOf(record, 220, 0.0) == 0.0;
+}
+
 void editOne(CarriedRecord& record, const ViewContext& view, const std::function<void(mmText&)>& edit)
 {
     const CarriedPair* value = pairOf(record, 1);
     mmText text;
     text.text = value ? value->value : std::wstring();
     text.height = realOf(record, 40, 1.0);
-    text.rotation = realOf(record, 50, 0.0);
+    const bool down = facesDown(record);
+    const double ownRotation = realOf(record, 50, 0.0);
+    text.rotation = down ? 180.0 - ownRotation : ownRotation;
+    const double rotationBefore = text.rotation;
     const bool ownWidth = pairOf(record, 41) != nullptr;
     text.widthFactor = realOf(record, 41, 1.0);
     text.obliqueAngle = realOf(record, 51, 0.0);
@@ -105,9 +116,11 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
         text.horizontalAlignment = static_cast<std::int16_t>(horizontal);
         text.verticalAlignment = static_cast<std::int16_t>(vertical);
     }
-    const mmPoint first(realOf(record, 10, 0.0), realOf(record, 20, 0.0), realOf(record, 30, 0.0));
+    // Edited in world axes.
+    const double sideX = down ? -1.0 : 1.0;
+    const mmPoint first(sideX * realOf(record, 10, 0.0), realOf(record, 20, 0.0), realOf(record, 30, 0.0));
     const bool hasSecond = pairOf(record, 11) != nullptr;
-    const mmPoint second(realOf(record, 11, first.x), realOf(record, 21, first.y), first.z);
+    const mmPoint second(hasSecond ? sideX * realOf(record, 11, 0.0) : first.x, realOf(record, 21, first.y), first.z);
     const bool byAlignmentPoint =
         known && (horizontal != 0 || vertical != 0) && horizontal != 3 && horizontal != 5;
 
@@ -131,18 +144,21 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
 
     edit(text);
 
-    // Written back as the writer writes a TEXT.
+    // Written back as the writer writes a TEXT, in the record's own axes.
+    const auto own = [&](const mmPoint& p) { return mmPoint(sideX * p.x, p.y, p.z); };
     const mmPoint drawn = text.vertices[0];
     const mmPoint newFirst = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : drawn;
-    setPoint(record, 10, newFirst, 100);
+    setPoint(record, 10, own(newFirst), 100);
     if (byAlignmentPoint) {
         const mmPoint offset = alignmentVector(text);
-        setPoint(record, 11, mmPoint(drawn.x + offset.x, drawn.y + offset.y, drawn.z), 72);
+        setPoint(record, 11, own(mmPoint(drawn.x + offset.x, drawn.y + offset.y, drawn.z)), 72);
     } else if (kept.hasSecond) {
-        setPoint(record, 11, text.pointInTextAxes(kept.secondAlong, kept.secondAcross), 72);
+        setPoint(record, 11, own(text.pointInTextAxes(kept.secondAlong, kept.secondAcross)), 72);
     }
     setReal(record, 40, text.height, 30);
-    setReal(record, 50, text.rotation, 1);
+    // An angle the edit left alone stays as read, digit for digit.
+    if (text.rotation != rotationBefore)
+        setReal(record, 50, down ? 180.0 - text.rotation : text.rotation, 1);
     if (ownWidth || text.widthFactor != 1.0)
         setReal(record, 41, text.widthFactor, 50);
 }
@@ -162,9 +178,11 @@ void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz)
     for (CarriedRecord& record : attributes) {
         if (!isAttributeRecord(record))
             continue;
-        setReal(record, 30, realOf(record, 30, 0.0) + dz, 20);
+        // Facing down, the record's z runs against the world's.
+        const double ownDz = facesDown(record) ? -dz : dz;
+        setReal(record, 30, realOf(record, 30, 0.0) + ownDz, 20);
         if (pairOf(record, 31))
-            setReal(record, 31, realOf(record, 31, 0.0) + dz, 21);
+            setReal(record, 31, realOf(record, 31, 0.0) + ownDz, 21);
     }
 }
 

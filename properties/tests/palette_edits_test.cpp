@@ -308,8 +308,9 @@ TEST(PaletteEdits, BlockRotationAndScaleRowsTakeTheAttributesAlong)
         const wchar_t *x, *y, *rotation;
     } rows[] = {
         {"rotation", RowRotation, 90, L"1", L"5", L"90"},
-        {"scale x", RowScaleX, 2, L"5", L"6", L"0"},
-        {"scale y", RowScaleY, 3, L"4", L"10", L"0"},
+        // A scale leaves the record without an angle, as it was.
+        {"scale x", RowScaleX, 2, L"5", L"6", L""},
+        {"scale y", RowScaleY, 3, L"4", L"10", L""},
     };
     const auto valueOf = [](const CarriedRecord& record, int code) {
         for (const CarriedPair& pair : record.pairs)

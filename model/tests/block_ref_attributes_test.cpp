@@ -1,0 +1,107 @@
+// An INSERT's ATTRIB records moved, turned, scaled and raised as texts: a
+// record stored facing down (extrusion (0, 0, -1), x and z negated, angle
+// mirrored, as mirrored references are written) lands where the same text
+// stored facing up lands.
+#include "block_ref_attributes.h"
+
+#include "text.h"
+#include "view_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double pairValue(const CarriedRecord& record, int code, double fallback)
+{
+    for (const CarriedPair& pair : record.pairs)
+        if (pair.code == code)
+            return std::stod(pair.value);
+    return fallback;
+}
+
+// The text left-aligned at (x, y, z) with its baseline at angle degrees, in
+// world axes, stored facing up or down.
+CarriedRecord attribute(double x, double y, double z, double angle, bool down)
+{
+    const auto number = [](double v) { return std::to_wstring(v); };
+    CarriedRecord record;
+    record.pairs = {{0, L"ATTRIB"},
+                    {10, number(down ? -x : x)},
+                    {20, number(y)},
+                    {30, number(down ? -z : z)},
+                    {40, L"2"},
+                    {1, L"Door 7"},
+                    {50, number(down ? 180.0 - angle : angle)}};
+    if (down)
+        record.pairs.insert(record.pairs.end(), {{210, L"0"}, {220, L"0"}, {230, L"-1"}});
+    return record;
+}
+
+struct WorldText {
+    double x, y, z, angle;
+};
+
+WorldText worldOf(const CarriedRecord& record)
+{
+    const bool down = pairValue(record, 230, 1.0) < 0.0;
+    const double side = down ? -1.0 : 1.0;
+    const double angle = pairValue(record, 50, 0.0);
+    return {side * pairValue(record, 10, 0.0), pairValue(record, 20, 0.0), side * pairValue(record, 30, 0.0),
+            down ? 180.0 - angle : angle};
+}
+
+double turnDifference(double a, double b)
+{
+    return std::remainder(a - b, 360.0);
+}
+
+TEST(AttributeRecordEdits, AFacingDownRecordLandsWhereTheSameTextFacingUpLands)
+{
+    const ViewContext view;
+    const mmPoint base(2.0, -3.0, 0.0);
+    const struct {
+        const char* name;
+        std::function<void(mmText&)> edit;
+        double dz;
+        WorldText expected; // of the text at (10, 5, 1) at 30 degrees
+    } rows[] = {
+        {"move", [&](mmText& t) { t.move(4.0, -2.0, view); }, 0.0, {14.0, 3.0, 1.0, 30.0}},
+        // A quarter turn about (2, -3).
+        {"rotate", [&](mmText& t) { t.rotate(base, 90.0, view); }, 0.0, {-6.0, 5.0, 1.0, 120.0}},
+        {"scale", [&](mmText& t) { t.scale(base, 2.0, 2.0, view); }, 0.0, {18.0, 13.0, 1.0, 30.0}},
+        {"raise", [](mmText&) {}, 2.5, {10.0, 5.0, 3.5, 30.0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<CarriedRecord> up{attribute(10.0, 5.0, 1.0, 30.0, false)};
+        std::vector<CarriedRecord> down{attribute(10.0, 5.0, 1.0, 30.0, true)};
+        for (auto* records : {&up, &down}) {
+            editAttributesAsText(*records, view, row.edit);
+            if (row.dz != 0.0)
+                raiseAttributes(*records, row.dz);
+        }
+        const WorldText got[] = {worldOf(up[0]), worldOf(down[0])};
+        for (const WorldText& text : got) {
+            EXPECT_NEAR(text.x, row.expected.x, 1e-9);
+            EXPECT_NEAR(text.y, row.expected.y, 1e-9);
+            EXPECT_NEAR(text.z, row.expected.z, 1e-9);
+            EXPECT_NEAR(turnDifference(text.angle, row.expected.angle), 0.0, 1e-9);
+        }
+    }
+}
+
+TEST(AttributeRecordEdits, AnAngleTheEditLeavesAloneStaysAsRead)
+{
+    const ViewContext view;
+    std::vector<CarriedRecord> down{attribute(10.0, 5.0, 0.0, 30.1, true)};
+    const std::wstring before = down[0].pairs[6].value;
+    editAttributesAsText(down, view, [&](mmText& t) { t.move(1.0, 1.0, view); });
+    EXPECT_EQ(down[0].pairs[6].value, before);
+}
+
+} // namespace
