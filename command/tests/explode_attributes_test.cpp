@@ -10,6 +10,7 @@
 #include "dxf_writer.h"
 #include "entity_types.h"
 #include "explode_attribute_scripts.h"
+#include "explode_made_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,13 @@ struct AttributeRow {
     const char* placement; // the script's line adding the reference to model space
 };
 
-// Opens the drawing the row makes, types EXPLODE and picks the reference.
-void explodeMadeReference(CommandSession& s, const std::filesystem::path& made)
+// Opens the drawing the row makes and explodes its reference.
+void explodeAttributedReference(CommandSession& s, const std::filesystem::path& made)
 {
-    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr).opened());
-    s.type(L"EXPLODE");
-    ASSERT_EQ(s.drawing.model.entities.size(), 1u);
-    mmObject& reference = *s.drawing.model.entities.front();
-    reference.selected = true;
-    s.view.addToSelection(reference.id, true);
-    s.view.singlePick = true;
-    s.line.runLine(L"", true);
+    mmObject* reference = nullptr;
+    ASSERT_NO_FATAL_FAILURE(explodeMadeReference(s, made, reference));
     ASSERT_EQ(s.view.commandId, 0);
-    ASSERT_TRUE(reference.erased) << testing::PrintToString(s.historyTail(300));
+    ASSERT_TRUE(reference->erased) << testing::PrintToString(s.historyTail(300));
 }
 
 std::filesystem::path makeDrawing(const ScopedTempDir& dir, const char* placement)
@@ -73,7 +68,7 @@ TEST_P(ExplodeAttributes, ShownAttributesBecomeTextsWhereTheyWere)
     std::filesystem::path made;
     ASSERT_NO_FATAL_FAILURE(made = makeDrawing(dir, GetParam().placement));
     CommandSession s;
-    ASSERT_NO_FATAL_FAILURE(explodeMadeReference(s, made));
+    ASSERT_NO_FATAL_FAILURE(explodeAttributedReference(s, made));
     expectSavedAttributesAsTexts(dir, s, made);
 }
 
@@ -113,7 +108,7 @@ TEST(ExplodeAttributesUndo, UndoBringsTheReferenceBackAndRedoExplodesAgain)
     std::filesystem::path made;
     ASSERT_NO_FATAL_FAILURE(made = makeDrawing(dir, "msp.add_blockref('DOOR', (20, 10)).add_auto_attribs(values)"));
     CommandSession s;
-    ASSERT_NO_FATAL_FAILURE(explodeMadeReference(s, made));
+    ASSERT_NO_FATAL_FAILURE(explodeAttributedReference(s, made));
     const auto shownTexts = [&] {
         int n = 0;
         for (const auto& e : s.drawing.model.entities)

@@ -9,6 +9,7 @@
 #include "dxf_open.h"
 #include "dxf_writer.h"
 #include "entity_types.h"
+#include "explode_made_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -87,17 +88,8 @@ TEST_P(ExplodeNested, SavedGeometryIsWhatTheReferenceShowed)
     ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), script, made));
 
     CommandSession s;
-    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
-                               &s.drawing.imageHandles)
-                    .opened());
-    // EXPLODE, then a click on the reference.
-    s.type(L"EXPLODE");
-    ASSERT_EQ(s.drawing.model.entities.size(), 1u);
-    mmObject& reference = *s.drawing.model.entities.front();
-    reference.selected = true;
-    s.view.addToSelection(reference.id, true);
-    s.view.singlePick = true;
-    s.line.runLine(L"", true);
+    mmObject* reference = nullptr;
+    ASSERT_NO_FATAL_FAILURE(explodeMadeReference(s, made, reference));
     EXPECT_EQ(s.view.commandId, 0);
     bool referenceLeft = false;
     for (const auto& e : s.drawing.model.entities)

@@ -238,16 +238,31 @@ TEST(PaletteEdits, BlockScaleRowsSetTheirOwnAxisOnly)
     }
 }
 
-// A reference's attributes go with a typed position.
-TEST(PaletteEdits, BlockPositionRowsMoveTheAttributesAlong)
+// A reference at (3, 4) holding one left-aligned attribute at (4, 6).
+std::shared_ptr<mmBlockRef> referenceWithAttribute()
 {
-    PaletteFixture f;
     auto b = std::make_shared<mmBlockRef>();
     b->addPoint(mmPoint(3, 4, 0));
     CarriedRecord attribute;
     attribute.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
     b->attributes = {attribute, CarriedRecord{{{0, L"SEQEND"}}}};
-    auto& ref = f.add(b);
+    return b;
+}
+
+// The first value of a code in a record, empty where it has none.
+std::wstring valueOf(const CarriedRecord& record, int code)
+{
+    for (const CarriedPair& pair : record.pairs)
+        if (pair.code == code)
+            return pair.value;
+    return std::wstring();
+}
+
+// A reference's attributes go with a typed position.
+TEST(PaletteEdits, BlockPositionRowsMoveTheAttributesAlong)
+{
+    PaletteFixture f;
+    auto& ref = f.add(referenceWithAttribute());
     f.select({&ref});
     f.editDouble(RowPositionX, 100);
     f.editDouble(RowPositionY, -2);
@@ -276,12 +291,6 @@ TEST(PaletteEdits, BlockPositionZRaisesTheAttributesAlong)
     const int32_t steps = f.drawing.undo.depth();
     f.editDouble(RowPositionZ, 7.5);
     EXPECT_EQ(ref.vertices[0].z, 7.5);
-    const auto valueOf = [](const CarriedRecord& record, int code) {
-        for (const CarriedPair& pair : record.pairs)
-            if (pair.code == code)
-                return pair.value;
-        return std::wstring();
-    };
     const mmBlockRef& raised = static_cast<const mmBlockRef&>(*f.drawing.model.entities.front());
     EXPECT_EQ(valueOf(raised.attributes[0], 30), L"7.5");
     EXPECT_EQ(valueOf(raised.attributes[1], 30), L"7.5");
@@ -312,21 +321,10 @@ TEST(PaletteEdits, BlockRotationAndScaleRowsTakeTheAttributesAlong)
         {"scale x", RowScaleX, 2, L"5", L"6", L""},
         {"scale y", RowScaleY, 3, L"4", L"10", L""},
     };
-    const auto valueOf = [](const CarriedRecord& record, int code) {
-        for (const CarriedPair& pair : record.pairs)
-            if (pair.code == code)
-                return pair.value;
-        return std::wstring();
-    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PaletteFixture f;
-        auto b = std::make_shared<mmBlockRef>();
-        b->addPoint(mmPoint(3, 4, 0));
-        CarriedRecord attribute;
-        attribute.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
-        b->attributes = {attribute, CarriedRecord{{{0, L"SEQEND"}}}};
-        auto& ref = f.add(b);
+        auto& ref = f.add(referenceWithAttribute());
         f.select({&ref});
         f.editDouble(row.row, row.value);
         const CarriedRecord& edited =
