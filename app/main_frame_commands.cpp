@@ -630,22 +630,15 @@ void CMainFrame::addNewLayout()
     if (layoutPageSetup())
         layoutPageSetup()(*view, this);
     view->updatePaperMetrics();
-    view->createDefaultViewport();
+    mmViewport* viewport = view->createDefaultViewport();
     view->setBackgroundLevel(1.0f);
     view->glReady = true;
     fillCommandBox(*view, this);
-    view->paperSpaceActive = false;
     view->sceneDirty = true;
     view->requestRegen();
-
     // The viewport shows what the model tab shows.
-    if (CMyView* model = child->getViewOfTab(0); model && model->clientWidth > 0 && model->clientHeight > 0) {
-        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        model->pixelToWorld(0, model->clientHeight, x0, y0, false);
-        model->pixelToWorld(model->clientWidth, 0, x1, y1, false);
-        view->zoomWindow(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 0);
-    }
-    view->paperSpaceActive = true;
+    if (viewport)
+        view->showModelTabView(*viewport);
     loadOverlayTextures(false);
     if (CTarvexDoc* document = child->document())
         document->setModified(true);

@@ -7,36 +7,9 @@
 #include "layer.h"
 #include "my_view.h"
 #include "polyline.h"
-#include "view_frame.h"
 #include "viewport.h"
 
-#include <algorithm>
-
 namespace {
-
-// The viewport looks at what the Model tab's window shows: its client
-// rectangle in drawing coordinates becomes the viewport's view window and
-// the viewport is zoomed to it.
-void showModelTabView(CMyView& view, mmViewport& viewport)
-{
-    CMyView* model = view.frame ? view.frame->viewOfTab(0) : nullptr;
-    if (!model || model == &view || model->clientWidth <= 0 || model->clientHeight <= 0)
-        return;
-    model->updateTransforms();
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    model->pixelToWorld(0, model->clientHeight, x1, y1, false);
-    model->pixelToWorld(model->clientWidth, 0, x2, y2, false);
-    const double mx = model->coordOffset.x;
-    const double my = model->coordOffset.y;
-    viewport.viewWindow = DrawingRect{std::min(x1, x2) + mx, std::min(y1, y2) + my, std::max(x1, x2) + mx,
-                                      std::max(y1, y2) + my};
-    // Zoomed from the window's numbers, not through the frame's whole pixels,
-    // so that what the viewport shows and the view it keeps are one.
-    if (!view.layout || !showViewWindow(*view.layout, viewport))
-        return;
-    view.regenDisplayLists = true;
-    view.updateTransforms();
-}
 
 void makeViewport(CommandContext& ctx, std::wstring& text)
 {
@@ -61,7 +34,7 @@ void makeViewport(CommandContext& ctx, std::wstring& text)
         viewport->updateExtent();
         AddEntity(*layout, viewport);
         // Typed corners too: a viewport always opens on the Model tab's view.
-        showModelTabView(view, *viewport);
+        view.showModelTabView(*viewport);
         pushCreationUndo(ctx, *viewport);
     }
     text.clear();

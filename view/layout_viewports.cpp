@@ -5,7 +5,10 @@
 
 #include "drawing_data.h"
 #include "entity_types.h"
+#include "view_frame.h"
 #include "viewport.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,25 @@ mmViewport* CMyView::createDefaultViewport()
     currentViewportId = viewport->id;
     currentViewportIndex = viewport->viewportIndex;
     return viewport.get();
+}
+
+void CMyView::showModelTabView(mmViewport& viewport)
+{
+    CMyView* model = frame ? frame->viewOfTab(0) : nullptr;
+    if (!layout || !model || model == this || model->clientWidth <= 0 || model->clientHeight <= 0)
+        return;
+    model->updateTransforms();
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    model->pixelToWorld(0, model->clientHeight, x1, y1, false);
+    model->pixelToWorld(model->clientWidth, 0, x2, y2, false);
+    const double mx = model->coordOffset.x;
+    const double my = model->coordOffset.y;
+    viewport.viewWindow = DrawingRect{std::min(x1, x2) + mx, std::min(y1, y2) + my, std::max(x1, x2) + mx,
+                                      std::max(y1, y2) + my};
+    if (!showViewWindow(*layout, viewport))
+        return;
+    regenDisplayLists = true;
+    updateTransforms();
 }
 
 void CMyView::markCurrentViewport(bool paper)

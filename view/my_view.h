@@ -313,6 +313,10 @@ public:
     // A layout view's first viewport, 10 % to 90 % of the sheet, made
     // current. Null outside a layout view or without paper metrics.
     mmViewport* createDefaultViewport();
+    // The viewport of this layout view looks at what the Model tab's window
+    // shows, zoomed from the window's numbers so that what it shows and the
+    // view it keeps are one. Nothing without a Model tab of some size.
+    void showModelTabView(mmViewport& viewport);
     // Draws the current viewport's frame thin while paper space is active,
     // heavy while its model space is worked on.
     void markCurrentViewport(bool paper);

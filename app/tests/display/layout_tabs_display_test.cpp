@@ -279,6 +279,14 @@ TEST_F(LayoutTabsOnScreen, AddLayoutShowsTheModelInItsViewport)
     const QPoint corner = sheetPixel(added, viewport->extent.minX, viewport->extent.maxY);
     EXPECT_TRUE(foundNear(picture, corner, 2, [](QRgb p) { return !isWhite(p); })) << "no frame at the corner";
     EXPECT_GT(countIn(picture, inside, isRed), 20) << "no circle in the viewport";
+    // It keeps the view about the centre of what the Model tab shows, to
+    // the last digits, not to the nearest pixel.
+    double shown[4];
+    child->getViewOfTab(0)->getVisibleWorldRect(shown);
+    const DrawingRect& kept = viewport->viewWindow;
+    const double tolerance = 1e-9 * (shown[3] - shown[1]);
+    EXPECT_NEAR((kept.minX + kept.maxX) / 2.0, (shown[0] + shown[2]) / 2.0, tolerance);
+    EXPECT_NEAR((kept.minY + kept.maxY) / 2.0, (shown[1] + shown[3]) / 2.0, tolerance);
 }
 
 // The whole sheet of a layout on screen, in window pixels (y down).
