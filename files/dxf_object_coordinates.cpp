@@ -106,6 +106,19 @@ void placeText(const ObjectAxes& axes, DxfTextData& d)
     }
 }
 
+// A DIMENSION's definition points are world ones; its text's middle point and
+// its dimension line's angle are in its plane.
+void placeDimension(const ObjectAxes& axes, DxfDimensionData& d)
+{
+    if (d.textPointRead) {
+        const AxisVector p = axes.point(d.textX, d.textY, d.textZ);
+        d.textX = p.x;
+        d.textY = p.y;
+        d.textZ = p.z;
+    }
+    d.rotation = axes.angle(d.rotation);
+}
+
 // A hatch arc edge stores a clockwise arc's angles negated (360 - angle).
 void placeHatchArc(const ObjectAxes& axes, DxfHatchEdge& e)
 {
@@ -202,6 +215,9 @@ DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& g
     case DxfKindInsert: placeInsert(axes, geometry.insert); break;
     case DxfKindText: placeText(axes, geometry.text); break;
     case DxfKindHatch: placeHatch(axes, geometry.hatch); break;
+    // Its point and direction are world ones; only a tilted plane is lost.
+    case DxfKindMText: break;
+    case DxfKindDimension: placeDimension(axes, geometry.dimension); break;
     default: return DxfPlacement::World;
     }
     return axes.tilted() ? DxfPlacement::Flattened : DxfPlacement::World;

@@ -47,11 +47,24 @@ for tag, ext in (('DOWN_', (0, 0, -1)), ('TILTED_', (0.6, 0, 0.8))):
 msp.add_ellipse((1, 2, 0), major_axis=(4, 0, 0), ratio=0.5, start_param=0.25, end_param=2.0,
                 dxfattribs={'layer': 'DOWN_ELLIPSE', 'extrusion': (0, 0, -1)})
 msp.add_mtext('B', dxfattribs={'layer': 'DOWN_MTEXT', 'extrusion': (0, 0, -1), 'insert': (7, 8, 0), 'rotation': 30})
+msp.add_mtext('C', dxfattribs={'layer': 'TILTED_MTEXT', 'extrusion': (0.6, 0, 0.8), 'insert': (7, 9, 0)})
+# Dimensions keep their definition points in world coordinates, their text
+# point and angle in the plane's.
+from ezdxf.math import OCS, Vec3
+for tag, ext in (('DOWN_', (0, 0, -1)), ('TILTED_', (0.6, 0, 0.8))):
+    dim = msp.add_linear_dim(base=(3, 2), p1=(0, 0), p2=(10, 0), location=(5, 6), angle=20,
+                             dxfattribs={'layer': tag + 'DIMENSION'})
+    dim.render()
+    d = dim.dimension.dxf
+    ocs = OCS(ext)
+    d.extrusion = ext
+    d.text_midpoint = ocs.from_wcs(d.text_midpoint)
+    d.angle = ocs.from_wcs(Vec3.from_deg_angle(d.angle)).angle_deg
 doc.saveas(sys.argv[1])
 )PY";
 
 const char* const worldScript = R"PY(
-import sys, ezdxf
+import math, sys, ezdxf
 from ezdxf import path
 from ezdxf.math import Vec3
 doc = ezdxf.readfile(sys.argv[1])
@@ -96,6 +109,11 @@ for e in doc.modelspace():
         points = [ocs.to_wcs(e.dxf.insert)]
     elif kind == 'MTEXT':
         points = [Vec3(e.dxf.insert)]
+    elif kind == 'DIMENSION':
+        line = ocs.to_wcs(Vec3.from_deg_angle(e.dxf.angle))
+        # The dimension line's direction either way, as a point of a unit circle.
+        turn = math.degrees(math.atan2(line.y, line.x)) % 180
+        points = [ocs.to_wcs(e.dxf.text_midpoint), Vec3.from_deg_angle(turn)]
     elif kind == 'HATCH':
         if flat:
             continue
@@ -158,14 +176,15 @@ TEST(DxfObjectCoordinatesEzdxf, SavedEntitiesStayWhereTheFileHadThem)
     // The tilted plane's entities are named: they are shown flattened.
     const std::wstring flattened = result.notKeptOnSave.list();
     for (const wchar_t* kind : {L"2 ARC in a tilted plane", L"1 CIRCLE in a tilted plane", L"1 INSERT in a tilted plane",
-                                L"1 HATCH in a tilted plane", L"1 LWPOLYLINE in a tilted plane"})
+                                L"1 HATCH in a tilted plane", L"1 LWPOLYLINE in a tilted plane",
+                                L"1 MTEXT in a tilted plane", L"1 DIMENSION in a tilted plane"})
         EXPECT_NE(flattened.find(kind), std::wstring::npos) << kind;
 
     const fs::path saved = folder / "saved.dxf";
     std::wstring error;
     ASSERT_TRUE(writeDxfDrawing(saved, drawing, &drawing.imageDefs, error)) << error;
     const WorldPoints before = worldPoints(folder, fixture);
-    EXPECT_EQ(before.size(), 17u);
+    EXPECT_EQ(before.size(), 20u);
     expectSamePlaces(before, worldPoints(folder, saved), 1e-6);
 }
 
