@@ -67,18 +67,22 @@ TEST(EndPointMarkerOnScreen, HoveringALineEndDuringLineDrawsTheSquare)
             QTest::mouseMove(shown.widget, near);
             return view->snapInfo.kind == SnapKindEndPointTaken && appState().snapMarker;
         }));
-        waitFor([&] { return false; }, 60); // its repaint
-        const QImage picture = shown.widget->grabFramebuffer();
-
+        QImage picture;
         std::function<bool(QRgb)> marker;
-        if (view->textureCaching) {
-            marker = [](QRgb p) { return qRed(p) > 230 && qGreen(p) > 100 && qGreen(p) < 155 && qBlue(p) < 30; };
-        } else {
-            const QRgb background = picture.pixel(ex + 30, ey + 30) & 0xFFFFFF;
-            marker = [background](QRgb p) { return (p & 0xFFFFFF) == (background ^ 0xFF00FF); };
-        }
         // The square runs from -5 to +6 pixels about the end (y up): its left
         // side, its top and its right side, and nothing of it at the end itself.
+        const auto grabbed = [&] {
+            picture = shown.widget->grabFramebuffer();
+            if (view->textureCaching) {
+                marker = [](QRgb p) { return qRed(p) > 230 && qGreen(p) > 100 && qGreen(p) < 155 && qBlue(p) < 30; };
+            } else {
+                const QRgb background = picture.pixel(ex + 30, ey + 30) & 0xFFFFFF;
+                marker = [background](QRgb p) { return (p & 0xFFFFFF) == (background ^ 0xFF00FF); };
+            }
+            return countIn(picture, ex - 6, ey - 4, ex - 4, ey + 3, marker) >= 7;
+        };
+        // Its repaint, however long a loaded machine takes for it.
+        waitFor(grabbed);
         EXPECT_GE(countIn(picture, ex - 6, ey - 4, ex - 4, ey + 3, marker), 7);
         EXPECT_GE(countIn(picture, ex - 3, ey - 7, ex + 4, ey - 5, marker), 7);
         EXPECT_GE(countIn(picture, ex + 5, ey - 4, ex + 7, ey + 3, marker), 7);
