@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_states.h"
+
 // The widgets that show a view's two dynamic-input boxes. The view keeps
 // the boxes' records (CDynEdit) and tells the widgets when the keyboard is
 // to go to a box; the application implements it, the default shows
@@ -16,13 +18,9 @@ public:
 // The display a view starts with.
 DynamicInputDisplay& silentDynamicInputDisplay();
 
-// Command ids whose points the boxes take.
-inline constexpr int DynamicLineCommand = 4541;
-inline constexpr int DynamicPolylineCommand = 4531;
-inline constexpr int Dynamic3DPolylineCommand = 4551;
-
+// The commands whose points the boxes take.
 inline bool takesDynamicInput(int commandId)
 {
-    return commandId == DynamicLineCommand || commandId == DynamicPolylineCommand ||
-           commandId == Dynamic3DPolylineCommand;
+    return commandId == command_state::Line || commandId == command_state::Pline ||
+           commandId == command_state::Poly3D;
 }
