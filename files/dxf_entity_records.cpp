@@ -478,6 +478,10 @@ void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 12: d.vX = dxfValueReal(context); break;
         case 22: d.pixelSizeY = dxfValueReal(context); break;
         case 340: d.defHandle = dxfValueHex(context); break;
+        case 280: d.clipped = dxfValueInt(context) != 0; break;
+        case 281:
+        case 282: d.ownLook = d.ownLook || dxfValueInt(context) != 50; break;
+        case 283: d.ownLook = d.ownLook || dxfValueInt(context) != 0; break;
         default: break;
         }
     });

@@ -102,6 +102,8 @@ struct DxfImageData {
     double uY = 0.0;           // 21: the U vector's y, not 0 on a turned image
     double vX = 0.0;           // 12: the V vector's x
     std::uint32_t defHandle = 0; // 340, hexadecimal
+    bool clipped = false;        // 280 is 1: the file shows only a part
+    bool ownLook = false;        // brightness (281), contrast (282) or fade (283) not 50, 50, 0
 };
 
 // The viewport status bit (group 90) that makes the 340 boundary clip.

@@ -18,4 +18,9 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
         notRead.add(kind + " invisibility");
     if (record.kind == DxfKindPolyline && geometry.polyline.recordsOwnColorOrLayer)
         notRead.add("POLYLINE face colour or layer");
+    // An image is shown whole, at its own brightness and contrast.
+    if (record.kind == DxfKindImage && geometry.image.clipped)
+        notRead.add("IMAGE clipping");
+    if (record.kind == DxfKindImage && geometry.image.ownLook)
+        notRead.add("IMAGE brightness, contrast or fade");
 }

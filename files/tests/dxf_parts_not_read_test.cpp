@@ -1,6 +1,7 @@
 // What an entity record gives that the drawing does not hold (its own
 // linetype scale, thickness, transparency, invisibility, a polyface's face
-// records of their own colour or layer) is named after the open; a file
+// records of their own colour or layer, an image's clipping and look) is
+// named after the open; a file
 // without such values names nothing.
 
 #include "dxf_open.h"
@@ -23,6 +24,11 @@ namespace fs = std::filesystem;
 std::string lineRecord(const std::string& extra)
 {
     return "0\nLINE\n8\n0\n" + extra + "10\n0\n20\n0\n11\n1\n21\n1\n";
+}
+
+std::string imageRecord(const std::string& extra)
+{
+    return "0\nIMAGE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n4\n" + extra;
 }
 
 std::string polyfaceRecord(const std::string& faceGroups)
@@ -85,6 +91,10 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
         {"a face of its own colour", polyfaceRecord("62\n5\n"), L"1 POLYLINE face colour or layer"},
         {"a face of its own true colour", polyfaceRecord("420\n255\n"), L"1 POLYLINE face colour or layer"},
         {"a face on its own layer", polyfaceRecord("8\nOther\n"), L"1 POLYLINE face colour or layer"},
+        {"an image as written", imageRecord("280\n0\n281\n50\n282\n50\n283\n0\n"), L""},
+        {"a clipped image", imageRecord("280\n1\n"), L"1 IMAGE clipping"},
+        {"a faded image", imageRecord("283\n40\n"), L"1 IMAGE brightness, contrast or fade"},
+        {"a bright image", imageRecord("281\n70\n282\n50\n"), L"1 IMAGE brightness, contrast or fade"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namedAfterOpening(c.records), c.named) << c.what;
