@@ -116,7 +116,13 @@ void placeDimension(const ObjectAxes& axes, DxfDimensionData& d)
         d.textY = p.y;
         d.textZ = p.z;
     }
-    d.rotation = axes.angle(d.rotation);
+    // A line's angle: one that names the same line in the world stays as read.
+    const auto lineAngle = [&](double degrees) {
+        const double world = axes.angle(degrees);
+        return std::fabs(std::remainder(world - degrees, 180.0)) < 1e-12 ? degrees : world;
+    };
+    d.rotation = lineAngle(d.rotation);
+    d.groups.lineAngle = lineAngle(d.groups.lineAngle);
 }
 
 // A hatch arc edge stores a clockwise arc's angles negated (360 - angle).
@@ -195,6 +201,13 @@ void placeHatch(const ObjectAxes& axes, DxfHatchData& d)
 }
 
 } // namespace
+
+void placeDxfDimensionInWorld(const double extrusion[3], DxfDimensionData& d)
+{
+    const ObjectAxes axes = ObjectAxes::of(extrusion);
+    if (!axes.identity())
+        placeDimension(axes, d);
+}
 
 DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& geometry)
 {

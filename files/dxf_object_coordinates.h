@@ -20,3 +20,7 @@ enum class DxfPlacement {
 };
 
 DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& geometry);
+
+// A dimension's text point and angle moved from the plane of the extrusion
+// into world coordinates (for readers that fill the record themselves).
+void placeDxfDimensionInWorld(const double extrusion[3], DxfDimensionData& d);

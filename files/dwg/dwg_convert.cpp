@@ -241,8 +241,8 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
     const auto found = c.drawing.dimStyles.find(styleId);
     const DimStyle* style = found != c.drawing.dimStyles.end() ? &found->second : nullptr;
     std::shared_ptr<mmDimension> dim =
-        buildDwgDimension(object.type, dimension, attributes, style, styleId, dwgDimStyleOverrides(c.dwg, dimension),
-                          c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
+        buildDwgDimension(object.type, dimension, object.entity.extrusion, attributes, style, styleId,
+                          dwgDimStyleOverrides(c.dwg, dimension), c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
         return false;
     dim->blockName = dimensionBlockName(c, dimension.block);

@@ -52,9 +52,10 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
                                         const GlyphTable* glyphs, float greyLevel);
 
 // A dimension (type 20 to 26) of the style (null: none) with the variables
-// it overrides, built; null when it cannot be built. The block name is the
-// caller's.
-std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
+// it overrides, built, its text point and angle taken from the plane of its
+// extrusion; null when it cannot be built. The block name is the caller's.
+std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
+                                               const mmObject& attributes,
                                                const DimStyle* style, int32_t styleId,
                                                std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
                                                float greyLevel, double offsetX, double offsetY);

@@ -2,6 +2,7 @@
 
 #include "angle_units.h"
 #include "dxf_entity_builders.h"
+#include "dxf_object_coordinates.h"
 #include "dxf_text.h"
 
 #include "dimension.h"
@@ -73,7 +74,8 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
     return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel, 0.0, 0.0, &styles));
 }
 
-std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const mmObject& attributes,
+std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
+                                               const mmObject& attributes,
                                                const DimStyle* style, int32_t styleId,
                                                std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
                                                float greyLevel, double offsetX, double offsetY)
@@ -132,5 +134,8 @@ std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dim
     // The block of its graphics is its own: DXF files since R13 say so in 70.
     data.groups.otherTypeBits = 32;
     data.styleOverrides = std::move(overrides);
+    // Its text point and angle lie in its plane, as a DXF file's do.
+    const double normal[3] = {extrusion.x, extrusion.y, extrusion.z};
+    placeDxfDimensionInWorld(normal, data);
     return buildDxfDimension(data, attributes, style, styleId, buildSettings(glyphs, greyLevel, offsetX, offsetY));
 }

@@ -18,11 +18,11 @@ constexpr double Pi = 3.14159265358979323846;
 // files of the test data carry them.
 constexpr std::uint8_t ComputedText = 11;
 
-std::shared_ptr<mmDimension> convert(int type, const DwgDimension& dimension)
+std::shared_ptr<mmDimension> convert(int type, const DwgDimension& dimension, const DwgPoint3& extrusion = {0, 0, 1})
 {
     const DimStyle style = DimStyle::makeStandard(0);
     const mmObject attributes;
-    return buildDwgDimension(type, dimension, attributes, &style, 0, {}, &glyphTable(), 1.0f, 0.0, 0.0);
+    return buildDwgDimension(type, dimension, extrusion, attributes, &style, 0, {}, &glyphTable(), 1.0f, 0.0, 0.0);
 }
 
 struct Case {
@@ -68,21 +68,26 @@ TEST(DwgDimensionConvert, LinesFollowTheRotationAndTextsTheMeasurement)
     }
 }
 
+// A dimension facing down (a mirrored block's) holds its text point in its
+// plane, x negated; its definition points are world ones.
 TEST(DwgDimensionConvert, UserPlacedTextStays)
 {
-    DwgDimension dimension;
-    dimension.point13 = {-21, 0, 0};
-    dimension.point14 = {21, 0, 0};
-    dimension.point10 = {21, -30, 0};
-    dimension.textMidpoint = {35, -45};
-    dimension.flags = ComputedText & ~1;
-    const auto d = convert(DwgTypeDimensionLinear, dimension);
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->userTextPosition);
-    EXPECT_EQ(d->P6.x, 35.0);
-    EXPECT_EQ(d->P6.y, -45.0);
-    EXPECT_NEAR((d->dimText.extent.minX + d->dimText.extent.maxX) / 2.0, 35.0, 0.3);
-    EXPECT_NEAR((d->dimText.extent.minY + d->dimText.extent.maxY) / 2.0, -45.0, 0.3);
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down ? "facing down" : "facing up");
+        DwgDimension dimension;
+        dimension.point13 = {-21, 0, 0};
+        dimension.point14 = {21, 0, 0};
+        dimension.point10 = {21, -30, 0};
+        dimension.textMidpoint = {down ? -35.0 : 35.0, -45};
+        dimension.flags = ComputedText & ~1;
+        const auto d = convert(DwgTypeDimensionLinear, dimension, {0, 0, down ? -1.0 : 1.0});
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->userTextPosition);
+        EXPECT_EQ(d->P6.x, 35.0);
+        EXPECT_EQ(d->P6.y, -45.0);
+        EXPECT_NEAR((d->dimText.extent.minX + d->dimText.extent.maxX) / 2.0, 35.0, 0.3);
+        EXPECT_NEAR((d->dimText.extent.minY + d->dimText.extent.maxY) / 2.0, -45.0, 0.3);
+    }
 }
 
 } // namespace
