@@ -25,15 +25,16 @@ double dwgThickness(const DwgObject& object)
     return 0.0; // a SOLID's or TRACE's is kept
 }
 
-// Circles, arcs and 2D polylines are mirrored for an extrusion straight
-// down; texts, references and hatches are placed as if the extrusion were up.
-// The other kinds give world coordinates.
+// Circles, arcs, 2D polylines and dimensions are mirrored for an extrusion
+// straight down; texts, references and hatches are placed as if the extrusion
+// were up. The other kinds give world coordinates.
 bool extrusionNotFollowed(const DwgObject& object)
 {
     const DwgPoint3& e = object.entity.extrusion;
     if (e.x == 0.0 && e.y == 0.0 && e.z == 1.0)
         return false;
-    if (object.as<DwgCircle>() || object.as<DwgArc>() || object.as<DwgLwPolyline>() || object.as<DwgPolyline2D>())
+    if (object.as<DwgCircle>() || object.as<DwgArc>() || object.as<DwgLwPolyline>() || object.as<DwgPolyline2D>() ||
+        object.as<DwgDimension>())
         return !(e.x == 0.0 && e.y == 0.0 && e.z == -1.0);
     return object.as<DwgText>() || object.as<DwgInsert>() || object.as<DwgHatch>();
 }
