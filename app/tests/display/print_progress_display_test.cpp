@@ -138,6 +138,8 @@ public:
             if (midway.isNull() && clock_.elapsed() > 500)
                 if (auto* gl = qobject_cast<QOpenGLWidget*>(window_))
                     midway = gl->grabFramebuffer();
+            if (onTick)
+                onTick();
             window_->update();
         });
     }
@@ -163,6 +165,8 @@ public:
     QImage midway;
     // Runs as each paint begins.
     std::function<void()> onPaint;
+    // Runs at each tick of the timer that asks for a paint.
+    std::function<void()> onTick;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -251,18 +255,24 @@ TEST_F(LongPrint, PlotViewKeepsTheWindowPaintedWhileItsPictureIsEncoded)
     CommandDialogs* installed = &commandDialogs();
     setCommandDialogs(&dialog);
     PaintWatch painted(shown_.widget);
-    int paintsWhileEncoding = 0;
-    painted.onPaint = [&] {
+    const auto encoding = [&] {
         const auto* progress = frame_->findChild<QProgressDialog*>();
-        if (progress && progress->maximum() == 17 && progress->value() == 16)
-            ++paintsWhileEncoding;
+        return progress && progress->maximum() == 17 && progress->value() == 16;
     };
+    int paintsWhileEncoding = 0;
+    int asksWhileEncoding = 0;
+    painted.onPaint = [&] { paintsWhileEncoding += encoding() ? 1 : 0; };
+    painted.onTick = [&] { asksWhileEncoding += encoding() ? 1 : 0; };
     const QSize window = shown_.widget->size();
     painted.start();
     enterLine(frame_, shown_.widget, QStringLiteral("PLOTVIEW"));
     setCommandDialogs(installed);
-    // One paint may follow the last tile's step itself.
-    EXPECT_GE(paintsWhileEncoding, 2) << painted.paints() << " paints in all";
+    // The timer that asks for paints ran while the picture was encoded (a
+    // blocked event loop would run it only once the dialog is gone), and the
+    // window painted the last step. Counting paints alone missed by one on a
+    // loaded machine, where the paint asked for last lands after the encoding.
+    EXPECT_GE(asksWhileEncoding, 1) << "the event loop did not run while the picture was encoded";
+    EXPECT_GE(paintsWhileEncoding, 1) << painted.paints() << " paints in all";
     EXPECT_EQ(QImageReader(image).size(), QSize(window.width() / 4 * 16, window.height() / 4 * 16));
     EXPECT_TRUE(run_.messages.isEmpty()) << run_.messages.join('\n').toStdString();
 }
