@@ -24,7 +24,7 @@ constexpr std::array<BuiltinCommand, BuiltinCommandCount> table{{
     {L"PVERTEXADD", nullptr, 7171, true, L"Select polyline: ", nullptr, false},
     {L"PVERTEXDEL", nullptr, 7181, true, L"Select polyline: ", nullptr, false},
     {L"PLINEJOIN", nullptr, 7191, true, L"Select polyline: ", nullptr, false},
-    {L"EXPLODE", nullptr, 7151, true, L"Select Block Reference object: ", nullptr, false},
+    {L"EXPLODE", nullptr, 7151, false, L"Select Block Reference object: ", nullptr, false},
     {L"OFFSET", nullptr, 7101, true, L"Specify offset distance or [Through]: ", nullptr, false},
     {L"AREASPLIT", L"ASPLIT", 8001, true, L"Input the number of area divisions: ", nullptr, false},
     {L"UNDO", nullptr, 0, false, nullptr, nullptr, false},

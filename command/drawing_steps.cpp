@@ -85,6 +85,8 @@ void refuseNumber(CommandContext& ctx, const std::wstring& text)
     const NumberRead read = readNumber(text);
     if (read.ok && !withinReach(read.value))
         ctx.message(OutOfReach);
+    else if (text.find(L',') != std::wstring::npos)
+        ctx.message(L"Error: \"" + text + L"\" is not a number. The decimal point is \".\".");
     else
         ctx.message(L"Error: \"" + text + L"\" is not a number.");
 }

@@ -8,42 +8,53 @@
 
 namespace {
 
-// The ASCII characters a number can be made of, from the first non-blank on.
-std::string numberCandidate(std::wstring_view text)
+// The text without the blanks around it, as ASCII; false when a character
+// in between cannot be part of a number.
+bool numberCandidate(std::wstring_view text, std::string& out)
 {
-    std::size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
-        ++i;
-    std::string out;
-    for (; i < text.size(); ++i) {
-        const wchar_t c = text[i];
+    auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    out.clear();
+    for (const wchar_t c : text) {
         if (c >= 0x80)
-            break;
+            return false;
         out.push_back(static_cast<char>(c));
     }
-    return out;
+    return true;
+}
+
+// The sign in front, taken off; from_chars reads none itself.
+bool takeSign(const char*& first, const char* last)
+{
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+    return negative;
 }
 
 } // namespace
 
 NumberRead readNumber(std::wstring_view text)
 {
-    const std::string s = numberCandidate(text);
+    std::string s;
+    if (!numberCandidate(text, s))
+        return {};
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
+    const bool negative = takeSign(first, last);
     // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
     if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
         return {};
     double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ptr != last)
+        return {};
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond double: a negative exponent reads as 0, else the largest value.
-        const std::string_view read(first, static_cast<std::size_t>(result.ptr - first));
+        const std::string_view read(first, static_cast<std::size_t>(last - first));
         const std::size_t e = read.find_first_of("eE");
         const bool tiny = e != std::string_view::npos && e + 1 < read.size() && read[e + 1] == '-';
         value = tiny ? 0.0 : std::numeric_limits<double>::max();
@@ -55,18 +66,18 @@ NumberRead readNumber(std::wstring_view text)
 
 IntegerRead readInteger(std::wstring_view text)
 {
-    const std::string s = numberCandidate(text);
+    std::string s;
+    if (!numberCandidate(text, s))
+        return {};
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
+    const bool negative = takeSign(first, last);
     if (first == last || !std::isdigit(static_cast<unsigned char>(*first)))
         return {};
     unsigned long long magnitude = 0;
     const auto result = std::from_chars(first, last, magnitude);
+    if (result.ptr != last)
+        return {};
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1ULL
                  : static_cast<unsigned long long>(std::numeric_limits<long long>::max());

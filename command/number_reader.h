@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-// Numbers in typed input, read as the C library reads them but independent
-// of the locale: leading white space, an optional sign, digits with an
-// optional "." and exponent; reading stops at the first character that does
-// not fit. ok tells whether a number was read at all (value is 0 then).
+// Numbers in typed input, read whole and independent of the locale: blanks
+// around one decimal number (an optional sign, digits with an optional "."
+// and exponent). Anything else in the text makes it no number, so "45x",
+// "1,5" or "37d30'0\"" are never taken by their leading digits. ok tells
+// whether the text was a number (value is 0 when not).
 struct NumberRead {
     double value = 0.0;
     bool ok = false;
@@ -18,6 +19,6 @@ struct IntegerRead {
     bool ok = false;
 };
 
-// The leading integer the same way, without a fraction. A value beyond the
-// 64-bit range is clamped to it.
+// A whole number the same way, without a fraction or exponent. A value
+// beyond the 64-bit range is clamped to it.
 IntegerRead readInteger(std::wstring_view text);

@@ -1,5 +1,5 @@
 // SENDBACK, BRINGFRONT and CONVTO3DPOLY, which act on the selection at once
-// or after it is chosen, and EXPLODE of one block reference.
+// or after it is chosen, and EXPLODE of the selected block references.
 #include "command_registry.h"
 #include "draw_order.h"
 #include "edit_command_support.h"
@@ -42,17 +42,36 @@ void selectionStep(CommandContext& ctx, std::wstring& text, bool)
         endCommandAndRegen(ctx.view);
 }
 
+// Explodes every block reference selected; the command ends.
+void explodeSelection(CommandContext& ctx, std::wstring& text)
+{
+    std::wstring refusal;
+    if (!explodeSelectedReferences(ctx.view, &refusal))
+        ctx.message(refusal.empty() ? L"Error: You must select BlockReference object!" : refusal);
+    text.clear();
+    endCommandAndRegen(ctx.view);
+}
+
 void explode(CommandContext& ctx, std::wstring& text, bool)
 {
     if (const mmObject* entity = firstSelectedEntity(ctx.view); entity && refuseLockedPick(ctx, *entity)) {
         text.clear();
         return;
     }
-    std::wstring refusal;
-    if (!explodeSelectedReference(ctx.view, &refusal))
-        ctx.message(refusal.empty() ? L"Error: You must select BlockReference object!" : refusal);
-    text.clear();
-    endCommandAndRegen(ctx.view);
+    explodeSelection(ctx, text);
+}
+
+// With objects selected before it, EXPLODE takes them all at once, in the
+// command's one undo step; else it asks for one reference.
+bool explodeStart(CommandContext& ctx, const BuiltinCommand& command)
+{
+    CMyView& view = ctx.view;
+    if (view.getSelectedCount() < 1)
+        return startBuiltinPlain(ctx, command);
+    view.startCommand(command.stateId);
+    std::wstring text;
+    explodeSelection(ctx, text);
+    return true;
 }
 
 } // namespace
@@ -65,5 +84,6 @@ void registerReorderConvertCommands(CommandRegistry& registry)
     registry.setAction(L"BRINGFRONT", bringFrontNow);
     registry.setSteps(9211, selectionStep<convertNow>);
     registry.setAction(L"CONVTO3DPOLY", convertNow);
+    registry.setStart(L"EXPLODE", explodeStart);
     registry.setSteps(7151, explode);
 }

@@ -23,17 +23,11 @@ std::string narrow(const std::wstring& text)
     return out;
 }
 
-// Nothing but a number (and blanks) in the text: "0.5x" is no number.
-bool onlyNumberCharacters(const std::wstring& text, const wchar_t* allowed)
-{
-    return text.find_first_not_of(allowed) == std::wstring::npos;
-}
-
 void cursorCorrectionStep(CommandContext& ctx, std::wstring& text, bool)
 {
     if (!text.empty()) {
         const NumberRead read = readNumber(text);
-        if (!read.ok || !std::isfinite(read.value) || !onlyNumberCharacters(text, L" \t+-0123456789.eE")) {
+        if (!read.ok || !std::isfinite(read.value)) {
             ctx.message(L"Cursor Y correction must be a number! Value not changed.");
         } else {
             appState().cursorYCorrection = static_cast<float>(read.value);
@@ -47,8 +41,7 @@ void pointSizeStep(CommandContext& ctx, std::wstring& text, bool)
 {
     if (!text.empty()) {
         const IntegerRead read = readInteger(text);
-        const bool whole = onlyNumberCharacters(text, L" \t+0123456789");
-        if (!read.ok || !whole || read.value <= 0 || read.value > INT_MAX) {
+        if (!read.ok || read.value <= 0 || read.value > INT_MAX) {
             ctx.message(L"Point size must be a whole number above 0! Size not changed.");
         } else {
             displaySettings().pointSize = static_cast<int>(read.value);

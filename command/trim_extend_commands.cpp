@@ -42,6 +42,17 @@ std::vector<int32_t> edgeIds(CMyView& view, bool everything)
     return ids;
 }
 
+// Step 1's edges: the objects picked until Enter, or every visible entity
+// when Enter came first. The picks are dropped, the edges are not shown.
+std::vector<int32_t> takeEdges(CMyView& view)
+{
+    const bool everything = view.getSelectedCount() < 1;
+    std::vector<int32_t> ids = edgeIds(view, everything);
+    if (!everything)
+        view.clearSelectionAndInput(true);
+    return ids;
+}
+
 void askForObject(CommandContext& ctx, std::size_t edges, const wchar_t* prompt)
 {
     CMyView& view = ctx.view;
@@ -57,11 +68,8 @@ void trimStep(CommandContext& ctx, std::wstring& text, bool picked)
     CMyView& view = ctx.view;
     CommandParams& params = view.commandParams;
     if (view.commandStep == 1) {
-        const bool everything = view.getSelectedCount() < 1;
-        const std::vector<int32_t> ids = edgeIds(view, everything);
+        const std::vector<int32_t> ids = takeEdges(view);
         params.idSet = std::set<int32_t>(ids.begin(), ids.end());
-        if (!everything)
-            view.clearSelectionAndInput(true);
         askForObject(ctx, params.idSet.size(), L"Select object to trim: ");
         text.clear();
         return;
@@ -98,8 +106,7 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
     CMyView& view = ctx.view;
     CommandParams& params = view.commandParams;
     if (view.commandStep == 1) {
-        params.ids = edgeIds(view, picked || view.getSelectedCount() < 1);
-        view.clearSelectionAndInput(true);
+        params.ids = takeEdges(view);
         askForObject(ctx, params.ids.size(), L"Select object to extend: ");
         text.clear();
         return;
@@ -123,10 +130,20 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
     text.clear();
 }
 
+// EXTEND collects its edges as TRIM does, many picks until Enter; one pick
+// an object is asked for only from step 2 on.
+bool extendStart(CommandContext& ctx, const BuiltinCommand& command)
+{
+    startBuiltinPlain(ctx, command);
+    ctx.view.singlePick = false;
+    return true;
+}
+
 } // namespace
 
 void registerTrimExtendCommands(CommandRegistry& registry)
 {
+    registry.setStart(L"EXTEND", extendStart);
     registry.setSteps(7111, trimStep);
     registry.setSteps(7121, extendStep);
 }

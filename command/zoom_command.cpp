@@ -17,6 +17,7 @@ namespace {
 
 const wchar_t* const SecondCornerPrompt = L"Specify second window's corner: ";
 const wchar_t* const EmptyWindowMessage = L"Zoom window has no width or height! Zoom not changed.";
+const wchar_t* const ScalePrompt = L"Specify scale factor <%.4f>: ";
 const wchar_t* const BadScaleMessage = L"Scale factor must be a number above 0! Zoom not changed.";
 
 // A typed corner: lastPoint takes it, the view gets it less the offset. A
@@ -79,14 +80,19 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     if (step == 3) {
-        view.commandStep = 6;
         double zoom = view.currentZoom();
         if (!text.empty()) {
             const NumberRead read = readNumber(text);
             zoom = read.ok ? read.value : 0.0;
         }
-        if (!(std::isfinite(zoom) && zoom > 0.0) || !view.zoomToScale(zoom))
+        if (!(std::isfinite(zoom) && zoom > 0.0) || !view.zoomToScale(zoom)) {
+            // The factor is asked again, as every typed value is.
             ctx.message(BadScaleMessage);
+            ctx.setPrompt(formatted(ScalePrompt, view.currentZoom()));
+            text.clear();
+            return;
+        }
+        view.commandStep = 6;
         endEditCommand(ctx, text);
         return;
     }
@@ -110,7 +116,7 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
     case L'S':
         view.inputMode = 1;
         view.commandStep = 3;
-        ctx.setPrompt(formatted(L"Specify scale factor <%.4f>: ", view.currentZoom()));
+        ctx.setPrompt(formatted(ScalePrompt, view.currentZoom()));
         break;
     case L'W':
         view.inputMode = 1;

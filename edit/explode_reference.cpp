@@ -192,44 +192,39 @@ bool collectPieces(const mmBlockRef& reference, const mmPoint& at, bool shearedA
 
 } // namespace
 
-bool explodeSelectedReference(CMyView& view, std::wstring* message)
-{
-    EntitySpace* space = view.activeSpace();
-    const std::vector<int32_t> ids = selectedIds(view);
-    if (!space || !view.drawing || ids.empty())
-        return false;
-    mmObject* found = FindEntity(*space, ids.front());
-    if (!found || found->typeCode != EntityTypeBlockRef)
-        return false;
-    auto& reference = static_cast<mmBlockRef&>(*found);
-    const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+namespace {
+
+// What one reference turns into, found before anything changes.
+struct ExplodePlan {
+    mmBlockRef* reference;
     std::vector<Piece> pieces;
-    std::wstring refusal;
-    if (!collectPieces(reference, at, false, *view.drawing, pieces, refusal)) {
-        if (message)
-            *message = refusal;
+    std::vector<EntityPtr> texts;
+};
+
+bool planExplode(CMyView& view, mmBlockRef& reference, ExplodePlan& plan, std::wstring& refusal)
+{
+    plan.reference = &reference;
+    const mmPoint at = reference.vertices.count > 0 ? reference.vertices[0] : mmPoint(0.0, 0.0, 0.0);
+    if (!collectPieces(reference, at, false, *view.drawing, plan.pieces, refusal))
         return false;
-    }
     const ViewContext context = offsetContext(view);
     const DxfBuildSettings settings{context.glyphs, context.greyLevel, context.offX, context.offY,
                                     &view.drawing->textStyles};
-    std::vector<EntityPtr> texts;
-    if (!attributeTexts(reference.attributes, reference.blockName, *view.drawing, settings, texts, refusal)) {
-        if (message)
-            *message = refusal;
-        return false;
-    }
+    return attributeTexts(reference.attributes, reference.blockName, *view.drawing, settings, plan.texts, refusal);
+}
 
-    UndoRecord record = makeUndoRecord();
+void applyExplode(CMyView& view, EntitySpace& space, ExplodePlan& plan, UndoRecord& record)
+{
+    mmBlockRef& reference = *plan.reference;
     if (std::shared_ptr<mmObject> before = cloneForView(view, reference)) {
         before->erased = false;
         record->push_back(std::move(before));
     }
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : plan.pieces) {
         EntityPtr copy = cloneForView(view, *piece.child);
         if (!copy)
             continue;
-        copy->id = space->nextEntityId();
+        copy->id = space.nextEntityId();
         copy->layerId = view.drawing->currentLayer;
         copy->selected = false;
         copy->erased = false;
@@ -243,16 +238,16 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
         }
         copy->updateGrips();
         copy->updateExtent();
-        AddEntity(*space, copy);
+        AddEntity(space, copy);
         if (std::shared_ptr<mmObject> added = cloneForView(view, *copy)) {
             added->erased = true;
             record->push_back(std::move(added));
         }
     }
     // The attributes become texts of their own look, not the current layer's.
-    for (const EntityPtr& text : texts) {
-        text->id = space->nextEntityId();
-        AddEntity(*space, text);
+    for (const EntityPtr& text : plan.texts) {
+        text->id = space.nextEntityId();
+        AddEntity(space, text);
         if (std::shared_ptr<mmObject> added = cloneForView(view, *text)) {
             added->erased = true;
             record->push_back(std::move(added));
@@ -260,6 +255,34 @@ bool explodeSelectedReference(CMyView& view, std::wstring* message)
     }
     fireObjectDeleted(reference.id);
     reference.erased = true;
+}
+
+} // namespace
+
+bool explodeSelectedReferences(CMyView& view, std::wstring* message)
+{
+    EntitySpace* space = view.activeSpace();
+    if (!space || !view.drawing)
+        return false;
+    // Every reference is checked before any is exploded: one that cannot be
+    // leaves the drawing as it was.
+    std::vector<ExplodePlan> plans;
+    for (const int32_t id : selectedIds(view)) {
+        mmObject* found = FindEntity(*space, id);
+        if (!found || found->erased || found->typeCode != EntityTypeBlockRef)
+            continue;
+        std::wstring refusal;
+        if (!planExplode(view, static_cast<mmBlockRef&>(*found), plans.emplace_back(), refusal)) {
+            if (message)
+                *message = refusal;
+            return false;
+        }
+    }
+    if (plans.empty())
+        return false;
+    UndoRecord record = makeUndoRecord();
+    for (ExplodePlan& plan : plans)
+        applyExplode(view, *space, plan, record);
     view.drawing->undo.PushUndoRecord(std::move(record));
     return true;
 }

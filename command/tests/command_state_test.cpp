@@ -66,7 +66,7 @@ TEST(CommandState, PickModesOfTheSelectionCommands)
     struct Row {
         const wchar_t* name;
         bool singlePick;
-    } rows[] = {{L"EXTEND", true}, {L"EXPLODE", true}, {L"BREAK", true}, {L"TRIM", false}, {L"MIRROR", false}};
+    } rows[] = {{L"EXTEND", false}, {L"EXPLODE", true}, {L"BREAK", true}, {L"TRIM", false}, {L"MIRROR", false}};
     for (const Row& row : rows) {
         CommandSession s;
         s.view.singlePick = !row.singlePick;

@@ -179,7 +179,8 @@ TEST(ZoomCommand, AWindowFillsTheClientAndAnEmptyOneIsRefused)
 
 TEST(ZoomCommand, ScalesThatAreNoZoomAreRefused)
 {
-    for (const wchar_t* text : {L"0", L"-2", L"abc"}) {
+    // A refused factor is asked again; none is taken by its leading digits.
+    for (const wchar_t* text : {L"0", L"-2", L"abc", L"2x", L"1,5"}) {
         CommandSession s;
         const double before = zoomOf(s);
         s.type(L"ZOOM");
@@ -187,8 +188,12 @@ TEST(ZoomCommand, ScalesThatAreNoZoomAreRefused)
         EXPECT_EQ(s.line.line, L"Specify scale factor <1.0000>: ");
         s.type(text);
         EXPECT_EQ(zoomOf(s), before) << testing::PrintToString(std::wstring(text));
-        EXPECT_EQ(s.view.commandId, 0);
+        EXPECT_EQ(s.view.commandId, 6221);
+        EXPECT_EQ(s.line.line, L"Specify scale factor <1.0000>: ");
         EXPECT_NE(s.line.history.find(L"Scale factor must be a number above 0! Zoom not changed."), std::wstring::npos);
+        s.type(L"2");
+        EXPECT_EQ(zoomOf(s), 2.0);
+        EXPECT_EQ(s.view.commandId, 0);
     }
     CommandSession s;
     s.type(L"ZOOM");

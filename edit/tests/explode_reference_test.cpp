@@ -88,7 +88,7 @@ TEST_F(ExplodeTest, ChildrenBecomeEntitiesOnTheCurrentLayerAndUndoBringsTheRefer
     select(*reference);
     log_.events.clear();
 
-    ASSERT_TRUE(explodeSelectedReference(view_));
+    ASSERT_TRUE(explodeSelectedReferences(view_));
 
     ASSERT_EQ(space().entities.size(), 4u); // the line, the text and the image
     const mmObject* line = space().entities[1].get();
@@ -146,7 +146,7 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
         const auto& drawn = static_cast<const GLTexture&>(*reference->children[0]);
         select(*reference);
 
-        ASSERT_TRUE(explodeSelectedReference(view_));
+        ASSERT_TRUE(explodeSelectedReferences(view_));
         const auto& image = static_cast<GLTexture&>(*space().entities.back());
         ASSERT_EQ(image.typeCode, EntityTypeRasterImage);
         ASSERT_EQ(image.vertices.count, 5);
@@ -207,7 +207,7 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
         select(*reference);
 
         std::wstring message;
-        EXPECT_FALSE(explodeSelectedReference(view_, &message));
+        EXPECT_FALSE(explodeSelectedReferences(view_, &message));
         EXPECT_EQ(message, L"Error: The RASTER \"site.png\" in block \"Photo\" is slanted by the scales the block is "
                            L"placed with and cannot be exploded. Nothing was exploded.");
         EXPECT_EQ(space().entities.size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(ExplodeTest, AMultiLineAttributeIsRefused)
     reference->attributes = {multiLine, end};
     select(*reference);
     std::wstring message;
-    EXPECT_FALSE(explodeSelectedReference(view_, &message));
+    EXPECT_FALSE(explodeSelectedReferences(view_, &message));
     EXPECT_EQ(message, L"Error: The attribute \"NOTE\" in block \"Sign\" is multi-line text and cannot be exploded. "
                        L"Nothing was exploded.");
     EXPECT_EQ(space().entities.size(), 1u);
@@ -254,16 +254,16 @@ TEST_F(ExplodeTest, AMultiLineAttributeIsRefused)
     EXPECT_EQ(drawing_.undo.depth(), 0);
 
     reference->attributes = {end};
-    EXPECT_TRUE(explodeSelectedReference(view_, &message));
+    EXPECT_TRUE(explodeSelectedReferences(view_, &message));
     EXPECT_TRUE(reference->erased);
 }
 
 TEST_F(ExplodeTest, AnythingButABlockReferenceIsRefused)
 {
     auto line = addLine(0, 0, 1, 0);
-    EXPECT_FALSE(explodeSelectedReference(view_)); // nothing selected
+    EXPECT_FALSE(explodeSelectedReferences(view_)); // nothing selected
     select(*line);
-    EXPECT_FALSE(explodeSelectedReference(view_));
+    EXPECT_FALSE(explodeSelectedReferences(view_));
     EXPECT_FALSE(line->erased);
     EXPECT_EQ(space().entities.size(), 1u);
     EXPECT_EQ(drawing_.undo.depth(), 0);
