@@ -6,6 +6,7 @@
 #include "polyline3d.h"
 #include "temp_environment.h"
 #include "text.h"
+#include "view_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,45 @@ TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfAReferenceAndOfALine)
     s.line.runLine(L"", true);
     EXPECT_NE(s.line.history.find(L"Error: You must select BlockReference object!"), std::wstring::npos);
     EXPECT_FALSE(l.erased);
+}
+
+// Ctrl+A then EXPLODE: every reference of the selection is exploded at
+// once, the other objects stay; one UNDO brings all the references back.
+TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfASelectionOfReferencesIsOneUndoStep)
+{
+    auto block = std::make_shared<mmBlock>(L"Post", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
+    auto part = std::make_shared<mmLine>();
+    part->addPoint(mmPoint(0, 0, 0));
+    part->addPoint(mmPoint(1, 0, 0));
+    block->addObject(part);
+    addBlock(s.drawing.model, block);
+    std::vector<mmBlockRef*> references;
+    for (const double x : {10.0, 20.0, 30.0}) {
+        auto reference = std::make_shared<mmBlockRef>();
+        reference->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f);
+        reference->setInsertionPoint(x, 5, 0);
+        references.push_back(&s.add(reference));
+    }
+    mmLine& loose = addLine(0, 0, 1, 1);
+    const std::size_t before = s.drawing.model.entities.size();
+
+    s.focus = SessionFocus::View;
+    s.key(keys::A, L'a', true);
+    ASSERT_EQ(s.view.getSelectedCount(), 4);
+    s.type(L"EXPLODE");
+    EXPECT_EQ(s.view.commandId, 0);
+    ASSERT_EQ(s.drawing.model.entities.size(), before + 3);
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        EXPECT_TRUE(references[i]->erased);
+        expectLine(s.drawing.model.entities[before + i].get(), 10.0 * double(i + 1), 5, 10.0 * double(i + 1) + 1, 5);
+    }
+    EXPECT_FALSE(loose.erased);
+
+    s.type(L"UNDO");
+    for (const mmBlockRef* reference : references)
+        EXPECT_FALSE(reference->erased);
+    for (std::size_t i = before; i < s.drawing.model.entities.size(); ++i)
+        EXPECT_TRUE(s.drawing.model.entities[i]->erased);
 }
 
 } // namespace

@@ -156,6 +156,49 @@ TEST_F(GeometryEditCommandsTest, ExtendMovesTheEndAndUndoesIt)
     EXPECT_EQ(xy(*entity(p.id)), (Points{{0, 0}, {5, 0}}));
 }
 
+// One edge clicked among many: EXTEND and TRIM work against that edge only,
+// not the nearest of all; the clicks at the edge prompt add edges until
+// Enter, as in the running program.
+TEST_F(GeometryEditCommandsTest, ExtendAndTrimUseTheOneEdgeClicked)
+{
+    struct Row {
+        const wchar_t* command;
+        double endX; // where the clicked line ends afterwards
+    } rows[] = {{L"EXTEND", 20}, {L"TRIM", 20}};
+    for (const Row& row : rows) {
+        CommandSession session;
+        auto click = [&](double x, double y) {
+            session.pointAt(x, y);
+            session.view.onLButtonDown();
+            session.view.onLButtonUp();
+        };
+        // EXTEND lengthens the short line; TRIM cuts the long one back.
+        const bool extend = std::wstring(row.command) == L"EXTEND";
+        mmLine& target = extend ? session.addLine(0, 0, 5, 0) : session.addLine(0, 0, 35, 0);
+        for (const double x : {10.0, 20.0, 30.0})
+            session.addLine(x, -50, x, 50);
+        session.type(row.command);
+        ASSERT_EQ(session.line.prompt, L"Select edge objects: <select all>");
+        click(20, 30);
+        EXPECT_EQ(session.view.commandStep, 1) << "a click adds an edge and the prompt stays";
+        session.type(L"");
+        EXPECT_NE(session.line.history.find(L"1 objects selected."), std::wstring::npos);
+        ASSERT_EQ(session.line.prompt, extend ? L"Select object to extend: " : L"Select object to trim: ");
+        click(extend ? 4 : 25, 0);
+        session.type(L"");
+        EXPECT_EQ(session.view.commandId, 0) << testing::PrintToString(std::wstring(row.command));
+        const mmLine* result = &target;
+        if (!extend) {
+            // The trimmed line is replaced by its piece before the edge.
+            ASSERT_TRUE(target.erased);
+            result = dynamic_cast<const mmLine*>(session.drawing.model.entities.back().get());
+            ASSERT_NE(result, nullptr);
+        }
+        EXPECT_NEAR(result->vertices[0].x, 0, 1e-9) << testing::PrintToString(std::wstring(row.command));
+        EXPECT_NEAR(result->vertices[1].x, row.endX, 1e-9) << testing::PrintToString(std::wstring(row.command));
+    }
+}
+
 // A rectangle drawn with RECTANG and crossed by a LINE: a click on its
 // right side leaves one polyline round the left, from cut to cut.
 TEST_F(GeometryEditCommandsTest, TrimOfADrawnRectangleLeavesOnePolyline)
