@@ -130,8 +130,15 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
     default:
         return;
     }
-    // "@dx,dy" or "@d<a" is the second point from the base, as a pick is.
-    if (picked || (isRelativePointText(text) && typedPoint(ctx, text, view.commandParams.pointB))) {
+    // "@dx,dy" or "@d<a" is the second point from the base, as a pick is;
+    // one that is no point has been refused with its reason.
+    const bool relative = !picked && isRelativePointText(text);
+    if (relative && !typedPoint(ctx, text, view.commandParams.pointB)) {
+        text.clear();
+        ctx.setPrompt(kind.valuePrompt);
+        return;
+    }
+    if (picked || relative) {
         const mmPoint& base = view.commandParams.pointA;
         const mmPoint& second = view.commandParams.pointB;
         if (!picked && kind.zeroRefused && second.x == base.x && second.y == base.y) {
