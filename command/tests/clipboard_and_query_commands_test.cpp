@@ -34,6 +34,26 @@ protected:
         return s.add(c);
     }
 
+    // A block of the drawing holding the line (0,0)-(1,0).
+    std::shared_ptr<mmBlock> addBlockOfLine(const wchar_t* name)
+    {
+        auto block = std::make_shared<mmBlock>(name, s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
+        auto part = std::make_shared<mmLine>();
+        part->addPoint(mmPoint(0, 0, 0));
+        part->addPoint(mmPoint(1, 0, 0));
+        block->addObject(part);
+        addBlock(s.drawing.model, block);
+        return block;
+    }
+
+    mmBlockRef& addReference(const mmBlock& block, double x, double y)
+    {
+        auto reference = std::make_shared<mmBlockRef>();
+        reference->setBlockById(block.blockId, s.drawing.model.blocks, nullptr, 1.0f);
+        reference->setInsertionPoint(x, y, 0);
+        return s.add(reference);
+    }
+
     void select(const mmObject& e) { s.view.addToSelection(e.id, false); }
     mmObject* live(int32_t id) { return FindEntity(s.drawing.model, id); }
 
@@ -170,17 +190,9 @@ TEST_F(ClipboardAndQueryCommandsTest, ListEchoesTypeAndId)
 
 TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfAReferenceAndOfALine)
 {
-    auto block = std::make_shared<mmBlock>(L"Sign", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto part = std::make_shared<mmLine>();
-    part->addPoint(mmPoint(0, 0, 0));
-    part->addPoint(mmPoint(1, 0, 0));
-    block->addObject(part);
+    const std::shared_ptr<mmBlock> block = addBlockOfLine(L"Sign");
     block->addObject(std::make_shared<mmText>(L"EXIT", nullptr, 1.0f));
-    addBlock(s.drawing.model, block);
-    auto reference = std::make_shared<mmBlockRef>();
-    reference->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f);
-    reference->setInsertionPoint(10, 10, 0);
-    mmBlockRef& ref = s.add(reference);
+    mmBlockRef& ref = addReference(*block, 10, 10);
     s.drawing.currentLayer = 0;
 
     s.type(L"EXPLODE");
@@ -205,19 +217,10 @@ TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfAReferenceAndOfALine)
 // once, the other objects stay; one UNDO brings all the references back.
 TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfASelectionOfReferencesIsOneUndoStep)
 {
-    auto block = std::make_shared<mmBlock>(L"Post", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto part = std::make_shared<mmLine>();
-    part->addPoint(mmPoint(0, 0, 0));
-    part->addPoint(mmPoint(1, 0, 0));
-    block->addObject(part);
-    addBlock(s.drawing.model, block);
+    const std::shared_ptr<mmBlock> block = addBlockOfLine(L"Post");
     std::vector<mmBlockRef*> references;
-    for (const double x : {10.0, 20.0, 30.0}) {
-        auto reference = std::make_shared<mmBlockRef>();
-        reference->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f);
-        reference->setInsertionPoint(x, 5, 0);
-        references.push_back(&s.add(reference));
-    }
+    for (const double x : {10.0, 20.0, 30.0})
+        references.push_back(&addReference(*block, x, 5));
     mmLine& loose = addLine(0, 0, 1, 1);
     const std::size_t before = s.drawing.model.entities.size();
 

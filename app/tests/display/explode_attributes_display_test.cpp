@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 TEST(ExplodeAttributesOnScreen, ClickedReferenceLeavesItsAttributesAsTextsInTheSavedFile)
@@ -25,16 +24,14 @@ TEST(ExplodeAttributesOnScreen, ClickedReferenceLeavesItsAttributesAsTextsInTheS
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
     const std::string made = run.files.file("made.dxf");
-    const std::string makePath = run.files.file("make.py");
-    std::ofstream(makePath) << MakeAttributedBlocks
-                            << "msp.add_blockref('DOOR', (20, 10)).add_auto_attribs(values)\n"
-                               "doc.saveas(sys.argv[1])\n";
-    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
-    std::stringstream contents;
-    contents << std::ifstream(made).rdbuf();
+    const std::string contents = dxfMadeByScript(run, made,
+                                                 std::string(MakeAttributedBlocks) +
+                                                     "msp.add_blockref('DOOR', (20, 10)).add_auto_attribs(values)\n"
+                                                     "doc.saveas(sys.argv[1])\n");
+    ASSERT_FALSE(HasFailure());
 
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "edited.dxf", contents.str()));
+    ASSERT_TRUE(shown.open(run, "edited.dxf", contents));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     shown.zoomTo(10.0, 0.0, 35.0, 20.0);
     mouse.enter(QStringLiteral("EXPLODE"));

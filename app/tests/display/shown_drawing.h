@@ -8,6 +8,7 @@
 #include "main_frame.h"
 #include "my_view.h"
 #include "render_state.h"
+#include "running_program.h"
 #include "wait_for.h"
 
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,18 @@ struct ShownDrawing {
         zoomViewTo(view, x0, y0, x1, y1);
     }
 };
+
+// The text of the DXF file an ezdxf script writes at path (its sys.argv[1]);
+// a failure with the script's output when it prints anything.
+inline std::string dxfMadeByScript(AppFixture& run, const std::string& path, const std::string& script)
+{
+    const std::string scriptPath = run.files.file("make.py");
+    std::ofstream(scriptPath) << script;
+    EXPECT_EQ(pythonScriptPrints(scriptPath, "'" + path + "'"), "");
+    std::stringstream contents;
+    contents << std::ifstream(path).rdbuf();
+    return contents.str();
+}
 
 // The drawing's last hatch not erased; null when it has none.
 inline mmHatch* lastHatch(CChildFrame* child)

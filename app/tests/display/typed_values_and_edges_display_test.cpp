@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -55,16 +53,12 @@ TEST(TypedValuesAndEdgesOnScreen, RefusedValuesPickedEdgesAndExplodedSelectionAr
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    const std::string made = run.files.file("made.dxf");
-    const std::string makePath = run.files.file("make.py");
-    std::ofstream(makePath) << MakeDrawing;
-    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
-    std::stringstream contents;
-    contents << std::ifstream(made).rdbuf();
+    const std::string contents = dxfMadeByScript(run, run.files.file("made.dxf"), MakeDrawing);
+    ASSERT_FALSE(HasFailure());
 
     const std::string path = run.files.file("edited.dxf");
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "edited.dxf", contents.str()));
+    ASSERT_TRUE(shown.open(run, "edited.dxf", contents));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     CMyView* view = shown.view;
     CCustomEdit2& line = shown.frame->commandDialog->model();
