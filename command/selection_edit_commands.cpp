@@ -13,6 +13,7 @@
 #include "selected_entities.h"
 #include "selection_transform.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -231,6 +232,12 @@ bool typedPair(CommandContext& ctx, const std::wstring& text, mmPoint& point)
     return true;
 }
 
+// A count of rows or columns: 2.5 is not taken as 2.
+bool wholeCount(double value)
+{
+    return value >= 1.0 && value == std::floor(value);
+}
+
 void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
@@ -251,6 +258,11 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
     case 2:
         if (!picked && !typedPair(ctx, text, view.commandParams.pointA))
             return;
+        if (kind.countsCopies && !(wholeCount(view.commandParams.pointA.x) && wholeCount(view.commandParams.pointA.y))) {
+            ctx.message(L"Error: Rows and columns must be whole numbers of 1 or more.");
+            text.clear();
+            return;
+        }
         if (kind.countsCopies && arrayCopyCount(view, view.commandParams.pointA) > MaxArrayCopies) {
             ctx.message(L"Error: An array makes at most 100000 copies.");
             text.clear();

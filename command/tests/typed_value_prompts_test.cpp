@@ -95,6 +95,9 @@ constexpr const wchar_t* Parts = L"Input the number of area divisions: ";
 constexpr const wchar_t* Revolutions = L"Specify helix revolutions: ";
 constexpr const wchar_t* HelixLength = L"Specify helix length or [Revolutions/End radius] <Length>: ";
 
+constexpr const wchar_t* ArrayCounts = L"Specify number of rows,columns [ex. 5,4]: ";
+constexpr const wchar_t* RowsRefused = L"Error: Rows and columns must be whole numbers of 1 or more.";
+
 const std::vector<std::wstring> Rotate{L"ROTATE", L"0,0"};
 const std::vector<std::wstring> Scale{L"SCALE", L"0,0"};
 const std::vector<std::wstring> CircleRadius{L"CIRCLE", L"0,0"};
@@ -137,6 +140,11 @@ const PromptRow rows[] = {
     {"parts with a fraction", false, {L"AREASPLIT"}, L"3.9", Parts, L"Error: \"3.9\" is not a number."},
     {"parts with a letter", false, {L"AREASPLIT"}, L"4x", Parts, L"Error: \"4x\" is not a number."},
     {"parts taken", false, {L"AREASPLIT"}, L"4", L"Input tolerance (%) <0.01>: ", nullptr, countParam, 4},
+    {"rows with a fraction", true, {L"ARRAY"}, L"2.5,3", ArrayCounts, RowsRefused},
+    {"rows with a letter", true, {L"ARRAY"}, L"2x,3", ArrayCounts, L"Error: \"2x,3\" is not a point."},
+    {"no rows", true, {L"ARRAY"}, L"0,3", ArrayCounts, RowsRefused},
+    {"rows and columns taken", true, {L"ARRAY"}, L"2,3", L"Specify array steps in x,y directions [ex. 5.5,1.0]: ",
+     nullptr},
     {"revolutions with a fraction", false, Helix, L"3.9", Revolutions, L"Error: \"3.9\" is not a number."},
     {"revolutions taken", false, Helix, L"3", HelixLength, nullptr, countParam, 3},
     // option
