@@ -255,15 +255,16 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         view.inputMode = kind.inputMode;
         ctx.setPrompt(kind.firstPrompt);
         return;
-    case 2:
+    case 2: {
         if (!picked && !typedPair(ctx, text, view.commandParams.pointA))
             return;
-        if (kind.countsCopies && !(wholeCount(view.commandParams.pointA.x) && wholeCount(view.commandParams.pointA.y))) {
+        const mmPoint& cells = view.commandParams.pointA;
+        if (kind.countsCopies && !(wholeCount(cells.x) && wholeCount(cells.y))) {
             ctx.message(L"Error: Rows and columns must be whole numbers of 1 or more.");
             text.clear();
             return;
         }
-        if (kind.countsCopies && arrayCopyCount(view, view.commandParams.pointA) > MaxArrayCopies) {
+        if (kind.countsCopies && arrayCopyCount(view, cells) > MaxArrayCopies) {
             ctx.message(L"Error: An array makes at most 100000 copies.");
             text.clear();
             return;
@@ -274,6 +275,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
         view.inputMode = kind.inputMode;
         ctx.setPrompt(kind.secondPrompt);
         return;
+    }
     case 3:
         if (!picked && !typedPair(ctx, text, view.commandParams.pointB))
             return;

@@ -130,8 +130,8 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
     text.clear();
 }
 
-// EXTEND collects its edges as TRIM does, many picks until Enter; one pick
-// an object is asked for only from step 2 on.
+// EXTEND collects its edges as TRIM does, any number of picks until Enter;
+// the objects to extend are then picked one at a time.
 bool extendStart(CommandContext& ctx, const BuiltinCommand& command)
 {
     startBuiltinPlain(ctx, command);
