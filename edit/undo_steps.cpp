@@ -55,6 +55,9 @@ bool runStep(CMyView& view, Step step, SwappedSlot swappedSlot)
     EntitySpace* space = view.activeSpace();
     if (!space || !view.drawing)
         return false;
+    // What was selected belongs to the state being left: kept, a following
+    // MOVE would take it without asking, grips and all.
+    view.deselectAll();
     if (!step(view.drawing->undo, *space))
         return false;
     if (space == view.layout) {
