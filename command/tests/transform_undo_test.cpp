@@ -20,6 +20,7 @@
 #include "polyline.h"
 #include "same_entity_state.h"
 #include "selection_transform.h"
+#include "spline.h"
 #include "system_variables.h"
 #include "text.h"
 #include "undo_ring.h"
@@ -557,5 +558,40 @@ INSTANTIATE_TEST_SUITE_P(Edits, ReadDrawingUndo, ::testing::ValuesIn(readDrawing
                          [](const ::testing::TestParamInfo<ReadDrawingEdit>& info) {
                              return std::string(info.param.name);
                          });
+
+// Site coordinates: the view's offset changes between a spline's MOVE and
+// its UNDO (a zoom to extents). UNDO and REDO leave the spline in the
+// view's present frame, its points in the drawing where they belong.
+TEST(TransformUndoAtSite, SplineTakesTheViewsPresentOffset)
+{
+    CommandSession s;
+    auto curve = std::make_shared<mmSpline>();
+    for (const mmPoint& p : {mmPoint(1e6, 1e6, 0), mmPoint(1e6, 1e6 + 100, 0), mmPoint(1e6 + 100, 1e6 + 100, 0),
+                             mmPoint(1e6 + 100, 1e6, 0)})
+        curve->controlPoints.insert(curve->controlPoints.end(), {p.x, p.y, p.z});
+    curve->order = 4;
+    curve->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    mmSpline& spline = s.add(curve);
+    s.addLine(1e6 + 500, 1e6, 1e6 + 600, 1e6 + 50);
+    std::wstring message;
+    s.view.zoomExtents(message);
+    const auto worldX = [&spline](std::size_t point) { return spline.controlPoints[3 * point] + spline.offsetX; };
+
+    s.view.addToSelection(spline.id, true);
+    s.typeAll({L"MOVE", L"0,0", L"-1000,0"});
+    ASSERT_EQ(worldX(0), 1e6 - 1000);
+    s.view.zoomExtents(message);
+    ASSERT_EQ(s.view.coordOffset.x, 1e6 - 1000);
+
+    s.type(L"UNDO");
+    EXPECT_EQ(spline.offsetX, s.view.coordOffset.x);
+    EXPECT_EQ(worldX(0), 1e6);
+    EXPECT_EQ(worldX(3), 1e6 + 100);
+    s.view.zoomExtents(message);
+    ASSERT_EQ(s.view.coordOffset.x, 1e6);
+    s.type(L"REDO");
+    EXPECT_EQ(spline.offsetX, s.view.coordOffset.x);
+    EXPECT_EQ(worldX(0), 1e6 - 1000);
+}
 
 } // namespace

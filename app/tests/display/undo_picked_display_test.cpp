@@ -25,11 +25,20 @@ struct WorldPoint {
     double x, y;
 };
 
+// Shows the drawing 300 units round the point (a zoom window is in view
+// coordinates, less the offset of site coordinates).
+void zoomAround(ShownDrawing& shown, WorldPoint p)
+{
+    const double x = p.x - shown.view->coordOffset.x;
+    const double y = p.y - shown.view->coordOffset.y;
+    shown.zoomTo(x - 150, y - 150, x + 150, y + 150);
+}
+
 // The drawing shown round a point with the crosshair parked in a corner:
 // bright pixels near the point's pixel.
 int brightNear(ShownDrawing& shown, MouseOnScreen& mouse, WorldPoint p)
 {
-    shown.zoomTo(p.x - 150, p.y - 150, p.x + 150, p.y + 150);
+    zoomAround(shown, p);
     mouse.moveTo(QPoint(shown.widget->width() - 4, shown.widget->height() - 4));
     waitFor([&] { return !shown.view->sceneDirty; });
     return brightAround(shown.widget->grabFramebuffer(), mouse.pixelOf(p.x, p.y), 8);
@@ -53,7 +62,7 @@ void expectDrawnAt(ShownDrawing& shown, MouseOnScreen& mouse, WorldPoint p, bool
 void expectPickedAt(ShownDrawing& shown, MouseOnScreen& mouse, WorldPoint p, int32_t id, const char* when)
 {
     EntitySpace* space = &shown.child->drawing.model;
-    shown.zoomTo(p.x - 150, p.y - 150, p.x + 150, p.y + 150);
+    zoomAround(shown, p);
     ASSERT_TRUE(mouse.click(mouse.pixelOf(p.x, p.y)));
     if (id < 0) {
         EXPECT_EQ(shown.view->getSelectedCount(), 0) << when << ": a click where nothing is drawn picked something";
@@ -179,6 +188,70 @@ TEST_F(UndoPickedOnScreen, GripDragUndoneAndRedoneLeavesNothingSelected)
     expectNothingSelected(shown, mouse, "after Ctrl+Y");
 }
 
+// Site coordinates: a spline a million units out, moved by a click, then
+// ZOOM E takes another offset for the view. Ctrl+Z and Ctrl+Y bring the
+// spline back drawn and picked where the file has it.
+TEST(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetChanged)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    const std::string made = run.files.file("made.dxf");
+    const std::string makePath = run.files.file("make.py");
+    std::ofstream(makePath) << "import sys, ezdxf\n"
+                               "doc = ezdxf.new('R2000')\n"
+                               "msp = doc.modelspace()\n"
+                               "msp.add_open_spline([(1e6, 1e6), (1e6, 1e6 + 100), (1e6 + 100, 1e6 + 100),"
+                               " (1e6 + 100, 1e6)], degree=3)\n"
+                               "msp.add_line((1e6 + 500, 1e6), (1e6 + 600, 1e6 + 50))\n"
+                               "doc.saveas(sys.argv[1])\n";
+    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
+    std::stringstream dxf;
+    dxf << std::ifstream(made).rdbuf();
+    ShownDrawing site;
+    ASSERT_TRUE(site.open(run, "site.dxf", dxf.str()));
+    MouseOnScreen mouse(site.frame, site.widget, site.view);
+    const auto zoomExtents = [&] {
+        mouse.enter(QStringLiteral("ZOOM"));
+        mouse.enter(QStringLiteral("E"));
+        return site.view->coordOffset.x;
+    };
+    ASSERT_EQ(zoomExtents(), 1e6);
+    const int32_t id = site.child->drawing.model.entities.front()->id;
+    // The middle of the curve, and where the move takes it.
+    const WorldPoint home{1e6 + 50, 1e6 + 75};
+    const WorldPoint moved{1e6 - 950, 1e6 + 75};
+
+    mouse.enter(QStringLiteral("MOVE"));
+    zoomAround(site, home);
+    ASSERT_TRUE(mouse.click(mouse.pixelOf(home.x, home.y)));
+    ASSERT_EQ(site.view->getSelectedCount(), 1);
+    for (const char* text : {"", "0,0", "-1000,0"})
+        mouse.enter(QString::fromLatin1(text));
+    ASSERT_NE(zoomExtents(), 1e6) << "the view must take another offset for the fault to show";
+    expectDrawnAt(site, mouse, moved, true, "after MOVE");
+
+    pressUndo(site);
+    expectDrawnAt(site, mouse, home, true, "after Ctrl+Z");
+    expectDrawnAt(site, mouse, moved, false, "after Ctrl+Z");
+    ASSERT_NO_FATAL_FAILURE(expectPickedAt(site, mouse, home, id, "after Ctrl+Z"));
+    pressRedo(site);
+    expectDrawnAt(site, mouse, moved, true, "after Ctrl+Y");
+    expectDrawnAt(site, mouse, home, false, "after Ctrl+Y");
+    ASSERT_NO_FATAL_FAILURE(expectPickedAt(site, mouse, moved, id, "after Ctrl+Y"));
+    pressUndo(site);
+
+    saveWithCtrlS(run, site.frame, site.widget, site.child->document());
+    const std::string checkPath = run.files.file("check.py");
+    std::ofstream(checkPath) << CheckEditedKindsScript;
+    EXPECT_EQ(pythonScriptPrints(checkPath, "'" + made + "' '" + run.files.file("site.dxf") + "'" +
+                                                editRowArguments({"as_made", {}, 1, 0, 0, 1, 0, 0, 1, false})),
+              "ok");
+}
+
 // One entity of each kind in a row of its own, 200 apart, made by ezdxf:
 // the point a user clicks on it (also where it is drawn) and its type.
 struct KindRow {
@@ -279,7 +352,7 @@ TEST_P(UndoPickedKinds, EachKindIsDrawnPickedAndSavedWhereUndoAndRedoLeaveIt)
 
         for (const char* text : edit.before)
             mouse.enter(QString::fromLatin1(text));
-        shown.zoomTo(row.at.x - 150, row.at.y - 150, row.at.x + 150, row.at.y + 150);
+        zoomAround(shown, row.at);
         ASSERT_TRUE(mouse.click(mouse.pixelOf(row.at.x, row.at.y)));
         ASSERT_EQ(shown.view->getSelectedCount(), 1) << "the click picks nothing";
         ASSERT_EQ(shown.view->getSelectedId(0), id) << "the click picks another entity";
