@@ -89,6 +89,31 @@ void expectNothingSelected(ShownDrawing& shown, MouseOnScreen& mouse, const char
     EXPECT_EQ(shown.view->commandId, 0);
 }
 
+// The drawing the ezdxf script writes to made.dxf, opened as a copy under
+// the name (Ctrl+S writes the copy); run it under ASSERT_NO_FATAL_FAILURE.
+void openMadeDrawing(AppFixture& run, const char* script, const std::string& name, ShownDrawing& shown)
+{
+    const std::string made = run.files.file("made.dxf");
+    const std::string makePath = run.files.file("make.py");
+    std::ofstream(makePath) << script;
+    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
+    std::stringstream dxf;
+    dxf << std::ifstream(made).rdbuf();
+    ASSERT_TRUE(shown.open(run, name, dxf.str()));
+}
+
+// What the check script says of the saved copy against made.dxf under the
+// map (x' = a x + b y + tx, y' = c x + d y + ty): "ok" when every entity
+// made lies where the map puts it and nothing else is there.
+std::string savedCheck(AppFixture& run, const std::string& name, double a, double b, double c, double d, double tx,
+                       double ty)
+{
+    const std::string checkPath = run.files.file("check.py");
+    std::ofstream(checkPath) << CheckEditedKindsScript;
+    return pythonScriptPrints(checkPath, "'" + run.files.file("made.dxf") + "' '" + run.files.file(name) + "'" +
+                                             editRowArguments({"map", {}, a, b, c, d, tx, ty, 1, false}));
+}
+
 void pressUndo(ShownDrawing& shown)
 {
     shown.widget->setFocus(Qt::OtherFocusReason);
@@ -191,6 +216,15 @@ TEST_F(UndoPickedOnScreen, GripDragUndoneAndRedoneLeavesNothingSelected)
 // Site coordinates: a spline a million units out, moved by a click, then
 // ZOOM E takes another offset for the view. Ctrl+Z and Ctrl+Y bring the
 // spline back drawn and picked where the file has it.
+const char* const MakeSiteSplineScript = R"(import sys
+import ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+msp.add_open_spline([(1e6, 1e6), (1e6, 1e6 + 100), (1e6 + 100, 1e6 + 100), (1e6 + 100, 1e6)], degree=3)
+msp.add_line((1e6 + 500, 1e6), (1e6 + 600, 1e6 + 50))
+doc.saveas(sys.argv[1])
+)";
+
 TEST(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetChanged)
 {
     if (!TARVEX_HAVE_EZDXF)
@@ -199,20 +233,8 @@ TEST(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetCha
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    const std::string made = run.files.file("made.dxf");
-    const std::string makePath = run.files.file("make.py");
-    std::ofstream(makePath) << "import sys, ezdxf\n"
-                               "doc = ezdxf.new('R2000')\n"
-                               "msp = doc.modelspace()\n"
-                               "msp.add_open_spline([(1e6, 1e6), (1e6, 1e6 + 100), (1e6 + 100, 1e6 + 100),"
-                               " (1e6 + 100, 1e6)], degree=3)\n"
-                               "msp.add_line((1e6 + 500, 1e6), (1e6 + 600, 1e6 + 50))\n"
-                               "doc.saveas(sys.argv[1])\n";
-    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
-    std::stringstream dxf;
-    dxf << std::ifstream(made).rdbuf();
     ShownDrawing site;
-    ASSERT_TRUE(site.open(run, "site.dxf", dxf.str()));
+    ASSERT_NO_FATAL_FAILURE(openMadeDrawing(run, MakeSiteSplineScript, "site.dxf", site));
     MouseOnScreen mouse(site.frame, site.widget, site.view);
     const auto zoomExtents = [&] {
         mouse.enter(QStringLiteral("ZOOM"));
@@ -245,15 +267,11 @@ TEST(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetCha
     pressUndo(site);
 
     saveWithCtrlS(run, site.frame, site.widget, site.child->document());
-    const std::string checkPath = run.files.file("check.py");
-    std::ofstream(checkPath) << CheckEditedKindsScript;
-    EXPECT_EQ(pythonScriptPrints(checkPath, "'" + made + "' '" + run.files.file("site.dxf") + "'" +
-                                                editRowArguments({"as_made", {}, 1, 0, 0, 1, 0, 0, 1, false})),
-              "ok");
+    EXPECT_EQ(savedCheck(run, "site.dxf", 1, 0, 0, 1, 0, 0), "ok");
 }
 
-// One entity of each kind in a row of its own, 200 apart, made by ezdxf:
-// the point a user clicks on it (also where it is drawn) and its type.
+// One entity of each kind in a row of its own, 200 apart, made by ezdxf,
+// in file order: the point a user clicks on it, where it is drawn too.
 struct KindRow {
     const char* kind;
     WorldPoint at;
@@ -331,14 +349,8 @@ TEST_P(UndoPickedKinds, EachKindIsDrawnPickedAndSavedWhereUndoAndRedoLeaveIt)
     QImage white(10, 10, QImage::Format_RGB32);
     white.fill(Qt::white);
     ASSERT_TRUE(white.save(QString::fromStdString(run.files.file("pic.png"))));
-    const std::string made = run.files.file("made.dxf");
-    const std::string makePath = run.files.file("make.py");
-    std::ofstream(makePath) << MakeKindRowsScript;
-    ASSERT_EQ(pythonScriptPrints(makePath, "'" + made + "'"), "");
-    std::stringstream dxf;
-    dxf << std::ifstream(made).rdbuf();
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "kinds.dxf", dxf.str()));
+    ASSERT_NO_FATAL_FAILURE(openMadeDrawing(run, MakeKindRowsScript, "kinds.dxf", shown));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     const EntitySpace& model = shown.child->drawing.model;
     ASSERT_EQ(model.entities.size(), kindRows().size());
@@ -383,16 +395,12 @@ TEST_P(UndoPickedKinds, EachKindIsDrawnPickedAndSavedWhereUndoAndRedoLeaveIt)
     }
 
     saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
-    const std::string saved = run.files.file("kinds.dxf");
-    const std::string checkPath = run.files.file("check.py");
-    std::ofstream(checkPath) << CheckEditedKindsScript;
-    const auto checkSaved = [&](const EditRow& map) {
-        return pythonScriptPrints(checkPath, "'" + made + "' '" + saved + "'" + editRowArguments(map));
-    };
     if (edit.erases) {
-        EXPECT_EQ(ezdxfPrints("import ezdxf,sys\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace()))", saved), "0");
+        EXPECT_EQ(ezdxfPrints("import ezdxf,sys\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace()))",
+                              run.files.file("kinds.dxf")),
+                  "0");
     } else {
-        EXPECT_EQ(checkSaved({edit.name, {}, edit.a, edit.b, edit.c, edit.d, edit.tx, edit.ty, 1, false}), "ok");
+        EXPECT_EQ(savedCheck(run, "kinds.dxf", edit.a, edit.b, edit.c, edit.d, edit.tx, edit.ty), "ok");
     }
 
     for (std::size_t k = 0; k < kindRows().size(); ++k)
@@ -400,7 +408,7 @@ TEST_P(UndoPickedKinds, EachKindIsDrawnPickedAndSavedWhereUndoAndRedoLeaveIt)
     for (const KindRow& row : kindRows())
         expectDrawnAt(shown, mouse, row.at, true, "after every edit is undone");
     saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
-    EXPECT_EQ(checkSaved({"as_made", {}, 1, 0, 0, 1, 0, 0, 1, false}), "ok");
+    EXPECT_EQ(savedCheck(run, "kinds.dxf", 1, 0, 0, 1, 0, 0), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(
