@@ -114,6 +114,21 @@ std::string savedCheck(AppFixture& run, const std::string& name, double a, doubl
                                              editRowArguments({"map", {}, a, b, c, d, tx, ty, 1, false}));
 }
 
+// Tests on a drawing ezdxf makes, shown with dynamic input off.
+class MadeDrawingOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TARVEX_HAVE_EZDXF)
+            GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no GL windows on this platform";
+        settings::writeInt("dynInput", 0);
+    }
+
+    AppFixture run;
+};
+
 void pressUndo(ShownDrawing& shown)
 {
     shown.widget->setFocus(Qt::OtherFocusReason);
@@ -225,14 +240,10 @@ msp.add_line((1e6 + 500, 1e6), (1e6 + 600, 1e6 + 50))
 doc.saveas(sys.argv[1])
 )";
 
-TEST(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetChanged)
+using UndoPickedAtSiteOnScreen = MadeDrawingOnScreen;
+
+TEST_F(UndoPickedAtSiteOnScreen, SplineComesBackWhereTheFileHasItAfterTheOffsetChanged)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
     ShownDrawing site;
     ASSERT_NO_FATAL_FAILURE(openMadeDrawing(run, MakeSiteSplineScript, "site.dxf", site));
     MouseOnScreen mouse(site.frame, site.widget, site.view);
@@ -331,7 +342,7 @@ void PrintTo(const PickedEdit& edit, std::ostream* os)
     *os << edit.name;
 }
 
-class UndoPickedKinds : public ::testing::TestWithParam<PickedEdit> {};
+class UndoPickedKinds : public MadeDrawingOnScreen, public ::testing::WithParamInterface<PickedEdit> {};
 
 // Each kind picked by a click and edited alone; Ctrl+Z and Ctrl+Y in turn,
 // with the screen and a click checked after each. Saved once every edit is
@@ -339,13 +350,7 @@ class UndoPickedKinds : public ::testing::TestWithParam<PickedEdit> {};
 // are undone again (the drawing as made).
 TEST_P(UndoPickedKinds, EachKindIsDrawnPickedAndSavedWhereUndoAndRedoLeaveIt)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     const PickedEdit& edit = GetParam();
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
     QImage white(10, 10, QImage::Format_RGB32);
     white.fill(Qt::white);
     ASSERT_TRUE(white.save(QString::fromStdString(run.files.file("pic.png"))));
