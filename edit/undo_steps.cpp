@@ -5,6 +5,8 @@
 #include "layer_table_step.h"
 #include "my_view.h"
 #include "object.h"
+#include "selected_entities.h"
+#include "spline.h"
 #include "viewport.h"
 #include "viewport_list_sync.h"
 #include "viewport_view_edit.h"
@@ -37,6 +39,28 @@ void showSwappedViews(LayoutSpace& layout, const UndoRecord& swapped)
     }
 }
 
+// A spline keeps its curve less the offset of site coordinates it was last
+// drawn with. One the step brought back may come from before the view's
+// offset last changed (a zoom to extents since): it takes the present one,
+// as the zoom gave every other spline, or it is drawn and picked away from
+// where it is.
+void rebaseSwappedSplines(CMyView& view, const EntitySpace& space, const UndoRecord& swapped)
+{
+    if (!swapped)
+        return;
+    const ViewContext context = offsetContext(view);
+    for (const std::shared_ptr<mmObject>& replaced : *swapped) {
+        if (!replaced || replaced->typeCode != EntityTypeSpline)
+            continue;
+        mmObject* live = FindEntity(space, replaced->id);
+        if (!live || live->typeCode != EntityTypeSpline)
+            continue;
+        auto& spline = static_cast<mmSpline&>(*live);
+        spline.rebase(context.offX, context.offY);
+        spline.updateExtent();
+    }
+}
+
 // The step swapped now holds what it replaced.
 int32_t undoneSlot(const UndoRing& ring)
 {
@@ -55,8 +79,12 @@ bool runStep(CMyView& view, Step step, SwappedSlot swappedSlot)
     EntitySpace* space = view.activeSpace();
     if (!space || !view.drawing)
         return false;
+    // What was selected belongs to the state being left: kept, a following
+    // MOVE would take it without asking, grips and all.
+    view.deselectAll();
     if (!step(view.drawing->undo, *space))
         return false;
+    rebaseSwappedSplines(view, *space, view.drawing->undo.slot(swappedSlot(view.drawing->undo)));
     if (space == view.layout) {
         syncViewportLists(view);
         showSwappedViews(*view.layout, view.drawing->undo.slot(swappedSlot(view.drawing->undo)));

@@ -1,16 +1,27 @@
 // UNDO of a transform returns every entity kind to the very doubles it had,
 // and REDO brings back the edited state: lines keep only their points in the
 // step, the other kinds a whole copy, and both must come out exact.
+#include "../../files/tests/ezdxf_runner.h"
+
 #include "block.h"
 #include "block_ref.h"
 #include "command_dimension.h"
 #include "command_session.h"
 #include "dimension.h"
+#include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
+#include "dxf_open.h"
+#include "dxf_writer.h"
+#include "edit_kind_scripts.h"
+#include "edit_row_check.h"
 #include "entity_factory.h"
+#include "insert_attribute_scripts.h"
 #include "poly_mesh.h"
 #include "polyline.h"
 #include "same_entity_state.h"
 #include "selection_transform.h"
+#include "spline.h"
+#include "system_variables.h"
 #include "text.h"
 #include "undo_ring.h"
 #include "view_keys.h"
@@ -18,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -406,6 +418,180 @@ TEST_F(TransformUndoSteps, AHundredStepsWrapAndStayExact)
     for (int i = 0; i < 100; ++i)
         s.type(L"REDO");
     expectState(line, states.back());
+}
+
+// Drawings other programs write, every kind in them selected and edited at
+// once: UNDO gives each entity back field for field (extents too, which
+// drawing and picking go by), REDO the edited state, neither leaves anything
+// selected (not even what the edit left selected), and the file saved after
+// the UNDO holds the drawing as read.
+// Hatches bounded by edges alone, away from the origin: a square of lines,
+// a slot of lines and arcs, a lens of elliptical arcs and a spline's.
+const char* const MakeEdgeHatchesScript = R"(import sys
+import ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+def hatch(pattern):
+    h = msp.add_hatch()
+    h.set_pattern_fill(pattern, scale=5)
+    return h.paths.add_edge_path(flags=1)
+square = hatch('ANSI31')
+for a, b in [((1000, 1000), (2000, 1000)), ((2000, 1000), (2000, 2000)), ((2000, 2000), (1000, 2000)),
+             ((1000, 2000), (1000, 1000))]:
+    square.add_line(a, b)
+slot = hatch('ANSI37')
+slot.add_line((3000, 1000), (3600, 1000))
+slot.add_arc((3600, 1100), 100, -90, 90)
+slot.add_line((3600, 1200), (3000, 1200))
+slot.add_arc((3000, 1100), 100, 90, 270)
+lens = hatch('ANSI31')
+lens.add_ellipse((5000, 1000), major_axis=(300, 0), ratio=0.5, start_angle=0, end_angle=180)
+lens.add_ellipse((5000, 1000), major_axis=(300, 0), ratio=0.5, start_angle=180, end_angle=360)
+wave = hatch('ANSI31')
+wave.add_spline(control_points=[(7000, 1000), (7200, 1400), (7400, 1400), (7600, 1000)],
+                knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+wave.add_line((7600, 1000), (7000, 1000))
+doc.saveas(sys.argv[1])
+)";
+
+struct ReadDrawingEdit {
+    const char* name;
+    const char* makeScript;
+    std::vector<const wchar_t*> typed; // after everything is selected
+};
+
+void PrintTo(const ReadDrawingEdit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadDrawingUndo : public ::testing::TestWithParam<ReadDrawingEdit> {
+protected:
+    std::vector<Kept> keepAll()
+    {
+        std::vector<Kept> states;
+        for (const EntityPtr& e : s.drawing.model.entities)
+            states.push_back(keep(s, *e));
+        return states;
+    }
+    void expectAllAsKept(const std::vector<Kept>& states)
+    {
+        ASSERT_EQ(s.drawing.model.entities.size(), states.size());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const mmObject& e = *s.drawing.model.entities[i];
+            SCOPED_TRACE("entity " + std::to_string(e.id) + " of type " + std::to_string(e.typeCode));
+            expectState(e, states[i]);
+        }
+    }
+    void expectNothingSelected()
+    {
+        EXPECT_EQ(s.view.getSelectedCount(), 0);
+        for (const EntityPtr& e : s.drawing.model.entities)
+            EXPECT_FALSE(e->selected) << "entity " << e->id;
+    }
+
+    CommandSession s;
+};
+
+TEST_P(ReadDrawingUndo, UndoGivesBackEveryEntityAndTheFileAsRead)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const ReadDrawingEdit& c = GetParam();
+    ScopedTempDir dir;
+    const std::filesystem::path made = dir.file("made.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), c.makeScript, made));
+    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
+                               &s.drawing.imageHandles)
+                    .opened());
+    const std::vector<Kept> before = keepAll();
+
+    // Without the echo a command leaves its selection in place.
+    SetSysVarInt(L"CMDECHO", 0);
+    s.view.selectAll();
+    for (const wchar_t* text : c.typed)
+        s.type(text);
+    ASSERT_EQ(s.view.commandId, 0) << s.historyTail(400);
+    const std::vector<Kept> after = keepAll();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        s.type(L"UNDO");
+        {
+            SCOPED_TRACE("after UNDO");
+            expectAllAsKept(before);
+            expectNothingSelected();
+        }
+        s.type(L"REDO");
+        SCOPED_TRACE("after REDO");
+        expectAllAsKept(after);
+        expectNothingSelected();
+    }
+    s.type(L"UNDO");
+    s.type(L"MOVE");
+    EXPECT_EQ(s.line.line, L"Select object(s) to move: ") << "MOVE must ask for objects after an UNDO";
+
+    const std::filesystem::path saved = dir.file("saved.dxf");
+    buildDimensionBlocks(s.drawing, s.view.glyphTable);
+    std::wstring error;
+    ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
+    const EditRow asRead{"as_read", {}, 1, 0, 0, 1, 0, 0, 1, false};
+    expectEditRowCheckSaysOk(dir.path(),
+                             c.makeScript == MakeInsertWithAttributes ? CheckAttributes : CheckEditedKindsScript, made,
+                             saved, asRead);
+}
+
+std::vector<ReadDrawingEdit> readDrawingEdits()
+{
+    return {{"every_kind_move", MakeEveryKindScript, {L"MOVE", L"0,0", L"500,0"}},
+            {"every_kind_rotate", MakeEveryKindScript, {L"ROTATE", L"1.3,2.9", L"33.7"}},
+            {"every_kind_erase", MakeEveryKindScript, {L"ERASE"}},
+            {"attributes_move", MakeInsertWithAttributes, {L"MOVE", L"0,0", L"500,0"}},
+            {"attributes_rotate", MakeInsertWithAttributes, {L"ROTATE", L"1.3,2.9", L"33.7"}},
+            {"attributes_erase", MakeInsertWithAttributes, {L"ERASE"}},
+            {"edge_hatches_move", MakeEdgeHatchesScript, {L"MOVE", L"0,0", L"500,0"}},
+            {"edge_hatches_rotate", MakeEdgeHatchesScript, {L"ROTATE", L"1.3,2.9", L"33.7"}},
+            {"edge_hatches_erase", MakeEdgeHatchesScript, {L"ERASE"}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ReadDrawingUndo, ::testing::ValuesIn(readDrawingEdits()),
+                         [](const ::testing::TestParamInfo<ReadDrawingEdit>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Site coordinates: the view's offset changes between a spline's MOVE and
+// its UNDO (a zoom to extents). UNDO and REDO leave the spline in the
+// view's present frame, its points in the drawing where they belong.
+TEST(TransformUndoAtSite, SplineTakesTheViewsPresentOffset)
+{
+    CommandSession s;
+    auto curve = std::make_shared<mmSpline>();
+    for (const mmPoint& p : {mmPoint(1e6, 1e6, 0), mmPoint(1e6, 1e6 + 100, 0), mmPoint(1e6 + 100, 1e6 + 100, 0),
+                             mmPoint(1e6 + 100, 1e6, 0)})
+        curve->controlPoints.insert(curve->controlPoints.end(), {p.x, p.y, p.z});
+    curve->order = 4;
+    curve->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    mmSpline& spline = s.add(curve);
+    s.addLine(1e6 + 500, 1e6, 1e6 + 600, 1e6 + 50);
+    std::wstring message;
+    s.view.zoomExtents(message);
+    const auto worldX = [&spline](std::size_t point) { return spline.controlPoints[3 * point] + spline.offsetX; };
+
+    s.view.addToSelection(spline.id, true);
+    s.typeAll({L"MOVE", L"0,0", L"-1000,0"});
+    ASSERT_EQ(worldX(0), 1e6 - 1000);
+    s.view.zoomExtents(message);
+    ASSERT_EQ(s.view.coordOffset.x, 1e6 - 1000);
+
+    s.type(L"UNDO");
+    EXPECT_EQ(spline.offsetX, s.view.coordOffset.x);
+    EXPECT_EQ(worldX(0), 1e6);
+    EXPECT_EQ(worldX(3), 1e6 + 100);
+    s.view.zoomExtents(message);
+    ASSERT_EQ(s.view.coordOffset.x, 1e6);
+    s.type(L"REDO");
+    EXPECT_EQ(spline.offsetX, s.view.coordOffset.x);
+    EXPECT_EQ(worldX(0), 1e6 - 1000);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ void turn(double& x, double& y, double degrees)
 
 // A new boundary entity of the source's class filled by its assign; null for
 // kinds a boundary does not hold.
-std::shared_ptr<mmObject> copyBoundaryEntity(const mmObject& source)
+std::shared_ptr<mmObject> assignedBoundaryEntity(const mmObject& source)
 {
     switch (source.typeCode) {
     case EntityTypePolyline: {
@@ -73,6 +73,16 @@ std::shared_ptr<mmObject> copyBoundaryEntity(const mmObject& source)
     default:
         return nullptr;
     }
+}
+
+// assignedBoundaryEntity with its extents: most assigns leave them, and the
+// hatch's own extents, which drawing and picking go by, are their union.
+std::shared_ptr<mmObject> copyBoundaryEntity(const mmObject& source)
+{
+    std::shared_ptr<mmObject> copy = assignedBoundaryEntity(source);
+    if (copy)
+        copy->updateExtent();
+    return copy;
 }
 
 } // namespace
