@@ -10,10 +10,12 @@
 #include "dxf_tables.h"
 #include "utf8_text.h"
 #include "raster_readers.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -215,8 +217,12 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
 
 // The order to read the blocks' entities in: every block after the blocks
 // its INSERTs name, so that each INSERT binds to a block read whole and the
-// reading never nests. Blocks that name each other are read in file order.
-std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending)
+// reading never nests. Where blocks name each other, the name that closes
+// the loop (to a block still open in the walk, itself included) is noted in
+// looping as the folded name under its block's index: those INSERTs are
+// not read.
+std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending,
+                                          std::vector<std::vector<std::wstring>>& looping)
 {
     std::unordered_map<std::wstring, std::size_t> byName;
     for (std::size_t i = 0; i < pending.size(); ++i)
@@ -226,6 +232,7 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
         for (const std::wstring& name : insertedNames(c, pending[i]))
             if (const auto found = byName.find(foldedName(name)); found != byName.end())
                 inner[i].push_back(found->second);
+    looping.assign(pending.size(), {});
 
     // Depth first, with a stack of its own: a block's inner blocks are
     // placed before it.
@@ -248,6 +255,8 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
                 if (state[child] == Unseen) {
                     state[child] = Open;
                     stack.push_back({child, 0});
+                } else if (state[child] == Open) {
+                    looping[block].push_back(foldedName(pending[child].fileName));
                 }
                 continue;
             }
@@ -299,7 +308,9 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
     }
 
     const DxfReadMark resume = DxfReadMark::of(c);
-    const auto fill = [&](PendingBlock& entry) {
+    std::vector<std::vector<std::wstring>> looping;
+    const std::vector<std::size_t> order = innerBlocksFirst(c, pending, looping);
+    const auto fill = [&](PendingBlock& entry, const std::vector<std::wstring>& loops) {
         if (!entry.hasEntities)
             return;
         c.position = entry.firstEntity;
@@ -309,14 +320,18 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         DxfEntityTarget target;
         target.block = entry.block.get();
         target.prepareBlock = [&](const std::wstring& name) {
+            if (!loops.empty() && std::find(loops.begin(), loops.end(), foldedName(name)) != loops.end()) {
+                c.blockBudget.cutLoop(name);
+                return false;
+            }
             if (dimensionBlocks)
                 readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
             return admitInsert(c, drawing, entry.block.get(), name);
         };
         buildEntityFromDxf(c, drawing, host, target);
     };
-    for (const std::size_t index : innerBlocksFirst(c, pending))
-        fill(pending[index]);
+    for (const std::size_t index : order)
+        fill(pending[index], looping[index]);
     for (PendingBlock& entry : pending)
         if (added && entry.block->blockType != BlockTypeAnonymous)
             added(entry.block);
@@ -415,8 +430,15 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
                              LayoutSpace* layout, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
 {
     DxfHandle handle = dxfOpenRead(path);
-    if (!handle)
-        return {DxfReadStatus::CannotOpen};
+    if (!handle) {
+        DxfReadResult failed{DxfReadStatus::CannotOpen};
+        std::FILE* file = nullptr;
+        const RegularFileOpen answer = openRegularFile(path.string(), file);
+        if (file)
+            std::fclose(file);
+        failed.reason = answer == RegularFileOpen::Opened ? L"the file cannot be read" : regularFileFailure(answer);
+        return failed;
+    }
     DxfFileContext& c = *handle;
     c.headerVariables = &drawing.fileVariables;
     DxfCarryReader carry(drawing);

@@ -86,16 +86,18 @@ bool readDwgClasses(const std::vector<uint8_t>& section, const DwgSectionContext
     return true;
 }
 
-bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations)
+bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations, bool cut)
 {
     locations.clear();
     std::size_t page = 0;
     while (true) {
         if (section.size() - page < 2)
-            return false; // no empty page at the end
+            return cut; // no empty page at the end
         const std::size_t pageSize = (static_cast<std::size_t>(section[page]) << 8) | section[page + 1];
-        if (pageSize < 2 || pageSize > section.size() - page || section.size() - page - pageSize < 2)
+        if (pageSize < 2)
             return false;
+        if (pageSize > section.size() - page || section.size() - page - pageSize < 2)
+            return cut;
         const uint16_t stored = static_cast<uint16_t>((section[page + pageSize] << 8) | section[page + pageSize + 1]);
         if (dwgCrc16(0xC0C1, section.data() + page, pageSize) != stored)
             return false;
