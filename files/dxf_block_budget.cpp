@@ -46,6 +46,10 @@ bool DxfBlockBudget::admit(const mmBlock* into, const mmBlock& inserted)
 {
     // A block that would hold itself has no end to its copies: the looping
     // reference is cut, the rest of the loop stays.
+    if (predictedCut_.count(&inserted) != 0) {
+        tooLarge_.add(inserted.name);
+        return false;
+    }
     std::vector<const mmBlock*>* named = nullptr;
     if (into) {
         named = &inner_[into];

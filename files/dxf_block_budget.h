@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class mmBlock;
@@ -32,6 +33,10 @@ public:
     // blocks that hold each other, found before any was read.
     void cutLoop(const std::wstring& name) { loops_.add(name); }
 
+    // Marks a block the read would fill past kDxfMaxBlockEntities through
+    // its references: every INSERT of it is cut as making a block too large.
+    void predictCut(const mmBlock& block) { predictedCut_.insert(&block); }
+
     // "INSERT nested more than 64 deep (first: B9)" and the like, one kind
     // per bound passed, into notRead.
     void report(SkippedKinds& notRead) const;
@@ -56,6 +61,7 @@ private:
     bool reaches(const mmBlock& from, const mmBlock* to) const;
 
     std::unordered_map<const mmBlock*, Expansion> blocks_;
+    std::unordered_set<const mmBlock*> predictedCut_;
     // The blocks each block's admitted references name, once each.
     std::unordered_map<const mmBlock*, std::vector<const mmBlock*>> inner_;
     std::size_t copies_ = 0;

@@ -280,8 +280,4 @@ void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
     // through them here.
     if (d.fitPointCount() > 0 && !d.curveGiven() && d.fitTolerance > 1e-9)
         context.damaged.add("SPLINE fit tolerance");
-    // Knots that do not fit its control points, and too few fit points to
-    // make the curve again from: no curve a save could write.
-    if (!d.curveGiven() && d.fitPointCount() < 2)
-        context.pairDamaged = true;
 }

@@ -276,9 +276,6 @@ void readDxfEllipse(DxfFileContext& context, DxfEntityRecord& record, DxfGeometr
         default: break;
         }
     });
-    // Without a major axis it has neither size nor direction.
-    if (d.majorX == 0.0 && d.majorY == 0.0)
-        context.pairDamaged = true;
 }
 
 void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)

@@ -191,10 +191,12 @@ std::wstring foldedName(std::wstring name)
     return name;
 }
 
-// The block names the INSERTs of a block give, in file order.
-std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry)
+// The block names the INSERTs of a block give, in file order, and how many
+// records it holds.
+std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry, std::size_t& records)
 {
     std::vector<std::wstring> names;
+    records = 0;
     if (!entry.hasEntities)
         return names;
     const DxfReadMark resume = DxfReadMark::of(c);
@@ -206,6 +208,7 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
             if (name == "ENDBLK" || name == "ENDSEC" || name == "BLOCK" || name == "SECTION" || name == "EOF")
                 break;
             inInsert = name == "INSERT";
+            ++records;
         } else if (inInsert && c.pairCode == 2) {
             names.push_back(dxfValueText(c));
             inInsert = false;
@@ -213,6 +216,32 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
     }
     resume.restore(c);
     return names;
+}
+
+// The blocks that the read would fill to more than kDxfMaxBlockEntities
+// through their references, predicted from the block graph before anything
+// is copied: each would be cut there anyway, and every reference to it
+// would copy what its cut left, over and over in a tree of blocks that
+// double at each level. References to them are cut instead.
+void predictOversizedBlocks(DxfFileContext& c, const std::vector<PendingBlock>& pending,
+                            const std::vector<std::vector<std::size_t>>& inner, const std::vector<std::size_t>& records,
+                            const std::vector<std::size_t>& order)
+{
+    constexpr std::size_t unbounded = std::size_t{1} << 62;
+    std::vector<std::size_t> expanded(pending.size(), 0);
+    std::vector<bool> oversized(pending.size(), false);
+    std::vector<bool> done(pending.size(), false);
+    for (const std::size_t block : order) {
+        std::size_t nested = 0;
+        for (const std::size_t child : inner[block])
+            if (done[child] && !oversized[child])
+                nested = std::min(unbounded, nested + expanded[child]);
+        expanded[block] = std::min(unbounded, records[block] + nested);
+        oversized[block] = nested > 0 && expanded[block] > kDxfMaxBlockEntities;
+        done[block] = true;
+        if (oversized[block])
+            c.blockBudget.predictCut(*pending[block].block);
+    }
 }
 
 // The order to read the blocks' entities in: every block after the blocks
@@ -228,8 +257,9 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
     for (std::size_t i = 0; i < pending.size(); ++i)
         byName.emplace(foldedName(pending[i].fileName), i);
     std::vector<std::vector<std::size_t>> inner(pending.size());
+    std::vector<std::size_t> records(pending.size(), 0);
     for (std::size_t i = 0; i < pending.size(); ++i)
-        for (const std::wstring& name : insertedNames(c, pending[i]))
+        for (const std::wstring& name : insertedNames(c, pending[i], records[i]))
             if (const auto found = byName.find(foldedName(name)); found != byName.end())
                 inner[i].push_back(found->second);
     looping.assign(pending.size(), {});
@@ -265,6 +295,7 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
             stack.pop_back();
         }
     }
+    predictOversizedBlocks(c, pending, inner, records, order);
     return order;
 }
 
