@@ -120,6 +120,7 @@ TEST_F(DxfOpen, RefusesWhatIsNotADxfDrawing)
     const DxfReadResult missing = readDxfDrawing(dir.file("missing.dxf"), drawing, host, nullptr);
     EXPECT_EQ(missing.status, DxfReadStatus::CannotOpen);
     EXPECT_EQ(missing.message(), L"Error reading drawing file!");
+    EXPECT_EQ(missing.reason, L"the file was not found");
 }
 
 TEST_F(DxfOpen, ReadsTablesBlocksEntitiesAndImageDefinitions)
