@@ -13,7 +13,12 @@
 #include "my_view.h"
 #include "view_frame.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace {
+
+constexpr const wchar_t* BlockHoldsItselfMessage = L"Error: The block holds a reference to itself and cannot be inserted!";
 
 // Another block of the map already has the name, compared ignoring case as
 // INSERT, PURGE and drawing files compare block names. An empty name counts
@@ -97,21 +102,56 @@ mmBlockRef* insertedReference(CMyView& view)
     return view.insertPreview.get();
 }
 
-void endInsertWithError(CommandContext& ctx, std::wstring& text)
+void endInsertWithError(CommandContext& ctx, std::wstring& text, bool looping = false)
 {
     CMyView& view = ctx.view;
     text.clear();
-    ctx.message(BlockNameUnknownMessage);
+    ctx.message(looping ? BlockHoldsItselfMessage : BlockNameUnknownMessage);
     appState().tempEntity = nullptr;
     view.insertPreview.reset();
     view.endCommand();
     repaintView(view);
 }
 
-bool bindReference(CMyView& view, mmBlockRef& reference, const std::wstring& name)
+// Whether the block holds a reference to itself, at any depth: its copies
+// would have no end, and no file could hold it.
+bool holdsItself(const BlockMap& blocks, const mmBlock& block)
 {
+    std::vector<const mmBlock*> stack{&block};
+    std::unordered_set<const mmBlock*> seen;
+    while (!stack.empty()) {
+        const mmBlock* current = stack.back();
+        stack.pop_back();
+        for (const auto& entity : current->entities) {
+            if (!entity || entity->typeCode != EntityTypeBlockRef)
+                continue;
+            const auto found = blocks.find(static_cast<const mmBlockRef&>(*entity).blockId);
+            if (found == blocks.end() || !found->second)
+                continue;
+            if (found->second.get() == &block)
+                return true;
+            if (seen.insert(found->second.get()).second)
+                stack.push_back(found->second.get());
+        }
+    }
+    return false;
+}
+
+// Binds the reference to the named block; a block that holds itself is
+// refused with its own message.
+bool bindReference(CommandContext& ctx, mmBlockRef& reference, const std::wstring& name, bool& looping)
+{
+    CMyView& view = ctx.view;
     EntitySpace* space = view.activeSpace();
-    return space && reference.setBlockByName(name, space->blocks, view.glyphTable, view.greyLevel);
+    looping = false;
+    if (!space)
+        return false;
+    const mmBlock* block = findBlockByName(space->blocks, name);
+    if (block && holdsItself(space->blocks, *block)) {
+        looping = true;
+        return false;
+    }
+    return reference.setBlock(block, view.glyphTable, view.greyLevel);
 }
 
 // The reference at the point, added with an undo step; the command ends.
@@ -149,9 +189,10 @@ void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (view.commandStep == 1) {
         view.commandStep = 2;
         ctx.setPrompt(L"Specify point to insert block reference: ");
+        bool looping = false;
         if (!text.empty()) {
-            if (!bindReference(view, *reference, text))
-                endInsertWithError(ctx, text);
+            if (!bindReference(ctx, *reference, text, looping))
+                endInsertWithError(ctx, text, looping);
             else
                 text.clear();
             return;
@@ -164,8 +205,9 @@ void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
             }
         }
         InsertBlockChoice choice;
-        if (!commandDialogs().chooseBlockToInsert(names, choice) || !bindReference(view, *reference, choice.name)) {
-            endInsertWithError(ctx, text);
+        if (!commandDialogs().chooseBlockToInsert(names, choice) ||
+            !bindReference(ctx, *reference, choice.name, looping)) {
+            endInsertWithError(ctx, text, looping);
             return;
         }
         if (choice.onScreen) {

@@ -4,6 +4,7 @@
 #include "utf8_text.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 void DxfBlockBudget::Cut::add(const std::wstring& name)
 {
@@ -22,8 +23,44 @@ std::size_t DxfBlockBudget::expandedSize(const mmBlock& block) const
     return block.entities.size() + expansionOf(block).nestedCopies;
 }
 
+bool DxfBlockBudget::reaches(const mmBlock& from, const mmBlock* to) const
+{
+    std::vector<const mmBlock*> stack{&from};
+    std::unordered_set<const mmBlock*> seen{&from};
+    while (!stack.empty()) {
+        const mmBlock* block = stack.back();
+        stack.pop_back();
+        if (block == to)
+            return true;
+        const auto found = inner_.find(block);
+        if (found == inner_.end())
+            continue;
+        for (const mmBlock* next : found->second)
+            if (seen.insert(next).second)
+                stack.push_back(next);
+    }
+    return false;
+}
+
 bool DxfBlockBudget::admit(const mmBlock* into, const mmBlock& inserted)
 {
+    // A block that would hold itself has no end to its copies: the looping
+    // reference is cut, the rest of the loop stays.
+    if (predictedCut_.count(&inserted) != 0) {
+        tooLarge_.add(inserted.name);
+        return false;
+    }
+    std::vector<const mmBlock*>* named = nullptr;
+    if (into) {
+        named = &inner_[into];
+        const bool known = std::find(named->begin(), named->end(), &inserted) != named->end();
+        if (!known && reaches(inserted, into)) {
+            loops_.add(inserted.name);
+            return false;
+        }
+        if (known)
+            named = nullptr;
+    }
     const Expansion inner = expansionOf(inserted);
     const std::size_t size = expandedSize(inserted);
     if (into && inner.depth + 1 > kDxfMaxBlockNesting) {
@@ -39,6 +76,8 @@ bool DxfBlockBudget::admit(const mmBlock* into, const mmBlock& inserted)
         return false;
     }
     copies_ += size;
+    if (named)
+        named->push_back(&inserted);
     if (into) {
         Expansion& outer = blocks_[into];
         outer.depth = std::max(outer.depth, inner.depth + 1);
@@ -53,6 +92,7 @@ void DxfBlockBudget::report(SkippedKinds& notRead) const
         if (cut.count > 0)
             notRead.add("INSERT " + why + " (first: " + utf8FromWide(cut.firstBlock) + ")", cut.count);
     };
+    note(loops_, "looping back into a block that holds it");
     note(tooDeep_, "nested more than " + std::to_string(kDxfMaxBlockNesting) + " deep");
     note(tooLarge_, "making a block of more than " + std::to_string(kDxfMaxBlockEntities) + " entities");
     note(tooMany_, "beyond " + std::to_string(kDxfMaxExpandedEntities) + " entities in references");

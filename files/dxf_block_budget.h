@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class mmBlock;
 
@@ -20,17 +22,27 @@ inline constexpr std::size_t kDxfMaxExpandedEntities = 2'000'000;   // copies al
 class DxfBlockBudget {
 public:
     // Whether an INSERT of inserted may bind inside the block into (null: in
-    // a space). False, with the INSERT counted as cut, when it would nest
-    // deeper than kDxfMaxBlockNesting, make into expand to more than
-    // kDxfMaxBlockEntities, or the read's copies pass kDxfMaxExpandedEntities.
+    // a space). False, with the INSERT counted as cut, when it would make a
+    // block contain itself (into is inserted, or inserted holds into through
+    // the references admitted so far), nest deeper than kDxfMaxBlockNesting,
+    // make into expand to more than kDxfMaxBlockEntities, or the read's
+    // copies pass kDxfMaxExpandedEntities.
     bool admit(const mmBlock* into, const mmBlock& inserted);
+
+    // Counts an INSERT of the named block cut because it closes a loop of
+    // blocks that hold each other, found before any was read.
+    void cutLoop(const std::wstring& name) { loops_.add(name); }
+
+    // Marks a block the read would fill past kDxfMaxBlockEntities through
+    // its references: every INSERT of it is cut as making a block too large.
+    void predictCut(const mmBlock& block) { predictedCut_.insert(&block); }
 
     // "INSERT nested more than 64 deep (first: B9)" and the like, one kind
     // per bound passed, into notRead.
     void report(SkippedKinds& notRead) const;
 
     // INSERTs cut so far, for any bound.
-    std::size_t cutCount() const { return tooDeep_.count + tooLarge_.count + tooMany_.count; }
+    std::size_t cutCount() const { return loops_.count + tooDeep_.count + tooLarge_.count + tooMany_.count; }
 
 private:
     struct Expansion {
@@ -45,9 +57,15 @@ private:
 
     Expansion expansionOf(const mmBlock& block) const;
     std::size_t expandedSize(const mmBlock& block) const;
+    // Whether from holds to through the references admitted so far.
+    bool reaches(const mmBlock& from, const mmBlock* to) const;
 
     std::unordered_map<const mmBlock*, Expansion> blocks_;
+    std::unordered_set<const mmBlock*> predictedCut_;
+    // The blocks each block's admitted references name, once each.
+    std::unordered_map<const mmBlock*, std::vector<const mmBlock*>> inner_;
     std::size_t copies_ = 0;
+    Cut loops_;
     Cut tooDeep_;
     Cut tooLarge_;
     Cut tooMany_;

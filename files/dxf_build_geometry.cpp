@@ -69,6 +69,9 @@ std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
 
 std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& attributes)
 {
+    // Without a major axis it has neither size nor direction.
+    if (d.majorX == 0.0 && d.majorY == 0.0)
+        return nullptr;
     auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->copyFrom(attributes);
     ellipse->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
@@ -247,7 +250,9 @@ std::shared_ptr<mmObject> buildFilledFace(const DxfEntityRecord& record, const D
 std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& attributes,
                                       const DxfBuildSettings& settings)
 {
-    if (d.degree < 1 || d.degree > maxDxfSplineDegree)
+    // Knots that fit no curve of its control points, and too few fit points
+    // to make one from, leave nothing a save could write.
+    if (d.degree < 1 || d.degree > maxDxfSplineDegree || (!d.curveGiven() && d.fitPointCount() < 2))
         return nullptr;
     auto spline = makePooledEntity<mmSpline>();
     spline->copyFrom(attributes);

@@ -8,6 +8,7 @@
 #include "layer.h"
 #include "linetype_table.h"
 #include "name_case.h"
+#include "utf8_text.h"
 
 #include <array>
 
@@ -66,6 +67,27 @@ bool keepable(std::string_view kind, const std::vector<CarriedPair>& pairs)
             continue; // the file's own "Standard" multiline style
         return false;
     }
+    return true;
+}
+
+// A LEADER's vertex count (76) is made the number of vertices it holds;
+// false for one of fewer than two, which is no leader.
+bool countLeaderVertices(std::vector<CarriedPair>& pairs)
+{
+    std::size_t vertices = 0;
+    CarriedPair* count = nullptr;
+    for (CarriedPair& pair : pairs) {
+        if (pair.code >= 1000)
+            break;
+        if (pair.code == 10)
+            ++vertices;
+        else if (pair.code == 76)
+            count = &pair;
+    }
+    if (vertices < 2)
+        return false;
+    if (count && dxfParseInt(utf8FromWide(count->value)) != static_cast<std::int64_t>(vertices))
+        count->value = std::to_wstring(vertices);
     return true;
 }
 
@@ -196,6 +218,8 @@ bool DxfCarryReader::take(DxfFileContext& c)
         record.pairs.push_back(std::move(pair));
     }
     const std::string name(kind); // the view dies with the next record's pair
+    if (name == "LEADER" && !countLeaderVertices(record.pairs))
+        c.pairDamaged = true;
     if (c.pairDamaged) {
         // Written back it would break the file: it is named, not kept.
         if (attrib) {

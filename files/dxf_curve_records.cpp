@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 
 // POLYLINE, LWPOLYLINE and SPLINE: the records whose geometry is a list.
 // Lists grow with what is read; a declared count only limits them.
@@ -20,6 +22,7 @@ constexpr int curveFitFlag = 2;        // POLYLINE 70
 constexpr int splineFitFlag = 4;       // POLYLINE 70
 constexpr int faceRecordFlag = 128;    // VERTEX 70
 constexpr int polyfaceVertexFlag = 64; // VERTEX 70, with 128 on a polyface's vertices
+constexpr int fittedVertexFlag = 8;    // VERTEX 70: a smoothed grid's surface point
 
 // A layer (8) or colour (62, 420) of a VERTEX record other than its
 // POLYLINE's.
@@ -32,6 +35,38 @@ bool givesOwnColorOrLayer(const DxfFileContext& context, const DxfEntityRecord& 
     std::wstring layer;
     dxfValueText(context, layer);
     return !blockNamesEqualIgnoringCase(layer, polyline.layerName);
+}
+
+// A polygon mesh is a grid of M by N vertices: other counts leave it no
+// shape a save could write. A polyface face that names a vertex the
+// record lacks is dropped, named, and the rest of the mesh kept.
+void checkMeshCounts(DxfFileContext& context, DxfPolylineData& d)
+{
+    if ((d.flags & polyfaceFlag) != 0) {
+        const auto vertices = static_cast<std::int64_t>(d.vertices.size());
+        const auto names = [&](const std::array<std::int32_t, 4>& corners) {
+            // The first corner is always given; a 0 after it ends the face.
+            if (corners[0] == 0)
+                return false;
+            for (const std::int32_t corner : corners)
+                if (std::abs(static_cast<std::int64_t>(corner)) > vertices)
+                    return false;
+            return true;
+        };
+        const auto kept = std::stable_partition(d.faces.begin(), d.faces.end(), names);
+        if (const auto lost = static_cast<std::size_t>(d.faces.end() - kept); lost > 0) {
+            context.damaged.add("POLYLINE face naming a vertex it lacks", lost);
+            d.faces.erase(kept, d.faces.end());
+        }
+        return;
+    }
+    if ((d.flags & gridFlag) == 0)
+        return;
+    // A smoothed grid adds its surface points to the M x N frame.
+    const auto frame = std::count_if(d.vertexFlags.begin(), d.vertexFlags.end(),
+                                     [](std::uint8_t flags) { return (flags & fittedVertexFlag) == 0; });
+    if (static_cast<std::int64_t>(d.meshM) * d.meshN != static_cast<std::int64_t>(frame))
+        context.pairDamaged = true;
 }
 
 } // namespace
@@ -112,6 +147,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
             d.vertexFlags.push_back(static_cast<std::uint8_t>(vertexFlags));
         previous = v;
     }
+    checkMeshCounts(context, d);
 }
 
 void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)

@@ -125,6 +125,13 @@ bool readDxfEntityRecord(DxfFileContext& context, DxfEntityRecord& record, DxfGe
         return false;
 
     dxfReadPair(context);
+    // What stands where a record should start (a damaged code line before the
+    // first record, pairs beyond a record's end) is passed over to the next
+    // record, and named.
+    if (context.pairCode != 0 && !dxfAtEnd(context)) {
+        skipToNextRecord(context);
+        context.damaged.add("damaged record");
+    }
     if (context.pairCode != 0) {
         dxfRestorePosition(context);
         return false;

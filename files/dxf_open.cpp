@@ -10,10 +10,12 @@
 #include "dxf_tables.h"
 #include "utf8_text.h"
 #include "raster_readers.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -189,10 +191,12 @@ std::wstring foldedName(std::wstring name)
     return name;
 }
 
-// The block names the INSERTs of a block give, in file order.
-std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry)
+// The block names the INSERTs of a block give, in file order, and how many
+// records it holds.
+std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry, std::size_t& records)
 {
     std::vector<std::wstring> names;
+    records = 0;
     if (!entry.hasEntities)
         return names;
     const DxfReadMark resume = DxfReadMark::of(c);
@@ -204,6 +208,7 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
             if (name == "ENDBLK" || name == "ENDSEC" || name == "BLOCK" || name == "SECTION" || name == "EOF")
                 break;
             inInsert = name == "INSERT";
+            ++records;
         } else if (inInsert && c.pairCode == 2) {
             names.push_back(dxfValueText(c));
             inInsert = false;
@@ -213,19 +218,51 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
     return names;
 }
 
+// The blocks that the read would fill to more than kDxfMaxBlockEntities
+// through their references, predicted from the block graph before anything
+// is copied: each would be cut there anyway, and every reference to it
+// would copy what its cut left, over and over in a tree of blocks that
+// double at each level. References to them are cut instead.
+void predictOversizedBlocks(DxfFileContext& c, const std::vector<PendingBlock>& pending,
+                            const std::vector<std::vector<std::size_t>>& inner, const std::vector<std::size_t>& records,
+                            const std::vector<std::size_t>& order)
+{
+    constexpr std::size_t unbounded = std::size_t{1} << 62;
+    std::vector<std::size_t> expanded(pending.size(), 0);
+    std::vector<bool> oversized(pending.size(), false);
+    std::vector<bool> done(pending.size(), false);
+    for (const std::size_t block : order) {
+        std::size_t nested = 0;
+        for (const std::size_t child : inner[block])
+            if (done[child] && !oversized[child])
+                nested = std::min(unbounded, nested + expanded[child]);
+        expanded[block] = std::min(unbounded, records[block] + nested);
+        oversized[block] = nested > 0 && expanded[block] > kDxfMaxBlockEntities;
+        done[block] = true;
+        if (oversized[block])
+            c.blockBudget.predictCut(*pending[block].block);
+    }
+}
+
 // The order to read the blocks' entities in: every block after the blocks
 // its INSERTs name, so that each INSERT binds to a block read whole and the
-// reading never nests. Blocks that name each other are read in file order.
-std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending)
+// reading never nests. Where blocks name each other, the name that closes
+// the loop (to a block still open in the walk, itself included) is noted in
+// looping as the folded name under its block's index: those INSERTs are
+// not read.
+std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending,
+                                          std::vector<std::vector<std::wstring>>& looping)
 {
     std::unordered_map<std::wstring, std::size_t> byName;
     for (std::size_t i = 0; i < pending.size(); ++i)
         byName.emplace(foldedName(pending[i].fileName), i);
     std::vector<std::vector<std::size_t>> inner(pending.size());
+    std::vector<std::size_t> records(pending.size(), 0);
     for (std::size_t i = 0; i < pending.size(); ++i)
-        for (const std::wstring& name : insertedNames(c, pending[i]))
+        for (const std::wstring& name : insertedNames(c, pending[i], records[i]))
             if (const auto found = byName.find(foldedName(name)); found != byName.end())
                 inner[i].push_back(found->second);
+    looping.assign(pending.size(), {});
 
     // Depth first, with a stack of its own: a block's inner blocks are
     // placed before it.
@@ -248,6 +285,8 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
                 if (state[child] == Unseen) {
                     state[child] = Open;
                     stack.push_back({child, 0});
+                } else if (state[child] == Open) {
+                    looping[block].push_back(foldedName(pending[child].fileName));
                 }
                 continue;
             }
@@ -256,6 +295,7 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
             stack.pop_back();
         }
     }
+    predictOversizedBlocks(c, pending, inner, records, order);
     return order;
 }
 
@@ -299,7 +339,9 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
     }
 
     const DxfReadMark resume = DxfReadMark::of(c);
-    const auto fill = [&](PendingBlock& entry) {
+    std::vector<std::vector<std::wstring>> looping;
+    const std::vector<std::size_t> order = innerBlocksFirst(c, pending, looping);
+    const auto fill = [&](PendingBlock& entry, const std::vector<std::wstring>& loops) {
         if (!entry.hasEntities)
             return;
         c.position = entry.firstEntity;
@@ -309,14 +351,18 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         DxfEntityTarget target;
         target.block = entry.block.get();
         target.prepareBlock = [&](const std::wstring& name) {
+            if (!loops.empty() && std::find(loops.begin(), loops.end(), foldedName(name)) != loops.end()) {
+                c.blockBudget.cutLoop(name);
+                return false;
+            }
             if (dimensionBlocks)
                 readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
             return admitInsert(c, drawing, entry.block.get(), name);
         };
         buildEntityFromDxf(c, drawing, host, target);
     };
-    for (const std::size_t index : innerBlocksFirst(c, pending))
-        fill(pending[index]);
+    for (const std::size_t index : order)
+        fill(pending[index], looping[index]);
     for (PendingBlock& entry : pending)
         if (added && entry.block->blockType != BlockTypeAnonymous)
             added(entry.block);
@@ -415,8 +461,15 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
                              LayoutSpace* layout, ImageDefMap* imageDefs, ImageHandleMap* imageHandles)
 {
     DxfHandle handle = dxfOpenRead(path);
-    if (!handle)
-        return {DxfReadStatus::CannotOpen};
+    if (!handle) {
+        DxfReadResult failed{DxfReadStatus::CannotOpen};
+        std::FILE* file = nullptr;
+        const RegularFileOpen answer = openRegularFile(path.string(), file);
+        if (file)
+            std::fclose(file);
+        failed.reason = answer == RegularFileOpen::Opened ? L"the file cannot be read" : regularFileFailure(answer);
+        return failed;
+    }
     DxfFileContext& c = *handle;
     c.headerVariables = &drawing.fileVariables;
     DxfCarryReader carry(drawing);

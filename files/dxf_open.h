@@ -31,6 +31,9 @@ struct DxfReadResult {
     DxfReadStatus status = DxfReadStatus::Ok;
     SkippedKinds notRead{};       // kinds passed over while reading
     SkippedKinds notKeptOnSave{}; // read or carried, but a save would drop them
+    // Why a file that could not be opened was not ("the file was not found");
+    // may be empty.
+    std::wstring reason{};
 
     bool opened() const { return status == DxfReadStatus::Ok || status == DxfReadStatus::EndedEarly; }
     std::wstring message() const;

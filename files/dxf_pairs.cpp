@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -207,6 +208,20 @@ std::size_t previousLineStart(const DxfFileContext& c, std::size_t position)
     return p;
 }
 
+// Names that start the records of a file: a damaged code line before one,
+// followed by a code line, was its group 0.
+bool startsRecord(std::string_view name)
+{
+    static constexpr std::string_view names[] = {
+        "SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "SEQEND", "VERTEX", "ATTRIB", "ATTDEF",
+        "LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "MTEXT", "ARC", "SOLID", "TRACE", "INSERT", "POLYLINE",
+        "LWPOLYLINE", "SPLINE", "HATCH", "VIEWPORT", "DIMENSION", "3DFACE", "IMAGE", "LEADER", "TOLERANCE", "MLINE",
+        "RAY", "XLINE", "REGION", "3DSOLID", "BODY", "WIPEOUT", "MESH", "SHAPE", "LAYER", "LTYPE", "STYLE",
+        "DIMSTYLE", "VPORT", "VIEW", "UCS", "APPID", "BLOCK_RECORD", "DICTIONARY", "LAYOUT", "IMAGEDEF",
+        "CLASS"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 bool readCode(DxfFileContext& c, int32_t& code)
 {
     bool stepped = false;
@@ -214,6 +229,16 @@ bool readCode(DxfFileContext& c, int32_t& code)
         const std::size_t lineStart = c.position;
         if (parseCode(dxfReadLine(c), code))
             return true;
+        // A record name with a code line after it: this line was its "0".
+        const std::size_t valueStart = c.position;
+        const std::string_view value = dxfReadLine(c);
+        int32_t following = 0;
+        const bool recordStart = startsRecord(value) && parseCode(dxfReadLine(c), following);
+        c.position = valueStart;
+        if (recordStart) {
+            code = 0;
+            return true;
+        }
         c.pairDamaged = true;
         // The value line before may be the code: a line lost before it put
         // the pairs out of step, and this line is the value.

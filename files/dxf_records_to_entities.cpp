@@ -366,9 +366,11 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
             carry->recordStarts();
         if (placeDxfRecordInWorld(record, geometry) == DxfPlacement::Flattened)
             context.flattened.add(std::string(dxfRecordKindName(record.kind)) + " in a tilted plane (drawn flat)");
+        // An INSERT the block budget cut is named by it already.
+        const std::size_t cutBefore = context.blockBudget.cutCount();
         if (builder.build(record, geometry))
             noteDxfPartsNotRead(record, geometry, context.partsNotRead);
-        else if (carry)
+        else if (carry && context.blockBudget.cutCount() == cutBefore)
             carry->notBuilt(record.kind);
     }
     builder.linkClipBoundaries();

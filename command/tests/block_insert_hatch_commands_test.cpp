@@ -240,6 +240,30 @@ TEST_F(BlockCommandsTest, InsertErrorsAddNothing)
     EXPECT_EQ(s.drawing.undo.depth(), steps);
 }
 
+// A block that holds a reference to itself (through another block) is
+// refused by name and from the dialog: its copies would have no end.
+TEST_F(BlockCommandsTest, InsertRefusesABlockThatHoldsItself)
+{
+    makeB1();
+    mmBlock* b1 = blockNamed(L"B1");
+    ASSERT_NE(b1, nullptr);
+    auto inner = std::make_shared<mmBlock>(L"Inner", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
+    auto back = std::make_shared<mmBlockRef>();
+    back->blockId = b1->blockId;
+    back->blockName = b1->name;
+    inner->addObject(back);
+    addBlock(s.drawing.model, inner);
+    auto toInner = std::make_shared<mmBlockRef>();
+    toInner->blockId = inner->blockId;
+    toInner->blockName = inner->name;
+    b1->addObject(toInner);
+
+    s.typeAll({L"INSERT", L"b1"});
+    EXPECT_TRUE(contains(s.historyTail(120), L"Error: The block holds a reference to itself and cannot be inserted!"));
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_TRUE(references().empty());
+}
+
 // The insert-block dialog answered by the test.
 class InsertDialog : public ScriptedDialogs {
 public:

@@ -2,7 +2,9 @@
 
 #include "dwg_version.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What a container of one release hands to the common section readers: the
@@ -17,4 +19,12 @@ struct DwgContainerSections {
     // The template section (description and $MEASUREMENT); empty when the
     // file has none.
     std::vector<uint8_t> templateSection;
+    // The object map lost its end with the file's end: its pages before
+    // the cut are in objectMap.
+    bool objectMapCut = false;
+    // Why the container could not be read (empty when it was).
+    std::string failure;
 };
+
+// "the file ends at byte N, before its <what>", for a file cut short.
+std::string dwgCutFailure(std::size_t fileSize, const char* what);

@@ -7,6 +7,9 @@
 #include "dwg_file.h"
 #include "dwg_object_framing.h"
 
+#include <cstdio>
+#include <string>
+
 
 namespace {
 
@@ -274,7 +277,7 @@ std::vector<DwgHandle> chainOfBlock(const DwgDrawing& drawing, const DwgBlockHea
     return chain;
 }
 
-bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
+bool decodeAll(const DwgFile& file, DwgDrawing& drawing, std::string& failure)
 {
     drawing.classes = file.classes();
     const std::vector<DwgObjectEntry>& entries = file.objects();
@@ -283,8 +286,12 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         DwgObject& object = drawing.objects[i];
         object.index = i;
-        if (!decodeObject(file, entries[i], object))
+        if (!decodeObject(file, entries[i], object)) {
+            char handle[24];
+            std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(entries[i].handle));
+            failure = std::string("its object of handle ") + handle + " is damaged";
             return false;
+        }
         drawing.indexByHandle.emplace(object.handle, i);
     }
 
@@ -292,8 +299,10 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
     const DwgTableControl* blocks = findControl(drawing, header.blockControl, DwgTypeBlockControl);
     const DwgTableControl* layers = findControl(drawing, header.layerControl, DwgTypeLayerControl);
     const DwgTableControl* styles = findControl(drawing, header.dimStyleControl, DwgTypeDimStyleControl);
-    if (!blocks || !layers || !styles)
+    if (!blocks || !layers || !styles) {
+        failure = "its block, layer or dimension style table is missing";
         return false;
+    }
     drawing.blockControl = *blocks;
     drawing.layerControl = *layers;
     drawing.dimStyleControl = *styles;
@@ -322,16 +331,25 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing)
 
 } // namespace
 
-bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing)
+bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing, std::string* failure)
 {
     drawing = DwgDrawing{};
     drawing.version = file.version();
     drawing.versionCode = file.versionCode();
     drawing.codePage = file.codePage();
-    if (!dwgVersionDecodable(drawing.version) || file.objects().empty())
+    drawing.fileSize = file.fileSize();
+    drawing.objectsLost = file.lostObjects();
+    drawing.objectMapCut = file.objectMapCut();
+    std::string why = "it holds no objects";
+    if (!dwgVersionDecodable(drawing.version) || file.objects().empty()) {
+        if (failure)
+            *failure = std::move(why);
         return false;
-    if (decodeAll(file, drawing))
+    }
+    if (decodeAll(file, drawing, why))
         return true;
+    if (failure)
+        *failure = std::move(why);
     const DwgVersion version = drawing.version;
     const int code = drawing.versionCode;
     const int codePage = drawing.codePage;
@@ -342,16 +360,19 @@ bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing)
     return false;
 }
 
-int ReadDwgFile(const std::filesystem::path& path, DwgDrawing& drawing)
+int ReadDwgFile(const std::filesystem::path& path, DwgDrawing& drawing, std::string* failure)
 {
     drawing = DwgDrawing{};
     DwgFile file;
     const bool opened = file.openFile(path.string());
     drawing.version = file.version();
     drawing.versionCode = file.versionCode();
-    if (!opened)
+    if (!opened) {
+        if (failure)
+            *failure = file.failure();
         return -1;
-    return decodeDwgDrawing(file, drawing) ? 0 : -1;
+    }
+    return decodeDwgDrawing(file, drawing, failure) ? 0 : -1;
 }
 
 namespace {

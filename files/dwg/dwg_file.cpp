@@ -5,6 +5,8 @@
 #include "dwg_r2004_container.h"
 #include "dwg_sections.h"
 #include "dxf_text.h"
+#include "regular_file.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +169,10 @@ struct DwgFile::State {
     std::vector<DwgObjectEntry> objects;
     std::vector<std::size_t> byHandle; // indexes into objects, sorted by handle
     std::vector<uint8_t> objectData;
+    std::string failure;
+    std::size_t fileSize = 0;
+    std::size_t lostObjects = 0;
+    bool objectMapCut = false;
 };
 
 DwgFile::DwgFile() : state_(std::make_unique<State>()) {}
@@ -179,41 +185,50 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
     state_ = std::make_unique<State>();
     State& s = *state_;
     s.version = detectDwgVersion(bytes.data(), bytes.size());
-    // A failure leaves nothing decoded behind but the version.
-    auto fail = [this] {
+    s.fileSize = bytes.size();
+    // A failure leaves nothing decoded behind but the version and the reason.
+    auto fail = [this](std::string failure) {
         const DwgVersion version = state_->version;
         state_ = std::make_unique<State>();
         state_->version = version;
+        state_->failure = std::move(failure);
         return false;
     };
-    if (!dwgVersionDecodable(s.version))
+    if (!dwgVersionDecodable(s.version)) {
+        s.failure = s.version == DwgVersion::Unknown ? "it is not a DWG drawing" : "";
         return false;
+    }
 
     DwgContainerSections sections;
     const bool located = s.version == DwgVersion::R2004 ? readR2004Container(bytes, sections)
                                                         : readR2000Container(bytes, sections);
     if (!located)
-        return fail();
+        return fail(sections.failure);
 
     s.codePage = sections.codePage;
     s.decoder.setCodePage(codePageName(s.codePage));
 
     DwgSectionContext context{s.version, &s.decoder};
     std::vector<DwgObjectLocation> locations;
-    if (!readDwgClasses(sections.classes, context, s.classes)
-        || !readDwgObjectMap(sections.objectMap, locations)
-        || !readDwgHeaderHandles(sections.header, context, s.header))
-        return fail();
+    if (!readDwgClasses(sections.classes, context, s.classes))
+        return fail("its classes section is damaged");
+    if (!readDwgObjectMap(sections.objectMap, locations, sections.objectMapCut))
+        return fail("its object map is damaged");
+    if (!readDwgHeaderHandles(sections.header, context, s.header))
+        return fail("its header section is damaged");
+    s.objectMapCut = sections.objectMapCut;
 
     s.header.measurement = readDwgMeasurement(sections.templateSection);
     s.objectData = std::move(sections.objectData);
     s.objects.reserve(locations.size());
     for (const DwgObjectLocation& location : locations) {
         // The map is checked by its CRCs: an object outside the data means
-        // the file lost its end.
+        // the file lost its end. The objects before the cut are read.
         DwgObjectEntry entry;
-        if (!locateDwgObject(s.objectData, location, s.version, entry))
-            return fail();
+        if (!locateDwgObject(s.objectData, location, s.version, entry)) {
+            ++s.lostObjects;
+            continue;
+        }
         if (entry.type >= DwgTypeFirstClass) {
             const DwgClass* cls = classOfType(entry.type);
             const int fixed = cls ? dwgFixedTypeOfClassName(cls->dxfName) : 0;
@@ -237,9 +252,11 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
 bool DwgFile::openFile(const std::string& path)
 {
     state_ = std::make_unique<State>();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::FILE* file = nullptr;
+    if (const RegularFileOpen opened = openRegularFile(path, file); opened != RegularFileOpen::Opened) {
+        state_->failure = utf8FromWide(regularFileFailure(opened));
         return false;
+    }
     std::vector<uint8_t> bytes;
     bool readOk = std::fseek(file, 0, SEEK_END) == 0;
     const long size = readOk ? std::ftell(file) : -1;
@@ -249,12 +266,18 @@ bool DwgFile::openFile(const std::string& path)
         readOk = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
     std::fclose(file);
-    if (!readOk)
+    if (!readOk) {
+        state_->failure = "the file cannot be read";
         return false;
+    }
     return open(std::move(bytes));
 }
 
 DwgVersion DwgFile::version() const { return state_->version; }
+const std::string& DwgFile::failure() const { return state_->failure; }
+std::size_t DwgFile::fileSize() const { return state_->fileSize; }
+std::size_t DwgFile::lostObjects() const { return state_->lostObjects; }
+bool DwgFile::objectMapCut() const { return state_->objectMapCut; }
 int DwgFile::versionCode() const { return dwgVersionCode(state_->version); }
 int DwgFile::codePage() const { return state_->codePage; }
 const DxfTextDecoder& DwgFile::textDecoder() const { return state_->decoder; }

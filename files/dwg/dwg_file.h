@@ -167,6 +167,15 @@ public:
     bool openFile(const std::string& path);
 
     DwgVersion version() const;
+    // Why open failed ("the file ends at byte 1200, before its page map");
+    // empty after a success or for a release it does not decode.
+    const std::string& failure() const;
+    // The size of the file opened; the objects of the object map that lie
+    // outside the data (a file cut short), which open passed over; whether
+    // the object map itself was cut, losing the objects it listed after.
+    std::size_t fileSize() const;
+    std::size_t lostObjects() const;
+    bool objectMapCut() const;
     // The import's version code (dwgVersionCode).
     int versionCode() const;
     // The code page number of the file header, and the decoder for its TV

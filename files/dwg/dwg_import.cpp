@@ -15,13 +15,15 @@
 #include "drawing_data.h"
 #include "linetype_table.h"
 #include "raster_readers.h"
+#include "regular_file.h"
 #include "text_style_table.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cwctype>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -329,31 +331,37 @@ void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
     }
 }
 
-bool readable(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    const std::ifstream file(path, std::ios::binary);
-    return file.is_open();
-}
-
 DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                             const DwgImportRequest& request)
 {
     DwgReadResult result;
-    if (!readable(path)) {
+    std::FILE* file = nullptr;
+    if (const RegularFileOpen opened = openRegularFile(path.string(), file); opened != RegularFileOpen::Opened) {
         result.status = DwgReadStatus::CannotOpen;
+        result.reason = regularFileFailure(opened);
         return result;
     }
+    std::fclose(file);
     DwgDrawing dwg;
-    const bool decoded = ReadDwgFile(path, dwg) == 0;
+    std::string failure;
+    const bool decoded = ReadDwgFile(path, dwg, &failure) == 0;
     result.status = dwgVersionStatus(dwg.version, decoded);
-    if (result.status != DwgReadStatus::Ok)
+    if (result.status != DwgReadStatus::Ok) {
+        result.reason = wideFromUtf8(failure);
         return result;
+    }
     if (request.mode == DwgImportMode::Drawing)
         drawing.fileFolder = drawingFolderOf(path);
     result.notRead = importDecodedDwg(dwg, drawing, host, request);
+    // What the cut took: the objects the map placed past the end, and those
+    // it listed past its own end, unknown in number.
+    if (dwg.objectsLost > 0 || dwg.objectMapCut) {
+        const std::string cut = "cut off where the file ends, at byte " + std::to_string(dwg.fileSize);
+        if (dwg.objectsLost > 0)
+            result.notRead.add("objects " + cut, dwg.objectsLost);
+        if (dwg.objectMapCut)
+            result.notRead.add("object map " + cut);
+    }
     return result;
 }
 

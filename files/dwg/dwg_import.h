@@ -26,6 +26,9 @@ struct DwgReadResult {
     DwgReadStatus status = DwgReadStatus::Ok;
     SkippedKinds notRead;       // kinds passed over while reading
     SkippedKinds notKeptOnSave; // read, but a save would drop them
+    // Why a file was not taken, beside message() ("the file was not found",
+    // "the file ends at byte 1200, before its page map"); may be empty.
+    std::wstring reason;
 
     bool opened() const { return status == DwgReadStatus::Ok; }
     // The text to show the user; empty when all is well.

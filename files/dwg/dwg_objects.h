@@ -708,6 +708,11 @@ struct DwgDrawing {
     double ltScale = 1.0;
     int32_t insUnits = -1;
     int32_t measurement = -1;
+    // A file cut short: its size, the objects the object map placed past its
+    // end, and whether the map itself lost its end (and what it listed).
+    std::size_t fileSize = 0;
+    std::size_t objectsLost = 0;
+    bool objectMapCut = false;
 
     // The object of a handle; nullptr when the file has none.
     const DwgObject* find(DwgHandle handle) const

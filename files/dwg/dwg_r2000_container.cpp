@@ -3,6 +3,7 @@
 #include "dwg_bit_reader.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -20,14 +21,22 @@ const uint8_t kFileHeaderSentinel[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1
 
 } // namespace
 
+std::string dwgCutFailure(std::size_t fileSize, const char* what)
+{
+    return "the file ends at byte " + std::to_string(fileSize) + ", before its " + what;
+}
+
 bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sections)
 {
-    if (file.size() < kLocatorStart)
+    if (file.size() < kLocatorStart) {
+        sections.failure = dwgCutFailure(file.size(), "section locator");
         return false;
+    }
     const uint8_t* bytes = file.data();
     sections.codePage = bytes[0x13] | (bytes[0x14] << 8);
     const uint32_t recordCount = littleEndian32(bytes + 0x15);
     // The locator, its CRC and the sentinel after it must be in the file.
+    sections.failure = "its section locator is damaged";
     if (recordCount > (file.size() - kLocatorStart) / kLocatorRecordSize)
         return false;
     const std::size_t crcAt = kLocatorStart + recordCount * kLocatorRecordSize;
@@ -41,6 +50,7 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
     const uint16_t stored = static_cast<uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
     if ((dwgCrc16(0, bytes, crcAt) ^ kCrcMasks[recordCount - 3]) != stored)
         return false;
+    sections.failure.clear();
 
     std::vector<uint8_t>* targets[3] = {&sections.header, &sections.classes, &sections.objectMap};
     bool found[3] = {false, false, false};
@@ -54,13 +64,22 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
             sections.templateSection.assign(bytes + seeker, bytes + seeker + size);
         if (number != kHeaderRecord && number != kClassesRecord && number != kObjectMapRecord)
             continue;
-        if (!inFile)
+        // An object map cut short keeps its pages before the cut.
+        const bool cutMap = number == kObjectMapRecord && !inFile && seeker < file.size();
+        if (!inFile && !cutMap) {
+            static const char* const names[] = {"header section", "classes section", "object map"};
+            sections.failure = seeker >= file.size() ? dwgCutFailure(file.size(), names[number])
+                                                     : std::string("its ") + names[number] + " is damaged";
             return false;
-        targets[number]->assign(bytes + seeker, bytes + seeker + size);
+        }
+        targets[number]->assign(bytes + seeker, cutMap ? bytes + file.size() : bytes + seeker + size);
+        sections.objectMapCut = sections.objectMapCut || cutMap;
         found[number] = true;
     }
-    if (!found[0] || !found[1] || !found[2])
+    if (!found[0] || !found[1] || !found[2]) {
+        sections.failure = "its section locator lacks a section";
         return false;
+    }
     sections.objectData = std::move(file);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "dwg_decompress.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -290,12 +291,15 @@ bool assembleSection(const std::vector<uint8_t>& file, const std::map<int32_t, P
 
 bool readR2004Container(const std::vector<uint8_t>& file, DwgContainerSections& sections)
 {
-    if (file.size() < kPagesStart)
+    if (file.size() < kPagesStart) {
+        sections.failure = dwgCutFailure(file.size(), "file header");
         return false;
+    }
     sections.codePage = file[0x13] | (file[0x14] << 8);
 
     uint8_t header[kEncryptedHeaderSize];
     decryptFileHeader(file.data() + kEncryptedHeaderAt, header);
+    sections.failure = "its file header is damaged";
     if (std::memcmp(header, "AcFssFcAJMB", 12) != 0)
         return false;
     const uint64_t pageMapAddress = le64(header + 0x54) + kPagesStart;
@@ -303,8 +307,19 @@ bool readR2004Container(const std::vector<uint8_t>& file, DwgContainerSections& 
 
     std::vector<uint8_t> system;
     std::map<int32_t, PageInfo> pages;
+    // The page map is written last: a file cut short loses it first.
+    if (pageMapAddress >= file.size() || file.size() - pageMapAddress < kSystemPageHeaderSize + 8 ||
+        le32(file.data() + pageMapAddress + 8) > file.size() - pageMapAddress - kSystemPageHeaderSize) {
+        sections.failure = dwgCutFailure(file.size(), "page map");
+        if (file.size() - std::min<uint64_t>(pageMapAddress, file.size()) >= 4 &&
+            le32(file.data() + pageMapAddress) != kPageMapType)
+            sections.failure = "its page map is damaged";
+        return false;
+    }
+    sections.failure = "its page map is damaged";
     if (!readSystemPage(file, pageMapAddress, kPageMapType, system) || !readPageMap(system, file.size(), pages))
         return false;
+    sections.failure = "its section map is damaged";
     const auto sectionMapPage = pages.find(static_cast<int32_t>(sectionMapId));
     std::vector<SectionInfo> infos;
     if (sectionMapPage == pages.end()
@@ -328,9 +343,12 @@ bool readR2004Container(const std::vector<uint8_t>& file, DwgContainerSections& 
             if (candidate.name == want.name)
                 info = &candidate;
         }
-        if (!info || !assembleSection(file, pages, *info, *want.target))
+        if (!info || !assembleSection(file, pages, *info, *want.target)) {
+            sections.failure = std::string("its ") + want.name + " section is damaged";
             return false;
+        }
     }
+    sections.failure.clear();
     // Older files may lack the template; nothing else depends on it. One
     // without pages holds zeros.
     for (const SectionInfo& candidate : infos) {

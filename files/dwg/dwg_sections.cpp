@@ -86,39 +86,58 @@ bool readDwgClasses(const std::vector<uint8_t>& section, const DwgSectionContext
     return true;
 }
 
-bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations)
+namespace {
+
+// The handle and offset pairs of one page of the object map, from their
+// deltas; false at a pair that is damaged. A page cut by the file's end
+// (cut) keeps the pairs wholly before the cut.
+bool readMapPage(const uint8_t* data, std::size_t size, bool cut, std::vector<DwgObjectLocation>& locations)
+{
+    // Handles and offsets restart from zero on every page.
+    DwgBitReader reader(data, size);
+    uint64_t handle = 0;
+    int64_t offset = 0;
+    while (reader.bitsLeft() > 0) {
+        const uint64_t handleDelta = reader.readUMC();
+        const int64_t offsetDelta = reader.readMC();
+        if (reader.error())
+            return cut;
+        // Offsets of objects in a file are far from the ends of the range.
+        if ((offsetDelta > 0 && offset > kMaxOffset - offsetDelta)
+            || (offsetDelta < 0 && offset < -kMaxOffset - offsetDelta))
+            return false;
+        handle += handleDelta;
+        offset += offsetDelta;
+        locations.push_back({handle, offset});
+    }
+    return true;
+}
+
+} // namespace
+
+bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations, bool cut)
 {
     locations.clear();
     std::size_t page = 0;
     while (true) {
         if (section.size() - page < 2)
-            return false; // no empty page at the end
+            return cut; // no empty page at the end
         const std::size_t pageSize = (static_cast<std::size_t>(section[page]) << 8) | section[page + 1];
-        if (pageSize < 2 || pageSize > section.size() - page || section.size() - page - pageSize < 2)
+        if (pageSize < 2)
             return false;
+        if (pageSize > section.size() - page || section.size() - page - pageSize < 2) {
+            // The page the file's end cut, without its CRC: its whole pairs.
+            if (cut && section.size() - page > 2)
+                readMapPage(section.data() + page + 2, section.size() - page - 2, true, locations);
+            return cut;
+        }
         const uint16_t stored = static_cast<uint16_t>((section[page + pageSize] << 8) | section[page + pageSize + 1]);
         if (dwgCrc16(0xC0C1, section.data() + page, pageSize) != stored)
             return false;
         if (pageSize == 2)
             return true;
-
-        // Handles and offsets restart from zero on every page.
-        DwgBitReader reader(section.data() + page + 2, pageSize - 2);
-        uint64_t handle = 0;
-        int64_t offset = 0;
-        while (reader.bitsLeft() > 0) {
-            const uint64_t handleDelta = reader.readUMC();
-            const int64_t offsetDelta = reader.readMC();
-            if (reader.error())
-                return false;
-            // Offsets of objects in a file are far from the ends of the range.
-            if ((offsetDelta > 0 && offset > kMaxOffset - offsetDelta)
-                || (offsetDelta < 0 && offset < -kMaxOffset - offsetDelta))
-                return false;
-            handle += handleDelta;
-            offset += offsetDelta;
-            locations.push_back({handle, offset});
-        }
+        if (!readMapPage(section.data() + page + 2, pageSize - 2, false, locations))
+            return false;
         page += pageSize + 2;
     }
 }

@@ -34,7 +34,9 @@ bool readDwgClasses(const std::vector<uint8_t>& section, const DwgSectionContext
 
 // The object map: pages of delta-encoded handle and offset pairs, each page
 // with its big-endian size and CRC. Ends at the empty page.
-bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations);
+// A section cut short by the file's end (cut) keeps the pages before the cut.
+bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObjectLocation>& locations,
+                      bool cut = false);
 
 // The header variables section, read as far as the handles of the tables
 // and of the model and paper space blocks.

@@ -6,12 +6,14 @@
 #include "drawing_data.h"
 #include "dxf_context.h"
 #include "opened_drawing.h"
+#include "process_memory.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,9 +121,16 @@ TEST(BlockNesting, ADoublingTreeOfBlocksOpensCutAtTheBoundWithTheRestKept)
         ASSERT_LT(fs::file_size(path), 30'000u);
 
         DrawingData drawing;
+        const bool peakCleared = startNewResidentPeak();
+        const double before = processStatusMegabytes("VmRSS");
         const Opened opened = openTimed(path, drawing);
         ASSERT_TRUE(opened.result.opened());
-        EXPECT_LT(opened.seconds, 30.0);
+        // The cut is foreseen from the block graph: about 1 s and 200 MB
+        // here, where copying the cut blocks over again took 26 s and 1 GB.
+        EXPECT_LT(opened.seconds, 10.0);
+        if (peakCleared) {
+            EXPECT_LT(processStatusMegabytes("VmHWM") - before, 500.0);
+        }
         EXPECT_EQ(drawing.model.entities.size(), 3u);
         const std::string named = notReadText(opened.result);
         EXPECT_NE(named.find("INSERT making a block of more than 250000 entities (first: B"), std::string::npos)
@@ -131,7 +140,13 @@ TEST(BlockNesting, ADoublingTreeOfBlocksOpensCutAtTheBoundWithTheRestKept)
             all += expansion(block->entities).first;
         all += expansion(drawing.model.entities).first;
         EXPECT_LE(all, kDxfMaxExpandedEntities + drawing.model.blocks.size() + 3);
-        // The reference in model space shows what it could hold.
-        EXPECT_GT(expansion(drawing.model.entities).first, 100'000u);
+        // The blocks below the cut are read whole; those above it lose their
+        // references to the block that would pass the bound, and the
+        // reference in model space shows what is left of them.
+        std::size_t largest = 0;
+        for (const auto& [id, block] : drawing.model.blocks)
+            largest = std::max(largest, expansion(block->entities).first);
+        EXPECT_GT(largest, 100'000u);
+        EXPECT_LT(expansion(drawing.model.entities).first, 1000u);
     }
 }

@@ -405,6 +405,10 @@ for path in sys.argv[2:]:
         counts['STYLE:%s/%s/%g' % (e.dxf.name, e.dxf.font, e.dxf.width)] += 1
     for e in doc.dimstyles:
         counts['DIMSTYLE:%s/%g' % (e.dxf.name, e.dxf.dimtxt)] += 1
+    if mode == 'strict':
+        errors = len(doc.audit().errors)
+        if errors:
+            counts['audit:errors'] = errors
     for key, n in sorted(counts.items()):
         print('%s\t%d' % (key, n))
 )";
@@ -656,6 +660,38 @@ TEST_F(DamagedDxf, TheFaultsOfTheUsersFilesAreNamedAsThemselves)
             }
             expectTablesRead(drawing, c.damage);
         }
+    }
+}
+
+// The line "0" before each record of the file, in turn, replaced by a
+// number beyond any group code: the first, the middle and the last record
+// of every section, table and block lose themselves alone, named, and what
+// is saved audits clean.
+TEST_F(DamagedDxf, EachRecordThatLostItsGroupZeroCostsItselfAlone)
+{
+    const fs::path folder = dir.path();
+    const Lines fixture = linesOf(kFixture);
+    writeLines(folder / "whole.dxf", fixture);
+    const ReadAndSaved whole = readAndCount(folder, folder / "whole.dxf", "whole");
+    ASSERT_EQ(whole.saved.count("audit:errors"), 0u);
+
+    std::vector<ReadAndSaved> reads;
+    for (std::size_t i = 0; i + 1 < fixture.size(); i += 2) {
+        const std::string& name = fixture[i + 1];
+        if (fixture[i] != "0" || name == "SECTION" || name == "ENDSEC" || name == "EOF")
+            continue;
+        Lines lines = fixture;
+        lines[i] = "99999999999999999999";
+        const std::string n = std::to_string(reads.size());
+        writeLines(folder / ("damaged-" + n + ".dxf"), lines);
+        reads.push_back(readAndSave(folder / ("damaged-" + n + ".dxf"), folder / ("saved-" + n + ".dxf"),
+                                    name + " at line " + std::to_string(i + 1)));
+    }
+    countSaved(folder, reads);
+    for (const ReadAndSaved& read : reads) {
+        expectLossNamed(whole.saved, read);
+        EXPECT_EQ(read.saved.count("audit:errors"), 0u) << read.label;
+        EXPECT_FALSE(read.saved.empty()) << read.label << ": ezdxf could not load the save";
     }
 }
 

@@ -55,14 +55,18 @@ TEST(DxfEntityDispatch, ReadsRecordsOneAfterAnotherAndSkipsUnknownNames)
     EXPECT_EQ(c->sectionKind, DxfSectionNone);
 }
 
-TEST(DxfEntityDispatch, NonZeroCodeWhereARecordMustStartIsLeftForTheCaller)
+// A section whose first record lost its group 0 (a damaged code line before
+// it) loses that record alone: reading goes on at the next record.
+TEST(DxfEntityDispatch, PairsWhereARecordMustStartArePassedOverAndNamed)
 {
-    DxfHandle c = openEntityText(DxfPairText()(10, "5")(0, "LINE").str());
+    DxfHandle c = openEntityText(DxfPairText()(10, "5")(20, "6")(0, "LINE")(0, "ENDSEC").str());
     DxfEntityRecord record;
     DxfGeometry geometry;
+    EXPECT_TRUE(readDxfEntityRecord(*c, record, geometry));
+    EXPECT_EQ(record.kind, DxfKindLine);
+    EXPECT_EQ(c->damaged.list(), L"1 damaged record");
     EXPECT_FALSE(readDxfEntityRecord(*c, record, geometry));
-    EXPECT_EQ(c->position, 0u);
-    EXPECT_EQ(c->sectionKind, DxfSectionEntities);
+    EXPECT_EQ(c->sectionKind, DxfSectionNone);
 }
 
 TEST(DxfEntityDispatch, OtherSectionsReadNothing)

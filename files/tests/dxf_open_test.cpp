@@ -120,6 +120,7 @@ TEST_F(DxfOpen, RefusesWhatIsNotADxfDrawing)
     const DxfReadResult missing = readDxfDrawing(dir.file("missing.dxf"), drawing, host, nullptr);
     EXPECT_EQ(missing.status, DxfReadStatus::CannotOpen);
     EXPECT_EQ(missing.message(), L"Error reading drawing file!");
+    EXPECT_EQ(missing.reason, L"the file was not found");
 }
 
 TEST_F(DxfOpen, ReadsTablesBlocksEntitiesAndImageDefinitions)
@@ -689,10 +690,13 @@ TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
                              "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nOuter\n0\nENDSEC\n0\nEOF\n";
     writeBytes(dir.file("order.dxf"), text);
     DrawingData drawing;
-    ASSERT_EQ(readDxfDrawing(dir.file("order.dxf"), drawing, host, nullptr).status, DxfReadStatus::Ok);
+    const DxfReadResult result = readDxfDrawing(dir.file("order.dxf"), drawing, host, nullptr);
+    ASSERT_EQ(result.status, DxfReadStatus::Ok);
     ASSERT_EQ(blockNames(drawing), (std::vector<std::wstring>{L"Outer", L"*U7", L"Loop"}));
     EXPECT_EQ(blockNamed(drawing, L"*U7")->blockType, BlockTypeAnonymous);
-    // Outer -> *U7 (line, Loop (circle, *U7 as far as it was read)).
+    // Outer -> *U7 (line, Loop (circle)): Loop's reference back to *U7 would
+    // make *U7 hold itself, and is named instead.
+    EXPECT_EQ(result.notRead.list(), L"1 INSERT looping back into a block that holds it (first: *u7)");
     ASSERT_EQ(drawing.model.entities.size(), 1u);
     const auto* outer = dynamic_cast<const mmBlockRef*>(drawing.model.entities[0].get());
     ASSERT_NE(outer, nullptr);
@@ -704,5 +708,5 @@ TEST_F(DxfOpen, ReferencesBindWhateverTheOrderOfDefinition)
     const auto* loop = dynamic_cast<const mmBlockRef*>(anonymous->children[1].get());
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->blockName, L"Loop");
-    EXPECT_EQ(loop->children.size(), 2u);
+    EXPECT_EQ(loop->children.size(), 1u);
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -172,7 +174,9 @@ TEST(DwgImportFiles, MissingOrUnreadablePathsCannotBeOpened)
     drawing.reset();
     for (const fs::path& path : {fs::path(dir.file("absent.dwg")), fs::path(dir.path())}) {
         SCOPED_TRACE(path.string());
-        EXPECT_EQ(readDwgDrawing(path, drawing, defaultDxfHost()).status, DwgReadStatus::CannotOpen);
+        const DwgReadResult result = readDwgDrawing(path, drawing, defaultDxfHost());
+        EXPECT_EQ(result.status, DwgReadStatus::CannotOpen);
+        EXPECT_EQ(result.reason, path == dir.path() ? L"it is not a regular file" : L"the file was not found");
         std::vector<std::wstring> names;
         EXPECT_EQ(importDwgBlocks(path, names, drawing, defaultDxfHost()).status, DwgReadStatus::CannotOpen);
         EXPECT_EQ(importDwgAsBlock(path, L"B", drawing, defaultDxfHost()).status, DwgReadStatus::CannotOpen);
@@ -208,13 +212,16 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
         const char* name;
         std::string bytes;
         DwgReadStatus status;
+        std::string reason; // the start of what the result gives as its reason
     };
     const Case cases[] = {
-        {"empty", "", DwgReadStatus::UnsupportedVersion},
-        {"version string only", whole.substr(0, 6), DwgReadStatus::Corrupt},
-        {"header only", whole.substr(0, 100), DwgReadStatus::Corrupt},
-        {"cut in half", whole.substr(0, whole.size() / 2), DwgReadStatus::Corrupt},
-        {"objects overwritten", garbled, DwgReadStatus::Corrupt},
+        {"empty", "", DwgReadStatus::UnsupportedVersion, "it is not a DWG drawing"},
+        {"version string only", whole.substr(0, 6), DwgReadStatus::Corrupt,
+         "the file ends at byte 6, before its section locator"},
+        {"header only", whole.substr(0, 100), DwgReadStatus::Corrupt, "the file ends at byte 100, before its header"},
+        {"cut in half", whole.substr(0, whole.size() / 2), DwgReadStatus::Corrupt,
+         "the file ends at byte " + std::to_string(whole.size() / 2) + ", before its object map"},
+        {"objects overwritten", garbled, DwgReadStatus::Corrupt, "its object of handle "},
     };
     ScopedTempDir dir;
     for (const Case& c : cases) {
@@ -225,7 +232,9 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
         drawing.reset();
         const DrawingState before(drawing);
         RecordingHost host;
-        EXPECT_EQ(readDwgDrawing(path, drawing, host).status, c.status);
+        const DwgReadResult result = readDwgDrawing(path, drawing, host);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(QString::fromStdWString(result.reason).toStdString().substr(0, c.reason.size()), c.reason);
         std::vector<std::wstring> names;
         EXPECT_EQ(importDwgBlocks(path, names, drawing, host).status, c.status);
         EXPECT_EQ(importDwgAsBlock(path, L"X", drawing, host).status, c.status);
@@ -233,6 +242,39 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE(names.empty());
         EXPECT_TRUE(host.added.empty());
         EXPECT_EQ(host.reloads, 0);
+    }
+}
+
+// A file that lost its last 0.1% keeps what lies before the cut and names
+// what it lost; one whose structure lies past the cut says so.
+TEST(DwgImportFiles, AFileCutShortReadsWhatItsIntactPartHoldsOrSaysWhere)
+{
+    SKIP_WITHOUT_TESTDATA();
+    SavedLineTypes keep;
+    ScopedTempDir dir;
+    for (const char* name : {"libredwg/example_2000.dwg", "csharp-dwg-lib/sample_AC1015.dwg",
+                             "csharp-dwg-lib/sample_AC1014.dwg", "libredwg/example_2004.dwg",
+                             "csharp-dwg-lib/sample_AC1018.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string whole = readBytes(kTestData / name);
+        const std::string cut = whole.substr(0, whole.size() - whole.size() / 1000);
+        const fs::path path = dir.file("cut.dwg");
+        writeBytes(path, cut);
+        DrawingData drawing;
+        drawing.reset();
+        const DwgReadResult result = readDwgDrawing(path, drawing, defaultDxfHost());
+        const std::wstring end = std::to_wstring(cut.size());
+        if (std::string(name).find("2004") != std::string::npos || std::string(name).find("AC1018") != std::string::npos) {
+            // The page map is written last: without it no page can be found.
+            EXPECT_EQ(result.status, DwgReadStatus::Corrupt);
+            EXPECT_EQ(result.reason, L"the file ends at byte " + end + L", before its page map");
+            continue;
+        }
+        ASSERT_TRUE(result.opened()) << QString::fromStdWString(result.reason).toStdString();
+        EXPECT_GT(drawing.model.entities.size(), 40u);
+        EXPECT_NE(result.notRead.list().find(L"1 object map cut off where the file ends, at byte " + end),
+                  std::wstring::npos)
+            << QString::fromStdWString(result.notRead.list()).toStdString();
     }
 }
 
