@@ -6,6 +6,7 @@
 #include "block_ref.h"
 #include "command_output.h"
 #include "drawing_data.h"
+#include "drawing_steps.h"
 #include "locked_layers.h"
 #include "module_host.h"
 #include "object.h"
@@ -296,6 +297,14 @@ void CCustomEdit2::showPrompt(const std::wstring& text)
 void CCustomEdit2::setPendingMessage(const std::wstring& text)
 {
     pendingMessage = text;
+}
+
+void CCustomEdit2::refuseTypedNumber(const std::wstring& typed)
+{
+    echoToHistory(line + typed, false);
+    addMessage(notANumberMessage(typed));
+    flushMessage();
+    showPrompt();
 }
 
 void CCustomEdit2::forwardKey(int key, wchar_t ch)

@@ -121,6 +121,7 @@ public:
     void runLine(const std::wstring& text, bool picked) override;
     void showPrompt(const std::wstring& text) override;
     void setPendingMessage(const std::wstring& text) override;
+    void refuseTypedNumber(const std::wstring& typed) override;
     void forwardKey(int key, wchar_t ch) override;
     void appendChar(wchar_t ch, bool suppress) override;
     void caretToPromptEnd() override;

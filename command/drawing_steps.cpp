@@ -82,13 +82,17 @@ void refusePoint(CommandContext& ctx, const std::wstring& text)
 
 void refuseNumber(CommandContext& ctx, const std::wstring& text)
 {
+    ctx.message(notANumberMessage(text));
+}
+
+std::wstring notANumberMessage(const std::wstring& text)
+{
     const NumberRead read = readNumber(text);
     if (read.ok && !withinReach(read.value))
-        ctx.message(OutOfReach);
-    else if (text.find(L',') != std::wstring::npos)
-        ctx.message(L"Error: \"" + text + L"\" is not a number. The decimal point is \".\".");
-    else
-        ctx.message(L"Error: \"" + text + L"\" is not a number.");
+        return OutOfReach;
+    if (text.find(L',') != std::wstring::npos)
+        return L"Error: \"" + text + L"\" is not a number. The decimal point is \".\".";
+    return L"Error: \"" + text + L"\" is not a number.";
 }
 
 bool takeTypedPoint(CommandContext& ctx, const std::wstring& text, PointForm form, mmPoint& point)

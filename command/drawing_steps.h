@@ -35,6 +35,8 @@ bool takeTypedNumber(CommandContext& ctx, const std::wstring& text, double& valu
 // The messages themselves, for steps that read their text in their own way.
 void refusePoint(CommandContext& ctx, const std::wstring& text);
 void refuseNumber(CommandContext& ctx, const std::wstring& text);
+// What refuseNumber says.
+std::wstring notANumberMessage(const std::wstring& text);
 // For a point a step computes that would lie beyond the drawing's reach.
 void refuseOutOfReach(CommandContext& ctx);
 

@@ -1,6 +1,7 @@
 // SENDBACK, BRINGFRONT and CONVTO3DPOLY, which act on the selection at once
 // or after it is chosen, and EXPLODE of the selected block references.
 #include "command_registry.h"
+#include "command_table.h"
 #include "draw_order.h"
 #include "edit_command_support.h"
 #include "explode_reference.h"

@@ -29,6 +29,7 @@ bool CommandLineLink::moduleClick(bool, int)
     return false;
 }
 void CommandLineLink::setPendingMessage(const std::wstring&) {}
+void CommandLineLink::refuseTypedNumber(const std::wstring&) {}
 void CommandLineLink::forwardKey(int, wchar_t) {}
 void CommandLineLink::appendChar(wchar_t, bool) {}
 void CommandLineLink::caretToPromptEnd() {}

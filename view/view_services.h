@@ -67,6 +67,10 @@ public:
     virtual void showPrompt(const std::wstring& prompt);
     // The message the history shows at the next echo (replacing one waiting).
     virtual void setPendingMessage(const std::wstring& text);
+    // A value typed into a dynamic-input box is no number: the history shows
+    // it after the prompt with the message a typed number gets, and the
+    // prompt stays.
+    virtual void refuseTypedNumber(const std::wstring& typed);
     // A key the view does not keep: the input line takes the focus and
     // handles the key-down, then the character it produces (0 for none).
     virtual void forwardKey(int key, wchar_t ch);

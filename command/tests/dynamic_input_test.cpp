@@ -16,6 +16,28 @@ bool contains(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
+// Keys pressed where the keyboard is: Tab, Enter and Esc by their
+// characters, any other character by its key.
+void typeKeys(CommandSession& session, const std::wstring& typed)
+{
+    for (wchar_t ch : typed) {
+        switch (ch) {
+        case L'\t': session.key(keys::Tab); break;
+        case L'\r': session.key(keys::Enter, L'\r'); break;
+        case 27: session.key(keys::Esc); break;
+        default: session.key(keyCodeOf(ch), ch); break;
+        }
+    }
+}
+
+int finishedLines(const CommandSession& session)
+{
+    int lines = 0;
+    for (const EntityPtr& e : session.drawing.model.entities)
+        lines += !e->erased && e->vertices.count == 2;
+    return lines;
+}
+
 // The session's view set up as the program sets up a view (the boxes get
 // their ids and sizes), with dynamic input on.
 void startDynamicInput(CommandSession& session)
@@ -41,17 +63,7 @@ protected:
         moveTo(x, y);
         moveTo(x, y);
     }
-    void keys(const std::wstring& typed)
-    {
-        for (wchar_t ch : typed) {
-            switch (ch) {
-            case L'\t': s.key(keys::Tab); break;
-            case L'\r': s.key(keys::Enter, L'\r'); break;
-            case 27: s.key(keys::Esc); break;
-            default: s.key(keyCodeOf(ch), ch); break;
-            }
-        }
-    }
+    void keys(const std::wstring& typed) { typeKeys(s, typed); }
     double pickLength() const
     {
         const mmPoint& p = s.view.pickPoint;
@@ -75,9 +87,7 @@ TEST_F(DynamicInputTest, ATypedDistanceGoesTowardsTheCursor)
         session.type(row.command);
         session.type(row.first);
         session.pointAt(10, 10);
-        for (wchar_t ch : std::wstring(L"10"))
-            session.key(keyCodeOf(ch), ch);
-        session.key(keys::Enter, L'\r');
+        typeKeys(session, L"10\r");
         SCOPED_TRACE(testing::Message() << std::string(row.command, row.command + std::wcslen(row.command)));
         EXPECT_NEAR(session.view.lastPoint.x, 7.0711, 1e-4);
         EXPECT_NEAR(session.view.lastPoint.y, 7.0711, 1e-4);
@@ -163,12 +173,7 @@ TEST_F(DynamicInputTest, BothLockedTheSideIsTakenAtTheFirstMoveAfterTheLock)
         session.type(L"0,0");
         PixelPoint p = session.pixelOf(100, 100);
         session.view.onMouseMove(p.x, p.y);
-        for (wchar_t ch : std::wstring(L"10\t30\t")) {
-            if (ch == L'\t')
-                session.key(keys::Tab);
-            else
-                session.key(keyCodeOf(ch), ch);
-        }
+        typeKeys(session, L"10\t30\t");
         ASSERT_TRUE(session.view.distanceBox.locked);
         ASSERT_TRUE(session.view.angleBox.locked);
         for (double y : {row.firstY, row.laterY}) {
@@ -179,6 +184,97 @@ TEST_F(DynamicInputTest, BothLockedTheSideIsTakenAtTheFirstMoveAfterTheLock)
         }
         session.key(keys::Enter, L'\r');
         EXPECT_TRUE(contains(session.line.history, row.echo)) << testing::PrintToString(session.line.history);
+    }
+}
+
+// Enter with a box whose text is no number gives no point: the command
+// line says so, the prompt stays and the box keeps the text for retyping.
+TEST_F(DynamicInputTest, EnterWithABoxThatIsNoNumberGivesNoPoint)
+{
+    struct Row {
+        const wchar_t* keys;
+        bool distanceRefused; // else the angle box
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {L"7.5.1", true, L"7.5.1"},
+        {L"5-", true, L"5-"},
+        {L"-", true, L"-"},
+        {L"\t3-", false, L"3-"},  // a typed angle with the shown length
+        {L"-\t30", true, L"-"},   // a locked distance that never was one
+        {L"10\t.", false, L"."},  // the angle after a locked distance
+    };
+    for (const Row& row : rows) {
+        CommandSession session;
+        startDynamicInput(session);
+        session.type(L"LINE");
+        session.type(L"0,0");
+        const PixelPoint p = session.pixelOf(60, 80);
+        session.view.onMouseMove(p.x, p.y);
+        session.view.onMouseMove(p.x, p.y);
+        typeKeys(session, std::wstring(row.keys) + L"\r");
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.keys)));
+        const std::wstring message = L"Error: \"" + std::wstring(row.text) + L"\" is not a number.";
+        EXPECT_TRUE(contains(session.line.history, L"Specify next point: " + std::wstring(row.text) + L"\r\n" + message))
+            << testing::PrintToString(session.line.history);
+        EXPECT_EQ(session.line.line, L"Specify next point: ");
+        EXPECT_EQ(session.view.commandId, 4541);
+        EXPECT_EQ(session.view.lastPoint.x, 0.0);
+        EXPECT_EQ(session.view.lastPoint.y, 0.0);
+        ASSERT_NE(appState().tempEntity, nullptr);
+        EXPECT_EQ(appState().tempEntity->vertices.count, 1);
+        const CDynEdit& box = row.distanceRefused ? session.view.distanceBox : session.view.angleBox;
+        EXPECT_EQ(box.text, row.text);
+        EXPECT_TRUE(box.textSelected);
+        EXPECT_EQ(session.view.distanceBoxActive, row.distanceRefused);
+        EXPECT_EQ(session.focus, row.distanceRefused ? SessionFocus::DistanceBox : SessionFocus::AngleBox);
+
+        // A mouse move leaves the text as it is; a number typed over it goes.
+        session.view.onMouseMove(p.x, p.y);
+        EXPECT_EQ(box.text, row.text);
+        typeKeys(session, L"50");
+        EXPECT_EQ(box.text, L"50");
+        EXPECT_EQ(finishedLines(session), 0);
+        typeKeys(session, L"\r");
+        EXPECT_EQ(finishedLines(session), 1);
+        EXPECT_NE(session.view.lastPoint.x, 0.0);
+    }
+}
+
+// While a locked value is being retyped, a text that is no number yet
+// leaves the cursor where the mouse puts it instead of pulling it to the
+// last point.
+TEST_F(DynamicInputTest, ALockedTextThatIsNoNumberYetLeavesTheCursorAlone)
+{
+    struct Row {
+        const wchar_t* keys; // typed after the lock, the locked box active again
+        bool angle;
+        double x, y;         // where the pick point goes for a mouse at (30, 40)
+    };
+    const Row rows[] = {
+        {L"-", false, 30, 40},  {L".", false, 30, 40}, {L"1.", false, 0.6, 0.8},
+        {L"-", true, 30, 40},   {L"0.", true, 50, 0},
+    };
+    for (const Row& row : rows) {
+        CommandSession session;
+        startDynamicInput(session);
+        session.type(L"LINE");
+        session.type(L"0,0");
+        PixelPoint p = session.pixelOf(100, 100);
+        session.view.onMouseMove(p.x, p.y);
+        // Lock 20 (or 45 degrees), then Tab back to the locked box.
+        typeKeys(session, row.angle ? L"\t45\t\t" : L"20\t\t");
+        const CDynEdit& box = row.angle ? session.view.angleBox : session.view.distanceBox;
+        ASSERT_TRUE(box.locked);
+        ASSERT_EQ(session.view.distanceBoxActive, !row.angle);
+        typeKeys(session, row.keys);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.keys)) + (row.angle ? " angle" : " distance"));
+        ASSERT_EQ(box.text, row.keys);
+        p = session.pixelOf(30, 40);
+        session.view.onMouseMove(p.x, p.y);
+        // Within the mouse's pixel, a unit here.
+        EXPECT_NEAR(session.view.pickPoint.x, row.x, 1.0);
+        EXPECT_NEAR(session.view.pickPoint.y, row.y, 1.0);
     }
 }
 
@@ -225,24 +321,14 @@ TEST_F(DynamicInputTest, EscUnlocksAnEditedLockElseEndsTheFigure)
         session.type(L"50,0");
         const PixelPoint p = session.pixelOf(100, 100);
         session.view.onMouseMove(p.x, p.y);
-        for (wchar_t ch : std::wstring(row.keys)) {
-            if (ch == L'\t')
-                session.key(keys::Tab);
-            else if (ch == 27)
-                session.key(keys::Esc);
-            else
-                session.key(keyCodeOf(ch), ch);
-        }
+        typeKeys(session, row.keys);
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.keys)));
         EXPECT_EQ(session.view.commandId != 0, row.running);
         if (row.running) {
             EXPECT_EQ(session.view.distanceBox.locked, row.distanceLocked);
         }
         // The segment drawn before stays.
-        int lines = 0;
-        for (const EntityPtr& e : session.drawing.model.entities)
-            lines += !e->erased && e->vertices.count == 2;
-        EXPECT_GE(lines, 1);
+        EXPECT_GE(finishedLines(session), 1);
     }
 }
 
@@ -278,12 +364,12 @@ TEST_F(DynamicInputTest, TheBoxesFollowTheRubberBand)
     EXPECT_FALSE(s.view.angleBox.shown);
     settleAt(60, 0);
     EXPECT_TRUE(s.view.distanceBox.shown);
-    EXPECT_NEAR(s.view.distanceBox.number(), 60.0, 0.5); // one pixel a unit
+    EXPECT_NEAR(s.view.distanceBox.number().value, 60.0, 0.5); // one pixel a unit
     EXPECT_FALSE(s.view.angleBox.shown); // along the horizontal: no arc
     settleAt(-100, 100);
     EXPECT_TRUE(s.view.angleBox.shown);
     EXPECT_EQ(s.view.angleBox.text, L"135\u00B0");
-    EXPECT_NEAR(s.view.distanceBox.number(), 141.42, 0.5);
+    EXPECT_NEAR(s.view.distanceBox.number().value, 141.42, 0.5);
     EXPECT_EQ(s.view.distanceBox.rect.right - s.view.distanceBox.rect.left, 60);
     // Ending the command hides them.
     s.key(keys::Esc);

@@ -59,6 +59,36 @@ std::wstring statusText(double x, double y, double z)
     return std::wstring(buffer, buffer + std::char_traits<char>::length(buffer));
 }
 
+// A box the point would be made from whose text is no number is refused on
+// the command line and kept for retyping; true when one was.
+bool refuseUnreadBox(CMyView& view)
+{
+    CDynEdit& distance = view.distanceBox;
+    CDynEdit& angle = view.angleBox;
+    // The distance counts when typed or locked, and with a typed angle as
+    // the length it goes; the angle when typed or locked.
+    const bool angleTyped = !distance.edited && angle.edited;
+    CDynEdit* unread = nullptr;
+    if ((distance.edited || distance.locked || angleTyped) && !distance.number().ok)
+        unread = &distance;
+    else if ((angleTyped || angle.locked) && !angle.degrees().ok)
+        unread = &angle;
+    if (!unread)
+        return false;
+    // The box keeps its text, selected so that the next key retypes it.
+    if (!unread->active) {
+        view.distanceBoxActive = unread == &distance;
+        unread->setActive(true);
+        (unread == &distance ? angle : distance).setActive(false);
+    }
+    unread->textSelected = true;
+    view.dynamicDisplay->focusBox(unread->controlId);
+    if (view.commandWindow)
+        view.commandWindow->refuseTypedNumber(unread->text);
+    view.dynamicDisplay->boxesChanged();
+    return true;
+}
+
 } // namespace
 
 DynamicInputDisplay& silentDynamicInputDisplay()
@@ -214,13 +244,16 @@ void CMyView::applyDynamicInputLock()
         pickPixel = windowPixel(*this, pickPoint.x, pickPoint.y);
         statusBar().setCoordText(statusText(pickPoint.x + off.x, pickPoint.y + off.y, pickPoint.z));
     };
+    // A locked text being retyped that is no number yet ("-", ".") holds
+    // nothing: the cursor keeps its own length or direction meanwhile.
     if (distanceBox.locked) {
-        const mmPoint c(pickPoint.x + off.x, pickPoint.y + off.y, pickPoint.z);
-        const mmPoint n = unitTowards(c, b);
-        const double length = distanceBox.number();
-        pickPoint.x = b.x - off.x + length * n.x;
-        pickPoint.y = b.y - off.y + length * n.y;
-        follow();
+        if (const NumberRead length = distanceBox.number(); length.ok) {
+            const mmPoint c(pickPoint.x + off.x, pickPoint.y + off.y, pickPoint.z);
+            const mmPoint n = unitTowards(c, b);
+            pickPoint.x = b.x - off.x + length.value * n.x;
+            pickPoint.y = b.y - off.y + length.value * n.y;
+            follow();
+        }
     }
     if (angleBox.locked) {
         const mmPoint c(pickPoint.x + off.x, pickPoint.y + off.y, pickPoint.z);
@@ -229,33 +262,35 @@ void CMyView::applyDynamicInputLock()
             angleBox.negativeAngle = c.y - b.y < 0.0;
             angleBox.signPending = false;
         }
-        double a = angleBox.number() * std::numbers::pi / 180.0;
-        if (angleBox.negativeAngle)
-            a = -a;
-        pickPoint.x = b.x - off.x + r * std::cos(a);
-        pickPoint.y = b.y - off.y + r * std::sin(a);
-        follow();
+        if (const NumberRead angle = angleBox.degrees(); angle.ok) {
+            double a = angle.value * std::numbers::pi / 180.0;
+            if (angleBox.negativeAngle)
+                a = -a;
+            pickPoint.x = b.x - off.x + r * std::cos(a);
+            pickPoint.y = b.y - off.y + r * std::sin(a);
+            follow();
+        }
     }
 }
 
 void CMyView::commitDynamicInput()
 {
+    if (refuseUnreadBox(*this))
+        return;
     AppState& state = appState();
     const CMyView::Offset off = viewOffset(*this);
     if (snapInfo.kind == SnapKindNearest)
         pickPoint = mmPoint(snapInfo.x, snapInfo.y, snapInfo.z);
     const mmPoint c(pickPoint.x + off.x, pickPoint.y + off.y, pickPoint.z);
     const mmPoint b = lastPoint;
-    const double dist = distanceBox.number();
+    const double dist = distanceBox.number().value;
 
     mmPoint p = c;
     if (distanceBox.edited) {
         const mmPoint n = unitTowards(c, b);
         p = mmPoint(b.x + dist * n.x, b.y + dist * n.y, b.z + dist * n.z);
     } else if (angleBox.edited) {
-        if (!angleBox.text.empty() && angleBox.text.back() == L'\u00B0')
-            angleBox.text.pop_back();
-        double a = angleBox.number() * std::numbers::pi / 180.0;
+        double a = angleBox.degrees().value * std::numbers::pi / 180.0;
         if (c.y - b.y < 0.0)
             a = -a;
         p = mmPoint(b.x + dist * std::cos(a), b.y + dist * std::sin(a), b.z);

@@ -2,9 +2,11 @@
 // the editing of its text.
 #include "input_boxes.h"
 
-#include <charconv>
+#include "drawing_reach.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 #include <numbers>
 #include <string>
 
@@ -30,6 +32,13 @@ int valueWidth(double value)
     if (value / 100.0 > 1.0)
         return 10;
     return 0;
+}
+
+// A box's text taken as a value typed on the command line is.
+NumberRead typedValue(std::wstring_view text)
+{
+    const NumberRead read = readNumber(text);
+    return read.ok && withinReach(read.value) ? read : NumberRead{};
 }
 
 } // namespace
@@ -166,20 +175,19 @@ void CDynEdit::placeAngle(int x1, int y1, int x2, int y2, int clientWidth, int c
     formatRect = {3, 2, textWidth - 2, height - 2};
 }
 
-double CDynEdit::number() const
+NumberRead CDynEdit::number() const
 {
-    std::string narrow;
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t'))
-        ++i;
-    if (i < text.size() && text[i] == L'+')
-        ++i;
-    for (; i < text.size() && text[i] < 128; ++i)
-        narrow.push_back(static_cast<char>(text[i]));
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    (void)end;
-    return error == std::errc() && std::isfinite(value) ? value : 0.0;
+    return typedValue(text);
+}
+
+NumberRead CDynEdit::degrees() const
+{
+    std::wstring_view value = text;
+    while (!value.empty() && std::iswspace(static_cast<wint_t>(value.back())))
+        value.remove_suffix(1);
+    if (!value.empty() && value.back() == L'\u00B0')
+        value.remove_suffix(1);
+    return typedValue(value);
 }
 
 void CDynEdit::typeChar(wchar_t ch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "number_reader.h"
 #include "pixel_geometry.h"
 
 #include <cstdint>
@@ -53,9 +54,11 @@ struct CDynEdit {
     // makes at the base (x2, y2) with the horizontal, showing it in whole
     // degrees; hidden when the segment or its arc is too short.
     void placeAngle(int x1, int y1, int x2, int y2, int clientWidth, int clientHeight);
-    // The leading decimal number of the text; 0 when it does not begin with
-    // one.
-    double number() const;
+    // The text read whole as a typed number is (blanks around it allowed);
+    // not ok for anything else or a value beyond the drawing's reach.
+    NumberRead number() const;
+    // The same with one degree sign allowed after the number.
+    NumberRead degrees() const;
     // The edit's own handling of a character reaching the box: it replaces
     // a selected text or goes to the end; Backspace (8) deletes the
     // selection or the last character.

@@ -114,16 +114,50 @@ TEST(DynamicInputBoxPlacement, AngleBoxShowsTheDirectionAboveOrBelowAlike)
     EXPECT_EQ(box.rect.top, 319);
 }
 
-TEST(DynamicInputBoxText, TheNumberIsTheTextsLeadingNumber)
+// A box's text is taken whole, as the command line takes a typed number:
+// what follows the number makes it none, never its leading digits.
+TEST(DynamicInputBoxText, TheTextIsReadWholeOrRefused)
 {
-    const std::pair<const wchar_t*, double> rows[] = {
-        {L"10", 10.0}, {L"12.5", 12.5}, {L"30\u00B0", 30.0}, {L"-5", -5.0}, {L"7,5", 7.0},
-        {L"abc", 0.0}, {L"", 0.0},      {L"-", 0.0},         {L"/", 0.0},   {L"1e400", 0.0},
+    struct Row {
+        const wchar_t* text;
+        bool distance; // number(): the distance box
+        bool angle;    // degrees(): the angle box, a degree sign allowed
+        double value;
     };
-    for (const auto& [text, value] : rows) {
+    const Row rows[] = {
+        {L"10", true, true, 10.0},
+        {L" 12.5 ", true, true, 12.5},
+        {L"-5", true, true, -5.0},
+        {L"1.", true, true, 1.0},
+        {L"1e3", true, true, 1000.0},
+        {L"30\u00B0", false, true, 30.0},
+        {L"30\u00B0 ", false, true, 30.0},
+        {L"7,5", false, false, 0.0},
+        {L"30'", false, false, 0.0},
+        {L"30\u00B0\u00B0", false, false, 0.0},
+        {L"45x", false, false, 0.0},
+        {L"1.2.3", false, false, 0.0},
+        {L"5-", false, false, 0.0},
+        {L"-", false, false, 0.0},
+        {L".", false, false, 0.0},
+        {L"", false, false, 0.0},
+        {L"\u00B0", false, false, 0.0},
+        {L"abc", false, false, 0.0},
+        {L"1e400", false, false, 0.0}, // beyond the drawing's reach
+        {L"2e15", false, false, 0.0},
+    };
+    for (const Row& row : rows) {
         CDynEdit box;
-        box.text = text;
-        EXPECT_DOUBLE_EQ(box.number(), value) << testing::PrintToString(std::wstring(text));
+        box.text = row.text;
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.text)));
+        const NumberRead distance = box.number();
+        const NumberRead angle = box.degrees();
+        EXPECT_EQ(distance.ok, row.distance);
+        EXPECT_EQ(angle.ok, row.angle);
+        // A refused text reads as no value at all.
+        EXPECT_DOUBLE_EQ(distance.value, row.distance ? row.value : 0.0);
+        EXPECT_DOUBLE_EQ(angle.value, row.angle ? row.value : 0.0);
+        EXPECT_EQ(box.text, row.text); // reading changes nothing
     }
 }
 

@@ -78,26 +78,36 @@ void typeLine(CMainFrame& frame, const char* text)
                                          << ", distance box shown " << view.distanceBox.shown;
 }
 
+// A new drawing shown with dynamic input on, LINE started at 0,0 and
+// asking for the next point.
+::testing::AssertionResult startLineFromOrigin(AppFixture& run, ShownDrawing& shown, const char* name)
+{
+    settings::writeInt("dynInput", 1);
+    if (!shown.open(run, name))
+        return ::testing::AssertionFailure() << "the drawing's view never came up";
+    if (!dynamicInputBoxesOf(*shown.widget) || !appState().dynInputOn)
+        return ::testing::AssertionFailure() << "the view has no dynamic input";
+    typeLine(*shown.frame, "LINE");
+    typeLine(*shown.frame, "0,0");
+    if (shown.view->commandId != 4541)
+        return ::testing::AssertionFailure()
+               << QString::fromStdWString(shown.frame->commandDialog->model().history).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
 {
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 1);
     const std::string path = run.files.file("typed.dxf");
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "typed.dxf"));
+    ASSERT_TRUE(startLineFromOrigin(run, shown, "typed.dxf"));
     CMainFrame* frame = shown.frame;
     CChildFrame* child = shown.child;
     CMyView* view = shown.view;
     QWidget* viewWidget = shown.widget;
     DynamicInputBoxes* boxes = dynamicInputBoxesOf(*viewWidget);
-    ASSERT_NE(boxes, nullptr);
-    ASSERT_TRUE(appState().dynInputOn);
-
-    typeLine(*frame, "LINE");
-    typeLine(*frame, "0,0");
-    ASSERT_EQ(view->commandId, 4541);
 
     // The mouse 150 pixels right of and 80 above the line's last point,
     // whatever the view's scale.
@@ -153,6 +163,53 @@ TEST(DynamicInputOnScreen, ADistanceTypedIntoTheBoxEndsTheLine)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     EXPECT_EQ(linesByEzdxf(path), "0,0 10.0000;")
         << QString::fromStdWString(frame->commandDialog->model().history).toStdString();
+}
+
+TEST(DynamicInputOnScreen, ABoxThatIsNoNumberIsRefusedAndRetyped)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    const std::string path = run.files.file("refused.dxf");
+    ShownDrawing shown;
+    ASSERT_TRUE(startLineFromOrigin(run, shown, "refused.dxf"));
+    CMainFrame* frame = shown.frame;
+    CMyView* view = shown.view;
+    QWidget* viewWidget = shown.widget;
+    DynamicInputBoxes* boxes = dynamicInputBoxesOf(*viewWidget);
+    const std::wstring& history = frame->commandDialog->model().history;
+    int px = 0, py = 0;
+    worldToScreen(-view->coordOffset.x, -view->coordOffset.y, px, py, view->modelTransform);
+    const QPoint to(px + 150, py);
+    ASSERT_TRUE(moveAndSettle(*viewWidget, *view, to));
+
+    // Keys that make no number in the distance box: Enter gives no point.
+    for (const char* c : {"7", ".", "5", ".", "1"})
+        typeKey(*frame, Qt::Key_unknown, *c);
+    ASSERT_EQ(boxes->distanceBox()->text(), QStringLiteral("7.5.1"));
+    typeKey(*frame, Qt::Key_Return);
+    EXPECT_NE(history.find(L"Specify next point: 7.5.1\r\nError: \"7.5.1\" is not a number."), std::wstring::npos)
+        << QString::fromStdWString(history).toStdString();
+    EXPECT_EQ(frame->commandDialog->model().line, L"Specify next point: ");
+    EXPECT_EQ(view->commandId, 4541);
+    EXPECT_EQ(view->lastPoint.x, 0.0);
+    EXPECT_EQ(QApplication::focusWidget(), boxes->distanceBox());
+    EXPECT_EQ(boxes->distanceBox()->selectedText(), QStringLiteral("7.5.1"));
+
+    // Typed again over the selection, the number goes.
+    typeKey(*frame, Qt::Key_7, '7');
+    typeKey(*frame, Qt::Key_5, '5');
+    EXPECT_EQ(boxes->distanceBox()->text(), QStringLiteral("75"));
+    typeKey(*frame, Qt::Key_Return);
+    EXPECT_EQ(view->commandId, 4541);
+    typeKey(*frame, Qt::Key_Escape);
+    ASSERT_EQ(view->commandId, 0);
+
+    pressKey(frame, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !shown.child->document()->isModified(); }));
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(linesByEzdxf(path), "0,0 75.0000;") << QString::fromStdWString(history).toStdString();
 }
 
 } // namespace
