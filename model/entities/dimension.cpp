@@ -272,6 +272,13 @@ void mmDimension::move(double dx, double dy, const ViewContext& view)
     rebuildAfterTransform(view);
 }
 
+void mmDimension::raise(double dz)
+{
+    // The definition points carry its height; the vertices lie flat.
+    for (mmPoint* p : {&P0, &P1, &P4, &P2, &P3, &P6})
+        p->z += dz;
+}
+
 void mmDimension::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     const double cx = base.x + view.offX;

@@ -87,6 +87,13 @@ void mmObject::setColorRegen(int rgb, int setting, const GlyphTable*, float)
 
 void mmObject::move(double, double, const ViewContext&) {}
 
+void mmObject::raise(double dz)
+{
+    for (int i = 0; i < vertices.count; ++i)
+        vertices[i].z += dz;
+    refreshGrips();
+}
+
 void mmObject::rotate(const mmPoint&, double, const ViewContext&) {}
 
 void mmObject::scale(const mmPoint&, double, double, const ViewContext&) {}

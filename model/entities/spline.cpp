@@ -286,6 +286,15 @@ void mmSpline::move(double dx, double dy, const ViewContext&)
     afterTransform();
 }
 
+void mmSpline::raise(double dz)
+{
+    for (int i = 0; i < vertices.count; ++i)
+        vertices[i].z += dz;
+    for (std::size_t c = 2; c < controlPoints.size(); c += 3)
+        controlPoints[c] += dz;
+    afterTransform();
+}
+
 void mmSpline::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     const double cx = base.x + view.offX;
