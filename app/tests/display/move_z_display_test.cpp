@@ -1,54 +1,18 @@
-// Edits stay exact through the running program: a drawing ezdxf made with
-// every kind at site coordinates is mirrored by typed commands after Ctrl+A
-// and saved with Ctrl+S; ezdxf finds every point within 1e-9 of its mirror
-// image. MOVE to a typed "@1,2,3" and to a snapped end point at another
-// height raises what it moves.
-#include "../../../command/tests/edit_kind_scripts.h"
-
+// MOVE to a typed "@1,2,3" and to an end point snapped at another height
+// raises what it moves, and the saved file holds the heights.
 #include "app_state.h"
 #include "ctrl_s_save.h"
+#include "first_view.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
 #include "settings_store.h"
 #include "shown_drawing.h"
-#include "typed_edit_saved.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<EditRow> mirrorsAtSite()
-{
-    std::vector<EditRow> rows;
-    for (const EditRow& row : exactEdits()) {
-        const std::string name = row.name;
-        if (name == "mirror_vertical_at_site" || name == "mirror_slanted_at_site")
-            rows.push_back(row);
-    }
-    return rows;
-}
-
-class ExactEditsOnScreen : public ::testing::TestWithParam<EditRow> {};
-
-TEST_P(ExactEditsOnScreen, SavedPointsLieOnTheirMirrorImages)
-{
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    const EditRow& row = GetParam();
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    settings::writeInt("dynInput", 0);
-    const std::string make = makeKindsAtSiteScript(row.siteX, row.siteY);
-    expectTypedEditSaved(run, make.c_str(), row, CheckEditedKindsScript);
-}
-
-INSTANTIATE_TEST_SUITE_P(Mirrors, ExactEditsOnScreen, ::testing::ValuesIn(mirrorsAtSite()),
-                         [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
 TEST(MoveInZOnScreen, TypedAndSnappedHeightsRaiseTheMovedLines)
 {
