@@ -152,6 +152,7 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
     const mmPoint& base = appState().clipboardBasePoint;
     const double dx = insertionPoint.x - base.x;
     const double dy = insertionPoint.y - base.y;
+    const double dz = insertionPoint.z - base.z;
     EntitySpace* space = view.activeSpace();
     UndoRecord record = makeUndoRecord();
     if (!space || !view.drawing) {
@@ -180,6 +181,8 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
                 reference->blockId = block->second;
         }
         copy->move(dx, dy, context);
+        if (dz != 0.0)
+            copy->raise(dz);
         copy->updateGrips();
         copy->updateExtent();
         AddEntity(*space, copy);

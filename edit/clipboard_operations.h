@@ -18,7 +18,7 @@ void copySelection(CMyView& view);
 // COPY left them. Then drops the selection.
 void cutSelection(CMyView& view);
 // Adds a copy of every clipboard entity to the view's space, displaced by
-// insertionPoint - base point in x and y and flattened to z 0, with new ids
+// insertionPoint - base point in x, y and z, with new ids
 // (OnObjectCreated for each), in one undo step that erases them again.
 // Blocks the target lacks (by exact name) are created first, pasted
 // references name the target's block of their name, and layers are matched

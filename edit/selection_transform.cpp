@@ -140,11 +140,16 @@ bool moveSelection(CMyView& view)
 {
     const double dx = view.commandParams.pointB.x - view.commandParams.pointA.x;
     const double dy = view.commandParams.pointB.y - view.commandParams.pointA.y;
-    if (!withinReach(dx) || !withinReach(dy) ||
+    const double dz = view.commandParams.pointB.z - view.commandParams.pointA.z;
+    if (!withinReach(dx) || !withinReach(dy) || !withinReach(dz) ||
         !staysInReach(view, [&](double x, double y) { return std::pair(x + dx, y + dy); }))
         return false;
     const ViewContext context = transformContext(view);
-    transformSelection(view, false, [&](mmObject& entity) { entity.move(dx, dy, context); });
+    transformSelection(view, false, [&](mmObject& entity) {
+        entity.move(dx, dy, context);
+        if (dz != 0.0)
+            entity.raise(dz);
+    });
     return true;
 }
 

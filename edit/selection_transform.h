@@ -16,7 +16,7 @@ void eraseSelection(CMyView& view);
 // Moves, turns and scale return false, having changed nothing and recorded
 // no step, when a value or the result would lie beyond the drawing's reach.
 
-// Moves every selected object by point 2 - point 1 in x and y
+// Moves every selected object by point 2 - point 1 in x, y and z
 // (OnObjectModified after each).
 bool moveSelection(CMyView& view);
 // Turns every selected object about point 1 by angle degrees when typed,

@@ -88,6 +88,16 @@ Vector3D projectPointOnLine(const Vector3D& p, const Vector3D& a, const Vector3D
     return a + (b - a) * static_cast<double>(footParameter(p, a, b));
 }
 
+Vector3D reflectAcrossLine(const Vector3D& p, const Vector3D& a, const Vector3D& b)
+{
+    // Worked from a, so that far coordinates lose nothing to their size.
+    const Vector3D ab = b - a;
+    const Vector3D ap = p - a;
+    const double len2 = dot(ab, ab);
+    const double t = len2 == 0.0 ? 0.0 : dot(ap, ab) / len2;
+    return a + (ab * (2.0 * t) - ap);
+}
+
 float distancePointToSegment(const Vector3D& p, const Vector3D& a, const Vector3D& b)
 {
     Vector3D foot;
@@ -218,8 +228,7 @@ int nearestPolylineSegment(const mmPoint& p, const mmPoint* points, int count, d
 double mirrorPoint(mmPoint P, mmPoint A, mmPoint B, double ox, double oy, mmPoint& point)
 {
     const Vector3D p(P.x - ox, P.y - oy, 0.0);
-    const Vector3D foot = projectPointOnLine(p, Vector3D(A.x - ox, A.y - oy, 0.0), Vector3D(B.x - ox, B.y - oy, 0.0));
-    const Vector3D image = foot + (foot - p);
+    const Vector3D image = reflectAcrossLine(p, Vector3D(A.x - ox, A.y - oy, 0.0), Vector3D(B.x - ox, B.y - oy, 0.0));
     point = mmPoint(image.x + ox, image.y + oy, 0.0);
     return point.y;
 }

@@ -27,6 +27,11 @@ Vector3D closestPointOnSegment(const Vector3D& p, const Vector3D& a, const Vecto
 // A zero-length line gives a.
 Vector3D projectPointOnLine(const Vector3D& p, const Vector3D& a, const Vector3D& b);
 
+// Mirror image of p across the infinite line a-b in full double precision
+// (edits keep their points exact, where picking rounds the foot to float).
+// A zero-length line reflects p through a.
+Vector3D reflectAcrossLine(const Vector3D& p, const Vector3D& a, const Vector3D& b);
+
 float distancePointToSegment(const Vector3D& p, const Vector3D& a, const Vector3D& b);
 float distancePointToSegmentWithFoot(const Vector3D& p, const Vector3D& a, const Vector3D& b, Vector3D& foot);
 float distancePointToLineWithFoot(const Vector3D& p, const Vector3D& a, const Vector3D& b, Vector3D& foot);

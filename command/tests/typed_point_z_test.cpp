@@ -118,8 +118,8 @@ struct TransformCase {
 TEST(TypedPointZ, DimensionsTransformedByTypedCommandsKeepTheirZ)
 {
     const TransformCase cases[] = {
-        // MOVE works in the plane: the z of the displacement does not move it.
-        {"move", {L"MOVE", L"0,0,0", L"1,1,5"}, 3.0},
+        // MOVE takes the displacement's z too.
+        {"move", {L"MOVE", L"0,0,0", L"1,1,5"}, 8.0},
         {"rotate", {L"ROTATE", L"0,0,1", L"90"}, 3.0},
         {"scale_about_z_1", {L"SCALE", L"0,0,1", L"2"}, 5.0},
         {"scale_about_z_0", {L"SCALE", L"5,5", L"0.5"}, 1.5},

@@ -100,18 +100,19 @@ TEST_F(ClipboardTest, PastingTwiceGivesIndependentCopiesAndLeavesTheClipboardAlo
     expectLine(appState().entityClipboard.entities[0].get(), 0, 0, 10, 0);
 }
 
-TEST_F(ClipboardTest, PastedEntitiesKeepTheirZ)
+TEST_F(ClipboardTest, PastedEntitiesRiseByTheInsertionPointsHeight)
 {
     auto line = addLine(0, 0, 10, 0);
     line->vertices[0].z = 3;
     line->vertices[1].z = -4;
     select(*line);
     copyAt(0, 0);
+    appState().clipboardBasePoint.z = 1;
     pasteClipboard(view_, mmPoint(5, 5, 7));
     const mmObject* pasted = space().entities.back().get();
     expectLine(pasted, 5, 5, 15, 5);
-    EXPECT_EQ(pasted->vertices[0].z, 3.0);
-    EXPECT_EQ(pasted->vertices[1].z, -4.0);
+    EXPECT_EQ(pasted->vertices[0].z, 9.0);
+    EXPECT_EQ(pasted->vertices[1].z, 2.0);
 }
 
 TEST_F(ClipboardTest, EmptyClipboardPastesNothingButStillRecordsAStep)

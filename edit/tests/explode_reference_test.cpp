@@ -1,5 +1,6 @@
 #include "selection_edit_fixture.h"
 
+#include "arc.h"
 #include "block.h"
 #include "block_ref.h"
 #include "explode_reference.h"
@@ -125,8 +126,7 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
         double rotation, sx, sy;
         bool mirrored; // then mirrored across the line from (10, 10) to (11, 12)
     };
-    // A mirror works in single precision.
-    constexpr double Tolerance = 1e-5;
+    constexpr double Tolerance = 1e-9;
     const Row rows[] = {
         {"turned 90", 0, 90, 1, 1, false},
         {"turned 30, doubled", 0, 30, 2, 2, false},
@@ -180,6 +180,65 @@ TEST_F(ExplodeTest, AnImageOfATransformedReferenceLandsWhereItWasDrawn)
     }
 }
 
+// An arc of a turned, mirrored or far reference keeps its radius and lands
+// where the reference drew it: its centre, radius and angles are carried
+// through each map, not fitted again through points.
+TEST_F(ExplodeTest, AnArcOfATransformedReferenceKeepsItsRadius)
+{
+    const struct {
+        const char* name;
+        double rotation;
+        bool mirrored;
+        double atX, atY; // where the reference is then moved
+    } rows[] = {
+        {"turned 30", 30, false, 0, 0},
+        {"turned 30, mirrored", 30, true, 0, 0},
+        {"mirrored, moved to the site", 0, true, 1e6, 2e6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        drawing_.reset();
+        view_.drawing = &drawing_;
+        auto arc = std::make_shared<mmArc>(mmPoint(5, 0, 0));
+        arc->radius = 3;
+        arc->startAngle = 10;
+        arc->endAngle = 100;
+        arc->updateGrips();
+        const auto reference = addPictureReference(L"Round", L"", {arc}, 0, 1, 1, row.rotation, row.mirrored);
+        reference->move(row.atX, row.atY, ViewContext{});
+        select(*reference);
+        ASSERT_TRUE(explodeSelectedReference(view_));
+        const mmArc* exploded = nullptr;
+        for (const EntityPtr& e : space().entities)
+            if (e->typeCode == EntityTypeArc && !e->erased)
+                exploded = static_cast<const mmArc*>(e.get());
+        ASSERT_TRUE(exploded);
+
+        // The centre (5, 0) and the angles turned, then reflected across
+        // the direction (1, 2) through the insertion point (10, 10).
+        const double a = row.rotation * 3.14159265358979323846 / 180.0;
+        double cx = 5 * std::cos(a);
+        double cy = 5 * std::sin(a);
+        double start = 10 + row.rotation;
+        double end = 100 + row.rotation;
+        if (row.mirrored) {
+            const double b = 2 * std::atan2(2.0, 1.0);
+            const double mx = cx * std::cos(b) + cy * std::sin(b);
+            cy = cx * std::sin(b) - cy * std::cos(b);
+            cx = mx;
+            const double twiceAxis = b * 180.0 / 3.14159265358979323846;
+            const double mirroredStart = twiceAxis - end;
+            end = twiceAxis - start;
+            start = mirroredStart;
+        }
+        EXPECT_NEAR(exploded->vertices[0].x, 10 + row.atX + cx, 1e-9);
+        EXPECT_NEAR(exploded->vertices[0].y, 10 + row.atY + cy, 1e-9);
+        EXPECT_NEAR(exploded->radius, 3, 1e-12);
+        EXPECT_NEAR(std::remainder(exploded->startAngle - start, 360.0), 0, 1e-9);
+        EXPECT_NEAR(std::remainder(exploded->endAngle - end, 360.0), 0, 1e-9);
+    }
+}
+
 // Unequal scales across a picture turned off the block's axes would slant
 // it, which an image cannot be: EXPLODE names it and changes nothing, as for
 // a slanted text. The reference draws the picture along the outline's first
@@ -214,8 +273,7 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
         EXPECT_FALSE(reference->erased);
         EXPECT_EQ(drawing_.undo.depth(), 0);
 
-        // A mirror works in single precision.
-        constexpr double Tolerance = 1e-5;
+        constexpr double Tolerance = 1e-9;
         const auto& drawn = static_cast<const GLTexture&>(*reference->children[1]);
         GLTexture placed;
         placed.assign(drawn);

@@ -278,6 +278,31 @@ TEST(MirrorPoint, AcrossALineRelativeToTheOffset)
     expectPoint(out, -1, -2, 0);
 }
 
+// Edits mirror in full double precision, at site coordinates too, where
+// picking rounds the foot to float.
+TEST(MirrorPoint, KeepsDoublePrecisionOnSlantedAxesAndFarOut)
+{
+    const struct {
+        const char* name;
+        Vector3D p, a, b, image;
+    } rows[] = {
+        {"slanted", {10, 10, 0}, {0, 0, 0}, {100, 60, 0}, {230.0 / 17.0, 70.0 / 17.0, 0}},
+        {"vertical far out", {1000030.5, 2000001.5, 0}, {1000000, 0, 0}, {1000000, 1, 0}, {999969.5, 2000001.5, 0}},
+        {"slanted far out", {1000010, 2000010, 0}, {1e6, 2e6, 0}, {1000100, 2000060, 0},
+         {1e6 + 230.0 / 17.0, 2e6 + 70.0 / 17.0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Vector3D image = reflectAcrossLine(row.p, row.a, row.b);
+        EXPECT_NEAR(image.x, row.image.x, 1e-9);
+        EXPECT_NEAR(image.y, row.image.y, 1e-9);
+        mmPoint out;
+        mirrorPoint({row.p.x, row.p.y, 0}, {row.a.x, row.a.y, 0}, {row.b.x, row.b.y, 0}, 0, 0, out);
+        EXPECT_NEAR(out.x, row.image.x, 1e-9);
+        EXPECT_NEAR(out.y, row.image.y, 1e-9);
+    }
+}
+
 TEST(IsPointOnSegment2D, UnscaledToleranceAndEnds)
 {
     struct Case {

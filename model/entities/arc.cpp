@@ -482,62 +482,84 @@ void mmArc::move(double dx, double dy, const ViewContext&)
 
 void mmArc::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
-    const bool keptDirection = direction;
-    if (grips.count >= 4) {
-        const double rad = angle * Pi / 180.0;
-        const double c = std::cos(rad);
-        const double s = std::sin(rad);
-        mmPoint p[3];
-        for (int i = 0; i < 3; ++i) {
-            const double gx = grips[i + 1].x - base.x - view.offX;
-            const double gy = grips[i + 1].y - base.y - view.offY;
-            p[i] = mmPoint(c * gx - s * gy + base.x + view.offX, s * gx + c * gy + base.y + view.offY, 0.0);
-        }
-        fitKeepingZ(p, centreZ(), view);
-    }
-    direction = keptDirection;
-    updateGrips();
-    updateExtent();
+    rotateFirstVertex(base, angle, view);
+    placeAngles(startAngle + angle, endAngle + angle);
 }
 
 void mmArc::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
+    if (sx != sy) {
+        // No arc is the image: the circle through the three scaled arc
+        // points stands for it, keeping the traversal flag.
+        scaleUnequally(base, sx, sy, view);
+        return;
+    }
+    if (vertices.count > 0) {
+        const double bx = base.x + view.offX;
+        const double by = base.y + view.offY;
+        const mmPoint c = centre();
+        vertices[0] = mmPoint(bx + sx * (c.x - bx), by + sx * (c.y - by), scaledZ(c.z, base, sx, sy));
+    }
+    radius *= std::fabs(sx);
+    // A negative factor is a half turn of the scaled arc.
+    if (sx < 0.0)
+        placeAngles(startAngle + 180.0, endAngle + 180.0);
+    else
+        placeAngles(startAngle, endAngle);
+}
+
+void mmArc::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+{
+    // The mirror is the upright plane through the line: z stays. The image of
+    // the point at angle a lies at 2 axis - a, so the start and end swap.
+    mirrorVertices(p1, p2, view);
+    // The start now lies where the mirrored end point does, as a fit
+    // through the mirrored points running clockwise records it.
+    direction = true;
+    const double dx = p2.x - p1.x;
+    const double dy = p2.y - p1.y;
+    if (dx == 0.0 && dy == 0.0) {
+        placeAngles(startAngle + 180.0, endAngle + 180.0); // reflected through the point
+    } else {
+        const double twiceAxis = 2.0 * toDegrees(std::atan2(dy, dx));
+        placeAngles(twiceAxis - endAngle, twiceAxis - startAngle);
+    }
+}
+
+void mmArc::scaleUnequally(const mmPoint& base, double sx, double sy, const ViewContext& view)
+{
     const bool keptDirection = direction;
-    if (grips.count >= 4) {
+    if (grips.count >= 4 && vertices.count > 0) {
+        const double bx = base.x + view.offX;
+        const double by = base.y + view.offY;
         mmPoint p[3];
-        for (int i = 0; i < 3; ++i) {
-            const double gx = grips[i + 1].x - base.x - view.offX;
-            const double gy = grips[i + 1].y - base.y - view.offY;
-            p[i] = mmPoint(sx * gx + base.x + view.offX, sy * gy + base.y + view.offY, 0.0);
-        }
-        fitKeepingZ(p, scaledZ(centreZ(), base, sx, sy), view);
+        for (int i = 0; i < 3; ++i)
+            p[i] = mmPoint(bx + sx * (grips[i + 1].x - bx), by + sy * (grips[i + 1].y - by), 0.0);
+        // Fitted about the scaled centre, where the points' differences keep
+        // their digits at any distance from the origin.
+        const mmPoint c = centre();
+        const double cx = bx + sx * (c.x - bx);
+        const double cy = by + sy * (c.y - by);
+        setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, cx, cy);
+        if (vertices.count > 0)
+            vertices[0].z = c.z;
     }
     direction = keptDirection;
     updateGrips();
     updateExtent();
 }
 
-void mmArc::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
+void mmArc::placeAngles(double start, double end)
 {
-    // The mirror is the upright plane through the line: z stays.
-    const Vector3D a(p1.x - view.offX, p1.y - view.offY, 0.0);
-    const Vector3D b(p2.x - view.offX, p2.y - view.offY, 0.0);
-    const auto image = [&](const mmPoint& v) {
-        const Vector3D p(v.x - view.offX, v.y - view.offY, 0.0);
-        const Vector3D f = projectPointOnLine(p, a, b);
-        const Vector3D m = f + (f - p);
-        return mmPoint(m.x + view.offX, m.y + view.offY, v.z);
-    };
-    for (int i = 0; i < vertices.count; ++i)
-        vertices[i] = image(vertices[i]);
-    for (int i = 0; i < grips.count; ++i)
-        grips[i] = image(grips[i]);
-    // Mirroring reverses the start, middle and end points: the fit swaps the
-    // angles and takes its own direction.
-    if (grips.count >= 4) {
-        const mmPoint p[3] = {grips[1], grips[2], grips[3]};
-        fitKeepingZ(p, centreZ(), view);
-    }
+    // Whole turns off the start, the same off the end: the sweep stays,
+    // a full turn included, and the start lies in (-180, 180] as a fit
+    // through points gives it.
+    double wrapped = std::remainder(start, 360.0);
+    if (wrapped == -180.0)
+        wrapped = 180.0;
+    const double turns = start - wrapped;
+    startAngle = wrapped;
+    endAngle = end - turns;
     updateGrips();
     updateExtent();
 }
@@ -547,18 +569,6 @@ std::unique_ptr<mmObject> mmArc::clone(const GlyphTable*, float) const
     auto copy = std::make_unique<mmArc>();
     copy->assign(*this);
     return copy;
-}
-
-double mmArc::centreZ() const
-{
-    return vertices.count > 0 ? vertices[0].z : 0.0;
-}
-
-void mmArc::fitKeepingZ(const mmPoint* p, double z, const ViewContext& view)
-{
-    setFrom3Points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, view.offX, view.offY);
-    if (vertices.count > 0)
-        vertices[0].z = z;
 }
 
 bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,

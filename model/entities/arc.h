@@ -30,6 +30,8 @@ public:
     // Needs current grips.
     void updateExtent() override;
     void move(double dx, double dy, const ViewContext& view) override;
+    // Rotate, scale and mirror carry the centre, radius and angles through
+    // the map in double precision; no fit through points.
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     // Unequal factors give the circle through the three scaled arc points.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
@@ -57,10 +59,12 @@ private:
     // Writes vertex i, appending missing ones.
     void setVertex(int i, const mmPoint& p);
     mmPoint centre() const;
-    double centreZ() const;
-    // setFrom3Points through p[0..2] (view coordinates), the centre at z: the
-    // fit itself lies in the plane.
-    void fitKeepingZ(const mmPoint* p, double z, const ViewContext& view);
+    // The circle through the three arc points scaled by unequal factors;
+    // the centre keeps its z.
+    void scaleUnequally(const mmPoint& base, double sx, double sy, const ViewContext& view);
+    // Stores the angles with whole turns taken off both (the start within
+    // (-180, 180]), then rebuilds grips and extents.
+    void placeAngles(double start, double end);
 
     friend void setArcFromBulge(double bulge, double x1, double y1, double x2, double y2, mmArc& arc);
 };

@@ -545,6 +545,14 @@ void mmBlockRef::move(double dx, double dy, const ViewContext& view)
         editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
 }
 
+void mmBlockRef::raise(double dz)
+{
+    if (vertices.count > 0)
+        vertices[0].z += dz;
+    raiseAttributes(attributes, dz);
+    updateGrips();
+}
+
 void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     rotation += angle;

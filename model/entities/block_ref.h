@@ -124,6 +124,8 @@ public:
     void updateExtent() override;
     // Moves the insertion point only.
     void move(double dx, double dy, const ViewContext& view) override;
+    // The insertion point and the attributes rise; the children are local.
+    void raise(double dz) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     // Negates the x scale (and an array's column spacing) and turns the

@@ -71,10 +71,13 @@ void setReal(CarriedRecord& record, int code, double value, int after)
                         CarriedPair{static_cast<std::int16_t>(code), realText(value)});
 }
 
+// The z pair is added only for a height other than 0.
 void setPoint(CarriedRecord& record, int code, const mmPoint& p, int after)
 {
     setReal(record, code, p.x, after);
     setReal(record, code + 10, p.y, code);
+    if (p.z != 0.0 || pairOf(record, code + 20))
+        setReal(record, code + 20, p.z, code + 10);
 }
 
 // Where the alignment point lies from the drawn start, in drawing axes.
@@ -118,7 +121,7 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
     }
     // Edited in world axes.
     const double sideX = down ? -1.0 : 1.0;
-    const mmPoint first(sideX * realOf(record, 10, 0.0), realOf(record, 20, 0.0), realOf(record, 30, 0.0));
+    const mmPoint first(sideX * realOf(record, 10, 0.0), realOf(record, 20, 0.0), sideX * realOf(record, 30, 0.0));
     const bool hasSecond = pairOf(record, 11) != nullptr;
     const mmPoint second(hasSecond ? sideX * realOf(record, 11, 0.0) : first.x, realOf(record, 21, first.y), first.z);
     const bool byAlignmentPoint =
@@ -145,7 +148,7 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
     edit(text);
 
     // Written back as the writer writes a TEXT, in the record's own axes.
-    const auto own = [&](const mmPoint& p) { return mmPoint(sideX * p.x, p.y, p.z); };
+    const auto own = [&](const mmPoint& p) { return mmPoint(sideX * p.x, p.y, sideX * p.z); };
     const mmPoint drawn = text.vertices[0];
     const mmPoint newFirst = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : drawn;
     setPoint(record, 10, own(newFirst), 100);

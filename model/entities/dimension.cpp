@@ -272,6 +272,13 @@ void mmDimension::move(double dx, double dy, const ViewContext& view)
     rebuildAfterTransform(view);
 }
 
+void mmDimension::raise(double dz)
+{
+    // The definition points carry its height; the vertices lie flat.
+    for (mmPoint* p : {&P0, &P1, &P4, &P2, &P3, &P6})
+        p->z += dz;
+}
+
 void mmDimension::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     const double cx = base.x + view.offX;
@@ -315,7 +322,7 @@ void mmDimension::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext
     const Vector3D b(p2.x - view.offX, p2.y - view.offY, 0.0);
     for (mmPoint* p : {&P0, &P1, &P4, &P2, &P3, &P6}) {
         const Vector3D v(p->x - view.offX, p->y - view.offY, 0.0);
-        const Vector3D image = projectPointOnLine(v, a, b) * 2.0 - v;
+        const Vector3D image = reflectAcrossLine(v, a, b);
         p->x = image.x + view.offX;
         p->y = image.y + view.offY;
     }

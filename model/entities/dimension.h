@@ -185,6 +185,7 @@ public:
     // Move, rotate, scale and mirror change the definition points and build
     // again; the style cache is not scaled.
     void move(double dx, double dy, const ViewContext& view) override;
+    void raise(double dz) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;

@@ -87,6 +87,13 @@ void mmObject::setColorRegen(int rgb, int setting, const GlyphTable*, float)
 
 void mmObject::move(double, double, const ViewContext&) {}
 
+void mmObject::raise(double dz)
+{
+    for (int i = 0; i < vertices.count; ++i)
+        vertices[i].z += dz;
+    refreshGrips();
+}
+
 void mmObject::rotate(const mmPoint&, double, const ViewContext&) {}
 
 void mmObject::scale(const mmPoint&, double, double, const ViewContext&) {}
@@ -219,8 +226,7 @@ void mmObject::mirrorVertices(const mmPoint& p1, const mmPoint& p2, const ViewCo
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
         const Vector3D p(v.x - view.offX, v.y - view.offY, 0.0);
-        const Vector3D f = projectPointOnLine(p, a, b);
-        const Vector3D image = f * 2.0 - p;
+        const Vector3D image = reflectAcrossLine(p, a, b);
         vertices[i] = mmPoint(image.x + view.offX, image.y + view.offY, v.z);
     }
     refreshGrips();

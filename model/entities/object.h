@@ -92,6 +92,9 @@ public:
     virtual void setOffset(double dx, double dy);
     virtual void setColor(int rgb, int setting);
     virtual void move(double dx, double dy, const ViewContext& view);
+    // The third axis of a move: every point the entity keeps rises by dz (a
+    // flat class's elevation with it). Grips follow; extents are flat.
+    virtual void raise(double dz);
     // Counter-clockwise, angle in degrees; the base point is in view coordinates.
     virtual void rotate(const mmPoint& base, double angle, const ViewContext& view);
     virtual void scale(const mmPoint& base, double sx, double sy, const ViewContext& view);

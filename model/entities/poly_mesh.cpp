@@ -339,7 +339,7 @@ void mmPolyMesh::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     for (int i = 0; i < vertices.count; ++i) {
         const mmPoint& v = vertices[i];
         const Vector3D p(v.x - view.offX, v.y - view.offY, 0.0);
-        const Vector3D image = projectPointOnLine(p, a, b) * 2.0 - p;
+        const Vector3D image = reflectAcrossLine(p, a, b);
         vertices[i] = mmPoint(image.x + view.offX, image.y + view.offY, v.z);
     }
     transformed();

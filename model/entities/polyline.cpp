@@ -36,9 +36,7 @@ mmPoint arcMiddle(BulgeArc& arc, double bulge, const mmPoint& a, const mmPoint& 
 // the foot is found in the plane.
 Vector3D mirrorImage(double x, double y, const Vector3D& a, const Vector3D& b)
 {
-    const Vector3D p(x, y, 0.0);
-    const Vector3D f = projectPointOnLine(p, a, b);
-    return f + (f - p);
+    return reflectAcrossLine(Vector3D(x, y, 0.0), a, b);
 }
 
 } // namespace
@@ -188,22 +186,9 @@ void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewC
         const double oy = view.offY;
         const Vector3D a(p1.x - ox, p1.y - oy, 0.0);
         const Vector3D b(p2.x - ox, p2.y - oy, 0.0);
-
-        // The arcs' middle points before anything moves, the closing arc's
-        // included, so every bulged segment is re-fitted the same way.
-        const int segments = closed ? n : n - 1;
-        BulgeArc temporary;
-        std::vector<mmPoint> middles(static_cast<std::size_t>(segments));
-        for (int s = 0; s < segments; ++s) {
-            if (bulgeAt(s) != 0.0)
-                middles[static_cast<std::size_t>(s)] = arcMiddle(temporary, bulgeAt(s), vertices[s], vertices[(s + 1) % n]);
-        }
-
-        // The mirror images stay in view coordinates for the arc fits.
-        std::vector<Vector3D> images(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             mmPoint& v = vertices[i];
-            const Vector3D& image = images[static_cast<std::size_t>(i)] = mirrorImage(v.x - ox, v.y - oy, a, b);
+            const Vector3D image = mirrorImage(v.x - ox, v.y - oy, a, b);
             if (keepMarks) {
                 v.x = image.x + ox;
                 v.y = image.y + oy;
@@ -211,26 +196,11 @@ void mmPolyline::mirrorOutline(const mmPoint& p1, const mmPoint& p2, const ViewC
                 v = mmPoint(image.x + ox, image.y + oy, v.z);
             }
         }
-
-        // A mirrored arc runs the other way round: fit it through its
-        // mirrored end, middle and start and take the bulge of that fit.
-        for (int s = 0; s < segments; ++s) {
-            const double bulge = bulgeAt(s);
-            if (bulge == 0.0)
-                continue;
-            const mmPoint& m = middles[static_cast<std::size_t>(s)];
-            const Vector3D middle = mirrorImage(m.x - ox, m.y - oy, a, b);
-            const Vector3D& start = images[static_cast<std::size_t>(s)];
-            const Vector3D& end = images[static_cast<std::size_t>((s + 1) % n)];
-            mmArc fit{mmPoint()};
-            double& stored = bulges[static_cast<std::size_t>(s)];
-            if (fit.setFrom3Points(end.x, end.y, middle.x, middle.y, start.x, start.y, 0.0, 0.0)) {
-                const double sign = fit.direction ? 1.0 : -1.0;
-                stored = std::tan((fit.endAngle - fit.startAngle) * sign * Pi / 180.0 * 0.25);
-            } else {
-                stored = -bulge; // no circle through the points: reverse the arc as given
-            }
-        }
+        // A mirrored arc joins the same two vertices with the same sweep,
+        // the other way round: its bulge changes sign, exactly.
+        const std::size_t segments = static_cast<std::size_t>(closed ? n : n - 1);
+        for (std::size_t s = 0; s < segments && s < bulges.size(); ++s)
+            bulges[s] = -bulges[s];
     }
     transformFitFrame([&](mmPolyline& frame) { frame.mirrorVertices(p1, p2, view); });
     updateGrips();

@@ -286,6 +286,15 @@ void mmSpline::move(double dx, double dy, const ViewContext&)
     afterTransform();
 }
 
+void mmSpline::raise(double dz)
+{
+    for (int i = 0; i < vertices.count; ++i)
+        vertices[i].z += dz;
+    for (std::size_t c = 2; c < controlPoints.size(); c += 3)
+        controlPoints[c] += dz;
+    afterTransform();
+}
+
 void mmSpline::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     const double cx = base.x + view.offX;
@@ -333,10 +342,9 @@ void mmSpline::scale(const mmPoint& base, double sx, double sy, const ViewContex
 void mmSpline::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view)
 {
     const auto reflect = [](double x, double y, const Vector3D& a, const Vector3D& b, double& rx, double& ry) {
-        const Vector3D p(x, y, 0.0);
-        const Vector3D f = projectPointOnLine(p, a, b);
-        rx = 2.0 * f.x - x;
-        ry = 2.0 * f.y - y;
+        const Vector3D image = reflectAcrossLine(Vector3D(x, y, 0.0), a, b);
+        rx = image.x;
+        ry = image.y;
     };
     const Vector3D a(p1.x - view.offX, p1.y - view.offY, 0.0);
     const Vector3D b(p2.x - view.offX, p2.y - view.offY, 0.0);

@@ -78,6 +78,7 @@ public:
     // The transforms change the fit points and the control points, then
     // re-tessellate and rebuild grips and extents.
     void move(double dx, double dy, const ViewContext& view) override;
+    void raise(double dz) override;
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;

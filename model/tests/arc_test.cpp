@@ -319,21 +319,20 @@ TEST(Arc, MirrorSwapsTheAnglesAndSetsDirection)
     arc.updateGrips();
     arc.updateExtent();
     arc.mirror(mmPoint(500, -1, 0), mmPoint(500, 1, 0), view); // the vertical line x = 500
-    // The foot's line parameter is single precision.
     EXPECT_TRUE(arc.direction);
-    expectXY(arc.vertices[0], 500, 0, 1e-5);
-    EXPECT_NEAR(arc.startAngle, 90, 1e-4);
-    EXPECT_NEAR(arc.endAngle, 180, 1e-4);
-    EXPECT_NEAR(arc.extent.minX, 499, 1e-5);
-    EXPECT_NEAR(arc.extent.maxX, 500, 1e-5);
+    expectXY(arc.vertices[0], 500, 0, 1e-12);
+    EXPECT_NEAR(arc.startAngle, 90, 1e-12);
+    EXPECT_NEAR(arc.endAngle, 180, 1e-12);
+    EXPECT_NEAR(arc.extent.minX, 499, 1e-12);
+    EXPECT_NEAR(arc.extent.maxX, 500, 1e-12);
 
     mmArc bulge;
     setArcFromBulge(1, 2, 1, 0, 1, bulge);
     bulge.mirror(mmPoint(0, 0, 0), mmPoint(1, 0, 0), ViewContext{}); // the x axis
-    expectXY(bulge.vertices[1], 2, -1, 1e-5);
-    expectXY(bulge.vertices[0], 1, -1, 1e-5);
-    EXPECT_NEAR(bulge.startAngle, -180, 1e-4); // 180 to 0, corrected by the grips
-    EXPECT_NEAR(bulge.endAngle, 0, 1e-4);
+    expectXY(bulge.vertices[1], 2, -1, 1e-12);
+    expectXY(bulge.vertices[0], 1, -1, 1e-12);
+    EXPECT_NEAR(bulge.startAngle, 180, 1e-12); // from 180 once round to 0
+    EXPECT_NEAR(bulge.endAngle, 360, 1e-12);
 }
 
 TEST(Arc, AssignAndClone)

@@ -73,7 +73,8 @@ TEST(AttributeRecordEdits, AFacingDownRecordLandsWhereTheSameTextFacingUpLands)
         {"move", [&](mmText& t) { t.move(4.0, -2.0, view); }, 0.0, {14.0, 3.0, 1.0, 30.0}},
         // A quarter turn about (2, -3).
         {"rotate", [&](mmText& t) { t.rotate(base, 90.0, view); }, 0.0, {-6.0, 5.0, 1.0, 120.0}},
-        {"scale", [&](mmText& t) { t.scale(base, 2.0, 2.0, view); }, 0.0, {18.0, 13.0, 1.0, 30.0}},
+        // A uniform scale takes the height too, about the base's z 0.
+        {"scale", [&](mmText& t) { t.scale(base, 2.0, 2.0, view); }, 0.0, {18.0, 13.0, 2.0, 30.0}},
         {"raise", [](mmText&) {}, 2.5, {10.0, 5.0, 3.5, 30.0}},
     };
     for (const auto& row : rows) {

@@ -70,7 +70,8 @@ void dropOnPolyline(mmPolyline& polyline, int i, const GripDrop& drop)
     const int k = i / 2;
     if (!has(polyline, k))
         return;
-    const mmPoint w(drop.worldX(), drop.worldY(), 0.0);
+    // The outline keeps its elevation.
+    const mmPoint w(drop.worldX(), drop.worldY(), polyline.vertices[k].z);
     const mmPoint pick(drop.pick.x, drop.pick.y, 0.0);
     const mmPoint start = polyline.vertices[k];
     // A moved vertex also ends the arc before it, which is refitted through
@@ -170,8 +171,9 @@ std::wstring dropOnArc(mmArc& arc, int i, const GripDrop& drop)
 {
     if (!has(arc, 0))
         return {};
+    const double z = arc.vertices[0].z;
     if (i == 0) {
-        arc.vertices[0] = mmPoint(drop.worldX(), drop.worldY(), 0.0);
+        arc.vertices[0] = mmPoint(drop.worldX(), drop.worldY(), drop.keptZ(z));
         return {};
     }
     if (i < 1 || i > 3 || arc.grips.count < 4)
@@ -180,8 +182,11 @@ std::wstring dropOnArc(mmArc& arc, int i, const GripDrop& drop)
     g[i - 1] = mmPoint(drop.worldX(), drop.worldY(), 0.0);
     mmArc fitted;
     fitted.addPoint(arc.vertices[0]);
+    // Fitted about the old centre, where the points' differences keep their
+    // digits far from the origin.
+    const mmPoint& old = arc.vertices[0];
     if (nearlyOnOneLine(g[0], g[1], g[2]) ||
-        !fitted.setFrom3Points(g[0].x, g[0].y, g[1].x, g[1].y, g[2].x, g[2].y, 0.0, 0.0))
+        !fitted.setFrom3Points(g[0].x, g[0].y, g[1].x, g[1].y, g[2].x, g[2].y, old.x, old.y))
         return L"Error: The three points lie on one line; no arc passes through them.";
     if (!(fitted.radius > 0.0))
         return L"Error: The three points coincide; no arc passes through them.";
@@ -190,7 +195,7 @@ std::wstring dropOnArc(mmArc& arc, int i, const GripDrop& drop)
     arc.endAngle = fitted.endAngle;
     arc.direction = fitted.direction;
     const mmPoint centre = fitted.vertices[0];
-    arc.vertices[0] = mmPoint(centre.x, centre.y, 0.0);
+    arc.vertices[0] = mmPoint(centre.x, centre.y, drop.keptZ(z));
     if (fitted.endAngle - fitted.startAngle == 360.0) {
         // Ends that meet make a full turn: it starts where they are, not at
         // angle 0 of the new circle.
@@ -227,7 +232,7 @@ std::wstring dropOnEllipse(mmEllipse& ellipse, int i, const GripDrop& drop)
     const double wy = drop.worldY();
     const double distance = std::hypot(wx - ellipse.vertices[0].x, wy - ellipse.vertices[0].y);
     if (i == 0)
-        ellipse.vertices[0] = mmPoint(wx, wy, 0.0);
+        ellipse.vertices[0] = mmPoint(wx, wy, drop.keptZ(ellipse.vertices[0].z));
     else if (i == 1 || i == 3)
         ellipse.setMajorRadius(distance);
     else if (i == 2 || i == 4)
@@ -245,7 +250,9 @@ double bulgeThrough(const mmPoint& start, const mmPoint& middle, const mmPoint& 
     arc.addPoint(mmPoint(0.0, 0.0, 0.0));
     if (std::fabs(start.x - end.x) < 0.001 && std::fabs(start.y - end.y) < 0.001)
         return 0.0;
-    if (!arc.setFrom3Points(start.x, start.y, middle.x, middle.y, end.x, end.y, 0.0, 0.0))
+    // Fitted from the start, where the differences keep their digits far
+    // from the origin.
+    if (!arc.setFrom3Points(start.x, start.y, middle.x, middle.y, end.x, end.y, start.x, start.y))
         return 0.0;
     const double sweep = (arc.endAngle - arc.startAngle) * std::numbers::pi / 180.0;
     const double bulge = std::tan(sweep / 4.0);
@@ -267,7 +274,7 @@ std::wstring dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
         if (!has(circle, 0))
             break;
         if (i == 0)
-            circle.vertices[0] = mmPoint(wx, wy, 0.0);
+            circle.vertices[0] = mmPoint(wx, wy, drop.keptZ(circle.vertices[0].z));
         else
             circle.radius = std::hypot(wx - circle.vertices[0].x, wy - circle.vertices[0].y);
         break;
@@ -306,13 +313,13 @@ std::wstring dropGripOnEntity(mmObject& entity, int i, const GripDrop& drop)
             break;
         }
         if (has(entity, i))
-            entity.vertices[i] = mmPoint(wx, wy, 0.0);
+            entity.vertices[i] = mmPoint(wx, wy, drop.keptZ(entity.vertices[i].z));
         break;
     }
     case EntityTypeHatch:
     case EntityTypeMText:
         if (has(entity, i))
-            entity.vertices[i] = mmPoint(wx, wy, 0.0);
+            entity.vertices[i] = mmPoint(wx, wy, drop.keptZ(entity.vertices[i].z));
         break;
     case EntityTypeViewport:
         dropOnViewport(entity, i, drop);
