@@ -90,7 +90,7 @@ TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
     EXPECT_EQ(onlyDocument()->untitledAutosavePath(), backup);
     EXPECT_TRUE(onlyDocument()->isModified());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().startsWith("Recovered from the autosave of ")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().startsWith("Recovered Drawing1 from its autosave of ")) << messages.front().toStdString();
     EXPECT_EQ(readRecoverFile(), L"");
     EXPECT_TRUE(settings::contains("recoverFile"));
     EXPECT_FALSE(fileTypesRegistered());
@@ -101,7 +101,7 @@ TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
 TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
 {
     const QString plan = writeText("plan.dxf", "the version saved before the crash");
-    const QString backup = writeDrawing("plan.bak");
+    const QString backup = writeDrawing("plan.dxf.bak");
     {
         QFile stamped(backup);
         ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
@@ -114,7 +114,7 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->pathName(), plan);
     EXPECT_EQ(document->title(), "plan.dxf");
-    EXPECT_EQ(messages, QStringList{"Recovered from the autosave of 2026-03-04 10:20"});
+    EXPECT_EQ(messages, QStringList{"Recovered plan.dxf from its autosave of 2026-03-04 10:20"});
     EXPECT_TRUE(document->isModified());
     const QDateTime backupTime = QFileInfo(backup).lastModified();
     ASSERT_TRUE(document->doFileSave());

@@ -253,7 +253,7 @@ TEST(KilledProgram, TheNextStartOnTheFileAsksAndBringsTheWorkBack)
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, plan, frame, first));
     ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
-    EXPECT_TRUE(run.messages.front().startsWith("Recover the autosave of ")) << run.messages.front().toStdString();
+    EXPECT_TRUE(run.messages.front().startsWith("plan.dxf has an autosave of ")) << run.messages.front().toStdString();
     CTarvexDoc* document = first.child->document();
     EXPECT_EQ(document->pathName(), QString::fromStdString(plan));
     EXPECT_TRUE(document->isModified());
