@@ -160,10 +160,12 @@ bool CTarvexApp::InitInstance()
     const CommandLineInfo commandLine = parseCommandLine(arguments_);
     // Every drawing a run that did not end left: the one recoverFile names
     // and each drawing never saved whose autosave nobody holds.
-    const QStringList recoverFiles =
-        commandLine.command == ShellCommand::FileNew ? autosavesToRecover() : QStringList();
-    const QString recoverFile = recoverFiles.value(0);
-    const StartDecision start = decideStart(commandLine, recoverFile);
+    const bool plainStart = commandLine.command == ShellCommand::FileNew;
+    const QStringList recoverFiles = plainStart ? autosavesToRecover() : QStringList();
+    const QString recoverFile = plainStart ? QString::fromStdWString(readRecoverFile()) : QString();
+    // A recoverFile whose autosave is gone still means a recovery: of nothing.
+    const QString recoverGone = QFileInfo::exists(recoverFile) ? QString() : recoverFile;
+    const StartDecision start = decideStart(commandLine, recoverFiles.value(0, recoverGone));
     // Shown first: a view is prepared from its widget's size, which hidden
     // widgets do not have yet.
     mainFrame_->show();

@@ -10,11 +10,17 @@
 #include "settings_store.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +181,49 @@ TEST(StartUpWithBadFile, IsReportedAndANewDrawingOpens)
         }
         // A plain start from here on: the file types are registered.
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(run.xdg.dataHome()) + "/applications/tarvex.desktop"));
+    }
+}
+
+// A file that cannot be read says why, named at start and opened later alike.
+TEST(UnreadableFile, TheMessageSaysWhy)
+{
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.dxf", "missing.dxf does not exist."},
+        {"loop.dxf", "loop.dxf: its symbolic links lead round in a loop."},
+        {"dangling.dxf", "dangling.dxf is a link to a file that does not exist."},
+        {"folder.dxf", "folder.dxf is a folder, not a drawing file."},
+        {"locked.dxf", "locked.dxf: permission denied, this user may not read it."},
+    };
+    for (const bool atStart : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atStart ? " at start" : " opened"));
+            AppFixture run;
+            const QString folder = QString::fromStdString(run.files.path());
+            ASSERT_TRUE(QFile::link(folder + "/loop2.dxf", folder + "/loop.dxf"));
+            ASSERT_TRUE(QFile::link(folder + "/loop.dxf", folder + "/loop2.dxf"));
+            ASSERT_TRUE(QFile::link(folder + "/gone.dxf", folder + "/dangling.dxf"));
+            ASSERT_TRUE(QDir(folder).mkdir("folder.dxf"));
+            QFile locked(folder + "/locked.dxf");
+            ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+            locked.close();
+            ASSERT_TRUE(locked.setPermissions(QFileDevice::WriteOwner));
+            if (QByteArray(c.name) == "locked.dxf" && ::geteuid() == 0)
+                continue; // the system lets root read it anyway
+            const QString path = folder + "/" + c.name;
+            if (atStart) {
+                ASSERT_TRUE(run.start({path}));
+            } else {
+                ASSERT_TRUE(run.start());
+                EXPECT_EQ(run.app->OpenDocumentFile(path), nullptr);
+            }
+            ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+            EXPECT_EQ(run.messages.front(), "Error reading drawing file!\n" + path.left(path.size() - int(std::strlen(c.name))) +
+                                                c.reason);
+        }
     }
 }
 
