@@ -36,12 +36,6 @@
 
 namespace {
 
-const char* const LinesAndAuditScript =
-    "import ezdxf,sys\n"
-    "d=ezdxf.readfile(sys.argv[1])\n"
-    "print(' '.join(sorted('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
-    "for e in d.modelspace().query('LINE'))), len(d.audit().errors))\n";
-
 // One user's settings and data for the killed program and the next start.
 struct SharedHome {
     ScopedTempDir root;
@@ -91,6 +85,13 @@ bool runAndKill(const std::string& tmp, const std::string& ready, const std::fun
     return done;
 }
 
+void stampHourAgo(const std::string& path)
+{
+    QFile stamped(QString::fromStdString(path));
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
 std::string readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -112,12 +113,8 @@ TEST(KilledProgram, TwinNamesKeepTheirAutosavesApart)
     std::filesystem::copy_file(std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg" / "2004" / "HatchG.dwg", dwg);
     const std::string dxfBytes = emptyDxfWith("  0\nLINE\n  8\n0\n 10\n1.0\n 20\n1.0\n 11\n2.0\n 21\n2.0\n");
     std::ofstream(dxf) << dxfBytes;
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const std::string& file : {dwg, dxf}) {
-        QFile stamped(QString::fromStdString(file));
-        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(stamped.setFileTime(hourAgo, QFileDevice::FileModificationTime));
-    }
+    for (const std::string& file : {dwg, dxf})
+        ASSERT_NO_FATAL_FAILURE(stampHourAgo(file));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
     ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
         AppFixture run;
@@ -239,11 +236,7 @@ TEST(KilledProgram, ACommandWaitingAtAPromptIsAutosaved)
     SharedHome home;
     const std::string plan = folder.file("plan.dxf");
     std::ofstream(plan) << emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n40.0\n 21\n45.0\n");
-    {
-        QFile stamped(QString::fromStdString(plan));
-        ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(stamped.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
+    ASSERT_NO_FATAL_FAILURE(stampHourAgo(plan));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
     ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
         AppFixture run;

@@ -28,12 +28,6 @@
 
 namespace {
 
-const char* const LinesAndAuditScript =
-    "import ezdxf,sys\n"
-    "d=ezdxf.readfile(sys.argv[1])\n"
-    "print(' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
-    "for e in d.modelspace().query('LINE')), len(d.audit().errors))\n";
-
 // A name of exactly `bytes` bytes: the script's character repeated, "x" to
 // fill, then the extension.
 std::string nameOfBytes(const std::string& character, std::size_t bytes, const std::string& extension)

@@ -35,13 +35,6 @@
 
 namespace {
 
-// The lines of a saved file as ezdxf reads them, then its audit's errors.
-const char* const LinesAndAuditScript =
-    "import ezdxf,sys\n"
-    "d=ezdxf.readfile(sys.argv[1])\n"
-    "print(' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
-    "for e in d.modelspace().query('LINE')), len(d.audit().errors))\n";
-
 bool writeFile(const QString& path, const std::string& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
