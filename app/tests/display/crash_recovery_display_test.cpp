@@ -85,6 +85,24 @@ bool runAndKill(const std::string& tmp, const std::string& ready, const std::fun
     return done;
 }
 
+// The forked program started on the drawing file, killed once its steps
+// are done.
+bool killedOnDrawing(const ScopedTempDir& folder, const SharedHome& home, const std::string& path,
+                     const std::function<void(CMainFrame*, FirstView&)>& steps)
+{
+    if (!QDir().mkpath(QString::fromStdString(folder.file("tmp"))))
+        return false;
+    return runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
+        AppFixture run;
+        home.enter();
+        CMainFrame* frame = nullptr;
+        FirstView first;
+        startOnDrawingFile(run, path, frame, first);
+        if (!::testing::Test::HasFailure())
+            steps(frame, first);
+    });
+}
+
 void stampHourAgo(const std::string& path)
 {
     QFile stamped(QString::fromStdString(path));
@@ -115,13 +133,7 @@ TEST(KilledProgram, TwinNamesKeepTheirAutosavesApart)
     std::ofstream(dxf) << dxfBytes;
     for (const std::string& file : {dwg, dxf})
         ASSERT_NO_FATAL_FAILURE(stampHourAgo(file));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
-    ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
-        AppFixture run;
-        home.enter();
-        CMainFrame* frame = nullptr;
-        FirstView first;
-        startOnDrawingFile(run, dwg, frame, first);
+    ASSERT_TRUE(killedOnDrawing(folder, home, dwg, [](CMainFrame* frame, FirstView& first) {
         typeLine(frame, first.widget, {"LINE", "500,500", "600,500", ""});
         EXPECT_TRUE(waitFor([&] {
             const auto lines = lineTexts(*first.child);
@@ -237,13 +249,7 @@ TEST(KilledProgram, ACommandWaitingAtAPromptIsAutosaved)
     const std::string plan = folder.file("plan.dxf");
     std::ofstream(plan) << emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n40.0\n 21\n45.0\n");
     ASSERT_NO_FATAL_FAILURE(stampHourAgo(plan));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
-    ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
-        AppFixture run;
-        home.enter();
-        CMainFrame* frame = nullptr;
-        FirstView first;
-        startOnDrawingFile(run, plan, frame, first);
+    ASSERT_TRUE(killedOnDrawing(folder, home, plan, [](CMainFrame* frame, FirstView& first) {
         typeLine(frame, first.widget, {"LINE", "0,20", "40,20", ""});
         typeLine(frame, first.widget, {"LINE", "0,30", "10,30"});
         EXPECT_TRUE(waitFor([&] { return first.view->commandId != 0 && lineTexts(*first.child).size() >= 3; }));
