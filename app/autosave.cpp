@@ -1,7 +1,11 @@
 #include "autosave.h"
 
+#include "app_settings.h"
+#include "drawing_file_guard.h"
+#include "dxf_save_file.h"
 #include "settings_store.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,35 +19,22 @@ constexpr QFileDevice::Permissions OwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Position of the extension's dot in the file-name part; -1 when none.
-qsizetype extensionDot(const QString& path)
-{
-    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot >= nameStart ? dot : -1;
-}
-
 } // namespace
 
 QString autosavePathFor(const QString& documentPath)
 {
-    const qsizetype dot = extensionDot(documentPath);
-    if (dot < 0)
-        return documentPath + QStringLiteral(".bak");
-    const QString extension = documentPath.mid(dot);
-    if (extension.compare(QLatin1String(".bak"), Qt::CaseInsensitive) == 0)
-        return documentPath;
-    if (extension.compare(QLatin1String(".dxf"), Qt::CaseInsensitive) == 0 ||
-        extension.compare(QLatin1String(".dwg"), Qt::CaseInsensitive) == 0)
-        return documentPath.left(dot) + QStringLiteral(".bak");
-    return documentPath + QStringLiteral(".bak");
+    const QString fileName = QFileInfo(documentPath).fileName();
+    const QString folder = documentPath.left(documentPath.size() - fileName.size());
+    const QByteArray name = QFile::encodeName(fileName);
+    std::string tail = ".bak";
+    if (fileNameWithin(name.toStdString(), tail).size() < std::size_t(name.size()))
+        tail = "~" + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(12).toStdString() + tail;
+    return folder + QFile::decodeName(QByteArray::fromStdString(fileNameWithin(name.toStdString(), tail) + tail));
 }
 
 QString newerAutosaveOf(const QString& documentPath)
 {
     const QString autosave = autosavePathFor(documentPath);
-    if (autosave == documentPath)
-        return {};
     const QFileInfo saved(autosave);
     const QFileInfo own(documentPath);
     if (!saved.isFile() || !own.isFile() || saved.lastModified() <= own.lastModified())
@@ -85,6 +76,30 @@ QString reserveUntitledAutosaveFile()
             return {}; // not a taken name: the folder cannot be written
     }
     return {};
+}
+
+QStringList autosavesToRecover()
+{
+    QStringList left;
+    const QString named = QString::fromStdWString(readRecoverFile());
+    const QString namedDocument = readRecoverDocument();
+    if (QFileInfo(named).isFile() && !DrawingFileGuard::otherHolder(named) &&
+        (namedDocument.isEmpty() || !DrawingFileGuard::otherHolder(namedDocument)))
+        left.append(named);
+    const QString folder = autosaveFolder();
+    if (folder.isEmpty())
+        return left;
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& file : found) {
+        if (DrawingFileGuard::otherHolder(file.filePath()) || file.filePath() == named)
+            continue;
+        if (file.size() == 0)
+            QFile::remove(file.filePath());
+        else
+            left.append(file.filePath());
+    }
+    return left;
 }
 
 void writeRecoverDocument(const QString& documentPath)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where drawings autosave.
 
-// The autosave file of a drawing that has a path: the same folder and name
-// with the extension ".dxf" or ".dwg" (any letter case) made ".bak"; a ".bak"
-// file autosaves into itself; any other name gets ".bak" appended, so the
-// drawing's own file is never overwritten.
+// The autosave file of a drawing that has a path: beside it, its whole file
+// name with ".bak" appended, so plan.dwg and plan.dxf autosave apart and the
+// drawing's own file is never overwritten. A name too long for that is cut
+// and marked with a hash of the whole name, which keeps long twins apart.
 QString autosavePathFor(const QString& documentPath);
 
 // The drawing's autosave file when it is newer than the drawing's own file
@@ -23,6 +24,13 @@ QString autosaveFolder();
 // saved: the file is created empty, exclusively, so no other drawing of this
 // or another process takes the same name. Empty when no file can be made.
 QString reserveUntitledAutosaveFile();
+
+// At start-up, the autosaves that runs which did not end left: the file
+// recoverFile names, then every autosave of a drawing never saved in the
+// autosave folder, oldest first. None that is gone or that another live
+// instance of the program holds (with its drawing). Files reserved but never
+// written are removed.
+QStringList autosavesToRecover();
 
 // The path of the drawing whose autosave recoverFile names, kept beside it
 // so that a recovered drawing saves to its own file; empty for a drawing

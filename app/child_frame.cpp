@@ -7,6 +7,7 @@
 #include "document.h"
 #include "drawing_view_widget.h"
 #include "main_frame.h"
+#include "message_box.h"
 #include "panes_command_window.h"
 #include "my_view.h"
 #include "object.h"
@@ -358,10 +359,15 @@ void CChildFrame::autosave()
 {
     // A module's prefix command (31000 + its character) runs the module's
     // program on its own thread, which changes the drawing only through
-    // calls carried out here: it does not put the autosave off.
+    // calls carried out here: it does not put the autosave off. Another
+    // module command may change the drawing from its thread at any moment,
+    // and a grip being dragged holds its entity changed for the drag: both
+    // wait. A built-in command waiting for input does not: the drawing as it
+    // stands is saved without the figure it is making.
     const bool prefixCommand = activeView && activeView->extensionCommandId >= 31000 &&
                                activeView->extensionCommandId < 31000 + 0x10000;
-    if (!activeView || activeView->commandId != 0 || (activeView->extensionCommandId != 0 && !prefixCommand)) {
+    if (!activeView || activeView->commandId == CommandStateGripEdit ||
+        (activeView->extensionCommandId != 0 && !prefixCommand)) {
         setFrameTimer(AutosaveTimer, AutosaveRetryMs);
         return;
     }
@@ -371,17 +377,32 @@ void CChildFrame::autosave()
         if (doc->untitledAutosavePath().isEmpty())
             doc->setUntitledAutosavePath(reserveUntitledAutosaveFile());
         target = doc->untitledAutosavePath();
-        // No private folder: this autosave is skipped, the period stays.
-        if (target.isEmpty())
-            return;
     } else {
         target = autosavePathFor(doc->pathName());
     }
-    writeRecoverDocument(doc->pathName());
-    writeRegistryString(L"recoverFile", target.toStdWString());
-    if (doc->OnSaveDocument(target))
+    const QString failure = target.isEmpty()
+                                ? QStringLiteral("The private folder for autosaves cannot be made.")
+                                : doc->writeAutosave(target);
+    if (failure.isEmpty()) {
         doc->noteAutosave(target);
+        writeRecoverDocument(doc->pathName());
+        writeRegistryString(L"recoverFile", target.toStdWString());
+    }
+    reportAutosave(failure);
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
+}
+
+void CChildFrame::reportAutosave(const QString& failure)
+{
+    // Told once, and again only when the reason changes: a box every minute
+    // would stop the user's work for nothing new.
+    if (failure == autosaveFailure_)
+        return;
+    autosaveFailure_ = failure;
+    if (!failure.isEmpty())
+        showMessageBox(QStringLiteral("The autosave of %1 failed: the drawing is not autosaved.\n%2")
+                           .arg(document_->title(), failure),
+                       this);
 }
 
 void CChildFrame::setUpLayoutView()

@@ -98,6 +98,9 @@ protected:
 
 private:
     void autosave();
+    // Shows an autosave's failure when it differs from the last one told;
+    // an empty failure (a success) is remembered too.
+    void reportAutosave(const QString& failure);
     void setUpLayoutView();
     void hoverTick();
     QTimer* timerById(int id) const;
@@ -110,4 +113,5 @@ private:
     std::unique_ptr<CTarvexDoc> document_;
     std::unique_ptr<ViewFrame> viewFrame_;
     bool closing_ = false;
+    QString autosaveFailure_; // the last autosave's, empty when it worked
 };

@@ -328,6 +328,27 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
         return false;
     }
 
+    QString error;
+    if (!writeDrawing(path, error)) {
+        showMessageBox(QStringLiteral("Error saving DXF file!") + (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                       childFrame ? childFrame : frame_);
+        return false;
+    }
+    if (!hasExtension(path, ".bak"))
+        setModified(false);
+    return true;
+}
+
+QString CTarvexDoc::writeAutosave(const QString& path)
+{
+    QString error;
+    if (writeDrawing(path, error))
+        return {};
+    return error.isEmpty() ? QStringLiteral("the file could not be written") : error;
+}
+
+bool CTarvexDoc::writeDrawing(const QString& path, QString& error)
+{
     if (!childFrame)
         childFrame = frame_;
     if (!childFrame)
@@ -335,27 +356,20 @@ bool CTarvexDoc::OnSaveDocument(const QString& path)
     drawing = &childFrame->drawing;
 
     buildDimensionBlocks(*drawing, modelView ? modelView->glyphTable : nullptr);
-    std::wstring error;
+    std::wstring reason;
     // A figure still being drawn is no part of the file.
     const UnfinishedEntityHidden unfinished(childFrame->activeView);
     SkippedKinds notWritten;
     bool written = false;
     try {
-        written = writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, error, &notWritten);
+        written = writeDxfDrawing(path.toStdString(), *drawing, &drawing->imageDefs, reason, &notWritten);
     } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what()).toStdWString();
+        reason = QString::fromUtf8(failure.what()).toStdWString();
     }
-    if (!written) {
-        showMessageBox(QStringLiteral("Error saving DXF file!") +
-                           (error.empty() ? QString() : QStringLiteral("\n") + QString::fromStdWString(error)),
-                       childFrame);
-        return false;
-    }
-    if (!notWritten.empty())
+    error = QString::fromStdWString(reason);
+    if (written && !notWritten.empty())
         commandOutput().echoMessage(L"Not saved: " + notWritten.list());
-    if (!hasExtension(path, ".bak"))
-        setModified(false);
-    return true;
+    return written;
 }
 
 void CTarvexDoc::OnCloseDocument()
@@ -372,6 +386,7 @@ void CTarvexDoc::OnCloseDocument()
         QFile::remove(file);
     if (!untitledAutosave_.isEmpty())
         QFile::remove(untitledAutosave_);
+    untitledAutosaveLock_.release();
     file_.release();
     if (childFrame && !childFrame->isClosing())
         childFrame->close();
@@ -410,9 +425,11 @@ bool CTarvexDoc::doSave(const QString& path)
 
 bool CTarvexDoc::doFileSave()
 {
-    // The name a DWG was given for its DXF is a proposal: a file of that
-    // name is not replaced before the Save As dialog has asked.
-    if (pathName_.isEmpty() || (confirmReplace_ && QFileInfo::exists(pathName_)))
+    // A DWG is never written: its drawing goes to a DXF the user names. The
+    // name a DWG was given for its DXF is a proposal: a file of that name is
+    // not replaced before the Save As dialog has asked.
+    if (pathName_.isEmpty() || drawingFormatOf(pathName_) == DrawingFormat::Dwg ||
+        (confirmReplace_ && QFileInfo::exists(pathName_)))
         return doFileSaveAs();
     const QString name = QFileInfo(pathName_).fileName();
     // Before replacing the file: Yes goes on, No offers Save As, Cancel keeps it.
@@ -454,13 +471,29 @@ CTarvexDoc::SaveAsChooser CTarvexDoc::setSaveAsChooser(SaveAsChooser chooser)
 bool CTarvexDoc::doFileSaveAs()
 {
     // Only DXF is written: a DWG's name is offered as its DXF twin.
-    const QString proposed = pathName_.isEmpty()                                ? title_ + QStringLiteral(".dxf")
-                             : drawingFormatOf(pathName_) == DrawingFormat::Dwg ? withDxfExtension(pathName_)
-                                                                                : pathName_;
-    const QString path = saveAsChooser()(frame_, proposed);
-    if (path.isEmpty())
-        return false;
-    return doSave(path);
+    QString proposed = pathName_.isEmpty()                                ? title_ + QStringLiteral(".dxf")
+                       : drawingFormatOf(pathName_) == DrawingFormat::Dwg ? withDxfExtension(pathName_)
+                                                                          : pathName_;
+    for (;;) {
+        const QString chosen = saveAsChooser()(frame_, proposed);
+        if (chosen.isEmpty())
+            return false;
+        if (hasExtension(chosen, ".dxf"))
+            return doSave(chosen);
+        // The dialog asked about the name as typed, not this one.
+        const QString path = chosen + QStringLiteral(".dxf");
+        if (!QFileInfo::exists(path))
+            return doSave(path);
+        switch (askYesNoCancel(QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(path).fileName()), frame_)) {
+        case MessageAnswer::Yes:
+            return doSave(path);
+        case MessageAnswer::No:
+            proposed = path;
+            break;
+        case MessageAnswer::Cancel:
+            return false;
+        }
+    }
 }
 
 void CTarvexDoc::noteAutosave(const QString& file)
@@ -469,11 +502,11 @@ void CTarvexDoc::noteAutosave(const QString& file)
         autosaveFiles_.append(file);
 }
 
-void CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
+QString CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
 {
     const QString time = QFileInfo(autosave).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     adoptAutosave(autosave, ownPath);
-    showMessageBox(QStringLiteral("Recovered from the autosave of %1").arg(time), frame_);
+    return QStringLiteral("Recovered %1 from its autosave of %2").arg(title_, time);
 }
 
 void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
@@ -481,7 +514,7 @@ void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
     if (ownPath.isEmpty()) {
         pathName_.clear();
         file_.guard(QString());
-        untitledAutosave_ = autosave;
+        setUntitledAutosavePath(autosave);
         setTitle(QFileInfo(autosave).completeBaseName());
     } else {
         setPathName(ownPath);
@@ -489,6 +522,12 @@ void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
         removeInterruptedSaves(std::filesystem::path(ownPath.toStdString()).parent_path());
     }
     setModified(true);
+}
+
+void CTarvexDoc::setUntitledAutosavePath(const QString& path)
+{
+    untitledAutosave_ = path;
+    untitledAutosaveLock_.guard(path);
 }
 
 void CTarvexDoc::setPathName(const QString& path)

@@ -72,10 +72,14 @@ public:
     bool OnOpenDocument(const QString& path);
     // Writes the drawing as DXF to the path. A ".dwg" name is refused with a
     // message, and the document takes the ".dxf" name instead; a failed write
-    // shows "Error saving DXF file!" with the reason. A ".bak" path (the
-    // autosave) leaves the modified flag as it was; every other successful
-    // save clears it. Carried records left out are named in the history.
+    // shows "Error saving DXF file!" with the reason. A ".bak" path leaves
+    // the modified flag as it was; every other successful save clears it.
+    // Carried records left out are named in the history.
     bool OnSaveDocument(const QString& path);
+    // The autosave: writes the drawing as it stands (a figure still being
+    // drawn left out) to the file; the modified flag stays. The reason when
+    // it failed, else empty; nothing is shown.
+    QString writeAutosave(const QString& path);
     // Stops the views drawing, tells the modules, and closes the frame.
     void OnCloseDocument();
     // Tells the modules the drawing closes, once the frame is known.
@@ -88,13 +92,15 @@ public:
     bool saveModified();
     // Saves to the path and, when that worked, makes it the document's path.
     bool doSave(const QString& path);
-    // Save: to the document's path, or through Save As when it has none or
-    // when it is the name proposed for a DWG's DXF and a file of that name
-    // exists. A drawing that lost something when opened, or whose file
-    // another program changed since it was read or saved, asks before it
-    // replaces its file (No: Save As).
+    // Save: to the document's path, or through Save As when it has none, when
+    // it is a DWG (only DXF is written) or when it is the name proposed for
+    // a DWG's DXF and a file of that name exists. A drawing that lost
+    // something when opened, or whose file another program changed since it
+    // was read or saved, asks before it replaces its file (No: Save As).
     bool doFileSave();
-    // Save As: asks for a name, then saves there; false when cancelled.
+    // Save As: asks for a name, then saves there, as DXF: a name without
+    // ".dxf" gets it, and a file of that name is replaced only when the user
+    // says so. False when cancelled.
     bool doFileSaveAs();
     // What Save As asks with: the path chosen for the proposed one, empty
     // when cancelled. A file dialog unless replaced; returns the one before.
@@ -116,14 +122,17 @@ public:
     // The autosave file of a drawing never saved; empty until its first
     // autosave takes one.
     const QString& untitledAutosavePath() const { return untitledAutosave_; }
-    void setUntitledAutosavePath(const QString& path) { untitledAutosave_ = path; }
+    // Takes the file, locked for this drawing: a start of another instance
+    // leaves it alone.
+    void setUntitledAutosavePath(const QString& path);
     // An autosave went to the file: closing the drawing removes it.
     void noteAutosave(const QString& file);
 
     // The drawing was opened from its autosave file after a run that did not
     // end cleanly: it takes back its own path (empty: a drawing never saved,
-    // which autosaves on into that file), counts as changed and says so.
-    void takeRecovery(const QString& autosave, const QString& ownPath);
+    // which autosaves on into that file) and counts as changed. The line that
+    // tells the user, naming the drawing and the autosave's time.
+    QString takeRecovery(const QString& autosave, const QString& ownPath);
     // The same without the message: the user chose the autosave when the
     // drawing was opened.
     void adoptAutosave(const QString& autosave, const QString& ownPath);
@@ -140,11 +149,14 @@ signals:
 
 private:
     bool bind(bool forSave);
+    // Writes the drawing as DXF; false with the reason.
+    bool writeDrawing(const QString& path, QString& error);
 
     CChildFrame* frame_ = nullptr;
     QString pathName_;
     QString title_;
     QString untitledAutosave_;
+    DrawingFileGuard untitledAutosaveLock_;
     QStringList autosaveFiles_;
     QString lostOnOpen_;
     DrawingFileGuard file_;

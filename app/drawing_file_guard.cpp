@@ -7,8 +7,10 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +55,42 @@ bool createLock(const QString& lockPath)
 }
 
 } // namespace
+
+QString unreadableReason(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    int failure = ::stat(native.constData(), &status) == 0 ? 0 : errno;
+    if (failure == 0 && !S_ISREG(status.st_mode))
+        return S_ISDIR(status.st_mode) ? QStringLiteral("%1 is a folder, not a drawing file.").arg(path)
+                                       : QStringLiteral("%1 is not a regular file.").arg(path);
+    if (failure == 0) {
+        // Non-blocking, though it is a regular file: it may have become
+        // something else since.
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+        failure = errno;
+    }
+    switch (failure) {
+    case ENOENT:
+        return QFileInfo(path).isSymLink() ? QStringLiteral("%1 is a link to a file that does not exist.").arg(path)
+                                           : QStringLiteral("%1 does not exist.").arg(path);
+    case ELOOP:
+        return QStringLiteral("%1: its symbolic links lead round in a loop.").arg(path);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("%1: permission denied, this user may not read it.").arg(path);
+    case ENOTDIR:
+        return QStringLiteral("%1: a part of its folder path is not a folder.").arg(path);
+    case ENAMETOOLONG:
+        return QStringLiteral("%1: the name is too long.").arg(path);
+    default:
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(failure)));
+    }
+}
 
 DrawingFileGuard::~DrawingFileGuard()
 {

@@ -5,6 +5,11 @@
 
 #include <optional>
 
+// Why the drawing file cannot be read, in a line that names it: missing, a
+// loop of symbolic links, no permission, a folder or a device; empty for a
+// regular file that this user can read.
+QString unreadableReason(const QString& path);
+
 // What a drawing window knows of its file on disk: the time and size it had
 // when the drawing was read from it or saved to it, so a save can tell that
 // another program changed it since; and its lock, a file named by the path's

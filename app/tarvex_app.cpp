@@ -158,10 +158,14 @@ bool CTarvexApp::InitInstance()
 
     opensDrawingAtStart_ = false;
     const CommandLineInfo commandLine = parseCommandLine(arguments_);
-    const QString recoverFile = commandLine.command == ShellCommand::FileNew
-                                    ? QString::fromStdWString(readRecoverFile())
-                                    : QString();
-    const StartDecision start = decideStart(commandLine, recoverFile);
+    // Every drawing a run that did not end left: the one recoverFile names
+    // and each drawing never saved whose autosave nobody holds.
+    const bool plainStart = commandLine.command == ShellCommand::FileNew;
+    const QStringList recoverFiles = plainStart ? autosavesToRecover() : QStringList();
+    const QString recoverFile = plainStart ? QString::fromStdWString(readRecoverFile()) : QString();
+    // A recoverFile whose autosave is gone still means a recovery: of nothing.
+    const QString recoverGone = QFileInfo::exists(recoverFile) ? QString() : recoverFile;
+    const StartDecision start = decideStart(commandLine, recoverFiles.value(0, recoverGone));
     // Shown first: a view is prepared from its widget's size, which hidden
     // widgets do not have yet.
     mainFrame_->show();
@@ -178,11 +182,15 @@ bool CTarvexApp::InitInstance()
         opensDrawingAtStart_ = true;
         g_startedWithFile = true;
         // Cleared first, so a recovery that fails is not tried again.
+        const QString recoverDocument = readRecoverDocument();
         writeRegistryString(L"recoverFile", L"");
-        if (QFileInfo(start.path).isFile()) {
-            if (CTarvexDoc* recovered = OpenDocumentFile(start.path))
-                recovered->takeRecovery(start.path, readRecoverDocument());
+        QStringList told;
+        for (const QString& autosave : recoverFiles) {
+            if (CTarvexDoc* recovered = OpenDocumentFile(autosave))
+                told.append(recovered->takeRecovery(autosave, autosave == recoverFile ? recoverDocument : QString()));
         }
+        if (!told.isEmpty())
+            showMessageBox(told.join(QLatin1Char('\n')), mainFrame_.get());
     } else if (start.mode == StartMode::OpenFile) {
         g_startedWithFile = true;
         // A file that cannot be read has been reported by now; the program
@@ -248,7 +256,12 @@ CTarvexDoc* CTarvexApp::OnFileNew()
         return nullptr;
     auto* frame = new CChildFrame(mainFrame_.get());
     CTarvexDoc* document = frame->document();
-    document->setTitle(QStringLiteral("Drawing%1").arg(++untitledCount_));
+    // Recovered drawings may hold the next numbers already.
+    QString title;
+    do
+        title = QStringLiteral("Drawing%1").arg(++untitledCount_);
+    while (openDocumentTitled(title));
+    document->setTitle(title);
     mainFrame_->addChildFrame(frame);
     frame->show();
     if (!document->OnNewDocument()) {
@@ -256,6 +269,16 @@ CTarvexDoc* CTarvexApp::OnFileNew()
         return nullptr;
     }
     return document;
+}
+
+bool CTarvexApp::openDocumentTitled(const QString& title) const
+{
+    for (QMdiSubWindow* window : mainFrame_->mdiArea()->subWindowList()) {
+        const auto* open = qobject_cast<CChildFrame*>(window);
+        if (open && open->document()->title() == title)
+            return true;
+    }
+    return false;
 }
 
 CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
@@ -273,9 +296,10 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
         }
     }
     // A FIFO or a device would hold the reader for good, a folder is no
-    // drawing: refused before anything opens it.
-    if (const QFileInfo file(path); file.exists() && !file.isFile()) {
-        showMessageBox(QStringLiteral("Error: %1 is not a regular file.").arg(path), mainFrame_.get());
+    // drawing: refused before anything opens it, as is a file that cannot
+    // be read, with the reason.
+    if (const QString reason = unreadableReason(path); !reason.isEmpty()) {
+        showMessageBox(QStringLiteral("Error reading drawing file!\n") + reason, mainFrame_.get());
         return nullptr;
     }
     // The other instance autosaves the drawing itself: its autosave is no
@@ -293,7 +317,9 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
     QString recovered = holder ? QString() : newerAutosaveOf(path);
     if (!recovered.isEmpty()) {
         const QString time = QLocale().toString(QFileInfo(recovered).lastModified(), QLocale::ShortFormat);
-        switch (askYesNoCancel(QStringLiteral("Recover the autosave of %1?").arg(time), mainFrame_.get())) {
+        const QString question = QStringLiteral("%1 has an autosave of %2, newer than the file. Recover the autosave?")
+                                     .arg(QFileInfo(path).fileName(), time);
+        switch (askYesNoCancel(question, mainFrame_.get())) {
         case MessageAnswer::Yes:
             break;
         case MessageAnswer::No:

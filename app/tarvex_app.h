@@ -74,6 +74,8 @@ public:
 
 private:
     void finishPlainStart();
+    // A drawing window of this title is open.
+    bool openDocumentTitled(const QString& title) const;
     void finishStartWithDrawing();
     // Sends MNULOAD to the command line.
     void loadMenus();

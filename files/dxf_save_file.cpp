@@ -68,8 +68,10 @@ int createTemporary(const std::filesystem::path& target, int access, mode_t mode
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(serial++);
+        // A name at the limit leaves no room for the marks: its start
+        // stands for it (the marks alone tell whose the file is).
+        const std::string marks = ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        const std::string name = fileNameWithin("." + target.filename().string(), marks) + marks;
         tempPath = folder.empty() ? std::filesystem::path(name) : folder / name;
         const int fd = ::open(tempPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -166,6 +168,16 @@ bool readOnly(const std::filesystem::path& file)
 }
 
 } // namespace
+
+std::string fileNameWithin(std::string_view name, std::string_view tail)
+{
+    constexpr std::size_t NameLimit = 255;
+    std::size_t length = tail.size() >= NameLimit ? 0 : std::min(name.size(), NameLimit - tail.size());
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return std::string(name.substr(0, length));
+}
 
 void removeInterruptedSaves(const std::filesystem::path& folder)
 {

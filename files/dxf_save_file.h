@@ -12,6 +12,10 @@
 // ".<file>.tmp<pid>-<n>" of a process that no longer runs.
 void removeInterruptedSaves(const std::filesystem::path& folder);
 
+// The longest start of name (whole characters of UTF-8) that with tail
+// after it fits the 255 bytes a file name may have; tail is not cut.
+std::string fileNameWithin(std::string_view name, std::string_view tail);
+
 // The file side of one save. The header of a DXF file names the handle seed,
 // known only once everything else is written, yet comes first. The body
 // starts in an unnamed spool file beside the target; once the writer can

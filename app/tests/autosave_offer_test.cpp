@@ -40,12 +40,12 @@ std::size_t lineCount(const CTarvexDoc& document)
     return document.drawing ? document.drawing->model.entities.size() : 0;
 }
 
-// plan.dxf holds one line, saved an hour before its autosave plan.bak, which
+// plan.dxf holds one line, saved an hour before its autosave plan.dxf.bak, which
 // holds ten: what a session that ended without saving leaves.
 struct CrashLeftovers {
     explicit CrashLeftovers(AppFixture& run)
         : plan(QString::fromStdString(run.files.file("plan.dxf"))),
-          backup(QString::fromStdString(run.files.file("plan.bak")))
+          backup(QString::fromStdString(run.files.file("plan.dxf.bak")))
     {
         const QDateTime saved(QDate(2026, 3, 4), QTime(10, 20));
         writeFile(plan, linesDxf(1), saved);
@@ -54,7 +54,7 @@ struct CrashLeftovers {
 
     QString question() const
     {
-        return QStringLiteral("Recover the autosave of %1?")
+        return QStringLiteral("plan.dxf has an autosave of %1, newer than the file. Recover the autosave?")
             .arg(QLocale().toString(QFileInfo(backup).lastModified(), QLocale::ShortFormat));
     }
 

@@ -8,31 +8,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include <sys/stat.h>
 
 namespace {
 
-TEST(Autosave, SavedDrawingsAutosaveBesideThemselves)
+TEST(Autosave, SavedDrawingsAutosaveBesideThemselvesUnderTheirWholeName)
 {
     struct Case {
         const char* path;
         const char* autosave;
     };
     const Case cases[] = {
-        {"/d/Site.DXF", "/d/Site.bak"},
-        {"/d/Site.dwg", "/d/Site.bak"},
-        {"/d/Site.bak", "/d/Site.bak"},
-        {"/d/Site.BAK", "/d/Site.BAK"},
-        // Only the file's own extension counts, never a folder's name.
-        {"/d/plans.dxf/Site.dxf", "/d/plans.dxf/Site.bak"},
-        {"/d/old.dwg.d/Site", "/d/old.dwg.d/Site.bak"},
-        {"/d/Site.dwg.dxf", "/d/Site.dwg.bak"},
-        // Another extension must not autosave over the drawing's own file.
+        {"/d/Site.DXF", "/d/Site.DXF.bak"},
+        // Twins of one stem autosave apart.
+        {"/d/Site.dwg", "/d/Site.dwg.bak"},
+        {"/d/Site.dxf", "/d/Site.dxf.bak"},
+        {"/d/Site.bak", "/d/Site.bak.bak"},
+        {"/d/plans.dxf/Site", "/d/plans.dxf/Site.bak"},
         {"/d/Site.txt", "/d/Site.txt.bak"},
-        {"/d/Site", "/d/Site.bak"},
+        {"Site.dxf", "Site.dxf.bak"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(autosavePathFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.autosave)) << c.path;
+}
+
+// Names at the file system's limit of 255 bytes, in several scripts: the
+// autosave's name fits the limit too, and twins that differ only at the end
+// still autosave apart.
+TEST(Autosave, LongNamesAutosaveWithinTheLimitAndApart)
+{
+    for (const char* character : {"a", "ж", "图"}) {
+        for (int bytes : {200, 251, 252, 255}) {
+            SCOPED_TRACE(std::string(character) + " " + std::to_string(bytes));
+            QByteArray stem;
+            while (stem.size() + int(std::strlen(character)) + 4 <= bytes)
+                stem += character;
+            stem.append(bytes - 4 - stem.size(), 'x');
+            const QString dxf = "/d/" + QString::fromUtf8(stem + ".dxf");
+            const QString dwg = "/d/" + QString::fromUtf8(stem + ".dwg");
+            const QString autosave = autosavePathFor(dxf);
+            const QByteArray name = QFile::encodeName(QFileInfo(autosave).fileName());
+            EXPECT_LE(name.size(), 255);
+            EXPECT_TRUE(name.endsWith(".bak"));
+            EXPECT_TRUE(QString::fromUtf8(name).isValidUtf16());
+            EXPECT_EQ(QFileInfo(autosave).path(), "/d");
+            EXPECT_NE(autosave, autosavePathFor(dwg));
+            EXPECT_EQ(autosave, autosavePathFor(dxf));
+        }
+    }
 }
 
 class UntitledAutosave : public ::testing::Test {

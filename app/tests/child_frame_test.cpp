@@ -91,8 +91,8 @@ TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
         const char* name;
         const char* backup;
     };
-    for (const Case& c : {Case{"Site.DXF", "Site.bak"}, Case{"Yard.dwg.dxf", "Yard.dwg.bak"},
-                          Case{"Old.bak", "Old.bak"}}) {
+    for (const Case& c : {Case{"Site.DXF", "Site.DXF.bak"}, Case{"Yard.dwg.dxf", "Yard.dwg.dxf.bak"},
+                          Case{"Old.bak", "Old.bak.bak"}}) {
         const QString path = QString::fromStdString(files.file(c.name));
         ASSERT_TRUE(doc->doSave(path)) << c.name;
         frame->timerFired(CChildFrame::AutosaveTimer);
@@ -103,25 +103,27 @@ TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
     }
 }
 
-TEST_F(ChildFrame, RunningCommandPutsTheAutosaveOffByTwoSeconds)
+// A built-in command waiting for input is autosaved around; a grip being
+// dragged and a module's command put the autosave off by two seconds.
+TEST_F(ChildFrame, OnlyGripDragsAndModuleCommandsPutTheAutosaveOff)
 {
     struct Case {
         int commandId;
         int extensionCommandId;
+        bool autosaved;
     };
-    for (const Case& c : {Case{4541, 0}, Case{0, 100000}}) {
+    for (const Case& c : {Case{CommandStateGripEdit, 0, false}, Case{0, 100000, false}, Case{4541, 0, true},
+                          Case{0, 31000 + '(', true}}) {
+        SCOPED_TRACE(c.commandId + c.extensionCommandId);
+        QFile::remove(doc->untitledAutosavePath());
         frame->activeView->commandId = c.commandId;
         frame->activeView->extensionCommandId = c.extensionCommandId;
         frame->timerFired(CChildFrame::AutosaveTimer);
-        EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 2000);
-        EXPECT_TRUE(doc->untitledAutosavePath().isEmpty());
-        EXPECT_TRUE(recoverFile().isEmpty());
+        EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), c.autosaved ? 5 * Minute : 2000);
+        EXPECT_EQ(readsBack(doc->untitledAutosavePath()), c.autosaved);
     }
     frame->activeView->commandId = 0;
     frame->activeView->extensionCommandId = 0;
-    frame->timerFired(CChildFrame::AutosaveTimer);
-    EXPECT_FALSE(doc->untitledAutosavePath().isEmpty());
-    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
 }
 
 TEST_F(ChildFrame, ChangedIntervalTakesEffectAtTheNextArming)
@@ -135,7 +137,33 @@ TEST_F(ChildFrame, ChangedIntervalTakesEffectAtTheNextArming)
     EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 7 * Minute);
 }
 
-TEST_F(ChildFrame, NoAutosaveFolderSkipsTheAutosaveSilently)
+// An autosave that cannot be written says so once, naming the drawing and
+// the reason, and again only when the reason changes or after it worked.
+TEST_F(ChildFrame, AFailingAutosaveIsToldOnceAndAgainWhenItChanges)
+{
+    const QString gone = QString::fromStdString(files.file("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString plan = gone + "/plan.dxf";
+    ASSERT_TRUE(doc->doSave(plan));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    for (int i = 0; i < 3; ++i)
+        frame->timerFired(CChildFrame::AutosaveTimer);
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages.front().startsWith("The autosave of plan.dxf failed")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("No such file or directory")) << messages.front().toStdString();
+    EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
+    EXPECT_TRUE(recoverFile().isEmpty());
+
+    // The folder back: it works, quietly; gone again: told again.
+    ASSERT_TRUE(QDir().mkpath(gone));
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_TRUE(readsBack(autosavePathFor(plan)));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_EQ(messages.size(), 2);
+}
+
+TEST_F(ChildFrame, NoAutosaveFolderIsToldOnce)
 {
     // The data folder is a plain file: nothing can be made below it.
     const QString blocked = QString::fromStdString(files.file("blocked"));
@@ -145,12 +173,14 @@ TEST_F(ChildFrame, NoAutosaveFolderSkipsTheAutosaveSilently)
     const std::string oldData = std::getenv("XDG_DATA_HOME");
     setenv("XDG_DATA_HOME", blocked.toUtf8().constData(), 1);
     frame->timerFired(CChildFrame::AutosaveTimer);
+    frame->timerFired(CChildFrame::AutosaveTimer);
     setenv("XDG_DATA_HOME", oldData.c_str(), 1);
 
     EXPECT_TRUE(doc->untitledAutosavePath().isEmpty());
     EXPECT_TRUE(recoverFile().isEmpty());
     EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, QStringList{"The autosave of Drawing1 failed: the drawing is not autosaved.\n"
+                                    "The private folder for autosaves cannot be made."});
 }
 
 TEST_F(ChildFrame, ADrawingOnlyEverAddressesItsOwnViews)

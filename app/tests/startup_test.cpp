@@ -10,11 +10,17 @@
 #include "settings_store.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,7 +96,7 @@ TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
     EXPECT_EQ(onlyDocument()->untitledAutosavePath(), backup);
     EXPECT_TRUE(onlyDocument()->isModified());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().startsWith("Recovered from the autosave of ")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().startsWith("Recovered Drawing1 from its autosave of ")) << messages.front().toStdString();
     EXPECT_EQ(readRecoverFile(), L"");
     EXPECT_TRUE(settings::contains("recoverFile"));
     EXPECT_FALSE(fileTypesRegistered());
@@ -101,7 +107,7 @@ TEST_F(StartUp, RecoveryOpensTheAutosaveFileAndClearsIt)
 TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
 {
     const QString plan = writeText("plan.dxf", "the version saved before the crash");
-    const QString backup = writeDrawing("plan.bak");
+    const QString backup = writeDrawing("plan.dxf.bak");
     {
         QFile stamped(backup);
         ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
@@ -114,7 +120,7 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->pathName(), plan);
     EXPECT_EQ(document->title(), "plan.dxf");
-    EXPECT_EQ(messages, QStringList{"Recovered from the autosave of 2026-03-04 10:20"});
+    EXPECT_EQ(messages, QStringList{"Recovered plan.dxf from its autosave of 2026-03-04 10:20"});
     EXPECT_TRUE(document->isModified());
     const QDateTime backupTime = QFileInfo(backup).lastModified();
     ASSERT_TRUE(document->doFileSave());
@@ -175,6 +181,49 @@ TEST(StartUpWithBadFile, IsReportedAndANewDrawingOpens)
         }
         // A plain start from here on: the file types are registered.
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(run.xdg.dataHome()) + "/applications/tarvex.desktop"));
+    }
+}
+
+// A file that cannot be read says why, named at start and opened later alike.
+TEST(UnreadableFile, TheMessageSaysWhy)
+{
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.dxf", "missing.dxf does not exist."},
+        {"loop.dxf", "loop.dxf: its symbolic links lead round in a loop."},
+        {"dangling.dxf", "dangling.dxf is a link to a file that does not exist."},
+        {"folder.dxf", "folder.dxf is a folder, not a drawing file."},
+        {"locked.dxf", "locked.dxf: permission denied, this user may not read it."},
+    };
+    for (const bool atStart : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atStart ? " at start" : " opened"));
+            AppFixture run;
+            const QString folder = QString::fromStdString(run.files.path());
+            ASSERT_TRUE(QFile::link(folder + "/loop2.dxf", folder + "/loop.dxf"));
+            ASSERT_TRUE(QFile::link(folder + "/loop.dxf", folder + "/loop2.dxf"));
+            ASSERT_TRUE(QFile::link(folder + "/gone.dxf", folder + "/dangling.dxf"));
+            ASSERT_TRUE(QDir(folder).mkdir("folder.dxf"));
+            QFile locked(folder + "/locked.dxf");
+            ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+            locked.close();
+            ASSERT_TRUE(locked.setPermissions(QFileDevice::WriteOwner));
+            if (QByteArray(c.name) == "locked.dxf" && ::geteuid() == 0)
+                continue; // the system lets root read it anyway
+            const QString path = folder + "/" + c.name;
+            if (atStart) {
+                ASSERT_TRUE(run.start({path}));
+            } else {
+                ASSERT_TRUE(run.start());
+                EXPECT_EQ(run.app->OpenDocumentFile(path), nullptr);
+            }
+            ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+            EXPECT_EQ(run.messages.front(), "Error reading drawing file!\n" + path.left(path.size() - int(std::strlen(c.name))) +
+                                                c.reason);
+        }
     }
 }
 

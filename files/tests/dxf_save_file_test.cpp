@@ -134,3 +134,64 @@ TEST(DxfSaveFile, AReadOnlyFileIsRefusedWithTheReason)
     EXPECT_EQ(readFile(target), "previous");
     EXPECT_EQ(folderEntries(folder.path()), std::set<std::string>{"plan.dxf"});
 }
+
+namespace {
+
+// A name of exactly `bytes` bytes of the script's character, ".dxf" last;
+// the characters before the dot fill what is left.
+std::string nameOfBytes(const std::string& character, std::size_t bytes)
+{
+    std::string name;
+    while (name.size() + character.size() + 4 <= bytes)
+        name += character;
+    name.append(bytes - 4 - name.size(), 'x');
+    return name + ".dxf";
+}
+
+} // namespace
+
+// Every name the file system takes can be saved to, the longest included:
+// the new file's name is cut to fit, at a whole character.
+TEST(DxfSaveFile, NamesUpToTheLimitSave)
+{
+    const std::string head = "0\r\nSECTION\r\n";
+    for (const char* character : {"a", "ж", "图", "😀"}) {
+        for (std::size_t bytes : {5, 200, 240, 250, 255}) {
+            SCOPED_TRACE(std::string(character) + " " + std::to_string(bytes));
+            ScopedTempDir folder;
+            const fs::path target = fs::path(folder.path()) / nameOfBytes(character, bytes);
+            ASSERT_EQ(target.filename().string().size(), bytes);
+            for (bool place : {false, true}) {
+                DxfSaveFile file(target);
+                std::wstring error;
+                ASSERT_TRUE(file.open(error)) << fs::path(error).string();
+                ASSERT_TRUE(dxfWriteInt(&file.body(), 90, 7));
+                if (place) {
+                    EXPECT_TRUE(file.placeBody(head.size() + 3)); // other room: a second new file
+                }
+                ASSERT_TRUE(file.commit(head, error)) << fs::path(error).string();
+                EXPECT_EQ(readFile(target), head + "90\r\n7\r\n");
+            }
+            EXPECT_EQ(folderEntries(folder.path()), std::set<std::string>{target.filename().string()});
+        }
+    }
+}
+
+TEST(DxfSaveFile, NamesAreCutAtWholeCharacters)
+{
+    const struct {
+        std::string name;
+        std::size_t tail;
+        std::string kept;
+    } cases[] = {
+        {"plan.dxf", 4, "plan.dxf"},
+        {std::string(300, 'a'), 5, std::string(250, 'a')},
+        {std::string(126, 'b') + "жжж", 0, std::string(126, 'b') + "жжж"},
+        {std::string(254, 'b') + "ж", 0, std::string(254, 'b')}, // its second byte would pass the limit
+        {std::string(253, 'b') + "ж", 0, std::string(253, 'b') + "ж"},
+        {std::string(250, 'c') + "😀", 2, std::string(250, 'c')},
+        {"name", 300, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileNameWithin(c.name, std::string(c.tail, 't')), c.kept) << c.name.size() << " " << c.tail;
+}

@@ -24,7 +24,10 @@ bool feed(std::wstring_view text, int mode)
     copyCut(commandRequest.text, TvRequestTextSize, text);
     commandRequestLine = text;
     commandRequest.wholeText = text.size() < TvRequestTextSize ? nullptr : commandRequestLine.c_str();
-    return askHost(commandRequest);
+    lispFeedsCommandLine = true;
+    const bool answered = askHost(commandRequest);
+    lispFeedsCommandLine = false;
+    return answered;
 }
 
 std::wstring fedText(const LispCell& argument)

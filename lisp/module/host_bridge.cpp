@@ -24,6 +24,7 @@ std::wstring commandRequestLine;
 HostInputResult lastHostInput{};
 std::wstring lastAnswerText;
 std::atomic<bool> awaitingHostInput{false};
+std::atomic<bool> lispFeedsCommandLine{false};
 std::atomic<bool> evaluatingOnUiThread{false};
 
 namespace {

@@ -29,6 +29,9 @@ extern HostInputResult lastHostInput;
 // The text of the last answer, whole however long it was typed.
 extern std::wstring lastAnswerText;
 extern std::atomic<bool> awaitingHostInput;
+// Set while COMMAND feeds a line: what the command line then carries out
+// comes from Lisp, not from the user.
+extern std::atomic<bool> lispFeedsCommandLine;
 extern std::atomic<bool> evaluatingOnUiThread;
 
 // Copies text into a fixed buffer of `size` characters, cut to fit.

@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -46,21 +48,32 @@ std::int32_t lispPolyId = -1;
 
 constexpr wchar_t filePrompt[] = L"Enter lisp file (.lsp) full path or <Browse...>: ";
 
-// The typed path, or the one chosen in the dialog when only Enter was typed.
-std::wstring askForFile()
+// The files the user loaded with APPLOAD, as their canonical paths: all that
+// Lisp may have LISPEDIT open. UI thread only.
+std::set<QString> userLoadedFiles;
+
+// A file: the path typed (by the user, or fed by Lisp), or the one the user
+// chose in the dialog when only Enter was typed.
+struct AskedFile {
+    std::wstring path;
+    bool fedByLisp = false;
+};
+
+AskedFile askForFile()
 {
-    std::wstring path = typedInput();
-    if (path.empty()) {
+    AskedFile file{typedInput(), lispFeedsCommandLine};
+    if (file.path.empty()) {
         AllowTopMost(true);
-        path = desktop->chooseLispFile();
+        file.path = desktop->chooseLispFile();
         AllowTopMost(false);
+        file.fedByLisp = false;
     }
-    return path;
+    return file;
 }
 
 // The first step asks for the file; the next reads the answer. Empty while
 // asking or when no file was given.
-std::wstring fileOfStep(int* step)
+AskedFile fileOfStep(int* step)
 {
     if (*step <= 1) {
         DisplayPromptMsg(filePrompt);
@@ -68,6 +81,22 @@ std::wstring fileOfStep(int* step)
         return {};
     }
     return askForFile();
+}
+
+// The file itself (links followed) when it is Lisp source text: a regular
+// file named ".lsp" with no NUL byte at its start (programs have them).
+// Empty for anything else.
+QString lispSourceFile(const std::wstring& path)
+{
+    const QFileInfo info(QString::fromStdWString(path));
+    const QString file = info.canonicalFilePath();
+    if (file.isEmpty() || !QFileInfo(file).isFile() ||
+        QFileInfo(file).suffix().compare(QLatin1String("lsp"), Qt::CaseInsensitive) != 0)
+        return {};
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly) || source.read(65536).contains('\0'))
+        return {};
+    return file;
 }
 
 void lispFileWorker(std::wstring path)
@@ -110,13 +139,16 @@ TARVEX_EXPORT void LispModuleSetDesktop(LispDesktop* replacement)
 
 TARVEX_EXPORT int AppLoad(int* step, unsigned)
 {
-    const std::wstring path = fileOfStep(step);
+    const AskedFile asked = fileOfStep(step);
+    const std::wstring& path = asked.path;
     if (path.empty())
         return 1;
     if (!readableFile(path)) {
         DisplayMsg(unreadableLispFileText(path).c_str());
         return 1;
     }
+    if (!asked.fedByLisp)
+        userLoadedFiles.insert(QFileInfo(QString::fromStdWString(path)).canonicalFilePath());
     copyCut(lispFilePath, lispFilePathSize, path);
     GetMainFrameWindow(hostWindow);
     startWorker([path] { lispFileWorker(path); });
@@ -125,10 +157,22 @@ TARVEX_EXPORT int AppLoad(int* step, unsigned)
 
 TARVEX_EXPORT int LispEdit(int* step, unsigned)
 {
-    const std::wstring path = fileOfStep(step);
+    const AskedFile asked = fileOfStep(step);
+    const std::wstring& path = asked.path;
     if (path.empty())
         return 1;
-    if (desktop->openInEditor(path))
+    // The desktop opens whatever it is handed, programs included: only Lisp
+    // source goes, and Lisp names only files the user loaded.
+    const QString file = lispSourceFile(path);
+    if (file.isEmpty()) {
+        DisplayMsg((L"Error: LISPEDIT opens Lisp source files (.lsp) only: " + path).c_str());
+        return 1;
+    }
+    if (asked.fedByLisp && !userLoadedFiles.contains(file)) {
+        DisplayMsg((L"Error: from Lisp, LISPEDIT opens only files loaded with APPLOAD: " + path).c_str());
+        return 1;
+    }
+    if (desktop->openInEditor(file.toStdWString()))
         DisplayMsg(L"Lisp file edited successfully.");
     else
         DisplayMsg((L"Error: cannot open " + path + L" in an editor!").c_str());

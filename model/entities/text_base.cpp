@@ -178,6 +178,11 @@ public:
 
     bool wantsGlyph(const GlyphOutline& glyph) override
     {
+        // The chunks hold the outlined glyphs only: those beyond are not
+        // drawn, so not picked either.
+        if (glyph.contours.empty() || outlined_ == MaxOutlinedGlyphs)
+            return false;
+        ++outlined_;
         const std::size_t first = walked_;
         walked_ += glyph.contours.size();
         while (range_ < ranges_.size() && ranges_[range_].second <= first)
@@ -191,6 +196,7 @@ private:
     const ContourRanges& ranges_;
     std::size_t range_ = 0;
     std::size_t walked_ = 0;
+    std::size_t outlined_ = 0;
 };
 
 // The contours of the chunks whose box (relative to the insertion point)

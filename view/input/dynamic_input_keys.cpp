@@ -82,7 +82,9 @@ void CMyView::typeIntoBoxes(wchar_t ch, const CDynEdit* focusedBox)
     }
     CDynEdit& active = distanceBoxActive ? distanceBox : angleBox;
     CDynEdit& other = distanceBoxActive ? angleBox : distanceBox;
-    if (focusedBox == &active) {
+    // Keys typed faster than the box takes the keyboard still come from the
+    // view: only the first replaces what the box showed.
+    if (focusedBox == &active || active.typed) {
         active.typeChar(ch);
     } else {
         // The first character replaces what the box showed.

@@ -36,7 +36,7 @@ TEST(AutosaveRecoveryOnScreen, StartedOnTheFileTheNewerAutosaveIsRecovered)
 {
     AppFixture run;
     const std::string plan = run.files.file("plan.dxf");
-    const std::string backup = run.files.file("plan.bak");
+    const std::string backup = run.files.file("plan.dxf.bak");
     std::ofstream(plan) << emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n40.0\n 21\n45.0\n");
     std::ofstream(backup) << emptyDxfWith(tenLines());
     const QDateTime saved = QDateTime::currentDateTime().addSecs(-3600);
@@ -48,7 +48,7 @@ TEST(AutosaveRecoveryOnScreen, StartedOnTheFileTheNewerAutosaveIsRecovered)
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, plan, frame, first));
     ASSERT_EQ(run.messages.size(), 1);
-    EXPECT_TRUE(run.messages.front().startsWith("Recover the autosave of ")) << run.messages.front().toStdString();
+    EXPECT_TRUE(run.messages.front().startsWith("plan.dxf has an autosave of ")) << run.messages.front().toStdString();
 
     auto* widget = qobject_cast<DrawingViewWidget*>(first.widget);
     ASSERT_NE(widget, nullptr);

@@ -7,6 +7,7 @@
 #include "document.h"
 #include "first_view.h"
 #include "panes_command_window.h"
+#include "save_as_answer.h"
 #include "settings_store.h"
 
 #include <QTest>
@@ -54,12 +55,11 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
 
     const std::string saved = run.files.file("plan.dxf");
-    // The first Ctrl+S names the DXF file the drawing will be saved to, the second saves.
+    // Ctrl+S asks at once where to put the DXF, proposing the DWG's name.
+    SaveAsAnswer saveAs(QString::fromStdString(saved));
     saveWithCtrlS(run, frame, viewWidget, document);
-    ASSERT_EQ(run.messages.size(), 1);
-    EXPECT_NE(run.messages.front().indexOf(QString::fromStdString(saved)), -1) << run.messages.front().toStdString();
-    saveWithCtrlS(run, frame, viewWidget, document);
-    EXPECT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_EQ(saveAs.proposed, QStringList{QString::fromStdString(saved)});
     ASSERT_FALSE(document->isModified());
     ASSERT_TRUE(std::filesystem::exists(saved));
 

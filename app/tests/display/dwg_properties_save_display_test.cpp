@@ -5,6 +5,7 @@
 #include "ctrl_s_save.h"
 #include "child_frame.h"
 #include "first_view.h"
+#include "save_as_answer.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,11 @@ TEST(DwgPropertiesOnSave, CtrlSWritesTheLinetypesAndWidthsTheFileGives)
     CTarvexDoc* document = first.child->document();
     ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
 
-    const qsizetype messages = run.messages.size();
-    saveWithCtrlS(run, frame, viewWidget, document);
-    ASSERT_EQ(run.messages.size(), messages + 1);
-    saveWithCtrlS(run, frame, viewWidget, document);
-    ASSERT_FALSE(document->isModified());
     const std::string saved = run.files.file("sample.dxf");
+    SaveAsAnswer saveAs(QString::fromStdString(saved));
+    saveWithCtrlS(run, frame, viewWidget, document);
+    EXPECT_EQ(saveAs.proposed, QStringList{QString::fromStdString(saved)});
+    ASSERT_FALSE(document->isModified());
     ASSERT_TRUE(std::filesystem::exists(saved));
 
     if (!TARVEX_HAVE_EZDXF)

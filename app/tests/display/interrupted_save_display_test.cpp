@@ -90,7 +90,7 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     // What the killed run's autosave left: one line, and where it came from.
-    const fs::path backup = fs::path(folder.path()) / "big.bak";
+    const fs::path backup = fs::path(folder.path()) / "big.dxf.bak";
     std::ofstream(backup) << emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n50\n 21\n50\n");
     writeRecoverDocument(QString::fromStdString(big.string()));
     writeRegistryString(L"recoverFile", backup.wstring());
@@ -100,7 +100,7 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
     ASSERT_FALSE(run.messages.isEmpty());
-    EXPECT_TRUE(run.messages.front().startsWith("Recovered from the autosave of "))
+    EXPECT_TRUE(run.messages.front().startsWith("Recovered big.dxf from its autosave of "))
         << run.messages.front().toStdString();
     EXPECT_FALSE(fs::exists(leftover));
     CTarvexDoc* document = first.child->document();

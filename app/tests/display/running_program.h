@@ -35,6 +35,14 @@ inline std::string ezdxfPrints(const std::string& script, const std::string& pat
     return commandPrints(std::string("'") + TARVEX_PYTHON + "' -c \"" + script + "\" '" + path + "'");
 }
 
+// For ezdxf: the saved file's model-space lines "x,y-x,y", sorted, then the
+// count of its audit's errors.
+inline const char* const LinesAndAuditScript =
+    "import ezdxf,sys\n"
+    "d=ezdxf.readfile(sys.argv[1])\n"
+    "print(' '.join(sorted('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
+    "for e in d.modelspace().query('LINE'))), len(d.audit().errors))\n";
+
 // What Debian's Python prints running the script file with the arguments
 // (already quoted).
 inline std::string pythonScriptPrints(const std::string& scriptPath, const std::string& arguments)

@@ -33,27 +33,32 @@ TEST(SaveAsKeys, CtrlShiftSSavesUnderTheChosenNameFromAnyFocus)
     struct Row {
         const char* keyboard;
         const char* name;   // given to the dialog
+        const char* saved;  // the file written
         const char* before; // the name the dialog proposes
     };
     const Row rows[] = {
-        {"view", "second.dxf", "first.dxf"},
-        {"command line", "third.dxf", "second.dxf"},
+        {"view", "second.dxf", "second.dxf", "first.dxf"},
+        {"command line", "third.dxf", "third.dxf", "second.dxf"},
+        // Only DXF is written: a name typed without ".dxf" gets it.
+        {"view", "step1", "step1.dxf", "third.dxf"},
+        {"view", "plan.v2", "plan.v2.dxf", "step1.dxf"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keyboard);
         QWidget* keyboard = QByteArray(row.keyboard) == "view" ? static_cast<QWidget*>(shown.widget)
                                                                : shown.frame->commandDialog->inputLine();
-        const QString path = QString::fromStdString(run.files.file(row.name));
-        SaveAsAnswer answer(path);
+        const QString path = QString::fromStdString(run.files.file(row.saved));
+        SaveAsAnswer answer(QString::fromStdString(run.files.file(row.name)));
         shown.frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(shown.frame, 5000));
         keyboard->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
         pressKey(shown.frame, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        ASSERT_TRUE(waitFor([&] { return document->pathName() == path; })) << "not saved as " << row.name;
+        ASSERT_TRUE(waitFor([&] { return document->pathName() == path; })) << "not saved as " << row.saved;
         ASSERT_EQ(answer.proposed.size(), 1) << "one dialog for one key press";
         EXPECT_EQ(QFileInfo(answer.proposed.value(0)).fileName(), QString::fromLatin1(row.before));
         EXPECT_FALSE(document->isModified());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(run.files.file(row.name))) && QByteArray(row.name) != row.saved);
         if (!TARVEX_HAVE_EZDXF)
             continue;
         EXPECT_EQ(ezdxfPrints(LinesScript, path.toStdString()), "1,2>3,4");

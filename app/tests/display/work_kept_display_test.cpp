@@ -35,13 +35,6 @@
 
 namespace {
 
-// The lines of a saved file as ezdxf reads them, then its audit's errors.
-const char* const LinesAndAuditScript =
-    "import ezdxf,sys\n"
-    "d=ezdxf.readfile(sys.argv[1])\n"
-    "print(' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y) "
-    "for e in d.modelspace().query('LINE')), len(d.audit().errors))\n";
-
 bool writeFile(const QString& path, const std::string& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -253,7 +246,7 @@ TEST(KilledProgram, TheNextStartOnTheFileAsksAndBringsTheWorkBack)
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, plan, frame, first));
     ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
-    EXPECT_TRUE(run.messages.front().startsWith("Recover the autosave of ")) << run.messages.front().toStdString();
+    EXPECT_TRUE(run.messages.front().startsWith("plan.dxf has an autosave of ")) << run.messages.front().toStdString();
     CTarvexDoc* document = first.child->document();
     EXPECT_EQ(document->pathName(), QString::fromStdString(plan));
     EXPECT_TRUE(document->isModified());

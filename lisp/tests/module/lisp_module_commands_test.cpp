@@ -138,6 +138,54 @@ TEST_F(LispCommandTest, LispeditReportsWhatTheLaunchDid)
     EXPECT_FALSE(historyHas(L"Error")) << history();
 }
 
+// What reaches the desktop is Lisp source only: never a program, a link to
+// one, a binary or a folder, whatever its name.
+TEST_F(LispCommandTest, LispeditOpensLispSourceOnly)
+{
+    const std::wstring good = writeFile(QStringLiteral("good.lsp"), "(princ)\n");
+    const std::wstring binary = writeFile(QStringLiteral("binary.lsp"), std::string("\x7f" "ELF\0\0\1", 7));
+    const QString link = dir.path() + QStringLiteral("/tool.lsp");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), link));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.lsp")));
+    const std::wstring refused[] = {
+        L"/bin/sh", link.toStdWString(), binary, (dir.path() + QStringLiteral("/folder.lsp")).toStdWString(),
+        (dir.path() + QStringLiteral("/missing.lsp")).toStdWString(),
+    };
+    for (const std::wstring& path : refused) {
+        session.type(L"lispedit");
+        session.type(path);
+        EXPECT_TRUE(historyHas(L"Error: LISPEDIT opens Lisp source files (.lsp) only: " + path)) << history();
+    }
+    EXPECT_TRUE(desktop.opened.empty());
+    session.type(L"lispedit");
+    session.type(good);
+    EXPECT_EQ(desktop.opened, std::vector<std::wstring>{good});
+}
+
+// Lisp's (command "LISPEDIT" path) opens only a file the user loaded.
+TEST_F(LispCommandTest, LispeditFromLispOpensOnlyFilesTheUserLoaded)
+{
+    const std::wstring mine = writeFile(QStringLiteral("mine.lsp"), "(setq mine 1)\n");
+    const std::wstring other = writeFile(QStringLiteral("other.lsp"), "(setq other 1)\n");
+    const auto editFromLisp = [&](const std::wstring& path) {
+        typeAndSettle(L"(command \"LISPEDIT\" \"" + path + L"\")");
+    };
+    editFromLisp(other);
+    ASSERT_TRUE(pumpUntil([&] {
+        return historyHas(L"Error: from Lisp, LISPEDIT opens only files loaded with APPLOAD: " + other);
+    })) << history();
+    session.type(L"appload");
+    session.type(mine);
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"mine.lsp successfully loaded."); })) << history();
+    editFromLisp(mine);
+    ASSERT_TRUE(pumpUntil([&] { return desktop.opened.size() == 1; })) << history();
+    EXPECT_EQ(desktop.opened, std::vector<std::wstring>{mine});
+    // Typed by the user, any Lisp source file opens.
+    session.type(L"lispedit");
+    session.type(other);
+    EXPECT_EQ(desktop.opened, (std::vector<std::wstring>{mine, other}));
+}
+
 TEST_F(LispCommandTest, LisppolyAndTestline)
 {
     for (const wchar_t* text : {L"lisppoly", L"0,0", L"10,5", L""})

@@ -1,0 +1,277 @@
+// The program killed with kill -9 loses nothing: twin names keep their
+// autosaves apart and the question names the file; every untitled drawing
+// comes back at the next plain start; a command left waiting at a prompt is
+// autosaved all the same. Each killed program is a forked child.
+#include "../app_fixture.h"
+#include "autosave.h"
+#include "ctrl_s_save.h"
+#include "document.h"
+#include "first_view.h"
+#include "keyboard_typing.h"
+#include "running_program.h"
+#include "save_as_answer.h"
+#include "shown_drawing.h"
+#include "temp_environment.h"
+#include "wait_for.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// One user's settings and data for the killed program and the next start.
+struct SharedHome {
+    ScopedTempDir root;
+    std::string config() const { return root.file("config"); }
+    std::string data() const { return root.file("data"); }
+    // Points the process's settings and data folders here.
+    void enter() const
+    {
+        ::setenv("XDG_CONFIG_HOME", config().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data().c_str(), 1);
+    }
+};
+
+void typeLine(CMainFrame* frame, QWidget* view, const std::vector<const char*>& inputs)
+{
+    for (const char* typed : inputs)
+        enterTyped(frame, view, QString::fromLatin1(typed));
+}
+
+// Runs the session in a forked program, which writes `ready` when it is done
+// and then waits; kills it with SIGKILL once ready is there. False when it
+// ended or timed out first.
+bool runAndKill(const std::string& tmp, const std::string& ready, const std::function<void()>& session)
+{
+    const pid_t program = ::fork();
+    if (program < 0)
+        return false;
+    if (program == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        session();
+        if (::testing::Test::HasFailure())
+            ::_exit(2);
+        std::ofstream(ready) << "ready";
+        for (;;)
+            ::pause();
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1200 && !std::filesystem::exists(ready) && !ended; ++i) {
+        ended = ::waitpid(program, &status, WNOHANG) == program;
+        ::usleep(50000);
+    }
+    const bool done = std::filesystem::exists(ready);
+    ::kill(program, SIGKILL);
+    if (!ended)
+        ::waitpid(program, &status, 0);
+    return done;
+}
+
+// The forked program started on the drawing file, killed once its steps
+// are done.
+bool killedOnDrawing(const ScopedTempDir& folder, const SharedHome& home, const std::string& path,
+                     const std::function<void(CMainFrame*, FirstView&)>& steps)
+{
+    if (!QDir().mkpath(QString::fromStdString(folder.file("tmp"))))
+        return false;
+    return runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
+        AppFixture run;
+        home.enter();
+        CMainFrame* frame = nullptr;
+        FirstView first;
+        startOnDrawingFile(run, path, frame, first);
+        if (!::testing::Test::HasFailure())
+            steps(frame, first);
+    });
+}
+
+void stampHourAgo(const std::string& path)
+{
+    QFile stamped(QString::fromStdString(path));
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// plan.dwg and plan.dxf in one folder: the DWG's session, killed after its
+// autosave, does not touch plan.dxf, which opens without a question; plan.dwg
+// offers its own autosave, naming itself, and Ctrl+S asks where to put the
+// DXF, never over plan.dxf unasked.
+TEST(KilledProgram, TwinNamesKeepTheirAutosavesApart)
+{
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ScopedTempDir folder;
+    SharedHome home;
+    const std::string dwg = folder.file("plan.dwg");
+    const std::string dxf = folder.file("plan.dxf");
+    std::filesystem::copy_file(std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg" / "2004" / "HatchG.dwg", dwg);
+    const std::string dxfBytes = emptyDxfWith("  0\nLINE\n  8\n0\n 10\n1.0\n 20\n1.0\n 11\n2.0\n 21\n2.0\n");
+    std::ofstream(dxf) << dxfBytes;
+    for (const std::string& file : {dwg, dxf})
+        ASSERT_NO_FATAL_FAILURE(stampHourAgo(file));
+    ASSERT_TRUE(killedOnDrawing(folder, home, dwg, [](CMainFrame* frame, FirstView& first) {
+        typeLine(frame, first.widget, {"LINE", "500,500", "600,500", ""});
+        EXPECT_TRUE(waitFor([&] {
+            const auto lines = lineTexts(*first.child);
+            return std::find(lines.begin(), lines.end(), "500,500-600,500") != lines.end();
+        }));
+        first.child->timerFired(CChildFrame::AutosaveTimer);
+    }));
+    const QString dwgAutosave = autosavePathFor(QString::fromStdString(dwg));
+    ASSERT_TRUE(QFileInfo(dwgAutosave).isFile());
+
+    AppFixture run;
+    home.enter();
+    run.answer = MessageAnswer::Yes;
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, dxf, frame, first));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_EQ(lineTexts(*first.child), std::vector<std::string>{"1,1-2,2"});
+
+    ASSERT_NE(run.app->OpenDocumentFile(QString::fromStdString(dwg)), nullptr);
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.front().startsWith("plan.dwg has an autosave of ")) << run.messages.front().toStdString();
+    CChildFrame* recovered = run.app->mainFrame()->activeMdiChild();
+    ASSERT_NE(recovered, nullptr);
+    CTarvexDoc* document = recovered->document();
+    EXPECT_EQ(document->pathName(), QString::fromStdString(dwg));
+    EXPECT_TRUE(document->isModified());
+    const auto lines = lineTexts(*recovered);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "500,500-600,500"), lines.end());
+
+    // Ctrl+S: straight to Save As with the DXF twin's name proposed.
+    run.messages.clear();
+    const QString chosen = QString::fromStdString(folder.file("plan from dwg.dxf"));
+    SaveAsAnswer saveAs(chosen);
+    ASSERT_TRUE(waitFor([&] { return startUpDone(*recovered); }));
+    QWidget* widget = recovered->widgetOfView(recovered->views[0]);
+    saveWithCtrlS(run, frame, widget, document);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_EQ(saveAs.proposed, QStringList{QString::fromStdString(dxf)});
+    EXPECT_EQ(document->pathName(), chosen);
+    EXPECT_EQ(readAll(dxf), dxfBytes);
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string saved = ezdxfPrints(LinesAndAuditScript, chosen.toStdString());
+    EXPECT_NE(saved.find("500,500-600,500"), std::string::npos) << saved;
+    EXPECT_TRUE(saved.ends_with(" 0")) << saved;
+}
+
+// Two drawings never saved, each with a line and autosaved: both come back
+// at the next plain start, each under its name, and the message names both.
+TEST(KilledProgram, EveryUntitledDrawingComesBack)
+{
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ScopedTempDir folder;
+    SharedHome home;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
+    ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
+        AppFixture run;
+        home.enter();
+        if (!run.start())
+            return;
+        CMainFrame* frame = run.app->mainFrame();
+        FirstView first;
+        waitForFirstView(frame, first);
+        typeLine(frame, first.widget, {"LINE", "0,0", "10,0", ""});
+        CTarvexDoc* second = run.app->OnFileNew();
+        ASSERT_NE(second, nullptr);
+        CChildFrame* child = second->childFrame;
+        ASSERT_TRUE(waitFor([&] { return startUpDone(*child); }));
+        QWidget* widget = child->widgetOfView(child->views[0]);
+        widget->setFocus(Qt::OtherFocusReason);
+        typeLine(frame, widget, {"LINE", "0,5", "20,5", ""});
+        EXPECT_TRUE(waitFor([&] { return lineTexts(*child).size() == 1 && lineTexts(*first.child).size() == 1; }));
+        first.child->timerFired(CChildFrame::AutosaveTimer);
+        child->timerFired(CChildFrame::AutosaveTimer);
+    }));
+
+    AppFixture run;
+    home.enter();
+    ASSERT_TRUE(run.start());
+    const auto windows = run.app->mainFrame()->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    std::vector<std::string> recovered;
+    for (QMdiSubWindow* window : windows) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->document()->isModified());
+        EXPECT_TRUE(child->document()->pathName().isEmpty());
+        for (const std::string& line : lineTexts(*child))
+            recovered.push_back(child->document()->title().toStdString() + " " + line);
+    }
+    std::sort(recovered.begin(), recovered.end());
+    EXPECT_EQ(recovered, (std::vector<std::string>{"Drawing1 0,0-10,0", "Drawing2 0,5-20,5"}));
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.front().contains("Recovered Drawing1 from its autosave of ")) << run.messages.front().toStdString();
+    EXPECT_TRUE(run.messages.front().contains("Recovered Drawing2 from its autosave of ")) << run.messages.front().toStdString();
+
+    // A new drawing takes a name none of them has.
+    CTarvexDoc* fresh = run.app->OnFileNew();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->title(), "Drawing3");
+}
+
+// LINE left at "Specify next point": the autosave comes all the same, with
+// the segments drawn and without the one following the cursor.
+TEST(KilledProgram, ACommandWaitingAtAPromptIsAutosaved)
+{
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ScopedTempDir folder;
+    SharedHome home;
+    const std::string plan = folder.file("plan.dxf");
+    std::ofstream(plan) << emptyDxfWith("  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n40.0\n 21\n45.0\n");
+    ASSERT_NO_FATAL_FAILURE(stampHourAgo(plan));
+    ASSERT_TRUE(killedOnDrawing(folder, home, plan, [](CMainFrame* frame, FirstView& first) {
+        typeLine(frame, first.widget, {"LINE", "0,20", "40,20", ""});
+        typeLine(frame, first.widget, {"LINE", "0,30", "10,30"});
+        EXPECT_TRUE(waitFor([&] { return first.view->commandId != 0 && lineTexts(*first.child).size() >= 3; }));
+        first.child->timerFired(CChildFrame::AutosaveTimer);
+        EXPECT_NE(first.view->commandId, 0) << "the command still waits";
+    }));
+
+    AppFixture run;
+    home.enter();
+    run.answer = MessageAnswer::Yes;
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, plan, frame, first));
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.front().startsWith("plan.dxf has an autosave of ")) << run.messages.front().toStdString();
+    std::vector<std::string> lines = lineTexts(*first.child);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,0-40,45", "0,20-40,20", "0,30-10,30"}));
+    saveWithCtrlS(run, frame, first.widget, first.child->document());
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    EXPECT_EQ(ezdxfPrints(LinesAndAuditScript, plan), "0,0-40,45 0,20-40,20 0,30-10,30 0");
+}
+
+} // namespace
