@@ -34,8 +34,6 @@ mmMText::~mmMText() = default;
 
 double mmMText::alignShare() const
 {
-    if (!(referenceWidth > 0.0))
-        return 0.0;
     switch (attachment) {
     case 2:
     case 5:
@@ -47,11 +45,14 @@ double mmMText::alignShare() const
     }
 }
 
+double mmMText::alignWidth() const
+{
+    return referenceWidth > 0.0 ? referenceWidth : blockWidth;
+}
+
 double mmMText::shiftX() const
 {
-    if (referenceWidth > 0.0)
-        return alignShare() * referenceWidth;
-    return attachment == 3 || attachment == 9 ? blockWidth : 0.0;
+    return alignShare() * alignWidth();
 }
 
 double mmMText::lineSpacing() const
@@ -62,7 +63,20 @@ double mmMText::lineSpacing() const
 
 double mmMText::shiftY() const
 {
-    return attachment == 1 || attachment == 2 || attachment == 3 ? height : 0.0;
+    // The box runs from the first line's cap height down to the last baseline.
+    const double below = lineSpacing() * lineBreaks_;
+    switch (attachment) {
+    case 1:
+    case 2:
+    case 3: return height;
+    case 4:
+    case 5:
+    case 6: return 0.5 * (height - below);
+    case 7:
+    case 8:
+    case 9: return -below;
+    default: return 0.0;
+    }
 }
 
 TextLayout mmMText::layout(const GlyphTable& table) const
@@ -73,7 +87,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     l.lineSpacing = lineSpacing();
     l.lineBreaks = true;
     l.wrapWidth = referenceWidth;
-    l.alignWidth = referenceWidth;
+    l.alignWidth = alignWidth();
     l.alignShare = alignShare();
     l.codes = TextCodes::MText;
     return l;
@@ -92,10 +106,10 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
 
-    // The width comes first: the right-attached shift moves every glyph alike
-    // (measuring reads the layout's advances and wraps, not its shift).
-    int lineBreaks = 0;
-    blockWidth = measureBlockWidth(table, text, layout(table), lineBreaks);
+    // The width and the lines come first: the attachment shift moves every
+    // glyph alike (measuring reads the layout's advances and wraps, not its
+    // shift or alignment).
+    blockWidth = measureBlockWidth(table, text, layout(table), lineBreaks_);
     const TextLayout l = layout(table);
 
     // Lines are measured as if they all lay on the first; the box then grows
@@ -104,8 +118,8 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
         layOutText(table, text, l, l.shiftX + firstGlyphOffsetX, l.shiftY + firstGlyphOffsetY);
     DrawingRect box = laid.measuredBox;
     const double theta = principalAngle(rotation * Pi / 180.0);
-    const double e = -lineSpacing() * std::cos(theta) * lineBreaks;
-    const double f = lineSpacing() * std::sin(theta) * lineBreaks;
+    const double e = -lineSpacing() * std::cos(theta) * lineBreaks_;
+    const double f = lineSpacing() * std::sin(theta) * lineBreaks_;
     if (-Pi / 2 < theta && theta < Pi / 2)
         box.minY += e;
     else

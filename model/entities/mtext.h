@@ -27,13 +27,14 @@ struct MTextFileGroups {
 // line, and with a reference width so does the space before a word that
 // would end beyond it (a longer word keeps a line of its own); the other codes of multi-line text (text_codes.h) are laid out as
 // they stand for, and every other character, a lone backslash included, from
-// its glyph as in mmText. Lines start at the same left edge, lineSpacing()
-// apart downward, and the whole block turns by `rotation` about the insertion
-// point (vertex 0, its one grip). The attachment puts the top of the block
-// (1, 2, 3) and/or its right end (3, 9) at the insertion point; any other
-// value starts the first baseline there. With a reference width the block is
-// that wide: a centre attachment (2, 5, 8) centres every line on the
-// insertion point, a right one (3, 6, 9) ends every line there.
+// its glyph as in mmText. Lines lie lineSpacing() apart downward, and the
+// whole block turns by `rotation` about the insertion point (vertex 0, its
+// one grip). The attachment (1 top left ... 9 bottom right, by rows) says
+// which point of the block's box lies at the insertion point: the box runs
+// from the first line's cap height down to the last baseline, and is the
+// reference width wide, or without one the longest line's advance. Each line
+// takes the attachment's place across that width: left, centred or right.
+// Any other attachment starts the first baseline at the insertion point.
 //
 // Compiling works as for mmText: layout, blockWidth and glyphBox on the CPU,
 // no GL until the next draw. A first character beyond the glyph table
@@ -64,16 +65,17 @@ public:
     // rotation or attachment call it; it leaves the extents to them.
     void regenerate(const GlyphTable* glyphs, float greyLevel) override;
 
-    // The attachment shift in the block's frame: x the reference width times
-    // alignShare, or without a reference width blockWidth for 3 and 9; y the
-    // height for 1, 2 and 3.
+    // The attachment shift in the block's frame: x alignShare of
+    // alignWidth; y down from the first baseline to the attachment's row.
     double shiftX() const;
     double shiftY() const;
+    // The box's width: the reference width, or without one blockWidth.
+    double alignWidth() const;
     // The distance between baselines: LineSpacing times the height, times
     // the file's line spacing factor.
     double lineSpacing() const;
-    // Where the lines stand in the reference width: 0.5 centred, 1 right
-    // aligned, 0 left aligned or without a reference width.
+    // Where the lines stand across alignWidth: 0.5 centred, 1 right
+    // aligned, 0 left aligned.
     double alignShare() const;
 
     // Copies the source's whole state but the open mode, regenerates and
@@ -98,6 +100,9 @@ public:
 
 protected:
     TextLayout layout(const GlyphTable& table) const override;
+
+private:
+    int lineBreaks_ = 0; // of the last compilation, wraps included
 };
 
 // Enters the multi-line text into the entity factory.

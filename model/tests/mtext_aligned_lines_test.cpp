@@ -1,6 +1,7 @@
-// A multi-line text with a reference width places each of its lines within
-// that width as its attachment says: centred on the insertion point, or
-// ending there. Checked on the pixels each line lights.
+// A multi-line text places each of its lines within its box as its
+// attachment says: starting at, centred on or ending at the insertion point,
+// with the box's top, middle or bottom there, with a reference width and
+// without. Checked on the pixels each line lights.
 
 #include "mtext.h"
 
@@ -57,56 +58,68 @@ Span litSpan(const Frame& frame, int top, int bottom)
 
 } // namespace
 
-TEST(MTextAlignedLines, EachLineTakesItsPlaceInTheReferenceWidth)
+TEST(MTextAlignedLines, EachLineTakesItsPlaceInTheBox)
 {
     REQUIRE_GL(gl);
     ViewContext view = planView();
     view.glyphs = &glyphTable();
     enum Place { Left, Centre, Right };
+    enum Row { Top, Middle, Bottom };
     struct Case {
         int attachment;
         Place place;
-        bool topAtInsertion; // else the first baseline is there
+        Row row;
     };
     const Case cases[] = {
-        {1, Left, true},   {2, Centre, true}, {3, Right, true},   {5, Centre, false},
-        {6, Right, false}, {8, Centre, false}, {9, Right, false},
+        {1, Left, Top},      {2, Centre, Top},    {3, Right, Top},      {4, Left, Middle}, {5, Centre, Middle},
+        {6, Right, Middle},  {7, Left, Bottom},   {8, Centre, Bottom},  {9, Right, Bottom},
     };
     // One unit a pixel, (0, 0) at (128, 128).
     const int insertX = 128 + static_cast<int>(InsertX);
-    for (const Case& c : cases) {
-        const auto text = aligned(c.attachment, Width);
-        beginStencilFrame(gl, view);
-        text->draw(view, DrawModeNormal, 3, true);
-        const Frame frame(gl);
-        // Screen rows of each line's capitals, a pixel inside.
-        const double firstBase = c.topAtInsertion ? InsertY - Height : InsertY;
-        const double secondBase = firstBase - mmMText::LineSpacing * Height;
-        const auto lineSpan = [&](double base) {
-            return litSpan(frame, 128 - static_cast<int>(base + Height) + 1, 128 - static_cast<int>(base) - 1);
-        };
-        const Span first = lineSpan(firstBase);
-        const Span second = lineSpan(secondBase);
-        ASSERT_GE(first.left, 0) << c.attachment;
-        ASSERT_GE(second.left, 0) << c.attachment;
-        ASSERT_GT(first.right - first.left, 3 * (second.right - second.left)) << c.attachment << ": the long line";
-        switch (c.place) {
-        case Left:
-            EXPECT_NEAR(first.left, second.left, 1) << c.attachment;
-            EXPECT_NEAR(first.left, insertX, 1) << c.attachment;
-            break;
-        case Centre:
-            EXPECT_NEAR(first.middle(), second.middle(), 1) << c.attachment;
-            EXPECT_NEAR(first.middle(), insertX, 2) << c.attachment;
-            break;
-        case Right:
-            EXPECT_NEAR(first.right, second.right, 1) << c.attachment;
-            EXPECT_NEAR(first.right, insertX, 2) << c.attachment;
-            break;
+    const double spacing = mmMText::LineSpacing * Height;
+    for (const double width : {Width, 0.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "attachment " << c.attachment << ", width " << width);
+            const auto text = aligned(c.attachment, width);
+            beginStencilFrame(gl, view);
+            text->draw(view, DrawModeNormal, 3, true);
+            const Frame frame(gl);
+            // The box runs from the first line's cap height down to the second
+            // baseline.
+            const double firstBase = c.row == Top      ? InsertY - Height
+                                     : c.row == Middle ? InsertY + 0.5 * (spacing - Height)
+                                                       : InsertY + spacing;
+            const double secondBase = firstBase - spacing;
+            // Screen rows of each line's capitals, a pixel inside.
+            const auto lineSpan = [&](double base) {
+                return litSpan(frame, 128 - static_cast<int>(base + Height) + 1, 128 - static_cast<int>(base) - 1);
+            };
+            const Span first = lineSpan(firstBase);
+            const Span second = lineSpan(secondBase);
+            ASSERT_GE(first.left, 0);
+            ASSERT_GE(second.left, 0);
+            // Nothing above the first line's capitals nor below the last baseline.
+            EXPECT_LT(litSpan(frame, 0, 128 - static_cast<int>(firstBase + Height) - 2).left, 0);
+            EXPECT_LT(litSpan(frame, 128 - static_cast<int>(secondBase) + 2, 255).left, 0);
+            ASSERT_GT(first.right - first.left, 3 * (second.right - second.left)) << "the long line";
+            switch (c.place) {
+            case Left:
+                EXPECT_NEAR(first.left, second.left, 1);
+                EXPECT_NEAR(first.left, insertX, 1);
+                break;
+            case Centre:
+                EXPECT_NEAR(first.middle(), second.middle(), 1);
+                EXPECT_NEAR(first.middle(), insertX, 2);
+                break;
+            case Right:
+                EXPECT_NEAR(first.right, second.right, 1);
+                EXPECT_NEAR(first.right, insertX, 2);
+                break;
+            }
+            // The extents hold both lines.
+            EXPECT_LE(128 + text->extent.minX, std::min(first.left, second.left) + 1);
+            EXPECT_GE(128 + text->extent.maxX, std::max(first.right, second.right) - 1);
         }
-        // The extents hold both lines.
-        EXPECT_LE(128 + text->extent.minX, std::min(first.left, second.left) + 1) << c.attachment;
-        EXPECT_GE(128 + text->extent.maxX, std::max(first.right, second.right) - 1) << c.attachment;
     }
 }
 

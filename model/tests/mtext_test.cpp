@@ -121,21 +121,40 @@ TEST(MText, SecondLineIsHitAndCrossedWhereItIsLaidOut)
 
 TEST(MText, AttachmentShiftsTheBlock)
 {
+    // The box runs from the first line's cap height (2) down to the second
+    // baseline (2.7 below the first) and is the longer line wide.
     auto plain = makeMText(L"AB\\PABE", 2.0, 10.0, 20.0);
     const double width = plain->blockWidth;
+    const double spacing = 2.7;
     struct Case {
         int attachment;
         double dx;
         double dy;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 2.0}, {2, 0, 2.0}, {3, width, 2.0}, {9, width, 0}, {5, 0, 0}, {7, 0, 0}};
+    const Case cases[] = {
+        {0, 0, 0},
+        {1, 0, 2.0},
+        {2, width / 2, 2.0},
+        {3, width, 2.0},
+        {4, 0, (2.0 - spacing) / 2},
+        {5, width / 2, (2.0 - spacing) / 2},
+        {6, width, (2.0 - spacing) / 2},
+        {7, 0, -spacing},
+        {8, width / 2, -spacing},
+        {9, width, -spacing},
+    };
     for (const Case& c : cases) {
         auto text = makeMText(L"AB\\PABE", 2.0, 10.0, 20.0, 0.0, c.attachment);
         SCOPED_TRACE(c.attachment);
-        EXPECT_EQ(text->shiftX(), c.dx);
-        EXPECT_EQ(text->shiftY(), c.dy);
+        EXPECT_DOUBLE_EQ(text->shiftX(), c.dx);
+        EXPECT_NEAR(text->shiftY(), c.dy, 1e-12);
+        // The longer line starts the box; the shorter one takes its place in
+        // it, so only the side bearings at the right end may differ.
         const DrawingRect& p = plain->extent;
-        expectRect(text->extent, {p.minX - c.dx, p.minY - c.dy, p.maxX - c.dx, p.maxY - c.dy}, 1e-9);
+        EXPECT_NEAR(text->extent.minX, p.minX - c.dx, 1e-9);
+        EXPECT_NEAR(text->extent.minY, p.minY - c.dy, 1e-9);
+        EXPECT_NEAR(text->extent.maxY, p.maxY - c.dy, 1e-9);
+        EXPECT_NEAR(text->extent.maxX, p.maxX - c.dx, 0.1 * 2.0);
     }
     // Top attachment: the capitals' tops touch the insertion point.
     auto top = makeMText(L"AB\\PABE", 2.0, 10.0, 20.0, 0.0, 1);

@@ -15,7 +15,8 @@ namespace {
 
 constexpr double Height = 5.0;
 
-// Three lines of one letter each, the first baseline at (0, 0).
+// Three lines of one letter each, bottom left attached: the last baseline
+// at (0, 0).
 std::string spreadTextDxf()
 {
     return emptyDxfWith("  0\nMTEXT\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n5.0\n"
@@ -32,7 +33,7 @@ TEST(MTextLineSpacingOnScreen, LinesStandAsFarApartAsTheFileSays)
     FirstView first;
     DrawingViewWidget* widget = nullptr;
     ASSERT_NO_FATAL_FAILURE(startOnShownDrawing(run, "spread.dxf", spreadTextDxf(), first, widget));
-    first.view->zoomWindow(-30.0, -45.0, 30.0, 10.0, 0);
+    first.view->zoomWindow(-30.0, -10.0, 30.0, 45.0, 0);
     first.view->requestRegen();
     ASSERT_TRUE(waitFor([&] { return !first.view->sceneDirty; }));
     MouseOnScreen mouse(run.app->mainFrame(), widget, first.view);
@@ -41,9 +42,9 @@ TEST(MTextLineSpacingOnScreen, LinesStandAsFarApartAsTheFileSays)
     const QImage shot = widget->grabFramebuffer();
     const qreal ratio = widget->devicePixelRatioF();
 
-    // Each "H" is lit across its bar half a height above its baseline;
-    // nothing is where the plain spacing would put the second line, nor
-    // between the second and the third.
+    // Each "H" is lit across its bar half a height above its baseline, the
+    // lines counted up from the last; nothing is where the plain spacing
+    // would put the second line, nor between the second and the first.
     const double spread = 2.0 * mmMText::LineSpacing * Height;
     const double plain = mmMText::LineSpacing * Height;
     const auto litAt = [&](double y) {
@@ -53,7 +54,7 @@ TEST(MTextLineSpacingOnScreen, LinesStandAsFarApartAsTheFileSays)
         return lit;
     };
     for (int line = 0; line < 3; ++line)
-        EXPECT_GT(litAt(-line * spread), 0) << "line " << line;
-    EXPECT_EQ(litAt(-plain), 0);
-    EXPECT_EQ(litAt(-3.0 * plain), 0);
+        EXPECT_GT(litAt((2 - line) * spread), 0) << "line " << line;
+    EXPECT_EQ(litAt(plain), 0);
+    EXPECT_EQ(litAt(3.0 * plain), 0);
 }
