@@ -24,3 +24,16 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
     if (record.kind == DxfKindImage && geometry.image.ownLook)
         notRead.add("IMAGE brightness, contrast or fade");
 }
+
+void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead)
+{
+    if (kind == "VIEWPORT" || (inBlock && kind == "ATTDEF"))
+        return;
+    notRead.add(kind + " (kept, not drawn)");
+}
+
+void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead)
+{
+    if (isPoint && pointStyle != 0)
+        notRead.add("POINT style $PDMODE " + std::to_string(pointStyle) + " (drawn plain)");
+}

@@ -15,3 +15,13 @@ inline bool ownTransparency(std::int64_t value)
 {
     return value >= 0 && ((value >> 24) & 0xFF) != 0;
 }
+
+// A record kept for the save but not drawn (RAY, XLINE, LEADER ...), counted
+// in notRead as "RAY (kept, not drawn)". An ATTDEF in a block is left out:
+// a reference shows its ATTRIBs instead.
+void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead);
+
+// A point drawn plain (a dot with the program's marker) where the drawing's
+// $PDMODE (pointStyle) asks for another style: counted in notRead as
+// "POINT style $PDMODE 35 (drawn plain)".
+void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead);

@@ -366,8 +366,10 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
             carry->recordStarts();
         if (placeDxfRecordInWorld(record, geometry) == DxfPlacement::Flattened)
             context.flattened.add(std::string(dxfRecordKindName(record.kind)) + " in a tilted plane (drawn flat)");
-        if (builder.build(record, geometry))
+        if (builder.build(record, geometry)) {
             noteDxfPartsNotRead(record, geometry, context.partsNotRead);
+            notePointStyleNotDrawn(record.kind == DxfKindPoint, drawing.fileVariables.pdMode, context.partsNotRead);
+        }
         else if (carry)
             carry->notBuilt(record.kind);
     }

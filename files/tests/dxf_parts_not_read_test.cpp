@@ -86,7 +86,7 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
         {"carried as read",
          "0\nXLINE\n100\nAcDbEntity\n8\n0\n48\n2.0\n440\n33554560\n100\nAcDbXline\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
          "31\n0\n",
-         L""},
+         L"1 XLINE (kept, not drawn)"},
         {"a polyface's faces as their polyline", polyfaceRecord("62\n1\n"), L""},
         {"a face of its own colour", polyfaceRecord("62\n5\n"), L"1 POLYLINE face colour or layer"},
         {"a face of its own true colour", polyfaceRecord("420\n255\n"), L"1 POLYLINE face colour or layer"},
