@@ -29,11 +29,17 @@ void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& no
 {
     if (kind == "VIEWPORT" || (inBlock && kind == "ATTDEF"))
         return;
-    notRead.add(kind + " (kept, not drawn)");
+    notRead.addNotDrawn(kind);
 }
 
 void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead)
 {
     if (isPoint && pointStyle != 0)
-        notRead.add("POINT style $PDMODE " + std::to_string(pointStyle) + " (drawn plain)");
+        notRead.addNotDrawn("POINT style $PDMODE " + std::to_string(pointStyle));
+}
+
+void noteLineTypeElementsNotDrawn(const std::vector<LineTypeElement>& elements, SkippedKinds& notRead)
+{
+    for (const LineTypeElement& element : elements)
+        notRead.addNotDrawn((element.flags & 2) != 0 ? "LTYPE text" : "LTYPE shape");
 }

@@ -500,8 +500,7 @@ TEST_F(DxfCarryRoundTrip, RecordsTheDrawingDoesNotBuildAreWrittenBackInTheirPlac
     LayoutSpace& layout = drawing.addLayout();
     const DxfReadResult result = readDxfDrawing(input, drawing, defaultDxfHost(), &layout);
     ASSERT_TRUE(result.opened());
-    EXPECT_EQ(result.notRead.list(),
-              L"2 ATTRIB, 1 INSERT, 1 MULTILEADER, 1 RAY (kept, not drawn), 1 XLINE (kept, not drawn)");
+    EXPECT_EQ(result.notRead.list(), L"2 ATTRIB, 1 INSERT, 1 MULTILEADER");
     EXPECT_TRUE(result.notKeptOnSave.empty());
 
     const fs::path saved = env.file("saved.dxf");

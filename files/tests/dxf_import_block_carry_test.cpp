@@ -95,7 +95,7 @@ TEST_F(DxfImportBlockCarry, AFileInsertedAsABlockKeepsWhatTheDrawingDoesNotBuild
 {
     const DxfReadResult result = importDxfAsBlock(input, L"part", drawing, defaultDxfHost());
     ASSERT_TRUE(result.opened());
-    EXPECT_EQ(result.notRead.list(), L"1 MULTILEADER, 1 RAY (kept, not drawn), 1 XLINE (kept, not drawn)");
+    EXPECT_EQ(result.notRead.list(), L"1 MULTILEADER");
     const std::vector<std::string> expected = {
         "part ['LINE', 'SOLID', 'INSERT', 'XLINE', 'RAY', 'LINE']",
         "  SOLID Walls 3 False True",

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,3 +106,56 @@ TEST(AttributeRecordEdits, AnAngleTheEditLeavesAloneStaysAsRead)
 }
 
 } // namespace
+
+// The text an ATTRIB record shows: placed and mirrored as the file means
+// it, with its own look; an invisible one is not shown.
+TEST(AttributeTexts, EachRecordShowsTheTextItsGroupsDescribe)
+{
+    const auto record = [](std::vector<CarriedPair> own) {
+        CarriedRecord r;
+        r.pairs = {{0, L"ATTRIB"}, {1, L"HHH"}, {40, L"2"}};
+        r.pairs.insert(r.pairs.end(), own.begin(), own.end());
+        r.layerId = 7;
+        return r;
+    };
+    const struct {
+        const char* what;
+        CarriedRecord record;
+        double x, y, rotation;
+        bool backward, upsideDown, shown;
+        int colorSetting;
+    } rows[] = {
+        {"plain", record({{10, L"5"}, {20, L"6"}, {50, L"30"}}), 5, 6, 30, false, false, true, 256},
+        // Facing down: x mirrored, baseline turned to 180 - angle, letters
+        // hanging from it so that they keep their side.
+        {"facing down", record({{10, L"-5"}, {20, L"6"}, {50, L"30"}, {210, L"0"}, {220, L"0"}, {230, L"-1"}}), 5, 6,
+         150, false, true, true, 256},
+        {"backward", record({{10, L"5"}, {20, L"6"}, {71, L"2"}}), 5, 6, 0, true, false, true, 256},
+        {"upside down", record({{10, L"5"}, {20, L"6"}, {71, L"4"}}), 5, 6, 0, false, true, true, 256},
+        {"invisible, red", record({{10, L"5"}, {20, L"6"}, {70, L"1"}, {62, L"1"}}), 5, 6, 0, false, false, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::unique_ptr<mmText> text = attributeTextOf(row.record, nullptr);
+        ASSERT_EQ(text->vertices.count, 1);
+        EXPECT_NEAR(text->vertices[0].x, row.x, 1e-12);
+        EXPECT_NEAR(text->vertices[0].y, row.y, 1e-12);
+        EXPECT_NEAR(text->rotation, row.rotation, 1e-12);
+        EXPECT_EQ(text->backward, row.backward);
+        EXPECT_EQ(text->upsideDown, row.upsideDown);
+        EXPECT_EQ(text->shown, row.shown);
+        EXPECT_EQ(text->colorSetting, row.colorSetting);
+        EXPECT_EQ(text->layerId, 7);
+        EXPECT_EQ(text->text, L"HHH");
+    }
+
+    // Centred on its alignment point, a backward text starts to its right.
+    for (const bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        const std::unique_ptr<mmText> centred = attributeTextOf(
+            record({{10, L"0"}, {20, L"0"}, {11, L"20"}, {21, L"6"}, {72, L"1"}, {71, backward ? L"2" : L"0"}}),
+            nullptr);
+        EXPECT_EQ(centred->vertices[0].x < 20.0, !backward);
+        EXPECT_NEAR(centred->vertices[0].y, 6.0, 1e-12);
+    }
+}

@@ -162,7 +162,7 @@ TEST_F(DwgCarry, AttributesFollowTheirInsertAndOtherKindsTheEntityBefore)
     solid.elevation = 4;
     add(DwgTypeTrace, solid);
 
-    EXPECT_EQ(narrow(import().list()), "1 XLINE (kept, not drawn)");
+    EXPECT_TRUE(import().empty());
     // The TRACE is built: a filled face whose corners take the elevation.
     ASSERT_EQ(drawing.model.entities.size(), 3u);
     const mmObject& trace = *drawing.model.entities[2];
@@ -217,8 +217,7 @@ TEST_F(DwgCarry, ABlockOfCarriedKindsAloneIsKept)
     DwgRay ray;
     ray.vector = {1, 0, 0};
     addBlock(L"Tag", {addAttribute(DwgTypeAttdef, L"NAME", L"?"), add(DwgTypeRay, ray, 0)});
-    // An ATTDEF of a block shows through its references' ATTRIBs.
-    EXPECT_EQ(narrow(import().list()), "1 RAY (kept, not drawn)");
+    EXPECT_TRUE(import().empty());
     const mmBlock* tag = drawing.findBlockByName(L"Tag");
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->entities.empty());

@@ -22,62 +22,34 @@ TEST(DwgNotRead, EveryKindNotReadIsCountedOnce)
         const char* notRead;
     };
     // The counts are ezdxf's for the DXF twins, in model space and the
-    // blocks that are not dimension blocks; what is carried and not drawn
-    // (ATTDEF, RAY, XLINE, TOLERANCE, LEADER, MLINE, WIPEOUT, LIGHT, MESH, and
+    // blocks that are not dimension blocks, less what is carried (ATTDEF,
+    // SOLID, RAY, XLINE, TOLERANCE, LEADER, MLINE, WIPEOUT, LIGHT, MESH, and
     // REGION and 3DSOLID of SAT data: those of the R2004 file hold binary
-    // data) is named as kept, not drawn, and points drawn plain for the
-    // drawing's $PDMODE as such. The R13 and R14 files name their ARC_DIMENSION and TABLE, which
+    // data). The R13 and R14 files name their ARC_DIMENSION and TABLE, which
     // their twins hold as INSERTs of anonymous blocks. The example files hold
     // a spline fitted within a tolerance of its fit points, drawn through
     // them here. Their entities' own linetype scales, transparencies (by
     // block) and invisibility are named as their twins' are.
     const Case cases[] = {
-        {"libredwg/example_r13.dwg",
-         "1 3DSOLID (kept, not drawn), 1 ACAD_TABLE, 1 ARC_DIMENSION, 2 ATTDEF (kept, not drawn), "
-         "1 LIGHT (kept, not drawn), 1 LINE invisibility, 1 MLINE (kept, not drawn), 1 RAY (kept, not drawn), "
-         "2 REGION (kept, not drawn), 1 SPLINE fit tolerance, 1 TOLERANCE (kept, not drawn), 2 WIPEOUT (kept, "
-         "not drawn), 1 XLINE (kept, not drawn)"},
+        {"libredwg/example_r13.dwg", "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 LINE invisibility, 1 SPLINE fit tolerance"},
         {"libredwg/example_r14.dwg",
-         "1 3DSOLID (kept, not drawn), 1 ACAD_TABLE, 1 ARC_DIMENSION, 2 ATTDEF (kept, not drawn), "
-         "1 LIGHT (kept, not drawn), 1 LINE invisibility, 1 MLINE (kept, not drawn), 1 MULTILEADER, "
-         "1 RAY (kept, not drawn), 2 REGION (kept, not drawn), 1 SPLINE fit tolerance, 1 TOLERANCE (kept, "
-         "not drawn), 2 WIPEOUT (kept, not drawn), 1 XLINE (kept, not drawn)"},
+         "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 LINE invisibility, 1 MULTILEADER, 1 SPLINE fit tolerance"},
         {"libredwg/example_2000.dwg",
-         "1 3DSOLID (kept, not drawn), 1 ACAD_TABLE, 1 ARC_DIMENSION, 2 ATTDEF (kept, not drawn), "
-         "1 LIGHT (kept, not drawn), 1 LINE invisibility, 1 MLINE (kept, not drawn), 1 MULTILEADER, "
-         "1 RAY (kept, not drawn), 2 REGION (kept, not drawn), 1 SPLINE fit tolerance, 1 TOLERANCE (kept, "
-         "not drawn), 2 WIPEOUT (kept, not drawn), 1 XLINE (kept, not drawn)"},
+         "1 ACAD_TABLE, 1 ARC_DIMENSION, 1 LINE invisibility, 1 MULTILEADER, 1 SPLINE fit tolerance"},
         {"libredwg/example_2004.dwg",
-         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 2 ATTDEF (kept, not drawn), 1 LIGHT (kept, not drawn), "
-         "1 LINE invisibility, 32 LINE transparency, 1 MLINE (kept, not drawn), 7 MTEXT transparency, "
-         "1 MULTILEADER, 1 RAY (kept, not drawn), 2 REGION, 1 SPLINE fit tolerance, 1 TOLERANCE (kept, "
-         "not drawn), 2 WIPEOUT (kept, not drawn), 1 XLINE (kept, not drawn)"},
+         "1 3DSOLID, 1 ACAD_TABLE, 1 ARC_DIMENSION, 1 LINE invisibility, 32 LINE transparency, 7 MTEXT transparency, "
+         "1 MULTILEADER, 2 REGION, 1 SPLINE fit tolerance"},
         {"csharp-dwg-lib/sample_AC1014.dwg",
-         "2 3DSOLID (kept, not drawn), 2 ACAD_TABLE, 1 LEADER (kept, not drawn), 2 LINE invisibility, "
-         "2 MESH (kept, not drawn), 3 MLINE (kept, not drawn), 15 MULTILEADER, 1 PDFUNDERLAY, "
-         "1 POINT linetype scale, 6 POINT style $PDMODE 34 (drawn plain), 1 RAY (kept, not drawn), "
-         "1 REGION (kept, not drawn), 1 SHAPE, 3 TOLERANCE (kept, not drawn), 1 WIPEOUT (kept, not drawn), "
-         "1 XLINE (kept, not drawn)"},
+         "2 ACAD_TABLE, 2 LINE invisibility, 15 MULTILEADER, 1 PDFUNDERLAY, 1 POINT linetype scale, 1 SHAPE"},
         {"csharp-dwg-lib/sample_AC1015.dwg",
-         "2 3DSOLID (kept, not drawn), 2 ACAD_TABLE, 1 LEADER (kept, not drawn), 2 LINE invisibility, "
-         "2 MESH (kept, not drawn), 3 MLINE (kept, not drawn), 15 MULTILEADER, 1 PDFUNDERLAY, "
-         "1 POINT linetype scale, 6 POINT style $PDMODE 34 (drawn plain), 1 RAY (kept, not drawn), "
-         "1 REGION (kept, not drawn), 1 SHAPE, 3 TOLERANCE (kept, not drawn), 1 WIPEOUT (kept, not drawn), "
-         "1 XLINE (kept, not drawn)"},
-        {"libredwg/2000/TS1.dwg",
-         "1 3DSOLID (kept, not drawn), 1 ACAD_TABLE, 1 ATTDEF (kept, not drawn), 1 LEADER (kept, not drawn), "
-         "1 LINE invisibility, 1 MLINE (kept, not drawn), 1 OLE2FRAME (kept, not drawn), 1 RAY (kept, "
-         "not drawn), 1 REGION (kept, not drawn)"},
-        {"libredwg/2000/entities-2d.dwg",
-         "1 ATTDEF (kept, not drawn), 1 SHAPE"},
-        {"libredwg/r14/Leader.dwg",
-         "1 LEADER (kept, not drawn), 1 MULTILEADER"},
+         "2 ACAD_TABLE, 2 LINE invisibility, 15 MULTILEADER, 1 PDFUNDERLAY, 1 POINT linetype scale, 1 SHAPE"},
+        {"libredwg/2000/TS1.dwg", "1 ACAD_TABLE, 1 LINE invisibility"},
+        {"libredwg/2000/entities-2d.dwg", "1 SHAPE"},
+        {"libredwg/r14/Leader.dwg", "1 MULTILEADER"},
         {"csharp-dwg-lib/sample_AC1018.dwg",
-         "2 3DSOLID, 2 ACAD_TABLE, 4 INSERT transparency, 1 LEADER (kept, not drawn), 2 LINE invisibility, "
-         "31 LINE transparency, 2 MESH (kept, not drawn), 3 MLINE (kept, not drawn), 20 MTEXT transparency, "
-         "15 MULTILEADER, 1 PDFUNDERLAY, 1 POINT linetype scale, 6 POINT style $PDMODE 34 (drawn plain), "
-         "1 RAY (kept, not drawn), 1 REGION, 1 SHAPE, 2 SOLID transparency, 3 TOLERANCE (kept, not drawn), "
-         "1 WIPEOUT (kept, not drawn), 1 XLINE (kept, not drawn)"},
+         "2 3DSOLID, 2 ACAD_TABLE, 4 INSERT transparency, 2 LINE invisibility, 31 LINE transparency, "
+         "20 MTEXT transparency, 15 MULTILEADER, 1 PDFUNDERLAY, 1 POINT linetype scale, 1 REGION, 1 SHAPE, "
+         "2 SOLID transparency"},
     };
     for (const Case& c : cases) {
         const fs::path path = testdata(c.file);
