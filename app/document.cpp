@@ -25,6 +25,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <vector>
+
 namespace {
 
 DrawingModuleLink g_noModules;
@@ -287,10 +290,18 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     if (!opened)
         return false;
     // Taken from the program's own patterns (saved so) or kept as read: told,
-    // not counted as lost.
-    hatchPatternTable().waitUntilLoaded();
-    if (const std::wstring patterns = takeOwnPatternsForUndefined(*drawing, hatchPatternTable().patterns());
-        !patterns.empty())
+    // not counted as lost. The drawing opened at start-up comes before the
+    // table is read: the file is read here then.
+    std::vector<HatchPattern> readHere;
+    const OwnPatterns ownPatterns = [&]() -> const std::vector<HatchPattern>& {
+        HatchPatternTable& table = hatchPatternTable();
+        table.waitUntilLoaded();
+        if (table.loaded())
+            return table.patterns();
+        readHatchPatternFile(std::filesystem::path(supportFolder().toStdString()) / "tarv.pat", readHere);
+        return readHere;
+    };
+    if (const std::wstring patterns = takeOwnPatternsForUndefined(*drawing, ownPatterns); !patterns.empty())
         commandOutput().echoMessage(patterns);
 
     if (layoutView)

@@ -97,7 +97,8 @@ TEST(UndefinedHatchPatterns, TakeTheProgramsOwnNamedAfterTheOpenAndSaved)
         const SavedLineTypes keep;
         OpenedDrawing opened(original);
         ASSERT_TRUE(opened.opened);
-        EXPECT_EQ(takeOwnPatternsForUndefined(opened.drawing, own), c.notice);
+        EXPECT_EQ(takeOwnPatternsForUndefined(opened.drawing, [&]() -> const std::vector<HatchPattern>& { return own; }),
+                  c.notice);
 
         const std::filesystem::path saved = folder.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));

@@ -21,14 +21,18 @@ bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
 }
 
 struct PatternFill {
-    const std::vector<HatchPattern>& own;
+    const OwnPatterns& ownPatterns;
     bool metric = false;
     std::set<std::wstring> taken;
     std::set<std::wstring> lacking;
 
-    const HatchPattern* ownOf(const std::wstring& name) const
+    const std::vector<HatchPattern>* own = nullptr;
+
+    const HatchPattern* ownOf(const std::wstring& name)
     {
-        for (const HatchPattern& pattern : own)
+        if (!own)
+            own = &ownPatterns();
+        for (const HatchPattern& pattern : *own)
             if (!pattern.lines.empty() && sameNameIgnoringCase(pattern.name, name))
                 return &pattern;
         return nullptr;
@@ -84,9 +88,9 @@ std::wstring joined(const std::set<std::wstring>& names)
 
 } // namespace
 
-std::wstring takeOwnPatternsForUndefined(DrawingData& drawing, const std::vector<HatchPattern>& ownPatterns)
+std::wstring takeOwnPatternsForUndefined(DrawingData& drawing, const OwnPatterns& ownPatterns)
 {
-    PatternFill fill{ownPatterns, drawing.fileVariables.measurement == 1, {}, {}};
+    PatternFill fill{ownPatterns, drawing.fileVariables.measurement == 1, {}, {}, nullptr};
     fill.walkSpace(drawing.model);
     for (int32_t i = 0; i < drawing.layoutCount(); ++i)
         if (const LayoutSpace* layout = drawing.layout(i))

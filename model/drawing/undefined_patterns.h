@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,4 +14,7 @@ class HatchPattern;
 // pattern angle and scale; a save then writes them. Returns the history
 // line naming what was taken, and the patterns the program lacks too, whose
 // hatches show no lines. Empty when every hatch is solid or has its lines.
-std::wstring takeOwnPatternsForUndefined(DrawingData& drawing, const std::vector<HatchPattern>& ownPatterns);
+// ownPatterns is asked for the program's patterns only when a hatch lacks
+// its lines.
+using OwnPatterns = std::function<const std::vector<HatchPattern>&()>;
+std::wstring takeOwnPatternsForUndefined(DrawingData& drawing, const OwnPatterns& ownPatterns);
