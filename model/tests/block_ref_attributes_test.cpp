@@ -4,6 +4,8 @@
 // stored facing up lands.
 #include "block_ref_attributes.h"
 
+#include "block_ref.h"
+#include "layer.h"
 #include "text.h"
 #include "view_context.h"
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,4 +161,46 @@ TEST(AttributeTexts, EachRecordShowsTheTextItsGroupsDescribe)
         EXPECT_EQ(centred->vertices[0].x < 20.0, !backward);
         EXPECT_NEAR(centred->vertices[0].y, 6.0, 1e-12);
     }
+}
+
+// A reference shows its attributes with the layer rules: by layer they take
+// their layer's colour, on a layer frozen or off they are hidden and take
+// no room; a move keeps what the layers made of them.
+TEST(AttributeTexts, AReferenceShowsThemByTheirLayers)
+{
+    DrawingData drawing;
+    Layer shown = Layer::makeDefault(7, L"SHOWN");
+    shown.color = 0x0000FF;
+    Layer frozen = Layer::makeDefault(8, L"FROZEN");
+    frozen.frozen = true;
+    Layer off = Layer::makeDefault(9, L"OFF");
+    off.shown = false;
+    for (const Layer& layer : {shown, frozen, off})
+        drawing.layers[layer.id] = layer;
+    mmBlockRef reference;
+    reference.setInsertionPoint(0.0, 0.0, 0.0);
+    for (const auto& [layerId, x] : {std::pair{7, 100}, std::pair{8, 200}, std::pair{9, 300}}) {
+        CarriedRecord record;
+        record.pairs = {{0, L"ATTRIB"}, {10, std::to_wstring(x)}, {20, L"0"}, {40, L"2"}, {1, L"HHH"}};
+        record.layerId = layerId;
+        reference.attributes.push_back(record);
+    }
+    reference.attributes.push_back(CarriedRecord{{{0, L"SEQEND"}}});
+    reference.applyLayerProperties(drawing);
+
+    ASSERT_EQ(reference.attributeTexts.size(), 3u);
+    EXPECT_TRUE(reference.attributeTexts[0]->shown);
+    EXPECT_EQ(reference.attributeTexts[0]->color, 0x0000FF);
+    EXPECT_FALSE(reference.attributeTexts[1]->shown);
+    EXPECT_FALSE(reference.attributeTexts[2]->shown);
+    // The extents reach the shown one alone.
+    EXPECT_NEAR(reference.extent.minX, 100.0, 0.01);
+    EXPECT_LT(reference.extent.maxX, 110.0);
+
+    const ViewContext view;
+    reference.move(5.0, 1.0, view);
+    EXPECT_NEAR(reference.attributeTexts[0]->vertices[0].x, 105.0, 0.01);
+    EXPECT_NEAR(reference.attributeTexts[0]->vertices[0].y, 1.0, 1e-9);
+    EXPECT_EQ(reference.attributeTexts[0]->color, 0x0000FF);
+    EXPECT_FALSE(reference.attributeTexts[1]->shown);
 }
