@@ -40,20 +40,28 @@ std::string polyfaceRecord(const std::string& faceGroups)
     return text + "0\nSEQEND\n8\n0\n";
 }
 
-// What opening a file of the ENTITIES section holding the records names as
-// not read.
-std::wstring namedAfterOpening(const std::string& records)
+// How opening a file of the sections before its entities and the ENTITIES
+// section holding the records went.
+DxfReadResult opened(const std::string& before, const std::string& records)
 {
     ScopedTempDir dir;
     const fs::path path = fs::path(dir.path()) / "parts.dxf";
-    std::ofstream(path, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n" << records << "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(path, std::ios::binary) << before << "0\nSECTION\n2\nENTITIES\n" << records
+                                          << "0\nENDSEC\n0\nEOF\n";
     SavedLineTypes keep;
     DrawingData drawing;
     LayoutSpace& layout = drawing.addLayout();
     const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
     EXPECT_TRUE(result.opened());
     EXPECT_TRUE(result.notKeptOnSave.empty());
-    return result.notRead.list();
+    return result;
+}
+
+// What opening a file of the ENTITIES section holding the records names as
+// not read.
+std::wstring namedAfterOpening(const std::string& records)
+{
+    return opened("", records).notRead.list();
 }
 
 TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
@@ -137,15 +145,7 @@ TEST(DxfPartsNotRead, WhatIsKeptButNotDrawnIsToldApart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedTempDir dir;
-        const fs::path path = fs::path(dir.path()) / "kept.dxf";
-        std::ofstream(path, std::ios::binary)
-            << c.beforeEntities << "0\nSECTION\n2\nENTITIES\n" << c.entities << "0\nENDSEC\n0\nEOF\n";
-        SavedLineTypes keep;
-        DrawingData drawing;
-        LayoutSpace& layout = drawing.addLayout();
-        const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
-        ASSERT_TRUE(result.opened());
+        const DxfReadResult result = opened(c.beforeEntities, c.entities);
         EXPECT_EQ(notDrawnNotice(result.notRead), c.notice);
         EXPECT_TRUE(result.notRead.empty()) << "not counted as lost";
     }
