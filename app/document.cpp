@@ -15,6 +15,7 @@
 #include "message_box.h"
 #include "my_view.h"
 #include "tarvex_app.h"
+#include "hatch_pattern.h"
 #include "undefined_patterns.h"
 #include "unfinished_entity.h"
 
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -262,6 +266,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
             commandOutput().echoMessage(line);
             lostOnOpen_ += (lostOnOpen_.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdWString(line);
         }
+        // Kept on save: told, not counted as lost.
+        if (const std::wstring line = notDrawnNotice(result.notRead); !line.empty())
+            commandOutput().echoMessage(line);
         if (lostOnOpen_.isEmpty() && !result.message().empty())
             lostOnOpen_ = QString::fromStdWString(result.message());
         return true;
@@ -282,8 +289,19 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     }
     if (!opened)
         return false;
-    // Kept on save as read, so told but not counted as lost.
-    if (const std::wstring patterns = undefinedPatternsNotice(*drawing); !patterns.empty())
+    // Taken from the program's own patterns (saved so) or kept as read: told,
+    // not counted as lost. The drawing opened at start-up comes before the
+    // table is read: the file is read here then.
+    std::vector<HatchPattern> readHere;
+    const OwnPatterns ownPatterns = [&]() -> const std::vector<HatchPattern>& {
+        HatchPatternTable& table = hatchPatternTable();
+        table.waitUntilLoaded();
+        if (table.loaded())
+            return table.patterns();
+        readHatchPatternFile(std::filesystem::path(supportFolder().toStdString()) / "tarv.pat", readHere);
+        return readHere;
+    };
+    if (const std::wstring patterns = takeOwnPatternsForUndefined(*drawing, ownPatterns); !patterns.empty())
         commandOutput().echoMessage(patterns);
 
     if (layoutView)

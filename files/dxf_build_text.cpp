@@ -120,17 +120,21 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     const bool byAlignmentPoint = (data.horizontal != 0 || data.vertical != 0) && data.horizontal != 3 &&
                                   data.horizontal != 5 && data.horizontal >= 0 && data.horizontal <= 5 &&
                                   data.vertical >= 0 && data.vertical <= 3;
+    text->rotation = data.rotation;
+    text->backward = (data.generation & 2) != 0;
+    text->upsideDown = (data.generation & 4) != 0;
+    text->facesDown = data.facesDown;
     if (byAlignmentPoint) {
         double dx = 0.0;
         double dy = 0.0;
         mmText::alignmentOffset(data.text, data.height, data.horizontal, data.vertical, settings.glyphs, dx, dy,
                                 text->widthFactor, data.obliqueAngle);
-        const double angle = data.rotation * 3.14159265358979323846 / 180.0;
+        const mmPoint offset = text->textVector(dx, dy);
         // Without an alignment point the first point stands for it.
         const double ax = data.hasAlignPoint ? data.alignX : data.x;
         const double ay = data.hasAlignPoint ? data.alignY : data.y;
-        x = ax - (dx * std::cos(angle) - dy * std::sin(angle));
-        y = ay - (dx * std::sin(angle) + dy * std::cos(angle));
+        x = ax - offset.x;
+        y = ay - offset.y;
     }
     if (data.horizontal >= 0 && data.horizontal <= 5 && data.vertical >= 0 && data.vertical <= 3) {
         text->horizontalAlignment = data.horizontal;
@@ -138,7 +142,6 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     }
     text->setPosition(x, y, data.z);
     text->height = data.height;
-    text->rotation = data.rotation;
     // The file's points are kept as it has them, for the save: the first as
     // its own program worked it out, the second as read. An aligned or
     // fitted text is laid out between them, so they go in before the layout.

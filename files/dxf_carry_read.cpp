@@ -1,5 +1,7 @@
 #include "dxf_carry_read.h"
 
+#include "dxf_parts_not_read.h"
+
 #include "block.h"
 #include "block_ref.h"
 #include "drawing_data.h"
@@ -245,6 +247,8 @@ bool DxfCarryReader::take(DxfFileContext& c)
         record.layerId = layerIdOf(layerName);
         record.lineType = lineTypeOf(lineTypeName);
         owner->attributes.push_back(std::move(record));
+        if (attrib)
+            owner->showAttributes(&drawing_, nullptr, 0.0f, owner->attributeTexts.size());
         return true;
     }
     t.attributeOwner = nullptr;
@@ -258,6 +262,7 @@ bool DxfCarryReader::take(DxfFileContext& c)
     record.layerId = layerIdOf(layerName);
     record.lineType = lineTypeOf(lineTypeName);
     drawing_.carried.add(place.space, place.blockId, std::move(record));
+    noteCarriedNotDrawn(name, target_.block != nullptr, notRead);
     return true;
 }
 

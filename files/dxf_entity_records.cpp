@@ -285,7 +285,8 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     d.attachment = 0;
     d.alignX = d.alignY = 0.0;
     d.hasAlignPoint = false;
-    d.horizontal = d.vertical = 0;
+    d.horizontal = d.vertical = d.generation = 0;
+    d.facesDown = false;
     d.text.clear();
     d.obliqueAngle = d.referenceWidth = 0.0;
     d.widthFactor = 1.0;
@@ -309,6 +310,7 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
         case 21: d.alignY = dxfValueReal(context); break;
         case 72: d.horizontal = dxfValueInt16(context); break;
         case 73: d.vertical = dxfValueInt16(context); break;
+        case 71: d.generation = dxfValueInt16(context); break;
         case 40: d.height = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
         case 1: dxfValueText(context, d.text); break;

@@ -67,6 +67,10 @@ struct DxfTextData {
     bool hasAlignPoint = false;
     std::int16_t horizontal = 0; // 72 (TEXT)
     std::int16_t vertical = 0;   // 73 (TEXT)
+    std::int16_t generation = 0; // 71 (TEXT): 2 backward, 4 upside down
+    // TEXT: the record faced straight down (extrusion (0, 0, -1)); placed in
+    // world axes it reads backwards, and a save writes it facing down again.
+    bool facesDown = false;
     std::wstring text;        // MTEXT: the groups 3 in order, then group 1
     std::wstring styleName;   // 7; empty when absent
     double widthFactor = 1.0;  // 41 (TEXT)

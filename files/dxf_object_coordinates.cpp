@@ -97,12 +97,11 @@ void placeText(const ObjectAxes& axes, DxfTextData& d)
         d.alignY = a.y;
     }
     d.rotation = axes.readableRotation(d.rotation);
-    // An aligned or fitted text runs from its first point to its second:
-    // mirrored, it would run upside down.
-    const bool twoPoints = d.horizontal == 3 || d.horizontal == 5;
-    if (axes.turnsBack() && twoPoints && d.hasAlignPoint) {
-        std::swap(d.x, d.alignX);
-        std::swap(d.y, d.alignY);
+    // Seen from above, a text facing down reads backwards: its letters keep
+    // their side of the baseline, which runs the other way.
+    if (axes.turnsBack()) {
+        d.generation ^= 2;
+        d.facesDown = !axes.tilted();
     }
 }
 

@@ -24,3 +24,22 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
     if (record.kind == DxfKindImage && geometry.image.ownLook)
         notRead.add("IMAGE brightness, contrast or fade");
 }
+
+void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead)
+{
+    if (kind == "VIEWPORT" || (inBlock && kind == "ATTDEF"))
+        return;
+    notRead.addNotDrawn(kind);
+}
+
+void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead)
+{
+    if (isPoint && pointStyle != 0)
+        notRead.addNotDrawn("POINT style $PDMODE " + std::to_string(pointStyle));
+}
+
+void noteLineTypeElementsNotDrawn(const std::vector<LineTypeElement>& elements, SkippedKinds& notRead)
+{
+    for (const LineTypeElement& element : elements)
+        notRead.addNotDrawn((element.flags & 2) != 0 ? "LTYPE text" : "LTYPE shape");
+}

@@ -2,6 +2,7 @@
 
 #include "dxf_entity_records.h"
 #include "import_skips.h"
+#include "linetype_table.h"
 
 // What a record built into the drawing gives that the drawing does not hold
 // (a linetype scale, thickness or transparency of its own, its invisibility:
@@ -15,3 +16,18 @@ inline bool ownTransparency(std::int64_t value)
 {
     return value >= 0 && ((value >> 24) & 0xFF) != 0;
 }
+
+// A record kept for the save but not drawn (RAY, XLINE, LEADER ...), counted
+// as not drawn in notRead by its kind. An ATTDEF in a block is left out: a
+// reference shows its ATTRIBs instead.
+void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead);
+
+// A point drawn plain (a dot with the program's marker) where the drawing's
+// $PDMODE (pointStyle) asks for another style: counted as not drawn in
+// notRead as "POINT style $PDMODE 35".
+void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead);
+
+// The texts and shapes a complex linetype puts between its dashes, which are
+// drawn without them: counted as not drawn in notRead as "LTYPE text" and
+// "LTYPE shape".
+void noteLineTypeElementsNotDrawn(const std::vector<LineTypeElement>& elements, SkippedKinds& notRead);

@@ -368,8 +368,10 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
             context.flattened.add(std::string(dxfRecordKindName(record.kind)) + " in a tilted plane (drawn flat)");
         // An INSERT the block budget cut is named by it already.
         const std::size_t cutBefore = context.blockBudget.cutCount();
-        if (builder.build(record, geometry))
+        if (builder.build(record, geometry)) {
             noteDxfPartsNotRead(record, geometry, context.partsNotRead);
+            notePointStyleNotDrawn(record.kind == DxfKindPoint, drawing.fileVariables.pdMode, context.partsNotRead);
+        }
         else if (carry && context.blockBudget.cutCount() == cutBefore)
             carry->notBuilt(record.kind);
     }

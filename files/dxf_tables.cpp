@@ -1,5 +1,7 @@
 #include "dxf_tables.h"
 
+#include "dxf_parts_not_read.h"
+
 #include "color_palette.h"
 #include "drawing_data.h"
 #include "dxf_own_data.h"
@@ -500,6 +502,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                             if (const auto found = styles->find(named.elementStyles[i]); found != styles->end())
                                 named.elements[i].styleName = found->second;
                         mergeLineTypeEntry(masterLineTypes(), named, drawing.fileVariables.measurement == 1);
+                        noteLineTypeElementsNotDrawn(named.elements, c.partsNotRead);
                     }
                     names.push_back(entry.name);
                 });

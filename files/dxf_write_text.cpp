@@ -57,6 +57,14 @@ const std::wstring& mtextStringToWrite(const mmMText& text)
     return !read.empty() && cleanMTextCodes(read) == text.text ? read : text.text;
 }
 
+// A world rotation as the angle of a plane facing down, whose x runs
+// against the world's: [0, 360).
+double planeRotation(double degrees)
+{
+    const double turned = std::fmod(-degrees, 360.0);
+    return turned < 0.0 ? turned + 360.0 : turned + 0.0;
+}
+
 } // namespace
 
 bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
@@ -73,16 +81,24 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     // A text placed by its alignment point is drawn here from where the
     // layout puts its start; the file's own start is written as read.
     const mmPoint first = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : p;
+    // Facing down, the plane's x runs against the world's: points and angle
+    // are written in its axes, and what reads backwards seen from above is
+    // plain seen from below.
+    const double side = text.facesDown ? -1.0 : 1.0;
+    const auto point = [&](int code, double x, double y, double z) { pairs.point(code, side * x, y, side * z); };
     pairs.text(100, "AcDbText");
-    pairs.point(10, first.x, first.y, first.z);
+    point(10, first.x, first.y, first.z);
     pairs.real(40, text.height);
     pairs.text(1, std::wstring_view(text.text));
-    pairs.real(50, text.rotation);
+    pairs.real(50, text.facesDown ? planeRotation(text.rotation) : text.rotation);
     // A width taken from the style is left to the style, as the file had it.
     if (!(text.widthFactor == text.widthFromStyle))
         pairs.real(41, text.widthFactor);
     pairs.real(51, text.obliqueAngle);
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
+    const int generation = ((text.backward != text.facesDown) ? 2 : 0) | (text.upsideDown ? 4 : 0);
+    if (generation != 0)
+        pairs.integer(71, generation);
     if (horizontal != 0)
         pairs.integer(72, horizontal);
     if (byAlignmentPoint) {
@@ -92,18 +108,24 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
         double dy = 0.0;
         mmText::alignmentOffset(text.text, text.height, horizontal, vertical, nullptr, dx, dy, text.widthFactor,
                                 text.obliqueAngle);
+        // Mirrored as the text is drawn, added term by term as ever.
+        dx = text.backward ? -dx : dx;
+        dy = text.upsideDown ? -dy : dy;
         const double angle = text.rotation * 3.14159265358979323846 / 180.0;
-        pairs.point(11, p.x + dx * std::cos(angle) - dy * std::sin(angle),
-                    p.y + dx * std::sin(angle) + dy * std::cos(angle), p.z);
+        point(11, p.x + dx * std::cos(angle) - dy * std::sin(angle), p.y + dx * std::sin(angle) + dy * std::cos(angle),
+              p.z);
     } else if (kept.hasSecond) {
         const mmPoint second = text.pointInTextAxes(kept.secondAlong, kept.secondAcross);
-        pairs.point(11, second.x, second.y, second.z);
+        point(11, second.x, second.y, second.z);
     } else if (byStart) {
         // An aligned or fitted text of the program's own ends where its
         // glyphs do.
         const double angle = text.rotation * 3.14159265358979323846 / 180.0;
-        pairs.point(11, p.x + text.textLength * std::cos(angle), p.y + text.textLength * std::sin(angle), p.z);
+        const double length = text.backward ? -text.textLength : text.textLength;
+        point(11, p.x + length * std::cos(angle), p.y + length * std::sin(angle), p.z);
     }
+    if (text.facesDown)
+        pairs.point(210, 0.0, 0.0, -1.0);
     pairs.text(100, "AcDbText");
     if (vertical != 0)
         pairs.integer(73, vertical);

@@ -9,13 +9,24 @@ void SkippedKinds::add(std::string_view kind, std::size_t n)
     counts[std::string(kind)] += n;
 }
 
+void SkippedKinds::addNotDrawn(std::string_view kind, std::size_t n)
+{
+    if (n == 0)
+        return;
+    notDrawn[std::string(kind)] += n;
+}
+
 void SkippedKinds::merge(const SkippedKinds& other)
 {
     for (const auto& [kind, n] : other.counts)
         counts[kind] += n;
+    for (const auto& [kind, n] : other.notDrawn)
+        notDrawn[kind] += n;
 }
 
-std::wstring SkippedKinds::list() const
+namespace {
+
+std::wstring listOf(const std::map<std::string, std::size_t>& counts)
 {
     std::wstring text;
     for (const auto& [kind, n] : counts) {
@@ -24,6 +35,18 @@ std::wstring SkippedKinds::list() const
         text += std::to_wstring(n) + L' ' + wideFromUtf8(kind);
     }
     return text;
+}
+
+} // namespace
+
+std::wstring SkippedKinds::list() const
+{
+    return listOf(counts);
+}
+
+std::wstring notDrawnNotice(const SkippedKinds& notRead)
+{
+    return notRead.notDrawn.empty() ? std::wstring() : L"Not drawn (kept on save): " + listOf(notRead.notDrawn);
 }
 
 std::vector<std::wstring> importNoticeLines(const SkippedKinds& notRead, const SkippedKinds& notKeptOnSave)

@@ -535,6 +535,7 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
     const DwgInsert* data = insert.as<DwgInsert>();
     const DwgObject* seqEnd = c.dwg.find(data->seqEnd);
     owned.push_back(startRecord(seqEnd && seqEnd->isEntity() ? *seqEnd : insert, "SEQEND", c));
+    static_cast<mmBlockRef&>(*added).showAttributes(&c.drawing, nullptr, 0.0f);
 }
 
 void countDwgAttributes(const DwgObject& insert, const DwgDrawing& dwg, SkippedKinds& notRead)

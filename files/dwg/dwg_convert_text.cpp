@@ -46,6 +46,7 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
     data.hasAlignPoint = text.horizontalAlignment != 0 || text.verticalAlignment != 0;
     data.horizontal = text.horizontalAlignment;
     data.vertical = text.verticalAlignment;
+    data.generation = static_cast<std::int16_t>(text.generation);
     return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
 }
 

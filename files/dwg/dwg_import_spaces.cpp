@@ -1,5 +1,7 @@
 #include "dwg_import_spaces.h"
 
+#include "dxf_parts_not_read.h"
+
 #include "dwg_carry.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
@@ -70,11 +72,14 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
         if (insert)
             carryDwgAttributes(object, c, block, notRead);
         notePartsNotRead(object, notRead);
+        notePointStyleNotDrawn(object.type == DwgTypePoint, c.drawing.fileVariables.pdMode, notRead);
         noteDwgPartsNotRead(c.dwg, object, dwgEntityKindName(c.dwg, object), notRead);
         return;
     }
-    if (carryDwgEntity(object, c, block))
+    if (carryDwgEntity(object, c, block)) {
+        noteCarriedNotDrawn(dwgEntityKindName(c.dwg, object), block != nullptr, notRead);
         return;
+    }
     notRead.add(dwgEntityKindName(c.dwg, object));
     if (insert)
         countDwgAttributes(object, c.dwg, notRead);

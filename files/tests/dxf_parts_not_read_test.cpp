@@ -40,20 +40,28 @@ std::string polyfaceRecord(const std::string& faceGroups)
     return text + "0\nSEQEND\n8\n0\n";
 }
 
-// What opening a file of the ENTITIES section holding the records names as
-// not read.
-std::wstring namedAfterOpening(const std::string& records)
+// How opening a file of the sections before its entities and the ENTITIES
+// section holding the records went.
+DxfReadResult opened(const std::string& before, const std::string& records)
 {
     ScopedTempDir dir;
     const fs::path path = fs::path(dir.path()) / "parts.dxf";
-    std::ofstream(path, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n" << records << "0\nENDSEC\n0\nEOF\n";
+    std::ofstream(path, std::ios::binary) << before << "0\nSECTION\n2\nENTITIES\n" << records
+                                          << "0\nENDSEC\n0\nEOF\n";
     SavedLineTypes keep;
     DrawingData drawing;
     LayoutSpace& layout = drawing.addLayout();
     const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
     EXPECT_TRUE(result.opened());
     EXPECT_TRUE(result.notKeptOnSave.empty());
-    return result.notRead.list();
+    return result;
+}
+
+// What opening a file of the ENTITIES section holding the records names as
+// not read.
+std::wstring namedAfterOpening(const std::string& records)
+{
+    return opened("", records).notRead.list();
 }
 
 TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
@@ -101,3 +109,44 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
 }
 
 } // namespace
+
+// What is read and kept on save but not drawn is told after the open in a
+// line of its own, which is not counted as lost: the kinds carried as read
+// (not an ATTDEF of a block, whose references show their ATTRIBs), points
+// of a $PDMODE style other than the plain dot, and the texts and shapes of
+// complex linetypes.
+TEST(DxfPartsNotRead, WhatIsKeptButNotDrawnIsToldApart)
+{
+    const std::string header = "0\nSECTION\n2\nHEADER\n9\n$PDMODE\n70\n35\n0\nENDSEC\n";
+    const std::string complexLineType =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nGAS\n70\n0\n3\nGas\n72\n65\n73\n3\n40\n0.95\n"
+        "49\n0.5\n74\n0\n49\n-0.2\n74\n2\n75\n0\n46\n0.1\n50\n0\n44\n-0.1\n45\n-0.05\n9\nGAS\n49\n-0.25\n74\n0\n"
+        "0\nENDTAB\n0\nENDSEC\n";
+    const std::string ray = "0\nRAY\n100\nAcDbEntity\n8\n0\n100\nAcDbRay\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+    const std::string xline =
+        "0\nXLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbXline\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+    const std::string point = "0\nPOINT\n8\n0\n10\n1\n20\n2\n30\n0\n";
+    const std::string attdef = "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n?\n2\nTAG\n3\nTag?\n";
+    const std::string blockWithAttdef = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n30\n0\n" +
+                                        attdef + "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    const struct {
+        const char* what;
+        std::string beforeEntities;
+        std::string entities;
+        std::wstring notice;
+    } cases[] = {
+        {"nothing", "", point, L""},
+        {"rays and lines", "", ray + xline + xline, L"Not drawn (kept on save): 1 RAY, 2 XLINE"},
+        {"an ATTDEF of model space, not of a block", blockWithAttdef, attdef,
+         L"Not drawn (kept on save): 1 ATTDEF"},
+        {"a point style", header, point + point + lineRecord(""),
+         L"Not drawn (kept on save): 2 POINT style $PDMODE 35"},
+        {"a linetype's text", complexLineType, lineRecord("6\nGAS\n"), L"Not drawn (kept on save): 1 LTYPE text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DxfReadResult result = opened(c.beforeEntities, c.entities);
+        EXPECT_EQ(notDrawnNotice(result.notRead), c.notice);
+        EXPECT_TRUE(result.notRead.empty()) << "not counted as lost";
+    }
+}

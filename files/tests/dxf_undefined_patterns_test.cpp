@@ -1,7 +1,9 @@
-// Hatches whose pattern the file names but does not define: the open says
-// which patterns, once, and a save keeps each hatch's pattern name and lines
-// as read.
+// Hatches whose pattern the file names but does not define take the
+// program's own pattern of that name (in millimetres in a metric drawing),
+// which a save then writes; the open names them, and the patterns the
+// program lacks too, whose hatches keep no lines.
 #include "ezdxf_runner.h"
+#include "hatch_pattern.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
 #include "undefined_patterns.h"
@@ -31,55 +33,72 @@ const std::string NoLines = " 78\n0\n";
 const std::string TwoLines = " 78\n2\n 53\n45\n 43\n0\n 44\n0\n 45\n-2\n 46\n2\n 79\n2\n 49\n1\n 49\n-0.5\n"
                              " 53\n135\n 43\n0\n 44\n0\n 45\n-2\n 46\n2\n 79\n0\n";
 
-std::string drawing(const std::string& blockEntities, const std::string& entities)
+std::string drawing(const std::string& blockEntities, const std::string& entities, int measurement = 0)
 {
-    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$MEASUREMENT\n 70\n" +
+           std::to_string(measurement) + "\n  0\nENDSEC\n"
            "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n" +
            blockEntities + "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
            "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
 }
 
-// Each saved hatch as its pattern name and its number of pattern lines.
+// Each saved hatch as its pattern name, its number of pattern lines and each
+// line's angle / distance to the next.
 const char* const kPatterns = R"(import sys, ezdxf
 d = ezdxf.readfile(sys.argv[1])
 out = []
 for layout in [d.modelspace()] + [b for b in d.blocks if b.name == 'B']:
     for h in layout.query('HATCH'):
         lines = h.pattern.lines if h.pattern else []
-        out.append('%s %d %s' % (h.dxf.pattern_name, len(lines), ','.join('%g' % l.angle for l in lines)))
+        out.append('%s %d %s' % (h.dxf.pattern_name, len(lines),
+                                 ','.join('%g/%g' % (l.angle, round(l.offset.magnitude, 4)) for l in lines)))
 print('; '.join(out))
 )";
 
 } // namespace
 
-TEST(UndefinedHatchPatterns, NamedAfterTheOpenAndKeptOnSave)
+TEST(UndefinedHatchPatterns, TakeTheProgramsOwnNamedAfterTheOpenAndSaved)
 {
+    std::vector<HatchPattern> own;
+    readHatchPatternFile(std::filesystem::path(TARVEX_SOURCE_SUPPORT_DIR) / "tarv.pat", own);
+    ASSERT_FALSE(own.empty());
     const struct {
         const char* what;
         std::string block;    // the hatches in block B
         std::string entities; // the hatches in model space
+        int measurement;
         std::wstring notice;
         const char* saved; // model space first, then block B
     } cases[] = {
-        {"defined by the file or solid", "", hatch(0, "MINE", "0", TwoLines) + hatch(20, "SOLID", "1", NoLines), L"",
-         "MINE 2 45,135; SOLID 0 "},
-        {"one undefined in model space", "", hatch(0, "NOSUCH", "0", NoLines) + hatch(20, "MINE", "0", TwoLines),
+        {"defined by the file or solid", "", hatch(0, "MINE", "0", TwoLines) + hatch(20, "SOLID", "1", NoLines), 0,
+         L"", "MINE 2 45/2.8284,135/2.8284; SOLID 0 "},
+        {"one the program lacks", "", hatch(0, "NOSUCH", "0", NoLines) + hatch(20, "MINE", "0", TwoLines), 0,
          L"Hatch patterns the drawing does not define (their hatches show no lines): NOSUCH",
-         "NOSUCH 0 ; MINE 2 45,135"},
+         "NOSUCH 0 ; MINE 2 45/2.8284,135/2.8284"},
         {"named once, in sorted order, blocks too", hatch(0, "ZIGZAG", "0", NoLines),
-         hatch(0, "ANSI99", "0", NoLines) + hatch(20, "ZIGZAG", "0", NoLines) + hatch(40, "ANSI99", "0", NoLines),
+         hatch(0, "ANSI99", "0", NoLines) + hatch(20, "ZIGZAG", "0", NoLines) + hatch(40, "ANSI99", "0", NoLines), 0,
          L"Hatch patterns the drawing does not define (their hatches show no lines): ANSI99, ZIGZAG",
          "ANSI99 0 ; ZIGZAG 0 ; ANSI99 0 ; ZIGZAG 0 "},
+        {"the program's own, in inches", hatch(0, "ansi31", "0", NoLines), hatch(0, "ANSI31", "0", NoLines), 0,
+         L"Hatch patterns the drawing does not define take the program's own: ANSI31, ansi31",
+         "ANSI31 1 45/0.125; ansi31 1 45/0.125"},
+        {"the program's own, in millimetres", "", hatch(0, "ANSI31", "0", NoLines), 1,
+         L"Hatch patterns the drawing does not define take the program's own: ANSI31", "ANSI31 1 45/3.175"},
+        {"both at once", "", hatch(0, "ANSI31", "0", NoLines) + hatch(20, "NOSUCH", "0", NoLines), 0,
+         L"Hatch patterns the drawing does not define take the program's own: ANSI31; those the program lacks show "
+         L"no lines: NOSUCH",
+         "ANSI31 1 45/0.125; NOSUCH 0 "},
     };
     ScopedTempDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path original = folder.file("hatches.dxf");
-        std::ofstream(original) << drawing(c.block, c.entities);
+        std::ofstream(original) << drawing(c.block, c.entities, c.measurement);
         const SavedLineTypes keep;
         OpenedDrawing opened(original);
         ASSERT_TRUE(opened.opened);
-        EXPECT_EQ(undefinedPatternsNotice(opened.drawing), c.notice);
+        EXPECT_EQ(takeOwnPatternsForUndefined(opened.drawing, [&]() -> const std::vector<HatchPattern>& { return own; }),
+                  c.notice);
 
         const std::filesystem::path saved = folder.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));

@@ -172,6 +172,16 @@ const LineType* lineTypeAt(int index)
     return &table[std::size_t(index)];
 }
 
+const LineType* dashedLineTypeAt(int index, double zoom)
+{
+    const LineType* type = lineTypeAt(index);
+    if (!type || type->patternLength == 0.0)
+        return nullptr;
+    if (type->patternLength > 0.0 && !(type->patternLength * zoom >= MinDashPatternPixels))
+        return nullptr;
+    return type;
+}
+
 void setLineTypeDrawingUnits(bool metricDrawing)
 {
     g_metric = metricDrawing;

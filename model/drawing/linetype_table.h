@@ -55,6 +55,16 @@ const std::vector<LineType>& lineTypeTable();
 // (such an entity draws solid).
 const LineType* lineTypeAt(int index);
 
+// A pattern shorter than this many pixels can't be told from a solid line,
+// and its dashes would fall between the pixels and vanish.
+inline constexpr double MinDashPatternPixels = 3.0;
+
+// The record at index when it dashes an outline drawn at zoom (pixels per
+// drawing unit): nullptr, drawn solid, for an index outside the table, a
+// continuous linetype or a pattern shorter than MinDashPatternPixels on screen
+// (a pattern of no valid length comes back as it is).
+const LineType* dashedLineTypeAt(int index, double zoom);
+
 // Whether what is drawn next belongs to a metric drawing ($MEASUREMENT 1):
 // lineTypeAt then gives the support linetypes in millimetres. Each view sets
 // it before it draws its drawing.

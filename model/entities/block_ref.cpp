@@ -154,6 +154,12 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.blockId = source.blockId;
     target.blockName = source.blockName;
     target.attributes = source.attributes;
+    target.attributeTexts.clear();
+    for (const EntityPtr& text : source.attributeTexts) {
+        EntityPtr copy;
+        cloneEntity(*text, copy, glyphs, greyLevel);
+        target.attributeTexts.push_back(std::move(copy));
+    }
     target.copyExtData(source);
 
     if (source.vertices.count > 0) {
@@ -189,7 +195,7 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
     vertices[0] = mmPoint(x, y, z);
     if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
         const ViewContext view;
-        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
+        editAttributes(view, [&](mmText& text) { text.move(dx, dy, view); });
     }
     if (!attributes.empty() && dz != 0.0)
         raiseAttributes(attributes, dz);
@@ -220,8 +226,56 @@ void mmBlockRef::applyLayerProperties(const DrawingData& drawing)
     }
     if (!anyHidden)
         hiddenChildren_.clear();
+    if (!attributes.empty())
+        showAttributes(&drawing, nullptr, 0.0f);
     if (vertices.count > 0)
         updateExtent(); // hidden children take no room
+}
+
+void mmBlockRef::showAttributes(const DrawingData* drawing, const GlyphTable* glyphs, float greyLevel,
+                                std::size_t from)
+{
+    EntityList made;
+    std::size_t k = 0;
+    for (const CarriedRecord& record : attributes) {
+        if (!isAttributeRecord(record))
+            continue;
+        if (k < from && k < attributeTexts.size()) {
+            made.push_back(attributeTexts[k++]);
+            continue;
+        }
+        std::unique_ptr<mmText> text = attributeTextOf(record, glyphs);
+        const auto layer = drawing ? drawing->layers.find(text->layerId) : LayerMap::const_iterator();
+        if (drawing && layer != drawing->layers.end()) {
+            if (text->colorSetting == 256)
+                text->color = layer->second.color;
+            if (text->lineWeightSetting == -1)
+                text->lineWeight = layer->second.lineWidth;
+            text->shown = text->shown && layerDrawn(layer->second);
+        } else if (!drawing && k < attributeTexts.size()) {
+            // Geometry edits leave the look as the layers made it.
+            const mmObject& before = *attributeTexts[k];
+            text->color = before.color;
+            text->lineWeight = before.lineWeight;
+            text->shown = before.shown;
+        }
+        text->setText(text->text, glyphs, greyLevel);
+        text->updateGrips();
+        text->updateExtent();
+        made.push_back(std::move(text));
+        ++k;
+    }
+    attributeTexts = std::move(made);
+    if (vertices.count > 0)
+        updateExtent();
+}
+
+void mmBlockRef::editAttributes(const ViewContext& view, const std::function<void(mmText&)>& edit)
+{
+    if (attributes.empty())
+        return;
+    editAttributesAsText(attributes, view, edit);
+    showAttributes(nullptr, view.glyphs, view.greyLevel);
 }
 
 void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, bool immediateMode)
@@ -248,6 +302,8 @@ void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, b
             break;
         }
     }
+    for (const EntityPtr& text : attributeTexts)
+        static_cast<mmText&>(*text).regenerate(glyphs, greyLevel);
 }
 
 // --- Scale and rotation of freshly bound children -------------------------
@@ -308,7 +364,7 @@ void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
     // Its attributes are local as well: they take the factors as a text
     // child does.
     if (!attributes.empty())
-        editAttributesAsText(attributes, local, [&](mmText& text) {
+        editAttributes(local, [&](mmText& text) {
             const mmPoint origin(0.0, 0.0, 0.0);
             text.scale(origin, std::fabs(sx), std::fabs(sy), local);
             if (sx < 0.0)
@@ -373,44 +429,50 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
     local.viewRect = UnclippedRect;
     local.refX = local.refY = local.offX = local.offY = 0.0;
 
+    const auto drawOne = [&](const EntityPtr& child, const ViewContext& at) {
+        if (child->colorSetting == 0)
+            followBlockColour(*child, color, view);
+        const int savedWeight = child->lineWeight;
+        const int savedColor = child->color;
+
+        // A child by block is as wide as this reference.
+        int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
+        if (lineWeight == -1 && width <= 1)
+            width = 2; // line weights on screen: thin children drawn 2 wide
+        int childMode = mode;
+        if (mode == DrawModeHover) {
+            width += 3;
+            childMode = DrawModeNormal;
+        }
+        child->lineWeight = width;
+        // A ByBlock child takes this reference's colour; holding it in the
+        // child while it draws passes it on to ByBlock children of a nested
+        // reference.
+        if (child->colorSetting == 0)
+            child->color = color;
+
+        setDrawColor(child->color, view.greyLevel);
+        glLineWidth(static_cast<float>(std::max(width, 1)));
+        child->draw(at, childMode, primitive, false);
+
+        child->lineWeight = savedWeight;
+        child->color = savedColor;
+    };
     forEachCopy([&](double dx, double dy) {
         glPushMatrix();
         glTranslated(insertionX() + dx - view.offX, insertionY() + dy - view.offY, 0.0);
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (!childShown(i))
-                continue;
-            const EntityPtr& child = children[i];
-            if (child->colorSetting == 0)
-                followBlockColour(*child, color, view);
-            const int savedWeight = child->lineWeight;
-            const int savedColor = child->color;
-
-            // A child by block is as wide as this reference.
-            int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
-            if (lineWeight == -1 && width <= 1)
-                width = 2; // line weights on screen: thin children drawn 2 wide
-            int childMode = mode;
-            if (mode == DrawModeHover) {
-                width += 3;
-                childMode = DrawModeNormal;
-            }
-            child->lineWeight = width;
-            // A ByBlock child takes this reference's colour; holding it in the
-            // child while it draws passes it on to ByBlock children of a nested
-            // reference.
-            if (child->colorSetting == 0)
-                child->color = color;
-
-            setDrawColor(child->color, view.greyLevel);
-            glLineWidth(static_cast<float>(std::max(width, 1)));
-            child->draw(local, childMode, primitive, false);
-
-            child->lineWeight = savedWeight;
-            child->color = savedColor;
-        }
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (childShown(i))
+                drawOne(children[i], local);
         glPopMatrix();
         return true;
     });
+    // The attributes lie where the insertion point does, once for an array.
+    ViewContext own = view;
+    own.viewRect = UnclippedRect;
+    for (const EntityPtr& text : attributeTexts)
+        if (text->shown)
+            drawOne(text, own);
 }
 
 ViewContext mmBlockRef::childTestView(const ViewContext& view) const
@@ -436,6 +498,8 @@ bool mmBlockRef::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
             hit = childShown(i) && children[i]->hitTest(cursorX, cursorY, local, false);
         return !hit;
     });
+    for (std::size_t i = 0; i < attributeTexts.size() && !hit; ++i)
+        hit = attributeTexts[i]->shown && attributeTexts[i]->hitTest(cursorX, cursorY, view, false);
     return hit;
 }
 
@@ -479,6 +543,8 @@ int mmBlockRef::setSelected(bool flag, int& delta)
         int childDelta = 0;
         added += child->setSelected(flag, childDelta);
     }
+    for (const EntityPtr& text : attributeTexts)
+        text->selected = flag;
     delta += added;
     return added;
 }
@@ -496,6 +562,8 @@ bool mmBlockRef::crossesRect(const DrawingRect& rect, const ViewContext& view, b
             crosses = childShown(i) && children[i]->crossesRect(rect, local, false);
         return !crosses;
     });
+    for (std::size_t i = 0; i < attributeTexts.size() && !crosses; ++i)
+        crosses = attributeTexts[i]->shown && attributeTexts[i]->crossesRect(rect, view, false);
     return crosses;
 }
 
@@ -536,13 +604,19 @@ void mmBlockRef::updateExtent()
     const double x = insertionX();
     const double y = insertionY();
     extent = {box.minX + x + lowX, box.minY + y + lowY, box.maxX + x + highX, box.maxY + y + highY};
+    for (const EntityPtr& text : attributeTexts) {
+        if (!text->shown)
+            continue;
+        const DrawingRect e = text->getExtent(0.0, 0.0);
+        extent = {std::min(extent.minX, e.minX), std::min(extent.minY, e.minY), std::max(extent.maxX, e.maxX),
+                  std::max(extent.maxY, e.maxY)};
+    }
 }
 
 void mmBlockRef::move(double dx, double dy, const ViewContext& view)
 {
     moveVertices(dx, dy);
-    if (!attributes.empty())
-        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(dx, dy, view); });
+    editAttributes(view, [&](mmText& text) { text.move(dx, dy, view); });
 }
 
 void mmBlockRef::raise(double dz)
@@ -569,8 +643,7 @@ void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& vi
     local.offX = local.offY = 0.0;
     for (const EntityPtr& child : children)
         rotateChild(*child, angle, local);
-    if (!attributes.empty())
-        editAttributesAsText(attributes, view, [&](mmText& text) { text.rotate(base, angle, view); });
+    editAttributes(view, [&](mmText& text) { text.rotate(base, angle, view); });
     updateGrips();
     updateExtent();
 }
@@ -605,7 +678,7 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
         rotate(pivot, turned, view);
     attributes.swap(held);
     if (!attributes.empty())
-        editAttributesAsText(attributes, view, [&](mmText& text) {
+        editAttributes(view, [&](mmText& text) {
             if (turned != 0.0)
                 text.rotate(base, -turned, view);
             text.scale(base, sx, sy, view);
@@ -637,8 +710,7 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);
     for (const EntityPtr& child : children)
         reflectBlockChild(*child, direction, local);
-    if (!attributes.empty())
-        editAttributesAsText(attributes, view, [&](mmText& text) { text.mirror(p1, p2, view); });
+    editAttributes(view, [&](mmText& text) { text.mirror(p1, p2, view); });
     updateGrips();
     updateExtent();
 }

@@ -4,9 +4,12 @@
 #include "object.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class mmText;
 
 // A block definition placed at an insertion point (vertex 0, its one grip)
 // with its own scale and rotation. Binding takes clones of the block's
@@ -45,6 +48,11 @@ public:
     // SEQEND, kept as read: copies take them along and every transform of
     // the reference moves them as texts.
     std::vector<CarriedRecord> attributes;
+    // The texts those ATTRIB records show, one per ATTRIB in order, in the
+    // coordinates the records and the insertion point are in: drawn, printed
+    // and picked with the children, not shown when invisible or on a layer
+    // that is frozen or off. Made from the records by showAttributes.
+    EntityList attributeTexts;
 
     // A huge array is drawn and picked up to this many copies.
     static constexpr std::int64_t maxArrayCopies = 1 << 20;
@@ -82,6 +90,14 @@ public:
     // colour or line width of the child's own layer. Nested references pass
     // the step on to their children.
     void applyLayerProperties(const DrawingData& drawing);
+
+    // Makes the texts of the ATTRIB records from the from-th ATTRIB on
+    // (those before are kept). With the drawing, colours and widths by layer
+    // take their layer's and a text on a layer not drawn is hidden; without
+    // it each text keeps the look its predecessor at its place had. The
+    // extents follow.
+    void showAttributes(const DrawingData* drawing, const GlyphTable* glyphs, float greyLevel,
+                        std::size_t from = 0);
 
     // Rebuilds what the children cache for display: text and dimension texts
     // are recompiled, splines take the immediate-mode flag and are
@@ -138,6 +154,9 @@ public:
     std::vector<std::pair<double, double>> copyOffsets() const;
 
 private:
+    // Edits the ATTRIB records as texts (editAttributesAsText) and remakes
+    // the texts they show.
+    void editAttributes(const ViewContext& view, const std::function<void(mmText&)>& edit);
     // Calls visit(dx, dy) with the offset of every copy of an array from the
     // insertion point, (0, 0) first; false from visit stops the walk.
     template <class Visit>

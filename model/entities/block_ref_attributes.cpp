@@ -1,6 +1,7 @@
 #include "block_ref_attributes.h"
 
 #include "block_ref.h"
+#include "color_palette.h"
 #include "entity_types.h"
 #include "text.h"
 #include "view_context.h"
@@ -16,7 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The first pair of each code up to an embedded multi-line text (101),
 // whose own pairs are not the attribute's placement.
-CarriedPair* pairOf(CarriedRecord& record, int code)
+const CarriedPair* pairOf(const CarriedRecord& record, int code)
 {
     for (std::size_t i = 1; i < record.pairs.size(); ++i) {
         if (record.pairs[i].code == 101)
@@ -27,7 +28,12 @@ CarriedPair* pairOf(CarriedRecord& record, int code)
     return nullptr;
 }
 
-double realOf(CarriedRecord& record, int code, double fallback)
+CarriedPair* pairOf(CarriedRecord& record, int code)
+{
+    return const_cast<CarriedPair*>(pairOf(static_cast<const CarriedRecord&>(record), code));
+}
+
+double realOf(const CarriedRecord& record, int code, double fallback)
 {
     const CarriedPair* pair = pairOf(record, code);
     if (!pair)
@@ -94,7 +100,7 @@ mmPoint alignmentVector(const mmText& text)
 // An attribute stored facing down (extrusion (0, 0, -1), as a mirrored
 // reference's are written) holds its points with x and z negated and its
 // angle mirrored: world x = -x, angle = 180 - angle.
-bool facesDown(CarriedRecord& record)
+bool facesDown(const CarriedRecord& record)
 {
     return realOf(record, 230, 1.0) < 0.0 && realOf(record, 210, 0.0) == 0.0 && realOf(record, 220, 0.0) == 0.0;
 }
@@ -166,7 +172,78 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
         setReal(record, 41, text.widthFactor, 50);
 }
 
+// The record's colour as an entity holds it: 62 (256 by layer when left
+// out), or the true colour 420 with the nearest palette index.
+void takeColour(const CarriedRecord& record, mmObject& text)
+{
+    const int index = static_cast<int>(realOf(record, 62, 256.0));
+    const double trueColor = realOf(record, 420, -1.0);
+    if (trueColor >= 0.0) {
+        const auto t = static_cast<std::uint32_t>(trueColor) & 0xFFFFFFu;
+        const std::uint32_t rgb = ((t >> 16) & 0xFF) | (t & 0xFF00) | ((t & 0xFF) << 16);
+        text.colorSetting = index >= 1 && index <= 255 ? index : nearestColorIndex(rgb);
+        text.color = static_cast<int>(colorIndexToRgb(text.colorSetting) == rgb ? rgb | TrueColorMark : rgb);
+        return;
+    }
+    text.colorSetting = index;
+    text.color = index >= 1 && index <= 255 ? static_cast<int>(colorIndexToRgb(index)) : 0xFFFFFF;
+}
+
 } // namespace
+
+std::unique_ptr<mmText> attributeTextOf(const CarriedRecord& record, const GlyphTable* glyphs)
+{
+    auto text = std::make_unique<mmText>();
+    const CarriedPair* value = pairOf(record, 1);
+    text->text = value ? value->value : std::wstring();
+    text->height = realOf(record, 40, 1.0);
+    text->widthFactor = realOf(record, 41, 1.0);
+    text->obliqueAngle = realOf(record, 51, 0.0);
+    const int generation = static_cast<int>(realOf(record, 71, 0.0));
+    text->backward = (generation & 2) != 0;
+    text->upsideDown = (generation & 4) != 0;
+    // Facing down, the plane's x runs against the world's: its baseline
+    // turns the other way and its up stays, so the letters hang from a
+    // baseline turned half round.
+    const bool down = facesDown(record);
+    const double side = down ? -1.0 : 1.0;
+    const double ownRotation = realOf(record, 50, 0.0);
+    text->rotation = down ? 180.0 - ownRotation : ownRotation;
+    if (down)
+        text->upsideDown = !text->upsideDown;
+    const int horizontal = static_cast<int>(realOf(record, 72, 0.0));
+    const int vertical = static_cast<int>(realOf(record, 74, 0.0));
+    const bool known = horizontal >= 0 && horizontal <= 5 && vertical >= 0 && vertical <= 3;
+    if (known) {
+        text->horizontalAlignment = static_cast<std::int16_t>(horizontal);
+        text->verticalAlignment = static_cast<std::int16_t>(vertical);
+    }
+    const mmPoint first(side * realOf(record, 10, 0.0), realOf(record, 20, 0.0), side * realOf(record, 30, 0.0));
+    const bool hasSecond = pairOf(record, 11) != nullptr;
+    const mmPoint second(hasSecond ? side * realOf(record, 11, 0.0) : first.x, realOf(record, 21, first.y), first.z);
+    const bool byAlignmentPoint = known && (horizontal != 0 || vertical != 0) && horizontal != 3 && horizontal != 5;
+    mmPoint start = first;
+    if (byAlignmentPoint) {
+        double dx = 0.0;
+        double dy = 0.0;
+        mmText::alignmentOffset(text->text, text->height, horizontal, vertical, glyphs, dx, dy, text->widthFactor,
+                                text->obliqueAngle);
+        const mmPoint anchor = hasSecond ? second : first;
+        const mmPoint offset = text->textVector(dx, dy);
+        start = mmPoint(anchor.x - offset.x, anchor.y - offset.y, first.z);
+    }
+    text->setPosition(start.x, start.y, start.z);
+    if (hasSecond) {
+        text->textAxesOf(second, text->filePoints.secondAlong, text->filePoints.secondAcross);
+        text->filePoints.hasSecond = true;
+    }
+    text->layerId = record.layerId;
+    takeColour(record, *text);
+    const int lineweight = static_cast<int>(realOf(record, 370, -1.0));
+    text->lineWeightSetting = static_cast<std::int16_t>(lineweight < 0 ? -1 : lineweight);
+    text->shown = (static_cast<int>(realOf(record, 70, 0.0)) & 1) == 0;
+    return text;
+}
 
 void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
                           const std::function<void(mmText&)>& edit)
@@ -208,5 +285,6 @@ void makeNestedAttributesRelative(EntityList& children, std::size_t from, const 
         editAttributesAsText(attributes, view, [&](mmText& text) { text.move(-base.x, -base.y, view); });
         if (base.z != 0.0)
             raiseAttributes(attributes, -base.z);
+        static_cast<mmBlockRef&>(*children[i]).showAttributes(nullptr, nullptr, 0.0f);
     }
 }

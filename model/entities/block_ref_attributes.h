@@ -4,14 +4,25 @@
 #include "drawing_data.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class mmText;
+class GlyphTable;
 struct ViewContext;
 
 // Whether a carried record is an ATTRIB (an INSERT's records end with their
 // SEQEND).
 bool isAttributeRecord(const CarriedRecord& record);
+
+// The text an ATTRIB record shows, in the record's coordinates, placed as
+// the reader places a TEXT: its value, points, height, rotation, width
+// factor, oblique angle, alignment (vertical in 74), backward and
+// upside-down flags and a plane facing down; its layer, colour (a colour by
+// layer is the caller's to resolve) and line weight. Not shown when the
+// record is invisible (70 bit 1). Not laid out yet: the caller gives it its
+// look, then setText with its own string.
+std::unique_ptr<mmText> attributeTextOf(const CarriedRecord& record, const GlyphTable* glyphs);
 
 // Moves, turns, scales or mirrors an INSERT's ATTRIB records as the text
 // entity would be: each one is placed as a text the way the DXF reader

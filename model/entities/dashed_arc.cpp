@@ -15,8 +15,6 @@
 
 namespace {
 
-// A pattern shorter than this many pixels can't be told from a solid line.
-constexpr double MinPatternPixels = 3.0;
 // A quarter of a pixel between a dash and its curve.
 constexpr double SagittaPixels = 0.25;
 constexpr int MaxStepsPerDash = 1000;
@@ -156,7 +154,7 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
     glPointSize(width >= 3 ? static_cast<float>(width) : (dotsWide ? 2.0f : 1.0f));
 
     const ArcDasher dasher(cx, cy, r, a0, width, count, zoom);
-    if (repeat * zoom < MinPatternPixels) {
+    if (repeat * zoom < MinDashPatternPixels) {
         dasher.dash(0.0, total);
         return;
     }

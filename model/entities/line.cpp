@@ -48,8 +48,9 @@ void mmLine::drawNormal(const ViewContext& view, int primitive) const
         emitVertices(view);
         return;
     }
-    // A linetype index beyond the table draws solid.
-    const LineType* type = lineTypeAt(lineType);
+    // A linetype index beyond the table, or a pattern too fine for the
+    // pixels, draws solid.
+    const LineType* type = dashedLineTypeAt(lineType, view.zoom);
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0) {
         glBegin(static_cast<GLenum>(primitive));

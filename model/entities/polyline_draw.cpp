@@ -93,8 +93,9 @@ void mmPolyline::drawOutline(const ViewContext& view, int mode, int primitive, b
         return;
 
     if (mode == DrawModeNormal) {
-        // A linetype index beyond the table draws solid.
-        const LineType* type = lineTypeAt(lineType);
+        // A linetype index beyond the table, or a pattern too fine for the
+        // pixels, draws solid.
+        const LineType* type = dashedLineTypeAt(lineType, view.zoom);
         const double length = type ? type->patternLength : 0.0;
         if (length != 0.0 && primitive != PrimitiveOpen) {
             if (length > 0.0)

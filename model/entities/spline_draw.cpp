@@ -53,8 +53,9 @@ void mmSpline::drawNormal(const ViewContext& view, int primitive)
         emitCurvePoints(view);
         return;
     }
-    // A linetype index beyond the table draws solid.
-    const LineType* type = lineTypeAt(lineType);
+    // A linetype index beyond the table, or a pattern too fine for the
+    // pixels, draws solid.
+    const LineType* type = dashedLineTypeAt(lineType, view.zoom);
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0) {
         if (immediateMode) {

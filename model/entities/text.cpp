@@ -160,6 +160,7 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
     target.filePoints = source.filePoints;
     target.widthFromStyle = source.widthFromStyle;
     target.mtextCodes = source.mtextCodes;
+    target.facesDown = source.facesDown;
     target.compile(glyphs, greyLevel);
     target.updateExtent();
 }
@@ -190,6 +191,14 @@ void mmText::alignmentOffset(const std::wstring& text, double height, int horizo
         dy = height;
     else if (vertical == 1)
         dy = std::min(0.0, box.minY);
+}
+
+mmPoint mmText::textVector(double dx, double dy) const
+{
+    const double angle = rotation * 3.14159265358979323846 / 180.0;
+    const double u = backward ? -dx : dx;
+    const double v = upsideDown ? -dy : dy;
+    return mmPoint(u * std::cos(angle) - v * std::sin(angle), u * std::sin(angle) + v * std::cos(angle), 0.0);
 }
 
 mmPoint mmText::pointInTextAxes(double along, double across) const

@@ -55,6 +55,9 @@ public:
     // The string also holds the codes of multi-line text (stacks, "\\"): the
     // text of a dimension, which files give in that form.
     bool mtextCodes = false;
+    // Read facing down (extrusion (0, 0, -1)): saved so again, its points,
+    // rotation and flags in the plane's own axes.
+    bool facesDown = false;
 
     // An empty text without an insertion point or lists.
     mmText();
@@ -86,6 +89,11 @@ public:
     static void alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
                                 const GlyphTable* glyphs, double& dx, double& dy, double widthFactor = 1.0,
                                 double obliqueAngle = 0.0);
+
+    // A vector (dx, dy) of the text's own axes (alignmentOffset's) in drawing
+    // axes: mirrored as the text is drawn backwards or upside down, then
+    // turned by the rotation.
+    mmPoint textVector(double dx, double dy) const;
 
     // Aligned (3) or fitted (5) between the insertion point and the second
     // point: turned along the line between them and scaled (aligned) or

@@ -97,6 +97,7 @@ TextLayout mmTextBase::baseLayout(const GlyphTable& table) const
     l.widthFactor = usableWidthFactor(widthFactor);
     l.slant = slantOf(obliqueAngle);
     l.backward = backward;
+    l.upsideDown = upsideDown;
     return l;
 }
 
@@ -134,6 +135,7 @@ void mmTextBase::copyTextState(const mmTextBase& source)
     widthFactor = source.widthFactor;
     obliqueAngle = source.obliqueAngle;
     backward = source.backward;
+    upsideDown = source.upsideDown;
     if (source.vertices.count > 0) {
         putFirst(vertices, source.vertices[0]);
         putFirst(grips, source.grips.count > 0 ? source.grips[0] : source.vertices[0]);

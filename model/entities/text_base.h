@@ -24,6 +24,9 @@ public:
     // Mirrored along the baseline: what a reflection makes of a text inside a
     // mirrored block; the glyphs then read backwards from the insertion point.
     bool backward = false;
+    // Mirrored across the baseline (a file's upside-down text): the glyphs
+    // hang below the baseline from the insertion point.
+    bool upsideDown = false;
     double firstGlyphOffsetX = 0.0; // scaled left edge of the first glyph's black box
     double firstGlyphOffsetY = 0.0;
     DrawingRect glyphBox; // box of the laid-out glyphs; each class says relative to what

@@ -259,6 +259,8 @@ private:
         by = by + drop_ - layout_.firstY - layout_.shiftY;
         if (layout_.backward)
             bx = -bx;
+        if (layout_.upsideDown)
+            by = -by;
         x = layout_.cosA * bx - layout_.sinA * by;
         y = layout_.sinA * bx + layout_.cosA * by;
     }
@@ -289,7 +291,7 @@ private:
         for (const GlyphContour& contour : g.contours) {
             for (const GlyphPoint& p : contour) {
                 double u = layout_.widthFactor * scale * p.x + layout_.slant * scale * p.y;
-                const double v = scale * p.y;
+                const double v = layout_.upsideDown ? -scale * p.y : scale * p.y;
                 if (layout_.backward)
                     u = -u;
                 widenBox(boxes.frameBox, u, v, first);
@@ -309,9 +311,11 @@ private:
         place(penX_, penY_ + baseY, x, y);
         double u = layout_.widthFactor * penX_ + layout_.slant * (penY_ + baseY) + indent_ - layout_.firstX -
                    layout_.shiftX;
-        const double v = penY_ + baseY + drop_ - layout_.firstY - layout_.shiftY;
+        double v = penY_ + baseY + drop_ - layout_.firstY - layout_.shiftY;
         if (layout_.backward)
             u = -u;
+        if (layout_.upsideDown)
+            v = -v;
         const double box[4] = {at.box[0] + x, at.box[1] + y, at.box[2] + x, at.box[3] + y};
         const double frameBox[4] = {at.frameBox[0] + u, at.frameBox[1] + v, at.frameBox[2] + u, at.frameBox[3] + v};
         sink_.glyphBox(box, frameBox, lineX_, lineY_);

@@ -46,6 +46,7 @@ struct TextLayout {
     double widthFactor = 1.0; // of the glyphs and advances along the baseline
     double slant = 0.0;       // tangent of the oblique angle
     bool backward = false;    // mirrored along the baseline: glyphs run to -x before the rotation
+    bool upsideDown = false;  // mirrored across the baseline: glyphs hang below it before the rotation
     double lineSpacing = 0.0; // distance between baselines
     bool lineBreaks = false;  // "\P" breaks the line (multi-line text)
     double wrapWidth = 0.0;   // with lineBreaks: lines break at spaces to fit; 0 never

@@ -4,6 +4,8 @@
 // stored facing up lands.
 #include "block_ref_attributes.h"
 
+#include "block_ref.h"
+#include "layer.h"
 #include "text.h"
 #include "view_context.h"
 
@@ -11,7 +13,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,3 +110,98 @@ TEST(AttributeRecordEdits, AnAngleTheEditLeavesAloneStaysAsRead)
 }
 
 } // namespace
+
+// The text an ATTRIB record shows: placed and mirrored as the file means
+// it, with its own look; an invisible one is not shown.
+TEST(AttributeTexts, EachRecordShowsTheTextItsGroupsDescribe)
+{
+    const auto record = [](std::vector<CarriedPair> own) {
+        CarriedRecord r;
+        r.pairs = {{0, L"ATTRIB"}, {1, L"HHH"}, {40, L"2"}};
+        r.pairs.insert(r.pairs.end(), own.begin(), own.end());
+        r.layerId = 7;
+        return r;
+    };
+    const struct {
+        const char* what;
+        CarriedRecord record;
+        double x, y, rotation;
+        bool backward, upsideDown, shown;
+        int colorSetting;
+    } rows[] = {
+        {"plain", record({{10, L"5"}, {20, L"6"}, {50, L"30"}}), 5, 6, 30, false, false, true, 256},
+        // Facing down: x mirrored, baseline turned to 180 - angle, letters
+        // hanging from it so that they keep their side.
+        {"facing down", record({{10, L"-5"}, {20, L"6"}, {50, L"30"}, {210, L"0"}, {220, L"0"}, {230, L"-1"}}), 5, 6,
+         150, false, true, true, 256},
+        {"backward", record({{10, L"5"}, {20, L"6"}, {71, L"2"}}), 5, 6, 0, true, false, true, 256},
+        {"upside down", record({{10, L"5"}, {20, L"6"}, {71, L"4"}}), 5, 6, 0, false, true, true, 256},
+        {"invisible, red", record({{10, L"5"}, {20, L"6"}, {70, L"1"}, {62, L"1"}}), 5, 6, 0, false, false, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::unique_ptr<mmText> text = attributeTextOf(row.record, nullptr);
+        ASSERT_EQ(text->vertices.count, 1);
+        EXPECT_NEAR(text->vertices[0].x, row.x, 1e-12);
+        EXPECT_NEAR(text->vertices[0].y, row.y, 1e-12);
+        EXPECT_NEAR(text->rotation, row.rotation, 1e-12);
+        EXPECT_EQ(text->backward, row.backward);
+        EXPECT_EQ(text->upsideDown, row.upsideDown);
+        EXPECT_EQ(text->shown, row.shown);
+        EXPECT_EQ(text->colorSetting, row.colorSetting);
+        EXPECT_EQ(text->layerId, 7);
+        EXPECT_EQ(text->text, L"HHH");
+    }
+
+    // Centred on its alignment point, a backward text starts to its right.
+    for (const bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        const std::unique_ptr<mmText> centred = attributeTextOf(
+            record({{10, L"0"}, {20, L"0"}, {11, L"20"}, {21, L"6"}, {72, L"1"}, {71, backward ? L"2" : L"0"}}),
+            nullptr);
+        EXPECT_EQ(centred->vertices[0].x < 20.0, !backward);
+        EXPECT_NEAR(centred->vertices[0].y, 6.0, 1e-12);
+    }
+}
+
+// A reference shows its attributes with the layer rules: by layer they take
+// their layer's colour, on a layer frozen or off they are hidden and take
+// no room; a move keeps what the layers made of them.
+TEST(AttributeTexts, AReferenceShowsThemByTheirLayers)
+{
+    DrawingData drawing;
+    Layer shown = Layer::makeDefault(7, L"SHOWN");
+    shown.color = 0x0000FF;
+    Layer frozen = Layer::makeDefault(8, L"FROZEN");
+    frozen.frozen = true;
+    Layer off = Layer::makeDefault(9, L"OFF");
+    off.shown = false;
+    for (const Layer& layer : {shown, frozen, off})
+        drawing.layers[layer.id] = layer;
+    mmBlockRef reference;
+    reference.setInsertionPoint(0.0, 0.0, 0.0);
+    for (const auto& [layerId, x] : {std::pair{7, 100}, std::pair{8, 200}, std::pair{9, 300}}) {
+        CarriedRecord record;
+        record.pairs = {{0, L"ATTRIB"}, {10, std::to_wstring(x)}, {20, L"0"}, {40, L"2"}, {1, L"HHH"}};
+        record.layerId = layerId;
+        reference.attributes.push_back(record);
+    }
+    reference.attributes.push_back(CarriedRecord{{{0, L"SEQEND"}}});
+    reference.applyLayerProperties(drawing);
+
+    ASSERT_EQ(reference.attributeTexts.size(), 3u);
+    EXPECT_TRUE(reference.attributeTexts[0]->shown);
+    EXPECT_EQ(reference.attributeTexts[0]->color, 0x0000FF);
+    EXPECT_FALSE(reference.attributeTexts[1]->shown);
+    EXPECT_FALSE(reference.attributeTexts[2]->shown);
+    // The extents reach the shown one alone.
+    EXPECT_NEAR(reference.extent.minX, 100.0, 0.01);
+    EXPECT_LT(reference.extent.maxX, 110.0);
+
+    const ViewContext view;
+    reference.move(5.0, 1.0, view);
+    EXPECT_NEAR(reference.attributeTexts[0]->vertices[0].x, 105.0, 0.01);
+    EXPECT_NEAR(reference.attributeTexts[0]->vertices[0].y, 1.0, 1e-9);
+    EXPECT_EQ(reference.attributeTexts[0]->color, 0x0000FF);
+    EXPECT_FALSE(reference.attributeTexts[1]->shown);
+}

@@ -356,3 +356,24 @@ TEST_F(LineTypeTable, MetricDrawingsTakeTheSupportPatternsInMillimetres)
         EXPECT_EQ(drawn.scale, 1.0);
     }
 }
+
+// A pattern is dashed only where its repeat spans a few pixels: finer, it
+// would fall between the pixels, so it is drawn solid instead. A pattern of
+// no valid length comes back for its caller to refuse.
+TEST_F(LineTypeTable, APatternTooFineForThePixelsDrawsSolid)
+{
+    masterLineTypes() = {LineType{L"ByLayer", L"", {}, 0.0}, LineType{L"ByBlock", L"", {}, 0.0},
+                         LineType{L"Continuous", L"Solid line", {}, 0.0},
+                         LineType{L"DASHED", L"", {0.5, -0.25}, 0.75}, LineType{L"BROKEN", L"", {1.0}, -1.0}};
+    publishLineTypes();
+    const struct {
+        int index;
+        double zoom; // pixels per drawing unit
+        bool dashed;
+    } rows[] = {
+        {3, 10.0, true},  {3, 4.0, true},  {3, 3.9, false}, {3, 0.05, false}, {2, 100.0, false},
+        {99, 100.0, false}, {-1, 100.0, false}, {4, 0.001, true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(dashedLineTypeAt(row.index, row.zoom) != nullptr, row.dashed) << row.index << " at " << row.zoom;
+}

@@ -137,6 +137,43 @@ TEST(Text, RotationTurnsAboutTheInsertionPoint)
     EXPECT_EQ(up->vertices[0].y, 5.0);
 }
 
+// A file's mirror flags: backward lays the glyphs out to the other side of
+// the insertion point along the baseline, upside down to the other side of
+// the baseline; both at once is the plain text turned half round. A copy
+// keeps them.
+TEST(Text, MirrorFlagsPutTheGlyphsOnTheSidesTheyName)
+{
+    auto plain = makeText(L"HHH", 1.0, 5.0, 5.0, 0.0);
+    const DrawingRect& f = plain->glyphBox;
+    const struct {
+        bool backward, upsideDown;
+        double rotation;
+        DrawingRect box;
+    } rows[] = {
+        {true, false, 0.0, {-f.maxX, f.minY, -f.minX, f.maxY}},
+        {false, true, 0.0, {f.minX, -f.maxY, f.maxX, -f.minY}},
+        {true, true, 0.0, {-f.maxX, -f.maxY, -f.minX, -f.minY}},
+        // Turned a quarter, (x, y) goes to (-y, x).
+        {true, false, 90.0, {-f.maxY, -f.maxX, -f.minY, -f.minX}},
+        {false, true, 90.0, {f.minY, f.minX, f.maxY, f.maxX}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.backward) + std::to_string(row.upsideDown) + " at " +
+                     std::to_string(row.rotation));
+        mmText text;
+        text.height = 1.0;
+        text.rotation = row.rotation;
+        text.backward = row.backward;
+        text.upsideDown = row.upsideDown;
+        text.setPosition(5.0, 5.0);
+        text.setText(L"HHH", &table(), 0.0f);
+        expectRect(text.glyphBox, row.box.minX, row.box.minY, row.box.maxX, row.box.maxY, 1e-9);
+        const std::unique_ptr<mmObject> copy = text.clone(&table(), 0.0f);
+        expectRect(static_cast<mmText&>(*copy).glyphBox, row.box.minX, row.box.minY, row.box.maxX, row.box.maxY,
+                   1e-9);
+    }
+}
+
 TEST(Text, ScaleStretchesAlongAndAcrossTheBaseline)
 {
     auto text = makeText(L"AB", 1.0, 2.0, 3.0);

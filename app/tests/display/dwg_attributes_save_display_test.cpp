@@ -43,10 +43,15 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     QWidget* viewWidget = first.widget;
     const std::wstring& history = frame->commandDialog->model().history;
     EXPECT_EQ(history.find(L"ATTRIB"), std::wstring::npos) << QString::fromStdWString(history).toStdString();
-    EXPECT_EQ(history.find(L"ATTDEF"), std::wstring::npos);
     EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);
-    for (const wchar_t* kind : {L"MLINE", L"WIPEOUT", L"REGION", L"3DSOLID", L"LIGHT"})
-        EXPECT_EQ(history.find(kind), std::wstring::npos);
+    // Carried, so not lost: named as kept but not drawn.
+    const std::size_t from = history.find(L"Not drawn (kept on save): ");
+    ASSERT_NE(from, std::wstring::npos);
+    const std::wstring notDrawn = history.substr(from, history.find(L'\n', from) - from);
+    for (const wchar_t* kind : {L"ATTDEF", L"MLINE", L"WIPEOUT", L"REGION", L"3DSOLID", L"LIGHT"}) {
+        EXPECT_NE(notDrawn.find(kind), std::wstring::npos) << kind;
+        EXPECT_EQ(history.find(kind), from + notDrawn.find(kind)) << kind << " named once";
+    }
 
     // A line drawn since, so that there is something to save.
     for (const char* text : {"LINE", "20,20", "30,20", ""})

@@ -122,7 +122,9 @@ TEST_F(DwgOnScreen, TheEllipseIsDrawnAndTheHistoryNamesWhatWasNotRead)
     const std::wstring& history = frame->commandDialog->model().history;
     EXPECT_NE(history.find(L"Not read: "), std::wstring::npos) << QString::fromStdWString(history).toStdString();
     EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);  // carried
-    EXPECT_EQ(history.find(L" REGION"), std::wstring::npos); // carried with its SAT data
+    // Carried with its SAT data: kept, not drawn.
+    EXPECT_NE(history.find(L"Not drawn (kept on save): "), std::wstring::npos);
+    EXPECT_GT(history.find(L" REGION"), history.find(L"Not drawn (kept on save): "));
     EXPECT_EQ(history.find(L"ELLIPSE"), std::wstring::npos);
     EXPECT_EQ(history.find(L"VIEWPORT"), std::wstring::npos);
 }
