@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "dxf_carry_read.h"
 #include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
 #include "dxf_layout_blocks.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
@@ -313,6 +314,10 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                 readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
             return admitInsert(c, drawing, entry.block.get(), name);
         };
+        if (dimensionBlocks)
+            target.dimensionBlock = [&](const std::wstring& name) {
+                return readDxfDimensionBlockApart(c, drawing, host, *dimensionBlocks, name);
+            };
         buildEntityFromDxf(c, drawing, host, target);
     };
     for (const std::size_t index : innerBlocksFirst(c, pending))
@@ -445,6 +450,9 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             target.prepareBlock = [&](const std::wstring& name) {
                 readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
                 return admitInsert(c, drawing, nullptr, name);
+            };
+            target.dimensionBlock = [&](const std::wstring& name) {
+                return readDxfDimensionBlockApart(c, drawing, host, dimensionBlocks, name);
             };
             buildEntityFromDxf(c, drawing, host, target);
             return true;
