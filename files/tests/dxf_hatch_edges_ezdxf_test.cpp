@@ -52,7 +52,7 @@ p.add_line((20, 5), (20, 0))
      R"PY(
 p = hatch(20).paths.add_edge_path()
 p.add_line((20, 0), (20, 5))
-p.add_ellipse((25, 5), (5, 0), 0.5, 180, 360, ccw=False)
+p.add_ellipse((25, 5), (5, 0), 0.5, 0, 180, ccw=False)
 p.add_line((30, 5), (30, 0))
 p.add_spline(fit_points=list(reversed(fit(20))))
 )PY",
