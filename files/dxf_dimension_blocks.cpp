@@ -6,7 +6,6 @@
 #include "drawing_data.h"
 #include "dxf_open.h"
 #include "dxf_pairs.h"
-#include "dxf_records_to_entities.h"
 #include "dxf_write_names.h"
 #include "hatch.h"
 #include "layer.h"
@@ -194,9 +193,6 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, Dra
         if (!blockNamesEqualIgnoringCase(noted.name, name))
             continue;
         auto block = std::make_shared<mmBlock>(noted.name, 0, noted.x, noted.y, noted.z, BlockTypeAnonymousDimension);
-        if (!noted.hasEntities)
-            return block;
-        const DxfReadMark resume = DxfReadMark::of(c);
         // Nothing of this block is carried: it is written from its entities.
         // What they lose is not named: the dimension draws itself, and its
         // block is made anew once it changes.
@@ -206,21 +202,10 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, Dra
         SkippedKinds flattened;
         std::swap(partsNotRead, c.partsNotRead);
         std::swap(flattened, c.flattened);
-        c.position = noted.firstEntity;
-        c.markPosition = noted.firstEntity;
-        c.sectionKind = DxfSectionBlocks;
-        c.inBlock = true;
-        DxfEntityTarget target;
-        target.block = block.get();
-        target.prepareBlock = [&](const std::wstring& inner) {
-            readDxfDimensionBlock(c, drawing, host, blocks, inner);
-            return admitInsert(c, drawing, block.get(), inner);
-        };
-        buildEntityFromDxf(c, drawing, host, target);
+        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block);
         c.carry = carry;
         std::swap(partsNotRead, c.partsNotRead);
         std::swap(flattened, c.flattened);
-        resume.restore(c);
         return block;
     }
     return nullptr;

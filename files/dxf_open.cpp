@@ -346,25 +346,31 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
         auto block = std::make_shared<mmBlock>(noted.name, drawing.nextBlockId++, noted.x, noted.y, noted.z,
                                                BlockTypeAnonymous);
         addBlock(drawing.model, block);
-        if (!noted.hasEntities)
-            return;
-        const DxfReadMark resume = DxfReadMark::of(c);
-        c.position = noted.firstEntity;
-        c.markPosition = noted.firstEntity;
-        c.sectionKind = DxfSectionBlocks;
-        c.inBlock = true;
-        DxfEntityTarget target;
-        target.block = block.get();
-        target.prepareBlock = [&](const std::wstring& inner) {
-            readDxfDimensionBlock(c, drawing, host, blocks, inner);
-            return admitInsert(c, drawing, block.get(), inner);
-        };
-        ++blocks.nesting;
-        buildEntityFromDxf(c, drawing, host, target);
-        --blocks.nesting;
-        resume.restore(c);
+        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block);
         return;
     }
+}
+
+void readDxfNotedBlockEntities(DxfFileContext& c, DrawingData& drawing, DxfHost& host, DxfDimensionBlocks& blocks,
+                               const DxfDimensionBlocks::Noted& noted, mmBlock& into)
+{
+    if (!noted.hasEntities)
+        return;
+    const DxfReadMark resume = DxfReadMark::of(c);
+    c.position = noted.firstEntity;
+    c.markPosition = noted.firstEntity;
+    c.sectionKind = DxfSectionBlocks;
+    c.inBlock = true;
+    DxfEntityTarget target;
+    target.block = &into;
+    target.prepareBlock = [&](const std::wstring& inner) {
+        readDxfDimensionBlock(c, drawing, host, blocks, inner);
+        return admitInsert(c, drawing, &into, inner);
+    };
+    ++blocks.nesting;
+    buildEntityFromDxf(c, drawing, host, target);
+    --blocks.nesting;
+    resume.restore(c);
 }
 
 void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
