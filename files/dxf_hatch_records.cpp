@@ -463,8 +463,11 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
                 auto entity = buildEdge(edge);
                 if (!entity)
                     continue;
-                if (edge.type == 4 && edge.controlPoints.empty())
-                    built.fitOnlySplines.push_back({built.edges->size(), edge.knots});
+                if (edge.type == 4 && !edge.fitPoints.empty()) {
+                    const bool fitOnly = edge.controlPoints.empty();
+                    built.fittedSplines.push_back(
+                        {built.edges->size(), fitOnly, fitOnly ? edge.knots : std::vector<double>{}});
+                }
                 hatch->addLoopEdge(entity, loop);
             }
         }

@@ -77,12 +77,13 @@ bool givenTangent(const Vector3D& t)
     return t.x != 0.0 || t.y != 0.0;
 }
 
-// A spline edge as the file gave it: by its control points and knots, or
-// (fileKnots given) by its fit points alone with the file's own knots; the
-// fit data follows when it has fit points.
+// A spline edge as the file gave it: by its control points and knots, or by
+// its fit points alone with the file's own knots; the fit data follows where
+// the file gave it (fitted), as a file of this release holds it only there.
 void writeSplineEdge(DxfPairSink& pairs, const mmSpline& spline, const mmPoint& origin,
-                     const std::vector<double>* fileKnots)
+                     const HatchLoop::FittedSpline* fitted)
 {
+    const std::vector<double>* fileKnots = fitted && fitted->fitOnly ? &fitted->fileKnots : nullptr;
     const int controlCount = fileKnots ? 0 : spline.controlPointCount();
     const bool rational = controlCount > 0 && ((spline.fileFlags & 4) != 0 || !spline.weights.empty());
     const std::vector<double> knots = fileKnots ? *fileKnots : spline.fileKnots();
@@ -100,7 +101,7 @@ void writeSplineEdge(DxfPairSink& pairs, const mmSpline& spline, const mmPoint& 
         if (rational)
             pairs.real(42, static_cast<std::size_t>(i) < spline.weights.size() ? spline.weights[i] : 1.0);
     }
-    if (!spline.hasFitPoints || spline.vertices.count == 0)
+    if (!fitted || !spline.hasFitPoints || spline.vertices.count == 0)
         return;
     pairs.integer(97, spline.vertices.count);
     for (int i = 0; i < spline.vertices.count; ++i)
@@ -111,7 +112,8 @@ void writeSplineEdge(DxfPairSink& pairs, const mmSpline& spline, const mmPoint& 
         pairs.point2(13, spline.endTangent.x, spline.endTangent.y);
 }
 
-void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin, const std::vector<double>* fileKnots)
+void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin,
+               const HatchLoop::FittedSpline* fitted)
 {
     const mmPoint v0 = edge.vertices.count > 0 ? edge.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     if (const auto* line = dynamic_cast<const mmLine*>(&edge)) {
@@ -132,7 +134,7 @@ void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin, 
         pairs.real(40, axes.ratio);
         writeEdgeAngles(pairs, axes.startAngle, axes.endAngle, ellipse->counterClockwise);
     } else if (const auto* spline = dynamic_cast<const mmSpline*>(&edge)) {
-        writeSplineEdge(pairs, *spline, origin, fileKnots);
+        writeSplineEdge(pairs, *spline, origin, fitted);
     }
 }
 
@@ -150,11 +152,11 @@ void writeEdgePath(DxfPairSink& pairs, const HatchLoop& loop, const mmPoint& ori
         const auto& edge = (*edges)[i];
         if (!edge || !isHatchEdge(*edge))
             continue;
-        const std::vector<double>* fileKnots = nullptr;
-        for (const HatchLoop::FitOnlySpline& fitOnly : loop.fitOnlySplines)
-            if (fitOnly.edge == i)
-                fileKnots = &fitOnly.fileKnots;
-        writeEdge(pairs, *edge, origin, fileKnots);
+        const HatchLoop::FittedSpline* fitted = nullptr;
+        for (const HatchLoop::FittedSpline& candidate : loop.fittedSplines)
+            if (candidate.edge == i)
+                fitted = &candidate;
+        writeEdge(pairs, *edge, origin, fitted);
     }
 }
 

@@ -664,10 +664,7 @@ TEST_F(EntityRecords, HatchEdgesAreAbsoluteAndNotAssociative)
     const auto pairs = writer.pairs();
     const auto record = recordAt(pairs, findPair(pairs, 0, "HATCH"));
     EXPECT_EQ(valueOf(record, 71), "0");
-    // The spline's two fit points come with it, then each path's source count.
-    EXPECT_EQ(values(record, 97), (std::vector<std::string>{"0", "2", "0"}));
-    EXPECT_EQ(values(record, 11)[1], "100.0");
-    EXPECT_EQ(values(record, 11)[2], "130.0");
+    EXPECT_EQ(values(record, 97), (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(positionOf(record, 330), 2); // the head's owner alone
     EXPECT_EQ(valueOf(record, 91), "2");
     EXPECT_EQ(values(record, 72), (std::vector<std::string>{"2", "1", "4", "3"}));
@@ -677,9 +674,8 @@ TEST_F(EntityRecords, HatchEdgesAreAbsoluteAndNotAssociative)
     EXPECT_EQ(values(record, 73).front(), "0");
     // Points shifted by the origin, the ellipse axis not.
     EXPECT_EQ(values(record, 10)[1], "100.0"); // after the elevation point
-    EXPECT_EQ(values(record, 21)[1], "200.0");
     EXPECT_EQ(values(record, 11)[0], "108.66");
-    EXPECT_EQ(values(record, 11)[3], "30.0");
+    EXPECT_EQ(values(record, 11)[1], "30.0");
     EXPECT_EQ(valueOf(record, 94), "3");
     EXPECT_EQ(valueOf(record, 78), "2");
     EXPECT_EQ(values(record, 79), (std::vector<std::string>{"0", "2"}));

@@ -354,7 +354,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
         target.addEdgeLoop();
         target.loops.back().pathFlags = loop.pathFlags;
         target.loops.back().edgesAsGiven = loop.edgesAsGiven;
-        target.loops.back().fitOnlySplines = loop.fitOnlySplines;
+        target.loops.back().fittedSplines = loop.fittedSplines;
         if (!loop.edges)
             continue;
         HatchLoop::EdgeList& edges = *target.loops.back().edges;

@@ -26,14 +26,16 @@ struct HatchLoop {
     // The edges as the file gave them, not end to end: the fill takes them
     // one by one (which needs only that their ends meet in pairs).
     bool edgesAsGiven = false;
-    // Spline edges the file gave by fit points alone, by edge index: the
-    // curve is fitted through them, the file's own knots (often none) go
-    // back into the file. Empty when no edge is such.
-    struct FitOnlySpline {
+    // Spline edges the file gave fit points, by edge index: they go back
+    // with their fit data. One given by fit points alone (the curve fitted
+    // through them) goes back so, with the file's own knots (often none).
+    // Empty when no edge is such.
+    struct FittedSpline {
         std::size_t edge = 0;
-        std::vector<double> fileKnots;
+        bool fitOnly = false;
+        std::vector<double> fileKnots; // of a fit-only one
     };
-    std::vector<FitOnlySpline> fitOnlySplines;
+    std::vector<FittedSpline> fittedSplines;
 };
 
 // The warning the scene pass prints once after a redraw in which the last

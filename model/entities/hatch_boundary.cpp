@@ -323,7 +323,7 @@ bool mmHatch::chainBoundaryEdges()
         chainLoop(*loop.edges);
         // The edges moved: the indices no longer name them.
         loop.edgesAsGiven = false;
-        loop.fitOnlySplines.clear();
+        loop.fittedSplines.clear();
     }
     return true;
 }
@@ -341,7 +341,7 @@ void mmHatch::chainBoundaryEdgesWithGaps()
             continue;
         }
         chainLoop(*loop.edges);
-        loop.fitOnlySplines.clear();
+        loop.fittedSplines.clear();
     }
 }
 
