@@ -4,11 +4,16 @@
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
+#include "dxf_open.h"
+#include "dxf_pairs.h"
 #include "dxf_write_names.h"
 #include "hatch.h"
+#include "layer.h"
 #include "mtext.h"
 #include "text_codes.h"
 
+#include <algorithm>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -135,6 +140,40 @@ void collectDimensions(EntitySpace& space, std::vector<DimensionInSpace>& out)
     }
 }
 
+// The block the dimension's file gave it, its entities copied, under the
+// dimension's block name.
+std::shared_ptr<mmBlock> copyFileBlock(const mmBlock& kept, const mmDimension& dimension, int blockId,
+                                       const GlyphTable* glyphs)
+{
+    auto block = std::make_shared<mmBlock>(dimension.blockName, blockId, kept.basePoint.x, kept.basePoint.y,
+                                           kept.basePoint.z, BlockTypeAnonymousDimension);
+    for (const EntityPtr& entity : kept.entities) {
+        if (!entity)
+            continue;
+        EntityPtr copy(entity->clone(glyphs, 1.0f));
+        copy->id = block->nextEntityId++;
+        block->entities.push_back(std::move(copy));
+    }
+    block->nextEntityId = std::max(block->nextEntityId, kept.nextEntityId);
+    return block;
+}
+
+bool showsAPoint(const mmDimension& d)
+{
+    return d.defMark1.shown || d.defMark2.shown || d.defMark3.shown || d.defMark4.shown;
+}
+
+// The layer "Defpoints" (any letter case), made when the drawing has none.
+int defpointsLayer(DrawingData& drawing)
+{
+    for (const auto& [id, layer] : drawing.layers)
+        if (dxfFoldName(layer.name) == L"DEFPOINTS")
+            return id;
+    const int32_t id = drawing.nextLayerId++;
+    drawing.layers.emplace(id, Layer::makeDefault(id, L"Defpoints"));
+    return id;
+}
+
 } // namespace
 
 bool isDimensionBlockName(const std::wstring& name)
@@ -147,7 +186,33 @@ bool isDimensionBlockName(const std::wstring& name)
     return true;
 }
 
-std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs)
+std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
+                                                          DxfDimensionBlocks& blocks, const std::wstring& name)
+{
+    for (const DxfDimensionBlocks::Noted& noted : blocks.blocks) {
+        if (!blockNamesEqualIgnoringCase(noted.name, name))
+            continue;
+        auto block = std::make_shared<mmBlock>(noted.name, 0, noted.x, noted.y, noted.z, BlockTypeAnonymousDimension);
+        // Nothing of this block is carried: it is written from its entities.
+        // What they lose is not named: the dimension draws itself, and its
+        // block is made anew once it changes.
+        DxfCarryReader* const carry = c.carry;
+        c.carry = nullptr;
+        SkippedKinds partsNotRead;
+        SkippedKinds flattened;
+        std::swap(partsNotRead, c.partsNotRead);
+        std::swap(flattened, c.flattened);
+        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block);
+        c.carry = carry;
+        std::swap(partsNotRead, c.partsNotRead);
+        std::swap(flattened, c.flattened);
+        return block;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs,
+                                            int defpointsLayer)
 {
     auto block = std::make_shared<mmBlock>(dimension.blockName, blockId, 0.0, 0.0, 0.0, BlockTypeAnonymousDimension);
     // The order in which the dimension draws its parts.
@@ -156,8 +221,12 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
             block->addObject(copyPolyline(part, dimension));
     };
     const auto addPoint = [&](const mmPointObj& part) {
-        if (part.shown)
-            block->addObject(copyPoint(part, dimension));
+        if (!part.shown)
+            return;
+        auto point = copyPoint(part, dimension);
+        if (defpointsLayer >= 0)
+            point->layerId = defpointsLayer;
+        block->addObject(point);
     };
     addPolyline(dimension.dimLine);
     addPolyline(dimension.leaderLine);
@@ -232,7 +301,14 @@ int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs)
 
         while (blockIdTaken(spaces, drawing.nextBlockId))
             ++drawing.nextBlockId;
-        if (addBlock(*space, makeDimensionBlock(*dimension, drawing.nextBlockId, glyphs))) {
+        // Drawn anew once changed, as its style says, its definition points
+        // on "Defpoints".
+        const mmBlock* kept = unchangedFileBlock(*dimension);
+        const std::shared_ptr<mmBlock> block =
+            kept ? copyFileBlock(*kept, *dimension, drawing.nextBlockId, glyphs)
+                 : makeDimensionBlock(*dimension, drawing.nextBlockId, glyphs,
+                                      showsAPoint(*dimension) ? defpointsLayer(drawing) : -1);
+        if (addBlock(*space, block)) {
             ++drawing.nextBlockId;
             ++made;
         }

@@ -70,45 +70,69 @@ void readEdgeGroups(DxfFileContext& context, int last, bool stopAtPathEnd, Take 
     dxfReadPair(context);
 }
 
+// A spline edge: degree, flags, knots, control points (with weights when
+// rational), then the fit data: 97 fit point count, fit points, end
+// tangents. A path's own 97 (its source-object count) follows the last edge
+// and counts no fit points: only 11, 21, 12, 22, 13, 23 after the first 97
+// are taken.
 void readSplineEdge(DxfFileContext& context, DxfHatchEdge& edge)
 {
     std::size_t knotCount = 0;
     std::size_t controlCount = 0;
-    for (;;) {
-        dxfReadPair(context);
-        const int code = context.pairCode;
-        if (code == 0 || code == 40 || code == 10)
-            break;
-        if (code == 94)
-            edge.degree = dxfValueInt(context);
-        else if (code == 95)
-            knotCount = dxfDeclaredCount(context);
-        else if (code == 96)
-            controlCount = dxfDeclaredCount(context);
-    }
-    while (context.pairCode != 0 && context.pairCode != 10) {
-        if (context.pairCode == 40 && edge.knots.size() < knotCount)
-            edge.knots.push_back(static_cast<float>(dxfValueReal(context)));
-        dxfReadPair(context);
-    }
-    // Control points (x, y; z 0) up to the declared count; weights and fit
-    // data are passed over up to the next edge, the pattern data or the end.
-    bool open = false;
+    std::size_t fitCount = 0;
+    bool fitData = false;
+    bool controlOpen = false;
+    bool fitOpen = false;
+    dxfReadPair(context);
     for (;;) {
         const int code = context.pairCode;
         if (code == 72 || endsPath(code))
             break;
-        if (code == 10) {
-            open = edge.controlPoints.size() / 3 < controlCount;
-            if (open)
-                edge.controlPoints.insert(edge.controlPoints.end(),
-                                          {static_cast<float>(dxfValueReal(context)), 0.0f, 0.0f});
-        } else if (code == 20 && open) {
-            edge.controlPoints[edge.controlPoints.size() - 2] = static_cast<float>(dxfValueReal(context));
+        switch (code) {
+        case 94: edge.degree = dxfValueInt(context); break;
+        case 73: edge.rational = dxfValueInt(context) != 0; break;
+        case 74: edge.periodic = dxfValueInt(context) != 0; break;
+        case 95: knotCount = dxfDeclaredCount(context); break;
+        case 96: controlCount = dxfDeclaredCount(context); break;
+        case 40:
+            if (edge.knots.size() < knotCount)
+                edge.knots.push_back(dxfValueReal(context));
+            break;
+        case 10:
+            controlOpen = edge.controlPoints.size() / 3 < controlCount;
+            if (controlOpen)
+                edge.controlPoints.insert(edge.controlPoints.end(), {dxfValueReal(context), 0.0, 0.0});
+            break;
+        case 20:
+            if (controlOpen)
+                edge.controlPoints[edge.controlPoints.size() - 2] = dxfValueReal(context);
+            break;
+        case 42:
+            if (edge.weights.size() < edge.controlPoints.size() / 3)
+                edge.weights.push_back(dxfValueReal(context));
+            break;
+        case 97:
+            if (!fitData)
+                fitCount = dxfDeclaredCount(context);
+            fitData = true;
+            break;
+        case 11:
+            fitOpen = fitData && edge.fitPoints.size() / 3 < fitCount;
+            if (fitOpen)
+                edge.fitPoints.insert(edge.fitPoints.end(), {dxfValueReal(context), 0.0, 0.0});
+            break;
+        case 21:
+            if (fitOpen)
+                edge.fitPoints[edge.fitPoints.size() - 2] = dxfValueReal(context);
+            break;
+        case 12: if (fitData) edge.startTangent[0] = dxfValueReal(context); break;
+        case 22: if (fitData) edge.startTangent[1] = dxfValueReal(context); break;
+        case 13: if (fitData) edge.endTangent[0] = dxfValueReal(context); break;
+        case 23: if (fitData) edge.endTangent[1] = dxfValueReal(context); break;
+        default: break;
         }
         dxfReadPair(context);
     }
-    normalizeDxfKnots(edge.knots, edge.degree, edge.controlPoints.size() / 3);
 }
 
 void readEdge(DxfFileContext& context, DxfHatchEdge& edge)
@@ -225,6 +249,7 @@ void DxfHatchData::clear()
     patternLines.clear();
     gradient = HatchGradient{};
     hasGradient = false;
+    associative = false;
 }
 
 namespace {
@@ -279,6 +304,8 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
                 data.patternName.resize(HatchPattern::maxNameLength);
         } else if (code == 70) {
             data.solidFill = dxfValueInt(context) != 0;
+        } else if (code == 71) {
+            data.associative = dxfValueInt(context) != 0;
         } else if (code == 91) {
             declaredPaths = dxfDeclaredCount(context);
         }
@@ -328,6 +355,19 @@ void edgeAngles(const DxfHatchEdge& edge, double& start, double& end)
     }
 }
 
+} // namespace
+
+bool drawableSpline(const DxfHatchEdge& edge)
+{
+    if (edge.type != 4 || edge.degree < 1 || edge.degree > maxDxfSplineDegree)
+        return false;
+    const std::size_t order = static_cast<std::size_t>(edge.degree) + 1;
+    const std::size_t controls = edge.controlPoints.size() / 3;
+    return edge.fitPoints.size() / 3 >= 2 || (controls >= order && edge.knots.size() == controls + order);
+}
+
+namespace {
+
 std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
 {
     std::shared_ptr<mmObject> entity;
@@ -362,18 +402,26 @@ std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
         break;
     }
     case 4: {
-        if (edge.degree < 1 || edge.degree > maxDxfSplineDegree)
+        if (!drawableSpline(edge))
             return nullptr;
+        // As a SPLINE of the file is taken: its curve, or the cubic through
+        // its fit points when the control points and knots make none.
         auto spline = std::make_shared<mmSpline>();
         spline->lineWeight = 1;
         spline->blockRelative = true;
-        spline->controlPoints.assign(edge.controlPoints.begin(), edge.controlPoints.end());
-        spline->knots.assign(edge.knots.begin(), edge.knots.end());
-        spline->hasFitPoints = false;
-        for (std::size_t i = 0; i + 2 < edge.controlPoints.size(); i += 3)
-            spline->addPoint(mmPoint(edge.controlPoints[i], edge.controlPoints[i + 1], 0.0));
         spline->order = edge.degree + 1;
-        spline->tessellate();
+        spline->fileFlags = (edge.periodic ? 2 : 0) | (edge.rational ? 4 : 0);
+        spline->controlPoints = edge.controlPoints;
+        if (!edge.controlPoints.empty())
+            spline->takeFileKnots(edge.knots);
+        if (edge.rational && edge.weights.size() == edge.controlPoints.size() / 3)
+            spline->weights = edge.weights;
+        spline->startTangent = Vector3D(edge.startTangent[0], edge.startTangent[1], 0.0);
+        spline->endTangent = Vector3D(edge.endTangent[0], edge.endTangent[1], 0.0);
+        mmPointList fitPoints;
+        for (std::size_t i = 0; i + 2 < edge.fitPoints.size(); i += 3)
+            fitPoints.append(mmPoint(edge.fitPoints[i], edge.fitPoints[i + 1], 0.0));
+        spline->takeFileCurve(fitPoints);
         entity = spline;
         break;
     }
@@ -409,14 +457,23 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
             hatch->setLoopPolyline(polyline, loop);
         } else {
             hatch->addEdgeLoop();
-            hatch->loops.back().pathFlags = path.flags & ~2;
-            for (const DxfHatchEdge& edge : path.edges)
-                if (auto entity = buildEdge(edge))
-                    hatch->addLoopEdge(entity, loop);
+            HatchLoop& built = hatch->loops.back();
+            built.pathFlags = path.flags & ~2;
+            for (const DxfHatchEdge& edge : path.edges) {
+                auto entity = buildEdge(edge);
+                if (!entity)
+                    continue;
+                if (edge.type == 4 && !edge.fitPoints.empty()) {
+                    const bool fitOnly = edge.controlPoints.empty();
+                    built.fittedSplines.push_back(
+                        {built.edges->size(), fitOnly, fitOnly ? edge.knots : std::vector<double>{}});
+                }
+                hatch->addLoopEdge(entity, loop);
+            }
         }
     }
-    if (!hatch->chainBoundaryEdges())
-        return nullptr;
+    hatch->chainBoundaryEdgesWithGaps();
+    hatch->associative = data.associative;
 
     hatch->solid = data.solidFill;
     hatch->style = data.style <= 2 ? data.style : 0;

@@ -26,9 +26,16 @@ struct DxfHatchEdge {
     double radius = 0.0;      // arc radius, or the major radius
     double minorRadius = 0.0; // elliptic arc
     bool counterClockwise = false;
-    std::vector<float> controlPoints; // spline: x, y, 0 per point
-    std::vector<float> knots;         // spline, mapped to [0, 1]
-    int degree = 0;                   // spline
+    // Spline: the file's values as read (knots in its own domain).
+    std::vector<double> controlPoints; // x, y, 0 per point
+    std::vector<double> weights;       // 42, one per control point of a rational one
+    std::vector<double> knots;
+    std::vector<double> fitPoints;     // 97, 11, 21: x, y, 0 per point
+    double startTangent[2] = {};       // 12, 22; zero: none given
+    double endTangent[2] = {};         // 13, 23
+    int degree = 0;
+    bool rational = false;             // 73
+    bool periodic = false;             // 74
 };
 
 // One boundary path: a polyline with bulges, or a list of edges.
@@ -65,6 +72,7 @@ struct DxfHatchData {
     std::vector<DxfHatchPatternLine> patternLines;
     HatchGradient gradient;        // 450 to 470, 63 and 421
     bool hasGradient = false;      // 450 is 1
+    bool associative = false;      // 71
 
     void clear();
 };
@@ -75,8 +83,13 @@ struct DxfHatchData {
 // the mark on it.
 void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData& data);
 
+// A spline edge a curve can be made of: a degree the reader takes, and two
+// fit points or the control points and knots of a curve of that degree.
+bool drawableSpline(const DxfHatchEdge& edge);
+
 // The hatch of a HATCH record: its loops (edge entities do not take the
-// attributes), fill, style and the file's own pattern lines, recentred on its
-// boundary, with the attributes of the template copied. Null when an edge
-// loop cannot be chained: the hatch is dropped.
+// attributes; edges in the file's order and way unless a loop has gaps),
+// fill, style, associativity and the file's own pattern lines, recentred on
+// its boundary, with the attributes of the template copied. A spline edge
+// no curve can be made of (drawableSpline) is left out.
 std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObject& attributes);

@@ -165,10 +165,17 @@ void placeHatchEdge(const ObjectAxes& axes, DxfHatchEdge& e)
         break;
     }
     case 4:
-        for (std::size_t i = 0; i + 1 < e.controlPoints.size(); i += 3) {
-            const AxisVector p = axes.point(e.controlPoints[i], e.controlPoints[i + 1], 0.0);
-            e.controlPoints[i] = static_cast<float>(p.x);
-            e.controlPoints[i + 1] = static_cast<float>(p.y);
+        for (std::vector<double>* points : {&e.controlPoints, &e.fitPoints}) {
+            for (std::size_t i = 0; i + 1 < points->size(); i += 3) {
+                const AxisVector p = axes.point((*points)[i], (*points)[i + 1], 0.0);
+                (*points)[i] = p.x;
+                (*points)[i + 1] = p.y;
+            }
+        }
+        for (double* t : {e.startTangent, e.endTangent}) {
+            const AxisVector v = axes.vector(t[0], t[1]);
+            t[0] = v.x;
+            t[1] = v.y;
         }
         break;
     default: break;

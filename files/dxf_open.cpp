@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "dxf_carry_read.h"
 #include "dxf_context.h"
+#include "dxf_dimension_blocks.h"
 #include "dxf_layout_blocks.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
@@ -359,6 +360,10 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                 readDxfDimensionBlock(c, drawing, host, *dimensionBlocks, name);
             return admitInsert(c, drawing, entry.block.get(), name);
         };
+        if (dimensionBlocks)
+            target.dimensionBlock = [&](const std::wstring& name) {
+                return readDxfDimensionBlockApart(c, drawing, host, *dimensionBlocks, name);
+            };
         buildEntityFromDxf(c, drawing, host, target);
     };
     for (const std::size_t index : order)
@@ -387,25 +392,31 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
         auto block = std::make_shared<mmBlock>(noted.name, drawing.nextBlockId++, noted.x, noted.y, noted.z,
                                                BlockTypeAnonymous);
         addBlock(drawing.model, block);
-        if (!noted.hasEntities)
-            return;
-        const DxfReadMark resume = DxfReadMark::of(c);
-        c.position = noted.firstEntity;
-        c.markPosition = noted.firstEntity;
-        c.sectionKind = DxfSectionBlocks;
-        c.inBlock = true;
-        DxfEntityTarget target;
-        target.block = block.get();
-        target.prepareBlock = [&](const std::wstring& inner) {
-            readDxfDimensionBlock(c, drawing, host, blocks, inner);
-            return admitInsert(c, drawing, block.get(), inner);
-        };
-        ++blocks.nesting;
-        buildEntityFromDxf(c, drawing, host, target);
-        --blocks.nesting;
-        resume.restore(c);
+        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block);
         return;
     }
+}
+
+void readDxfNotedBlockEntities(DxfFileContext& c, DrawingData& drawing, DxfHost& host, DxfDimensionBlocks& blocks,
+                               const DxfDimensionBlocks::Noted& noted, mmBlock& into)
+{
+    if (!noted.hasEntities)
+        return;
+    const DxfReadMark resume = DxfReadMark::of(c);
+    c.position = noted.firstEntity;
+    c.markPosition = noted.firstEntity;
+    c.sectionKind = DxfSectionBlocks;
+    c.inBlock = true;
+    DxfEntityTarget target;
+    target.block = &into;
+    target.prepareBlock = [&](const std::wstring& inner) {
+        readDxfDimensionBlock(c, drawing, host, blocks, inner);
+        return admitInsert(c, drawing, &into, inner);
+    };
+    ++blocks.nesting;
+    buildEntityFromDxf(c, drawing, host, target);
+    --blocks.nesting;
+    resume.restore(c);
 }
 
 void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap* imageHandles,
@@ -498,6 +509,9 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             target.prepareBlock = [&](const std::wstring& name) {
                 readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
                 return admitInsert(c, drawing, nullptr, name);
+            };
+            target.dimensionBlock = [&](const std::wstring& name) {
+                return readDxfDimensionBlockApart(c, drawing, host, dimensionBlocks, name);
             };
             buildEntityFromDxf(c, drawing, host, target);
             return true;

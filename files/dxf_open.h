@@ -133,6 +133,11 @@ bool admitInsert(DxfFileContext& context, const DrawingData& drawing, const mmBl
 void readDxfDimensionBlock(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                            DxfDimensionBlocks& blocks, const std::wstring& name);
 
+// Reads the entities of the noted dimension block into the block given; the
+// context's read position and state are put back.
+void readDxfNotedBlockEntities(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
+                               DxfDimensionBlocks& blocks, const DxfDimensionBlocks::Noted& noted, mmBlock& into);
+
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a
 // name stays) and its handle is mapped to that key. The drawing's next

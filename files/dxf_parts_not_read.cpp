@@ -1,5 +1,7 @@
 #include "dxf_parts_not_read.h"
 
+#include "dxf_hatch_records.h"
+
 #include <string>
 
 void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geometry, SkippedKinds& notRead)
@@ -23,6 +25,11 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
         notRead.add("IMAGE clipping");
     if (record.kind == DxfKindImage && geometry.image.ownLook)
         notRead.add("IMAGE brightness, contrast or fade");
+    if (record.kind == DxfKindHatch)
+        for (const DxfHatchPath& path : geometry.hatch.paths)
+            for (const DxfHatchEdge& edge : path.edges)
+                if (edge.type == 4 && !drawableSpline(edge))
+                    notRead.add("HATCH spline edge without a curve");
 }
 
 void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead)

@@ -347,7 +347,13 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
     // dimension lands in; saving gives each its own block (and a new name to
     // one whose name is taken).
     dim->blockName = isDimensionBlockName(data.blockName) ? data.blockName : nextDimensionBlockName(drawing_);
-    return add(dim, record);
+    std::shared_ptr<const mmBlock> fileBlock = target_.dimensionBlock ? target_.dimensionBlock(data.blockName) : nullptr;
+    if (!add(dim, record))
+        return false;
+    if (fileBlock)
+        dim->fileBlock =
+            std::make_shared<const DimensionFileBlock>(DimensionFileBlock{std::move(fileBlock), DimensionLook::of(*dim)});
+    return true;
 }
 
 } // namespace

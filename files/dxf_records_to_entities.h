@@ -3,6 +3,7 @@
 #include "dxf_entity_records.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class DrawingData;
@@ -25,6 +26,10 @@ struct DxfEntityTarget {
     // Called with an INSERT's block name before it binds: a block defined
     // further on is read first. False: the INSERT is not read.
     std::function<bool(const std::wstring&)> prepareBlock;
+    // Called with a DIMENSION's block name: the block the file drew it with,
+    // read apart from the drawing's blocks (null when there is none), kept
+    // with the dimension to be written back while it is unchanged.
+    std::function<std::shared_ptr<const mmBlock>(const std::wstring&)> dimensionBlock;
 };
 
 // Reads the entities at the context's position (inside the ENTITIES section,

@@ -72,7 +72,48 @@ bool isHatchEdge(const mmObject& edge)
     }
 }
 
-void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin)
+bool givenTangent(const Vector3D& t)
+{
+    return t.x != 0.0 || t.y != 0.0;
+}
+
+// A spline edge as the file gave it: by its control points and knots, or by
+// its fit points alone with the file's own knots; the fit data follows where
+// the file gave it (fitted), as a file of this release holds it only there.
+void writeSplineEdge(DxfPairSink& pairs, const mmSpline& spline, const mmPoint& origin,
+                     const HatchLoop::FittedSpline* fitted)
+{
+    const std::vector<double>* fileKnots = fitted && fitted->fitOnly ? &fitted->fileKnots : nullptr;
+    const int controlCount = fileKnots ? 0 : spline.controlPointCount();
+    const bool rational = controlCount > 0 && ((spline.fileFlags & 4) != 0 || !spline.weights.empty());
+    const std::vector<double> knots = fileKnots ? *fileKnots : spline.fileKnots();
+    pairs.integer(72, 4);
+    pairs.integer(94, spline.order - 1);
+    pairs.integer(73, rational ? 1 : 0);
+    pairs.integer(74, (spline.fileFlags & 2) != 0 ? 1 : 0);
+    pairs.integer(95, static_cast<int32_t>(knots.size()));
+    pairs.integer(96, controlCount);
+    for (const double knot : knots)
+        pairs.real(40, knot);
+    for (int i = 0; i < controlCount; ++i) {
+        const double* p = &spline.controlPoints[static_cast<std::size_t>(3 * i)];
+        pairs.point2(10, origin.x + p[0], origin.y + p[1]);
+        if (rational)
+            pairs.real(42, static_cast<std::size_t>(i) < spline.weights.size() ? spline.weights[i] : 1.0);
+    }
+    if (!fitted || !spline.hasFitPoints || spline.vertices.count == 0)
+        return;
+    pairs.integer(97, spline.vertices.count);
+    for (int i = 0; i < spline.vertices.count; ++i)
+        pairs.point2(11, origin.x + spline.vertices[i].x, origin.y + spline.vertices[i].y);
+    if (givenTangent(spline.startTangent))
+        pairs.point2(12, spline.startTangent.x, spline.startTangent.y);
+    if (givenTangent(spline.endTangent))
+        pairs.point2(13, spline.endTangent.x, spline.endTangent.y);
+}
+
+void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin,
+               const HatchLoop::FittedSpline* fitted)
 {
     const mmPoint v0 = edge.vertices.count > 0 ? edge.vertices[0] : mmPoint(0.0, 0.0, 0.0);
     if (const auto* line = dynamic_cast<const mmLine*>(&edge)) {
@@ -93,24 +134,13 @@ void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin)
         pairs.real(40, axes.ratio);
         writeEdgeAngles(pairs, axes.startAngle, axes.endAngle, ellipse->counterClockwise);
     } else if (const auto* spline = dynamic_cast<const mmSpline*>(&edge)) {
-        const int controlCount = spline->controlPointCount();
-        pairs.integer(72, 4);
-        pairs.integer(94, spline->order - 1);
-        pairs.integer(73, 0);
-        pairs.integer(74, 0);
-        pairs.integer(95, static_cast<int32_t>(spline->knots.size()));
-        pairs.integer(96, controlCount);
-        for (const double knot : spline->knots)
-            pairs.real(40, knot);
-        for (int i = 0; i < controlCount; ++i) {
-            const double* p = &spline->controlPoints[static_cast<std::size_t>(3 * i)];
-            pairs.point2(10, origin.x + p[0], origin.y + p[1]);
-        }
+        writeSplineEdge(pairs, *spline, origin, fitted);
     }
 }
 
-void writeEdgePath(DxfPairSink& pairs, const HatchLoop::EdgeList* edges, const mmPoint& origin)
+void writeEdgePath(DxfPairSink& pairs, const HatchLoop& loop, const mmPoint& origin)
 {
+    const HatchLoop::EdgeList* edges = loop.edges.get();
     int32_t count = 0;
     if (edges)
         for (const auto& edge : *edges)
@@ -118,9 +148,16 @@ void writeEdgePath(DxfPairSink& pairs, const HatchLoop::EdgeList* edges, const m
     pairs.integer(93, count);
     if (!edges)
         return;
-    for (const auto& edge : *edges)
-        if (edge && isHatchEdge(*edge))
-            writeEdge(pairs, *edge, origin);
+    for (std::size_t i = 0; i < edges->size(); ++i) {
+        const auto& edge = (*edges)[i];
+        if (!edge || !isHatchEdge(*edge))
+            continue;
+        const HatchLoop::FittedSpline* fitted = nullptr;
+        for (const HatchLoop::FittedSpline& candidate : loop.fittedSplines)
+            if (candidate.edge == i)
+                fitted = &candidate;
+        writeEdge(pairs, *edge, origin, fitted);
+    }
 }
 
 // The direction of a linear dimension's line in degrees from 0 up to 180:
@@ -298,8 +335,8 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     pairs.point(210, 0.0, 0.0, 1.0);
     pairs.text(2, std::wstring_view(pattern.name.empty() && hatch.solid ? L"SOLID" : pattern.name));
     pairs.integer(70, hatch.solid ? 1 : 0);
-    // Not associative: the boundary names no entity of the file.
-    pairs.integer(71, 0);
+    // As the file had it; the boundary names no entity of this file.
+    pairs.integer(71, hatch.associative ? 1 : 0);
     pairs.integer(91, static_cast<int32_t>(hatch.loops.size()));
     for (const HatchLoop& loop : hatch.loops) {
         if (loop.isPolyline) {
@@ -313,7 +350,7 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
             }
         } else {
             pairs.integer(92, loop.pathFlags & ~2);
-            writeEdgePath(pairs, loop.edges.get(), origin);
+            writeEdgePath(pairs, loop, origin);
         }
         pairs.integer(97, 0);
     }

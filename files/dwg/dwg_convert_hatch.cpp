@@ -29,11 +29,8 @@ bool takeEdge(const DwgHatchEdge& in, DxfHatchEdge& out)
     case 4:
         out.degree = in.degree;
         for (const DwgPoint2& p : in.controlPoints)
-            out.controlPoints.insert(out.controlPoints.end(),
-                                     {static_cast<float>(p.x), static_cast<float>(p.y), 0.0f});
-        for (const double knot : in.knots)
-            out.knots.push_back(static_cast<float>(knot));
-        normalizeDxfKnots(out.knots, out.degree, in.controlPoints.size());
+            out.controlPoints.insert(out.controlPoints.end(), {p.x, p.y, 0.0});
+        out.knots = in.knots;
         return true;
     default:
         return false;

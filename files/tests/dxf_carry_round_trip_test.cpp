@@ -371,8 +371,6 @@ std::string firstDifference(const std::string& a, const std::string& b)
 // Files whose second save still differs from the first, and why.
 // clang-format off
 const std::map<std::string, std::string> kSecondSaveDiffers = {
-    {"debian/openscad-testing-data/dim-all.dxf", "dimension blocks made again hold more entities the second time"},
-    {"skymakerolof-dxf/testHatch.dxf", "hatch boundary edges that double back once rounded are joined again on the next read"},
 };
 // clang-format on
 

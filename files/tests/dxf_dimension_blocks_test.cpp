@@ -94,8 +94,14 @@ TEST_F(DimensionBlocks, LinearDimensionGetsItsCurrentPicture)
     const std::map<int, int> expected = {
         {EntityTypePolyline, 3}, {EntityTypeHatch, 2}, {EntityTypePoint, 2}, {EntityTypeText, 1}};
     EXPECT_EQ(typeCounts(*block), expected);
+    // The definition points on "Defpoints", made for them.
+    int defpoints = -1;
+    for (const auto& [id, layer] : drawing.layers)
+        if (layer.name == L"Defpoints")
+            defpoints = id;
+    ASSERT_GE(defpoints, 0);
     for (const EntityPtr& entity : block->entities) {
-        EXPECT_EQ(entity->layerId, 1);
+        EXPECT_EQ(entity->layerId, entity->typeCode == EntityTypePoint ? defpoints : 1);
         EXPECT_EQ(entity->colorSetting, 1);
         EXPECT_EQ(entity->lineWeightSetting, 35);
     }

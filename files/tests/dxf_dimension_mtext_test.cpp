@@ -51,6 +51,10 @@ TEST(DxfDimensionMText, CodedTextIsSavedAsMTextWhereTheTextStood)
     SavedLineTypes lineTypes;
     OpenedDrawing opened(example);
     ASSERT_TRUE(opened.opened);
+    // Drawn anew, as after an edit, not as their file drew them.
+    for (const EntityPtr& entity : opened.drawing.model.entities)
+        if (auto* dimension = dynamic_cast<mmDimension*>(entity.get()))
+            dimension->fileBlock.reset();
     ScopedTempDir folder;
     const std::filesystem::path saved = folder.file("saved.dxf");
     ASSERT_TRUE(opened.save(saved));

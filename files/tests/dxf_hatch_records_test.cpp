@@ -126,8 +126,9 @@ TEST(DxfHatchRecords, EdgePathOfEveryEdgeType)
     EXPECT_TRUE(path.edges[2].counterClockwise);
     const DxfHatchEdge& spline = path.edges[3];
     EXPECT_EQ(spline.degree, 3);
-    EXPECT_EQ(spline.knots, (std::vector<float>{0, 0, 0, 0, 1, 1, 1, 1}));
-    EXPECT_EQ(spline.controlPoints, (std::vector<float>{0, 10, 0, 0, 7, 0, 1, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(spline.knots, (std::vector<double>{0, 0, 0, 0, 4, 4, 4, 4}));
+    EXPECT_EQ(spline.controlPoints, (std::vector<double>{0, 10, 0, 0, 7, 0, 1, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(spline.fitPoints, (std::vector<double>{0, 10, 0, 0, 0, 0}));
     EXPECT_EQ(path.edges[4].type, 9);
 
     std::unique_ptr<mmHatch> h = buildHatchFromDxf(one.geometry.hatch, Attributes());
@@ -162,7 +163,8 @@ TEST(DxfHatchRecords, EdgePathOfEveryEdgeType)
             const auto& s = static_cast<const mmSpline&>(*e);
             EXPECT_TRUE(s.blockRelative);
             EXPECT_EQ(s.order, 4);
-            EXPECT_EQ(s.vertices.count, 4);
+            EXPECT_EQ(s.vertices.count, 2); // its fit points
+            EXPECT_EQ(s.controlPointCount(), 4);
             break;
         }
         default: ADD_FAILURE() << e->typeCode;
@@ -246,7 +248,7 @@ TEST(DxfHatchRecords, DeclaredCountsLimitWhatIsStored)
     ASSERT_EQ(b.paths[0].edges.size(), 2u);
     EXPECT_LT(b.paths[0].edges.capacity(), 64u);
     EXPECT_TRUE(b.paths[0].edges[1].knots.empty());
-    EXPECT_EQ(b.paths[0].edges[1].controlPoints, (std::vector<float>{1, 2, 0}));
+    EXPECT_EQ(b.paths[0].edges[1].controlPoints, (std::vector<double>{1, 2, 0}));
     EXPECT_TRUE(b.patternLines.empty());
 }
 
@@ -261,7 +263,7 @@ TEST(DxfHatchRecords, SplineEdgeAtTheEndOfAPathKeepsTheNextPath)
     ReadOne one(hatch(DxfPairText().pairs({{70, "1"}, {91, "2"}}).str(), paths, DxfPairText()(75, "0").str()));
     const DxfHatchData& d = one.geometry.hatch;
     ASSERT_EQ(d.paths.size(), 2u);
-    EXPECT_EQ(d.paths[0].edges.at(0).knots, (std::vector<float>{0, 0, 1, 1}));
+    EXPECT_EQ(d.paths[0].edges.at(0).knots, (std::vector<double>{0, 0, 2, 2}));
     EXPECT_TRUE(d.paths[1].polyline);
     EXPECT_EQ(d.paths[1].vertices.size(), 4u);
 }

@@ -131,6 +131,7 @@ void mmDimension::assign(mmDimension& target, const mmDimension& source, const G
     target.fileGroups = source.fileGroups;
     target.fileAngle = source.fileAngle;
     target.extDirection = source.extDirection;
+    target.fileBlock = source.fileBlock;
 
     mmText::assign(target.dimText, source.dimText, glyphs, greyLevel);
     target.arrow1.assign(source.arrow1);

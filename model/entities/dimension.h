@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arc.h"
+#include "dimension_file_block.h"
 #include "dimension_format.h"
 #include "layer.h"
 #include "object.h"
@@ -122,6 +123,9 @@ public:
 
     Vector3D extDirection; // unit direction of the linear kinds' extension lines
     std::wstring blockName;
+    // The block its file drew it with; written back while the dimension is
+    // as it was read (unchangedFileBlock). Shared by copies.
+    std::shared_ptr<const DimensionFileBlock> fileBlock;
 
     // The style cache that every build reads; the sizes are the style's
     // times its overall scale.

@@ -340,6 +340,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     target.solid = source.solid;
     target.style = source.style;
     target.gradient = source.gradient;
+    target.associative = source.associative;
 
     HatchPattern& p = target.pattern;
     p.name = source.pattern.name;
@@ -362,6 +363,8 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
         }
         target.addEdgeLoop();
         target.loops.back().pathFlags = loop.pathFlags;
+        target.loops.back().edgesAsGiven = loop.edgesAsGiven;
+        target.loops.back().fittedSplines = loop.fittedSplines;
         if (!loop.edges)
             continue;
         HatchLoop::EdgeList& edges = *target.loops.back().edges;

@@ -23,6 +23,19 @@ struct HatchLoop {
     // The file's path type flags (92) beside the polyline bit: 1 external,
     // 4 derived, 8 text box, 16 outermost. Kept for the file.
     std::int32_t pathFlags = 0;
+    // The edges as the file gave them, not end to end: the fill takes them
+    // one by one (which needs only that their ends meet in pairs).
+    bool edgesAsGiven = false;
+    // Spline edges the file gave fit points, by edge index: they go back
+    // with their fit data. One given by fit points alone (the curve fitted
+    // through them) goes back so, with the file's own knots (often none).
+    // Empty when no edge is such.
+    struct FittedSpline {
+        std::size_t edge = 0;
+        bool fitOnly = false;
+        std::vector<double> fileKnots; // of a fit-only one
+    };
+    std::vector<FittedSpline> fittedSplines;
 };
 
 // The warning the scene pass prints once after a redraw in which the last
@@ -66,6 +79,8 @@ public:
     // never changes once read.
     std::shared_ptr<const HatchGradient> gradient;
     std::int32_t nextBoundaryId = 0;
+    // The file's group 71: the boundary was associative where it was drawn.
+    bool associative = false;
 
     mmHatch();
     // Boundaries are owned: copies go through assign.
@@ -120,6 +135,11 @@ public:
     // Puts the edges of every edge loop into boundary order, reversing edges
     // where needed so that each loop runs end to start as one outline.
     bool chainBoundaryEdges();
+    // As chainBoundaryEdges, but a loop whose edges already run end to end,
+    // or whose edge ends meet in pairs, stays as given (the latter filled
+    // edge by edge): only loops with gaps are put in order. A file's loops
+    // stay as it gave them.
+    void chainBoundaryEdgesWithGaps();
     // Moves the origin to the centre of the boundary's extents and makes the
     // boundary relative to it.
     void recenter();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,9 +67,71 @@ mmPoint outlineEnd(const mmObject& edge)
     return mmPoint(0.0, 0.0, 0.0);
 }
 
+// Where the outline enters the edge: the other end from outlineEnd.
+mmPoint outlineStart(const mmObject& edge)
+{
+    const EdgeEnds ends = endsOf(edge);
+    if (!ends.valid)
+        return outlineEnd(edge);
+    if (edge.typeCode == EntityTypeArc && !static_cast<const mmArc&>(edge).direction)
+        return ends.end;
+    if (edge.typeCode == EntityTypeEllipse && !static_cast<const mmEllipse&>(edge).counterClockwise)
+        return ends.end;
+    return ends.start;
+}
+
+constexpr double MeetTolerance = 0.001;
+
 bool meets(const mmPoint& a, const mmPoint& b)
 {
-    return std::fabs(a.x - b.x) < 0.001 && std::fabs(a.y - b.y) < 0.001;
+    return std::fabs(a.x - b.x) < MeetTolerance && std::fabs(a.y - b.y) < MeetTolerance;
+}
+
+// Each edge's outline end meets the next edge's outline start, the last
+// edge's the first's.
+bool runsEndToEnd(const HatchLoop::EdgeList& loop)
+{
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const auto& edge = loop[i];
+        const auto& next = loop[(i + 1) % loop.size()];
+        if (!edge || !next || !meets(outlineEnd(*edge), outlineStart(*next)))
+            return false;
+    }
+    return true;
+}
+
+// Every end of an edge meets an end of another edge (or its own other end),
+// each end used once: the edges close up whatever their order and way.
+bool endsMeetInPairs(const HatchLoop::EdgeList& loop)
+{
+    std::vector<mmPoint> points;
+    points.reserve(loop.size() * 2);
+    for (const auto& edge : loop) {
+        if (!edge)
+            return false;
+        if (!endsOf(*edge).valid)
+            continue; // a full ellipse closes by itself
+        points.push_back(outlineStart(*edge));
+        points.push_back(outlineEnd(*edge));
+    }
+    std::sort(points.begin(), points.end(), [](const mmPoint& a, const mmPoint& b) { return a.x < b.x; });
+    std::vector<bool> used(points.size(), false);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (used[i])
+            continue;
+        used[i] = true;
+        bool paired = false;
+        for (std::size_t j = i + 1; j < points.size() && points[j].x - points[i].x < MeetTolerance; ++j) {
+            if (!used[j] && meets(points[i], points[j])) {
+                used[j] = true;
+                paired = true;
+                break;
+            }
+        }
+        if (!paired)
+            return false;
+    }
+    return true;
 }
 
 double planarDistance(const mmPoint& a, const mmPoint& b)
@@ -254,10 +317,32 @@ bool mmHatch::setLoopPolyline(const mmPolyline& polyline, int i)
 
 bool mmHatch::chainBoundaryEdges()
 {
-    for (HatchLoop& loop : loops)
-        if (!loop.isPolyline && loop.edges)
-            chainLoop(*loop.edges);
+    for (HatchLoop& loop : loops) {
+        if (loop.isPolyline || !loop.edges)
+            continue;
+        chainLoop(*loop.edges);
+        // The edges moved: the indices no longer name them.
+        loop.edgesAsGiven = false;
+        loop.fittedSplines.clear();
+    }
     return true;
+}
+
+void mmHatch::chainBoundaryEdgesWithGaps()
+{
+    for (HatchLoop& loop : loops) {
+        if (loop.isPolyline || !loop.edges)
+            continue;
+        loop.edgesAsGiven = false;
+        if (runsEndToEnd(*loop.edges))
+            continue;
+        if (endsMeetInPairs(*loop.edges)) {
+            loop.edgesAsGiven = true;
+            continue;
+        }
+        chainLoop(*loop.edges);
+        loop.fittedSplines.clear();
+    }
 }
 
 void mmHatch::recenter()

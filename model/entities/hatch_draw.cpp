@@ -152,6 +152,19 @@ void mmHatch::fillLoops(const ViewContext& view, int mode) const
     local.offX = 0.0;
     local.offY = 0.0;
     for (const HatchLoop& loop : loops) {
+        if (!loop.isPolyline && loop.edges && loop.edgesAsGiven) {
+            // One fan per edge from the origin: where the edges' ends meet
+            // the fans' sides cancel, so their order and way do not matter.
+            for (const auto& edge : *loop.edges) {
+                if (!edge)
+                    continue;
+                glBegin(GL_TRIANGLE_FAN);
+                glVertex2d(0.0, 0.0);
+                edge->draw(local, mode, PrimitiveOpen, false);
+                glEnd();
+            }
+            continue;
+        }
         glBegin(GL_TRIANGLE_FAN);
         if (loop.isPolyline) {
             if (loop.polyline)

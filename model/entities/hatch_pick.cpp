@@ -182,6 +182,15 @@ bool mmHatch::contains(double x, double y) const
         if (loop.isPolyline) {
             if (loop.polyline)
                 addPolyline(*loop.polyline, count);
+        } else if (loop.edges && loop.edgesAsGiven) {
+            // As the fill takes them: each edge closed through the origin.
+            for (const auto& edge : *loop.edges) {
+                if (!edge)
+                    continue;
+                count.add(0.0, 0.0);
+                addEdge(*edge, count);
+                count.closeLoop();
+            }
         } else if (loop.edges) {
             for (const auto& edge : *loop.edges)
                 if (edge)

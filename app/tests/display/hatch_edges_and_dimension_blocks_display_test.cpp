@@ -1,0 +1,175 @@
+// Drawings as other programs write them, opened in the running program:
+// hatches whose spline edges are given by fit points fill their shape (and
+// nothing from the origin to it) and Ctrl+S writes their edges back as read;
+// a dimension moved with a typed MOVE gets a block drawn anew, its definition
+// points on "Defpoints", while the others keep the blocks their file gave.
+#include "ctrl_s_save.h"
+#include "first_view.h"
+#include "light_pixels.h"
+#include "mouse_on_screen.h"
+#include "settings_store.h"
+#include "shown_drawing.h"
+
+#include "dimension.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// White solid fills of one shape at x0 = 20, 40 and 60, 20 above the
+// origin: a spline by fit points along the bottom dipping 2 below it, lines
+// up the sides, half an ellipse across the top; the second runs clockwise,
+// the third gives its edges out of order and one turned back.
+const char* const kMakeHatches = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2010')
+msp = doc.modelspace()
+fit = lambda x0: [(x0, 20), (x0 + 3, 18), (x0 + 7, 18), (x0 + 10, 20)]
+def path():
+    h = msp.add_hatch(color=7)
+    h.set_solid_fill(color=7)
+    return h.paths.add_edge_path()
+p = path()
+p.add_spline(fit_points=fit(20))
+p.add_line((30, 20), (30, 25))
+p.add_ellipse((25, 25), (5, 0), 0.5, 0, 180, ccw=True)
+p.add_line((20, 25), (20, 20))
+p = path()
+p.add_line((40, 20), (40, 25))
+p.add_ellipse((45, 25), (5, 0), 0.5, 0, 180, ccw=False)
+p.add_line((50, 25), (50, 20))
+p.add_spline(fit_points=list(reversed(fit(40))))
+p = path()
+p.add_ellipse((65, 25), (5, 0), 0.5, 0, 180, ccw=True)
+p.add_spline(fit_points=fit(60))
+p.add_line((60, 20), (60, 25))
+p.add_line((70, 20), (70, 25))
+doc.saveas(sys.argv[1])
+)PY";
+
+// Each hatch edge in order: its kind, its way and its points' counts.
+const char* const kShowEdges = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "for h in d.modelspace().query('HATCH'):\n"
+                               "  for p in h.paths:\n"
+                               "    for e in p.edges:\n"
+                               "      t=e.type.name\n"
+                               "      w=e.ccw if t=='ELLIPSE' else ''\n"
+                               "      n=(len(e.control_points),len(e.fit_points)) if t=='SPLINE' else ''\n"
+                               "      print(t,w,n)\n";
+
+// The POINT records of the dimension block: its layer each.
+const char* const kBlockPointLayers = "import ezdxf,sys\n"
+                                      "d=ezdxf.readfile(sys.argv[1])\n"
+                                      "for b in sorted(d.blocks, key=lambda b: b.name):\n"
+                                      "  if b.name.upper().startswith('*D'):\n"
+                                      "    for e in b.query('POINT'):\n"
+                                      "      print(b.name, e.dxf.layer)\n";
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(HatchEdgesOnScreen, FitPointSplineEdgesFillTheShapeAndSaveAsRead)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    const std::string script = run.files.file("make.py");
+    const std::string made = run.files.file("made.dxf");
+    std::ofstream(script) << kMakeHatches;
+    pythonScriptPrints(script, "'" + made + "'");
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "hatches.dxf", fileText(made)));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+
+    shown.zoomTo(0, -5, 80, 45);
+    shown.view->requestRegen();
+    waitFor([&] { return !shown.view->sceneDirty; }, 5000);
+    const QImage shot = shown.widget->grabFramebuffer();
+    for (const double x0 : {20.0, 40.0, 60.0}) {
+        SCOPED_TRACE(x0);
+        // Inside: above the spline's dip, in the middle, under the arch.
+        for (const double y : {18.8, 22.0, 26.0})
+            EXPECT_TRUE(lightNear(shot, mouse.pixelOf(x0 + 5.0, y))) << y;
+        // Between the origin and the shape, and beside it.
+        EXPECT_FALSE(lightNear(shot, mouse.pixelOf((x0 + 5.0) / 2.0, 10.0)));
+        EXPECT_FALSE(lightNear(shot, mouse.pixelOf(x0 + 5.0, 16.5)));
+    }
+
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    const std::string read = ezdxfPrints(kShowEdges, made);
+    EXPECT_NE(read.find("SPLINE  (0, 4)"), std::string::npos) << read;
+    EXPECT_EQ(ezdxfPrints(kShowEdges, run.files.file("hatches.dxf")), read);
+}
+
+TEST(DimensionBlocksOnScreen, TypedMoveDrawsTheMovedDimensionAnewOnDefpoints)
+{
+    const std::filesystem::path original =
+        std::filesystem::path(TARVEX_TESTDATA_DIR) / "csharp-dwg-lib" / "sample_AC1015_ascii.dxf";
+    if (!std::filesystem::exists(original))
+        GTEST_SKIP() << original;
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "dimensions.dxf", fileText(original)));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+    const std::string path = run.files.file("dimensions.dxf");
+
+    // *D3's dimension line runs from (322.07, 22.18) to (358.19, 43.04).
+    shown.zoomTo(300, 0, 380, 60);
+    mouse.enter(QStringLiteral("MOVE"));
+    ASSERT_TRUE(mouse.click(mouse.pixelOf(331.1, 27.4)));
+    ASSERT_EQ(shown.view->getSelectedCount(), 1);
+    mmDimension* picked = nullptr;
+    for (const auto& entity : shown.child->drawing.model.entities)
+        if (entity->selected && entity->typeCode == EntityTypeDimension)
+            picked = static_cast<mmDimension*>(entity.get());
+    ASSERT_NE(picked, nullptr);
+    const std::wstring name = picked->blockName;
+    mouse.enter(QString());
+    mouse.enter(QStringLiteral("0,0"));
+    mouse.enter(QStringLiteral("0,100"));
+    EXPECT_EQ(shown.view->commandId, 0);
+
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    const std::string before = ezdxfPrints(kBlockPointLayers, original.string());
+    const std::string after = ezdxfPrints(kBlockPointLayers, path);
+    const std::string block(name.begin(), name.end());
+    std::istringstream lines(after);
+    int movedPoints = 0;
+    std::string others;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(block + " ", 0) == 0) {
+            ++movedPoints;
+            EXPECT_EQ(line, block + " Defpoints");
+        } else {
+            others += line + "\n";
+        }
+    }
+    EXPECT_GT(movedPoints, 0) << after;
+    // The other dimensions' blocks are as their file gave them.
+    std::istringstream read(before);
+    std::string othersBefore;
+    for (std::string line; std::getline(read, line);)
+        if (line.rfind(block + " ", 0) != 0)
+            othersBefore += line + "\n";
+    EXPECT_EQ(others, othersBefore);
+}
