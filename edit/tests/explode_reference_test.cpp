@@ -207,7 +207,7 @@ TEST_F(ExplodeTest, AnArcOfATransformedReferenceKeepsItsRadius)
         const auto reference = addPictureReference(L"Round", L"", {arc}, 0, 1, 1, row.rotation, row.mirrored);
         reference->move(row.atX, row.atY, ViewContext{});
         select(*reference);
-        ASSERT_TRUE(explodeSelectedReference(view_));
+        ASSERT_TRUE(explodeSelectedReferences(view_));
         const mmArc* exploded = nullptr;
         for (const EntityPtr& e : space().entities)
             if (e->typeCode == EntityTypeArc && !e->erased)
