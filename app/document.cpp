@@ -33,6 +33,20 @@ namespace {
 DrawingModuleLink g_noModules;
 DrawingModuleLink* g_moduleLink = &g_noModules;
 
+// "Error reading DWG file!" and, where the reader knows it, why: "The file
+// ends at byte 4096, before its object map."
+QString withReason(const std::wstring& message, const std::wstring& reason)
+{
+    QString text = QString::fromStdWString(message);
+    if (reason.empty())
+        return text;
+    QString why = QString::fromStdWString(reason);
+    why[0] = why[0].toUpper();
+    if (!why.endsWith(QLatin1Char('.')))
+        why += QLatin1Char('.');
+    return text + QLatin1Char('\n') + why;
+}
+
 bool hasExtension(const QString& path, const char* extension)
 {
     // The extension as a path split gives it: after the last dot of the
@@ -259,7 +273,7 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     lostOnOpen_.clear();
     const auto report = [&](const auto& result) {
         if (!result.message().empty())
-            showMessageBox(QString::fromStdWString(result.message()), childFrame);
+            showMessageBox(withReason(result.message(), result.reason), childFrame);
         if (!result.opened())
             return false;
         for (const std::wstring& line : importNoticeLines(result.notRead, result.notKeptOnSave)) {

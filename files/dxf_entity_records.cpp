@@ -323,7 +323,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
 {
     DxfTextData& d = geometry.text;
     d.x = d.y = d.z = d.height = d.rotation = 0.0;
-    d.attachment = 0;
+    d.attachment = 1; // top left where the record names none
     d.alignX = d.alignY = 0.0;
     d.hasAlignPoint = false;
     d.text.clear();

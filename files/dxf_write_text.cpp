@@ -43,10 +43,22 @@ void writeMTextString(DxfPairSink& pairs, const std::wstring& text)
 }
 
 // The attachment point as written: the file knows 1 to 9 only. Any other
-// value lays the first baseline at the insertion point, as 7 does.
+// value lays the first baseline at the insertion point; it is written as top
+// left (1) from a point a cap height above, so the text stays where it is.
 int attachmentCode(int attachment)
 {
-    return attachment >= 1 && attachment <= 9 ? attachment : 7;
+    return attachment >= 1 && attachment <= 9 ? attachment : 1;
+}
+
+mmPoint mtextPointToWrite(const mmMText& text)
+{
+    mmPoint p = insertionPoint(text);
+    if (text.attachment >= 1 && text.attachment <= 9)
+        return p;
+    const double angle = text.rotation * 3.14159265358979323846 / 180.0;
+    p.x -= text.height * std::sin(angle);
+    p.y += text.height * std::cos(angle);
+    return p;
 }
 
 // The string as the file gave it, formatting codes included, while the
@@ -137,7 +149,7 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "MTEXT"))
         return false;
-    const mmPoint p = insertionPoint(text);
+    const mmPoint p = mtextPointToWrite(text);
     pairs.text(100, "AcDbMText");
     pairs.point(10, p.x, p.y, p.z);
     const MTextFileGroups& kept = text.fileGroups;

@@ -233,18 +233,29 @@ TEST_F(Document, AnOpenedDrawingIsFittedToTheWindowAndItsLayoutHasAPaperFrame)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Document, DamagedDwgFilesAreRefusedWithTheReadersMessage)
+TEST_F(Document, DamagedDwgFilesAreRefusedWithTheReadersMessageAndWhy)
 {
-    QFile file(path("site.DwG"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("AC1018");
-    file.close();
+    const struct {
+        const char* bytes;
+        const char* message;
+    } rows[] = {
+        {"AC1018", "Error reading DWG file!\nThe file ends at byte 6, before its "},
+        {"XY1015 and then nothing a drawing holds", "Error reading DWG file!\nIt is not a DWG drawing."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        messages.clear();
+        QFile file(path("site.DwG"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.bytes);
+        file.close();
 
-    EXPECT_EQ(app->OpenDocumentFile(file.fileName()), nullptr);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front(), QStringLiteral("Error reading DWG file!"));
-    EXPECT_EQ(modules.opened, 0);
-    EXPECT_EQ(windowCount(), 1);
+        EXPECT_EQ(app->OpenDocumentFile(file.fileName()), nullptr);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().startsWith(QString::fromUtf8(row.message))) << messages.front().toStdString();
+        EXPECT_EQ(modules.opened, 0);
+        EXPECT_EQ(windowCount(), 1);
+    }
 }
 
 TEST_F(Document, OpensDwgDrawings)

@@ -204,14 +204,14 @@ TEST_F(SaveGuard, ClosingADrawingRemovesItsAutosaveFiles)
     writeBytes(path("plan.dxf"), "");
     doc->setPathName(path("plan.dxf"));
     untitled->timerFired(CChildFrame::AutosaveTimer);
-    EXPECT_TRUE(QFileInfo::exists(path("plan.bak")));
+    EXPECT_TRUE(QFileInfo::exists(path("plan.dxf.bak")));
 
     answer = MessageAnswer::No;
     doc->setModified(true);
     untitled->close();
     flushDeletes();
     EXPECT_FALSE(QFileInfo::exists(untitledBackup));
-    EXPECT_FALSE(QFileInfo::exists(path("plan.bak")));
+    EXPECT_FALSE(QFileInfo::exists(path("plan.dxf.bak")));
     EXPECT_TRUE(QFileInfo::exists(path("plan.dxf")));
 }
 

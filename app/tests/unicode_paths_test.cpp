@@ -35,7 +35,7 @@ TEST(UnicodePaths, AutosaveLockAndChangeGuardWorkInAnyScript)
         ASSERT_NO_FATAL_FAILURE(writeAt(drawing, "0\nEOF\n", saved));
 
         const QString backup = autosavePathFor(drawing);
-        EXPECT_EQ(QFileInfo(backup).fileName(), QFileInfo(drawing).completeBaseName() + ".bak");
+        EXPECT_EQ(QFileInfo(backup).fileName(), QFileInfo(drawing).fileName() + ".bak");
         EXPECT_TRUE(newerAutosaveOf(drawing).isEmpty());
         ASSERT_NO_FATAL_FAILURE(writeAt(backup, "0\nEOF\n", saved.addSecs(60)));
         EXPECT_EQ(newerAutosaveOf(drawing), backup);

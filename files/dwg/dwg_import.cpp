@@ -403,6 +403,9 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
         return DwgReadStatus::VersionR2007;
     case DwgVersion::R2010:
         return DwgReadStatus::VersionR2010;
+    case DwgVersion::Unknown:
+        // No version of any release: not a drawing, whatever its name says.
+        return DwgReadStatus::Corrupt;
     default:
         return DwgReadStatus::UnsupportedVersion;
     }

@@ -506,7 +506,43 @@ TEST_F(EntityRecords, MTextWidthAndAttachment)
     });
     EXPECT_TRUE(values(record, 3).empty());
     text.attachment = 0; // first baseline at the insertion point
-    EXPECT_EQ(valueOf(writeOne(text, "MTEXT"), 71), "7");
+    EXPECT_EQ(valueOf(writeOne(text, "MTEXT"), 71), "1");
+}
+
+// A text whose first baseline stands at its insertion point (as modules make
+// them) is written top left from a cap height above: read back, its lines
+// stand where they stood, at the site and turned.
+TEST(EntityRecordsRoundTrip, AFirstBaselineTextStaysWhereItStood)
+{
+    for (const double rotation : {0.0, 30.0, 210.0}) {
+        SCOPED_TRACE(rotation);
+        DrawingData drawing;
+        drawing.reset();
+        auto text = std::make_shared<mmMText>(L"HHH HHH\\PHHH\\PHHH", &glyphTable(), 1.0f);
+        text->setPosition(1e6, 2e6);
+        text->height = 2.5;
+        text->rotation = rotation;
+        text->regenerate(&glyphTable(), 1.0f);
+        text->updateExtent();
+        text->id = drawing.model.nextEntityId();
+        AddEntity(drawing.model, text);
+        ASSERT_EQ(text->attachment, 0);
+
+        ScopedTempDir folder;
+        const std::filesystem::path path = folder.file("baseline.dxf");
+        std::wstring error;
+        ASSERT_TRUE(writeDxfDrawing(path, drawing, nullptr, error));
+        DrawingData read;
+        ASSERT_TRUE(readDxfDrawing(path, read, defaultDxfHost(), nullptr).opened());
+        ASSERT_EQ(read.model.entities.size(), 1u);
+        const auto* back = dynamic_cast<const mmMText*>(read.model.entities[0].get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->attachment, 1);
+        EXPECT_NEAR(back->extent.minX, text->extent.minX, 1e-6);
+        EXPECT_NEAR(back->extent.minY, text->extent.minY, 1e-6);
+        EXPECT_NEAR(back->extent.maxX, text->extent.maxX, 1e-6);
+        EXPECT_NEAR(back->extent.maxY, text->extent.maxY, 1e-6);
+    }
 }
 
 TEST_F(EntityRecords, LongMTextIsWrittenInFull)

@@ -131,7 +131,7 @@ TEST(DwgVersionStatus, ChoosesTheRefusalByVersion)
         DwgReadStatus status;
     };
     const Case cases[] = {
-        {DwgVersion::Unknown, false, DwgReadStatus::UnsupportedVersion},
+        {DwgVersion::Unknown, false, DwgReadStatus::Corrupt},
         {DwgVersion::PreR13, false, DwgReadStatus::UnsupportedVersion},
         {DwgVersion::R13, true, DwgReadStatus::Ok},
         {DwgVersion::R14, false, DwgReadStatus::Corrupt},

@@ -215,7 +215,7 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
         std::string reason; // the start of what the result gives as its reason
     };
     const Case cases[] = {
-        {"empty", "", DwgReadStatus::UnsupportedVersion, "it is not a DWG drawing"},
+        {"empty", "", DwgReadStatus::Corrupt, "it is not a DWG drawing"},
         {"version string only", whole.substr(0, 6), DwgReadStatus::Corrupt,
          "the file ends at byte 6, before its section locator"},
         {"header only", whole.substr(0, 100), DwgReadStatus::Corrupt, "the file ends at byte 100, before its header"},
