@@ -483,6 +483,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             break;
         }
     }
+    if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
+        drawing.fileVariables.headerDimStyle = current->second;
     if (layout) {
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
         takeDxfModelPlotSettings(drawing, layouts);

@@ -52,6 +52,20 @@ bool addDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::
 // The DIMSTYLE record itself (called by addDxfDimStyle).
 bool writeDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
 
+// One variable of a dimension style as its DIMSTYLE record writes it: the
+// group code and the number, or the text as read or named when hasText.
+struct DxfDimStyleValue {
+    int16_t code = 0;
+    double number = 0.0;
+    bool real = false;
+    std::wstring text;
+    bool hasText = false;
+};
+
+// The variables the style's DIMSTYLE record writes, in ascending group code,
+// but for the text style, arrow block and linetype references (340 to 347).
+std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style);
+
 // The handle this file gives the record a dimension variable of group 340
 // to 349 names (text style, arrow block, linetype); 0 when the file holds
 // no such record.
