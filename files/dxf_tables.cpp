@@ -400,7 +400,8 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
 
     // The list is shared by every drawing of the process and names resolve
     // to their last entry. A known pattern is taken as it is; a name another
-    // file (or the support file) gave another pattern, an empty one too, gets
+    // file (or the support file) gave another pattern or description, an
+    // empty one too, gets
     // this file's as a new entry, so this file's entities draw and save with
     // their own. The fixed entries stay what they are.
     const LineType* known = nullptr;
@@ -418,7 +419,7 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
         const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
         if (same(shown.patternLength, type.patternLength) && shown.dashes.size() == type.dashes.size() &&
             std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same) &&
-            shown.elements == type.elements)
+            shown.elements == type.elements && shown.description == type.description)
             return;
     }
     lineTypes.push_back(std::move(type));
@@ -489,16 +490,23 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             if (mode == DxfTablesMode::Open) {
                 std::vector<std::wstring> names;
                 std::optional<std::unordered_map<std::uint32_t, std::wstring>> styles;
+                std::unordered_map<std::uint32_t, std::wstring> shapeFiles;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
                     if (entry.elements.empty()) {
                         mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
                     } else {
-                        if (!styles)
+                        if (!styles) {
                             styles = dxfTableRecordNames(c);
+                            shapeFiles = dxfShapeFileStyles(c);
+                        }
                         DxfLineTypeEntry named = entry;
-                        for (std::size_t i = 0; i < named.elements.size(); ++i)
-                            if (const auto found = styles->find(named.elementStyles[i]); found != styles->end())
+                        for (std::size_t i = 0; i < named.elements.size(); ++i) {
+                            const std::uint32_t handle = named.elementStyles[i];
+                            if (const auto found = styles->find(handle); found != styles->end())
                                 named.elements[i].styleName = found->second;
+                            else if (const auto shape = shapeFiles.find(handle); shape != shapeFiles.end())
+                                named.elements[i].shapeFile = shape->second;
+                        }
                         mergeLineTypeEntry(masterLineTypes(), named, drawing.fileVariables.measurement == 1);
                     }
                     names.push_back(entry.name);

@@ -107,7 +107,14 @@ void noteBlockLineTypes(std::set<int>& used, const BlockMap& blocks)
 void writeLineTypeElement(DxfWriteContext& ctx, TablePairs& p, const LineTypeElement& element)
 {
     p.integer(74, element.flags).integer(75, element.shape);
-    p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
+    if (element.shapeFile.empty()) {
+        p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
+    } else {
+        const auto [entry, added] = ctx.shapeFileHandles.emplace(element.shapeFile, 0);
+        if (added)
+            entry->second = ctx.takeHandle();
+        p.handle(340, entry->second);
+    }
     p.real(46, element.scale).real(50, element.rotation).real(44, element.offsetX).real(45, element.offsetY);
     if (element.flags & 2)
         p.text(9, element.text);
@@ -236,6 +243,8 @@ bool writeLayerTable(DxfWriteContext& ctx)
         values.locked = layer.locked;
         values.otherFlags = layer.otherFlags;
         ctx.layerNames[id] = values.name;
+        values.handle = values.name == L"0" ? dxf_handle::Layer0 : ctx.takeHandle();
+        ctx.layerHandles[id] = values.handle;
         ok &= writeDxfLayer(ctx, values);
     }
     return ok && dxfEndTable(&ctx.out);
@@ -381,7 +390,7 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
 {
     const bool layer0 = layer.name == L"0";
     TablePairs p(ctx.out);
-    p.text(0, "LAYER").handle(5, layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
+    p.text(0, "LAYER").handle(5, layer.handle != 0 ? layer.handle : layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
     // Only layer "0" owns the template's extension dictionary.
     if (layer0)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");

@@ -31,6 +31,7 @@ struct DxfLayerValues {
     bool frozenInNewViewports = false;
     bool locked = false;
     uint8_t otherFlags = 0;    // the rest of group 70, as read
+    uint32_t handle = 0;       // 0: layer "0"'s fixed one, else the next
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set

@@ -1,0 +1,97 @@
+// Table and block records of other programs' drawings through a save, read
+// back by ezdxf: linetypes keep their descriptions (also where the support
+// file names the same pattern otherwise) and the shape-file styles their
+// shapes come from; a block keeps its "has attribute definitions" flag.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+
+// Every linetype with its description and, per shape or text, the name and
+// font of the style it takes them from.
+const char* const kLineTypes = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+for lt in sorted(doc.linetypes, key=lambda l: l.dxf.name.upper()):
+    if lt.dxf.name.upper() in ('BYLAYER', 'BYBLOCK', 'CONTINUOUS'):
+        continue
+    styles = [t.value for t in lt.pattern_tags.tags if t.code == 340]
+    print(lt.dxf.name, lt.dxf.description, [(db[h].dxf.name, db[h].dxf.font) if h in db else None for h in styles])
+)PY";
+
+const char* const kAttributeBlock =
+    "0\nSECTION\n2\nBLOCKS\n"
+    "0\nBLOCK\n8\n0\n2\nTAG\n70\n2\n10\n0\n20\n0\n30\n0\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n?\n3\nName?\n2\nNAME\n70\n0\n"
+    "0\nENDBLK\n8\n0\n"
+    "0\nBLOCK\n8\n0\n2\nPLAIN\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
+    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+
+class DxfTableRecordsKept : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ezdxfAvailable())
+            GTEST_SKIP() << "ezdxf is not installed";
+    }
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+};
+
+} // namespace
+
+TEST_F(DxfTableRecordsKept, LineTypesKeepTheirDescriptionsAndShapeFileStyles)
+{
+    for (const char* name : {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "dxf-parser/extendeddata.dxf"}) {
+        const fs::path path = kTestData / name;
+        if (!fs::exists(path))
+            GTEST_SKIP() << path;
+        // The support file names DASHED and others with descriptions of its own.
+        startSessionLineTypes();
+        loadLineTypes(TARVEX_SOURCE_SUPPORT_DIR);
+        OpenedDrawing opened(path);
+        ASSERT_TRUE(opened.opened) << name;
+        const fs::path saved = env.file("saved.dxf");
+        ASSERT_TRUE(opened.save(saved)) << name;
+        int exitCode = 0;
+        const std::vector<std::string> read = runEzdxfScript(env.path(), kLineTypes, path, exitCode);
+        ASSERT_EQ(exitCode, 0) << name;
+        EXPECT_NE(std::find_if(read.begin(), read.end(),
+                               [](const std::string& line) { return line.find("ltypeshp.shx") != std::string::npos; }),
+                  read.end())
+            << name;
+        EXPECT_EQ(runEzdxfScript(env.path(), kLineTypes, saved, exitCode), read) << name;
+    }
+}
+
+TEST_F(DxfTableRecordsKept, ABlockKeepsItsAttributeDefinitionFlag)
+{
+    const fs::path input = env.file("blocks.dxf");
+    std::ofstream(input) << kAttributeBlock;
+    OpenedDrawing opened(input);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    int exitCode = 0;
+    const std::vector<std::string> flags = runEzdxfScript(env.path(),
+                                                          "import sys, ezdxf\n"
+                                                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                                                          "for name in ('TAG', 'PLAIN'):\n"
+                                                          "    print(name, doc.blocks.get(name).block.dxf.flags)\n",
+                                                          saved, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(flags, (std::vector<std::string>{"TAG 2", "PLAIN 0"}));
+}
