@@ -108,7 +108,9 @@ void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
 
 // The groups of a DIMSTYLE entry that are dimension variables: not its
 // name, flags, handles (the handles of the file they refer to are not
-// kept), class markers or extended data. Group 5 is a handle in most files.
+// kept), class markers or extended data. Group 5 is a handle in most files;
+// an arrow block's name (DIMBLK) only where the record has its handle in 105
+// or the value is no handle (dimBlockName).
 bool isDimensionVariable(int32_t code)
 {
     switch (code) {
@@ -124,6 +126,18 @@ bool isDimensionVariable(int32_t code)
     default:
         return code > 0 && !(code >= 340 && code <= 349) && code < 1000;
     }
+}
+
+// Group 5 of a DIMSTYLE record as DIMBLK: an arrow name, where the record's
+// handle is its 105 or the value cannot be one.
+bool isDimBlockName(const std::wstring& value, bool handleIn105)
+{
+    if (value.empty())
+        return false;
+    const bool hex = std::all_of(value.begin(), value.end(), [](wchar_t ch) {
+        return (ch >= L'0' && ch <= L'9') || (ch >= L'A' && ch <= L'F') || (ch >= L'a' && ch <= L'f');
+    });
+    return handleIn105 || !hex;
 }
 
 // Variables whose value is a name rather than a number.
@@ -149,7 +163,9 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
     bool inGroup = false;
     bool ownData = false;
     std::string ownKey;
-    return readEntryPairs(c, [&](int32_t code) {
+    bool handleIn105 = false;
+    std::wstring group5;
+    const bool read = readEntryPairs(c, [&](int32_t code) {
         if (code == 102) {
             inGroup = !inGroup;
             return;
@@ -182,6 +198,10 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
             e.wholeOrTwoDecimals = dxfValueInt(c) == -1;
         if (code >= 340 && code <= 347)
             e.referenceHandles.emplace_back(static_cast<int16_t>(code), dxfValueHex(c));
+        if (code == 105)
+            handleIn105 = true;
+        else if (code == 5)
+            readText(c, group5);
         if (isDimensionVariable(code)) {
             DimStyleVariable variable;
             variable.code = static_cast<int16_t>(code);
@@ -190,6 +210,9 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
             e.variables.push_back(std::move(variable));
         }
     });
+    if (isDimBlockName(group5, handleIn105))
+        e.variables.push_back({5, group5, 0.0});
+    return read;
 }
 
 bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)

@@ -1,7 +1,8 @@
 // Table and block records of other programs' drawings through a save, read
 // back by ezdxf: linetypes keep their descriptions (also where the support
 // file names the same pattern otherwise) and the shape-file styles their
-// shapes come from; a block keeps its "has attribute definitions" flag.
+// shapes come from; a block keeps its "has attribute definitions" flag; a
+// dimension style its R12 arrow names (DIMBLK, group 5).
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -94,4 +95,32 @@ TEST_F(DxfTableRecordsKept, ABlockKeepsItsAttributeDefinitionFlag)
                                                           saved, exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(flags, (std::vector<std::string>{"TAG 2", "PLAIN 0"}));
+}
+
+// Group 5 of a DIMSTYLE record is the arrow name DIMBLK where it can be no
+// handle, or where the record's handle is its 105; else it is the handle.
+TEST_F(DxfTableRecordsKept, DimensionStylesKeepTheirArrowNamesButNotTheirHandles)
+{
+    const fs::path input = env.file("styles.dxf");
+    std::ofstream(input) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n4\n"
+                            "0\nDIMSTYLE\n2\nTICKS\n70\n0\n5\nARCHTICK\n6\n\n7\n\n140\n2.5\n"
+                            "0\nDIMSTYLE\n105\n2C\n2\nDOTS\n70\n0\n5\nDOT\n140\n2.5\n"
+                            "0\nDIMSTYLE\n5\n2D\n2\nHANDLED\n70\n0\n140\n2.5\n"
+                            "0\nDIMSTYLE\n105\n2E\n2\nBLANKS\n70\n0\n5\nCLOSEDBLANK\n140\n2.5\n"
+                            "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+    OpenedDrawing opened(input);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    int exitCode = 0;
+    const std::vector<std::string> arrows =
+        runEzdxfScript(env.path(),
+                       "import sys, ezdxf\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "for name in ('TICKS', 'DOTS', 'HANDLED', 'BLANKS'):\n"
+                       "    print(name, repr(doc.dimstyles.get(name).dxf.get('dimblk')))\n",
+                       saved, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(arrows, (std::vector<std::string>{"TICKS 'ARCHTICK'", "DOTS 'DOT'", "HANDLED ''",
+                                                "BLANKS 'CLOSEDBLANK'"}));
 }
