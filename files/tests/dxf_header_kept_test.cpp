@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +22,10 @@ namespace {
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 const std::string kCompare = std::string(TARVEX_TEST_DATA_DIR) + "/header_compare.py";
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The HEADER section's bytes, up to its ENDSEC.
 std::string headerSection(const fs::path& path)
 {
-    const std::string text = readAll(path);
+    const std::string text = savedText(path);
     return text.substr(0, text.find("ENDSEC"));
 }
 
@@ -163,16 +154,11 @@ TEST_F(DxfHeaderKept, EveryDrawingOfTheTestDataKeepsItsHeader)
         if (isDwg(path))
             continue;
         startSessionLineTypes();
-        OpenedDrawing first(path);
-        if (!first.opened)
+        if (!OpenedDrawing(path).opened)
             continue;
         const fs::path once = env.file("once" + std::to_string(saved) + ".dxf");
-        ASSERT_TRUE(first.save(once)) << path;
-        startSessionLineTypes();
-        OpenedDrawing second(once);
-        ASSERT_TRUE(second.opened) << path;
         const fs::path twice = env.file("twice.dxf");
-        ASSERT_TRUE(second.save(twice)) << path;
+        ASSERT_NO_FATAL_FAILURE(saveTwice(path, once, twice));
         EXPECT_EQ(headerSection(once), headerSection(twice)) << path;
         list << path.string() << "\t" << once.string() << "\n";
         ++saved;

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,14 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Per viewport but the sheet's own: frame, view and frozen layers.
 const char* const kViewports = R"PY(
@@ -50,17 +40,10 @@ TEST(DxfViewportFrozenLayers, FramesViewsAndFrozenLayersComeBackAsReadAndTheSeco
         const fs::path path = kTestData / name;
         if (!fs::exists(path))
             GTEST_SKIP() << path;
-        startSessionLineTypes();
-        OpenedDrawing first(path);
-        ASSERT_TRUE(first.opened) << name;
         const fs::path once = env.file("once.dxf");
-        ASSERT_TRUE(first.save(once)) << name;
-        startSessionLineTypes();
-        OpenedDrawing second(once);
-        ASSERT_TRUE(second.opened) << name;
         const fs::path twice = env.file("twice.dxf");
-        ASSERT_TRUE(second.save(twice)) << name;
-        EXPECT_EQ(readAll(once), readAll(twice)) << name;
+        ASSERT_NO_FATAL_FAILURE(saveTwice(path, once, twice));
+        EXPECT_EQ(savedText(once), savedText(twice)) << name;
 
         // ezdxf cannot read the one original and takes the other's R12
         // view (in its extended data only) for none.

@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,31 @@ inline void startSessionLineTypes()
 {
     masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
     publishLineTypes();
+}
+
+// The file's bytes as text.
+inline std::string savedText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A user's save of a save: the drawing opened with the linetypes a session
+// starts with and saved to once, that opened and saved to twice. Run it
+// under ASSERT_NO_FATAL_FAILURE.
+inline void saveTwice(const std::filesystem::path& path, const std::filesystem::path& once,
+                      const std::filesystem::path& twice)
+{
+    startSessionLineTypes();
+    OpenedDrawing first(path);
+    ASSERT_TRUE(first.opened) << path;
+    ASSERT_TRUE(first.save(once)) << path;
+    startSessionLineTypes();
+    OpenedDrawing second(once);
+    ASSERT_TRUE(second.opened) << path;
+    ASSERT_TRUE(second.save(twice)) << path;
 }
 
 // Opens each drawing under root that compareWith gives a file for (the DXF
