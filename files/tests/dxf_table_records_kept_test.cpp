@@ -124,3 +124,22 @@ TEST_F(DxfTableRecordsKept, DimensionStylesKeepTheirArrowNamesButNotTheirHandles
     EXPECT_EQ(arrows, (std::vector<std::string>{"TICKS 'ARCHTICK'", "DOTS 'DOT'", "HANDLED ''",
                                                 "BLANKS 'CLOSEDBLANK'"}));
 }
+
+// A DWG file's layer frozen in new viewports is so in the drawing, as in
+// its DXF twin.
+TEST(DwgLayerFlags, ALayerFrozenInNewViewportsIsSoAsInItsDxfTwin)
+{
+    SavedLineTypes lineTypes;
+    for (const char* name : {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf"}) {
+        const fs::path path = kTestData / name;
+        if (!fs::exists(path))
+            GTEST_SKIP() << path;
+        OpenedDrawing opened(path);
+        ASSERT_TRUE(opened.opened) << name;
+        std::vector<std::wstring> frozen;
+        for (const auto& [id, layer] : opened.drawing.layers)
+            if (layer.frozenInNewViewports)
+                frozen.push_back(layer.name);
+        EXPECT_EQ(frozen, std::vector<std::wstring>{L"Layer_vp_freeze"}) << name;
+    }
+}
