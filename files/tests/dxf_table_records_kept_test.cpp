@@ -143,3 +143,24 @@ TEST(DwgLayerFlags, ALayerFrozenInNewViewportsIsSoAsInItsDxfTwin)
         EXPECT_EQ(frozen, std::vector<std::wstring>{L"Layer_vp_freeze"}) << name;
     }
 }
+
+// A DWG file's dimension style keeps its dimension-line weight (DIMLWD), as
+// its DXF twin gives it.
+TEST(DwgDimStyleLineweight, DimensionLineWeightIsReadAsInTheDxfTwin)
+{
+    SavedLineTypes lineTypes;
+    for (const char* name : {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1018.dwg",
+                             "csharp-dwg-lib/sample_AC1015_ascii.dxf"}) {
+        const fs::path path = kTestData / name;
+        if (!fs::exists(path))
+            GTEST_SKIP() << path;
+        OpenedDrawing opened(path);
+        ASSERT_TRUE(opened.opened) << name;
+        const DimStyleVariable* weight = nullptr;
+        for (const auto& [id, style] : opened.drawing.dimStyles)
+            if (style.name == L"custom_style_ltypes")
+                weight = style.fileVariable(371);
+        ASSERT_NE(weight, nullptr) << name;
+        EXPECT_EQ(weight->number, 15.0) << name;
+    }
+}
