@@ -77,16 +77,7 @@ const char* const kHeaderFixture =
     "0\nDIMSTYLE\n105\n2B\n2\nPlan\n70\n0\n40\n1.0\n140\n2.5\n271\n4\n278\n46\n"
     "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
 
-class DxfHeaderKept : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ezdxfAvailable())
-            GTEST_SKIP() << "ezdxf is not installed";
-    }
-    ScopedTempDir env;
-    SavedLineTypes lineTypes;
-};
+using DxfHeaderKept = EzdxfSaveTest;
 
 } // namespace
 

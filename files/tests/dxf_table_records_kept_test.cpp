@@ -41,16 +41,7 @@ const char* const kAttributeBlock =
     "0\nBLOCK\n8\n0\n2\nPLAIN\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
     "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
 
-class DxfTableRecordsKept : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ezdxfAvailable())
-            GTEST_SKIP() << "ezdxf is not installed";
-    }
-    ScopedTempDir env;
-    SavedLineTypes lineTypes;
-};
+using DxfTableRecordsKept = EzdxfSaveTest;
 
 } // namespace
 

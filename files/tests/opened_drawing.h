@@ -9,7 +9,9 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_open.h"
 #include "dxf_writer.h"
+#include "ezdxf_runner.h"
 #include "linetype_table.h"
+#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,19 @@ inline void startSessionLineTypes()
     masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
     publishLineTypes();
 }
+
+// A test of files saved and read back by ezdxf, in a folder of its own,
+// with the linetype list put back afterwards; skipped without ezdxf.
+class EzdxfSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ezdxfAvailable())
+            GTEST_SKIP() << "ezdxf is not installed";
+    }
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+};
 
 // The file's bytes as text.
 inline std::string savedText(const std::filesystem::path& path)
