@@ -100,8 +100,7 @@ void prepareLayoutView(CMyView& view, const CMainFrame* mainFrame)
 
 // The drawing's layouts as read, each on its tab in the drawing's order: the
 // frame's layout tabs take the first ones and a tab is added for each further
-// one. A layout without a viewport gets the default one; otherwise the
-// viewport read last is the current one, as the one made last.
+// one. The viewport read last is the current one, as the one made last.
 void showReadLayouts(CChildFrame& frame)
 {
     DrawingData& drawing = frame.drawing;
@@ -119,12 +118,10 @@ void showReadLayouts(CChildFrame& frame)
         }
         view->layout = layout;
         frame.tabView()->setTabText(tab, name);
-        if (layout->viewportIds.empty()) {
-            view->createDefaultViewport();
-        } else {
-            view->currentViewportIndex = static_cast<int>(layout->viewportIds.size()) - 1;
-            view->currentViewportId = layout->viewportIds.back();
-        }
+        // A layout read without a viewport stays without one: a save must
+        // not add a frame the file did not have.
+        view->currentViewportIndex = static_cast<int>(layout->viewportIds.size()) - 1;
+        view->currentViewportId = layout->viewportIds.empty() ? -1 : layout->viewportIds.back();
     }
 }
 

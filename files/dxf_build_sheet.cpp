@@ -31,6 +31,9 @@ std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const 
     const double vx0 = data.viewCentreX - viewWidth * 0.5;
     const double vy0 = data.viewCentreY - viewHeight * 0.5;
     viewport->viewWindow = DrawingRect{vx0, vy0, vx0 + viewWidth, vy0 + viewHeight};
+    viewport->fileView = mmViewport::FileView{data.centreX,     data.centreY,     data.width,
+                                              data.height,      data.viewCentreX, data.viewCentreY,
+                                              viewHeight,       viewport->extent, viewport->viewWindow};
     return viewport;
 }
 

@@ -1,5 +1,7 @@
 #include "dxf_entity_records.h"
 
+#include "dxf_table_record_names.h"
+
 #include "dxf_carry_read.h"
 #include "dxf_dimension_overrides.h"
 #include "dxf_pairs.h"
@@ -509,6 +511,7 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     double height = 0.0;
     int status = 0;
     std::uint32_t boundary = 0;
+    std::vector<std::uint32_t> frozen;
     const auto next = [&] {
         dxfReadPair(context);
         if (context.pairCode != 0) {
@@ -535,9 +538,15 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         case 45: height = dxfValueReal(context); haveHeight = true; break;
         case 90: status = dxfValueInt(context); break;
         case 340: boundary = dxfValueHex(context); break;
+        case 331: frozen.push_back(dxfValueHex(context)); break;
         default: break;
         }
     }
+    if (!frozen.empty() && !context.tableRecordNames)
+        context.tableRecordNames = dxfTableRecordNames(context);
+    for (const std::uint32_t handle : frozen)
+        if (const auto found = context.tableRecordNames->find(handle); found != context.tableRecordNames->end())
+            d.frozenLayers.push_back(found->second);
     if ((status & DxfViewportNonRectangularClipping) != 0)
         d.clipBoundaryHandle = boundary;
 

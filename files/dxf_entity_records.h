@@ -126,6 +126,8 @@ struct DxfViewportData {
     double viewCentreY = 0.0;
     // 340 when the status (90) turns non-rectangular clipping on; else 0.
     std::uint32_t clipBoundaryHandle = 0;
+    // The layers frozen in it (331), by name.
+    std::vector<std::wstring> frozenLayers;
     // Every pair of the record after its group 0, as read: a sheet's own
     // viewport is written back from them.
     std::vector<CarriedPair> pairs;

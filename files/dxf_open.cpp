@@ -335,6 +335,7 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name, c.blockNames), drawing.nextBlockId++,
                                                header.x, header.y, header.z,
                                                anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
+        block->fileFlags = static_cast<std::int16_t>(header.flags & BlockFlagAttributeDefinitions);
         addBlock(drawing.model, block);
         pending.push_back({block, header.name, c.position, c.inBlock});
     }
@@ -550,6 +551,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             break;
         }
     }
+    if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
+        drawing.fileVariables.headerDimStyle = current->second;
     if (layout) {
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
         takeDxfModelPlotSettings(drawing, layouts);

@@ -292,6 +292,8 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
         return false;
     }
     std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
+    for (const std::wstring& name : data.frozenLayers)
+        viewport->frozenLayerIds.push_back(resolveLayer(name));
     if (target_.block)
         return target_.block->addObject(viewport);
 

@@ -2,7 +2,10 @@
 
 #include "drawing_data.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,10 +81,82 @@ int32_t dxfReadSectionName(DxfFileContext* context)
     return kind;
 }
 
+namespace {
+
+// A header variable as the file holds it, its values still bytes: the code
+// page is known only once the header is read.
+struct RawHeaderVariable {
+    std::string name;
+    std::vector<std::pair<int32_t, std::string>> pairs;
+};
+
+const RawHeaderVariable* findRaw(const std::vector<RawHeaderVariable>& variables, std::string_view name)
+{
+    for (const RawHeaderVariable& v : variables)
+        if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
+// The value of the variable's first pair of that code; null when none.
+const std::string* rawValue(const std::vector<RawHeaderVariable>& variables, std::string_view name, int32_t code)
+{
+    if (const RawHeaderVariable* v = findRaw(variables, name))
+        for (const auto& [pairCode, value] : v->pairs)
+            if (pairCode == code)
+                return &value;
+    return nullptr;
+}
+
+// The first value of the variable, whatever its code; null when it has none.
+const std::string* firstValue(const std::vector<RawHeaderVariable>& variables, std::string_view name)
+{
+    const RawHeaderVariable* v = findRaw(variables, name);
+    return v && !v->pairs.empty() ? &v->pairs.front().second : nullptr;
+}
+
+void takeHeaderVariables(DxfFileContext& c, const std::vector<RawHeaderVariable>& raw)
+{
+    DrawingFileVariables& v = *c.headerVariables;
+    if (const std::string* value = firstValue(raw, "$INSUNITS"))
+        v.insUnits = dxfParseInt(*value);
+    if (const std::string* value = firstValue(raw, "$MEASUREMENT"))
+        v.measurement = dxfParseInt(*value);
+    if (const std::string* value = firstValue(raw, "$PDMODE"))
+        v.pdMode = dxfParseInt(*value);
+    if (const std::string* value = firstValue(raw, "$LTSCALE"))
+        v.ltScale = dxfParseReal(*value);
+    if (const std::string* value = firstValue(raw, "$CLAYER"))
+        c.text.decode(*value, c.headerLayerName);
+    if (const std::string* value = firstValue(raw, "$DIMSTYLE"))
+        c.text.decode(*value, c.headerDimStyleName);
+    const auto real = [&](std::string_view name, int32_t code, double& out) {
+        if (const std::string* value = rawValue(raw, name, code))
+            out = dxfParseReal(*value);
+    };
+    real("$PLIMMIN", 10, v.paperLimitsMinX);
+    real("$PLIMMIN", 20, v.paperLimitsMinY);
+    real("$PLIMMAX", 10, v.paperLimitsMaxX);
+    real("$PLIMMAX", 20, v.paperLimitsMaxY);
+    v.header.clear();
+    v.header.reserve(raw.size());
+    for (const RawHeaderVariable& r : raw) {
+        FileHeaderVariable kept;
+        c.text.decode(r.name, kept.name);
+        for (const auto& [code, value] : r.pairs) {
+            CarriedPair pair{static_cast<std::int16_t>(code), {}};
+            c.text.decode(value, pair.value);
+            kept.pairs.push_back(std::move(pair));
+        }
+        v.header.push_back(std::move(kept));
+    }
+}
+
+} // namespace
+
 void readDxfHeader(DxfFileContext& c)
 {
-    std::string_view version;
-    std::string_view codePage;
+    std::vector<RawHeaderVariable> raw;
     while (dxfReadPair(c)) {
         if (c.pairCode == 0) {
             // Some writers go on with variables after the section's end:
@@ -99,64 +174,19 @@ void readDxfHeader(DxfFileContext& c)
             c.sectionKind = DxfSectionNone;
             break;
         }
-        if (c.pairCode != 9)
-            continue;
-        if (c.headerVariables) {
-            DrawingFileVariables& v = *c.headerVariables;
-            const std::string_view name = c.pairValue;
-            if (name == "$INSUNITS" || name == "$MEASUREMENT" || name == "$PDMODE") {
-                dxfReadPair(c);
-                if (c.pairCode == 0) {
-                    dxfRestorePosition(c);
-                    continue;
-                }
-                const int32_t value = dxfValueInt(c);
-                (name == "$INSUNITS" ? v.insUnits : name == "$MEASUREMENT" ? v.measurement : v.pdMode) = value;
-                continue;
-            }
-            if (name == "$CLAYER" || name == "$DIMSTYLE") {
-                dxfReadPair(c);
-                if (c.pairCode == 0) {
-                    dxfRestorePosition(c);
-                    continue;
-                }
-                dxfValueText(c, name == "$CLAYER" ? c.headerLayerName : c.headerDimStyleName);
-                continue;
-            }
-            if (name == "$PLIMMIN" || name == "$PLIMMAX") {
-                const bool low = name == "$PLIMMIN";
-                // 10 and 20 up to the next variable.
-                while (dxfReadPair(c) && c.pairCode != 9 && c.pairCode != 0) {
-                    if (c.pairCode == 10)
-                        (low ? v.paperLimitsMinX : v.paperLimitsMaxX) = dxfValueReal(c);
-                    else if (c.pairCode == 20)
-                        (low ? v.paperLimitsMinY : v.paperLimitsMaxY) = dxfValueReal(c);
-                }
-                dxfRestorePosition(c);
-                continue;
-            }
-            if (name == "$LTSCALE") {
-                dxfReadPair(c);
-                if (c.pairCode == 0) {
-                    dxfRestorePosition(c);
-                    continue;
-                }
-                v.ltScale = dxfValueReal(c);
-                continue;
-            }
-        }
-        if (c.pairValue == "$ACADVER") {
-            dxfReadPair(c);
-            version = c.pairValue;
-        } else if (c.pairValue == "$DWGCODEPAGE") {
-            dxfReadPair(c);
-            codePage = c.pairValue;
-        }
+        if (c.pairCode == 9)
+            raw.push_back({std::string(c.pairValue), {}});
+        else if (!raw.empty() && c.pairCode > 0 && c.pairCode < 1100)
+            raw.back().pairs.emplace_back(c.pairCode, std::string(c.pairValue));
     }
-    const bool utf8 = dxfVersionUsesUtf8(version);
+    const std::string* version = firstValue(raw, "$ACADVER");
+    const std::string* codePage = firstValue(raw, "$DWGCODEPAGE");
+    const bool utf8 = version && dxfVersionUsesUtf8(*version);
     c.text.setUtf8(utf8);
     if (!utf8)
-        c.text.setCodePage(trimmedValue(codePage));
+        c.text.setCodePage(codePage ? trimmedValue(*codePage) : std::string_view());
+    if (c.headerVariables)
+        takeHeaderVariables(c, raw);
 }
 
 void dxfSkipSection(DxfFileContext& c)

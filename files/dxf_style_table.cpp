@@ -107,7 +107,7 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     bool ok = dxfBeginTable(&ctx.out, DxfTableStyle);
     TablePairs p(ctx.out);
     p.handle(5, dxf_handle::StyleTable).text(330, "0").text(100, "AcDbSymbolTable");
-    p.integer(70, static_cast<std::int32_t>(2 + others));
+    p.integer(70, static_cast<std::int32_t>(2 + others + ctx.shapeFileHandles.size()));
     writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
                false);
     writeEntry(p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
@@ -119,6 +119,13 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
         const std::uint32_t handle = dxfTextStyleHandle(ctx, style.name);
         writeEntry(p, style, style.name, handle, false);
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
+    }
+    // The shape files the linetypes written take their shapes from.
+    for (const auto& [file, handle] : ctx.shapeFileHandles) {
+        TextStyle shapes;
+        shapes.flags = 1;
+        shapes.fontFile = file;
+        writeEntry(p, shapes, std::wstring(), handle, false);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }

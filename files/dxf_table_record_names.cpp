@@ -4,7 +4,11 @@
 
 #include <string>
 
-std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileContext& c)
+namespace {
+
+// Handle -> name of the named entries, or -> shape file of the unnamed
+// STYLE entries.
+std::unordered_map<std::uint32_t, std::wstring> tableRecords(DxfFileContext& c, bool shapeFiles)
 {
     const DxfReadMark mark = DxfReadMark::of(c);
     std::unordered_map<std::uint32_t, std::wstring> names;
@@ -12,9 +16,15 @@ std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileConte
     std::string record;
     std::uint32_t handle = 0;
     std::wstring name;
+    std::wstring file;
     const auto keep = [&] {
-        if (handle != 0 && !name.empty() && (record == "STYLE" || record == "LTYPE" || record == "BLOCK_RECORD"))
+        if (shapeFiles) {
+            if (handle != 0 && name.empty() && !file.empty() && record == "STYLE")
+                names.emplace(handle, file);
+        } else if (handle != 0 && !name.empty() &&
+                   (record == "STYLE" || record == "LTYPE" || record == "BLOCK_RECORD" || record == "LAYER")) {
             names.emplace(handle, name);
+        }
     };
     bool sectionName = false; // the pair after 0 / SECTION names the section
     while (dxfReadPair(c, false)) {
@@ -25,6 +35,7 @@ std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileConte
             record = c.pairValue;
             handle = 0;
             name.clear();
+            file.clear();
             sectionName = record == "SECTION";
         } else if (namesSection && c.pairCode == 2 && c.pairValue != "HEADER" && c.pairValue != "CLASSES" &&
                    c.pairValue != "TABLES") {
@@ -34,8 +45,22 @@ std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileConte
             handle = dxfValueHex(c);
         } else if (c.pairCode == 2) {
             dxfValueText(c, name);
+        } else if (c.pairCode == 3) {
+            dxfValueText(c, file);
         }
     }
     mark.restore(c);
     return names;
+}
+
+} // namespace
+
+std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileContext& c)
+{
+    return tableRecords(c, false);
+}
+
+std::unordered_map<std::uint32_t, std::wstring> dxfShapeFileStyles(DxfFileContext& c)
+{
+    return tableRecords(c, true);
 }

@@ -110,7 +110,9 @@ void readTable(DxfFileContext& c, int32_t kind, Merge&& merge)
 
 // The groups of a DIMSTYLE entry that are dimension variables: not its
 // name, flags, handles (the handles of the file they refer to are not
-// kept), class markers or extended data. Group 5 is a handle in most files.
+// kept), class markers or extended data. Group 5 is a handle in most files;
+// an arrow block's name (DIMBLK) only where the record has its handle in 105
+// or the value is no handle (dimBlockName).
 bool isDimensionVariable(int32_t code)
 {
     switch (code) {
@@ -126,6 +128,18 @@ bool isDimensionVariable(int32_t code)
     default:
         return code > 0 && !(code >= 340 && code <= 349) && code < 1000;
     }
+}
+
+// Group 5 of a DIMSTYLE record as DIMBLK: an arrow name, where the record's
+// handle is its 105 or the value cannot be one.
+bool isDimBlockName(const std::wstring& value, bool handleIn105)
+{
+    if (value.empty())
+        return false;
+    const bool hex = std::all_of(value.begin(), value.end(), [](wchar_t ch) {
+        return (ch >= L'0' && ch <= L'9') || (ch >= L'A' && ch <= L'F') || (ch >= L'a' && ch <= L'f');
+    });
+    return handleIn105 || !hex;
 }
 
 // Variables whose value is a name rather than a number.
@@ -151,7 +165,9 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
     bool inGroup = false;
     bool ownData = false;
     std::string ownKey;
-    return readEntryPairs(c, [&](int32_t code) {
+    bool handleIn105 = false;
+    std::wstring group5;
+    const bool read = readEntryPairs(c, [&](int32_t code) {
         if (code == 102) {
             inGroup = !inGroup;
             return;
@@ -184,6 +200,10 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
             e.wholeOrTwoDecimals = dxfValueInt(c) == -1;
         if (code >= 340 && code <= 347)
             e.referenceHandles.emplace_back(static_cast<int16_t>(code), dxfValueHex(c));
+        if (code == 105)
+            handleIn105 = true;
+        else if (code == 5)
+            readText(c, group5);
         if (isDimensionVariable(code)) {
             DimStyleVariable variable;
             variable.code = static_cast<int16_t>(code);
@@ -192,6 +212,9 @@ bool dxfReadDimStyleEntry(DxfFileContext& c, DxfDimStyleEntry& e)
             e.variables.push_back(std::move(variable));
         }
     });
+    if (isDimBlockName(group5, handleIn105))
+        e.variables.push_back({5, group5, 0.0});
+    return read;
 }
 
 bool dxfReadLayerEntry(DxfFileContext& c, DxfLayerEntry& e)
@@ -402,7 +425,8 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
 
     // The list is shared by every drawing of the process and names resolve
     // to their last entry. A known pattern is taken as it is; a name another
-    // file (or the support file) gave another pattern, an empty one too, gets
+    // file (or the support file) gave another pattern or description, an
+    // empty one too, gets
     // this file's as a new entry, so this file's entities draw and save with
     // their own. The fixed entries stay what they are.
     const LineType* known = nullptr;
@@ -420,7 +444,7 @@ void mergeLineTypeEntry(std::vector<LineType>& lineTypes, const DxfLineTypeEntry
         const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
         if (same(shown.patternLength, type.patternLength) && shown.dashes.size() == type.dashes.size() &&
             std::equal(shown.dashes.begin(), shown.dashes.end(), type.dashes.begin(), same) &&
-            shown.elements == type.elements)
+            shown.elements == type.elements && shown.description == type.description)
             return;
     }
     lineTypes.push_back(std::move(type));
@@ -491,16 +515,23 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             if (mode == DxfTablesMode::Open) {
                 std::vector<std::wstring> names;
                 std::optional<std::unordered_map<std::uint32_t, std::wstring>> styles;
+                std::unordered_map<std::uint32_t, std::wstring> shapeFiles;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
                     if (entry.elements.empty()) {
                         mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
                     } else {
-                        if (!styles)
+                        if (!styles) {
                             styles = dxfTableRecordNames(c);
+                            shapeFiles = dxfShapeFileStyles(c);
+                        }
                         DxfLineTypeEntry named = entry;
-                        for (std::size_t i = 0; i < named.elements.size(); ++i)
-                            if (const auto found = styles->find(named.elementStyles[i]); found != styles->end())
+                        for (std::size_t i = 0; i < named.elements.size(); ++i) {
+                            const std::uint32_t handle = named.elementStyles[i];
+                            if (const auto found = styles->find(handle); found != styles->end())
                                 named.elements[i].styleName = found->second;
+                            else if (const auto shape = shapeFiles.find(handle); shape != shapeFiles.end())
+                                named.elements[i].shapeFile = shape->second;
+                        }
                         mergeLineTypeEntry(masterLineTypes(), named, drawing.fileVariables.measurement == 1);
                         noteLineTypeElementsNotDrawn(named.elements, c.partsNotRead);
                     }

@@ -244,7 +244,7 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         head.layerName = blockLayer;
         head.handle = ctx.takeHandle();
         head.recordHandle = block.recordHandle;
-        head.flags = static_cast<std::uint8_t>(block.block->blockType & 0xFF);
+        head.flags = static_cast<std::uint8_t>((block.block->blockType | block.block->fileFlags) & 0xFF);
         head.basePoint = block.block->basePoint;
         ok &= writeDxfBlockBegin(ctx, head);
         enterSpace(ctx, block.recordHandle, false, true, block.space);

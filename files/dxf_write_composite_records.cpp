@@ -382,6 +382,15 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     return pairs.ok();
 }
 
+namespace {
+
+bool sameRect(const DrawingRect& a, const DrawingRect& b)
+{
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+} // namespace
+
 bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
 {
     if (viewport.vertices.count < 3)
@@ -392,16 +401,31 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     const mmPoint& c0 = viewport.vertices[0];
     const mmPoint& c2 = viewport.vertices[2];
     const DrawingRect& view = viewport.viewWindow;
-    const double viewHeight = view.maxY - view.minY;
-    const double viewCentreX = (view.minX + view.maxX) / 2.0;
-    const double viewCentreY = (view.minY + view.maxY) / 2.0;
+    double centreX = (c0.x + c2.x) / 2.0;
+    double centreY = (c0.y + c2.y) / 2.0;
+    double width = std::fabs(c2.x - c0.x);
+    double height = std::fabs(c2.y - c0.y);
+    double viewHeight = view.maxY - view.minY;
+    double viewCentreX = (view.minX + view.maxX) / 2.0;
+    double viewCentreY = (view.minY + view.maxY) / 2.0;
+    // The file's own numbers while the frame and view are what they built.
+    if (const auto& file = viewport.fileView; file && sameRect(file->frame, viewport.extent) &&
+                                              sameRect(file->window, view)) {
+        centreX = file->centreX;
+        centreY = file->centreY;
+        width = file->width;
+        height = file->height;
+        viewHeight = file->viewHeight;
+        viewCentreX = file->viewCentreX;
+        viewCentreY = file->viewCentreY;
+    }
     // Ids 0 and 1 belong to the sheet itself.
     const int32_t id = (viewport.viewportIndex < 0 ? 0 : viewport.viewportIndex) + 2;
 
     pairs.text(100, "AcDbViewport");
-    pairs.point(10, (c0.x + c2.x) / 2.0, (c0.y + c2.y) / 2.0, 0.0);
-    pairs.real(40, std::fabs(c2.x - c0.x));
-    pairs.real(41, std::fabs(c2.y - c0.y));
+    pairs.point(10, centreX, centreY, 0.0);
+    pairs.real(40, width);
+    pairs.real(41, height);
     pairs.integer(68, id);
     pairs.integer(69, id);
     // The view once more in the record's own groups: readers that ignore
@@ -411,6 +435,9 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     pairs.point(17, 0.0, 0.0, 0.0);
     pairs.real(42, 50.0);
     pairs.real(45, viewHeight);
+    for (const int32_t layerId : viewport.frozenLayerIds)
+        if (const auto handle = context.layerHandles.find(layerId); handle != context.layerHandles.end())
+            pairs.handleLower(331, handle->second);
     // Non-rectangular clipping by the boundary entity, which the sheet
     // writes with the handle reserved here when it comes later.
     if (const mmObject* boundary = context.space ? viewportClipBoundary(*context.space, viewport) : nullptr) {

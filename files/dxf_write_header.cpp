@@ -1,9 +1,16 @@
 #include "dxf_write_header.h"
 
+#include "dxf_pair_check.h"
+#include "dxf_write_names.h"
 #include "object.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -32,21 +39,105 @@ struct Value {
     Value(int32_t c, const char* v) : kind(Text), code(c), text(v) {}
 };
 
+// The DIMSTYLE group code of each dimension variable of the header.
+// clang-format off
+constexpr std::pair<const char*, int> dimVariableCodes[] = {
+    {"$DIMPOST", 3}, {"$DIMAPOST", 4}, {"$DIMBLK", 5}, {"$DIMBLK1", 6}, {"$DIMBLK2", 7}, {"$DIMSCALE", 40},
+    {"$DIMASZ", 41}, {"$DIMEXO", 42}, {"$DIMDLI", 43}, {"$DIMEXE", 44}, {"$DIMRND", 45}, {"$DIMDLE", 46},
+    {"$DIMTP", 47}, {"$DIMTM", 48}, {"$DIMTOL", 71}, {"$DIMLIM", 72}, {"$DIMTIH", 73}, {"$DIMTOH", 74},
+    {"$DIMSE1", 75}, {"$DIMSE2", 76}, {"$DIMTAD", 77}, {"$DIMZIN", 78}, {"$DIMAZIN", 79}, {"$DIMTXT", 140},
+    {"$DIMCEN", 141}, {"$DIMTSZ", 142}, {"$DIMALTF", 143}, {"$DIMLFAC", 144}, {"$DIMTVP", 145}, {"$DIMTFAC", 146},
+    {"$DIMGAP", 147}, {"$DIMALTRND", 148}, {"$DIMALT", 170}, {"$DIMALTD", 171}, {"$DIMTOFL", 172},
+    {"$DIMSAH", 173}, {"$DIMTIX", 174}, {"$DIMSOXD", 175}, {"$DIMCLRD", 176}, {"$DIMCLRE", 177},
+    {"$DIMCLRT", 178}, {"$DIMADEC", 179}, {"$DIMUNIT", 270}, {"$DIMDEC", 271}, {"$DIMTDEC", 272},
+    {"$DIMALTU", 273}, {"$DIMALTTD", 274}, {"$DIMAUNIT", 275}, {"$DIMFRAC", 276}, {"$DIMLUNIT", 277},
+    {"$DIMDSEP", 278}, {"$DIMTMOVE", 279}, {"$DIMJUST", 280}, {"$DIMSD1", 281}, {"$DIMSD2", 282},
+    {"$DIMTOLJ", 283}, {"$DIMTZIN", 284}, {"$DIMALTZ", 285}, {"$DIMALTTZ", 286}, {"$DIMFIT", 287},
+    {"$DIMUPT", 288}, {"$DIMATFIT", 289}, {"$DIMTXSTY", 340}, {"$DIMLDRBLK", 341}, {"$DIMLWD", 371},
+    {"$DIMLWE", 372},
+};
+// clang-format on
+
+// Variables the drawing holds itself, written from it whatever the file
+// said; the UCS names name entries of a table the file is written without.
+constexpr const char* ownVariables[] = {
+    "$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$CLAYER", "$DIMSTYLE", "$INSUNITS",
+    "$MEASUREMENT", "$LTSCALE", "$PDMODE", "$PLIMMIN", "$PLIMMAX", "$UCSBASE", "$UCSNAME", "$UCSORTHOREF",
+    "$PUCSBASE", "$PUCSNAME", "$PUCSORTHOREF",
+};
+
+bool isHandleCode(int code)
+{
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399);
+}
+
+bool isTextCode(int code)
+{
+    return code < 10 || (code >= 300 && code < 310) || (code >= 1000 && code <= 1009);
+}
+
+std::wstring_view trimmed(std::wstring_view text)
+{
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// An arrow block named with or without the leading "_" of its block.
+std::wstring arrowKey(const std::wstring& name)
+{
+    const std::wstring folded = dxfFoldName(name);
+    return !folded.empty() && folded.front() == L'_' ? folded.substr(1) : folded;
+}
+
+std::string narrowName(const std::wstring& name)
+{
+    std::string out;
+    for (const wchar_t ch : name) {
+        if (ch <= 0 || ch >= 0x80)
+            return {};
+        out += static_cast<char>(ch);
+    }
+    return out;
+}
+
+double numberOf(const std::wstring& text)
+{
+    return dxfParseReal(narrowName(std::wstring(trimmed(text))));
+}
+
 class HeaderWriter {
 public:
-    explicit HeaderWriter(DxfFileContext* file) : file_(file) {}
+    HeaderWriter(DxfFileContext* file, const DxfHeaderValues* values) : file_(file), values_(values)
+    {
+        if (!values)
+            return;
+        for (const FileHeaderVariable& v : values->variables.header) {
+            const std::string name = narrowName(v.name);
+            if (!name.empty())
+                read_.emplace(name, &v); // the first of a name counts
+        }
+    }
 
-    // Every name gets the same value pairs.
+    // Every name gets the same value pairs: the template's, or what the file
+    // gave for a variable the drawing does not hold.
     void vars(std::initializer_list<const char*> names, std::initializer_list<Value> values)
     {
         for (const char* name : names) {
             pair(9, name);
+            written_.insert(name);
+            const FileHeaderVariable* read = isOwn(name) ? nullptr : readVariable(name);
+            const DxfHeaderDimValue* dim = read && values_->dimAsRead ? nullptr : dimValue(name);
             for (const Value& v : values) {
-                switch (v.kind) {
-                case Value::Int: ok_ &= dxfWriteInt(file_, v.code, v.integer); break;
-                case Value::Real: ok_ &= dxfWriteReal(file_, v.code, v.real); break;
-                case Value::Text: pair(v.code, v.text); break;
-                }
+                const CarriedPair* kept = readPair(read, v.code);
+                if (dim)
+                    writeDim(v, *dim, kept);
+                else if (kept && keeps(name, v, *kept))
+                    writeRead(*kept);
+                else
+                    writeValue(v);
             }
         }
     }
@@ -58,6 +149,38 @@ public:
     {
         vars(names, {{10, x}, {20, y}});
     }
+    // A variable written from the drawing, never from what was read.
+    void own(const char* name) { pair(9, name), written_.insert(name); }
+    // A variable naming a record of the tables: the file's spelling while
+    // it names the same one.
+    void ownName(const char* name, int32_t code, const std::wstring& value)
+    {
+        own(name);
+        const CarriedPair* read = readPair(readVariable(name), code);
+        const bool same = read && dxfFoldName(read->value) == dxfFoldName(value) && dxfPairWritable(code, read->value);
+        pair(code, same ? read->value : value);
+    }
+    // What the file's header held beyond the template, as read: variables
+    // of other releases. Those naming handles are left out, since the
+    // file's handles are new.
+    void readOnes()
+    {
+        if (!values_)
+            return;
+        for (const FileHeaderVariable& v : values_->variables.header) {
+            const std::string name = narrowName(v.name);
+            if (name.size() < 2 || name.front() != '$' || !written_.insert(name).second || v.pairs.empty())
+                continue;
+            const bool writable = std::all_of(v.pairs.begin(), v.pairs.end(), [](const CarriedPair& p) {
+                return !isHandleCode(p.code) && dxfPairWritable(p.code, p.value);
+            });
+            if (!writable)
+                continue;
+            pair(9, name);
+            for (const CarriedPair& p : v.pairs)
+                writeRead(p);
+        }
+    }
     void pair(int32_t code, const char* text) { ok_ &= dxfWriteText(file_, code, text); }
     void pair(int32_t code, std::string_view text) { ok_ &= dxfWriteText(file_, code, text); }
     void pair(int32_t code, const std::wstring& text) { ok_ &= dxfWriteText(file_, code, std::wstring_view(text)); }
@@ -65,7 +188,105 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    static bool isOwn(std::string_view name)
+    {
+        return std::any_of(std::begin(ownVariables), std::end(ownVariables),
+                           [&](const char* o) { return name == o; });
+    }
+    const FileHeaderVariable* readVariable(const std::string& name) const
+    {
+        const auto found = read_.find(name);
+        return found != read_.end() ? found->second : nullptr;
+    }
+    static const CarriedPair* readPair(const FileHeaderVariable* read, int32_t code)
+    {
+        if (read)
+            for (const CarriedPair& p : read->pairs)
+                if (p.code == code)
+                    return &p;
+        return nullptr;
+    }
+    // The current style's value for a $DIM variable; null when the name is
+    // no dimension variable or the style has no value of it.
+    const DxfHeaderDimValue* dimValue(std::string_view name) const
+    {
+        if (!values_)
+            return nullptr;
+        for (const auto& [variable, code] : dimVariableCodes) {
+            if (name != variable)
+                continue;
+            const auto found = values_->dimStyle.find(code);
+            if (found != values_->dimStyle.end())
+                return &found->second;
+            // An R2000 style names its arrows by their blocks.
+            const int block = code == 5 ? 342 : code == 6 ? 343 : code == 7 ? 344 : 0;
+            const auto named = block ? values_->dimStyle.find(block) : values_->dimStyle.end();
+            return named != values_->dimStyle.end() ? &named->second : nullptr;
+        }
+        return nullptr;
+    }
+    // A read value is kept when its type fits the pair and, for a name, when
+    // the file's tables hold what it names.
+    bool keeps(std::string_view name, const Value& v, const CarriedPair& read) const
+    {
+        if (!dxfPairWritable(read.code, read.value))
+            return false;
+        if (v.kind != Value::Text)
+            return true;
+        const std::wstring folded = dxfFoldName(read.value);
+        if (name == "$TEXTSTYLE" || name == "$DIMTXSTY")
+            return values_->textStyles.count(folded) != 0;
+        if (name == "$CELTYPE")
+            return values_->lineTypes.count(folded) != 0;
+        if (name == "$CMLSTYLE")
+            return folded == L"STANDARD";
+        return true;
+    }
+    // A $DIM variable as the current style has it; the file's own text
+    // while it says the same.
+    void writeDim(const Value& v, const DxfHeaderDimValue& dim, const CarriedPair* read)
+    {
+        if (v.kind == Value::Text) {
+            const bool textStyle = v.code == 7;
+            const bool same = read && (textStyle ? dxfFoldName(read->value) == dxfFoldName(dim.text)
+                                                 : arrowKey(read->value) == arrowKey(dim.text));
+            if (same && dxfPairWritable(read->code, read->value))
+                writeRead(*read);
+            else if (textStyle && !values_->textStyles.count(dxfFoldName(dim.text)))
+                writeValue(v);
+            else
+                pair(v.code, dim.text);
+            return;
+        }
+        if (read && dxfPairWritable(read->code, read->value) && numberOf(read->value) == dim.number) {
+            writeRead(*read);
+            return;
+        }
+        if (v.kind == Value::Real)
+            ok_ &= dxfWriteReal(file_, v.code, dim.number);
+        else
+            ok_ &= dxfWriteInt(file_, v.code, static_cast<int32_t>(dim.number));
+    }
+    void writeRead(const CarriedPair& read)
+    {
+        if (isTextCode(read.code))
+            pair(read.code, read.value);
+        else
+            ok_ &= dxfWriteText(file_, read.code, trimmed(read.value));
+    }
+    void writeValue(const Value& v)
+    {
+        switch (v.kind) {
+        case Value::Int: ok_ &= dxfWriteInt(file_, v.code, v.integer); break;
+        case Value::Real: ok_ &= dxfWriteReal(file_, v.code, v.real); break;
+        case Value::Text: pair(v.code, v.text); break;
+        }
+    }
+
     DxfFileContext* file_;
+    const DxfHeaderValues* values_;
+    std::map<std::string, const FileHeaderVariable*> read_;
+    std::set<std::string> written_;
     bool ok_ = true;
 };
 
@@ -88,8 +309,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.vars({"$TEXTSIZE"}, {{40, 2.5}});
     w.vars({"$TRACEWID"}, {{40, 1.0}});
     w.vars({"$TEXTSTYLE"}, {{7, "Standard"}});
-    w.pair(9, "$CLAYER");
-    w.pair(8, values.layerName);
+    w.ownName("$CLAYER", 8, values.layerName);
     w.vars({"$CELTYPE"}, {{6, "ByLayer"}});
     w.vars({"$CECOLOR"}, {{62, 256}});
     w.vars({"$CELTSCALE"}, {{40, 1.0}});
@@ -118,8 +338,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.vars({"$DIMTIX", "$DIMSOXD", "$DIMSAH"}, {{70, 0}});
     w.vars({"$DIMBLK1", "$DIMBLK2"}, {{1, ""}});
     // A style the DIMSTYLE table holds, so readers can resolve it.
-    w.pair(9, "$DIMSTYLE");
-    w.pair(2, values.dimStyleName);
+    w.ownName("$DIMSTYLE", 2, values.dimStyleName);
     w.vars({"$DIMCLRD", "$DIMCLRE", "$DIMCLRT"}, {{70, 0}});
     w.vars({"$DIMTFAC"}, {{40, 1.0}});
     w.vars({"$DIMGAP"}, {{40, 0.625}});
@@ -164,7 +383,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.vars({"$SPLINESEGS"}, {{70, 8}});
     // Handles are hexadecimal everywhere, the seed included; it is the next
     // free handle, so it lies above every handle of the file.
-    w.pair(9, "$HANDSEED");
+    w.own("$HANDSEED");
     w.pair(5, formatHandleUpper(handleSeed).view());
     w.vars({"$SURFTAB1", "$SURFTAB2", "$SURFTYPE", "$SURFU", "$SURFV"}, {{70, 6}});
     w.vars({"$UCSBASE", "$UCSNAME"}, {{2, ""}});
@@ -218,6 +437,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.vars({"$EXTNAMES"}, {{290, 1}});
     w.vars({"$PSVPSCALE"}, {{40, 0.0}});
     w.vars({"$OLESTARTUP"}, {{290, 0}});
+    w.readOnes();
     w.pair(0, "ENDSEC");
 }
 
@@ -333,7 +553,7 @@ bool dxfWriteHeaderSection(DxfFileContext* file, uint32_t handleSeed, const DxfH
     if (!file || !file->forWriting || file->openSection != DxfSectionNone ||
         (file->sectionsWritten & DxfSectionHeader) != 0)
         return false;
-    HeaderWriter w(file);
+    HeaderWriter w(file, &values);
     w.pair(0, "SECTION");
     w.pair(2, "HEADER");
     writeHeaderVariables(w, handleSeed, values);

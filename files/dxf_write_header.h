@@ -4,7 +4,10 @@
 #include "dxf_pairs.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 // Sections of a file being written, and the HEADER and CLASSES content.
 
@@ -18,6 +21,15 @@ bool dxfBeginSection(DxfFileContext* file, int32_t code);
 // is open; false with the state unchanged when the write failed.
 bool dxfEndSection(DxfFileContext* file);
 
+// One value of the current dimension style for the header: a number, or
+// the text as read or named.
+struct DxfHeaderDimValue {
+    double number = 0.0;
+    std::wstring text;
+    bool hasText = false;
+    bool operator==(const DxfHeaderDimValue&) const = default;
+};
+
 // The header variables that come from the drawing; the defaults are the
 // template's, as a new empty drawing writes them.
 struct DxfHeaderValues {
@@ -25,12 +37,26 @@ struct DxfHeaderValues {
     std::wstring layerName = L"0";           // $CLAYER
     double extMin[3] = {748.876710, 697.560448, 0.0}; // $EXTMIN
     double extMax[3] = {2579.015219, 2639.276915, 0.0}; // $EXTMAX
-    DrawingFileVariables variables;          // $INSUNITS, $MEASUREMENT, $LTSCALE, $PDMODE
+    // $INSUNITS, $MEASUREMENT, $LTSCALE, $PDMODE, $PLIMMIN, $PLIMMAX, and
+    // every variable the file's header gave, written back as read.
+    DrawingFileVariables variables;
+    // The current dimension style's variables by DIMSTYLE group code, as
+    // its record writes them, and the names it refers to (5 and 340 to 344:
+    // arrow blocks and text style): the $DIM variables follow them.
+    std::map<int, DxfHeaderDimValue> dimStyle;
+    // The current style stands as the file was read: a $DIM variable the
+    // file's header gave is written as read.
+    bool dimAsRead = false;
+    // The text styles and linetypes the file's tables hold (dxfFoldName):
+    // a name read for $TEXTSTYLE or $CELTYPE is kept only when it is there.
+    std::set<std::wstring> textStyles;
+    std::set<std::wstring> lineTypes;
 };
 
 // The values for a drawing: the extents of its model space (the template's
-// when nothing there has extents) and its kept variables; the names are left
-// to the caller.
+// when nothing there has extents; a file's own extents are written back as
+// read) and its kept variables; the names, the dimension style and the
+// tables' names are left to the caller.
 DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing);
 
 // The whole HEADER section (the header variables and its ENDSEC), then the

@@ -107,7 +107,14 @@ void noteBlockLineTypes(std::set<int>& used, const BlockMap& blocks)
 void writeLineTypeElement(DxfWriteContext& ctx, TablePairs& p, const LineTypeElement& element)
 {
     p.integer(74, element.flags).integer(75, element.shape);
-    p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
+    if (element.shapeFile.empty()) {
+        p.handle(340, dxfTextStyleHandle(ctx, element.styleName));
+    } else {
+        const auto [entry, added] = ctx.shapeFileHandles.emplace(element.shapeFile, 0);
+        if (added)
+            entry->second = ctx.takeHandle();
+        p.handle(340, entry->second);
+    }
     p.real(46, element.scale).real(50, element.rotation).real(44, element.offsetX).real(45, element.offsetY);
     if (element.flags & 2)
         p.text(9, element.text);
@@ -236,6 +243,8 @@ bool writeLayerTable(DxfWriteContext& ctx)
         values.locked = layer.locked;
         values.otherFlags = layer.otherFlags;
         ctx.layerNames[id] = values.name;
+        values.handle = values.name == L"0" ? dxf_handle::Layer0 : ctx.takeHandle();
+        ctx.layerHandles[id] = values.handle;
         ok &= writeDxfLayer(ctx, values);
     }
     return ok && dxfEndTable(&ctx.out);
@@ -381,7 +390,7 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
 {
     const bool layer0 = layer.name == L"0";
     TablePairs p(ctx.out);
-    p.text(0, "LAYER").handle(5, layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
+    p.text(0, "LAYER").handle(5, layer.handle != 0 ? layer.handle : layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
     // Only layer "0" owns the template's extension dictionary.
     if (layer0)
         p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
@@ -422,13 +431,8 @@ bool addDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstr
     return writeDxfDimStyle(ctx, style, name);
 }
 
-bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
+std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style)
 {
-    TablePairs p(ctx.out);
-    p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
-    p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
-    p.text(2, name).integer(70, 0);
-
     // The values the style holds in fields, and what the program writes for
     // the variables it keeps no field of where the file gave none.
     struct Value {
@@ -453,15 +457,12 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
                               {274, 4, false},  {283, 0, false}, {284, 8, false}};
     // Every variable once, in the order of the group codes, so that saving
     // what a save wrote writes the same record.
-    struct Entry {
-        Value value;
-        const std::wstring* text; // as read or named; null: the value
-    };
-    std::vector<Entry> entries;
+    std::vector<DxfDimStyleValue> entries;
     const auto add = [&](const Value& v) {
         // The file's own text while the value is still the one read.
         const DimStyleVariable* read = style.fileVariable(v.code);
-        entries.push_back({v, read && read->number == v.number ? &read->text : nullptr});
+        const bool asRead = read && read->number == v.number;
+        entries.push_back({v.code, v.number, v.real, asRead ? read->text : std::wstring(), asRead});
     };
     for (const Value& v : held)
         add(v);
@@ -478,23 +479,32 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
             add(v);
     for (const auto& [code, text] : {std::pair{6, &style.arrowBlock1}, std::pair{7, &style.arrowBlock2}})
         if (!text->empty())
-            entries.push_back({{static_cast<int16_t>(code), 0.0, false}, text});
+            entries.push_back({static_cast<int16_t>(code), 0.0, false, *text, true});
     // The rest of what the file gave, as read.
     for (const DimStyleVariable& v : style.fileVariables) {
         const bool isHeld = v.code == 6 || v.code == 7 || v.code == 271 || isNamedReference(v.code) ||
                             std::any_of(std::begin(held), std::end(held), [&](const Value& h) { return h.code == v.code; });
         if (!isHeld)
-            entries.push_back({{v.code, v.number, false}, &v.text});
+            entries.push_back({v.code, v.number, false, v.text, true});
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.value.code < b.value.code; });
-    for (const Entry& e : entries) {
-        if (e.text)
-            p.text(e.value.code, *e.text);
-        else if (e.value.real)
-            p.real(e.value.code, e.value.number);
+                     [](const DxfDimStyleValue& a, const DxfDimStyleValue& b) { return a.code < b.code; });
+    return entries;
+}
+
+bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
+{
+    TablePairs p(ctx.out);
+    p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
+    p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
+    p.text(2, name).integer(70, 0);
+    for (const DxfDimStyleValue& e : dxfDimStyleValues(style)) {
+        if (e.hasText)
+            p.text(e.code, e.text);
+        else if (e.real)
+            p.real(e.code, e.number);
         else
-            p.integer(e.value.code, static_cast<int32_t>(e.value.number));
+            p.integer(e.code, static_cast<int32_t>(e.number));
     }
 
     // The text style, arrow blocks and linetypes the file named, under the

@@ -31,6 +31,7 @@ struct DxfLayerValues {
     bool frozenInNewViewports = false;
     bool locked = false;
     uint8_t otherFlags = 0;    // the rest of group 70, as read
+    uint32_t handle = 0;       // 0: layer "0"'s fixed one, else the next
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set
@@ -51,6 +52,20 @@ bool writeDxfLayer(DxfWriteContext& context, const DxfLayerValues& layer);
 bool addDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
 // The DIMSTYLE record itself (called by addDxfDimStyle).
 bool writeDxfDimStyle(DxfWriteContext& context, const DimStyle& style, const std::wstring& name);
+
+// One variable of a dimension style as its DIMSTYLE record writes it: the
+// group code and the number, or the text as read or named when hasText.
+struct DxfDimStyleValue {
+    int16_t code = 0;
+    double number = 0.0;
+    bool real = false;
+    std::wstring text;
+    bool hasText = false;
+};
+
+// The variables the style's DIMSTYLE record writes, in ascending group code,
+// but for the text style, arrow block and linetype references (340 to 347).
+std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style);
 
 // The handle this file gives the record a dimension variable of group 340
 // to 349 names (text style, arrow block, linetype); 0 when the file holds

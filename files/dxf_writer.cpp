@@ -6,6 +6,8 @@
 #include "dxf_write_blocks.h"
 #include "dxf_write_header.h"
 #include "dxf_write_tables.h"
+#include "dim_style.h"
+#include "dxf_write_names.h"
 #include "utf8_text.h"
 #include "block.h"
 #include "object.h"
@@ -79,6 +81,43 @@ std::size_t entitiesToWrite(const DxfWriteContext& ctx)
     return count;
 }
 
+std::map<int, DxfHeaderDimValue> headerDimValues(const DimStyle& style)
+{
+    std::map<int, DxfHeaderDimValue> values;
+    for (const DxfDimStyleValue& v : dxfDimStyleValues(style))
+        values[v.code] = {v.number, v.text, v.hasText};
+    for (const DimStyleVariable& v : style.fileVariables)
+        if (v.code == 5 || (v.code >= 340 && v.code <= 344))
+            values.insert({v.code, {0.0, v.text, true}});
+    return values;
+}
+
+// What the header takes from the tables written: the current dimension
+// style's variables and the names of the text styles and linetypes.
+void takeTableNames(const DxfWriteContext& ctx, DxfHeaderValues& values)
+{
+    for (const auto& [name, handle] : ctx.textStyleHandles)
+        values.textStyles.insert(name);
+    for (const auto& [name, handle] : ctx.lineTypeHandles)
+        values.lineTypes.insert(name);
+    const DimStyle* current = nullptr;
+    for (const auto& [id, style] : ctx.drawing.dimStyles) {
+        const std::wstring* name = ctx.dimStyleName(id);
+        if (name && *name == ctx.currentDimStyleName) {
+            current = &style;
+            break;
+        }
+    }
+    const DimStyle standard = DimStyle::makeStandard(0);
+    if (!current)
+        current = &standard;
+    values.dimStyle = headerDimValues(*current);
+    // The file's own header while its current style stands as read.
+    const std::optional<DimStyle>& read = ctx.drawing.fileVariables.headerDimStyle;
+    values.dimAsRead =
+        read && dxfFoldName(read->name) == dxfFoldName(current->name) && headerDimValues(*read) == values.dimStyle;
+}
+
 } // namespace
 
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
@@ -112,6 +151,7 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     DxfHeaderValues values = dxfHeaderValuesOf(drawing);
     values.dimStyleName = ctx.currentDimStyleName;
     values.layerName = ctx.layerName(drawing.currentLayer);
+    takeTableNames(ctx, values);
     {
         DxfMemoryOutput guess;
         dxfWriteHeaderSection(&guess.context, guessedHandleSeed(ctx), values);

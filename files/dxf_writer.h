@@ -151,6 +151,9 @@ struct DxfWriteContext {
     // Handles of the STYLE and LTYPE entries written, by dxfFoldName of
     // their names: the dimension styles refer to them.
     std::map<std::wstring, std::uint32_t> textStyleHandles;
+    // The unnamed STYLE entries of the shape files complex linetypes name,
+    // by shape file (as the linetype holds it), with their handles.
+    std::map<std::wstring, std::uint32_t> shapeFileHandles;
     std::map<std::wstring, std::uint32_t> lineTypeHandles;
 
     // Name the LAYER table holds for each layer id (whole, however long;
@@ -158,6 +161,8 @@ struct DxfWriteContext {
     // every file holds.
     std::map<std::int32_t, std::wstring> layerNames;
     const std::wstring& layerName(std::int32_t layerId) const;
+    // The handle of each layer id's LAYER record.
+    std::map<std::int32_t, std::uint32_t> layerHandles;
 
     // Name the DIMSTYLE table holds for each style id; null for an id
     // without a style.

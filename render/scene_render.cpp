@@ -48,7 +48,15 @@ struct PassState {
     RasterSettings raster;      // the pass's settings (model space)
     bool outputBuilt = false;   // a later band of a page: entities are built for paper
     DrawingRect lineRect;       // where batched lines can reach the target's pixels
+    // Layers the viewport being drawn through hides; null: none.
+    const std::vector<int32_t>* frozenLayers = nullptr;
 };
+
+bool frozenInPass(const PassState& pass, int32_t layerId)
+{
+    return pass.frozenLayers &&
+           std::find(pass.frozenLayers->begin(), pass.frozenLayers->end(), layerId) != pass.frozenLayers->end();
+}
 
 void loadTransform(const ViewTransform& transform)
 {
@@ -242,7 +250,8 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
     bool lastBatched = false;
     for (const EntityPtr& pointer : entities) {
         mmObject* entity = pointer.get();
-        if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport)
+        if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport ||
+            frozenInPass(pass, entity->layerId))
             continue;
         // The running command draws its own entity, or its own copy of one it
         // edits (which carries its id), over the scene.
@@ -459,6 +468,7 @@ void COpenGLView::renderScene()
         }
 
         model.context.transform = through;
+        model.frozenLayers = viewport && !viewport->frozenLayerIds.empty() ? &viewport->frozenLayerIds : nullptr;
         model.lineRect = bandLineRect(model.context.viewRect, through, target, band);
         if (onPaper)
             model.context.zoom = pixelsPerUnit(through);

@@ -225,11 +225,12 @@ TEST_F(Document, AnOpenedDrawingIsFittedToTheWindowAndItsLayoutHasAPaperFrame)
     EXPECT_NEAR(py, model->clientHeight / 2, 1);
 
     // The layout knows the tab's size before it is shown: a paper frame
-    // with the default page's proportions and a default viewport inside it.
+    // with the default page's proportions, and no viewport the file did not
+    // have.
     EXPECT_EQ(layout->clientWidth, model->clientWidth);
     EXPECT_GT(layout->paperFrameHeight, 0);
     EXPECT_NEAR(double(layout->paperFrameWidth) / layout->paperFrameHeight, 4864.0 / 6408.0, 0.01);
-    ASSERT_EQ(layout->viewports().viewportIds.size(), 1u);
+    EXPECT_TRUE(layout->viewports().viewportIds.empty());
     EXPECT_TRUE(messages.isEmpty());
 }
 

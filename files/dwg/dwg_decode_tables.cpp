@@ -246,6 +246,8 @@ bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style)
             v.bs(code);
         v.bit(288); // DIMUPT
         v.bs(289);  // DIMATFIT
+        v.bs(371);  // DIMLWD
+        v.bs(372);  // DIMLWE
     }
     // The data that follows is not used.
     if (!d.ok())

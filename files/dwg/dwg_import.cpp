@@ -150,7 +150,8 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing, SkippedKinds& notR
         DxfLayerEntry entry;
         entry.name = layer->entry.name;
         entry.colorNumber = layer->colorIndex;
-        entry.flags = static_cast<uint8_t>((layer->frozen() ? 1 : 0) | (layer->locked() ? 4 : 0));
+        entry.flags = static_cast<uint8_t>((layer->frozen() ? 1 : 0) | (layer->frozenInNewViewports() ? 2 : 0) |
+                                           (layer->locked() ? 4 : 0));
         entry.trueColor = layer->hasRgb ? static_cast<int32_t>(layer->rgb) : -1;
         entry.lineWeight = layer->lineweight;
         entry.plotFlag = layer->plot ? 1 : 0;

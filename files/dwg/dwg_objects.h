@@ -609,6 +609,7 @@ struct DwgLayer {
 
     bool frozen() const { return flags & 1; }
     bool off() const { return flags & 2; }
+    bool frozenInNewViewports() const { return flags & 4; }
     bool locked() const { return flags & 8; }
 };
 

@@ -9,7 +9,9 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_open.h"
 #include "dxf_writer.h"
+#include "ezdxf_runner.h"
 #include "linetype_table.h"
+#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,44 @@ inline void startSessionLineTypes()
 {
     masterLineTypes() = {{L"ByLayer", L"", {}, 0.0}, {L"ByBlock", L"", {}, 0.0}, {L"Continuous", L"", {}, 0.0}};
     publishLineTypes();
+}
+
+// A test of files saved and read back by ezdxf, in a folder of its own,
+// with the linetype list put back afterwards; skipped without ezdxf.
+class EzdxfSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ezdxfAvailable())
+            GTEST_SKIP() << "ezdxf is not installed";
+    }
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+};
+
+// The file's bytes as text.
+inline std::string savedText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A user's save of a save: the drawing opened with the linetypes a session
+// starts with and saved to once, that opened and saved to twice. Run it
+// under ASSERT_NO_FATAL_FAILURE.
+inline void saveTwice(const std::filesystem::path& path, const std::filesystem::path& once,
+                      const std::filesystem::path& twice)
+{
+    startSessionLineTypes();
+    OpenedDrawing first(path);
+    ASSERT_TRUE(first.opened) << path;
+    ASSERT_TRUE(first.save(once)) << path;
+    startSessionLineTypes();
+    OpenedDrawing second(once);
+    ASSERT_TRUE(second.opened) << path;
+    ASSERT_TRUE(second.save(twice)) << path;
 }
 
 // Opens each drawing under root that compareWith gives a file for (the DXF

@@ -19,6 +19,8 @@ enum BlockTypeFlags : std::int16_t {
     // (the low byte), kept when dimension blocks are made again.
     BlockTypeAnonymous = 0x101,
 };
+// The BLOCK record's flag of a block with attribute definitions.
+inline constexpr std::int16_t BlockFlagAttributeDefinitions = 2;
 
 // A named, reusable group of entities stored relative to a base point. Not
 // an entity: it lives in a BlockMap under its block id. Entity ids inside a
@@ -31,6 +33,9 @@ public:
     EntityList entities; // in the order added, relative to basePoint
     mmPoint basePoint;
     std::int16_t blockType = BlockTypeOrdinary;
+    // Flags a file's BLOCK record gave beyond the type, written back: 2, the
+    // block has attribute definitions.
+    std::int16_t fileFlags = 0;
 
     mmBlock(const std::wstring& blockName, int32_t id, double x, double y, double z,
             std::int16_t typeFlags = BlockTypeOrdinary);

@@ -118,6 +118,13 @@ struct LayoutSpace : EntitySpace {
     std::map<int32_t, ViewportEntries> erasedViewportEntries;
 };
 
+// One variable of a file's HEADER: its name ("$LIMMIN") and its value
+// pairs, the values as read.
+struct FileHeaderVariable {
+    std::wstring name;
+    std::vector<CarriedPair> pairs;
+};
+
 // Header variables that a drawing file carries and saving writes back as
 // read; a new drawing has the template's values.
 struct DrawingFileVariables {
@@ -131,6 +138,15 @@ struct DrawingFileVariables {
     double paperLimitsMinY = 0.0;
     double paperLimitsMaxX = 12.0;
     double paperLimitsMaxY = 9.0;
+    // Every variable of the file's HEADER in the file's order. A save writes
+    // each back as read, but for what the drawing holds itself (the fields
+    // above, the current layer and dimension style, the handle seed, the
+    // version and code page).
+    std::vector<FileHeaderVariable> header;
+    // The current dimension style as the file was read: while the current
+    // style still says the same, the header's dimension variables are
+    // written as read, else they follow the current style.
+    std::optional<DimStyle> headerDimStyle;
 };
 
 // The database of one open drawing: model space, one record per layout,

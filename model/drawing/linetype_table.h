@@ -13,6 +13,9 @@ struct LineTypeElement {
     std::int16_t flags = 0;  // 74: 2 text, 4 shape; 1 turns it absolutely
     std::int16_t shape = 0;  // 75
     std::wstring styleName;  // the text style 340 names
+    // The shape file of the style 340 names when that style has no name
+    // (a shape file's own STYLE entry); empty otherwise.
+    std::wstring shapeFile;
     double scale = 1.0;      // 46
     double rotation = 0.0;   // 50, degrees
     double offsetX = 0.0;    // 44

@@ -111,6 +111,8 @@ void mmViewport::assign(const mmViewport& other)
         return;
     viewWindow = other.viewWindow;
     clipBoundaryId = other.clipBoundaryId;
+    frozenLayerIds = other.frozenLayerIds;
+    fileView = other.fileView;
 
     assignPoints(*this, other);
     updateExtent();

@@ -2,7 +2,10 @@
 
 #include "object.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct EntitySpace;
 struct LayoutSpace;
@@ -22,6 +25,18 @@ public:
     // Id of the entity in the same layout whose shape clips the model seen
     // through the frame; -1 when the frame alone clips.
     int32_t clipBoundaryId = -1;
+    // Layers whose entities the frame does not show (frozen in it).
+    std::vector<int32_t> frozenLayerIds;
+    // The numbers a file gave the frame and view, with what they were built
+    // into: while the extents and view window are still those, a save writes
+    // the file's numbers, which rounding through corners would change.
+    struct FileView {
+        double centreX = 0.0, centreY = 0.0, width = 0.0, height = 0.0;
+        double viewCentreX = 0.0, viewCentreY = 0.0, viewHeight = 0.0;
+        DrawingRect frame;
+        DrawingRect window;
+    };
+    std::optional<FileView> fileView;
 
     mmViewport();
 
@@ -37,8 +52,8 @@ public:
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
     // Copies the common attributes (not the open mode, the extension flag or
-    // the extended data), the viewport index, the view window and the clip
-    // boundary link. The corners
+    // the extended data), the viewport index, the view window, the clip
+    // boundary link, the frozen layers and the file's numbers. The corners
     // and grips are taken over when this one has none, overwritten within
     // this one's counts when the other has at least as many corners, and kept
     // otherwise. Recomputes the extents only.

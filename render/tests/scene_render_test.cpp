@@ -109,6 +109,31 @@ TEST_F(SceneRenderTest, ModelSpaceOfALayoutIsComparedWithWhite)
     EXPECT_FLOAT_EQ(paper->draws[0].colour[0], 1.0f); // against the grey level 0
 }
 
+// A layer frozen in one viewport of a layout is drawn through the others only.
+TEST_F(SceneRenderTest, ALayerFrozenInAViewportIsDrawnThroughTheOthersOnly)
+{
+    LayoutSpace& layout = drawing_.addLayout();
+    auto left = createDefaultViewport(layout, 100.0, 60.0);
+    auto right = createDefaultViewport(layout, 100.0, 60.0);
+    view_.isLayout = true;
+    view_.layout = &layout;
+    view_.paperSpaceActive = true;
+    view_.currentViewportId = right->id;
+    view_.currentViewportIndex = right->viewportIndex;
+    view_.paperFrameWidth = 100;
+    view_.paperFrameHeight = 60;
+    auto walls = addProbe(drawing_.model);
+    walls->layerId = 3;
+    auto doors = addProbe(drawing_.model);
+    doors->layerId = 0;
+    left->frozenLayerIds = {3};
+
+    renderDirect(view_);
+
+    EXPECT_EQ(walls->draws.size(), 1u);
+    EXPECT_EQ(doors->draws.size(), 2u);
+}
+
 // ---- Line weights ------------------------------------------------------------
 
 struct WeightCase {

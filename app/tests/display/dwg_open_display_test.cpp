@@ -130,8 +130,9 @@ TEST_F(DwgOnScreen, TheEllipseIsDrawnAndTheHistoryNamesWhatWasNotRead)
 }
 
 // Each layout of the file keeps only its sheet's own viewport, which is not
-// a view of the model: each tab shows the frame of the viewport it gets.
-TEST_F(DwgOnScreen, BothLayoutsAreTabsWithTheirViewport)
+// a view of the model: each tab shows its sheet and gets no viewport the
+// file did not have, so a save adds none.
+TEST_F(DwgOnScreen, BothLayoutsAreTabsWithoutAViewportTheFileLacks)
 {
     QTabWidget* tabs = first.child->tabView();
     ASSERT_EQ(tabs->count(), 3);
@@ -142,21 +143,8 @@ TEST_F(DwgOnScreen, BothLayoutsAreTabsWithTheirViewport)
         const QImage picture = showTab(tab);
         ASSERT_FALSE(picture.isNull());
         const CMyView& layout = *first.child->getViewOfTab(tab);
-        ASSERT_EQ(layout.layout->viewportIds.size(), 1u);
-        const auto* entity = FindEntity(*layout.layout, layout.layout->viewportIds.front());
-        ASSERT_NE(entity, nullptr);
-        ASSERT_EQ(entity->typeCode, EntityTypeViewport);
-        // Its frame is drawn on the white sheet at all four corners.
-        for (const auto& [x, y] : {std::pair{entity->extent.minX, entity->extent.minY},
-                                   std::pair{entity->extent.maxX, entity->extent.minY},
-                                   std::pair{entity->extent.maxX, entity->extent.maxY},
-                                   std::pair{entity->extent.minX, entity->extent.maxY}}) {
-            int px = 0, py = 0;
-            worldToScreen(x, y, px, py, layout.paperTransform);
-            EXPECT_TRUE(foundNear(picture, QPoint(px, py), 2,
-                                  [](QRgb c) { return differs(c, qRgb(255, 255, 255)); }))
-                << "no frame at " << x << "," << y;
-        }
+        EXPECT_TRUE(layout.layout->viewportIds.empty());
+        EXPECT_EQ(layout.currentViewportId, -1);
     }
 }
 

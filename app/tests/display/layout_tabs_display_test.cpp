@@ -203,8 +203,8 @@ TEST_F(LayoutTabsOnScreen, AFilesLayoutsShowTheModelThroughTheirStoredViews)
                                                          << "," << p.y();
     }
 
-    // The empty layout of the file got the default viewport.
-    EXPECT_EQ(child->getViewOfTab(1)->layout->viewportIds.size(), 1u);
+    // The empty layout of the file gets no viewport it did not have.
+    EXPECT_TRUE(child->getViewOfTab(1)->layout->viewportIds.empty());
 }
 
 TEST_F(LayoutTabsOnScreen, EachOfTheFourViewportsOfVP4ShowsContent)
