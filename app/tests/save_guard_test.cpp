@@ -99,12 +99,9 @@ TEST_F(SaveGuard, SavesLeaveFilesTheyMustNotReplace)
              t.doc->setPathName(t.path("plan.dxf"));
          },
          "the file is read-only", false},
+        // Save As proposes the DXF name and is cancelled.
         {"DXF name of a DWG beside a file of that name",
-         [](SaveGuard& t) {
-             t.doc->setPathName(t.path("plan.dwg"));
-             EXPECT_FALSE(t.doc->doFileSave()); // "... renamed to plan.dxf. Please save again."
-         },
-         "Please save again.", true},
+         [](SaveGuard& t) { t.doc->setPathName(t.path("plan.dwg")); }, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +118,12 @@ TEST_F(SaveGuard, SavesLeaveFilesTheyMustNotReplace)
         if (c.dialog) {
             EXPECT_EQ(QFileInfo(watch.proposed).fileName(), "plan.dxf");
         }
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.back().contains(c.message)) << messages.back().toStdString();
+        if (*c.message == '\0') {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        } else {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.back().contains(c.message)) << messages.back().toStdString();
+        }
         // Nothing half written is left beside it.
         for (const QString& name : QDir(QString::fromStdString(files.path())).entryList(QDir::Hidden | QDir::Files))
             EXPECT_FALSE(name.startsWith('.')) << name.toStdString();

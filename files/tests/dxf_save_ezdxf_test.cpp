@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <QString>
 
 #include <algorithm>
@@ -276,13 +278,24 @@ void expectSameSpace(const EntitySpace& back, const EntitySpace& saved, const ch
         case EntityTypeCircle:
         case EntityTypePoint:
         case EntityTypeText:
-        case EntityTypeMText:
         case EntityTypeBlockRef:
         case EntityTypeViewport:
             ASSERT_GT(read.vertices.count, 0) << i;
             EXPECT_NEAR(read.vertices[0].x, written.vertices[0].x, 1e-6) << i;
             EXPECT_NEAR(read.vertices[0].y, written.vertices[0].y, 1e-6) << i;
             break;
+        case EntityTypeMText: {
+            // A text whose first baseline stands at its point is written top
+            // left from a cap height above.
+            const auto& text = static_cast<const mmMText&>(written);
+            const bool baseline = text.attachment < 1 || text.attachment > 9;
+            const double angle = text.rotation * std::numbers::pi / 180.0;
+            const double up = baseline ? text.height : 0.0;
+            ASSERT_GT(read.vertices.count, 0) << i;
+            EXPECT_NEAR(read.vertices[0].x, written.vertices[0].x - up * std::sin(angle), 1e-6) << i;
+            EXPECT_NEAR(read.vertices[0].y, written.vertices[0].y + up * std::cos(angle), 1e-6) << i;
+            break;
+        }
         default:
             break;
         }
