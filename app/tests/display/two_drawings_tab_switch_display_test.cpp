@@ -187,7 +187,9 @@ TEST_F(TwoDrawingsOnScreen, EverySwitchShowsTheDrawingNeverBlackAlsoAfterRegen)
             const Picture seen = measure(image, step.tab != 0);
             EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
             EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
-            if (step.circleDrawing) {
+            // The circle's file has no layout, so its sheet shows no
+            // viewport onto the model.
+            if (step.circleDrawing && step.tab == 0) {
                 EXPECT_GT(seen.red, 10) << moment << ": no circle";
             }
         }
@@ -241,7 +243,9 @@ TEST_F(TwoDrawingsOnScreen, ViewsHiddenWhileTheWindowIsResizedShowTheirDrawing)
             const Picture seen = measure(image, step.tab != 0);
             EXPECT_LT(seen.black * 10, seen.total) << moment << ": black";
             EXPECT_GT(seen.background * 2, seen.total) << moment << ": background";
-            if (step.circleDrawing) {
+            // The circle's file has no layout, so its sheet shows no
+            // viewport onto the model.
+            if (step.circleDrawing && step.tab == 0) {
                 EXPECT_GT(seen.red, 10) << moment << ": no circle";
             }
         }

@@ -57,6 +57,6 @@ TEST(TypedZDimensionOnScreen, ScaleAboutATypedZThenMoveAndCtrlSKeepZ)
         "p=lambda v: '%g,%g,%g' % tuple(v)\n"
         "print(p(d.dxf.defpoint), p(d.dxf.defpoint2), p(d.dxf.defpoint3), p(l.dxf.start), p(l.dxf.end))\n";
     // Scaled by 2 about (0, 0, 1): z 3 becomes 5 and z 5 becomes 9; then
-    // moved by (1, 1).
-    EXPECT_EQ(ezdxfPrints(script, run.files.file("dimension_z.dxf")), "41,21,5 21,1,5 41,1,5 1,-9,9 21,-9,9");
+    // moved by (1, 1, 5).
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("dimension_z.dxf")), "41,21,10 21,1,10 41,1,10 1,-9,14 21,-9,14");
 }

@@ -469,7 +469,7 @@ TEST_F(LispInTheProgram, EscStopsAnEndlessLoopOrALongWaitAndTheLinesAfterItAct)
 
 TEST_F(LispInTheProgram, AutosaveIsWrittenWhileALispLoopRuns)
 {
-    const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
+    const QString backup = QString::fromStdString(run.files.file("lisp.dxf.bak"));
     ASSERT_FALSE(QFile::exists(backup));
     // A line drawn, then a loop that runs until Esc.
     typeInCommandWindow(
@@ -507,7 +507,7 @@ struct WhileEvaluating {
 
 TEST_F(LispInTheProgram, EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct)
 {
-    const QString backup = QString::fromStdString(run.files.file("lisp.bak"));
+    const QString backup = QString::fromStdString(run.files.file("lisp.dxf.bak"));
     struct Case {
         const char* where;
         const char* command; // typed first, its prompt then gets the value
