@@ -12,6 +12,26 @@ void DxfBlockBudget::Cut::add(const std::wstring& name)
         firstBlock = name;
 }
 
+std::vector<bool> blocksPredictedOversized(const std::vector<std::vector<std::size_t>>& inner,
+                                           const std::vector<std::size_t>& records,
+                                           const std::vector<std::size_t>& order)
+{
+    constexpr std::size_t unbounded = std::size_t{1} << 62;
+    std::vector<std::size_t> expanded(inner.size(), 0);
+    std::vector<bool> oversized(inner.size(), false);
+    std::vector<bool> done(inner.size(), false);
+    for (const std::size_t block : order) {
+        std::size_t nested = 0;
+        for (const std::size_t child : inner[block])
+            if (done[child] && !oversized[child])
+                nested = std::min(unbounded, nested + expanded[child]);
+        expanded[block] = std::min(unbounded, records[block] + nested);
+        oversized[block] = nested > 0 && expanded[block] > kDxfMaxBlockEntities;
+        done[block] = true;
+    }
+    return oversized;
+}
+
 DxfBlockBudget::Expansion DxfBlockBudget::expansionOf(const mmBlock& block) const
 {
     const auto found = blocks_.find(&block);

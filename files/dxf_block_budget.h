@@ -19,6 +19,17 @@ inline constexpr int kDxfMaxBlockNesting = 64;                      // levels of
 inline constexpr std::size_t kDxfMaxBlockEntities = 250'000;        // entities one block expands to
 inline constexpr std::size_t kDxfMaxExpandedEntities = 2'000'000;   // copies all references of a read make
 
+// The blocks a read would fill past kDxfMaxBlockEntities through their
+// references, foreseen from the block graph before anything is copied: each
+// would be cut there anyway, and every reference to it would copy what its
+// cut left, over and over in a tree of blocks that double at each level.
+// inner[i] names the blocks block i's INSERTs insert, one per INSERT;
+// records[i] counts its own entities; order places each block after those
+// it inserts, an inner block placed later closing a loop that is cut.
+std::vector<bool> blocksPredictedOversized(const std::vector<std::vector<std::size_t>>& inner,
+                                           const std::vector<std::size_t>& records,
+                                           const std::vector<std::size_t>& order);
+
 class DxfBlockBudget {
 public:
     // Whether an INSERT of inserted may bind inside the block into (null: in

@@ -219,32 +219,6 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
     return names;
 }
 
-// The blocks that the read would fill to more than kDxfMaxBlockEntities
-// through their references, predicted from the block graph before anything
-// is copied: each would be cut there anyway, and every reference to it
-// would copy what its cut left, over and over in a tree of blocks that
-// double at each level. References to them are cut instead.
-void predictOversizedBlocks(DxfFileContext& c, const std::vector<PendingBlock>& pending,
-                            const std::vector<std::vector<std::size_t>>& inner, const std::vector<std::size_t>& records,
-                            const std::vector<std::size_t>& order)
-{
-    constexpr std::size_t unbounded = std::size_t{1} << 62;
-    std::vector<std::size_t> expanded(pending.size(), 0);
-    std::vector<bool> oversized(pending.size(), false);
-    std::vector<bool> done(pending.size(), false);
-    for (const std::size_t block : order) {
-        std::size_t nested = 0;
-        for (const std::size_t child : inner[block])
-            if (done[child] && !oversized[child])
-                nested = std::min(unbounded, nested + expanded[child]);
-        expanded[block] = std::min(unbounded, records[block] + nested);
-        oversized[block] = nested > 0 && expanded[block] > kDxfMaxBlockEntities;
-        done[block] = true;
-        if (oversized[block])
-            c.blockBudget.predictCut(*pending[block].block);
-    }
-}
-
 // The order to read the blocks' entities in: every block after the blocks
 // its INSERTs name, so that each INSERT binds to a block read whole and the
 // reading never nests. Where blocks name each other, the name that closes
@@ -296,7 +270,11 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
             stack.pop_back();
         }
     }
-    predictOversizedBlocks(c, pending, inner, records, order);
+    // References to a block foreseen too large are cut before it is copied.
+    const std::vector<bool> oversized = blocksPredictedOversized(inner, records, order);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (oversized[i])
+            c.blockBudget.predictCut(*pending[i].block);
     return order;
 }
 

@@ -24,8 +24,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <numeric>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -273,12 +275,39 @@ std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
     return order;
 }
 
+// Which of the ordered blocks the read would fill past the bound of one
+// block through their references, from the blocks their INSERTs name.
+std::vector<bool> oversizedBlocks(const std::vector<OrderedBlock>& order)
+{
+    std::unordered_map<DwgHandle, std::size_t> indexOf;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        indexOf.emplace(order[i].handle, i);
+    std::vector<std::vector<std::size_t>> inner(order.size());
+    std::vector<std::size_t> records(order.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        records[i] = order[i].entities.size();
+        for (const DwgObject* entity : order[i].entities) {
+            const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
+            if (insert && insert->blockHeader != order[i].handle)
+                if (const auto found = indexOf.find(insert->blockHeader); found != indexOf.end())
+                    inner[i].push_back(found->second);
+        }
+    }
+    std::vector<std::size_t> placed(order.size());
+    std::iota(placed.begin(), placed.end(), std::size_t{0});
+    return blocksPredictedOversized(inner, records, placed);
+}
+
 // The block definitions of the file, each after the blocks it inserts, so
 // every reference binds once all are read; a block that converts nothing is
-// not added.
+// not added. References to a block foreseen too large are cut before it is
+// copied.
 void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, SkippedKinds& notRead)
 {
-    for (const OrderedBlock& pending : blocksInOrder(c)) {
+    const std::vector<OrderedBlock> order = blocksInOrder(c);
+    const std::vector<bool> oversized = oversizedBlocks(order);
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        const OrderedBlock& pending = order[index];
         const DwgBlockHeader& header = *pending.header;
         const DwgPoint3& base = header.basePoint;
         const bool anonymous = header.entry.name.front() == L'*';
@@ -298,6 +327,8 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
             c.blockBudget.cutCount() == cutBefore)
             continue;
         block->name = uniqueBlockName(c.drawing, dwgBlockName(c, pending.handle), c.blocksByName);
+        if (oversized[index])
+            c.blockBudget.predictCut(*block);
         addBlock(c.drawing.model, block);
         c.blockNames[pending.handle] = block->name;
         if (names && !anonymous)

@@ -9,10 +9,12 @@
 #include "dxf_block_budget.h"
 #include "dxf_context.h"
 #include "object.h"
+#include "process_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -480,8 +482,11 @@ protected:
         return handle;
     }
 
+    // Imports such a file into a fresh drawing.
     void importNested(int count, int inserts, bool innerFirst)
     {
+        dwg = DwgDrawing{};
+        SetUp();
         std::vector<DwgHandle> blocks(static_cast<std::size_t>(count));
         for (int i = count - 1; i >= 0; --i) {
             std::vector<DwgHandle> entities;
@@ -496,8 +501,19 @@ protected:
         addInsertOf(blocks[0], 2, 0.0);
         addLine(2, 5);
         DwgImportRequest request;
+        peakCleared = startNewResidentPeak();
+        const double before = processStatusMegabytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
         notRead = importDecodedDwg(dwg, drawing, host, request);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        grownMegabytes = processStatusMegabytes("VmHWM") - before;
     }
+
+    // How long the last import took and how far it raised the resident peak
+    // (when the peak could be started afresh).
+    double seconds = 0.0;
+    bool peakCleared = false;
+    double grownMegabytes = 0.0;
 
     std::string notReadText() const
     {
@@ -513,8 +529,6 @@ TEST_F(DwgBlockNesting, BlocksNestedThreeThousandDeepAreCutAtTheBoundWithTheRest
     constexpr int depth = 3000;
     for (const bool innerFirst : {false, true}) {
         SCOPED_TRACE(innerFirst ? "innermost first" : "outermost first");
-        dwg = DwgDrawing{};
-        SetUp();
         importNested(depth, 1, innerFirst);
         EXPECT_EQ(drawing.model.entities.size(), 2u) << "the INSERT and the LINE";
         EXPECT_EQ(drawing.model.blocks.size(), static_cast<std::size_t>(depth));
@@ -530,18 +544,32 @@ TEST_F(DwgBlockNesting, BlocksNestedThreeThousandDeepAreCutAtTheBoundWithTheRest
 
 TEST_F(DwgBlockNesting, ADoublingTreeOfBlocksIsCutAtTheBoundWithTheRestKept)
 {
-    importNested(24, 2, true);
-    EXPECT_EQ(drawing.model.entities.size(), 2u);
-    EXPECT_NE(notReadText().find("INSERT making a block of more than 250000 entities (first: B"),
-              std::string::npos)
-        << notReadText();
-    std::size_t all = 0;
-    for (const auto& [id, block] : drawing.model.blocks)
-        all += expansion(block->entities).first;
-    all += expansion(drawing.model.entities).first;
-    EXPECT_LE(all, kDxfMaxExpandedEntities + drawing.model.blocks.size() + 2);
-    // The reference in model space shows what it could hold.
-    EXPECT_GT(expansion(drawing.model.entities).first, 100'000u);
+    constexpr int levels = 24;
+    for (const bool innerFirst : {false, true}) {
+        SCOPED_TRACE(innerFirst ? "innermost first" : "outermost first");
+        importNested(levels, 2, innerFirst);
+        // The cut is foreseen from the block graph: about 0.4 s and 240 MB
+        // here, where copying the cut blocks over again took 1.5 s and 770 MB.
+        EXPECT_LT(seconds, 10.0);
+        if (peakCleared) {
+            EXPECT_LT(grownMegabytes, 500.0);
+        }
+        EXPECT_EQ(drawing.model.entities.size(), 2u);
+        // The references a DXF file of the same tree loses: the second of B7
+        // in B6, which would pass the bound, and both of B6 in B5, which
+        // would copy that over again.
+        EXPECT_EQ(notReadText(), "INSERT making a block of more than 250000 entities (first: B7); ");
+        EXPECT_EQ(notRead.counts.begin()->second, 3);
+        std::vector<std::size_t> expanded(levels, 0);
+        for (const auto& [id, block] : drawing.model.blocks)
+            expanded[static_cast<std::size_t>(std::stoi(block->name.substr(1)))] = expansion(block->entities).first;
+        // Below the cut each block holds the next twice: 3 * 2^n - 2.
+        for (int i = 7; i < levels; ++i)
+            EXPECT_EQ(expanded[static_cast<std::size_t>(i)], (std::size_t{3} << (levels - 1 - i)) - 2) << "B" << i;
+        EXPECT_EQ(expanded[6], expanded[7] + 1);
+        EXPECT_EQ(expanded[5], 0u);
+        EXPECT_EQ(expansion(drawing.model.entities).first, 64u) << "B0 holds 62, with its INSERT and the LINE";
+    }
 }
 
 } // namespace
