@@ -1,10 +1,13 @@
 // A layer frozen in one layout viewport, in the running program: a block's
 // line on that layer and the layer "0" line of a reference on it are not
-// drawn through that viewport, while the viewport beside it, which freezes
-// nothing, draws them.
+// drawn or printed through that viewport, while the viewport beside it,
+// which freezes nothing, shows them.
 #include "a3_sheet_drawing.h"
 #include "first_view.h"
+#include "layout_paper.h"
 #include "my_view.h"
+#include "print_commands.h"
+#include "printed_page.h"
 #include "running_program.h"
 #include "screen_conversion.h"
 #include "shown_drawing.h"
@@ -14,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -44,15 +47,15 @@ const char* const FrozenInOneViewportScript =
     "doc.saveas(sys.argv[1])\n"
     "print('written')";
 
-// Drawn pixels in a band of the sheet (millimetres) 2 mm either side of y.
-int drawnAlong(const QImage& picture, const ViewTransform& paper, double x0, double x1, double y)
+// Drawn pixels in a band of the sheet (millimetres) 2 mm either side of y;
+// pixel maps sheet points to the picture's pixels.
+int drawnAlong(const QImage& picture, const std::function<QPoint(double, double)>& pixel, double x0, double x1,
+               double y)
 {
-    int ax = 0, ay = 0, bx = 0, by = 0;
-    worldToScreen(x0, y - 2.0, ax, ay, paper);
-    worldToScreen(x1, y + 2.0, bx, by, paper);
+    const QRect band = QRect(pixel(x0, y - 2.0), pixel(x1, y + 2.0)).normalized();
     int drawn = 0;
-    for (int py = std::min(ay, by); py <= std::max(ay, by); ++py)
-        for (int px = std::min(ax, bx); px <= std::max(ax, bx); ++px) {
+    for (int py = band.top(); py <= band.bottom(); ++py)
+        for (int px = band.left(); px <= band.right(); ++px) {
             if (!picture.valid(px, py))
                 continue;
             const QRgb p = picture.pixel(px, py);
@@ -61,27 +64,11 @@ int drawnAlong(const QImage& picture, const ViewTransform& paper, double x0, dou
     return drawn;
 }
 
-TEST(ViewportFrozenBlocksOnScreen, BlockLinesOnALayerFrozenInAViewportShowThroughTheOtherOnly)
+// Sheet rows: the model line at y 60, the block's line at 40, the layer "0"
+// line at 80; columns clear of the frames. Only the first shows through
+// the left viewport; all show through the right one.
+void expectFrozenInTheLeftOnly(const QImage& picture, const std::function<QPoint(double, double)>& pixel)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is missing";
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    const std::string path = run.files.file("frozen.dxf");
-    ASSERT_EQ(ezdxfPrints(FrozenInOneViewportScript, path), "written");
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    QCursor::setPos(frame->mapToGlobal(QPoint(2, 2)));
-    const int tab = tabNamed(first.child, QStringLiteral("Sheet"));
-    ASSERT_GT(tab, 0);
-    const QImage picture = clickDrawingTab(frame, first.child, tab);
-    ASSERT_FALSE(picture.isNull());
-    const ViewTransform& paper = first.child->getViewOfTab(tab)->paperTransform;
-
-    // Sheet rows: the model line at y 60, the block's line at 40, the layer
-    // "0" line at 80; columns clear of the frames.
     struct Row {
         const char* what;
         double y;
@@ -91,9 +78,83 @@ TEST(ViewportFrozenBlocksOnScreen, BlockLinesOnALayerFrozenInAViewportShowThroug
                         {"the block's line on Walls", 40.0, false},
                         {"the layer 0 line of the reference on Walls", 80.0, false}};
     for (const Row& row : rows) {
-        EXPECT_EQ(drawnAlong(picture, paper, 30.0, 90.0, row.y) > 20, row.left) << "left: " << row.what;
-        EXPECT_GT(drawnAlong(picture, paper, 150.0, 210.0, row.y), 20) << "right: " << row.what;
+        EXPECT_EQ(drawnAlong(picture, pixel, 30.0, 90.0, row.y) > 20, row.left) << "left: " << row.what;
+        EXPECT_GT(drawnAlong(picture, pixel, 150.0, 210.0, row.y), 20) << "right: " << row.what;
     }
+}
+
+class ViewportFrozenBlocks : public ::testing::Test {
+protected:
+    // The drawing written, opened and its sheet's tab clicked.
+    void showSheet()
+    {
+        if (!TARVEX_HAVE_EZDXF)
+            GTEST_SKIP() << "ezdxf is missing";
+        if (!drawingViewsUseGL())
+            GTEST_SKIP() << "no GL windows on this platform";
+        const std::string path = run.files.file("frozen.dxf");
+        ASSERT_EQ(ezdxfPrints(FrozenInOneViewportScript, path), "written");
+        FirstView first;
+        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+        child = first.child;
+        QCursor::setPos(frame->mapToGlobal(QPoint(2, 2)));
+        const int tab = tabNamed(child, QStringLiteral("Sheet"));
+        ASSERT_GT(tab, 0);
+        picture = clickDrawingTab(frame, child, tab);
+        ASSERT_FALSE(picture.isNull());
+        sheet = child->getViewOfTab(tab);
+    }
+
+    AppFixture run;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
+    CMyView* sheet = nullptr;
+    QImage picture;
+};
+
+TEST_F(ViewportFrozenBlocks, BlockLinesOnALayerFrozenInAViewportShowThroughTheOtherOnlyOnScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(showSheet());
+    if (IsSkipped())
+        return;
+    expectFrozenInTheLeftOnly(picture, [&](double x, double y) {
+        int px = 0, py = 0;
+        worldToScreen(x, y, px, py, sheet->paperTransform);
+        return QPoint(px, py);
+    });
+}
+
+// Ctrl+P of the sheet: the page is the layout's sheet.
+TEST_F(ViewportFrozenBlocks, BlockLinesOnALayerFrozenInAViewportPrintThroughTheOtherOnly)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are missing";
+    const QString pdf = QString::fromStdString(run.files.file("page.pdf"));
+    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
+    ASSERT_NO_FATAL_FAILURE(showSheet());
+    if (IsSkipped()) {
+        setPdfFileChooser(previous);
+        return;
+    }
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
+    child->widgetOfView(sheet)->setFocus(Qt::OtherFocusReason);
+    pressKey(frame, Qt::Key_P, Qt::ControlModifier);
+    const bool printed = waitFor([&] { return QFile::exists(pdf) && QFile(pdf).size() > 0; }, 120000);
+    setPdfFileChooser(previous);
+    ASSERT_TRUE(printed);
+    GreyPage page;
+    ASSERT_TRUE(rasterisePage(pdf, 150, QString::fromStdString(run.files.file("page")), page));
+    QImage image(page.width, page.height, QImage::Format_RGB32);
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            image.setPixel(x, y, qRgb(page.at(x, y), page.at(x, y), page.at(x, y)));
+    const DrawingRect paper = sheetRect(*sheet);
+    ASSERT_GT(paper.maxX, paper.minX);
+    expectFrozenInTheLeftOnly(image, [&](double x, double y) {
+        return QPoint(static_cast<int>((x - paper.minX) / (paper.maxX - paper.minX) * page.width),
+                      static_cast<int>((paper.maxY - y) / (paper.maxY - paper.minY) * page.height));
+    });
 }
 
 } // namespace
