@@ -145,10 +145,7 @@ TEST_F(ViewportFrozenBlocks, BlockLinesOnALayerFrozenInAViewportPrintThroughTheO
     ASSERT_TRUE(printed);
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf, 150, QString::fromStdString(run.files.file("page")), page));
-    QImage image(page.width, page.height, QImage::Format_RGB32);
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            image.setPixel(x, y, qRgb(page.at(x, y), page.at(x, y), page.at(x, y)));
+    const QImage image = pageImage(page);
     const DrawingRect paper = sheetRect(*sheet);
     ASSERT_GT(paper.maxX, paper.minX);
     expectFrozenInTheLeftOnly(image, [&](double x, double y) {
