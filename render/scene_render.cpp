@@ -50,12 +50,34 @@ struct PassState {
     DrawingRect lineRect;       // where batched lines can reach the target's pixels
     // Layers the viewport being drawn through hides; null: none.
     const std::vector<int32_t>* frozenLayers = nullptr;
+    // The same without layer "0", for block children (context.frozenChildLayers).
+    std::vector<int32_t> frozenChildLayers;
 };
 
 bool frozenInPass(const PassState& pass, int32_t layerId)
 {
     return pass.frozenLayers &&
            std::find(pass.frozenLayers->begin(), pass.frozenLayers->end(), layerId) != pass.frozenLayers->end();
+}
+
+// Points the pass at the layers a viewport freezes; block children on layer
+// "0" go with their reference, so that layer stays out of the children's list.
+void freezeLayersOf(PassState& pass, const mmViewport* viewport, const DrawingData* drawing)
+{
+    pass.frozenLayers = viewport && !viewport->frozenLayerIds.empty() ? &viewport->frozenLayerIds : nullptr;
+    pass.frozenChildLayers.clear();
+    if (pass.frozenLayers) {
+        for (const int32_t id : *pass.frozenLayers) {
+            bool layerZero = false;
+            if (drawing) {
+                const auto layer = drawing->layers.find(id);
+                layerZero = layer != drawing->layers.end() && layer->second.name == L"0";
+            }
+            if (!layerZero)
+                pass.frozenChildLayers.push_back(id);
+        }
+    }
+    pass.context.frozenChildLayers = pass.frozenChildLayers.empty() ? nullptr : &pass.frozenChildLayers;
 }
 
 void loadTransform(const ViewTransform& transform)
@@ -468,7 +490,7 @@ void COpenGLView::renderScene()
         }
 
         model.context.transform = through;
-        model.frozenLayers = viewport && !viewport->frozenLayerIds.empty() ? &viewport->frozenLayerIds : nullptr;
+        freezeLayersOf(model, viewport, drawing);
         model.lineRect = bandLineRect(model.context.viewRect, through, target, band);
         if (onPaper)
             model.context.zoom = pixelsPerUnit(through);

@@ -458,11 +458,16 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
         child->lineWeight = savedWeight;
         child->color = savedColor;
     };
+    // A layer frozen in the viewport drawn through hides its children there.
+    const auto frozenHere = [&](const EntityPtr& entity) {
+        const std::vector<int32_t>* frozen = view.frozenChildLayers;
+        return frozen && std::find(frozen->begin(), frozen->end(), entity->layerId) != frozen->end();
+    };
     forEachCopy([&](double dx, double dy) {
         glPushMatrix();
         glTranslated(insertionX() + dx - view.offX, insertionY() + dy - view.offY, 0.0);
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (childShown(i))
+            if (childShown(i) && !frozenHere(children[i]))
                 drawOne(children[i], local);
         glPopMatrix();
         return true;
@@ -471,7 +476,7 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
     ViewContext own = view;
     own.viewRect = UnclippedRect;
     for (const EntityPtr& text : attributeTexts)
-        if (text->shown)
+        if (text->shown && !frozenHere(text))
             drawOne(text, own);
 }
 

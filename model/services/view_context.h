@@ -3,6 +3,8 @@
 #include "view_transform.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class GlyphTable;
 
@@ -37,4 +39,8 @@ struct ViewContext {
     ViewTransform transform; // the space's matrices and viewport, for picking
     const GlyphTable* glyphs = nullptr;
     float greyLevel = 0.0f; // background grey, 0 dark to 1 white
+    // Layers whose block children (and attribute texts) this view leaves
+    // out: a layout viewport's frozen layers but layer "0", whose children
+    // go with their reference. Null: none.
+    const std::vector<int32_t>* frozenChildLayers = nullptr;
 };

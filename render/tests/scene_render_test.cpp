@@ -1,4 +1,5 @@
 #include "background_rule.h"
+#include "block_ref.h"
 #include "graphics_interlock.h"
 #include "probe_entity.h"
 #include "render_fixture.h"
@@ -109,7 +110,22 @@ TEST_F(SceneRenderTest, ModelSpaceOfALayoutIsComparedWithWhite)
     EXPECT_FLOAT_EQ(paper->draws[0].colour[0], 1.0f); // against the grey level 0
 }
 
-// A layer frozen in one viewport of a layout is drawn through the others only.
+// A reference around its children, inside the default viewports' view.
+std::shared_ptr<mmBlockRef> referenceOf(int32_t layerId, std::vector<EntityPtr> children)
+{
+    auto reference = std::make_shared<mmBlockRef>();
+    reference->shown = true;
+    reference->layerId = layerId;
+    reference->setInsertionPoint(50.0, 30.0, 0.0);
+    reference->children = std::move(children);
+    reference->updateExtent();
+    return reference;
+}
+
+// Layers frozen in one viewport of a layout are drawn through the others
+// only: model-space entities on them, block children on them and layer "0"
+// children of a reference on them. Freezing layer "0" there leaves block
+// children on "0" with their reference.
 TEST_F(SceneRenderTest, ALayerFrozenInAViewportIsDrawnThroughTheOthersOnly)
 {
     LayoutSpace& layout = drawing_.addLayout();
@@ -122,16 +138,50 @@ TEST_F(SceneRenderTest, ALayerFrozenInAViewportIsDrawnThroughTheOthersOnly)
     view_.currentViewportIndex = right->viewportIndex;
     view_.paperFrameWidth = 100;
     view_.paperFrameHeight = 60;
-    auto walls = addProbe(drawing_.model);
-    walls->layerId = 3;
-    auto doors = addProbe(drawing_.model);
-    doors->layerId = 0;
-    left->frozenLayerIds = {3};
+    const int32_t zero = drawing_.layers.begin()->first;
+    ASSERT_EQ(drawing_.layers.begin()->second.name, L"0");
+    const int32_t walls = 3;
+    const int32_t doors = 5;
+    drawing_.layers.emplace(walls, Layer::makeDefault(walls, L"Walls"));
+    drawing_.layers.emplace(doors, Layer::makeDefault(doors, L"Doors"));
+    left->frozenLayerIds = {walls, zero};
+
+    struct Row {
+        const char* what;
+        size_t draws; // through both viewports
+        std::shared_ptr<ProbeEntity> probe = std::make_shared<ProbeEntity>();
+    };
+    std::vector<Row> rows = {{"model space on the frozen layer", 1},
+                             {"model space on another layer", 2},
+                             {"model space on the frozen layer 0", 1},
+                             {"a child on the frozen layer", 1},
+                             {"a child on layer 0 of a reference on another layer", 2},
+                             {"a child on another layer", 2},
+                             {"a layer 0 child of a nested reference on the frozen layer", 1},
+                             {"a layer 0 child of a reference on the frozen layer", 1}};
+    rows[0].probe->layerId = walls;
+    rows[1].probe->layerId = doors;
+    rows[2].probe->layerId = zero;
+    rows[3].probe->layerId = walls;
+    rows[4].probe->layerId = zero;
+    rows[5].probe->layerId = doors;
+    rows[6].probe->layerId = zero;
+    rows[7].probe->layerId = zero;
+    const std::vector<EntityPtr> entities = {
+        rows[0].probe,
+        rows[1].probe,
+        rows[2].probe,
+        referenceOf(doors, {rows[3].probe, rows[4].probe, rows[5].probe, referenceOf(walls, {rows[6].probe})}),
+        referenceOf(walls, {rows[7].probe})};
+    for (const auto& entity : entities) {
+        entity->id = drawing_.model.nextEntityId();
+        AddEntity(drawing_.model, entity);
+    }
 
     renderDirect(view_);
 
-    EXPECT_EQ(walls->draws.size(), 1u);
-    EXPECT_EQ(doors->draws.size(), 2u);
+    for (const Row& row : rows)
+        EXPECT_EQ(row.probe->draws.size(), row.draws) << row.what;
 }
 
 // ---- Line weights ------------------------------------------------------------

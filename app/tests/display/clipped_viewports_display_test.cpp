@@ -236,10 +236,7 @@ TEST_F(ClippedViewports, ModelPrintsInsideEachBoundaryOnly)
     const int dpi = 150;
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf, dpi, QString::fromStdString(run.files.file("page")), page));
-    QImage image(page.width, page.height, QImage::Format_RGB32);
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            image.setPixel(x, y, qRgb(page.at(x, y), page.at(x, y), page.at(x, y)));
+    const QImage image = pageImage(page);
     // The whole sheet fills the page.
     const DrawingRect sheet = sheetRect(*layout);
     ASSERT_GT(sheet.maxX, sheet.minX);

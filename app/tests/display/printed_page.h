@@ -2,6 +2,7 @@
 // A printed PDF page as grey pixels: pdftoppm rasterises it, the test reads
 // the PGM back.
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -36,6 +37,16 @@ struct GreyPage {
     bool inkAt(int x, int y) const { return inside(x, y) && at(x, y) < 230; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+
+// The page as a picture, its grey in every channel.
+inline QImage pageImage(const GreyPage& page)
+{
+    QImage image(page.width, page.height, QImage::Format_RGB32);
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            image.setPixel(x, y, qRgb(page.at(x, y), page.at(x, y), page.at(x, y)));
+    return image;
+}
 
 // A binary PGM (P5, 8 bits).
 inline bool readPgm(const QString& path, GreyPage& page)
