@@ -201,7 +201,7 @@ const Exception kExceptions[] = {
     {"libredwg/example_2004.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
     {"libredwg/example_r13.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
     {"libredwg/example_r14.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
-    {"dxf-parser/splines.dxf", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
+    {"dxf-parser/splines.dxf", "SPLINE", "control_point_tolerance", "ezdxf reads the file's second spline without its layer and tolerances (1e-10); the save keeps the file's 0.001"},
     {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "flags", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
