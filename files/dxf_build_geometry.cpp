@@ -262,6 +262,8 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
     spline->order = d.degree + 1;
     spline->fileFlags = d.flags;
     spline->fitTolerance = d.fitTolerance;
+    spline->knotTolerance = d.knotTolerance;
+    spline->controlPointTolerance = d.controlPointTolerance;
     spline->controlPoints.reserve(d.controlPoints.size());
     for (std::size_t i = 0; i + 2 < d.controlPoints.size(); i += 3) {
         spline->controlPoints.push_back(d.controlPoints[i] - settings.offsetX);

@@ -146,10 +146,15 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     // its own program worked it out, the second as read. An aligned or
     // fitted text is laid out between them, so they go in before the layout.
     TextFilePoints& kept = text->filePoints;
-    if (byAlignmentPoint)
+    if (byAlignmentPoint) {
         text->textAxesOf(mmPoint(data.x, data.y, data.z), kept.firstAlong, kept.firstAcross);
+        kept.firstX = data.x;
+        kept.firstY = data.y;
+    }
     if (data.hasAlignPoint) {
         text->textAxesOf(mmPoint(data.alignX, data.alignY, data.z), kept.secondAlong, kept.secondAcross);
+        kept.secondX = data.alignX;
+        kept.secondY = data.alignY;
         kept.hasSecond = true;
     }
     text->setText(data.text, settings.glyphs, settings.greyLevel);
@@ -329,6 +334,8 @@ std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, con
     if (!dim->textPositionKept && !dim->userTextPosition)
         placeUnplacedText(*dim, {settings.glyphs, settings.greyLevel, settings.offsetX, settings.offsetY});
     dim->fileGroups.definitionPointAlong = definitionPointAlong(*dim, data);
+    dim->fileGroups.definitionX = data.defX;
+    dim->fileGroups.definitionY = data.defY;
     dim->updateGrips();
     dim->updateExtent();
     return dim;

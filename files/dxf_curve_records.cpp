@@ -272,6 +272,8 @@ void readDxfSpline(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry
         case 11: case 21: case 31: fits.take(context, code / 10 - 1); break;
         case 12: case 22: case 32: d.startTangent[code / 10 - 1] = dxfValueReal(context); break;
         case 13: case 23: case 33: d.endTangent[code / 10 - 1] = dxfValueReal(context); break;
+        case 42: d.knotTolerance = dxfValueReal(context); break;
+        case 43: d.controlPointTolerance = dxfValueReal(context); break;
         case 44: d.fitTolerance = dxfValueReal(context); break;
         default: break;
         }

@@ -163,6 +163,8 @@ struct DxfSplineData {
     std::vector<double> weights;       // 41, one per control point when given
     double startTangent[3] = {};       // 12, 22, 32
     double endTangent[3] = {};         // 13, 23, 33
+    double knotTolerance = 0.0;        // 42
+    double controlPointTolerance = 0.0; // 43
     double fitTolerance = 0.0;         // 44
     int degree = 0; // 71
     int flags = 0;  // 70

@@ -182,14 +182,18 @@ double dimensionLineAngleToWrite(const mmDimension& dimension)
 }
 
 // Point 10 of a linear or aligned dimension where the file had it on the
-// dimension line; P4 for the other kinds.
+// dimension line; P4 for the other kinds. The file's numbers while the point
+// is where they put it, so that a save of a save writes the same.
 mmPoint dimensionDefinitionPoint(const mmDimension& dimension)
 {
     if (dimension.kind != DimensionLinear && dimension.kind != DimensionAligned)
         return dimension.P4;
-    const double t = dimension.fileGroups.definitionPointAlong;
-    return mmPoint(dimension.P4.x + t * (dimension.P5.x - dimension.P4.x),
-                   dimension.P4.y + t * (dimension.P5.y - dimension.P4.y), dimension.P4.z);
+    const DimensionFileGroups& read = dimension.fileGroups;
+    const double t = read.definitionPointAlong;
+    const mmPoint p(dimension.P4.x + t * (dimension.P5.x - dimension.P4.x),
+                    dimension.P4.y + t * (dimension.P5.y - dimension.P4.y), dimension.P4.z);
+    return dxfPointAsRead(p, read.definitionX, read.definitionY,
+                          std::fabs(dimension.P5.x - dimension.P4.x) + std::fabs(dimension.P5.y - dimension.P4.y));
 }
 
 // The text as the file gave it (with its text codes, and "<>" alone) while

@@ -137,7 +137,12 @@ bool writeDxfSpline(DxfWriteContext& context, const mmSpline& spline)
     pairs.integer(72, static_cast<int32_t>(spline.knots.size()));
     pairs.integer(73, controlCount);
     pairs.integer(74, fitCount);
-    if (fitCount > 0 && spline.fitTolerance > 0.0)
+    // The tolerances as read: a reader takes one not written as 1e-10.
+    if (spline.knotTolerance > 0.0)
+        pairs.real(42, spline.knotTolerance);
+    if (spline.controlPointTolerance > 0.0)
+        pairs.real(43, spline.controlPointTolerance);
+    if (spline.fitTolerance > 0.0)
         pairs.real(44, spline.fitTolerance);
     if (fitCount > 0) {
         for (const auto& [code, v] : {std::pair{12, spline.startTangent}, std::pair{13, spline.endTangent}}) {

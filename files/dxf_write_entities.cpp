@@ -20,6 +20,7 @@
 #include "viewport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -129,6 +130,14 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
     default:
         return true;
     }
+}
+
+mmPoint dxfPointAsRead(const mmPoint& computed, double readX, double readY, double size)
+{
+    const double near = 1e-9 * (std::fabs(readX) + std::fabs(readY) + size);
+    if (std::fabs(computed.x - readX) <= near && std::fabs(computed.y - readY) <= near)
+        return mmPoint(readX, readY, computed.z);
+    return computed;
 }
 
 int dxfEntityLineType(const mmObject& entity)

@@ -74,6 +74,13 @@ private:
 // record's handle; 0, with nothing written, when no entity may be written now.
 uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName);
 
+// A point the writer works out from the entity, given as the file's x and y
+// (readX, readY) while it lies there up to rounding (against the coordinates
+// and size, the entity's extent); z as worked out. A value computed back
+// through its reading is never quite the one read, and a save of a save would
+// drift.
+mmPoint dxfPointAsRead(const mmPoint& computed, double readX, double readY, double size);
+
 // Record writers: the head from the context's per-entity values, then the
 // record's own pairs. Each returns true when every pair was written.
 bool writeDxfLine(DxfWriteContext& context, const mmLine& line);

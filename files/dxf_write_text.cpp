@@ -92,7 +92,12 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     const bool byAlignmentPoint = !byStart && (horizontal != 0 || vertical != 0);
     // A text placed by its alignment point is drawn here from where the
     // layout puts its start; the file's own start is written as read.
-    const mmPoint first = byAlignmentPoint ? text.pointInTextAxes(kept.firstAlong, kept.firstAcross) : p;
+    // Points kept in the text's axes come back through a turn: while they
+    // stay where the file had them, its numbers are written.
+    const double size = text.height + text.textLength;
+    const mmPoint first = byAlignmentPoint ? dxfPointAsRead(text.pointInTextAxes(kept.firstAlong, kept.firstAcross),
+                                                            kept.firstX, kept.firstY, size)
+                                           : p;
     // Facing down, the plane's x runs against the world's: points and angle
     // are written in its axes, and what reads backwards seen from above is
     // plain seen from below.
@@ -124,10 +129,14 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
         dx = text.backward ? -dx : dx;
         dy = text.upsideDown ? -dy : dy;
         const double angle = text.rotation * 3.14159265358979323846 / 180.0;
-        point(11, p.x + dx * std::cos(angle) - dy * std::sin(angle), p.y + dx * std::sin(angle) + dy * std::cos(angle),
-              p.z);
+        mmPoint second(p.x + dx * std::cos(angle) - dy * std::sin(angle),
+                       p.y + dx * std::sin(angle) + dy * std::cos(angle), p.z);
+        if (kept.hasSecond)
+            second = dxfPointAsRead(second, kept.secondX, kept.secondY, size);
+        point(11, second.x, second.y, second.z);
     } else if (kept.hasSecond) {
-        const mmPoint second = text.pointInTextAxes(kept.secondAlong, kept.secondAcross);
+        const mmPoint second =
+            dxfPointAsRead(text.pointInTextAxes(kept.secondAlong, kept.secondAcross), kept.secondX, kept.secondY, size);
         point(11, second.x, second.y, second.z);
     } else if (byStart) {
         // An aligned or fitted text of the program's own ends where its

@@ -153,6 +153,8 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
     entity->order = degree + 1;
     entity->fileFlags = (spline.closed ? 1 : 0) | (spline.periodic ? 2 : 0);
     entity->fitTolerance = spline.fitTolerance;
+    entity->knotTolerance = spline.knotTolerance;
+    entity->controlPointTolerance = spline.controlTolerance;
     entity->controlPoints.reserve(spline.controlPoints.size() * 3);
     for (const DwgPoint3& p : spline.controlPoints)
         entity->controlPoints.insert(entity->controlPoints.end(), {p.x - offsetX, p.y - offsetY, p.z});

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,7 +201,7 @@ const Exception kExceptions[] = {
     {"libredwg/example_2004.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
     {"libredwg/example_r13.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
     {"libredwg/example_r14.dwg", "SPLINE", "control points", "the DWG keeps a spline its program fitted within a tolerance by its fit points only: drawn through them, named on open"},
-    {"*", "SPLINE", "control_point_tolerance", "splines are held in single precision without tolerances, weights or tangents"},
+    {"dxf-parser/splines.dxf", "SPLINE", "control_point_tolerance", "ezdxf reads the file's second spline without its layer and tolerances (1e-10); the save keeps the file's 0.001"},
     {"dxf-parser/arcs-as-splines.dxf", "SPLINE", "degree", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "flags", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
@@ -337,9 +336,8 @@ TEST_F(DxfCarryRoundTrip, EveryEntityAndLayerComesBackOrIsAListedException)
 
 namespace {
 
-// The first pair of two saves that differs beyond the rounding of a value the
-// drawing holds in single precision, as "record code: a | b"; empty when
-// they agree.
+// The first pair of two saves that differs, as "record code: a | b"; empty
+// when the files are the same bytes.
 std::string firstDifference(const std::string& a, const std::string& b)
 {
     std::istringstream inA(a);
@@ -349,23 +347,16 @@ std::string firstDifference(const std::string& a, const std::string& b)
     while (std::getline(inA, codeA) && std::getline(inA, valueA)) {
         if (!std::getline(inB, codeB) || !std::getline(inB, valueB))
             return "the second file is shorter";
-        if (codeA == codeB && valueA == valueB) {
-            const int code = std::atoi(codeA.c_str());
-            if (code == 0 || code == 9)
-                record = valueA.substr(0, valueA.size() - 1);
-            continue;
-        }
-        char* endA = nullptr;
-        char* endB = nullptr;
-        const double x = std::strtod(valueA.c_str(), &endA);
-        const double y = std::strtod(valueB.c_str(), &endB);
-        const bool numbers = codeA == codeB && endA && *endA == '\r' && endB && *endB == '\r';
-        if (numbers && std::abs(x - y) <= 1e-7 * std::abs(x) + 1e-6)
-            continue;
-        return record + " " + codeA.substr(0, codeA.size() - 1) + ": " + valueA.substr(0, valueA.size() - 1) + " | " +
-               valueB.substr(0, valueB.size() - 1);
+        if (codeA != codeB || valueA != valueB)
+            return record + " " + codeA.substr(0, codeA.size() - 1) + ": " + valueA.substr(0, valueA.size() - 1) +
+                   " | " + valueB.substr(0, valueB.size() - 1);
+        const int code = std::atoi(codeA.c_str());
+        if (code == 0 || code == 9)
+            record = valueA.substr(0, valueA.size() - 1);
     }
-    return std::getline(inB, codeB) ? "the second file is longer" : "";
+    if (std::getline(inB, codeB))
+        return "the second file is longer";
+    return a == b ? "" : "the files differ after their last record";
 }
 
 // Files whose second save still differs from the first, and why.

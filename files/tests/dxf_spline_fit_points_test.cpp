@@ -278,3 +278,41 @@ TEST(DxfSplineFitPoints, FitWithinAToleranceIsNamedAfterTheOpen)
 }
 
 } // namespace
+
+namespace {
+
+const char* const kTolerantSpline = R"(import sys, ezdxf
+doc = ezdxf.new("R2000")
+s = doc.modelspace().add_open_spline([(0, 0), (3, 4), (6, 0), (9, 4)], degree=3)
+s.dxf.knot_tolerance = 2.5e-9
+s.dxf.control_point_tolerance = 0.001
+s.dxf.fit_tolerance = 0.03
+doc.saveas(sys.argv[1])
+)";
+
+const char* const kTolerancesPrinted = R"(import sys, ezdxf
+for s in ezdxf.readfile(sys.argv[1]).modelspace().query("SPLINE"):
+    print(repr(s.dxf.knot_tolerance), repr(s.dxf.control_point_tolerance), repr(s.dxf.fit_tolerance))
+)";
+
+} // namespace
+
+// Knot, control point and fit tolerances come back in the saved file as
+// another program wrote them (a reader takes one left out as 1e-10).
+TEST(DxfSplineFitPoints, TolerancesAreSavedAsRead)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    ScopedTempDir folder;
+    const std::string written = folder.file("tolerant.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(folder.path(), kTolerantSpline, written));
+    const SavedLineTypes keep;
+    OpenedDrawing opened(written);
+    ASSERT_TRUE(opened.opened);
+    const std::string saved = folder.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    int exitCode = -1;
+    const std::vector<std::string> lines = runEzdxfScript(folder.path(), kTolerancesPrinted, saved, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(lines, std::vector<std::string>{"2.5e-09 0.001 0.03"});
+}

@@ -40,6 +40,7 @@ struct DimensionFileGroups {
     // Where 10 lay on the line of a linear or aligned one: 0 at the second
     // extension line (P4), 1 at the first (P5).
     double definitionPointAlong = 0.0;
+    double definitionX = None, definitionY = None; // 10 as read, written while the point stays there
     double leaderLength = None;      // 40; dropped with the measurement
     double lineSpacingFactor = None; // 41
     std::wstring text;               // 1 as read, text codes and "<>" alone included

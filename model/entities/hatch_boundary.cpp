@@ -345,10 +345,27 @@ void mmHatch::chainBoundaryEdgesWithGaps()
     }
 }
 
+namespace {
+
+// The middle of lo..hi on a binary step a millionth of the span: points made
+// relative to it and back are the same numbers, and a boundary moved by a
+// rounding (a file saved and read again) keeps the same origin.
+double roundedMiddle(double lo, double hi)
+{
+    const double middle = (lo + hi) / 2.0;
+    const double span = hi - lo;
+    if (!(span > 0.0) || !std::isfinite(span))
+        return middle;
+    const double step = std::ldexp(1.0, std::ilogb(span) - 20);
+    return std::nearbyint(middle / step) * step;
+}
+
+} // namespace
+
 void mmHatch::recenter()
 {
     updateExtent();
-    const mmPoint centre((extent.minX + extent.maxX) / 2.0, (extent.minY + extent.maxY) / 2.0, 0.0);
+    const mmPoint centre(roundedMiddle(extent.minX, extent.maxX), roundedMiddle(extent.minY, extent.maxY), 0.0);
     if (vertices.count > 0)
         vertices[0] = centre;
     else

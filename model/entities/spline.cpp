@@ -569,6 +569,8 @@ void mmSpline::assign(const mmSpline& source)
     knotEnd = source.knotEnd;
     fileFlags = source.fileFlags;
     fitTolerance = source.fitTolerance;
+    knotTolerance = source.knotTolerance;
+    controlPointTolerance = source.controlPointTolerance;
     blockRelative = source.blockRelative;
     immediateMode = source.immediateMode;
     bufferStale_ = true;

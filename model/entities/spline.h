@@ -47,6 +47,8 @@ public:
     double knotEnd = 1.0;              // the file's value of knot 1 of the domain
     int fileFlags = 0;                 // the file's flags (closed, periodic, planar ...)
     double fitTolerance = 0.0;         // the file's: how near the curve keeps to its fit points
+    double knotTolerance = 0.0;        // the file's; 0: none given
+    double controlPointTolerance = 0.0; // the file's; 0: none given
     bool closed = false;              // adds a closing segment to the dash length
     bool blockRelative = false;       // inside a block definition: no offsets apply
     bool immediateMode = false;       // the next draw emits points one by one

@@ -13,8 +13,10 @@ struct TextFilePoints {
     // 10, where the file's program put it; differs from the insertion point
     // only for a text placed by its alignment point.
     double firstAlong = 0.0, firstAcross = 0.0;
+    double firstX = 0.0, firstY = 0.0; // 10 as read, written while the text stays there
     // 11, the alignment point or an aligned or fitted text's second point.
     double secondAlong = 0.0, secondAcross = 0.0;
+    double secondX = 0.0, secondY = 0.0; // 11 as read, written while the text stays there
     bool hasSecond = false;
 };
 
