@@ -32,6 +32,18 @@ def hatch(x0, solid=False):
     return h
 )PY";
 
+// A hatch at elevation 3 whose bottom edge is a spline of too few control
+// points.
+const char* const kKeptSplineBody = R"PY(
+h = hatch(20)
+h.dxf.elevation = (0, 0, 3)
+p = h.paths.add_edge_path()
+p.add_spline(control_points=[(20, 0), (30, 0)], knot_values=[0, 0, 0, 1, 1, 1], degree=3)
+p.add_line((30, 0), (30, 5))
+p.add_line((30, 5), (20, 5))
+p.add_line((20, 5), (20, 0))
+)PY";
+
 struct Row {
     const char* name;
     const char* body; // ends with the saveas
@@ -86,16 +98,7 @@ p.add_line((30, 5), (20, 5))
 p.add_line((20, 5), (20, 0))
 )PY",
      20.0, -2.5},
-    {"spline of too few control points, at an elevation",
-     R"PY(
-h = hatch(20)
-h.dxf.elevation = (0, 0, 3)
-p = h.paths.add_edge_path()
-p.add_spline(control_points=[(20, 0), (30, 0)], knot_values=[0, 0, 0, 1, 1, 1], degree=3)
-p.add_line((30, 0), (30, 5))
-p.add_line((30, 5), (20, 5))
-p.add_line((20, 5), (20, 0))
-)PY",
+    {"spline of too few control points, at an elevation", kKeptSplineBody,
      20.0, 0.0},
     {"spline of one fit point and one of degree 12 between lines",
      R"PY(
@@ -178,23 +181,12 @@ TEST(DxfHatchEdgesEzdxf, EdgesAreDrawnAsTheirCurveAndSavedAsRead)
     }
 }
 
-// A hatch at elevation 3 whose bottom edge is a spline of too few control
-// points, moved as MOVE moves it or turned, then saved: the elevation follows
+// The hatch of kKeptSplineBody moved as MOVE moves it or turned, then saved: the elevation follows
 // z, the kept spline follows a move and is left out after a turn.
 TEST(DxfHatchEdgesEzdxf, AnEditedHatchKeepsItsElevationAndItsKeptSplineWhileMoved)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";
-    const char* const body = R"PY(
-h = hatch(20)
-h.dxf.elevation = (0, 0, 3)
-p = h.paths.add_edge_path()
-p.add_spline(control_points=[(20, 0), (30, 0)], knot_values=[0, 0, 0, 1, 1, 1], degree=3)
-p.add_line((30, 0), (30, 5))
-p.add_line((30, 5), (20, 5))
-p.add_line((20, 5), (20, 0))
-doc.saveas(sys.argv[1])
-)PY";
     const char* const summary = R"PY(
 import sys, ezdxf
 h = ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0]
@@ -221,7 +213,7 @@ for e in h.paths[0].edges:
         ScopedTempDir dir;
         const std::filesystem::path made = std::filesystem::path(dir.path()) / "made.dxf";
         const std::filesystem::path saved = std::filesystem::path(dir.path()) / "saved.dxf";
-        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), std::string(kFixtureHead) + body, made));
+        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), std::string(kFixtureHead) + kKeptSplineBody + "doc.saveas(sys.argv[1])\n", made));
 
         OpenedDrawing opened(made);
         ASSERT_TRUE(opened.opened);
