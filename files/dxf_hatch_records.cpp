@@ -250,6 +250,7 @@ void DxfHatchData::clear()
     gradient = HatchGradient{};
     hasGradient = false;
     associative = false;
+    elevation = 0.0;
 }
 
 namespace {
@@ -306,6 +307,8 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
             data.solidFill = dxfValueInt(context) != 0;
         } else if (code == 71) {
             data.associative = dxfValueInt(context) != 0;
+        } else if (code == 30) {
+            data.elevation = dxfValueReal(context);
         } else if (code == 91) {
             declaredPaths = dxfDeclaredCount(context);
         }
@@ -461,8 +464,15 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
             built.pathFlags = path.flags & ~2;
             for (const DxfHatchEdge& edge : path.edges) {
                 auto entity = buildEdge(edge);
-                if (!entity)
+                if (!entity) {
+                    if (edge.type == 4)
+                        built.keptSplines.push_back({built.edges->size(), edge.degree, edge.rational,
+                                                     edge.periodic, edge.knots, edge.controlPoints, edge.weights,
+                                                     edge.fitPoints,
+                                                     {edge.startTangent[0], edge.startTangent[1]},
+                                                     {edge.endTangent[0], edge.endTangent[1]}});
                     continue;
+                }
                 if (edge.type == 4 && !edge.fitPoints.empty()) {
                     const bool fitOnly = edge.controlPoints.empty();
                     built.fittedSplines.push_back(
@@ -498,5 +508,6 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
         }
     }
     hatch->recenter();
+    hatch->raise(data.elevation);
     return hatch;
 }

@@ -73,6 +73,7 @@ struct DxfHatchData {
     HatchGradient gradient;        // 450 to 470, 63 and 421
     bool hasGradient = false;      // 450 is 1
     bool associative = false;      // 71
+    double elevation = 0.0;        // 30 of the elevation point
 
     void clear();
 };
@@ -90,6 +91,7 @@ bool drawableSpline(const DxfHatchEdge& edge);
 // The hatch of a HATCH record: its loops (edge entities do not take the
 // attributes; edges in the file's order and way unless a loop has gaps),
 // fill, style, associativity and the file's own pattern lines, recentred on
-// its boundary, with the attributes of the template copied. A spline edge
-// no curve can be made of (drawableSpline) is left out.
+// its boundary at the file's elevation, with the attributes of the
+// template copied. A spline edge no curve can be made of (drawableSpline) is
+// kept as read in the loop's keptSplines, not drawn.
 std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObject& attributes);

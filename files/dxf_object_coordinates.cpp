@@ -184,6 +184,7 @@ void placeHatchEdge(const ObjectAxes& axes, DxfHatchEdge& e)
 
 void placeHatch(const ObjectAxes& axes, DxfHatchData& d)
 {
+    d.elevation = axes.point(0.0, 0.0, d.elevation).z;
     for (DxfHatchPath& path : d.paths) {
         for (DxfVertex& v : path.vertices) {
             const AxisVector p = axes.point(v.x, v.y, 0.0);

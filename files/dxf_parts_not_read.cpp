@@ -29,7 +29,7 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
         for (const DxfHatchPath& path : geometry.hatch.paths)
             for (const DxfHatchEdge& edge : path.edges)
                 if (edge.type == 4 && !drawableSpline(edge))
-                    notRead.add("HATCH spline edge without a curve");
+                    notRead.addNotDrawn("HATCH spline edge without a curve");
 }
 
 void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& notRead)

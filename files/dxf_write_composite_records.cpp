@@ -112,6 +112,36 @@ void writeSplineEdge(DxfPairSink& pairs, const mmSpline& spline, const mmPoint& 
         pairs.point2(13, spline.endTangent.x, spline.endTangent.y);
 }
 
+// A spline edge of which no curve was made, back as the file gave it.
+void writeKeptSplineEdge(DxfPairSink& pairs, const HatchLoop::KeptSpline& kept, const mmPoint& origin)
+{
+    const std::size_t controlCount = kept.controlPoints.size() / 3;
+    const bool weighted = kept.rational && kept.weights.size() == controlCount;
+    pairs.integer(72, 4);
+    pairs.integer(94, kept.degree);
+    pairs.integer(73, kept.rational ? 1 : 0);
+    pairs.integer(74, kept.periodic ? 1 : 0);
+    pairs.integer(95, static_cast<int32_t>(kept.knots.size()));
+    pairs.integer(96, static_cast<int32_t>(controlCount));
+    for (const double knot : kept.knots)
+        pairs.real(40, knot);
+    for (std::size_t i = 0; i < controlCount; ++i) {
+        pairs.point2(10, origin.x + kept.controlPoints[3 * i], origin.y + kept.controlPoints[3 * i + 1]);
+        if (weighted)
+            pairs.real(42, kept.weights[i]);
+    }
+    const std::size_t fitCount = kept.fitPoints.size() / 3;
+    if (fitCount == 0)
+        return;
+    pairs.integer(97, static_cast<int32_t>(fitCount));
+    for (std::size_t i = 0; i < fitCount; ++i)
+        pairs.point2(11, origin.x + kept.fitPoints[3 * i], origin.y + kept.fitPoints[3 * i + 1]);
+    if (kept.startTangent[0] != 0.0 || kept.startTangent[1] != 0.0)
+        pairs.point2(12, kept.startTangent[0], kept.startTangent[1]);
+    if (kept.endTangent[0] != 0.0 || kept.endTangent[1] != 0.0)
+        pairs.point2(13, kept.endTangent[0], kept.endTangent[1]);
+}
+
 void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin,
                const HatchLoop::FittedSpline* fitted)
 {
@@ -141,14 +171,18 @@ void writeEdge(DxfPairSink& pairs, const mmObject& edge, const mmPoint& origin,
 void writeEdgePath(DxfPairSink& pairs, const HatchLoop& loop, const mmPoint& origin)
 {
     const HatchLoop::EdgeList* edges = loop.edges.get();
-    int32_t count = 0;
+    auto count = static_cast<int32_t>(loop.keptSplines.size());
     if (edges)
         for (const auto& edge : *edges)
             count += edge && isHatchEdge(*edge) ? 1 : 0;
     pairs.integer(93, count);
-    if (!edges)
-        return;
-    for (std::size_t i = 0; i < edges->size(); ++i) {
+    const std::size_t edgeCount = edges ? edges->size() : 0;
+    for (std::size_t i = 0; i <= edgeCount; ++i) {
+        for (const HatchLoop::KeptSpline& kept : loop.keptSplines)
+            if (kept.edge == i)
+                writeKeptSplineEdge(pairs, kept, origin);
+        if (i == edgeCount)
+            break;
         const auto& edge = (*edges)[i];
         if (!edge || !isHatchEdge(*edge))
             continue;
@@ -335,7 +369,7 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     const HatchPattern& pattern = hatch.pattern;
 
     pairs.text(100, "AcDbHatch");
-    pairs.point(10, 0.0, 0.0, 0.0);
+    pairs.point(10, 0.0, 0.0, origin.z);
     pairs.point(210, 0.0, 0.0, 1.0);
     pairs.text(2, std::wstring_view(pattern.name.empty() && hatch.solid ? L"SOLID" : pattern.name));
     pairs.integer(70, hatch.solid ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "selection_edit_fixture.h"
 
+#include "hatch.h"
 #include "selection_transform.h"
 #include "undo_steps.h"
 #include "viewport.h"
@@ -367,6 +368,35 @@ TEST_F(SelectionTransformTest, LargeStepsUndoAndRedoEveryLine)
     ASSERT_FALSE(snapshot.expired());
     drawing_.undo.clear();
     EXPECT_TRUE(snapshot.expired());
+}
+
+TEST_F(SelectionTransformTest, MoveInZRaisesAHatchAndUndoLowersIt)
+{
+    auto hatch = std::make_shared<mmHatch>();
+    hatch->addPolylineLoop();
+    mmPolyline square;
+    square.closed = true;
+    for (const auto& [x, y] : {std::pair(0.0, 0.0), {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}) {
+        square.addPoint(mmPoint(x, y, 0.0));
+        square.bulges.push_back(0.0);
+    }
+    ASSERT_TRUE(hatch->setLoopPolyline(square, 0));
+    hatch->solid = true;
+    hatch->recenter();
+    hatch->shown = true;
+    hatch->id = space().nextEntityId();
+    AddEntity(space(), hatch);
+    select(*hatch);
+    view_.commandParams.pointA = mmPoint(0, 0, 0);
+    view_.commandParams.pointB = mmPoint(1, 0, 5);
+
+    ASSERT_TRUE(moveSelection(view_));
+    const auto* moved = dynamic_cast<const mmHatch*>(live(hatch->id));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->origin().z, 5.0);
+    EXPECT_EQ(moved->origin().x, 3.0);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(dynamic_cast<const mmHatch*>(live(hatch->id))->origin().z, 0.0);
 }
 
 } // namespace

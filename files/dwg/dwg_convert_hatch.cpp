@@ -68,6 +68,7 @@ std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& at
     for (const DwgHatchPath& path : hatch.paths)
         data.paths.push_back(takePath(path));
     data.solidFill = hatch.solidFill;
+    data.elevation = hatch.elevation;
     data.style = hatch.style >= 0 && hatch.style <= 2 ? static_cast<std::uint8_t>(hatch.style) : 0;
     data.patternName = hatch.patternName;
     data.patternType = hatch.patternType >= 0 && hatch.patternType <= 2 ? static_cast<std::uint8_t>(hatch.patternType)

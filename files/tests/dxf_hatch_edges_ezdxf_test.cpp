@@ -1,6 +1,7 @@
 // Hatch edge paths in the forms other writers give them (spline edges by fit
 // points, with or without knots and tangents; edges out of order or turned
-// back; associative boundaries), opened, saved and read back by ezdxf.
+// back; associative boundaries; spline edges of which no curve can be made;
+// an elevation), opened, saved and read back by ezdxf.
 
 #include "ezdxf_runner.h"
 #include "hatch.h"
@@ -29,6 +30,18 @@ def hatch(x0, solid=False):
     else:
         h.set_pattern_fill('ANSI31', scale=0.5)
     return h
+)PY";
+
+// A hatch at elevation 3 whose bottom edge is a spline of too few control
+// points.
+const char* const kKeptSplineBody = R"PY(
+h = hatch(20)
+h.dxf.elevation = (0, 0, 3)
+p = h.paths.add_edge_path()
+p.add_spline(control_points=[(20, 0), (30, 0)], knot_values=[0, 0, 0, 1, 1, 1], degree=3)
+p.add_line((30, 0), (30, 5))
+p.add_line((30, 5), (20, 5))
+p.add_line((20, 5), (20, 0))
 )PY";
 
 struct Row {
@@ -85,6 +98,18 @@ p.add_line((30, 5), (20, 5))
 p.add_line((20, 5), (20, 0))
 )PY",
      20.0, -2.5},
+    {"spline of too few control points, at an elevation", kKeptSplineBody,
+     20.0, 0.0},
+    {"spline of one fit point and one of degree 12 between lines",
+     R"PY(
+p = hatch(20).paths.add_edge_path()
+p.add_line((20, 0), (30, 0))
+p.add_spline(fit_points=[(30, 0)])
+p.add_line((30, 0), (30, 5))
+p.add_spline(control_points=[(30, 5), (25, 6), (20, 5)], knot_values=[0, 0, 1, 1], degree=12)
+p.add_line((20, 5), (20, 0))
+)PY",
+     20.0, 0.0},
     {"associative polyline boundary",
      R"PY(
 h = hatch(20)
@@ -102,7 +127,7 @@ doc = ezdxf.readfile(sys.argv[1])
 f = lambda v: '%.9f' % v
 pts = lambda ps: ' '.join(f(p[0]) + ',' + f(p[1]) for p in ps)
 for h in doc.modelspace().query('HATCH'):
-    print('hatch associative', h.dxf.associative)
+    print('hatch associative', h.dxf.associative, 'elevation', f(h.dxf.elevation.z))
     for path in h.paths:
         if path.type == ezdxf.entities.BoundaryPathType.POLYLINE:
             print('polyline', path.is_closed, pts(path.vertices))
@@ -153,6 +178,62 @@ TEST(DxfHatchEdgesEzdxf, EdgesAreDrawnAsTheirCurveAndSavedAsRead)
         const std::vector<std::string> written = runEzdxfScript(dir.path(), kSummary, saved, exitCode);
         ASSERT_EQ(exitCode, 0) << testing::PrintToString(written);
         EXPECT_EQ(written, read);
+    }
+}
+
+// The hatch of kKeptSplineBody moved as MOVE moves it or turned, then saved: the elevation follows
+// z, the kept spline follows a move and is left out after a turn.
+TEST(DxfHatchEdgesEzdxf, AnEditedHatchKeepsItsElevationAndItsKeptSplineWhileMoved)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    const char* const summary = R"PY(
+import sys, ezdxf
+h = ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')[0]
+print('elevation %.9f' % h.dxf.elevation.z)
+for e in h.paths[0].edges:
+    ps = e.control_points if e.type.name == 'SPLINE' else [e.start]
+    print(e.type.name, ' '.join('%.6f,%.6f' % (p[0], p[1]) for p in ps))
+)PY";
+    const struct {
+        const char* name;
+        bool turn;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"moved by 10, 0, 5", false,
+         {"elevation 8.000000000", "SPLINE 30.000000,0.000000 40.000000,0.000000", "LINE 40.000000,0.000000",
+          "LINE 40.000000,5.000000", "LINE 30.000000,5.000000"}},
+        {"turned a quarter about the origin", true,
+         {"elevation 3.000000000", "LINE 0.000000,30.000000", "LINE -5.000000,30.000000",
+          "LINE -5.000000,20.000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedLineTypes lineTypes;
+        ScopedTempDir dir;
+        const std::filesystem::path made = std::filesystem::path(dir.path()) / "made.dxf";
+        const std::filesystem::path saved = std::filesystem::path(dir.path()) / "saved.dxf";
+        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), std::string(kFixtureHead) + kKeptSplineBody + "doc.saveas(sys.argv[1])\n", made));
+
+        OpenedDrawing opened(made);
+        ASSERT_TRUE(opened.opened);
+        EXPECT_EQ(opened.notDrawn, L"Not drawn (kept on save): 1 HATCH spline edge without a curve");
+        EXPECT_EQ(opened.named.find(L"HATCH"), std::wstring::npos) << opened.named;
+        ASSERT_EQ(opened.drawing.model.entities.size(), 1u);
+        mmObject& hatch = *opened.drawing.model.entities.front();
+        if (c.turn) {
+            hatch.rotate(mmPoint(0.0, 0.0, 0.0), 90.0, ViewContext{});
+        } else {
+            // As MOVE moves an entity by a displacement with z.
+            hatch.move(10.0, 0.0, ViewContext{});
+            hatch.raise(5.0);
+        }
+
+        ASSERT_TRUE(opened.save(saved));
+        int exitCode = 0;
+        const std::vector<std::string> written = runEzdxfScript(dir.path(), summary, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(written);
+        EXPECT_EQ(written, c.expected);
     }
 }
 

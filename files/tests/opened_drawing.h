@@ -50,6 +50,7 @@ struct OpenedDrawing {
     DrawingData drawing;
     bool opened = false;
     std::wstring named; // what the open names as not read or not kept on save
+    std::wstring notDrawn; // what the open names as kept on save but not drawn
 
     explicit OpenedDrawing(const std::filesystem::path& path)
     {
@@ -57,6 +58,7 @@ struct OpenedDrawing {
         const auto take = [this](const auto& result) {
             opened = result.opened();
             named = result.notRead.list() + L"; " + result.notKeptOnSave.list();
+            notDrawn = notDrawnNotice(result.notRead);
         };
         if (isDwg(path))
             take(readDwgDrawing(path, drawing, defaultDxfHost(), &layout, &drawing.imageDefs, &drawing.imageHandles));

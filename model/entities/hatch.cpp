@@ -229,6 +229,7 @@ void mmHatch::move(double dx, double dy, const ViewContext&)
 void mmHatch::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     rotateFirstVertex(base, angle, view);
+    dropKeptSplines();
     ViewContext local = view;
     local.offX = 0.0;
     local.offY = 0.0;
@@ -244,6 +245,7 @@ void mmHatch::rotate(const mmPoint& base, double angle, const ViewContext& view)
 void mmHatch::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
+    dropKeptSplines();
     setPatternScale(sx * pattern.scale);
     ViewContext local = view;
     local.offX = 0.0;
@@ -262,6 +264,7 @@ void mmHatch::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& vi
     const mmPoint o = origin();
     mmPoint image;
     mirrorPoint(o, p1, p2, view.offX, view.offY, image);
+    image.z = o.z;
     if (vertices.count > 0)
         vertices[0] = image;
     else
@@ -365,6 +368,7 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
         target.loops.back().pathFlags = loop.pathFlags;
         target.loops.back().edgesAsGiven = loop.edgesAsGiven;
         target.loops.back().fittedSplines = loop.fittedSplines;
+        target.loops.back().keptSplines = loop.keptSplines;
         if (!loop.edges)
             continue;
         HatchLoop::EdgeList& edges = *target.loops.back().edges;

@@ -36,6 +36,23 @@ struct HatchLoop {
         std::vector<double> fileKnots; // of a fit-only one
     };
     std::vector<FittedSpline> fittedSplines;
+    // Spline edges the file gave of which no curve can be made: not drawn,
+    // written back as read before edge `edge` (or after the last). Points
+    // are x, y, 0 relative to the origin, so a move or raise keeps them;
+    // a turn, scale, mirror or re-chain drops them.
+    struct KeptSpline {
+        std::size_t edge = 0;
+        int degree = 0;
+        bool rational = false;
+        bool periodic = false;
+        std::vector<double> knots;
+        std::vector<double> controlPoints;
+        std::vector<double> weights;
+        std::vector<double> fitPoints;
+        double startTangent[2] = {};
+        double endTangent[2] = {};
+    };
+    std::vector<KeptSpline> keptSplines;
 };
 
 // The warning the scene pass prints once after a redraw in which the last
@@ -140,10 +157,10 @@ public:
     // edge by edge): only loops with gaps are put in order. A file's loops
     // stay as it gave them.
     void chainBoundaryEdgesWithGaps();
-    // Moves the origin to the centre of the boundary's extents and makes the
-    // boundary relative to it.
+    // Moves the origin to the centre of the boundary's extents (its z kept)
+    // and makes the boundary relative to it.
     void recenter();
-    // Subtracts the origin from every boundary point.
+    // Subtracts the origin from every boundary point (kept splines too).
     void makeBoundaryRelative();
     // Changes the pattern scale and the lines by the ratio to the old scale.
     // False, with nothing changed, when the ratio is 0 or not finite (an old
@@ -171,6 +188,9 @@ public:
     HatchLines& patternLines() const;
 
 private:
+    // A turn or scale would need the kept splines' points turned too: they
+    // are left out of the file instead.
+    void dropKeptSplines();
     void drawOriginGrip(const ViewContext& view) const;
     // The box in the gradient's two colours where the stencil is odd.
     void drawGradientQuad(const DrawingRect& box) const;

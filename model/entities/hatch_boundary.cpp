@@ -324,6 +324,7 @@ bool mmHatch::chainBoundaryEdges()
         // The edges moved: the indices no longer name them.
         loop.edgesAsGiven = false;
         loop.fittedSplines.clear();
+        loop.keptSplines.clear();
     }
     return true;
 }
@@ -334,7 +335,9 @@ void mmHatch::chainBoundaryEdgesWithGaps()
         if (loop.isPolyline || !loop.edges)
             continue;
         loop.edgesAsGiven = false;
-        if (runsEndToEnd(*loop.edges))
+        // A kept spline leaves its gap: the loop stays as given so that it
+        // goes back in its place.
+        if (!loop.keptSplines.empty() || runsEndToEnd(*loop.edges))
             continue;
         if (endsMeetInPairs(*loop.edges)) {
             loop.edgesAsGiven = true;
@@ -365,7 +368,7 @@ double roundedMiddle(double lo, double hi)
 void mmHatch::recenter()
 {
     updateExtent();
-    const mmPoint centre(roundedMiddle(extent.minX, extent.maxX), roundedMiddle(extent.minY, extent.maxY), 0.0);
+    const mmPoint centre(roundedMiddle(extent.minX, extent.maxX), roundedMiddle(extent.minY, extent.maxY), origin().z);
     if (vertices.count > 0)
         vertices[0] = centre;
     else
@@ -407,4 +410,17 @@ void mmHatch::makeBoundaryRelative()
         e.updateExtent();
         return false;
     });
+    for (HatchLoop& loop : loops)
+        for (HatchLoop::KeptSpline& kept : loop.keptSplines)
+            for (std::vector<double>* points : {&kept.controlPoints, &kept.fitPoints})
+                for (std::size_t k = 0; k + 1 < points->size(); k += 3) {
+                    (*points)[k] -= o.x;
+                    (*points)[k + 1] -= o.y;
+                }
+}
+
+void mmHatch::dropKeptSplines()
+{
+    for (HatchLoop& loop : loops)
+        loop.keptSplines.clear();
 }
