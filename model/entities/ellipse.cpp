@@ -453,10 +453,11 @@ void mmEllipse::scale(const mmPoint& base, double sx, double sy, const ViewConte
         const mmPoint& c = vertices[0];
         vertices[0] = mmPoint(px + sx * (c.x - px), py + sy * (c.y - py), scaledZ(c.z, base, sx, sy));
     }
-    // The shape scales by sx alone.
+    // The shape scales by sx alone; a negative factor turns the axis round
+    // (a half turn) and leaves the radii lengths.
     majorAxis = mmPoint(majorAxis.x * sx, majorAxis.y * sx, 0.0);
-    majorRadius *= sx;
-    minorRadius *= sx;
+    majorRadius *= std::fabs(sx);
+    minorRadius *= std::fabs(sx);
     updateGrips();
     updateExtent();
 }

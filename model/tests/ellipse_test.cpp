@@ -213,6 +213,26 @@ TEST(Ellipse, ScaleUsesSxForTheShape)
     expectUnmarkedPoint(e.grips[1], 12 + 6, 3 + 8, 1e-9);
 }
 
+// A negative factor is a half turn of the shape: the radii stay lengths and
+// the outline is the one a positive factor turned by 180 degrees gives.
+TEST(Ellipse, ANegativeScaleTurnsTheAxisAndKeepsTheRadiiLengths)
+{
+    const ViewContext view;
+    mmEllipse negative = makeEllipse(1e6 + 1, 2e6 + 1, 3, 4, 2, 10, 100);
+    negative.scale(mmPoint(1e6, 2e6, 0), -2.0, -2.0, view);
+    mmEllipse turned = makeEllipse(1e6 + 1, 2e6 + 1, 3, 4, 2, 10, 100);
+    turned.scale(mmPoint(1e6, 2e6, 0), 2.0, 2.0, view);
+    turned.rotate(mmPoint(1e6, 2e6, 0), 180.0, view);
+    EXPECT_EQ(negative.majorRadius, 10.0);
+    EXPECT_EQ(negative.minorRadius, 4.0);
+    expectUnmarkedPoint(negative.majorAxis, -6, -8);
+    expectUnmarkedPoint(negative.vertices[0], 1e6 - 2, 2e6 - 2, 1e-9);
+    EXPECT_NEAR(negative.extent.minX, turned.extent.minX, 1e-6);
+    EXPECT_NEAR(negative.extent.minY, turned.extent.minY, 1e-6);
+    EXPECT_NEAR(negative.extent.maxX, turned.extent.maxX, 1e-6);
+    EXPECT_NEAR(negative.extent.maxY, turned.extent.maxY, 1e-6);
+}
+
 TEST(Ellipse, MoveShiftsTheCentreAndGrips)
 {
     mmEllipse e = makeEllipse(0, 0, 10, 0, 5, 0, 90);
