@@ -8,45 +8,45 @@
 
 namespace {
 
-// The text without the blanks around it, as ASCII; false when a character
-// in between cannot be part of a number.
-bool numberCandidate(std::wstring_view text, std::string& out)
+// The text without the blanks around it, as ASCII, its sign taken off
+// (from_chars reads none itself); not ok when a character in between cannot
+// be part of a number or nothing follows the sign.
+struct Candidate {
+    std::string digits; // the text after its sign
+    bool negative = false;
+    bool ok = false;
+};
+
+Candidate numberCandidate(std::wstring_view text)
 {
     auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
-    out.clear();
-    for (const wchar_t c : text) {
-        if (c >= 0x80)
-            return false;
-        out.push_back(static_cast<char>(c));
+    Candidate c;
+    c.negative = !text.empty() && text.front() == L'-';
+    if (!text.empty() && (text.front() == L'+' || text.front() == L'-'))
+        text.remove_prefix(1);
+    for (const wchar_t ch : text) {
+        if (ch >= 0x80)
+            return c;
+        c.digits.push_back(static_cast<char>(ch));
     }
-    return true;
-}
-
-// The sign in front, taken off; from_chars reads none itself.
-bool takeSign(const char*& first, const char* last)
-{
-    const bool negative = first != last && *first == '-';
-    if (first != last && (*first == '+' || *first == '-'))
-        ++first;
-    return negative;
+    c.ok = !c.digits.empty();
+    return c;
 }
 
 } // namespace
 
 NumberRead readNumber(std::wstring_view text)
 {
-    std::string s;
-    if (!numberCandidate(text, s))
-        return {};
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    const bool negative = takeSign(first, last);
+    const Candidate c = numberCandidate(text);
+    const char* const first = c.digits.data();
+    const char* const last = first + c.digits.size();
+    const bool negative = c.negative;
     // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
+    if (!c.ok || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
         return {};
     double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
@@ -66,13 +66,11 @@ NumberRead readNumber(std::wstring_view text)
 
 IntegerRead readInteger(std::wstring_view text)
 {
-    std::string s;
-    if (!numberCandidate(text, s))
-        return {};
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    const bool negative = takeSign(first, last);
-    if (first == last || !std::isdigit(static_cast<unsigned char>(*first)))
+    const Candidate c = numberCandidate(text);
+    const char* const first = c.digits.data();
+    const char* const last = first + c.digits.size();
+    const bool negative = c.negative;
+    if (!c.ok || !std::isdigit(static_cast<unsigned char>(*first)))
         return {};
     unsigned long long magnitude = 0;
     const auto result = std::from_chars(first, last, magnitude);
