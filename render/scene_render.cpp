@@ -48,37 +48,9 @@ struct PassState {
     RasterSettings raster;      // the pass's settings (model space)
     bool outputBuilt = false;   // a later band of a page: entities are built for paper
     DrawingRect lineRect;       // where batched lines can reach the target's pixels
-    // Layers the viewport being drawn through hides; null: none.
-    const std::vector<int32_t>* frozenLayers = nullptr;
-    // The same without layer "0", for block children (context.frozenChildLayers).
-    std::vector<int32_t> frozenChildLayers;
+    // What the viewport being drawn through leaves out.
+    ViewportFrozenLayers frozen;
 };
-
-bool frozenInPass(const PassState& pass, int32_t layerId)
-{
-    return pass.frozenLayers &&
-           std::find(pass.frozenLayers->begin(), pass.frozenLayers->end(), layerId) != pass.frozenLayers->end();
-}
-
-// Points the pass at the layers a viewport freezes; block children on layer
-// "0" go with their reference, so that layer stays out of the children's list.
-void freezeLayersOf(PassState& pass, const mmViewport* viewport, const DrawingData* drawing)
-{
-    pass.frozenLayers = viewport && !viewport->frozenLayerIds.empty() ? &viewport->frozenLayerIds : nullptr;
-    pass.frozenChildLayers.clear();
-    if (pass.frozenLayers) {
-        for (const int32_t id : *pass.frozenLayers) {
-            bool layerZero = false;
-            if (drawing) {
-                const auto layer = drawing->layers.find(id);
-                layerZero = layer != drawing->layers.end() && layer->second.name == L"0";
-            }
-            if (!layerZero)
-                pass.frozenChildLayers.push_back(id);
-        }
-    }
-    pass.context.frozenChildLayers = pass.frozenChildLayers.empty() ? nullptr : &pass.frozenChildLayers;
-}
 
 void loadTransform(const ViewTransform& transform)
 {
@@ -273,7 +245,7 @@ void drawEntityList(COpenGLView& view, EntityList& entities, PassState& pass, bo
     for (const EntityPtr& pointer : entities) {
         mmObject* entity = pointer.get();
         if (!entity || entity->erased || !entity->shown || entity->typeCode == EntityTypeViewport ||
-            frozenInPass(pass, entity->layerId))
+            pass.frozen.hides(*entity))
             continue;
         // The running command draws its own entity, or its own copy of one it
         // edits (which carries its id), over the scene.
@@ -490,7 +462,8 @@ void COpenGLView::renderScene()
         }
 
         model.context.transform = through;
-        freezeLayersOf(model, viewport, drawing);
+        model.frozen = ViewportFrozenLayers(viewport, drawing);
+        model.frozen.applyTo(model.context);
         model.lineRect = bandLineRect(model.context.viewRect, through, target, band);
         if (onPaper)
             model.context.zoom = pixelsPerUnit(through);

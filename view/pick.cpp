@@ -10,6 +10,7 @@
 #include "screen_conversion.h"
 #include "topmost_pick.h"
 #include "viewport.h"
+#include "working_viewport_layers.h"
 
 #include <mutex>
 
@@ -25,6 +26,8 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY, bool
     ctx.zoom = static_cast<float>(scale);
     ctx.offX = offX;
     ctx.offY = offY;
+    const ViewportFrozenLayers frozen = frozenInWorkingViewport(*this);
+    frozen.applyTo(ctx);
     double cx = 0.0, cy = 0.0;
     if (!screenToWorld(cursorPixel.x, cursorPixel.y, cx, cy, ctx.transform))
         return -1;
@@ -38,7 +41,7 @@ int32_t CMyView::pickEntityAtCursor(double scale, double offX, double offY, bool
     TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
         const mmObject* entity = it->get();
-        if (!entity || entity->erased || !entity->shown)
+        if (!entity || entity->erased || !entity->shown || frozen.hides(*entity))
             continue;
         const mmObject& outline = pickOutline(*space, *entity);
         if (boxTest) {

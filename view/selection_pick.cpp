@@ -12,6 +12,7 @@
 #include "screen_conversion.h"
 #include "topmost_pick.h"
 #include "viewport.h"
+#include "working_viewport_layers.h"
 
 #include <algorithm>
 #include <mutex>
@@ -122,7 +123,9 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
     const bool paper = view.isLayout && view.paperSpaceActive;
     const double dx = paper ? 0.0 : view.coordOffset.x;
     const double dy = paper ? 0.0 : view.coordOffset.y;
-    const ViewContext ctx = view.entityContext(paper);
+    ViewContext ctx = view.entityContext(paper);
+    const ViewportFrozenLayers frozen = frozenInWorkingViewport(view);
+    frozen.applyTo(ctx);
 
     const mmPointList& corners = view.rubberRect->vertices;
     DrawingRect window{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
@@ -139,7 +142,7 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
     {
         std::lock_guard<std::mutex> lock(sceneGraphicsLock());
         for (const EntityPtr& entity : space->entities) {
-            if (!pickable(entity.get()))
+            if (!pickable(entity.get()) || frozen.hides(*entity))
                 continue;
             const mmObject& outline = pickOutline(*space, *entity);
             const bool inside = boxStrictlyInside(outline.getExtent(dx, dy), window);
@@ -196,6 +199,8 @@ void CMyView::findEntityUnderCursor()
     ViewContext ctx = entityContext(paper);
     if (paper)
         ctx.zoom = static_cast<float>(pixelsPerMm * paperZoom);
+    const ViewportFrozenLayers frozen = frozenInWorkingViewport(*this);
+    frozen.applyTo(ctx);
     const double dx = ctx.offX;
     const double dy = ctx.offY;
 
@@ -215,7 +220,7 @@ void CMyView::findEntityUnderCursor()
     TopmostPick pick;
     for (auto it = space->entities.rbegin(); it != space->entities.rend(); ++it) {
         const mmObject* entity = it->get();
-        if (!pickable(entity) || locked.holds(*entity))
+        if (!pickable(entity) || frozen.hides(*entity) || locked.holds(*entity))
             continue;
         const mmObject& outline = pickOutline(*space, *entity);
         if (boxTest) {

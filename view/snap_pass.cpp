@@ -11,6 +11,7 @@
 #include "graphics_interlock.h"
 #include "object.h"
 #include "screen_conversion.h"
+#include "working_viewport_layers.h"
 
 #include <cstdint>
 #include <mutex>
@@ -120,6 +121,8 @@ void CMyView::runSnapPass()
 
     ViewContext ctx = entityContext(paper);
     ctx.zoom = static_cast<float>(workingScale());
+    const ViewportFrozenLayers frozen = frozenInWorkingViewport(*this);
+    frozen.applyTo(ctx);
     const int x = cursorPixel.x;
     const int y = cursorPixel.y;
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
@@ -139,7 +142,7 @@ void CMyView::runSnapPass()
         std::lock_guard<std::mutex> lock(sceneGraphicsLock());
         for (const EntityPtr& pointer : space->entities) {
             mmObject* entity = pointer.get();
-            if (!entity || entity->erased || !entity->shown)
+            if (!entity || entity->erased || !entity->shown || frozen.hides(*entity))
                 continue;
             if (!entity->selected && !(command && osnap))
                 continue;

@@ -25,6 +25,14 @@ namespace {
 // The rectangle a child is drawn against: it never clips.
 constexpr DrawingRect UnclippedRect{-999999.0, -999999.0, 999999.0, 999999.0};
 
+// A layer frozen in the viewport worked through hides a child there, for
+// the draw and for every pick, crossing and snap alike.
+bool frozenHere(const ViewContext& view, const mmObject& child)
+{
+    const std::vector<int32_t>* frozen = view.frozenChildLayers;
+    return frozen && std::find(frozen->begin(), frozen->end(), child.layerId) != frozen->end();
+}
+
 // A packed colour as GL components; a colour equal to the background grey
 // is drawn inverted.
 void setDrawColor(int rgb, float greyLevel)
@@ -458,16 +466,11 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
         child->lineWeight = savedWeight;
         child->color = savedColor;
     };
-    // A layer frozen in the viewport drawn through hides its children there.
-    const auto frozenHere = [&](const EntityPtr& entity) {
-        const std::vector<int32_t>* frozen = view.frozenChildLayers;
-        return frozen && std::find(frozen->begin(), frozen->end(), entity->layerId) != frozen->end();
-    };
     forEachCopy([&](double dx, double dy) {
         glPushMatrix();
         glTranslated(insertionX() + dx - view.offX, insertionY() + dy - view.offY, 0.0);
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (childShown(i) && !frozenHere(children[i]))
+            if (childShown(i) && !frozenHere(view, *children[i]))
                 drawOne(children[i], local);
         glPopMatrix();
         return true;
@@ -476,7 +479,7 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
     ViewContext own = view;
     own.viewRect = UnclippedRect;
     for (const EntityPtr& text : attributeTexts)
-        if (text->shown && !frozenHere(text))
+        if (text->shown && !frozenHere(view, *text))
             drawOne(text, own);
 }
 
@@ -500,11 +503,13 @@ bool mmBlockRef::hitTest(int cursorX, int cursorY, const ViewContext& view, bool
         local.refX += dx;
         local.refY += dy;
         for (std::size_t i = 0; i < children.size() && !hit; ++i)
-            hit = childShown(i) && children[i]->hitTest(cursorX, cursorY, local, false);
+            hit = childShown(i) && !frozenHere(view, *children[i]) &&
+                  children[i]->hitTest(cursorX, cursorY, local, false);
         return !hit;
     });
     for (std::size_t i = 0; i < attributeTexts.size() && !hit; ++i)
-        hit = attributeTexts[i]->shown && attributeTexts[i]->hitTest(cursorX, cursorY, view, false);
+        hit = attributeTexts[i]->shown && !frozenHere(view, *attributeTexts[i]) &&
+              attributeTexts[i]->hitTest(cursorX, cursorY, view, false);
     return hit;
 }
 
@@ -523,7 +528,7 @@ bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cu
     local.refY = view.refY + insertionY();
     const std::uint16_t callerMask = snap.modeMask;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!childShown(i))
+        if (!childShown(i) || frozenHere(view, *children[i]))
             continue;
         const EntityPtr& child = children[i];
         snap.modeMask = keepsAllSnapModes(child->typeCode)
@@ -564,11 +569,13 @@ bool mmBlockRef::crossesRect(const DrawingRect& rect, const ViewContext& view, b
         local.refX += dx;
         local.refY += dy;
         for (std::size_t i = 0; i < children.size() && !crosses; ++i)
-            crosses = childShown(i) && children[i]->crossesRect(rect, local, false);
+            crosses = childShown(i) && !frozenHere(view, *children[i]) &&
+                      children[i]->crossesRect(rect, local, false);
         return !crosses;
     });
     for (std::size_t i = 0; i < attributeTexts.size() && !crosses; ++i)
-        crosses = attributeTexts[i]->shown && attributeTexts[i]->crossesRect(rect, view, false);
+        crosses = attributeTexts[i]->shown && !frozenHere(view, *attributeTexts[i]) &&
+                  attributeTexts[i]->crossesRect(rect, view, false);
     return crosses;
 }
 

@@ -159,6 +159,32 @@ std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sh
     return viewport;
 }
 
+ViewportFrozenLayers::ViewportFrozenLayers(const mmViewport* viewport, const DrawingData* drawing)
+{
+    if (!viewport)
+        return;
+    layers_ = viewport->frozenLayerIds;
+    for (const int32_t id : layers_) {
+        bool layerZero = false;
+        if (drawing) {
+            const auto layer = drawing->layers.find(id);
+            layerZero = layer != drawing->layers.end() && layer->second.name == L"0";
+        }
+        if (!layerZero)
+            childLayers_.push_back(id);
+    }
+}
+
+bool ViewportFrozenLayers::hides(const mmObject& entity) const
+{
+    return std::find(layers_.begin(), layers_.end(), entity.layerId) != layers_.end();
+}
+
+void ViewportFrozenLayers::applyTo(ViewContext& context) const
+{
+    context.frozenChildLayers = childLayers_.empty() ? nullptr : &childLayers_;
+}
+
 bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport)
 {
     const int32_t i = viewport.viewportIndex;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class DrawingData;
 struct EntitySpace;
 struct LayoutSpace;
 
@@ -91,6 +92,27 @@ mmObject* viewportClipBoundary(const EntitySpace& layout, const mmViewport& view
 // it; anything else itself.
 mmObject& pickOutline(const EntitySpace& space, mmObject& entity);
 const mmObject& pickOutline(const EntitySpace& space, const mmObject& entity);
+
+// What a viewport leaves out of the model space seen through it: entities on
+// the layers frozen in it, and block children and attribute texts on those
+// layers too, but not on layer "0", whose children go with their reference.
+// The draw and every pick, selection and snap through the viewport ask here.
+class ViewportFrozenLayers {
+public:
+    // Leaves nothing out: paper space, a model tab.
+    ViewportFrozenLayers() = default;
+    ViewportFrozenLayers(const mmViewport* viewport, const DrawingData* drawing);
+
+    // Whether an entity of model space is left out.
+    bool hides(const mmObject& entity) const;
+    // Hands the children's list to the entity operations; the context must
+    // not outlive this.
+    void applyTo(ViewContext& context) const;
+
+private:
+    std::vector<int32_t> layers_;
+    std::vector<int32_t> childLayers_;
+};
 
 // The frame width of the current viewport: 1 while paper space is active, 3
 // while model space is worked on through it.
