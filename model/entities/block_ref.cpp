@@ -483,6 +483,28 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
             drawOne(text, own);
 }
 
+bool mmBlockRef::leftOutWhole(const std::vector<int32_t>& childLayers) const
+{
+    bool leftOut = false;
+    // Whether a part of the reference still shows.
+    const auto shows = [&](const mmObject& part) {
+        const bool frozen = std::find(childLayers.begin(), childLayers.end(), part.layerId) != childLayers.end();
+        if (frozen || (part.typeCode == EntityTypeBlockRef &&
+                       static_cast<const mmBlockRef&>(part).leftOutWhole(childLayers))) {
+            leftOut = true;
+            return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (childShown(i) && shows(*children[i]))
+            return false;
+    for (const EntityPtr& text : attributeTexts)
+        if (text->shown && shows(*text))
+            return false;
+    return leftOut;
+}
+
 ViewContext mmBlockRef::childTestView(const ViewContext& view) const
 {
     ViewContext local = view;

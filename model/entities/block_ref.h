@@ -153,6 +153,10 @@ public:
     // first, as far as the copies are drawn.
     std::vector<std::pair<double, double>> copyOffsets() const;
 
+    // Whether block children on these layers leave out all the reference
+    // shows: something of it lies on them and nothing else of it is shown.
+    bool leftOutWhole(const std::vector<int32_t>& childLayers) const;
+
 private:
     // Edits the ATTRIB records as texts (editAttributesAsText) and remakes
     // the texts they show.

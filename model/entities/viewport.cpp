@@ -2,6 +2,7 @@
 
 #include "object_snap.h"
 
+#include "block_ref.h"
 #include "circle.h"
 #include "drawing_data.h"
 #include "ellipse.h"
@@ -177,7 +178,11 @@ ViewportFrozenLayers::ViewportFrozenLayers(const mmViewport* viewport, const Dra
 
 bool ViewportFrozenLayers::hides(const mmObject& entity) const
 {
-    return std::find(layers_.begin(), layers_.end(), entity.layerId) != layers_.end();
+    if (std::find(layers_.begin(), layers_.end(), entity.layerId) != layers_.end())
+        return true;
+    // A reference all of whose content is frozen shows nothing to pick or snap.
+    return !childLayers_.empty() && entity.typeCode == EntityTypeBlockRef &&
+           static_cast<const mmBlockRef&>(entity).leftOutWhole(childLayers_);
 }
 
 void ViewportFrozenLayers::applyTo(ViewContext& context) const

@@ -103,7 +103,8 @@ public:
     ViewportFrozenLayers() = default;
     ViewportFrozenLayers(const mmViewport* viewport, const DrawingData* drawing);
 
-    // Whether an entity of model space is left out.
+    // Whether an entity of model space is left out: on a frozen layer, or
+    // a block reference whose content is all on frozen layers.
     bool hides(const mmObject& entity) const;
     // Hands the children's list to the entity operations; the context must
     // not outlive this.

@@ -1,8 +1,8 @@
 // A layout with two viewports onto the same model, the left one freezing
 // layer "L": working in model space through the left one, the hover, a
 // click, windows, object snap and tracking find nothing on "L" (nor a block
-// child on it, nor a layer "0" child of a reference on it); through the
-// right one they find it all. At the origin and at site coordinates.
+// child on it, a layer "0" child of a reference on it or a reference whose
+// block is all on it); through the right one they find it all. At the origin and at site coordinates.
 #include "snap_view_fixture.h"
 
 #include "block_ref.h"
@@ -34,11 +34,13 @@ protected:
         // Model, in units from the site's corner: a line on L at y 30 and
         // one on K at y 50; a reference on K at y 70 whose block has a line
         // on L there and a layer "0" line at y 85; a reference on L at y 95
-        // whose block has a layer "0" line. Each runs x 10..90.
+        // whose block has a layer "0" line; a reference on K at y 10 whose
+        // block's only line is on L. Each runs x 10..90.
         lineL_ = addOn(LayerL, addLine(site_ + 10, site_ + 30, site_ + 90, site_ + 30));
         lineK_ = addOn(LayerK, addLine(site_ + 10, site_ + 50, site_ + 90, site_ + 50));
         refK_ = addReference(LayerK, 70, {{LayerL, 0.0}, {zero_, 15.0}});
         refL_ = addReference(LayerL, 95, {{zero_, 0.0}});
+        refAllL_ = addReference(LayerK, 10, {{LayerL, 0.0}});
 
         // An 800 x 600 pixel sheet at 2 pixels per millimetre; two frames
         // of 160 x 200 mm, each showing the model square 0..100.
@@ -133,7 +135,7 @@ protected:
     double site_ = 0.0;
     int32_t zero_ = 0;
     std::shared_ptr<mmLine> lineL_, lineK_;
-    std::shared_ptr<mmBlockRef> refK_, refL_;
+    std::shared_ptr<mmBlockRef> refK_, refL_, refAllL_;
     LayoutSpace* layout_ = nullptr;
     mmViewport* left_ = nullptr;
     mmViewport* right_ = nullptr;
@@ -154,6 +156,7 @@ TEST_P(FrozenViewportPick, HoverAndClickFindOnlyWhatTheViewportShows)
         {"the block's line on L", 50, 70, refK_->id, true},
         {"the block's layer 0 line", 50, 85, refK_->id, false},
         {"the layer 0 line of the reference on L", 50, 95, refL_->id, true},
+        {"the reference whose block is all on L", 50, 10, refAllL_->id, true},
     };
     for (const Through& through : both()) {
         for (const Row& row : rows) {
@@ -181,9 +184,10 @@ TEST_P(FrozenViewportPick, WindowsTakeOnlyWhatTheViewportShows)
         double x0, y0, x1, y1;
         std::set<int32_t> freezing, other; // taken through each viewport
     };
-    const int32_t l = lineL_->id, k = lineK_->id, rk = refK_->id, rl = refL_->id;
+    const int32_t l = lineL_->id, k = lineK_->id, rk = refK_->id, rl = refL_->id, ra = refAllL_->id;
     const Row rows[] = {
-        {"a window around everything", 2, 15, 98, 105, {k, rk}, {l, k, rk, rl}},
+        {"a window around everything", 2, 4, 98, 105, {k, rk}, {l, k, rk, rl, ra}},
+        {"crossing the reference whose block is all on L", 60, 16, 40, 4, {}, {ra}},
         {"crossing the line on L only", 60, 38, 40, 22, {}, {l}},
         {"crossing the block's line on L only", 60, 78, 40, 62, {}, {rk}},
         {"crossing the reference on L only", 60, 101, 40, 90, {}, {rl}},
@@ -218,6 +222,7 @@ TEST_P(FrozenViewportPick, ObjectSnapFindsOnlyWhatTheViewportShows)
         {"the middle of the line on L", 35, 30, SnapKindNearest, true},
         {"the end of the block's line on L", 90, 70, SnapKindEndPointTaken, true},
         {"the end of the layer 0 line of the reference on L", 90, 95, SnapKindEndPointTaken, true},
+        {"the insertion point of the reference whose block is all on L", 10, 10, SnapKindEndPointTaken, true},
         {"the end of the line on K", 90, 50, SnapKindEndPointTaken, false},
     };
     for (const Through& through : both()) {
@@ -248,7 +253,7 @@ TEST_P(FrozenViewportPick, TrackingAcquiresOnlyWhatTheViewportShows)
         startLine();
         moveTo(at(10 + 1, 30));
         clock_.advance(CMyView::TrackingIntervalMs);
-        moveTo(at(50, 10));
+        moveTo(at(50, 40));
         ASSERT_EQ(view_.snapInfo.kind, SnapKindNone) << through.name;
         if (through.freezes) {
             EXPECT_TRUE(view_.tracking.acquired.empty()) << through.name;

@@ -1,6 +1,7 @@
 // A layer frozen in one layout viewport, with the real mouse: working in
 // model space through that viewport, the hover, a click and a crossing
-// window find nothing on that layer (nor a block's line on it), while the
+// window find nothing on that layer (nor a block's line on it, nor a
+// reference whose block is all on it), while the
 // viewport beside it, which freezes nothing, finds them. The model lies at
 // site coordinates.
 #include "a3_sheet_drawing.h"
@@ -26,7 +27,8 @@ constexpr double Site = 1e6;
 
 // Model, from the site's corner: a line on "L" at y 30, one on "K" at y 50,
 // an INSERT on "K" at y 70 of a block whose line on "L" lies there and whose
-// layer "0" line lies 15 above; each runs x 10..90. Layout "Sheet" (297 x
+// layer "0" line lies 15 above; an INSERT on "K" at y 10 of a block whose
+// only line is on "L"; each runs x 10..90. Layout "Sheet" (297 x
 // 210 mm): two frames of 120 x 150 mm centred at (75, 105) and (222, 105),
 // each showing 120 units of height about (50, 55); the left one freezes "L".
 const char* const TwoViewportsScript =
@@ -39,7 +41,9 @@ const char* const TwoViewportsScript =
     "wall = doc.blocks.new('Wall')\n"
     "wall.add_line((0, 0), (80, 0), dxfattribs={'layer': 'L'})\n"
     "wall.add_line((0, 15), (80, 15), dxfattribs={'layer': '0'})\n"
+    "doc.blocks.new('Desk').add_line((0, 0), (80, 0), dxfattribs={'layer': 'L'})\n"
     "msp = doc.modelspace()\n"
+    "msp.add_blockref('Desk', (S + 10, S + 10), dxfattribs={'layer': 'K'})\n"
     "msp.add_line((S + 10, S + 30), (S + 90, S + 30), dxfattribs={'layer': 'L'})\n"
     "msp.add_line((S + 10, S + 50), (S + 90, S + 50), dxfattribs={'layer': 'K'})\n"
     "msp.add_blockref('Wall', (S + 10, S + 70), dxfattribs={'layer': 'K'})\n"
@@ -83,7 +87,7 @@ protected:
         const int32_t layerK = sheet->drawing->findLayerIdByName(L"K");
         for (const EntityPtr& entity : sheet->drawing->model.entities) {
             if (entity->typeCode == EntityTypeBlockRef)
-                reference = entity->id;
+                (entity->vertices[0].y > Site + 40 ? reference : desk) = entity->id;
             else if (entity->layerId == layerL)
                 lineL = entity->id;
             else if (entity->layerId == layerK)
@@ -92,6 +96,7 @@ protected:
         ASSERT_GE(lineL, 0);
         ASSERT_GE(lineK, 0);
         ASSERT_GE(reference, 0);
+        ASSERT_GE(desk, 0);
     }
 
     // A sheet point (millimetres) as a widget point.
@@ -149,7 +154,7 @@ protected:
     }
 
     struct Expected {
-        std::set<int32_t> lineL, blockLineL, crossing;
+        std::set<int32_t> lineL, blockLineL, desk, crossing;
     };
 
     // The hover, clicks and a crossing window through the viewport worked in.
@@ -168,6 +173,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clearSelection());
         ASSERT_TRUE(mouse->click(onModel(50, 70)));
         EXPECT_EQ(selected(), expected.blockLineL) << through << ": a click on the block's line on L";
+        sheet->selectionWindowOpen = false;
+        ASSERT_NO_FATAL_FAILURE(clearSelection());
+        ASSERT_TRUE(mouse->click(onModel(50, 10)));
+        EXPECT_EQ(selected(), expected.desk) << through << ": a click on the block all on L";
         sheet->selectionWindowOpen = false;
         ASSERT_NO_FATAL_FAILURE(clearSelection());
 
@@ -190,17 +199,17 @@ protected:
     DrawingViewWidget* widget = nullptr;
     std::unique_ptr<MouseOnScreen> mouse;
     int tab = -1;
-    int32_t lineL = -1, lineK = -1, reference = -1;
+    int32_t lineL = -1, lineK = -1, reference = -1, desk = -1;
 };
 
 TEST_F(ViewportFrozenPick, TheMouseFindsALayerFrozenInAViewportThroughTheOtherOnly)
 {
     ASSERT_NO_FATAL_FAILURE(workThrough(75.0));
-    ASSERT_NO_FATAL_FAILURE(expectFound({{}, {}, {}}, "the freezing viewport"));
+    ASSERT_NO_FATAL_FAILURE(expectFound({{}, {}, {}, {}}, "the freezing viewport"));
     ASSERT_NO_FATAL_FAILURE(backToPaper());
     ASSERT_NO_FATAL_FAILURE(workThrough(222.0));
     ASSERT_NO_FATAL_FAILURE(
-        expectFound({{lineL}, {reference}, {lineL, reference}}, "the viewport that freezes nothing"));
+        expectFound({{lineL}, {reference}, {desk}, {lineL, reference}}, "the viewport that freezes nothing"));
 }
 
 } // namespace
