@@ -2,6 +2,7 @@
 
 #include "arc.h"
 #include "circle.h"
+#include "distance.h"
 #include "ellipse.h"
 #include "entity_factory.h"
 #include "gl_view.h"
@@ -1133,6 +1134,49 @@ TEST(HatchEdit, MirrorKeepsTheChainClosedAndOrdered)
     expectRect(hatch.extent, -before.maxX, before.minY, -before.minX, before.maxY, 1e-9);
     expectClosedChain(*hatch.loops[0].edges, 1e-6);
     EXPECT_EQ(hatch.pattern.lines[0].angle, lines[0].angle);
+}
+
+// Arcs and elliptical arcs running either way: after a mirror every edge
+// keeps its place in the loop and its outline starts at the image of where
+// it started, so what is kept by edge index stays in its place.
+TEST(HatchEdit, MirrorKeepsEveryEdgeInItsPlaceRunningFromTheImageOfItsStart)
+{
+    const struct {
+        const char* name;
+        mmPoint p1, p2;
+    } axes[] = {
+        {"upright", mmPoint(0, 0, 0), mmPoint(0, 10, 0)},
+        {"slanted", mmPoint(2, 1, 0), mmPoint(5, 3, 0)},
+        {"level, far away", mmPoint(1e6, 2e6, 0), mmPoint(1e6 + 7, 2e6, 0)},
+    };
+    for (const auto& axis : axes) {
+        SCOPED_TRACE(axis.name);
+        auto dip = ellipseEdge(5, 6, 5, 3, 180, 360);
+        dip->counterClockwise = false;
+        mmHatch hatch;
+        addEdges(hatch, {lineEdge(0, 0, 10, 0), bulgeArcEdge(0.5, 10, 0, 10, 6), dip, lineEdge(0, 6, 0, 0)});
+        finish(hatch, solidPattern());
+        const HatchLoop::EdgeList before = *hatch.loops[0].edges;
+        ASSERT_NO_FATAL_FAILURE(expectClosedChain(before, 1e-9));
+        std::vector<mmPoint> starts;
+        for (const auto& e : before) {
+            const mmPoint s = outlineEnds(*e).first;
+            mmPoint image;
+            mirrorPoint(mmPoint(s.x + hatch.origin().x, s.y + hatch.origin().y, 0), axis.p1, axis.p2, 0, 0, image);
+            starts.push_back(image);
+        }
+
+        hatch.mirror(axis.p1, axis.p2, planView());
+
+        const HatchLoop::EdgeList& after = *hatch.loops[0].edges;
+        ASSERT_EQ(after, before);
+        expectClosedChain(after, 1e-6);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const mmPoint s = outlineEnds(*after[i]).first;
+            EXPECT_NEAR(s.x + hatch.origin().x, starts[i].x, 1e-6) << "edge " << i;
+            EXPECT_NEAR(s.y + hatch.origin().y, starts[i].y, 1e-6) << "edge " << i;
+        }
+    }
 }
 
 TEST(HatchDraw, MirroredAndRotatedHatchesStillFill)
