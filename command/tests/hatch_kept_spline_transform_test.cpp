@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -220,6 +221,16 @@ const KeptRow Rows[] = {
     {"explode_mirrored", true, -1, 1, 20, L"EXPLODE", {}, nullptr, placement(0, 0, -1, 1, 20)},
     {"explode_stretched", true, 2, 0.5, 30, L"EXPLODE", {}, nullptr, placement(0, 0, 2, 0.5, 30)},
 };
+
+void PrintTo(const KeptRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+void PrintTo(const Site& site, std::ostream* os)
+{
+    *os << site.name;
+}
 
 class HatchKeptSpline : public ::testing::TestWithParam<std::tuple<KeptRow, Site>> {
 protected:

@@ -1138,7 +1138,8 @@ TEST(HatchEdit, MirrorKeepsTheChainClosedAndOrdered)
 
 // Arcs and elliptical arcs running either way: after a mirror every edge
 // keeps its place in the loop and its outline starts at the image of where
-// it started, so what is kept by edge index stays in its place.
+// it started, so a spline edge kept by its index stays in its place, its
+// points mirrored.
 TEST(HatchEdit, MirrorKeepsEveryEdgeInItsPlaceRunningFromTheImageOfItsStart)
 {
     const struct {
@@ -1156,25 +1157,41 @@ TEST(HatchEdit, MirrorKeepsEveryEdgeInItsPlaceRunningFromTheImageOfItsStart)
         mmHatch hatch;
         addEdges(hatch, {lineEdge(0, 0, 10, 0), bulgeArcEdge(0.5, 10, 0, 10, 6), dip, lineEdge(0, 6, 0, 0)});
         finish(hatch, solidPattern());
+        HatchLoop::KeptSpline kept;
+        kept.edge = 2;
+        kept.controlPoints = {5, -6, 0, 8, -3, 0};
+        hatch.loops[0].keptSplines = {kept};
+        const auto imageOf = [&](const mmPoint& relative) {
+            mmPoint image;
+            mirrorPoint(mmPoint(relative.x + hatch.origin().x, relative.y + hatch.origin().y, 0), axis.p1, axis.p2,
+                        0, 0, image);
+            return image;
+        };
         const HatchLoop::EdgeList before = *hatch.loops[0].edges;
         ASSERT_NO_FATAL_FAILURE(expectClosedChain(before, 1e-9));
         std::vector<mmPoint> starts;
-        for (const auto& e : before) {
-            const mmPoint s = outlineEnds(*e).first;
-            mmPoint image;
-            mirrorPoint(mmPoint(s.x + hatch.origin().x, s.y + hatch.origin().y, 0), axis.p1, axis.p2, 0, 0, image);
-            starts.push_back(image);
-        }
+        for (const auto& e : before)
+            starts.push_back(imageOf(outlineEnds(*e).first));
+        for (std::size_t k = 0; k < 2; ++k)
+            starts.push_back(imageOf(mmPoint(kept.controlPoints[3 * k], kept.controlPoints[3 * k + 1], 0)));
 
         hatch.mirror(axis.p1, axis.p2, planView());
 
         const HatchLoop::EdgeList& after = *hatch.loops[0].edges;
         ASSERT_EQ(after, before);
         expectClosedChain(after, 1e-6);
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            const mmPoint s = outlineEnds(*after[i]).first;
-            EXPECT_NEAR(s.x + hatch.origin().x, starts[i].x, 1e-6) << "edge " << i;
-            EXPECT_NEAR(s.y + hatch.origin().y, starts[i].y, 1e-6) << "edge " << i;
+        std::vector<mmPoint> moved;
+        for (const auto& e : after)
+            moved.push_back(outlineEnds(*e).first);
+        ASSERT_EQ(hatch.loops[0].keptSplines.size(), 1u);
+        const HatchLoop::KeptSpline& mirrored = hatch.loops[0].keptSplines[0];
+        EXPECT_EQ(mirrored.edge, 2u);
+        ASSERT_EQ(mirrored.controlPoints.size(), 6u);
+        for (std::size_t k = 0; k < 2; ++k)
+            moved.push_back(mmPoint(mirrored.controlPoints[3 * k], mirrored.controlPoints[3 * k + 1], 0));
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(moved[i].x + hatch.origin().x, starts[i].x, 1e-6) << "point " << i;
+            EXPECT_NEAR(moved[i].y + hatch.origin().y, starts[i].y, 1e-6) << "point " << i;
         }
     }
 }
