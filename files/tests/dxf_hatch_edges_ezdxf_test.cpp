@@ -182,8 +182,8 @@ TEST(DxfHatchEdgesEzdxf, EdgesAreDrawnAsTheirCurveAndSavedAsRead)
 }
 
 // The hatch of kKeptSplineBody moved as MOVE moves it or turned, then saved: the elevation follows
-// z, the kept spline follows a move and is left out after a turn.
-TEST(DxfHatchEdgesEzdxf, AnEditedHatchKeepsItsElevationAndItsKeptSplineWhileMoved)
+// z, the kept spline follows the move or the turn in its place.
+TEST(DxfHatchEdgesEzdxf, AnEditedHatchKeepsItsElevationAndItsKeptSpline)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";
@@ -204,8 +204,8 @@ for e in h.paths[0].edges:
          {"elevation 8.000000000", "SPLINE 30.000000,0.000000 40.000000,0.000000", "LINE 40.000000,0.000000",
           "LINE 40.000000,5.000000", "LINE 30.000000,5.000000"}},
         {"turned a quarter about the origin", true,
-         {"elevation 3.000000000", "LINE 0.000000,30.000000", "LINE -5.000000,30.000000",
-          "LINE -5.000000,20.000000"}},
+         {"elevation 3.000000000", "SPLINE 0.000000,20.000000 0.000000,30.000000", "LINE 0.000000,30.000000",
+          "LINE -5.000000,30.000000", "LINE -5.000000,20.000000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,31 @@ std::shared_ptr<mmObject> assignedBoundaryEntity(const mmObject& source)
     default:
         return nullptr;
     }
+}
+
+// The way an arc or elliptical arc edge runs (true: counter-clockwise from
+// its start); nothing for other kinds and for a full ellipse, which closes
+// by itself.
+std::optional<bool> arcWay(const mmObject& edge)
+{
+    if (edge.typeCode == EntityTypeArc)
+        return static_cast<const mmArc&>(edge).direction;
+    if (edge.typeCode == EntityTypeEllipse) {
+        const auto& ellipse = static_cast<const mmEllipse&>(edge);
+        if (!(ellipse.startAngle == 0.0 && ellipse.endAngle == 360.0))
+            return ellipse.counterClockwise;
+    }
+    return std::nullopt;
+}
+
+// A mirror swaps an arc's start and end: running it the other way round
+// keeps the outline entering it where it entered the arc's image.
+void setArcWay(mmObject& edge, bool counterClockwise)
+{
+    if (edge.typeCode == EntityTypeArc)
+        static_cast<mmArc&>(edge).direction = counterClockwise;
+    else if (edge.typeCode == EntityTypeEllipse)
+        static_cast<mmEllipse&>(edge).counterClockwise = counterClockwise;
 }
 
 // assignedBoundaryEntity with its extents: most assigns leave them, and the
@@ -229,7 +255,10 @@ void mmHatch::move(double dx, double dy, const ViewContext&)
 void mmHatch::rotate(const mmPoint& base, double angle, const ViewContext& view)
 {
     rotateFirstVertex(base, angle, view);
-    dropKeptSplines();
+    const double rad = angle * Pi / 180.0;
+    const double c = std::cos(rad);
+    const double s = std::sin(rad);
+    mapKeptSplines(c, -s, s, c);
     ViewContext local = view;
     local.offX = 0.0;
     local.offY = 0.0;
@@ -245,7 +274,7 @@ void mmHatch::rotate(const mmPoint& base, double angle, const ViewContext& view)
 void mmHatch::scale(const mmPoint& base, double sx, double sy, const ViewContext& view)
 {
     scaleVertices(base, sx, sy, view);
-    dropKeptSplines();
+    mapKeptSplines(sx, 0.0, 0.0, sy);
     setPatternScale(sx * pattern.scale);
     ViewContext local = view;
     local.offX = 0.0;
@@ -274,13 +303,24 @@ void mmHatch::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& vi
     ViewContext local = view;
     local.offX = 0.0;
     local.offY = 0.0;
+    const Vector3D along(p2.x - p1.x, p2.y - p1.y, 0.0);
+    // Two equal points give a half turn about them, which keeps every way.
+    const bool reflects = along.x != 0.0 || along.y != 0.0;
     anyBoundary([&](mmObject& e) {
+        const std::optional<bool> way = arcWay(e);
         e.move(o.x, o.y, local);
         e.mirror(p1, p2, local);
         e.move(-image.x, -image.y, local);
+        if (way)
+            setArcWay(e, reflects != *way);
         return false;
     });
-    chainBoundaryEdges();
+    // The kept splines reflect about the parallel line through the origin,
+    // as the spline edges' tangents do.
+    const Vector3D centre(0.0, 0.0, 0.0);
+    const Vector3D xImage = reflectAcrossLine(Vector3D(1.0, 0.0, 0.0), centre, along);
+    const Vector3D yImage = reflectAcrossLine(Vector3D(0.0, 1.0, 0.0), centre, along);
+    mapKeptSplines(xImage.x, yImage.x, xImage.y, yImage.y);
     updateGrips();
     updateExtent();
 }

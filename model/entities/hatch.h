@@ -38,8 +38,10 @@ struct HatchLoop {
     std::vector<FittedSpline> fittedSplines;
     // Spline edges the file gave of which no curve can be made: not drawn,
     // written back as read before edge `edge` (or after the last). Points
-    // are x, y, 0 relative to the origin, so a move or raise keeps them;
-    // a turn, scale, mirror or re-chain drops them.
+    // are x, y, 0 relative to the origin, so a move or raise keeps them; a
+    // turn, scale or mirror takes them (and the tangents) along with the
+    // drawn edges; a re-chain drops them, the indices no longer naming
+    // their places.
     struct KeptSpline {
         std::size_t edge = 0;
         int degree = 0;
@@ -132,8 +134,8 @@ public:
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;
     // Scales the origin and the boundary; the pattern scale follows sx.
     void scale(const mmPoint& base, double sx, double sy, const ViewContext& view) override;
-    // Mirrors the origin and the boundary, then re-chains the edges; the
-    // pattern lines stay.
+    // Mirrors the origin and the boundary; every edge keeps its place in
+    // its loop and runs from the image of its start. The pattern lines stay.
     void mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext& view) override;
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
@@ -188,9 +190,10 @@ public:
     HatchLines& patternLines() const;
 
 private:
-    // A turn or scale would need the kept splines' points turned too: they
-    // are left out of the file instead.
-    void dropKeptSplines();
+    // Applies the linear map (x, y) -> (xx x + xy y, yx x + yy y) to the
+    // kept splines' points and tangents: being relative to the origin, they
+    // need the transform's linear part alone.
+    void mapKeptSplines(double xx, double xy, double yx, double yy);
     void drawOriginGrip(const ViewContext& view) const;
     // The box in the gradient's two colours where the stencil is odd.
     void drawGradientQuad(const DrawingRect& box) const;

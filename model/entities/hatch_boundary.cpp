@@ -419,8 +419,21 @@ void mmHatch::makeBoundaryRelative()
                 }
 }
 
-void mmHatch::dropKeptSplines()
+void mmHatch::mapKeptSplines(double xx, double xy, double yx, double yy)
 {
-    for (HatchLoop& loop : loops)
-        loop.keptSplines.clear();
+    const auto map = [&](double& x, double& y) {
+        const double mx = xx * x + xy * y;
+        const double my = yx * x + yy * y;
+        x = mx;
+        y = my;
+    };
+    for (HatchLoop& loop : loops) {
+        for (HatchLoop::KeptSpline& kept : loop.keptSplines) {
+            for (std::vector<double>* points : {&kept.controlPoints, &kept.fitPoints})
+                for (std::size_t k = 0; k + 1 < points->size(); k += 3)
+                    map((*points)[k], (*points)[k + 1]);
+            map(kept.startTangent[0], kept.startTangent[1]);
+            map(kept.endTangent[0], kept.endTangent[1]);
+        }
+    }
 }

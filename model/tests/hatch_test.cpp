@@ -2,6 +2,7 @@
 
 #include "arc.h"
 #include "circle.h"
+#include "distance.h"
 #include "ellipse.h"
 #include "entity_factory.h"
 #include "gl_view.h"
@@ -1133,6 +1134,66 @@ TEST(HatchEdit, MirrorKeepsTheChainClosedAndOrdered)
     expectRect(hatch.extent, -before.maxX, before.minY, -before.minX, before.maxY, 1e-9);
     expectClosedChain(*hatch.loops[0].edges, 1e-6);
     EXPECT_EQ(hatch.pattern.lines[0].angle, lines[0].angle);
+}
+
+// Arcs and elliptical arcs running either way: after a mirror every edge
+// keeps its place in the loop and its outline starts at the image of where
+// it started, so a spline edge kept by its index stays in its place, its
+// points mirrored.
+TEST(HatchEdit, MirrorKeepsEveryEdgeInItsPlaceRunningFromTheImageOfItsStart)
+{
+    const struct {
+        const char* name;
+        mmPoint p1, p2;
+    } axes[] = {
+        {"upright", mmPoint(0, 0, 0), mmPoint(0, 10, 0)},
+        {"slanted", mmPoint(2, 1, 0), mmPoint(5, 3, 0)},
+        {"level, far away", mmPoint(1e6, 2e6, 0), mmPoint(1e6 + 7, 2e6, 0)},
+    };
+    for (const auto& axis : axes) {
+        SCOPED_TRACE(axis.name);
+        auto dip = ellipseEdge(5, 6, 5, 3, 180, 360);
+        dip->counterClockwise = false;
+        mmHatch hatch;
+        addEdges(hatch, {lineEdge(0, 0, 10, 0), bulgeArcEdge(0.5, 10, 0, 10, 6), dip, lineEdge(0, 6, 0, 0)});
+        finish(hatch, solidPattern());
+        HatchLoop::KeptSpline kept;
+        kept.edge = 2;
+        kept.controlPoints = {5, -6, 0, 8, -3, 0};
+        hatch.loops[0].keptSplines = {kept};
+        const auto imageOf = [&](const mmPoint& relative) {
+            mmPoint image;
+            mirrorPoint(mmPoint(relative.x + hatch.origin().x, relative.y + hatch.origin().y, 0), axis.p1, axis.p2,
+                        0, 0, image);
+            return image;
+        };
+        const HatchLoop::EdgeList before = *hatch.loops[0].edges;
+        ASSERT_NO_FATAL_FAILURE(expectClosedChain(before, 1e-9));
+        std::vector<mmPoint> starts;
+        for (const auto& e : before)
+            starts.push_back(imageOf(outlineEnds(*e).first));
+        for (std::size_t k = 0; k < 2; ++k)
+            starts.push_back(imageOf(mmPoint(kept.controlPoints[3 * k], kept.controlPoints[3 * k + 1], 0)));
+
+        hatch.mirror(axis.p1, axis.p2, planView());
+
+        const HatchLoop::EdgeList& after = *hatch.loops[0].edges;
+        ASSERT_EQ(after, before);
+        expectClosedChain(after, 1e-6);
+        std::vector<mmPoint> moved;
+        for (const auto& e : after)
+            moved.push_back(outlineEnds(*e).first);
+        ASSERT_EQ(hatch.loops[0].keptSplines.size(), 1u);
+        const HatchLoop::KeptSpline& mirrored = hatch.loops[0].keptSplines[0];
+        EXPECT_EQ(mirrored.edge, 2u);
+        ASSERT_EQ(mirrored.controlPoints.size(), 6u);
+        for (std::size_t k = 0; k < 2; ++k)
+            moved.push_back(mmPoint(mirrored.controlPoints[3 * k], mirrored.controlPoints[3 * k + 1], 0));
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(moved[i].x + hatch.origin().x, starts[i].x, 1e-6) << "point " << i;
+            EXPECT_NEAR(moved[i].y + hatch.origin().y, starts[i].y, 1e-6) << "point " << i;
+        }
+    }
 }
 
 TEST(HatchDraw, MirroredAndRotatedHatchesStillFill)
