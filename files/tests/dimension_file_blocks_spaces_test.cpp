@@ -37,8 +37,9 @@ doc.saveas(sys.argv[1])
 
 // One line per dimension: the block it names, a tab, then its space, its
 // first definition point, the block's base point and every entity of the
-// block (kind, inserted block, layer, colour, geometry, text). A text's
-// "\U+00B0" is the character it stands for, as a DWG file holds it.
+// block (kind, inserted block, layer, colour, geometry, text). Layer names
+// are in capitals (an R14 file keeps them so); a text's "\U+00B0" is the
+// character it stands for, as a DWG file holds it.
 const char* const kDimensionBlocks = R"PY(
 import re, sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -57,7 +58,7 @@ def part(e):
     elif t == 'TEXT': g, text = [e.dxf.insert], unescaped(e.dxf.text)
     elif t == 'LWPOLYLINE': g = [p[:2] for p in e.get_points()]
     name = e.dxf.name if t == 'INSERT' else ''
-    return ' '.join(str(x) for x in (t, name, e.dxf.layer, e.dxf.get('color', 256), points(g), text))
+    return ' '.join(str(x) for x in (t, name, e.dxf.layer.upper(), e.dxf.get('color', 256), points(g), text))
 for space in doc.layouts.names():
     for d in doc.layouts.get(space).query('DIMENSION'):
         b = doc.blocks.get(d.dxf.geometry)
@@ -150,6 +151,8 @@ TEST_F(DimensionFileBlocksSpaces, EachUnchangedDimensionNamesABlockAsItsFileDrew
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "Model 9"},
         {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", "Model 9"},
         {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", "Model 6"},
+        {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", "Model 1"},
+        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", "Model 1"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.file);
@@ -205,9 +208,9 @@ TEST_F(DimensionFileBlocksSpaces, AMovedDimensionIsDrawnAnewAndTheOthersKeepThei
         EXPECT_EQ(shownSorted(others[1]), shownSorted(others[0]));
         ASSERT_FALSE(movedLine[0].empty());
         ASSERT_FALSE(movedLine[1].empty());
-        // Drawn anew: its definition points on Defpoints, where it now is.
+        // Drawn anew, its definition points on Defpoints.
         EXPECT_NE(movedLine[1], movedLine[0]);
-        EXPECT_NE(movedLine[1].find("POINT  Defpoints"), std::string::npos) << movedLine[1];
+        EXPECT_NE(movedLine[1].find("POINT  DEFPOINTS"), std::string::npos) << movedLine[1];
     }
 }
 
