@@ -155,7 +155,8 @@ void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts)
 }
 
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
-                         const DxfLayouts& layouts)
+                         const DxfLayouts& layouts,
+                         const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock)
 {
     if (layouts.blocks.empty())
         return;
@@ -186,6 +187,7 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         DxfEntityTarget target;
         target.layout = drawing.layout(index);
         target.layoutBlock = true;
+        target.dimensionBlock = dimensionBlock;
         buildEntityFromDxf(c, drawing, host, target);
     }
     if (firstIndex >= 0)

@@ -12,12 +12,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class DrawingData;
 class DxfHost;
+class mmBlock;
 struct DxfFileContext;
 struct LayoutSpace;
 
@@ -69,7 +72,10 @@ void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts);
 // needed. Every block takes its place, an empty one too, so the layouts
 // after it keep theirs; each layout takes its LAYOUT's name and plot settings. All of a block's entities go to its layout. Then
 // first, the active layout, moves to where its tab stands among them, so the
-// drawing's layouts are in the file's tab order. The context's read position
-// and section state are put back afterwards.
-void readDxfLayoutBlocks(DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
-                         const DxfLayouts& layouts);
+// drawing's layouts are in the file's tab order. dimensionBlock (may be
+// empty) gives each dimension of theirs the block its file drew it with, as
+// DxfEntityTarget::dimensionBlock does. The context's read position and
+// section state are put back afterwards.
+void readDxfLayoutBlocks(
+    DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first, const DxfLayouts& layouts,
+    const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock = {});

@@ -474,6 +474,9 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     DxfLayouts layouts;
     DxfLayouts* otherLayouts = layout ? &layouts : nullptr;
     DxfDimensionBlocks dimensionBlocks;
+    const auto fileDimensionBlock = [&](const std::wstring& name) {
+        return readDxfDimensionBlockApart(c, drawing, host, dimensionBlocks, name);
+    };
     const DxfReadStatus status = dxfReadSections(c, [&](int32_t kind) {
         switch (kind) {
         case DxfSectionTables:
@@ -489,9 +492,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
                 readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
                 return admitInsert(c, drawing, nullptr, name);
             };
-            target.dimensionBlock = [&](const std::wstring& name) {
-                return readDxfDimensionBlockApart(c, drawing, host, dimensionBlocks, name);
-            };
+            target.dimensionBlock = fileDimensionBlock;
             buildEntityFromDxf(c, drawing, host, target);
             return true;
         }
@@ -535,7 +536,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
         takeDxfModelPlotSettings(drawing, layouts);
         layout->activeInFile = true;
-        readDxfLayoutBlocks(c, drawing, host, *layout, layouts);
+        readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock);
     }
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;

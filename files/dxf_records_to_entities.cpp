@@ -352,9 +352,7 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
     std::shared_ptr<const mmBlock> fileBlock = target_.dimensionBlock ? target_.dimensionBlock(data.blockName) : nullptr;
     if (!add(dim, record))
         return false;
-    if (fileBlock)
-        dim->fileBlock =
-            std::make_shared<const DimensionFileBlock>(DimensionFileBlock{std::move(fileBlock), DimensionLook::of(*dim)});
+    keepFileBlock(*dim, std::move(fileBlock));
     return true;
 }
 

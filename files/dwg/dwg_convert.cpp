@@ -2,6 +2,7 @@
 
 #include "dwg_carry.h"
 #include "dwg_convert_builders.h"
+#include "dwg_dimension_block.h"
 #include "dwg_dimension_overrides.h"
 
 #include "block.h"
@@ -246,7 +247,12 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
     if (!dim)
         return false;
     dim->blockName = dimensionBlockName(c, dimension.block);
-    return add(dim, c, block);
+    if (!add(dim, c, block))
+        return false;
+    // The dimensions of a dimension block read apart draw themselves.
+    if (!block || block->blockType != BlockTypeAnonymousDimension)
+        keepFileBlock(*dim, readDwgDimensionBlockApart(c, dimension.block));
+    return true;
 }
 
 } // namespace

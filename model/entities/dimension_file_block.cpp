@@ -2,6 +2,8 @@
 
 #include "dimension.h"
 
+#include <utility>
+
 DimensionLook DimensionLook::of(const mmDimension& d)
 {
     DimensionLook look;
@@ -22,6 +24,13 @@ DimensionLook DimensionLook::of(const mmDimension& d)
                      d.textAttachment, d.styleId,  d.arrowType,        d.layerId,
                      d.colorSetting, d.color,      d.lineWeightSetting, d.lineTypeSetting};
     return look;
+}
+
+void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block)
+{
+    if (block)
+        dimension.fileBlock =
+            std::make_shared<const DimensionFileBlock>(DimensionFileBlock{std::move(block), DimensionLook::of(dimension)});
 }
 
 const mmBlock* unchangedFileBlock(const mmDimension& dimension)

@@ -33,6 +33,10 @@ struct DimensionFileBlock {
     DimensionLook asRead;
 };
 
+// Keeps block (null: nothing) as the one the dimension's file drew it with,
+// the dimension as it is now being as it was read.
+void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block);
+
 // The block the dimension's file gave it while the dimension is as it was
 // read; null once it changed or when it has none.
 const mmBlock* unchangedFileBlock(const mmDimension& dimension);
