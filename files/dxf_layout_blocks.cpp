@@ -156,7 +156,8 @@ void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts)
 
 void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host, const LayoutSpace& first,
                          const DxfLayouts& layouts,
-                         const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock)
+                         const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock,
+                         const std::function<bool(const std::wstring&)>& prepareBlock)
 {
     if (layouts.blocks.empty())
         return;
@@ -188,6 +189,7 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         target.layout = drawing.layout(index);
         target.layoutBlock = true;
         target.dimensionBlock = dimensionBlock;
+        target.prepareBlock = prepareBlock;
         buildEntityFromDxf(c, drawing, host, target);
     }
     if (firstIndex >= 0)

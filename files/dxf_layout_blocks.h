@@ -74,8 +74,11 @@ void takeDxfModelPlotSettings(DrawingData& drawing, const DxfLayouts& layouts);
 // first, the active layout, moves to where its tab stands among them, so the
 // drawing's layouts are in the file's tab order. dimensionBlock (may be
 // empty) gives each dimension of theirs the block its file drew it with, as
-// DxfEntityTarget::dimensionBlock does. The context's read position and
-// section state are put back afterwards.
+// DxfEntityTarget::dimensionBlock does; prepareBlock (may be empty) weighs
+// each of their INSERTs as DxfEntityTarget::prepareBlock does, so these
+// spaces count against the read's bounds on block copies as model space does.
+// The context's read position and section state are put back afterwards.
 void readDxfLayoutBlocks(
     DxfFileContext& context, DrawingData& drawing, DxfHost& host, const LayoutSpace& first, const DxfLayouts& layouts,
-    const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock = {});
+    const std::function<std::shared_ptr<const mmBlock>(const std::wstring&)>& dimensionBlock = {},
+    const std::function<bool(const std::wstring&)>& prepareBlock = {});

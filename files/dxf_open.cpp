@@ -477,6 +477,11 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     const auto fileDimensionBlock = [&](const std::wstring& name) {
         return readDxfDimensionBlockApart(c, drawing, host, dimensionBlocks, name);
     };
+    // An INSERT of a space (model space, every layout's paper space).
+    const auto spaceInsert = [&](const std::wstring& name) {
+        readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
+        return admitInsert(c, drawing, nullptr, name);
+    };
     const DxfReadStatus status = dxfReadSections(c, [&](int32_t kind) {
         switch (kind) {
         case DxfSectionTables:
@@ -488,10 +493,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         case DxfSectionEntities: {
             DxfEntityTarget target;
             target.layout = layout;
-            target.prepareBlock = [&](const std::wstring& name) {
-                readDxfDimensionBlock(c, drawing, host, dimensionBlocks, name);
-                return admitInsert(c, drawing, nullptr, name);
-            };
+            target.prepareBlock = spaceInsert;
             target.dimensionBlock = fileDimensionBlock;
             buildEntityFromDxf(c, drawing, host, target);
             return true;
@@ -536,7 +538,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
         takeDxfModelPlotSettings(drawing, layouts);
         layout->activeInFile = true;
-        readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock);
+        readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock, spaceInsert);
     }
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;

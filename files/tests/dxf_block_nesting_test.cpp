@@ -150,3 +150,42 @@ TEST(BlockNesting, ADoublingTreeOfBlocksOpensCutAtTheBoundWithTheRestKept)
         EXPECT_LT(expansion(drawing.model.entities).first, 1000u);
     }
 }
+
+TEST(BlockNesting, ReferencesInTheSheetOfAnotherLayoutCountAgainstTheBoundOnCopies)
+{
+    ScopedTempDir dir;
+    SavedLineTypes keepLineTypes;
+    // B0 expands to 2^16 lines and their references, under the bound for
+    // one block; forty references to it on a sheet that is not the active
+    // one would copy five million entities.
+    constexpr int levels = 17;
+    const auto doubling = [](int i) {
+        if (i + 1 == levels)
+            return std::string(kLine);
+        const std::string next = "B" + std::to_string(i + 1);
+        return insertOf(next, 0.0) + insertOf(next, 10.0);
+    };
+    std::string text = drawingOfBlocks(levels, doubling, false);
+    std::string sheet = "0\nBLOCK\n8\n0\n2\n*Paper_Space0\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n";
+    for (int i = 0; i < 40; ++i)
+        sheet += insertOf("B0", 100.0 * i);
+    sheet += "0\nENDBLK\n";
+    text.insert(text.find("0\nENDSEC\n"), sheet);
+    const fs::path path = fs::path(dir.path()) / "sheets.dxf";
+    std::ofstream(path) << text;
+
+    DrawingData drawing;
+    LayoutSpace& layout = drawing.addLayout();
+    const auto start = std::chrono::steady_clock::now();
+    const DxfReadResult result = readDxfDrawing(path, drawing, defaultDxfHost(), &layout);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(result.opened());
+    EXPECT_LT(seconds, 30.0);
+    const std::string named = notReadText(result);
+    EXPECT_NE(named.find("INSERT beyond 2000000 entities in references (first: B0)"), std::string::npos) << named;
+    std::size_t copies = expansion(drawing.model.entities).first;
+    for (int i = 0; i < drawing.layoutCount(); ++i)
+        copies += expansion(drawing.layout(i)->entities).first;
+    EXPECT_LE(copies, kDxfMaxExpandedEntities + 3);
+    EXPECT_GT(copies, kDxfMaxExpandedEntities / 2) << "the references within the bound are kept";
+}
