@@ -27,10 +27,23 @@ bool takeEdge(const DwgHatchEdge& in, DxfHatchEdge& out)
         out.counterClockwise = in.counterClockwise;
         return true;
     case 4:
+        // As the DXF reader takes a spline edge, so that both draw and save
+        // it alike.
         out.degree = in.degree;
+        out.rational = in.rational;
+        out.periodic = in.periodic;
         for (const DwgPoint2& p : in.controlPoints)
             out.controlPoints.insert(out.controlPoints.end(), {p.x, p.y, 0.0});
+        out.weights = in.weights;
         out.knots = in.knots;
+        for (const DwgPoint2& p : in.fitPoints)
+            out.fitPoints.insert(out.fitPoints.end(), {p.x, p.y, 0.0});
+        if (!in.fitPoints.empty()) {
+            out.startTangent[0] = in.startTangent.x;
+            out.startTangent[1] = in.startTangent.y;
+            out.endTangent[0] = in.endTangent.x;
+            out.endTangent[1] = in.endTangent.y;
+        }
         return true;
     default:
         return false;

@@ -26,6 +26,12 @@ bool skipGradient(DwgBitReader& d)
     return d.ok();
 }
 
+// From R2010 on a spline edge also keeps the points it was fitted through.
+bool splineFitStored(DwgVersion version)
+{
+    return version == DwgVersion::R2010 || version == DwgVersion::R2013 || version == DwgVersion::R2018;
+}
+
 bool readEdge(DwgBitReader& d, DwgHatchEdge& edge)
 {
     edge.type = d.readRC();
@@ -66,6 +72,19 @@ bool readEdge(DwgBitReader& d, DwgHatchEdge& edge)
             if (edge.rational)
                 edge.weights.push_back(d.readBD());
         }
+        if (!splineFitStored(d.version()))
+            break;
+        const int32_t fits = d.readBL();
+        // The tangents follow only fit points.
+        if (fits == 0)
+            break;
+        if (!dwgCountFits(d, fits, pointRDBits))
+            return false;
+        edge.fitPoints.reserve(static_cast<std::size_t>(fits));
+        for (int32_t i = 0; i < fits && d.ok(); ++i)
+            edge.fitPoints.push_back(d.read2RD());
+        edge.startTangent = d.read2RD();
+        edge.endTangent = d.read2RD();
         break;
     }
     default:

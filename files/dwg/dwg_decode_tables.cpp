@@ -1,6 +1,7 @@
 #include "dwg_decode_tables.h"
 
 #include "dwg_common_entity.h"
+#include "dxf_text.h"
 
 namespace {
 
@@ -83,6 +84,45 @@ void keepText(DwgDimStyle& style, std::int16_t code, std::wstring text)
 {
     if (!text.empty())
         style.texts.push_back({code, std::move(text)});
+}
+
+// Up to R2004 the dashes are followed by 256 bytes holding the texts of the
+// text elements, each ended by a zero byte, in the file's code page.
+constexpr std::size_t stringsAreaBytes = 256;
+
+bool readElementTexts(DwgObjectStreams& streams, DwgLinetype& linetype, const std::vector<std::size_t>& starts)
+{
+    // Later releases keep them otherwise.
+    if (!dwgVersionDecodable(streams.version))
+        return starts.empty();
+    std::string area(stringsAreaBytes, '\0');
+    if (!streams.data.readBytes(area.size(), reinterpret_cast<std::uint8_t*>(area.data())))
+        return false;
+    const DxfTextDecoder* decoder = streams.data.textDecoder();
+    std::size_t next = 0;
+    for (DwgLinetypeElement& element : linetype.elements) {
+        if (!(element.flags & 2))
+            continue;
+        const std::size_t start = starts[next++];
+        if (start >= area.size())
+            return false;
+        const std::string bytes = area.substr(start, area.find('\0', start) - start);
+        element.text = decoder ? decoder->decode(bytes) : std::wstring(bytes.begin(), bytes.end());
+    }
+    return true;
+}
+
+// One style reference per dash after the external reference block: the
+// text style of a text, the shape file's style of a shape.
+bool readElementStyles(DwgObjectStreams& streams, DwgLinetype& linetype)
+{
+    skipXrefBlock(streams);
+    std::vector<DwgHandle> styles;
+    if (!readHandles(streams, static_cast<int64_t>(linetype.dashes.size()), styles))
+        return false;
+    for (DwgLinetypeElement& element : linetype.elements)
+        element.style = styles[element.dash];
+    return true;
 }
 
 } // namespace
@@ -291,16 +331,34 @@ bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype)
     if (!d.ok() || !dwgCountFits(d, count, 128))
         return false;
     linetype.dashes.reserve(static_cast<std::size_t>(count));
+    // A text element's shape number is where its text begins in the strings
+    // area after the dashes.
+    std::vector<std::size_t> textStarts;
     for (int i = 0; i < count; ++i) {
         linetype.dashes.push_back(d.readBD());
-        d.readBS(); // shape number
-        d.readRD(); // x offset
-        d.readRD(); // y offset
-        d.readBD(); // scale
-        d.readBD(); // rotation
-        d.readBS(); // shape flags
+        DwgLinetypeElement element;
+        element.dash = static_cast<std::size_t>(i);
+        const auto shape = static_cast<std::uint16_t>(d.readBS());
+        element.offset = d.read2RD();
+        element.scale = d.readBD();
+        element.rotation = d.readBD();
+        // Only the bits DXF gives: the file's writer leaves the others out of
+        // a DXF file of the same drawing.
+        element.flags = static_cast<std::int16_t>(d.readBS() & 7);
+        if (element.flags == 0)
+            continue;
+        if (element.flags & 2)
+            textStarts.push_back(shape);
+        else
+            element.shape = static_cast<std::int16_t>(shape);
+        linetype.elements.push_back(std::move(element));
     }
-    return d.ok();
+    if (!d.ok())
+        return false;
+    // A linetype whose texts or styles cannot be read keeps its dashes.
+    if (!readElementTexts(streams, linetype, textStarts) || !readElementStyles(streams, linetype))
+        linetype.elements.clear();
+    return true;
 }
 
 bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application)

@@ -12,7 +12,7 @@ bool decodeDwgBlockHeader(DwgObjectStreams& streams, DwgBlockHeader& header);
 bool decodeDwgLayer(DwgObjectStreams& streams, DwgLayer& layer);
 bool decodeDwgDimStyle(DwgObjectStreams& streams, DwgDimStyle& style);
 bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
-// Up to its dashes' lengths; the shapes and texts of a complex one are not read.
+// Its dashes and the texts and shapes between them (R13 to R2004).
 bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);
 
 bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application);

@@ -7,6 +7,7 @@
 #include "dwg_import_spaces.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
+#include "dxf_parts_not_read.h"
 #include "dxf_real_format.h"
 #include "dxf_record_common.h"
 #include "dxf_tables.h"
@@ -119,9 +120,31 @@ void mergeDimStyles(const DwgDrawing& dwg, DrawingData& drawing, DxfTablesMode m
     }
 }
 
+// A text or shape of a linetype as the DXF reader takes it: its style by
+// name, or for a shape file's unnamed style by the shape file.
+LineTypeElement lineTypeElement(const DwgDrawing& dwg, const DwgLinetypeElement& element)
+{
+    LineTypeElement out;
+    out.dash = element.dash;
+    out.flags = element.flags;
+    out.shape = element.shape;
+    if (const DwgTextStyle* style = dwg.findAs<DwgTextStyle>(element.style)) {
+        if (!style->entry.name.empty())
+            out.styleName = style->entry.name;
+        else
+            out.shapeFile = style->fontFile;
+    }
+    out.scale = element.scale;
+    out.rotation = element.rotation * 180.0 / 3.14159265358979323846;
+    out.offsetX = element.offset.x;
+    out.offsetY = element.offset.y;
+    out.text = element.text;
+    return out;
+}
+
 // The file's linetypes are added to the list as a DXF file's are, then the
 // list is published.
-void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing)
+void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing, SkippedKinds& notRead)
 {
     for (const DwgObject& object : dwg.objects) {
         const DwgLinetype* linetype = object.type == DwgTypeLinetype ? object.as<DwgLinetype>() : nullptr;
@@ -133,7 +156,10 @@ void mergeLineTypes(const DwgDrawing& dwg, bool metricDrawing)
         entry.patternLength = linetype->patternLength;
         entry.dashes = linetype->dashes;
         entry.dashCount = static_cast<int32_t>(entry.dashes.size());
+        for (const DwgLinetypeElement& element : linetype->elements)
+            entry.elements.push_back(lineTypeElement(dwg, element));
         mergeLineTypeEntry(masterLineTypes(), entry, metricDrawing);
+        noteLineTypeElementsNotDrawn(entry.elements, notRead);
     }
     publishLineTypes();
 }
@@ -469,7 +495,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     mergeDimStyles(dwg, drawing, request.mode == DwgImportMode::Drawing ? DxfTablesMode::Open : DxfTablesMode::Import);
     // Only opening a drawing adds its linetypes, as with a DXF file.
     if (request.mode == DwgImportMode::Drawing)
-        mergeLineTypes(dwg, drawing.fileVariables.measurement == 1);
+        mergeLineTypes(dwg, drawing.fileVariables.measurement == 1, notRead);
     mergeLayers(dwg, drawing, notRead);
     mergeTextStyles(dwg, drawing);
     recordImageDefs(c, request);

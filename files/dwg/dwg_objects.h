@@ -484,6 +484,10 @@ struct DwgHatchEdge {
     std::vector<double> knots;
     std::vector<DwgPoint2> controlPoints;
     std::vector<double> weights;
+    // spline, R2010 and later: the points it was fitted through and the
+    // tangents at its ends (given only with fit points)
+    std::vector<DwgPoint2> fitPoints;
+    DwgPoint2 startTangent, endTangent;
 };
 
 struct DwgHatchPathPoint {
@@ -583,12 +587,26 @@ struct DwgAppId {
     DwgTableEntry entry;
 };
 
-// LTYPE (57): a linetype's name and dash pattern.
+// A text or shape a complex linetype puts after one of its dashes.
+struct DwgLinetypeElement {
+    std::size_t dash = 0;       // the dash it follows
+    std::int16_t flags = 0;     // 74: 1 absolute rotation, 2 text, 4 shape
+    std::int16_t shape = 0;     // 75 of a shape
+    DwgPoint2 offset;           // 44, 45
+    double scale = 1.0;         // 46
+    double rotation = 0.0;      // 50, radians
+    DwgHandle style = 0;        // 340: the text style, or the shape file's style
+    std::wstring text;          // 9 of a text
+};
+
+// LTYPE (57): a linetype's name, dash pattern and the texts and shapes
+// between its dashes.
 struct DwgLinetype {
     DwgTableEntry entry;
     std::wstring description;  // 3
     double patternLength = 0.0; // 40
     std::vector<double> dashes; // 49
+    std::vector<DwgLinetypeElement> elements; // in dash order
 };
 
 // LAYER (51).

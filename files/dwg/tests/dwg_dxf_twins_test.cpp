@@ -72,9 +72,6 @@ const Exception kExceptions[] = {
      "an R14 file holds a true colour only as its palette index; the twin is an R2000 DXF with the colour"},
     {"csharp-dwg-lib/sample_AC1015.dwg", "model", EntityTypeCircle, false,
      "an R2000 DWG holds a true colour only as its palette index; the DXF twin writes the colour"},
-    {"csharp-dwg-lib/sample_AC1018.dwg", "model", EntityTypeText, false,
-     "a layer's true colour: the DXF reader takes the palette index its writer chose, the DWG gives the colour "
-     "alone, whose nearest index is another"},
 };
 
 // What is compared of one entity.
