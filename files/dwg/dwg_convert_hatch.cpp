@@ -53,6 +53,7 @@ bool takeEdge(const DwgHatchEdge& in, DxfHatchEdge& out)
 DxfHatchPath takePath(const DwgHatchPath& in)
 {
     DxfHatchPath out;
+    out.flags = static_cast<std::int32_t>(in.flags);
     out.polyline = (in.flags & 2) != 0;
     if (out.polyline) {
         out.closed = in.closed;
@@ -82,6 +83,9 @@ std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& at
         data.paths.push_back(takePath(path));
     data.solidFill = hatch.solidFill;
     data.elevation = hatch.elevation;
+    data.associative = hatch.associative;
+    data.hasGradient = hatch.hasGradient;
+    data.gradient = hatch.gradient;
     data.style = hatch.style >= 0 && hatch.style <= 2 ? static_cast<std::uint8_t>(hatch.style) : 0;
     data.patternName = hatch.patternName;
     data.patternType = hatch.patternType >= 0 && hatch.patternType <= 2 ? static_cast<std::uint8_t>(hatch.patternType)

@@ -1,28 +1,51 @@
 #include "dwg_decode_entities.h"
 
+#include "color_palette.h"
+
 namespace {
 
 // Smallest sizes of repeated items, for checking counts before sizing.
 constexpr std::size_t pointRDBits = 128; // 2RD
 constexpr std::size_t bdBits = 2;
 
-// R2004: the gradient settings ahead of the hatch proper; not used.
-bool skipGradient(DwgBitReader& d)
+// A gradient colour's index: an index colour's own (method byte 0xC3), the
+// index field where it is set, else, as a true colour stores none, the
+// palette's nearest to its rgb; -1 for no colour.
+std::int32_t gradientIndex(const DwgColor& color)
 {
-    d.readBL(); // is gradient
+    if ((color.rgb >> 24) == 0xC3)
+        return static_cast<std::int32_t>(color.rgb & 0xFF);
+    if (color.index != 0)
+        return color.index;
+    if (!color.hasRgb)
+        return -1;
+    const std::uint32_t rgb = color.rgb;
+    return nearestColorIndex(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+// R2004: the gradient settings ahead of the hatch proper.
+bool readGradient(DwgBitReader& d, DwgHatch& hatch)
+{
+    HatchGradient& g = hatch.gradient;
+    g.kind = d.readBL();
     d.readBL(); // reserved
-    d.readBD(); // angle
-    d.readBD(); // shift
-    d.readBL(); // single colour
-    d.readBD(); // tint
+    g.angle = d.readBD();
+    g.shift = d.readBD();
+    g.singleColour = d.readBL();
+    g.tint = d.readBD();
     const int32_t colors = d.readBL();
     if (!dwgCountFits(d, colors, bdBits + 2))
         return false;
     for (int32_t i = 0; i < colors && d.ok(); ++i) {
-        d.readBD();
-        d.readCMC();
+        HatchGradient::Colour colour;
+        colour.value = d.readBD();
+        const DwgColor stored = d.readCMC();
+        colour.aci = gradientIndex(stored);
+        colour.rgb = stored.hasRgb ? stored.rgb & 0xFFFFFF : 0;
+        g.colours.push_back(colour);
     }
-    d.readTVBytes(); // gradient name
+    g.name = d.readTV();
+    hatch.hasGradient = d.ok() && g.kind != 0;
     return d.ok();
 }
 
@@ -130,7 +153,7 @@ bool readPath(DwgBitReader& d, DwgHatchPath& path)
 bool decodeDwgHatch(DwgObjectStreams& streams, DwgEntityCommon& common, DwgHatch& hatch)
 {
     DwgBitReader& d = streams.data;
-    if (dwgIsR2004OrLater(streams.version) && !skipGradient(d))
+    if (dwgIsR2004OrLater(streams.version) && !readGradient(d, hatch))
         return false;
     hatch.elevation = d.readBD();
     common.extrusion = d.read3BD();

@@ -9,6 +9,7 @@
 #include "dwg_extended_data.h"
 #include "dwg_file.h"
 #include "dwg_version.h"
+#include "hatch_gradient.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -528,6 +529,9 @@ struct DwgHatch {
     std::vector<DwgHatchPatternLine> patternLines;
     double pixelSize = 0.0;
     std::vector<DwgPoint2> seedPoints;
+    // R2004 and later: a gradient fill instead of the pattern when hasGradient.
+    bool hasGradient = false;
+    HatchGradient gradient;
 };
 
 // BLOCK (4). ENDBLK (5) has no data of its own and no record.
