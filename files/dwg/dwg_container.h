@@ -28,6 +28,8 @@ struct DwgContainerSections {
     // map sections are empty when they were lost.
     bool partial = false;
     bool cut = false;
+    // The objects section of a partial read is known to lack its end.
+    bool objectDataShort = false;
     std::vector<std::string> lostParts;
     // Why the container could not be read (empty when it was); after a
     // partial read, why it was not read whole.

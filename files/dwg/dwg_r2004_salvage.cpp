@@ -144,7 +144,7 @@ bool sectionsThroughMap(const WalkedFile& walked, const std::vector<R2004Section
     const R2004Section* objects = named("AcDb:AcDbObjects");
     if (!objects)
         return false;
-    assembleListed(walked, *objects, sections.objectData);
+    sections.objectDataShort = !assembleListed(walked, *objects, sections.objectData);
     return !sections.objectData.empty();
 }
 

@@ -197,7 +197,7 @@ bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::v
         locations.push_back({handle.value, static_cast<int64_t>(start)});
         start = end + 2;
     }
-    return false;
+    return start == data.size() && !locations.empty();
 }
 
 int readDwgMeasurement(const std::vector<uint8_t>& templateSection)

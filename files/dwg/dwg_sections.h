@@ -56,9 +56,9 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
 // The objects of an objects section read one after the other from its
 // start (after the marker an R2004 section opens with), for a file whose
 // object map is lost: each is framed by its size and CRC and gives its own
-// handle. Stops at the first that does not check out; true when that is
-// the zero size that pads the section after its last object, false when
-// the data ends inside an object or an object is damaged.
+// handle. Stops at the first that does not check out; true when the data
+// ends after an object or the zero size that pads the section follows one,
+// false when the data ends inside an object or an object is damaged.
 bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations);
 
 // The value an R2004 objects section begins with.

@@ -3,6 +3,7 @@
 
 #include "dwg/dwg_file.h"
 #include "dwg/dwg_import.h"
+#include "dwg/dwg_sections.h"
 #include "dwg/tests/dwg_test_support.h"
 #include "tests/opened_drawing.h"
 
@@ -40,6 +41,18 @@ std::size_t lastSystemPage(const std::vector<uint8_t>& bytes, uint32_t type)
         if (le32(bytes, at) == type)
             found = at;
     return found;
+}
+
+// The header of the first data page at or after an address made unreadable.
+std::vector<uint8_t> garbleDataPageFrom(std::vector<uint8_t> bytes, std::size_t from)
+{
+    for (std::size_t at = (from + 0x1F) / 0x20 * 0x20; at + 0x20 <= bytes.size(); at += 0x20) {
+        if ((le32(bytes, at) ^ 0x4164536B ^ static_cast<uint32_t>(at)) == 0x4163043B) {
+            bytes[at] ^= 0xFF;
+            break;
+        }
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> cutAt(const std::vector<uint8_t>& bytes, std::size_t size)
@@ -83,8 +96,9 @@ std::map<uint64_t, const DwgObjectEntry*> byHandle(const DwgFile& file)
 
 // Each file cut or damaged at a place its layout gives: before its page map,
 // inside its section map, halfway (in its objects, before the object map,
-// classes and header sections), inside its first page; and with damaged
-// maps. What opens holds whole objects of the intact file: all of them, or
+// classes and header sections), inside its first page; with damaged maps,
+// and with a page of objects that the walk over the pages has to step over
+// to find the sections after it. What opens holds whole objects of the intact file: all of them, or
 // the first ones in the order the file stores them.
 TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
 {
@@ -93,37 +107,42 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
         std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> damage;
         bool opens;
         bool allObjects;
-        // The lost parts; "@" stands for " cut off where the file ends, at byte N".
+        bool classesKept;
+        // The lost parts; "@" stands for " cut off where the file ends, at
+        // byte N", a closing "*" for any count.
         std::vector<std::string> lost;
         std::string failure; // "@" likewise stands for the size
     };
     const std::vector<Case> cases = {
         {"cut before the page map",
          [](const std::vector<uint8_t>& b) { return cutAt(b, lastSystemPage(b, kPageMapType)); }, true, true,
-         {"page map@"}, ""},
+         true, {"page map@"}, ""},
         {"cut inside the section map",
          [](const std::vector<uint8_t>& b) { return cutAt(b, lastSystemPage(b, kSectionMapType) + 0x40); }, true,
-         true, {"page map@", "section map@"}, ""},
-        {"cut halfway", [](const std::vector<uint8_t>& b) { return cutAt(b, b.size() / 2); }, true, false,
+         true, true, {"page map@", "section map@"}, ""},
+        {"cut halfway", [](const std::vector<uint8_t>& b) { return cutAt(b, b.size() / 2); }, true, false, false,
          {"page map@", "section map@", "classes section@", "objects section@", "object map@", "header section@"},
          ""},
         {"cut inside the first page", [](const std::vector<uint8_t>& b) { return cutAt(b, 0x150); }, false, false,
-         {}, "the file ends at byte 336, before its first object"},
-        {"cut in the file header", [](const std::vector<uint8_t>& b) { return cutAt(b, 0xC0); }, false, false, {},
+         false, {}, "the file ends at byte 336, before its first object"},
+        {"cut in the file header", [](const std::vector<uint8_t>& b) { return cutAt(b, 0xC0); }, false, false, false, {},
          "the file ends at byte 192, before its file header"},
         {"page map damaged", [](const std::vector<uint8_t>& b) { return garbleSystemPage(b, kPageMapType); }, true,
-         true, {"page map (damaged)"}, ""},
+         true, true, {"page map (damaged)"}, ""},
+        {"page map damaged and a page of objects unreadable",
+         [](const std::vector<uint8_t>& b) { return garbleDataPageFrom(garbleSystemPage(b, kPageMapType), b.size() / 2); },
+         true, false, true, {"page map (damaged)", "objects (damaged) x*"}, ""},
         {"page map and section map damaged",
          [](const std::vector<uint8_t>& b) {
              return garbleSystemPage(garbleSystemPage(b, kPageMapType), kSectionMapType);
          },
-         true, true, {"page map (damaged)", "section map (damaged)"}, ""},
+         true, true, true, {"page map (damaged)", "section map (damaged)"}, ""},
         {"page map damaged, then cut halfway",
          [](const std::vector<uint8_t>& b) {
              std::vector<uint8_t> bytes = garbleSystemPage(b, kPageMapType);
              return cutAt(bytes, bytes.size() / 2);
          },
-         true, false,
+         true, false, false,
          {"page map@", "section map@", "classes section@", "objects section@", "object map@", "header section@"},
          ""},
     };
@@ -161,7 +180,14 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
             std::vector<std::string> expected;
             for (const std::string& part : c.lost)
                 expected.push_back(spelled(part));
-            EXPECT_EQ(lostTexts(file), expected);
+            const std::vector<std::string> lost = lostTexts(file);
+            ASSERT_EQ(lost.size(), expected.size()) << ::testing::PrintToString(lost);
+            for (std::size_t i = 0; i < lost.size(); ++i) {
+                if (!expected[i].empty() && expected[i].back() == '*')
+                    EXPECT_EQ(lost[i].substr(0, expected[i].size() - 1), expected[i].substr(0, expected[i].size() - 1));
+                else
+                    EXPECT_EQ(lost[i], expected[i]);
+            }
             EXPECT_EQ(file.lostObjects(), 0u);
 
             // Every object read is the intact file's, whole.
@@ -174,19 +200,26 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
                 EXPECT_TRUE(file.objectCrcMatches(entry)) << hexHandle(entry.handle);
                 handles.push_back(entry.handle);
             }
-            if (c.allObjects) {
-                EXPECT_EQ(file.objects().size(), intact.objects().size());
+            if (c.classesKept) {
                 EXPECT_EQ(file.classes().size(), intact.classes().size());
                 EXPECT_EQ(file.headerHandles().modelSpaceBlock, intact.headerHandles().modelSpaceBlock);
+            } else {
+                EXPECT_TRUE(file.classes().empty());
+                EXPECT_EQ(file.headerHandles().modelSpaceBlock, 0u);
+            }
+            if (c.allObjects) {
+                EXPECT_EQ(file.objects().size(), intact.objects().size());
                 continue;
             }
-            // A cut keeps the objects stored before it, in their order.
+            // The objects stored before the cut or the unreadable page, all
+            // of them.
             ASSERT_GT(file.objects().size(), 10u);
             ASSERT_LT(file.objects().size(), intact.objects().size());
+            std::sort(handles.begin(), handles.end(), [&](uint64_t a, uint64_t b) {
+                return intactObjects.at(a)->start < intactObjects.at(b)->start;
+            });
             for (std::size_t i = 0; i < handles.size(); ++i)
                 ASSERT_EQ(handles[i], stored[i]->handle) << i;
-            EXPECT_TRUE(file.classes().empty());
-            EXPECT_EQ(file.headerHandles().modelSpaceBlock, 0u);
         }
     }
 }
@@ -223,4 +256,55 @@ TEST(DwgR2004Salvage, AFileCutHalfwayOpensWithItsFirstEntitiesAndNamesTheLoss)
     for (const wchar_t* part : {L"1 page map", L"1 section map", L"1 header section", L"1 classes section",
                                 L"1 object map", L"1 objects section"})
         EXPECT_NE(list.find(part + cut), std::wstring::npos) << narrow(part) << " in " << narrow(list);
+}
+
+// Without the object map, the objects are taken one after the other from
+// the start of the objects section, up to the first that does not check out;
+// data that ends after an object cannot tell a cut from the end.
+TEST(DwgR2004Salvage, ObjectsAreFoundInTurnUpToTheFirstThatDoesNotCheckOut)
+{
+    const std::vector<uint8_t> whole = fileBytes(testdata("libredwg/example_2004.dwg"));
+    if (whole.empty())
+        GTEST_SKIP() << "test data not found";
+    DwgFile intact;
+    ASSERT_TRUE(intact.open(whole));
+    std::vector<const DwgObjectEntry*> stored;
+    for (const DwgObjectEntry& entry : intact.objects())
+        stored.push_back(&entry);
+    std::sort(stored.begin(), stored.end(),
+              [](const DwgObjectEntry* a, const DwgObjectEntry* b) { return a->start < b->start; });
+    const std::vector<uint8_t>& data = intact.objectData();
+    const DwgObjectEntry& hundredth = *stored[99];
+    const std::size_t afterHundredth = hundredth.offset + hundredth.size + 2;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        bool clean;
+        std::size_t found;
+    };
+    std::vector<uint8_t> changed = data;
+    changed[hundredth.offset + hundredth.size / 2] ^= 0x10;
+    std::vector<uint8_t> padded = cutAt(data, afterHundredth);
+    padded.resize(padded.size() + 64, 0);
+    const std::vector<Case> cases = {
+        {"whole", data, true, stored.size()},
+        {"cut inside the 100th", cutAt(data, hundredth.offset + 3), false, 99},
+        {"cut inside the size of the 100th", cutAt(data, hundredth.start + 1), false, 99},
+        {"a byte of the 100th changed", changed, false, 99},
+        {"cut after the 100th", cutAt(data, afterHundredth), true, 100},
+        {"padding after the 100th", padded, true, 100},
+        {"the marker alone", cutAt(data, 4), false, 0},
+        {"empty", {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DwgObjectLocation> locations;
+        EXPECT_EQ(scanDwgObjects(c.data, DwgVersion::R2004, locations), c.clean);
+        ASSERT_EQ(locations.size(), c.found);
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            ASSERT_EQ(locations[i].handle, stored[i]->handle) << i;
+            ASSERT_EQ(static_cast<std::size_t>(locations[i].offset), stored[i]->start) << i;
+        }
+    }
 }
