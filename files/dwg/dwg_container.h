@@ -22,7 +22,17 @@ struct DwgContainerSections {
     // The object map lost its end with the file's end: its pages before
     // the cut are in objectMap.
     bool objectMapCut = false;
-    // Why the container could not be read (empty when it was).
+    // A read of what survives in a file whose maps are lost or damaged
+    // (R2004): whether the file lost its end, the parts the container could
+    // not read ("page map", "section map"); the header, classes and object
+    // map sections are empty when they were lost.
+    bool partial = false;
+    bool cut = false;
+    // The objects section of a partial read is known to lack its end.
+    bool objectDataShort = false;
+    std::vector<std::string> lostParts;
+    // Why the container could not be read (empty when it was); after a
+    // partial read, why it was not read whole.
     std::string failure;
 };
 

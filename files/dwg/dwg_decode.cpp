@@ -340,6 +340,7 @@ bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing, std::string* fai
     drawing.fileSize = file.fileSize();
     drawing.objectsLost = file.lostObjects();
     drawing.objectMapCut = file.objectMapCut();
+    drawing.lostParts = file.lostParts();
     std::string why = "it holds no objects";
     if (!dwgVersionDecodable(drawing.version) || file.objects().empty()) {
         if (failure)

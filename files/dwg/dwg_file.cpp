@@ -173,6 +173,7 @@ struct DwgFile::State {
     std::size_t fileSize = 0;
     std::size_t lostObjects = 0;
     bool objectMapCut = false;
+    std::vector<std::pair<std::string, std::size_t>> lostParts;
 };
 
 DwgFile::DwgFile() : state_(std::make_unique<State>()) {}
@@ -208,25 +209,51 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
     s.codePage = sections.codePage;
     s.decoder.setCodePage(codePageName(s.codePage));
 
+    // A partial read names each part it goes without: cut off with the
+    // file's end, or damaged.
+    const std::string cutAt = "cut off where the file ends, at byte " + std::to_string(s.fileSize);
+    auto lose = [&](const std::string& part, std::size_t count = 1) {
+        s.lostParts.emplace_back(sections.cut ? part + " " + cutAt : part + " (damaged)", count);
+    };
+    for (const std::string& part : sections.lostParts)
+        lose(part);
+
     DwgSectionContext context{s.version, &s.decoder};
     std::vector<DwgObjectLocation> locations;
-    if (!readDwgClasses(sections.classes, context, s.classes))
-        return fail("its classes section is damaged");
-    if (!readDwgObjectMap(sections.objectMap, locations, sections.objectMapCut))
-        return fail("its object map is damaged");
-    if (!readDwgHeaderHandles(sections.header, context, s.header))
-        return fail("its header section is damaged");
+    if (!readDwgClasses(sections.classes, context, s.classes)) {
+        if (!sections.partial)
+            return fail("its classes section is damaged");
+        s.classes.clear();
+        lose("classes section");
+    }
+    if (!readDwgObjectMap(sections.objectMap, locations, sections.objectMapCut)) {
+        if (!sections.partial)
+            return fail("its object map is damaged");
+        // The pairs before the damage, else each object found in turn.
+        if (!readDwgObjectMap(sections.objectMap, locations, true) || locations.empty()) {
+            if (!scanDwgObjects(sections.objectData, s.version, locations) || sections.objectDataShort)
+                lose("objects section");
+        }
+        lose("object map");
+    }
+    if (!readDwgHeaderHandles(sections.header, context, s.header)) {
+        if (!sections.partial)
+            return fail("its header section is damaged");
+        s.header = DwgHeaderHandles{};
+        lose("header section");
+    }
     s.objectMapCut = sections.objectMapCut;
 
     s.header.measurement = readDwgMeasurement(sections.templateSection);
     s.objectData = std::move(sections.objectData);
     s.objects.reserve(locations.size());
+    std::size_t lost = 0;
     for (const DwgObjectLocation& location : locations) {
         // The map is checked by its CRCs: an object outside the data means
         // the file lost its end. The objects before the cut are read.
         DwgObjectEntry entry;
         if (!locateDwgObject(s.objectData, location, s.version, entry)) {
-            ++s.lostObjects;
+            ++lost;
             continue;
         }
         if (entry.type >= DwgTypeFirstClass) {
@@ -240,6 +267,13 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
         }
         s.objects.push_back(entry);
     }
+    // Objects lost to damage rather than to a cut are named as damage.
+    if (sections.partial && !sections.cut && lost > 0)
+        lose("objects", lost);
+    else
+        s.lostObjects = lost;
+    if (sections.partial && s.objects.empty())
+        return fail(sections.failure);
 
     s.byHandle.resize(s.objects.size());
     for (std::size_t i = 0; i < s.byHandle.size(); ++i)
@@ -278,6 +312,7 @@ const std::string& DwgFile::failure() const { return state_->failure; }
 std::size_t DwgFile::fileSize() const { return state_->fileSize; }
 std::size_t DwgFile::lostObjects() const { return state_->lostObjects; }
 bool DwgFile::objectMapCut() const { return state_->objectMapCut; }
+const std::vector<std::pair<std::string, std::size_t>>& DwgFile::lostParts() const { return state_->lostParts; }
 int DwgFile::versionCode() const { return dwgVersionCode(state_->version); }
 int DwgFile::codePage() const { return state_->codePage; }
 const DxfTextDecoder& DwgFile::textDecoder() const { return state_->decoder; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class DxfTextDecoder;
@@ -161,7 +162,9 @@ public:
     // the version string before anything else, so it is known after a
     // failure too. False for releases other than R13 to R2004 and for any
     // damage to the container: header, classes, object map, or an object
-    // that lies outside the data.
+    // that lies outside the data. An R2004 file whose page map or section
+    // map is lost or damaged opens with what its surviving pages hold, when
+    // they hold an object, and names what it went without in lostParts.
     bool open(std::vector<uint8_t> bytes);
     // Reads the file and opens it; false when it cannot be read.
     bool openFile(const std::string& path);
@@ -176,6 +179,10 @@ public:
     std::size_t fileSize() const;
     std::size_t lostObjects() const;
     bool objectMapCut() const;
+    // The parts of a file read in part that could not be read, each with a
+    // count: "page map cut off where the file ends, at byte 1200", "header
+    // section (damaged)", ("objects (damaged)", 3) ...
+    const std::vector<std::pair<std::string, std::size_t>>& lostParts() const;
     // The import's version code (dwgVersionCode).
     int versionCode() const;
     // The code page number of the file header, and the decoder for its TV

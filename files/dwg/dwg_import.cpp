@@ -420,6 +420,8 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
         if (dwg.objectMapCut)
             result.notRead.add("object map " + cut);
     }
+    for (const auto& [part, count] : dwg.lostParts)
+        result.notRead.add(part, count);
     return result;
 }
 

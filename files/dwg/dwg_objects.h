@@ -736,6 +736,8 @@ struct DwgDrawing {
     std::size_t fileSize = 0;
     std::size_t objectsLost = 0;
     bool objectMapCut = false;
+    // The parts a file read in part went without, named, each with a count.
+    std::vector<std::pair<std::string, std::size_t>> lostParts;
 
     // The object of a handle; nullptr when the file has none.
     const DwgObject* find(DwgHandle handle) const

@@ -168,6 +168,38 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
     return true;
 }
 
+bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations)
+{
+    locations.clear();
+    std::size_t start = data.size() >= 4 && littleEndian32(data.data()) == kDwgR2004ObjectsMarker ? 4 : 0;
+    while (start < data.size()) {
+        DwgBitReader reader(data.data() + start, data.size() - start, version);
+        const uint32_t size = reader.readMS();
+        if (reader.error())
+            return false;
+        if (size == 0)
+            return true;
+        const std::size_t offset = start + reader.bitPosition() / 8;
+        if (size > data.size() - offset || data.size() - offset - size < 2)
+            return false;
+        const std::size_t end = offset + size;
+        const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
+        if (dwgCrc16(0xC0C1, data.data() + start, end - start) != stored)
+            return false;
+        // Type, then from R2000 on the size in bits, then the handle.
+        DwgBitReader object(data.data() + offset, size, version);
+        object.readBS();
+        if (version >= DwgVersion::R2000)
+            object.readRL();
+        const DwgHandleRef handle = object.readHandle();
+        if (object.error())
+            return false;
+        locations.push_back({handle.value, static_cast<int64_t>(start)});
+        start = end + 2;
+    }
+    return start == data.size() && !locations.empty();
+}
+
 int readDwgMeasurement(const std::vector<uint8_t>& templateSection)
 {
     const auto rs = [&](std::size_t at) { return templateSection[at] | (templateSection[at + 1] << 8); };

@@ -53,6 +53,17 @@ int readDwgMeasurement(const std::vector<uint8_t>& templateSection);
 bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& location, DwgVersion version,
     DwgObjectEntry& entry);
 
+// The objects of an objects section read one after the other from its
+// start (after the marker an R2004 section opens with), for a file whose
+// object map is lost: each is framed by its size and CRC and gives its own
+// handle. Stops at the first that does not check out; true when the data
+// ends after an object or the zero size that pads the section follows one,
+// false when the data ends inside an object or an object is damaged.
+bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations);
+
+// The value an R2004 objects section begins with.
+constexpr uint32_t kDwgR2004ObjectsMarker = 0x0DCA;
+
 // The 16-byte sentinels that open the sections.
 extern const uint8_t kDwgHeaderSentinelStart[16];
 extern const uint8_t kDwgClassesSentinelStart[16];

@@ -307,8 +307,8 @@ TEST(DwgFile, TruncatedCopiesFailCleanly)
             }
         }
         // Losing the last byte of an object (R13 to R2000, whose objects are
-        // stored in the file as they are) or the page map at the end (R2004)
-        // fails the file.
+        // stored in the file as they are) or, for R2004, everything from its
+        // objects section on (half of this file) fails the file.
         DwgFile intact;
         ASSERT_TRUE(intact.open(whole));
         std::size_t cut = whole.size() / 2;

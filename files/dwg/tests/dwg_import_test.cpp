@@ -246,7 +246,8 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
 }
 
 // A file that lost its last 0.1% keeps what lies before the cut and names
-// what it lost; one whose structure lies past the cut says so.
+// what it lost: for R13 to R2000 the end of the object map, for R2004 the
+// page map written last.
 TEST(DwgImportFiles, AFileCutShortReadsWhatItsIntactPartHoldsOrSaysWhere)
 {
     SKIP_WITHOUT_TESTDATA();
@@ -264,15 +265,12 @@ TEST(DwgImportFiles, AFileCutShortReadsWhatItsIntactPartHoldsOrSaysWhere)
         drawing.reset();
         const DwgReadResult result = readDwgDrawing(path, drawing, defaultDxfHost());
         const std::wstring end = std::to_wstring(cut.size());
-        if (std::string(name).find("2004") != std::string::npos || std::string(name).find("AC1018") != std::string::npos) {
-            // The page map is written last: without it no page can be found.
-            EXPECT_EQ(result.status, DwgReadStatus::Corrupt);
-            EXPECT_EQ(result.reason, L"the file ends at byte " + end + L", before its page map");
-            continue;
-        }
+        const bool r2004 = std::string(name).find("2004") != std::string::npos
+            || std::string(name).find("AC1018") != std::string::npos;
         ASSERT_TRUE(result.opened()) << QString::fromStdWString(result.reason).toStdString();
         EXPECT_GT(drawing.model.entities.size(), 40u);
-        EXPECT_NE(result.notRead.list().find(L"1 object map cut off where the file ends, at byte " + end),
+        EXPECT_NE(result.notRead.list().find(std::wstring(r2004 ? L"1 page map" : L"1 object map")
+                                             + L" cut off where the file ends, at byte " + end),
                   std::wstring::npos)
             << QString::fromStdWString(result.notRead.list()).toStdString();
     }
