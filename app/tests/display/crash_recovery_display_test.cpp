@@ -241,7 +241,9 @@ TEST(KilledProgram, EveryDrawingLeftOpenComesBackNamed)
             recovered.push_back(name.toStdString() + " " + line);
     }
     std::sort(recovered.begin(), recovered.end());
-    EXPECT_EQ(recovered, (std::vector<std::string>{"Drawing1 0,9-30,9", first + " 0,0-10,0", second + " 0,5-20,5"}));
+    std::vector<std::string> expected = {"Drawing1 0,9-30,9", first + " 0,0-10,0", second + " 0,5-20,5"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(recovered, expected);
     ASSERT_EQ(run.messages.size(), 1);
     for (const std::string& name : {first, second, std::string("Drawing1")})
         EXPECT_TRUE(run.messages.front().contains(QString::fromStdString("Recovered " + name + " from its autosave of ")))
