@@ -536,6 +536,13 @@ void CTarvexDoc::noteAutosave(const QString& file)
         autosaveFiles_.append(file);
     listOpenAutosave({file, pathName_}, listedAutosave_);
     listedAutosave_ = file;
+    // Saved under a name and autosaved beside it: the autosave it had as a
+    // drawing never saved would come back after a crash as a stale twin.
+    if (!pathName_.isEmpty() && !untitledAutosave_.isEmpty()) {
+        QFile::remove(untitledAutosave_);
+        untitledAutosaveLock_.release();
+        untitledAutosave_.clear();
+    }
 }
 
 QString CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)

@@ -86,6 +86,24 @@ TEST_F(ChildFrame, UntitledDrawingAutosavesIntoItsOwnPrivateFile)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// A drawing never saved, autosaved, then saved under a name: its next
+// autosave goes beside the file and replaces the first, so a crash then
+// brings back the drawing once, under its name.
+TEST_F(ChildFrame, ADrawingSavedUnderANameLeavesOneAutosave)
+{
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    const QString untitled = doc->untitledAutosavePath();
+    ASSERT_TRUE(readsBack(untitled));
+    const QString plan = QString::fromStdString(files.file("plan.dxf"));
+    ASSERT_TRUE(doc->doSave(plan));
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_FALSE(QFileInfo::exists(untitled));
+    QStringList left;
+    for (const DrawingAutosave& autosave : takeAutosavesToRecover())
+        left.append(autosave.autosave + " for " + autosave.drawing);
+    EXPECT_EQ(left.join('|').toStdString(), (autosavePathFor(plan) + " for " + plan).toStdString());
+}
+
 TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
 {
     struct Case {
