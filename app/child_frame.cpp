@@ -8,6 +8,7 @@
 #include "drawing_view_widget.h"
 #include "main_frame.h"
 #include "message_box.h"
+#include "module_host.h"
 #include "panes_command_window.h"
 #include "my_view.h"
 #include "object.h"
@@ -357,17 +358,14 @@ void CChildFrame::timerFired(int id)
 
 void CChildFrame::autosave()
 {
-    // A module's prefix command (31000 + its character) runs the module's
-    // program on its own thread, which changes the drawing only through
-    // calls carried out here: it does not put the autosave off. Another
-    // module command may change the drawing from its thread at any moment,
-    // and a grip being dragged holds its entity changed for the drag: both
-    // wait. A built-in command waiting for input does not: the drawing as it
-    // stands is saved without the figure it is making.
-    const bool prefixCommand = activeView && activeView->extensionCommandId >= 31000 &&
-                               activeView->extensionCommandId < 31000 + 0x10000;
-    if (!activeView || activeView->commandId == CommandStateGripEdit ||
-        (activeView->extensionCommandId != 0 && !prefixCommand)) {
+    // A command waiting for input, built-in or a module's, is no reason to
+    // wait: the drawing as it stands is saved, without the figure being
+    // made. A module's program running on its own thread changes the
+    // drawing only by calls carried out here, each whole. The autosave waits
+    // while a grip is dragged (its entity is held changed for the drag) and
+    // while a module's command code runs here, which may be halfway through
+    // a change.
+    if (!activeView || activeView->commandId == CommandStateGripEdit || moduleHost().moduleCommandCalled()) {
         setFrameTimer(AutosaveTimer, AutosaveRetryMs);
         return;
     }

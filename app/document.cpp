@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "autosave.h"
 #include "child_frame.h"
 #include "command_output.h"
 #include "drawing_data.h"
@@ -411,10 +412,14 @@ void CTarvexDoc::OnCloseDocument()
     fireDrawingClose();
     DeleteContents();
     // Closed by the user's choice: its autosave files have served.
-    for (const QString& file : autosaveFiles_)
+    for (const QString& file : autosaveFiles_) {
         QFile::remove(file);
-    if (!untitledAutosave_.isEmpty())
+        unlistOpenAutosave(file);
+    }
+    if (!untitledAutosave_.isEmpty()) {
         QFile::remove(untitledAutosave_);
+        unlistOpenAutosave(untitledAutosave_);
+    }
     untitledAutosaveLock_.release();
     file_.release();
     if (childFrame && !childFrame->isClosing())
@@ -529,16 +534,26 @@ void CTarvexDoc::noteAutosave(const QString& file)
 {
     if (!autosaveFiles_.contains(file))
         autosaveFiles_.append(file);
+    listOpenAutosave({file, pathName_}, listedAutosave_);
+    listedAutosave_ = file;
+    // Saved under a name and autosaved beside it: the autosave it had as a
+    // drawing never saved would come back after a crash as a stale twin.
+    if (!pathName_.isEmpty() && !untitledAutosave_.isEmpty()) {
+        QFile::remove(untitledAutosave_);
+        untitledAutosaveLock_.release();
+        untitledAutosave_.clear();
+    }
 }
 
 QString CTarvexDoc::takeRecovery(const QString& autosave, const QString& ownPath)
 {
     const QString time = QFileInfo(autosave).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     adoptAutosave(autosave, ownPath);
-    return QStringLiteral("Recovered %1 from its autosave of %2").arg(title_, time);
+    // Twins in two folders share a title: the path tells them apart.
+    return QStringLiteral("Recovered %1 from its autosave of %2").arg(ownPath.isEmpty() ? title_ : ownPath, time);
 }
 
-void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
+void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath, bool older)
 {
     if (ownPath.isEmpty()) {
         pathName_.clear();
@@ -547,9 +562,11 @@ void CTarvexDoc::adoptAutosave(const QString& autosave, const QString& ownPath)
         setTitle(QFileInfo(autosave).completeBaseName());
     } else {
         setPathName(ownPath);
-        noteAutosave(autosave);
         removeInterruptedSaves(std::filesystem::path(ownPath.toStdString()).parent_path());
     }
+    // Listed at once: a crash before the next autosave still finds it.
+    if (!older)
+        noteAutosave(autosave);
     setModified(true);
 }
 

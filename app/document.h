@@ -125,17 +125,20 @@ public:
     // Takes the file, locked for this drawing: a start of another instance
     // leaves it alone.
     void setUntitledAutosavePath(const QString& path);
-    // An autosave went to the file: closing the drawing removes it.
+    // An autosave went to the file: it is listed for a start after a crash
+    // until the drawing closes, which removes it.
     void noteAutosave(const QString& file);
 
     // The drawing was opened from its autosave file after a run that did not
     // end cleanly: it takes back its own path (empty: a drawing never saved,
     // which autosaves on into that file) and counts as changed. The line that
-    // tells the user, naming the drawing and the autosave's time.
+    // tells the user, naming the drawing (its whole path when it has one)
+    // and the autosave's time.
     QString takeRecovery(const QString& autosave, const QString& ownPath);
     // The same without the message: the user chose the autosave when the
-    // drawing was opened.
-    void adoptAutosave(const QString& autosave, const QString& ownPath);
+    // drawing was opened. An older version's autosave (older) may be a
+    // twin's: it is left as it is, never listed or removed.
+    void adoptAutosave(const QString& autosave, const QString& ownPath, bool older = false);
 
     // What the open could not read ("Not read: ..."); empty when nothing was
     // lost. A save over the drawing's own file asks first while it is set.
@@ -158,6 +161,7 @@ private:
     QString untitledAutosave_;
     DrawingFileGuard untitledAutosaveLock_;
     QStringList autosaveFiles_;
+    QString listedAutosave_; // the one on the list of open drawings' autosaves
     QString lostOnOpen_;
     DrawingFileGuard file_;
     bool confirmReplace_ = false; // the path is a name proposed, not chosen

@@ -158,14 +158,16 @@ bool CTarvexApp::InitInstance()
 
     opensDrawingAtStart_ = false;
     const CommandLineInfo commandLine = parseCommandLine(arguments_);
-    // Every drawing a run that did not end left: the one recoverFile names
-    // and each drawing never saved whose autosave nobody holds.
+    // Every drawing a run that did not end left, each with its own file:
+    // the autosaves listed for open drawings and each drawing never saved
+    // whose autosave nobody holds.
     const bool plainStart = commandLine.command == ShellCommand::FileNew;
-    const QStringList recoverFiles = plainStart ? autosavesToRecover() : QStringList();
+    const QList<DrawingAutosave> recoverable = plainStart ? takeAutosavesToRecover() : QList<DrawingAutosave>();
     const QString recoverFile = plainStart ? QString::fromStdWString(readRecoverFile()) : QString();
     // A recoverFile whose autosave is gone still means a recovery: of nothing.
     const QString recoverGone = QFileInfo::exists(recoverFile) ? QString() : recoverFile;
-    const StartDecision start = decideStart(commandLine, recoverFiles.value(0, recoverGone));
+    const StartDecision start =
+        decideStart(commandLine, recoverable.isEmpty() ? recoverGone : recoverable.front().autosave);
     // Shown first: a view is prepared from its widget's size, which hidden
     // widgets do not have yet.
     mainFrame_->show();
@@ -182,12 +184,11 @@ bool CTarvexApp::InitInstance()
         opensDrawingAtStart_ = true;
         g_startedWithFile = true;
         // Cleared first, so a recovery that fails is not tried again.
-        const QString recoverDocument = readRecoverDocument();
         writeRegistryString(L"recoverFile", L"");
         QStringList told;
-        for (const QString& autosave : recoverFiles) {
-            if (CTarvexDoc* recovered = OpenDocumentFile(autosave))
-                told.append(recovered->takeRecovery(autosave, autosave == recoverFile ? recoverDocument : QString()));
+        for (const DrawingAutosave& left : recoverable) {
+            if (CTarvexDoc* recovered = OpenDocumentFile(left.autosave))
+                told.append(recovered->takeRecovery(left.autosave, left.drawing));
         }
         if (!told.isEmpty())
             showMessageBox(told.join(QLatin1Char('\n')), mainFrame_.get());
@@ -247,6 +248,7 @@ void CTarvexApp::loadMenus()
 int CTarvexApp::ExitInstance()
 {
     writeRegistryString(L"recoverFile", L"");
+    unlistOwnAutosaves();
     return 0;
 }
 
@@ -314,11 +316,19 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
     }
     // Asked before the drawing's window exists, so no autosave of the new
     // session can replace that file while the question waits.
-    QString recovered = holder ? QString() : newerAutosaveOf(path);
+    const AutosaveOffer offer = holder ? AutosaveOffer{} : autosaveToOffer(path);
+    QString recovered = offer.path;
     if (!recovered.isEmpty()) {
         const QString time = QLocale().toString(QFileInfo(recovered).lastModified(), QLocale::ShortFormat);
-        const QString question = QStringLiteral("%1 has an autosave of %2, newer than the file. Recover the autosave?")
-                                     .arg(QFileInfo(path).fileName(), time);
+        const QFileInfo file(path);
+        const QString base = file.fileName().left(file.fileName().size() - file.suffix().size());
+        const QString question =
+            offer.older ? QStringLiteral("%1 is an older autosave of %2, written by an older version, newer than %3. "
+                                         "It may belong to %4 or %5. Recover that older autosave?")
+                              .arg(QFileInfo(recovered).fileName(), time, file.fileName(), base + QStringLiteral("dxf"),
+                                   base + QStringLiteral("dwg"))
+                        : QStringLiteral("%1 has an autosave of %2, newer than the file. Recover the autosave?")
+                              .arg(file.fileName(), time);
         switch (askYesNoCancel(question, mainFrame_.get())) {
         case MessageAnswer::Yes:
             break;
@@ -341,7 +351,7 @@ CTarvexDoc* CTarvexApp::OpenDocumentFile(const QString& path)
     if (recovered.isEmpty())
         document->setPathName(path);
     else
-        document->adoptAutosave(recovered, path);
+        document->adoptAutosave(recovered, path, offer.older);
     // Its view may have been activated while the file was still being read.
     if (mainFrame_->activeMdiChild() == frame)
         refillBlockExplorer(mainFrame_->blockExplorer, &frame->drawing);

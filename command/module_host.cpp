@@ -32,6 +32,11 @@ const std::vector<int32_t>* ModuleHost::selectionSet(int)
 
 void ModuleHost::commandLineIdle() {}
 
+bool ModuleHost::moduleCommandCalled() const
+{
+    return false;
+}
+
 int ModuleHost::callExtensionExpression(CMyView&, const std::wstring&, std::wstring&)
 {
     return 0;

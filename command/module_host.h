@@ -45,6 +45,10 @@ public:
     virtual const std::vector<int32_t>* selectionSet(int index);
     // The user's line has been handled: lines modules sent meanwhile may run.
     virtual void commandLineIdle();
+    // A module command's function or a command prefix entry is being called
+    // now, on this thread: the module may be halfway through changing the
+    // drawing (a dialog it shows lets timers run meanwhile).
+    virtual bool moduleCommandCalled() const;
 };
 
 // The installed host; the default knows no module.

@@ -238,6 +238,13 @@ bool ExtensionHost::functionRunning(const void* function) const
                        [function](const RunningCall& call) { return call.function == function; });
 }
 
+bool ExtensionHost::moduleCommandCalled() const
+{
+    // Command functions and prefix entries run with their command's id;
+    // value and UI entries and event handlers with none.
+    return std::any_of(runningCalls_.begin(), runningCalls_.end(), [](const RunningCall& call) { return call.id != 0; });
+}
+
 bool ExtensionHost::commandRunning(int id) const
 {
     return id != 0 && std::any_of(runningCalls_.begin(), runningCalls_.end(),

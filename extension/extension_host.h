@@ -114,6 +114,7 @@ public:
     void cancelExtensionInput(CMyView& view, int extensionCommandId) override;
     void cancelExtensionWork() override;
     bool isCommandPrefix(wchar_t ch) override;
+    bool moduleCommandCalled() const override;
     const std::vector<int32_t>* selectionSet(int index) override;
     // A toolbar button: every command bound to the id runs as a typed line.
     void OnModuleToolbarCommand(unsigned int id);

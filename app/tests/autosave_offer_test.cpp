@@ -106,6 +106,59 @@ TEST(AutosaveOffer, ANewerAutosaveIsOfferedHoweverTheDrawingIsOpened)
     }
 }
 
+// plan.bak, left by an older version for plan.dxf or plan.dwg and newer than
+// plan.dxf, is offered when plan.dxf has no newer autosave of its own, with
+// a question that says so. Whatever the answer, it stays as it was: the new
+// autosaves and the close leave it alone.
+TEST(AutosaveOffer, AnOlderVersionsAutosaveIsOfferedAndKept)
+{
+    struct Case {
+        const char* name;
+        MessageAnswer answer;
+        bool ownNewer; // plan.dxf.bak is newer than plan.dxf too
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"Yes", MessageAnswer::Yes, false, 4},
+        {"No", MessageAnswer::No, false, 1},
+        {"its own autosave comes first", MessageAnswer::Yes, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture run;
+        const CrashLeftovers left(run);
+        if (!c.ownNewer) {
+            ASSERT_TRUE(QFile::remove(left.backup));
+        }
+        const QString older = QString::fromStdString(run.files.file("plan.bak"));
+        ASSERT_NO_FATAL_FAILURE(writeFile(older, linesDxf(4), QFileInfo(left.plan).lastModified().addSecs(60)));
+        run.answer = c.answer;
+        ASSERT_TRUE(run.start({left.plan}));
+        CTarvexDoc* document = activeDocument(run);
+        ASSERT_NE(document, nullptr);
+        const QString time = QLocale().toString(QFileInfo(older).lastModified(), QLocale::ShortFormat);
+        EXPECT_EQ(run.messages, QStringList{c.ownNewer ? left.question()
+                                                       : "plan.bak is an older autosave of " + time +
+                                                             ", written by an older version, newer than plan.dxf. It "
+                                                             "may belong to plan.dxf or plan.dwg. Recover that older "
+                                                             "autosave?"});
+        EXPECT_EQ(lineCount(*document), c.lines);
+        EXPECT_EQ(document->pathName(), left.plan);
+        EXPECT_EQ(document->isModified(), c.answer == MessageAnswer::Yes);
+
+        CChildFrame* child = run.app->mainFrame()->activeMdiChild();
+        child->timerFired(CChildFrame::AutosaveTimer);
+        EXPECT_TRUE(QFileInfo::exists(left.backup));
+        document->setModified(false);
+        child->close();
+        AppFixture::flushDeletes();
+        QFile kept(older);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), linesDxf(4));
+        EXPECT_EQ(kept.fileTime(QFileDevice::FileModificationTime), QFileInfo(left.plan).lastModified().addSecs(60));
+    }
+}
+
 TEST(AutosaveOffer, CancelOpensNothing)
 {
     AppFixture run;

@@ -8,6 +8,7 @@
 #include "dxf_open.h"
 #include "main_frame.h"
 #include "line.h"
+#include "module_host.h"
 #include "my_view.h"
 #include "system_variables.h"
 
@@ -85,6 +86,24 @@ TEST_F(ChildFrame, UntitledDrawingAutosavesIntoItsOwnPrivateFile)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// A drawing never saved, autosaved, then saved under a name: its next
+// autosave goes beside the file and replaces the first, so a crash then
+// brings back the drawing once, under its name.
+TEST_F(ChildFrame, ADrawingSavedUnderANameLeavesOneAutosave)
+{
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    const QString untitled = doc->untitledAutosavePath();
+    ASSERT_TRUE(readsBack(untitled));
+    const QString plan = QString::fromStdString(files.file("plan.dxf"));
+    ASSERT_TRUE(doc->doSave(plan));
+    frame->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_FALSE(QFileInfo::exists(untitled));
+    QStringList left;
+    for (const DrawingAutosave& autosave : takeAutosavesToRecover())
+        left.append(autosave.autosave + " for " + autosave.drawing);
+    EXPECT_EQ(left.join('|').toStdString(), (autosavePathFor(plan) + " for " + plan).toStdString());
+}
+
 TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
 {
     struct Case {
@@ -103,21 +122,43 @@ TEST_F(ChildFrame, SavedDrawingAutosavesBesideItsFile)
     }
 }
 
-// A built-in command waiting for input is autosaved around; a grip being
-// dragged and a module's command put the autosave off by two seconds.
-TEST_F(ChildFrame, OnlyGripDragsAndModuleCommandsPutTheAutosaveOff)
+// A module host whose command code is, or is not, being called now.
+class CallingModuleHost : public ModuleHost {
+public:
+    CallingModuleHost() { setModuleHost(this); }
+    ~CallingModuleHost() override { setModuleHost(nullptr); }
+    bool moduleCommandCalled() const override { return calling; }
+    bool calling = false;
+};
+
+// A command waiting for input is autosaved around, a module's too; a grip
+// being dragged and a module's command code running put it off by two
+// seconds.
+TEST_F(ChildFrame, OnlyGripDragsAndRunningModuleCodePutTheAutosaveOff)
 {
     struct Case {
+        const char* name;
         int commandId;
         int extensionCommandId;
+        bool moduleCalled;
         bool autosaved;
     };
-    for (const Case& c : {Case{CommandStateGripEdit, 0, false}, Case{0, 100000, false}, Case{4541, 0, true},
-                          Case{0, 31000 + '(', true}}) {
-        SCOPED_TRACE(c.commandId + c.extensionCommandId);
+    const Case cases[] = {
+        {"grip dragged", CommandStateGripEdit, 0, false, false},
+        {"LINE waits", 4541, 0, false, true},
+        {"module command waits", 100000, 0, false, true},
+        {"module command's function runs", 100000, 0, true, false},
+        {"Lisp command waits or runs on its thread", 0, 31000 + '(', false, true},
+        {"Lisp command's entry runs", 0, 31000 + '(', true, false},
+        {"module command's lines run LINE", 4541, 0, true, false},
+    };
+    CallingModuleHost host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QFile::remove(doc->untitledAutosavePath());
         frame->activeView->commandId = c.commandId;
         frame->activeView->extensionCommandId = c.extensionCommandId;
+        host.calling = c.moduleCalled;
         frame->timerFired(CChildFrame::AutosaveTimer);
         EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), c.autosaved ? 5 * Minute : 2000);
         EXPECT_EQ(readsBack(doc->untitledAutosavePath()), c.autosaved);

@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -108,10 +109,10 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
 {
     const QString plan = writeText("plan.dxf", "the version saved before the crash");
     const QString backup = writeDrawing("plan.dxf.bak");
-    {
-        QFile stamped(backup);
+    for (const auto& [file, time] : {std::pair{plan, QTime(9, 0)}, std::pair{backup, QTime(10, 20)}}) {
+        QFile stamped(file);
         ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
-        stamped.setFileTime(QDateTime(QDate(2026, 3, 4), QTime(10, 20)), QFileDevice::FileModificationTime);
+        stamped.setFileTime(QDateTime(QDate(2026, 3, 4), time), QFileDevice::FileModificationTime);
     }
     writeRecoverDocument(plan);
     writeRegistryString(L"recoverFile", backup.toStdWString());
@@ -120,7 +121,7 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->pathName(), plan);
     EXPECT_EQ(document->title(), "plan.dxf");
-    EXPECT_EQ(messages, QStringList{"Recovered plan.dxf from its autosave of 2026-03-04 10:20"});
+    EXPECT_EQ(messages, QStringList{"Recovered " + plan + " from its autosave of 2026-03-04 10:20"});
     EXPECT_TRUE(document->isModified());
     const QDateTime backupTime = QFileInfo(backup).lastModified();
     ASSERT_TRUE(document->doFileSave());
@@ -128,6 +129,51 @@ TEST_F(StartUp, RecoveredDrawingSavesToItsOwnFile)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("0\r\nSECTION"));
     EXPECT_EQ(QFileInfo(backup).lastModified(), backupTime);
+}
+
+// Every drawing left open by a crash comes back under its own path, twins
+// of one name in two folders included, each named in the message; one saved
+// after its autosave does not, as its file holds more.
+TEST_F(StartUp, EveryListedDrawingIsRecoveredUnderItsOwnPath)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(files.file("a"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(files.file("b"))));
+    const QDateTime saved(QDate(2026, 3, 4), QTime(10, 0));
+    const auto leave = [&](const char* name, int autosaveMinutes) {
+        const QString drawing = writeDrawing(name);
+        const QString autosave = writeDrawing((std::string(name) + ".bak").c_str());
+        for (const auto& [file, time] : {std::pair{drawing, saved}, std::pair{autosave, saved.addSecs(60 * autosaveMinutes)}}) {
+            QFile stamped(file);
+            EXPECT_TRUE(stamped.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(stamped.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        listOpenAutosave({autosave, drawing}, QString());
+        return drawing;
+    };
+    const QString first = leave("a/plan.dxf", 5);
+    const QString second = leave("b/plan.dxf", 7);
+    leave("saved after.dxf", -5);
+    const QString untitled = writeDrawing("Drawing4.bak");
+    listOpenAutosave({untitled, QString()}, QString());
+    writeRegistryString(L"recoverFile", untitled.toStdWString());
+
+    ASSERT_TRUE(start());
+    QStringList open;
+    for (QMdiSubWindow* window : app->mainFrame()->mdiArea()->subWindowList()) {
+        const CTarvexDoc* document = qobject_cast<CChildFrame*>(window)->document();
+        EXPECT_TRUE(document->isModified());
+        open.append(document->pathName().isEmpty() ? document->title() : document->pathName());
+    }
+    EXPECT_EQ(open, (QStringList{first, second, "Drawing4"}));
+    EXPECT_EQ(messages, QStringList{"Recovered " + first + " from its autosave of 2026-03-04 10:05\n"
+                                    "Recovered " + second + " from its autosave of 2026-03-04 10:07\n"
+                                    "Recovered Drawing4 from its autosave of " +
+                                    QFileInfo(untitled).lastModified().toString("yyyy-MM-dd HH:mm")});
+    // Still listed while open, so a second crash finds them again.
+    QStringList listed;
+    for (const DrawingAutosave& left : takeAutosavesToRecover())
+        listed.append(QFileInfo(left.autosave).fileName());
+    EXPECT_EQ(listed, (QStringList{"plan.dxf.bak", "plan.dxf.bak", "Drawing4.bak"}));
 }
 
 TEST_F(StartUp, RecoveryOfAMissingFileOpensNoDrawing)

@@ -1,13 +1,15 @@
 // The program killed with kill -9 loses nothing: twin names keep their
-// autosaves apart and the question names the file; every untitled drawing
-// comes back at the next plain start; a command left waiting at a prompt is
-// autosaved all the same. Each killed program is a forked child.
+// autosaves apart and the question names the file; every drawing left open,
+// titled or untitled, comes back at the next plain start; a command left
+// waiting at a prompt is autosaved all the same. Each killed program is a
+// forked child.
 #include "../app_fixture.h"
 #include "autosave.h"
 #include "ctrl_s_save.h"
 #include "document.h"
 #include "first_view.h"
 #include "keyboard_typing.h"
+#include "killed_program.h"
 #include "running_program.h"
 #include "save_as_answer.h"
 #include "shown_drawing.h"
@@ -23,66 +25,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-// One user's settings and data for the killed program and the next start.
-struct SharedHome {
-    ScopedTempDir root;
-    std::string config() const { return root.file("config"); }
-    std::string data() const { return root.file("data"); }
-    // Points the process's settings and data folders here.
-    void enter() const
-    {
-        ::setenv("XDG_CONFIG_HOME", config().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", data().c_str(), 1);
-    }
-};
 
 void typeLine(CMainFrame* frame, QWidget* view, const std::vector<const char*>& inputs)
 {
     for (const char* typed : inputs)
         enterTyped(frame, view, QString::fromLatin1(typed));
-}
-
-// Runs the session in a forked program, which writes `ready` when it is done
-// and then waits; kills it with SIGKILL once ready is there. False when it
-// ended or timed out first.
-bool runAndKill(const std::string& tmp, const std::string& ready, const std::function<void()>& session)
-{
-    const pid_t program = ::fork();
-    if (program < 0)
-        return false;
-    if (program == 0) {
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-        session();
-        if (::testing::Test::HasFailure())
-            ::_exit(2);
-        std::ofstream(ready) << "ready";
-        for (;;)
-            ::pause();
-    }
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 1200 && !std::filesystem::exists(ready) && !ended; ++i) {
-        ended = ::waitpid(program, &status, WNOHANG) == program;
-        ::usleep(50000);
-    }
-    const bool done = std::filesystem::exists(ready);
-    ::kill(program, SIGKILL);
-    if (!ended)
-        ::waitpid(program, &status, 0);
-    return done;
 }
 
 // The forked program started on the drawing file, killed once its steps
@@ -101,13 +55,6 @@ bool killedOnDrawing(const ScopedTempDir& folder, const SharedHome& home, const 
         if (!::testing::Test::HasFailure())
             steps(frame, first);
     });
-}
-
-void stampHourAgo(const std::string& path)
-{
-    QFile stamped(QString::fromStdString(path));
-    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(stamped.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
 std::string readAll(const std::string& path)
@@ -236,6 +183,71 @@ TEST(KilledProgram, EveryUntitledDrawingComesBack)
     CTarvexDoc* fresh = run.app->OnFileNew();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->title(), "Drawing3");
+}
+
+// Typed into the drawing's model view as a user types: a line, waiting
+// until the drawing holds it.
+void drawLine(CMainFrame* frame, CChildFrame* child, const char* from, const char* to)
+{
+    ASSERT_TRUE(waitFor([&] { return startUpDone(*child); }));
+    QWidget* widget = child->widgetOfView(child->views[0]);
+    widget->setFocus(Qt::OtherFocusReason);
+    const std::size_t before = lineTexts(*child).size();
+    typeLine(frame, widget, {"LINE", from, to, ""});
+    ASSERT_TRUE(waitFor([&] { return lineTexts(*child).size() == before + 1; }));
+}
+
+// Two saved drawings of one name in two folders and one never saved, each
+// changed and autosaved, then the program killed: a plain start brings all
+// three back, the saved ones under their own paths, and names each.
+TEST(KilledProgram, EveryDrawingLeftOpenComesBackNamed)
+{
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ScopedTempDir folder;
+    SharedHome home;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("a"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("b"))));
+    const std::string first = folder.file("a/plan.dxf");
+    const std::string second = folder.file("b/plan.dxf");
+    for (const std::string& path : {first, second}) {
+        std::ofstream(path) << EmptyDxf;
+        ASSERT_NO_FATAL_FAILURE(stampHourAgo(path));
+    }
+    ASSERT_TRUE(killedOnDrawing(folder, home, first, [&](CMainFrame* frame, FirstView& shown) {
+        ASSERT_NO_FATAL_FAILURE(drawLine(frame, shown.child, "0,0", "10,0"));
+        CTarvexDoc* other = CTarvexApp::instance()->OpenDocumentFile(QString::fromStdString(second));
+        ASSERT_NE(other, nullptr);
+        ASSERT_NO_FATAL_FAILURE(drawLine(frame, other->childFrame, "0,5", "20,5"));
+        CTarvexDoc* untitled = CTarvexApp::instance()->OnFileNew();
+        ASSERT_NE(untitled, nullptr);
+        ASSERT_NO_FATAL_FAILURE(drawLine(frame, untitled->childFrame, "0,9", "30,9"));
+        // The untitled drawing autosaves last: recoverFile names only it.
+        for (CChildFrame* child : {shown.child, other->childFrame, untitled->childFrame})
+            child->timerFired(CChildFrame::AutosaveTimer);
+    }));
+
+    AppFixture run;
+    home.enter();
+    ASSERT_TRUE(run.start());
+    std::vector<std::string> recovered;
+    for (QMdiSubWindow* window : run.app->mainFrame()->mdiArea()->subWindowList()) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        ASSERT_NE(child, nullptr);
+        const CTarvexDoc* document = child->document();
+        EXPECT_TRUE(document->isModified());
+        const QString name = document->pathName().isEmpty() ? document->title() : document->pathName();
+        for (const std::string& line : lineTexts(*child))
+            recovered.push_back(name.toStdString() + " " + line);
+    }
+    std::sort(recovered.begin(), recovered.end());
+    std::vector<std::string> expected = {"Drawing1 0,9-30,9", first + " 0,0-10,0", second + " 0,5-20,5"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(recovered, expected);
+    ASSERT_EQ(run.messages.size(), 1);
+    for (const std::string& name : {first, second, std::string("Drawing1")})
+        EXPECT_TRUE(run.messages.front().contains(QString::fromStdString("Recovered " + name + " from its autosave of ")))
+            << run.messages.front().toStdString();
 }
 
 // LINE left at "Specify next point": the autosave comes all the same, with

@@ -100,7 +100,7 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
     ASSERT_FALSE(run.messages.isEmpty());
-    EXPECT_TRUE(run.messages.front().startsWith("Recovered big.dxf from its autosave of "))
+    EXPECT_TRUE(run.messages.front().startsWith(QString::fromStdString("Recovered " + big.string() + " from its autosave of ")))
         << run.messages.front().toStdString();
     EXPECT_FALSE(fs::exists(leftover));
     CTarvexDoc* document = first.child->document();

@@ -106,6 +106,12 @@ TEST(LispProgramWithAPrintingMenuFile, ErrorsAndCountsShowWhileTheFileRunsAndEsc
                       answerFile});
 }
 
+// A program killed while module commands wait for input: a forked child.
+TEST(LispKilledProgram, CommandsWaitingForInputAreAutosaved)
+{
+    runsToACleanExit("LispKilledProgram.CommandsWaitingForInputAreAutosaved", {answerFile});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                          ::testing::Values("MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue",
                                            "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",

@@ -4,6 +4,7 @@
 // ExtensionModules, a menu file in support) and runs one test of it per
 // process, so the menu file is read at start and the exit can be watched.
 #include "keyboard_typing.h"
+#include "killed_program.h"
 #include "light_pixels.h"
 #include "mouse_on_screen.h"
 #include "running_program.h"
@@ -20,6 +21,7 @@
 #include "settings_store.h"
 #include "text.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -762,6 +765,93 @@ TEST_F(LispMenuFileThatPrints, ErrorsAndCountsShowWhileTheFileRunsAndEscStopsIt)
         typeInCommandWindow(QString::fromLatin1(typed));
     ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
         << shownHistory();
+}
+
+// Types the line into the Command Window's input line and presses Enter.
+void typeInCommandWindowOf(CMainFrame* frame, const QString& text)
+{
+    QLineEdit* input = frame->commandDialog->inputLine();
+    frame->activateWindow();
+    input->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == input; }));
+    typeKeys(frame, text);
+    pressKey(frame, Qt::Key_Return);
+}
+
+// The drawing's two-vertex polylines, "x,y x,y".
+std::vector<std::string> polylineTexts(const CChildFrame& child)
+{
+    std::vector<std::string> texts;
+    for (const auto& entity : child.drawing.model.entities) {
+        if (entity->erased || entity->typeCode != EntityTypePolyline || entity->vertices.count != 2)
+            continue;
+        char text[128];
+        std::snprintf(text, sizeof text, "%g,%g %g,%g", entity->vertices[0].x, entity->vertices[0].y,
+                      entity->vertices[1].x, entity->vertices[1].y);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The autosave comes while a Lisp command waits at GETPOINT (with the line
+// its COMMAND drew) and while the module's LISPPOLY waits for its next point
+// (with the polyline so far); each time the question still waits. Killed
+// then, the program's next start offers that autosave with both.
+TEST(LispKilledProgram, CommandsWaitingForInputAreAutosaved)
+{
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    ScopedTempDir folder;
+    SharedHome home;
+    const std::string drawing = folder.file("lisp.dxf");
+    std::ofstream(drawing) << EmptyDxf;
+    ASSERT_NO_FATAL_FAILURE(stampHourAgo(drawing));
+    const QString backup = QString::fromStdString(drawing + ".bak");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("tmp"))));
+    ASSERT_TRUE(runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
+        AppFixture run;
+        home.enter();
+        settings::writeInt("dynInput", 0);
+        CMainFrame* frame = nullptr;
+        FirstView first;
+        startOnDrawingFile(run, drawing, frame, first);
+        if (::testing::Test::HasFailure())
+            return;
+        CMyView* view = first.view;
+        const auto autosavedNow = [&] {
+            QFile::remove(backup);
+            first.child->setFrameTimer(CChildFrame::AutosaveTimer, 100);
+            return waitFor([&] { return QFile::exists(backup); }, 10000);
+        };
+        typeInCommandWindowOf(frame, QStringLiteral("(defun c:twopoints () (command \"LINE\" \"0,0\" \"10,0\" \"\") "
+                                                    "(getpoint \"Second corner: \"))"));
+        ASSERT_TRUE(waitFor([&] { return view->extensionCommandId == 0; }));
+        typeInCommandWindowOf(frame, QStringLiteral("TWOPOINTS"));
+        ASSERT_TRUE(waitFor([&] { return view->moduleInputPending && lineTexts(*first.child).size() == 1; }));
+        EXPECT_TRUE(autosavedNow()) << "no autosave while GETPOINT waited";
+        EXPECT_TRUE(view->moduleInputPending && view->extensionCommandId != 0) << "the question was given up";
+        pressKey(frame, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return view->extensionCommandId == 0; }));
+
+        for (const char* typed : {"LISPPOLY", "0,0", "10,5"})
+            typeInCommandWindowOf(frame, QString::fromLatin1(typed));
+        ASSERT_TRUE(waitFor([&] { return polylineTexts(*first.child).size() == 1; }));
+        const int waiting = view->commandId;
+        EXPECT_GE(waiting, 100000);
+        EXPECT_TRUE(autosavedNow()) << "no autosave while LISPPOLY waited";
+        EXPECT_EQ(view->commandId, waiting) << "LISPPOLY no longer waits";
+    }));
+
+    AppFixture run;
+    home.enter();
+    run.answer = MessageAnswer::Yes;
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, drawing, frame, first));
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.front().startsWith("lisp.dxf has an autosave of ")) << run.messages.front().toStdString();
+    EXPECT_EQ(lineTexts(*first.child), std::vector<std::string>{"0,0-10,0"});
+    EXPECT_EQ(polylineTexts(*first.child), std::vector<std::string>{"0,0 10,5"});
 }
 
 } // namespace
