@@ -1,0 +1,188 @@
+#include "linetype_text.h"
+
+#include "arc.h"
+#include "dash_split.h"
+#include "entity_math.h"
+#include "text.h"
+#include "text_layout.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// The walk's sums round a little: a text whose gap ends this share of the
+// length past the end still fits.
+constexpr double RoomTolerance = 1e-9;
+
+// Laid-out texts by string, height, colour and background: a linetype
+// repeats the same few texts thousands of times.
+struct TextKey {
+    std::wstring text;
+    double height;
+    int rgb;
+    float grey;
+    bool operator<(const TextKey& other) const
+    {
+        return std::tie(text, height, rgb, grey) < std::tie(other.text, other.height, other.rgb, other.grey);
+    }
+};
+
+// Enough for every text of the linetypes of a few drawings in a few colours.
+constexpr std::size_t MaxKeptTexts = 512;
+
+std::map<TextKey, std::unique_ptr<mmText>>& keptTexts()
+{
+    static std::map<TextKey, std::unique_ptr<mmText>> texts;
+    return texts;
+}
+
+mmText& keptText(const TextKey& key, const GlyphTable& table)
+{
+    auto& texts = keptTexts();
+    auto found = texts.find(key);
+    if (found != texts.end())
+        return *found->second;
+    auto text = std::make_unique<mmText>();
+    text->color = key.rgb;
+    text->height = key.height;
+    text->setText(key.text, &table, key.grey);
+    return *texts.emplace(key, std::move(text)).first->second;
+}
+
+// How far from its insertion point a laid-out text reaches.
+double textReach(const mmText& text)
+{
+    const DrawingRect& box = text.glyphBox;
+    return std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+}
+
+int packedColour(const GLfloat colour[4])
+{
+    const auto byte = [](GLfloat c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    return byte(colour[0]) | (byte(colour[1]) << 8) | (byte(colour[2]) << 16);
+}
+
+} // namespace
+
+double lineTypeTextHeight(const LineTypeElement& element)
+{
+    return element.styleHeight > 0.0 ? element.scale * element.styleHeight : element.scale;
+}
+
+LineTypeTexts::LineTypeTexts(const LineType& type) : type_(type)
+{
+    const std::size_t n = type.dashes.size();
+    marked_.assign(n, false);
+    room_.assign(n, 0.0);
+    for (const LineTypeElement& element : type.elements) {
+        if ((element.flags & 2) == 0 || element.dash >= n || element.text.empty())
+            continue;
+        marked_[element.dash] = true;
+        any_ = true;
+        const double height = std::fabs(lineTypeTextHeight(element));
+        const double extent = height * (1.5 * static_cast<double>(element.text.size()) + 2.0);
+        reach_ = std::max(reach_, extent + std::fabs(element.offsetX) + std::fabs(element.offsetY));
+    }
+    if (!any_)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        double room = 0.0;
+        for (std::size_t k = 1; k < n; ++k) {
+            const double next = type.dashes[(i + k) % n];
+            if (!(next < 0.0))
+                break;
+            room += -next;
+        }
+        room_[i] = room;
+    }
+}
+
+void LineTypeTexts::place(std::size_t entry, double distance, double length, const mmPoint& anchor,
+                          double direction, std::vector<LineTypeTextPose>& poses) const
+{
+    if (entry >= marked_.size() || !marked_[entry])
+        return;
+    if (distance < 0.0 || distance + room_[entry] > length + RoomTolerance * std::max(1.0, length))
+        return;
+    const double c = std::cos(direction);
+    const double s = std::sin(direction);
+    for (std::size_t i = 0; i < type_.elements.size(); ++i) {
+        const LineTypeElement& element = type_.elements[i];
+        if (element.dash != entry || (element.flags & 2) == 0 || element.text.empty())
+            continue;
+        LineTypeTextPose pose;
+        pose.at = mmPoint(anchor.x + element.offsetX * c - element.offsetY * s,
+                          anchor.y + element.offsetX * s + element.offsetY * c, anchor.z);
+        pose.degrees = (element.flags & 1) ? element.rotation : direction * 180.0 / Pi + element.rotation;
+        pose.element = i;
+        poses.push_back(pose);
+    }
+}
+
+void lineTypeTextsAlongSegment(const mmPoint& a, const mmPoint& b, const LineTypeTexts& texts,
+                               const LineType& type, std::vector<LineTypeTextPose>& poses)
+{
+    if (texts.empty())
+        return;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double dz = b.z - a.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return;
+    thread_local std::vector<DashEntryEnd> ends;
+    ends.clear();
+    dashEntryEnds(length, type.dashes, type.patternLength, texts.marked(), ends);
+    const double direction = std::atan2(dy, dx);
+    for (const DashEntryEnd& end : ends) {
+        const double t = end.distance / length;
+        const mmPoint anchor(a.x + dx * t, a.y + dy * t, a.z + dz * t);
+        texts.place(end.entry, end.distance, length, anchor, direction, poses);
+    }
+}
+
+void drawLineTypeTexts(const LineType& type, const std::vector<LineTypeTextPose>& poses, const ViewContext& view,
+                       double offX, double offY)
+{
+    if (poses.empty())
+        return;
+    GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    GLfloat width = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    const int rgb = packedColour(colour);
+    const GlyphTable& table = layoutTable(view.glyphs);
+    if (keptTexts().size() > MaxKeptTexts)
+        keptTexts().clear();
+
+    // The texts are drawn about their own insertion points.
+    ViewContext local = view;
+    local.refX = local.refY = local.offX = local.offY = 0.0;
+    const DrawingRect seen = drawnVisibleRect(view, 1);
+    glLineWidth(1.0f);
+    for (const LineTypeTextPose& pose : poses) {
+        if (pose.element >= type.elements.size())
+            continue;
+        const LineTypeElement& element = type.elements[pose.element];
+        mmText& text = keptText({element.text, lineTypeTextHeight(element), rgb, view.greyLevel}, table);
+        const double x = pose.at.x - offX;
+        const double y = pose.at.y - offY;
+        const double reach = textReach(text);
+        if (x + reach < seen.minX || x - reach > seen.maxX || y + reach < seen.minY || y - reach > seen.maxY)
+            continue;
+        glPushMatrix();
+        glTranslated(x, y, pose.at.z);
+        glRotated(pose.degrees, 0.0, 0.0, 1.0);
+        text.draw(local, DrawModeNormal, GL_LINE_STRIP, false);
+        glPopMatrix();
+    }
+    glColor4fv(colour);
+    glLineWidth(width);
+}
