@@ -34,6 +34,8 @@ struct TextKey {
     }
 };
 
+constexpr double MinTextPixels = 1.0;
+
 // Enough for every text of the linetypes of a few drawings in a few colours.
 constexpr std::size_t MaxKeptTexts = 512;
 
@@ -69,6 +71,13 @@ int packedColour(const GLfloat colour[4])
     return byte(colour[0]) | (byte(colour[1]) << 8) | (byte(colour[2]) << 16);
 }
 
+// A text the linetype shows: a shape has no text of its own, and an entry
+// beyond the pattern is never walked.
+bool drawnText(const LineTypeElement& element, std::size_t entries)
+{
+    return (element.flags & 2) != 0 && element.dash < entries && !element.text.empty();
+}
+
 } // namespace
 
 double lineTypeTextHeight(const LineTypeElement& element)
@@ -78,11 +87,15 @@ double lineTypeTextHeight(const LineTypeElement& element)
 
 LineTypeTexts::LineTypeTexts(const LineType& type) : type_(type)
 {
+    // Most linetypes have no text: they cost nothing here.
     const std::size_t n = type.dashes.size();
+    if (std::none_of(type.elements.begin(), type.elements.end(),
+                     [n](const LineTypeElement& element) { return drawnText(element, n); }))
+        return;
     marked_.assign(n, false);
     room_.assign(n, 0.0);
     for (const LineTypeElement& element : type.elements) {
-        if ((element.flags & 2) == 0 || element.dash >= n || element.text.empty())
+        if (!drawnText(element, n))
             continue;
         marked_[element.dash] = true;
         any_ = true;
@@ -115,7 +128,7 @@ void LineTypeTexts::place(std::size_t entry, double distance, double length, con
     const double s = std::sin(direction);
     for (std::size_t i = 0; i < type_.elements.size(); ++i) {
         const LineTypeElement& element = type_.elements[i];
-        if (element.dash != entry || (element.flags & 2) == 0 || element.text.empty())
+        if (element.dash != entry || !drawnText(element, marked_.size()))
             continue;
         LineTypeTextPose pose;
         pose.at = mmPoint(anchor.x + element.offsetX * c - element.offsetY * s,
@@ -171,7 +184,11 @@ void drawLineTypeTexts(const LineType& type, const std::vector<LineTypeTextPose>
         if (pose.element >= type.elements.size())
             continue;
         const LineTypeElement& element = type.elements[pose.element];
-        mmText& text = keptText({element.text, lineTypeTextHeight(element), rgb, view.greyLevel}, table);
+        const double height = lineTypeTextHeight(element);
+        // A text under a pixel tall shows as nothing but specks on the line.
+        if (!(std::fabs(height) * view.zoom >= MinTextPixels))
+            continue;
+        mmText& text = keptText({element.text, height, rgb, view.greyLevel}, table);
         const double x = pose.at.x - offX;
         const double y = pose.at.y - offY;
         const double reach = textReach(text);
