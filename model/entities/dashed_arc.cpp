@@ -161,7 +161,7 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
         return;
     }
 
-    const LineTypeTexts texts(*type);
+    const LineTypeTexts texts(*type, zoom);
     const bool withTexts = options.texts && !texts.empty();
 
     // Only what can be seen is walked: a huge circle seen close up has

@@ -67,12 +67,13 @@ void mmLine::drawNormal(const ViewContext& view, int primitive) const
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
     drawDashPieces(pieces, view);
 
-    const LineTypeTexts texts(*type);
+    const LineTypeTexts texts(*type, view.zoom);
     if (texts.empty())
         return;
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
     std::vector<LineTypeTextPose> poses;
     for (int i = 0; i + 1 < vertices.count; ++i)
-        lineTypeTextsAlongSegment(vertices[i], vertices[i + 1], texts, *type, poses);
+        lineTypeTextsAlongSegment(vertices[i], vertices[i + 1], texts, *type, poses, &near);
     drawLineTypeTexts(*type, poses, view, view.offX, view.offY);
 }
 

@@ -65,6 +65,25 @@ double textReach(const mmText& text)
     return std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
 }
 
+// Narrows [t0, t1] of the segment from a along (dx, dy) to the part inside
+// rect; false when none is.
+bool clipToRect(const mmPoint& a, double dx, double dy, const DrawingRect& rect, double& t0, double& t1)
+{
+    const auto side = [&](double p, double q) {
+        // p t <= q keeps the point inside this side.
+        if (p == 0.0)
+            return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return side(-dx, a.x - rect.minX) && side(dx, rect.maxX - a.x) && side(-dy, a.y - rect.minY) &&
+           side(dy, rect.maxY - a.y);
+}
+
 int packedColour(const GLfloat colour[4])
 {
     const auto byte = [](GLfloat c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
@@ -85,17 +104,20 @@ double lineTypeTextHeight(const LineTypeElement& element)
     return element.styleHeight > 0.0 ? element.scale * element.styleHeight : element.scale;
 }
 
-LineTypeTexts::LineTypeTexts(const LineType& type) : type_(type)
+LineTypeTexts::LineTypeTexts(const LineType& type, double zoom) : type_(type)
 {
-    // Most linetypes have no text: they cost nothing here.
+    // Most linetypes have no text, and a zoomed-out view shows none: they
+    // cost nothing here.
     const std::size_t n = type.dashes.size();
-    if (std::none_of(type.elements.begin(), type.elements.end(),
-                     [n](const LineTypeElement& element) { return drawnText(element, n); }))
+    const auto shown = [&](const LineTypeElement& element) {
+        return drawnText(element, n) && std::fabs(lineTypeTextHeight(element)) * zoom >= MinTextPixels;
+    };
+    if (std::none_of(type.elements.begin(), type.elements.end(), shown))
         return;
     marked_.assign(n, false);
     room_.assign(n, 0.0);
     for (const LineTypeElement& element : type.elements) {
-        if (!drawnText(element, n))
+        if (!shown(element))
             continue;
         marked_[element.dash] = true;
         any_ = true;
@@ -115,6 +137,13 @@ LineTypeTexts::LineTypeTexts(const LineType& type) : type_(type)
         }
         room_[i] = room;
     }
+}
+
+DrawingRect LineTypeTexts::reachedRect(const ViewContext& view, double offX, double offY) const
+{
+    const DrawingRect seen = drawnVisibleRect(view, 1);
+    return {seen.minX + offX - reach_, seen.minY + offY - reach_, seen.maxX + offX + reach_,
+            seen.maxY + offY + reach_};
 }
 
 void LineTypeTexts::place(std::size_t entry, double distance, double length, const mmPoint& anchor,
@@ -140,7 +169,7 @@ void LineTypeTexts::place(std::size_t entry, double distance, double length, con
 }
 
 void lineTypeTextsAlongSegment(const mmPoint& a, const mmPoint& b, const LineTypeTexts& texts,
-                               const LineType& type, std::vector<LineTypeTextPose>& poses)
+                               const LineType& type, std::vector<LineTypeTextPose>& poses, const DrawingRect* within)
 {
     if (texts.empty())
         return;
@@ -150,12 +179,21 @@ void lineTypeTextsAlongSegment(const mmPoint& a, const mmPoint& b, const LineTyp
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (!(length > 0.0) || !std::isfinite(length))
         return;
+    // The stretch of the segment inside the rectangle, as fractions of it:
+    // a long line seen close up walks its whole pattern but places only
+    // the few texts near the view.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (within && !clipToRect(a, dx, dy, *within, t0, t1))
+        return;
     thread_local std::vector<DashEntryEnd> ends;
     ends.clear();
     dashEntryEnds(length, type.dashes, type.patternLength, texts.marked(), ends);
     const double direction = std::atan2(dy, dx);
     for (const DashEntryEnd& end : ends) {
         const double t = end.distance / length;
+        if (t < t0 || t > t1)
+            continue;
         const mmPoint anchor(a.x + dx * t, a.y + dy * t, a.z + dz * t);
         texts.place(end.entry, end.distance, length, anchor, direction, poses);
     }
@@ -180,24 +218,37 @@ void drawLineTypeTexts(const LineType& type, const std::vector<LineTypeTextPose>
     local.refX = local.refY = local.offX = local.offY = 0.0;
     const DrawingRect seen = drawnVisibleRect(view, 1);
     glLineWidth(1.0f);
+    // Each element's laid-out text, found once per call: null where the
+    // element draws nothing at this zoom.
+    const std::size_t count = type.elements.size();
+    std::vector<mmText*> texts(count, nullptr);
+    std::vector<double> reaches(count, 0.0);
+    std::vector<bool> looked(count, false);
     for (const LineTypeTextPose& pose : poses) {
-        if (pose.element >= type.elements.size())
+        const std::size_t i = pose.element;
+        if (i >= count)
             continue;
-        const LineTypeElement& element = type.elements[pose.element];
-        const double height = lineTypeTextHeight(element);
-        // A text under a pixel tall shows as nothing but specks on the line.
-        if (!(std::fabs(height) * view.zoom >= MinTextPixels))
+        if (!looked[i]) {
+            looked[i] = true;
+            const LineTypeElement& element = type.elements[i];
+            const double height = lineTypeTextHeight(element);
+            // A text under a pixel tall shows as nothing but specks on the line.
+            if (std::fabs(height) * view.zoom >= MinTextPixels) {
+                texts[i] = &keptText({element.text, height, rgb, view.greyLevel}, table);
+                reaches[i] = textReach(*texts[i]);
+            }
+        }
+        if (!texts[i])
             continue;
-        mmText& text = keptText({element.text, height, rgb, view.greyLevel}, table);
         const double x = pose.at.x - offX;
         const double y = pose.at.y - offY;
-        const double reach = textReach(text);
+        const double reach = reaches[i];
         if (x + reach < seen.minX || x - reach > seen.maxX || y + reach < seen.minY || y - reach > seen.maxY)
             continue;
         glPushMatrix();
         glTranslated(x, y, pose.at.z);
         glRotated(pose.degrees, 0.0, 0.0, 1.0);
-        text.draw(local, DrawModeNormal, GL_LINE_STRIP, false);
+        texts[i]->draw(local, DrawModeNormal, GL_LINE_STRIP, false);
         glPopMatrix();
     }
     glColor4fv(colour);

@@ -5,6 +5,7 @@
 #include "view_context.h"
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 // The texts of a complex linetype along a dashed outline. A text follows the
@@ -24,16 +25,20 @@ struct LineTypeTextPose {
 // height of its style where the style has one.
 double lineTypeTextHeight(const LineTypeElement& element);
 
-// The texts of a linetype by the pattern entry they follow.
+// The texts of a linetype by the pattern entry they follow; at a zoom
+// (pixels per drawing unit), only those at least a pixel tall.
 class LineTypeTexts {
 public:
-    explicit LineTypeTexts(const LineType& type);
+    explicit LineTypeTexts(const LineType& type, double zoom = std::numeric_limits<double>::infinity());
 
     bool empty() const { return !any_; }
     // Per pattern entry: whether a text follows it.
     const std::vector<bool>& marked() const { return marked_; }
     // Drawing units a text may reach from its anchor, offsets included.
     double reach() const { return reach_; }
+    // The view's visible rectangle less (offX, offY), widened by the reach:
+    // where an anchor's text may be seen.
+    DrawingRect reachedRect(const ViewContext& view, double offX, double offY) const;
 
     // Appends the poses of the texts after entry, anchored at a distance
     // along an outline of the given length, where the outline passes
@@ -52,9 +57,11 @@ private:
 };
 
 // The poses of the texts along the straight segment a-b, placed as
-// splitSegmentIntoDashes cuts its dashes.
+// splitSegmentIntoDashes cuts its dashes; with a rectangle (in the points'
+// coordinates), only those anchored inside it.
 void lineTypeTextsAlongSegment(const mmPoint& a, const mmPoint& b, const LineTypeTexts& texts,
-                               const LineType& type, std::vector<LineTypeTextPose>& poses);
+                               const LineType& type, std::vector<LineTypeTextPose>& poses,
+                               const DrawingRect* within = nullptr);
 
 // Draws the texts at their poses, less (offX, offY), in the current colour,
 // with the glyph table a text uses; poses whose text cannot reach the view's

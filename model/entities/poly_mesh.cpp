@@ -148,12 +148,13 @@ void mmPolyMesh::emitEdges(const ViewContext& view) const
 
 void mmPolyMesh::drawDashedEdges(const ViewContext& view, const LineType& type) const
 {
-    const LineTypeTexts texts(type);
+    const LineTypeTexts texts(type, view.zoom);
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
     std::vector<LineTypeTextPose> poses;
     std::vector<DashPiece> pieces;
     for (const auto& edge : edges_) {
         splitSegmentIntoDashes(vertices[edge[0]], vertices[edge[1]], type.dashes, type.patternLength, pieces);
-        lineTypeTextsAlongSegment(vertices[edge[0]], vertices[edge[1]], texts, type, poses);
+        lineTypeTextsAlongSegment(vertices[edge[0]], vertices[edge[1]], texts, type, poses, &near);
     }
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
     drawDashPieces(pieces, view);

@@ -168,7 +168,8 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, const LineType& type
     glGetFloatv(GL_LINE_WIDTH, &width);
     const int arcWidth = std::clamp(static_cast<int>(std::lround(width)), 1, 2);
 
-    const LineTypeTexts texts(type);
+    const LineTypeTexts texts(type, view.zoom);
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
     std::vector<LineTypeTextPose> poses;
     std::vector<DashPiece> pieces;
     for (int s = 0; s < segments; ++s) {
@@ -185,7 +186,7 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, const LineType& type
         pieces.clear();
         splitSegmentIntoDashes(a, b, type.dashes, type.patternLength, pieces);
         drawDashPieces(pieces, view);
-        lineTypeTextsAlongSegment(a, b, texts, type, poses);
+        lineTypeTextsAlongSegment(a, b, texts, type, poses, &near);
     }
     drawLineTypeTexts(type, poses, view, view.offX, view.offY);
 }

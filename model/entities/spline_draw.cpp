@@ -115,7 +115,7 @@ void mmSpline::drawNormal(const ViewContext& view, int primitive)
         glEnd();
     }
 
-    const LineTypeTexts texts(*type);
+    const LineTypeTexts texts(*type, view.zoom);
     if (texts.empty())
         return;
     std::vector<LineTypeTextPose> poses;

@@ -8,6 +8,7 @@
 #include "plan_view.h"
 #include "polyline.h"
 #include "scoped_settings.h"
+#include "spline.h"
 
 #include <gtest/gtest.h>
 
@@ -184,24 +185,48 @@ mmArc makeArc(double r, double start, double end)
 
 // A line from -120 to 120 on a pattern of 95 opens and closes with a dash of
 // 50; its gaps run from -70 to -25 and from 25 to 70, with a text of height
-// 10 from 10 before their middles, straddling the line.
-TEST_F(LineTypeTextDraw, TextsStandInTheGapsOfALine)
+// 10 from 10 before their middles, straddling the line. A polyline and a
+// spline along it walk the same length; so do they at site coordinates,
+// which the view draws less its offset.
+TEST_F(LineTypeTextDraw, TextsStandInTheGapsOfLinesPolylinesAndSplines)
 {
-    for (int type : {Gas, Plain}) {
-        SCOPED_TRACE(type == Gas ? "gas" : "plain");
-        mmLine line = makeLine(-120, 0, 120, 0);
-        line.lineType = type;
-        const int expected = type == Gas ? 30 : 0;
-        // Above and below the line within each gap: text only.
-        EXPECT_GE(drawnLit(line, view_, -67, 2, -28, 8), expected);
-        EXPECT_GE(drawnLit(line, view_, -67, -8, -28, -2), expected);
-        EXPECT_GE(drawnLit(line, view_, 28, 2, 67, 8), expected);
-        if (type == Plain) {
-            EXPECT_EQ(drawnLit(line, view_, -67, -8, -28, 8), 0);
+    for (const double site : {0.0, 1.0e6}) {
+        ViewContext view = view_;
+        view.offX = view.offY = site;
+        mmLine line = makeLine(site - 120, site, site + 120, site);
+        mmPolyline polyline;
+        polyline.addPoint(mmPoint(site - 120, site, 0));
+        polyline.addPoint(mmPoint(site + 120, site, 0));
+        polyline.shown = true;
+        polyline.updateExtent();
+        // The spline holds its points less the view's offset.
+        mmSpline spline;
+        spline.setOffset(site, site);
+        for (double x : {-120.0, 0.0, 120.0})
+            spline.addPoint(mmPoint(site + x, site, 0));
+        spline.order = 3;
+        ASSERT_TRUE(spline.interpolate(3, 2, 6, spline.vertices, spline.knots, spline.controlPoints));
+        spline.tessellate();
+        spline.updateExtent();
+        spline.shown = true;
+        for (mmObject* entity : std::vector<mmObject*>{&line, &polyline, &spline}) {
+            for (int type : {Gas, Plain}) {
+                SCOPED_TRACE(testing::Message() << "at " << site << ", " << entity->typeCode
+                                                << (type == Gas ? " gas" : " plain"));
+                entity->lineType = type;
+                const int expected = type == Gas ? 30 : 0;
+                // Above and below the line within each gap: text only.
+                EXPECT_GE(drawnLit(*entity, view, -66, 2, -29, 8), expected);
+                EXPECT_GE(drawnLit(*entity, view, -66, -8, -29, -2), expected);
+                EXPECT_GE(drawnLit(*entity, view, 29, 2, 66, 8), expected);
+                if (type == Plain) {
+                    EXPECT_EQ(drawnLit(*entity, view, -66, -8, -29, 8), 0);
+                }
+                // Beside the dashes nothing.
+                EXPECT_EQ(drawnLit(*entity, view, -118, 2, -72, 12), 0);
+                EXPECT_EQ(drawnLit(*entity, view, -23, 2, 23, 12), 0);
+            }
         }
-        // Beside the dashes nothing.
-        EXPECT_EQ(drawnLit(line, view_, -118, 2, -72, 12), 0);
-        EXPECT_EQ(drawnLit(line, view_, -23, 2, 23, 12), 0);
     }
 }
 
