@@ -21,19 +21,22 @@ namespace {
 // length past the end still fits.
 constexpr double RoomTolerance = 1e-9;
 
-// Laid-out texts by string, height, colour and background: a linetype
-// repeats the same few texts thousands of times.
+// Laid-out texts by glyph table, string, height, colour and background: a
+// linetype repeats the same few texts thousands of times.
 struct TextKey {
+    const GlyphTable* table;
     std::wstring text;
     double height;
     int rgb;
     float grey;
     bool operator<(const TextKey& other) const
     {
-        return std::tie(text, height, rgb, grey) < std::tie(other.text, other.height, other.rgb, other.grey);
+        return std::tie(table, text, height, rgb, grey) <
+               std::tie(other.table, other.text, other.height, other.rgb, other.grey);
     }
 };
 
+// A text under a pixel tall shows as nothing but specks on the line.
 constexpr double MinTextPixels = 1.0;
 
 // Enough for every text of the linetypes of a few drawings in a few colours.
@@ -45,7 +48,7 @@ std::map<TextKey, std::unique_ptr<mmText>>& keptTexts()
     return texts;
 }
 
-mmText& keptText(const TextKey& key, const GlyphTable& table)
+mmText& keptText(const TextKey& key)
 {
     auto& texts = keptTexts();
     auto found = texts.find(key);
@@ -54,7 +57,7 @@ mmText& keptText(const TextKey& key, const GlyphTable& table)
     auto text = std::make_unique<mmText>();
     text->color = key.rgb;
     text->height = key.height;
-    text->setText(key.text, &table, key.grey);
+    text->setText(key.text, key.table, key.grey);
     return *texts.emplace(key, std::move(text)).first->second;
 }
 
@@ -232,9 +235,8 @@ void drawLineTypeTexts(const LineType& type, const std::vector<LineTypeTextPose>
             looked[i] = true;
             const LineTypeElement& element = type.elements[i];
             const double height = lineTypeTextHeight(element);
-            // A text under a pixel tall shows as nothing but specks on the line.
             if (std::fabs(height) * view.zoom >= MinTextPixels) {
-                texts[i] = &keptText({element.text, height, rgb, view.greyLevel}, table);
+                texts[i] = &keptText({&table, element.text, height, rgb, view.greyLevel});
                 reaches[i] = textReach(*texts[i]);
             }
         }
