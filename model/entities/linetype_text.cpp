@@ -245,6 +245,9 @@ void drawLineTypeTexts(const LineType& type, const std::vector<LineTypeTextPose>
         const double x = pose.at.x - offX;
         const double y = pose.at.y - offY;
         const double reach = reaches[i];
+        // A damaged file's offsets or rotation place a text nowhere.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(pose.degrees))
+            continue;
         if (x + reach < seen.minX || x - reach > seen.maxX || y + reach < seen.minY || y - reach > seen.maxY)
             continue;
         glPushMatrix();
