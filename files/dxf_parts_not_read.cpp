@@ -48,5 +48,6 @@ void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead)
 void noteLineTypeElementsNotDrawn(const std::vector<LineTypeElement>& elements, SkippedKinds& notRead)
 {
     for (const LineTypeElement& element : elements)
-        notRead.addNotDrawn((element.flags & 2) != 0 ? "LTYPE text" : "LTYPE shape");
+        if ((element.flags & 2) == 0)
+            notRead.addNotDrawn("LTYPE shape");
 }

@@ -28,7 +28,7 @@ void noteCarriedNotDrawn(const std::string& kind, bool inBlock, SkippedKinds& no
 // notRead as "POINT style $PDMODE 35".
 void notePointStyleNotDrawn(bool isPoint, int pointStyle, SkippedKinds& notRead);
 
-// The texts and shapes a complex linetype puts between its dashes, which are
-// drawn without them: counted as not drawn in notRead as "LTYPE text" and
-// "LTYPE shape".
+// The shapes a complex linetype puts between its dashes, which come from
+// shape files the program cannot read: counted as not drawn in notRead as
+// "LTYPE shape". Its texts are drawn.
 void noteLineTypeElementsNotDrawn(const std::vector<LineTypeElement>& elements, SkippedKinds& notRead);

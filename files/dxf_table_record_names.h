@@ -17,3 +17,6 @@ std::unordered_map<std::uint32_t, std::wstring> dxfTableRecordNames(DxfFileConte
 // Handle -> shape file (group 3) of every STYLE entry without a name: the
 // shape files complex linetypes take their shapes from.
 std::unordered_map<std::uint32_t, std::wstring> dxfShapeFileStyles(DxfFileContext& context);
+
+// Handle -> fixed height (group 40) of every STYLE entry that has one.
+std::unordered_map<std::uint32_t, double> dxfTextStyleHeights(DxfFileContext& context);

@@ -516,6 +516,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                 std::vector<std::wstring> names;
                 std::optional<std::unordered_map<std::uint32_t, std::wstring>> styles;
                 std::unordered_map<std::uint32_t, std::wstring> shapeFiles;
+                std::unordered_map<std::uint32_t, double> styleHeights;
                 readTable<DxfLineTypeEntry>(c, DxfTableLType, [&](const DxfLineTypeEntry& entry) {
                     if (entry.elements.empty()) {
                         mergeLineTypeEntry(masterLineTypes(), entry, drawing.fileVariables.measurement == 1);
@@ -523,6 +524,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                         if (!styles) {
                             styles = dxfTableRecordNames(c);
                             shapeFiles = dxfShapeFileStyles(c);
+                            styleHeights = dxfTextStyleHeights(c);
                         }
                         DxfLineTypeEntry named = entry;
                         for (std::size_t i = 0; i < named.elements.size(); ++i) {
@@ -531,6 +533,8 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                                 named.elements[i].styleName = found->second;
                             else if (const auto shape = shapeFiles.find(handle); shape != shapeFiles.end())
                                 named.elements[i].shapeFile = shape->second;
+                            if (const auto height = styleHeights.find(handle); height != styleHeights.end())
+                                named.elements[i].styleHeight = height->second;
                         }
                         mergeLineTypeEntry(masterLineTypes(), named, drawing.fileVariables.measurement == 1);
                         noteLineTypeElementsNotDrawn(named.elements, c.partsNotRead);

@@ -26,11 +26,13 @@ mmPoint advanced(const mmPoint& p, const Vector3D& u, double d)
 // The pattern walk over a length, centred so that both ends fall on a dash
 // or a dot. The position type carries where the walk stands: start and end
 // are the two ends, advance moves a position on by a distance, and piece
-// receives each dash (from, to) or dot (from == to) in order. Every class
-// that dashes a length goes through here, so all cut it alike.
-template <class Position, class Advance, class Piece>
+// receives each dash (from, to) or dot (from == to) in order; ended
+// receives the position where an entry ends and its index, for every entry
+// walked in full (and the opening dash). Every class that dashes a length
+// goes through here, so all cut it alike.
+template <class Position, class Advance, class Piece, class Ended>
 void walkDashes(double len, const std::vector<double>& dashes, double patternLength, Position a, const Position& b,
-                Advance advance, Piece piece)
+                Advance advance, Piece piece, Ended ended)
 {
     double sum = 0.0;
     for (double e : dashes)
@@ -83,6 +85,7 @@ void walkDashes(double len, const std::vector<double>& dashes, double patternLen
         const Position end = advance(a, (rem - tail) / 2.0);
         piece(a, end, false);
         a = end;
+        ended(a, first);
         start = first + 1 < n ? first + 1 : 0;
     }
 
@@ -95,6 +98,7 @@ void walkDashes(double len, const std::vector<double>& dashes, double patternLen
             if (len - dotLimit < walked)
                 break;
             piece(a, a, true);
+            ended(a, i);
         } else if (e > 0.0) {
             walked += e;
             if (len - dashLimit < walked) {
@@ -105,11 +109,13 @@ void walkDashes(double len, const std::vector<double>& dashes, double patternLen
             const Position end = advance(a, e);
             piece(a, end, false);
             a = end;
+            ended(a, i);
         } else {
             walked += std::fabs(e);
             if (len < walked)
                 break;
             a = advance(a, std::fabs(e));
+            ended(a, i);
         }
         i = i + 1 < n ? i + 1 : 0;
     }
@@ -137,7 +143,8 @@ void splitSegmentIntoDashes(mmPoint a, const mmPoint& b, const std::vector<doubl
     walkDashes(
         dir.length(), dashes, patternLength, a, b,
         [&u](const mmPoint& p, double d) { return advanced(p, u, d); },
-        [&pieces](const mmPoint& from, const mmPoint& to, bool dot) { appendPiece(pieces, from, to, dot); });
+        [&pieces](const mmPoint& from, const mmPoint& to, bool dot) { appendPiece(pieces, from, to, dot); },
+        [](const mmPoint&, std::size_t) {});
 }
 
 void splitLengthIntoDashes(double length, const std::vector<double>& dashes, double patternLength,
@@ -146,7 +153,20 @@ void splitLengthIntoDashes(double length, const std::vector<double>& dashes, dou
     walkDashes(
         length, dashes, patternLength, Along{0.0, 0.0}, Along{length, 1.0},
         [length](const Along& p, double d) { return Along{p.distance + d, (p.distance + d) / length}; },
-        [&spans](const Along& from, const Along& to, bool dot) { spans.push_back({from.fraction, to.fraction, dot}); });
+        [&spans](const Along& from, const Along& to, bool dot) { spans.push_back({from.fraction, to.fraction, dot}); },
+        [](const Along&, std::size_t) {});
+}
+
+void dashEntryEnds(double length, const std::vector<double>& dashes, double patternLength,
+                   const std::vector<bool>& wanted, std::vector<DashEntryEnd>& ends)
+{
+    walkDashes(
+        length, dashes, patternLength, 0.0, length, [](double p, double d) { return p + d; },
+        [](double, double, bool) {},
+        [&](double at, std::size_t entry) {
+            if (entry < wanted.size() && wanted[entry])
+                ends.push_back({at, entry});
+        });
 }
 
 void splitPolylineIntoDashes(const mmPointList& points, const std::vector<double>& dashes,

@@ -2,6 +2,7 @@
 
 #include "point.h"
 
+#include <cstddef>
 #include <vector>
 
 // One piece of a dashed segment: a dash drawn as a line, or a dot drawn as a
@@ -33,6 +34,18 @@ struct DashSpan {
 // (0, 1).
 void splitLengthIntoDashes(double length, const std::vector<double>& dashes, double patternLength,
                            std::vector<DashSpan>& spans);
+
+// Where an entry of the pattern ends, as a distance from the start.
+struct DashEntryEnd {
+    double distance = 0.0;
+    std::size_t entry = 0;
+};
+
+// Walks a length as splitLengthIntoDashes does and appends where each entry
+// marked in wanted ends: every entry walked in full, and the dash that opens
+// the length. The closing dash and a gap past the end give none.
+void dashEntryEnds(double length, const std::vector<double>& dashes, double patternLength,
+                   const std::vector<bool>& wanted, std::vector<DashEntryEnd>& ends);
 
 // Splits every segment of the chain by itself (no phase carried across
 // vertices) and appends the pieces in order.

@@ -113,8 +113,8 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
 // What is read and kept on save but not drawn is told after the open in a
 // line of its own, which is not counted as lost: the kinds carried as read
 // (not an ATTDEF of a block, whose references show their ATTRIBs), points
-// of a $PDMODE style other than the plain dot, and the texts and shapes of
-// complex linetypes.
+// of a $PDMODE style other than the plain dot, and the shapes of complex
+// linetypes (their texts are drawn).
 TEST(DxfPartsNotRead, WhatIsKeptButNotDrawnIsToldApart)
 {
     const std::string header = "0\nSECTION\n2\nHEADER\n9\n$PDMODE\n70\n35\n0\nENDSEC\n";
@@ -122,6 +122,9 @@ TEST(DxfPartsNotRead, WhatIsKeptButNotDrawnIsToldApart)
         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nGAS\n70\n0\n3\nGas\n72\n65\n73\n3\n40\n0.95\n"
         "49\n0.5\n74\n0\n49\n-0.2\n74\n2\n75\n0\n46\n0.1\n50\n0\n44\n-0.1\n45\n-0.05\n9\nGAS\n49\n-0.25\n74\n0\n"
         "0\nENDTAB\n0\nENDSEC\n";
+    const std::string shapeLineType =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nZIG\n70\n0\n3\nZig\n72\n65\n73\n2\n40\n1\n"
+        "49\n0.5\n74\n4\n75\n130\n46\n0.2\n50\n0\n44\n0\n45\n0\n49\n-0.5\n74\n0\n0\nENDTAB\n0\nENDSEC\n";
     const std::string ray = "0\nRAY\n100\nAcDbEntity\n8\n0\n100\nAcDbRay\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
     const std::string xline =
         "0\nXLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbXline\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
@@ -141,7 +144,8 @@ TEST(DxfPartsNotRead, WhatIsKeptButNotDrawnIsToldApart)
          L"Not drawn (kept on save): 1 ATTDEF"},
         {"a point style", header, point + point + lineRecord(""),
          L"Not drawn (kept on save): 2 POINT style $PDMODE 35"},
-        {"a linetype's text", complexLineType, lineRecord("6\nGAS\n"), L"Not drawn (kept on save): 1 LTYPE text"},
+        {"a linetype's text, drawn", complexLineType, lineRecord("6\nGAS\n"), L""},
+        {"a linetype's shape", shapeLineType, lineRecord("6\nZIG\n"), L"Not drawn (kept on save): 1 LTYPE shape"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

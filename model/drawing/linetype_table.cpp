@@ -31,10 +31,14 @@ std::wstring trimmed(std::wstring_view text)
     return std::wstring(text.substr(begin, end - begin));
 }
 
+// Upper case outside the quotes of a linetype text, which keeps its own.
 void toUpperAscii(std::wstring& text)
 {
+    bool quoted = false;
     for (wchar_t& c : text) {
-        if (c >= L'a' && c <= L'z')
+        if (c == L'"')
+            quoted = !quoted;
+        else if (!quoted && c >= L'a' && c <= L'z')
             c = wchar_t(c - L'a' + L'A');
     }
 }
@@ -66,11 +70,75 @@ LineType parseHeader(const std::wstring& line)
     return type;
 }
 
+// The fields of a bracketed element, split at the commas outside quotes.
+std::vector<std::wstring> elementFields(std::wstring_view text)
+{
+    std::vector<std::wstring> fields(1);
+    bool quoted = false;
+    for (wchar_t c : text) {
+        if (c == L'"')
+            quoted = !quoted;
+        if (c == L',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    for (std::wstring& field : fields)
+        field = trimmed(field);
+    return fields;
+}
+
+// ["TEXT",STYLE,S=scale,R=rotation,A=absolute rotation,X=..,Y=..] after the
+// last dash read. A shape ([NAME,FILE,...]) needs its shape file, which the
+// program cannot read: it is left out.
+void parseElement(std::wstring_view text, LineType& type)
+{
+    const std::vector<std::wstring> fields = elementFields(text);
+    const std::wstring& quoted = fields.front();
+    if (type.dashes.empty() || fields.size() < 2 || quoted.size() < 2 || quoted.front() != L'"' ||
+        quoted.back() != L'"')
+        return;
+    LineTypeElement element;
+    element.dash = type.dashes.size() - 1;
+    element.flags = 2;
+    element.text = quoted.substr(1, quoted.size() - 2);
+    element.styleName = fields[1];
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        const std::wstring& field = fields[i];
+        if (field.size() < 2 || field[1] != L'=')
+            continue;
+        const double value = leadingNumber(std::wstring_view(field).substr(2));
+        switch (field[0]) {
+        case L'S': element.scale = value; break;
+        case L'R': element.rotation = value; break;
+        case L'A':
+            element.rotation = value;
+            element.flags |= 1;
+            break;
+        case L'X': element.offsetX = value; break;
+        case L'Y': element.offsetY = value; break;
+        default: break;
+        }
+    }
+    type.elements.push_back(std::move(element));
+}
+
 // "A,dash,gap,...": every value follows a comma; at most maxDashes are read.
+// A bracketed element between two values belongs to the one before it.
 void parsePattern(const std::wstring& line, LineType& type)
 {
     std::size_t comma = line.find(L',');
     while (comma != std::wstring::npos && type.dashes.size() < maxDashes) {
+        std::size_t begin = comma + 1;
+        while (begin < line.size() && isSupportBlank(line[begin]))
+            ++begin;
+        if (begin < line.size() && line[begin] == L'[') {
+            const std::size_t close = line.find(L']', begin);
+            const std::size_t end = close == std::wstring::npos ? line.size() : close;
+            parseElement(std::wstring_view(line).substr(begin + 1, end - begin - 1), type);
+            comma = close == std::wstring::npos ? close : line.find(L',', close);
+            continue;
+        }
         const std::size_t next = line.find(L',', comma + 1);
         const std::size_t end = next == std::wstring::npos ? line.size() : next;
         const double value = leadingNumber(std::wstring_view(line).substr(comma + 1, end - comma - 1));
@@ -159,6 +227,11 @@ LineType lineTypeInDrawingUnits(const LineType& type, bool metricDrawing)
         for (double& dash : result.dashes)
             dash *= MillimetresPerInch;
         result.patternLength *= MillimetresPerInch;
+        for (LineTypeElement& element : result.elements) {
+            element.scale *= MillimetresPerInch;
+            element.offsetX *= MillimetresPerInch;
+            element.offsetY *= MillimetresPerInch;
+        }
         result.inInches = false;
     }
     return result;

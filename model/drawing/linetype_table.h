@@ -21,6 +21,9 @@ struct LineTypeElement {
     double offsetX = 0.0;    // 44
     double offsetY = 0.0;    // 45
     std::wstring text;       // 9
+    // The fixed height of the text style it names, 0 when that style has
+    // none: the scale then is the text's height, else a factor of this.
+    double styleHeight = 0.0;
 
     bool operator==(const LineTypeElement&) const = default;
 };

@@ -342,7 +342,7 @@ void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float c
     else if (length > 0.0) {
         const DrawingRect visible = drawnVisibleRect(view, lineWeight);
         drawArcDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom, lineType,
-                      {false, clip ? &visible : nullptr});
+                      {false, clip ? &visible : nullptr, &view});
     }
 }
 

@@ -92,6 +92,8 @@ struct DashedArcOptions {
     // The rectangle seen, in the coordinates of (cx, cy); only dashes within
     // it are drawn. Null draws all.
     const DrawingRect* visible = nullptr;
+    // The view a linetype's texts are drawn for; null draws none.
+    const ViewContext* texts = nullptr;
 };
 
 // The tessellation with the dashes of the linetype at lineType, counter-

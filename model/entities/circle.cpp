@@ -82,7 +82,7 @@ void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
         else if (length > 0.0) {
             const DrawingRect visible = drawnVisibleRect(view, lineWeight);
             drawArcDashed(cx, cy, r, 0.0, TwoPi, lineWeight, n, view.zoom, lineType,
-                          {true, clip ? &visible : nullptr});
+                          {true, clip ? &visible : nullptr, &view});
         }
     } else if (mode == DrawModeSelected) {
         if (primitive != PrimitiveOpen) {

@@ -5,12 +5,14 @@
 #include "entity_math.h"
 #include "frame_services.h"
 #include "linetype_table.h"
+#include "linetype_text.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -159,15 +161,42 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
         return;
     }
 
+    const LineTypeTexts texts(*type, zoom);
+    const bool withTexts = options.texts && !texts.empty();
+
     // Only what can be seen is walked: a huge circle seen close up has
-    // millions of dashes, a few hundred of them on the screen.
+    // millions of dashes, a few hundred of them on the screen. A text seen
+    // may stand on the outline a little outside the view.
     std::vector<AngleSpan> spans;
-    if (options.visible)
-        spans = visibleSpans(cx, cy, r, a0, a1, *options.visible);
-    else
+    if (options.visible) {
+        DrawingRect reached = *options.visible;
+        if (withTexts) {
+            reached.minX -= texts.reach();
+            reached.minY -= texts.reach();
+            reached.maxX += texts.reach();
+            reached.maxY += texts.reach();
+        }
+        spans = visibleSpans(cx, cy, r, a0, a1, reached);
+    } else {
         spans.push_back({a0, a1});
+    }
+
+    std::vector<LineTypeTextPose> poses;
+    // A circle's texts may stand over the seam; an arc's must leave room
+    // for their gap before its end.
+    const double room = options.fullTurn ? std::numeric_limits<double>::infinity() : total;
+    double lastAnchor = -1.0;
+    const auto anchor = [&](std::size_t entry, double at) {
+        if (!withTexts || !texts.marked()[entry] || !(at > lastAnchor) || (options.fullTurn && !(at < total)))
+            return;
+        lastAnchor = at;
+        const double t = a0 + at / r;
+        const mmPoint on(cx + r * std::cos(t), cy + r * std::sin(t), 0.0);
+        texts.place(entry, at, room, on, t + Pi / 2.0, poses);
+    };
 
     int pieces = 0;
+    bool stopped = false;
     for (const AngleSpan& span : spans) {
         const double first = (span.from - a0) * r;
         const double last = (span.to - a0) * r;
@@ -177,8 +206,10 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
         while (s <= last && s <= total) {
             if (++pieces > MaxDashPieces) {
                 dasher.dash(s, std::min(last, total)); // the rest solid rather than missing
-                return;
+                stopped = true;
+                break;
             }
+            const std::size_t walked = entry;
             const double d = dashes[entry];
             entry = (entry + 1) % dashes.size();
             const double from = s;
@@ -194,6 +225,11 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
                 if (!options.fullTurn && s > total)
                     dasher.dash(from, total);
             }
+            anchor(walked, s);
         }
+        if (stopped)
+            break;
     }
+    if (withTexts)
+        drawLineTypeTexts(*type, poses, *options.texts, 0.0, 0.0);
 }

@@ -5,6 +5,7 @@
 #include "entity_factory.h"
 #include "frame_services.h"
 #include "linetype_table.h"
+#include "linetype_text.h"
 #include "object_snap.h"
 #include "outline_pick.h"
 
@@ -65,6 +66,15 @@ void mmLine::drawNormal(const ViewContext& view, int primitive) const
     splitPolylineIntoDashes(vertices, type->dashes, length, pieces);
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
     drawDashPieces(pieces, view);
+
+    const LineTypeTexts texts(*type, view.zoom);
+    if (texts.empty())
+        return;
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
+    std::vector<LineTypeTextPose> poses;
+    for (int i = 0; i + 1 < vertices.count; ++i)
+        lineTypeTextsAlongSegment(vertices[i], vertices[i + 1], texts, *type, poses, &near);
+    drawLineTypeTexts(*type, poses, view, view.offX, view.offY);
 }
 
 bool mmLine::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const

@@ -6,6 +6,7 @@
 #include "entity_math.h"
 #include "frame_services.h"
 #include "linetype_table.h"
+#include "linetype_text.h"
 #include "object_snap.h"
 #include "outline_pick.h"
 #include "pooled_entity.h"
@@ -145,14 +146,19 @@ void mmPolyMesh::emitEdges(const ViewContext& view) const
     }
 }
 
-void mmPolyMesh::drawDashedEdges(const ViewContext& view, double patternLength,
-                                 const std::vector<double>& dashes) const
+void mmPolyMesh::drawDashedEdges(const ViewContext& view, const LineType& type) const
 {
+    const LineTypeTexts texts(type, view.zoom);
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
+    std::vector<LineTypeTextPose> poses;
     std::vector<DashPiece> pieces;
-    for (const auto& edge : edges_)
-        splitSegmentIntoDashes(vertices[edge[0]], vertices[edge[1]], dashes, patternLength, pieces);
+    for (const auto& edge : edges_) {
+        splitSegmentIntoDashes(vertices[edge[0]], vertices[edge[1]], type.dashes, type.patternLength, pieces);
+        lineTypeTextsAlongSegment(vertices[edge[0]], vertices[edge[1]], texts, type, poses, &near);
+    }
     glPointSize(displaySettings().lineWeightDisplay ? 2.0f : 1.0f);
     drawDashPieces(pieces, view);
+    drawLineTypeTexts(type, poses, view, view.offX, view.offY);
 }
 
 void mmPolyMesh::emitFilledFace(const ViewContext& view) const
@@ -194,7 +200,7 @@ void mmPolyMesh::draw(const ViewContext& view, int mode, int primitive, bool cli
         const double length = type ? type->patternLength : 0.0;
         if (length != 0.0) {
             if (length > 0.0)
-                drawDashedEdges(view, length, type->dashes);
+                drawDashedEdges(view, *type);
             return;
         }
         glBegin(GL_LINES);

@@ -94,7 +94,7 @@ private:
     bool filledFaceUnderCursor(int cursorX, int cursorY, const ViewContext& view) const;
     // A corner of the rectangle lies inside the filled face as drawn.
     bool filledFaceHoldsCorner(const DrawingRect& rect, const ViewContext& view) const;
-    void drawDashedEdges(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;
+    void drawDashedEdges(const ViewContext& view, const LineType& type) const;
     // Ends a transform: grips and extents follow the vertices.
     void transformed();
 

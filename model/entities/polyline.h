@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+struct LineType;
+
 // A chain of vertices joined by straight segments or circular arcs, planar:
 // the outline lies in the plane of the vertices' z (the elevation), which the
 // transforms keep. Bulge i belongs to
@@ -87,7 +89,7 @@ private:
     void transformFitFrame(const Transform& transform);
     // The solid outline (vertices, bulge arcs, closing segment).
     void emitSolidOutline(const ViewContext& view, bool withZ) const;
-    void drawDashedOutline(const ViewContext& view, double patternLength, const std::vector<double>& dashes) const;
+    void drawDashedOutline(const ViewContext& view, const LineType& type) const;
     void drawPolylineGrips(const ViewContext& view, bool withZ) const;
 };
 

@@ -9,6 +9,7 @@
 #include "dash_split.h"
 #include "frame_services.h"
 #include "linetype_table.h"
+#include "linetype_text.h"
 #include "outline_pick.h"
 
 #include <GL/gl.h>
@@ -99,7 +100,7 @@ void mmPolyline::drawOutline(const ViewContext& view, int mode, int primitive, b
         const double length = type ? type->patternLength : 0.0;
         if (length != 0.0 && primitive != PrimitiveOpen) {
             if (length > 0.0)
-                drawDashedOutline(view, length, type->dashes);
+                drawDashedOutline(view, *type);
             return;
         }
         if (primitive != PrimitiveOpen)
@@ -151,9 +152,9 @@ void mmPolyline::emitSolidOutline(const ViewContext& view, bool withZ) const
 }
 
 // Each segment is dashed by itself, the closing one included; a bulged
-// segment takes the dashes along its arc.
-void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength,
-                                   const std::vector<double>& dashes) const
+// segment takes the dashes along its arc. A linetype's texts follow the
+// dashes of each segment.
+void mmPolyline::drawDashedOutline(const ViewContext& view, const LineType& type) const
 {
     const int n = vertices.count;
     const int segments = closed ? n : n - 1;
@@ -167,6 +168,9 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength
     glGetFloatv(GL_LINE_WIDTH, &width);
     const int arcWidth = std::clamp(static_cast<int>(std::lround(width)), 1, 2);
 
+    const LineTypeTexts texts(type, view.zoom);
+    const DrawingRect near = texts.reachedRect(view, view.offX, view.offY);
+    std::vector<LineTypeTextPose> poses;
     std::vector<DashPiece> pieces;
     for (int s = 0; s < segments; ++s) {
         const mmPoint& a = vertices[s];
@@ -175,14 +179,16 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, double patternLength
         if (bulge != 0.0) {
             const ViewArc arc(bulge, a, b, view);
             drawArcDashed(static_cast<float>(arc.cx), static_cast<float>(arc.cy), static_cast<float>(arc.radius),
-                          arc.a0, arc.a1, arcWidth, arc.segmentCount(view), view.zoom, lineType);
+                          arc.a0, arc.a1, arcWidth, arc.segmentCount(view), view.zoom, lineType, {.texts = &view});
             glLineWidth(width);
             continue;
         }
         pieces.clear();
-        splitSegmentIntoDashes(a, b, dashes, patternLength, pieces);
+        splitSegmentIntoDashes(a, b, type.dashes, type.patternLength, pieces);
         drawDashPieces(pieces, view);
+        lineTypeTextsAlongSegment(a, b, texts, type, poses, &near);
     }
+    drawLineTypeTexts(type, poses, view, view.offX, view.offY);
 }
 
 // Vertex grips and the middle grips of arcs; the placeholders of straight

@@ -3,6 +3,7 @@
 #include "arc_measure.h"
 #include "frame_services.h"
 #include "linetype_table.h"
+#include "linetype_text.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,6 +25,27 @@ int pointIndex(double fraction)
 void storedVertex(const float p[3])
 {
     glVertex3f(p[0], p[1], p[2]);
+}
+
+// The poses of a linetype's texts along the tessellation. A fraction of the
+// length stands at the same fraction of the points, as the dashes take it.
+void placeTexts(const float (&points)[mmSpline::TessellationPoints][3], double length, const LineType& type,
+                const LineTypeTexts& texts, std::vector<LineTypeTextPose>& poses)
+{
+    if (!(length > 0.0))
+        return;
+    std::vector<DashEntryEnd> ends;
+    dashEntryEnds(length, type.dashes, type.patternLength, texts.marked(), ends);
+    constexpr int last = mmSpline::TessellationPoints - 1;
+    for (const DashEntryEnd& end : ends) {
+        const double u = end.distance / length * mmSpline::TessellationPoints;
+        const int i = static_cast<int>(std::clamp(std::floor(u), 0.0, static_cast<double>(last - 1)));
+        const double t = std::clamp(u - i, 0.0, 1.0);
+        const float* p = points[i];
+        const float* q = points[i + 1];
+        const mmPoint anchor(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, p[2] + (q[2] - p[2]) * t);
+        texts.place(end.entry, end.distance, length, anchor, std::atan2(q[1] - p[1], q[0] - p[0]), poses);
+    }
 }
 
 } // namespace
@@ -92,6 +114,14 @@ void mmSpline::drawNormal(const ViewContext& view, int primitive)
             storedVertex(curvePoints[k]);
         glEnd();
     }
+
+    const LineTypeTexts texts(*type, view.zoom);
+    if (texts.empty())
+        return;
+    std::vector<LineTypeTextPose> poses;
+    placeTexts(curvePoints, splineTessellationLength(curvePoints, closed), *type, texts, poses);
+    // The points are drawn as they are held.
+    drawLineTypeTexts(*type, poses, view, 0.0, 0.0);
 }
 
 void mmSpline::drawSelected(const ViewContext& view, int primitive)

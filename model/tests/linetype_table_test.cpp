@@ -205,6 +205,62 @@ TEST_F(LineTypeTable, GeneratedFiles)
     }
 }
 
+// A complex definition keeps its texts for drawing; a shape, whose shape file
+// cannot be read, is left out. Neither becomes a dot of the pattern.
+TEST_F(LineTypeTable, ComplexDefinitionsKeepTheirTextsAndLeaveShapesOut)
+{
+    struct Case {
+        const char* name;
+        std::string pattern;
+        std::vector<double> dashes;
+        std::vector<LineTypeElement> elements;
+    };
+    const auto text = [](std::size_t dash, std::int16_t flags, const wchar_t* string, const wchar_t* style,
+                         double scale, double rotation, double x, double y) {
+        LineTypeElement e;
+        e.dash = dash;
+        e.flags = flags;
+        e.text = string;
+        e.styleName = style;
+        e.scale = scale;
+        e.rotation = rotation;
+        e.offsetX = x;
+        e.offsetY = y;
+        return e;
+    };
+    const Case cases[] = {
+        {"gas", "A,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25",
+         {0.5, -0.2, -0.25},
+         {text(1, 2, L"GAS", L"STANDARD", 0.1, 0.0, -0.1, -0.05)}},
+        {"lower case, an absolute turn and blanks", "a,.5, -.2, [\"hw, \" , standard, s=.2, a=45, x=.1],-.2",
+         {0.5, -0.2, -0.2},
+         {text(1, 3, L"hw, ", L"STANDARD", 0.2, 45.0, 0.1, 0.0)}},
+        {"a shape", "A,.25,-.1,[CIRC1,ltypeshp.shx,X=-.1,S=.1],-.1,1", {0.25, -0.1, -0.1, 1.0}, {}},
+        {"before any dash", "A,[\"X\",STANDARD],.5,-.5", {0.5, -0.5}, {}},
+        {"not closed", "A,.5,-.5,[\"X\",STANDARD", {0.5, -0.5}, {text(1, 2, L"X", L"STANDARD", 1.0, 0.0, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        masterLineTypes().clear();
+        loadText("*COMPLEX,Complex\n" + c.pattern + "\n");
+        const std::vector<LineType> records = fileRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].dashes, c.dashes);
+        EXPECT_EQ(records[0].elements, c.elements);
+    }
+
+    // A metric drawing takes the texts' sizes and offsets in millimetres too.
+    masterLineTypes().clear();
+    loadText("*GAS,Gas\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25\n");
+    setLineTypeDrawingUnits(true);
+    const LineType* metric = lineTypeAt(3);
+    ASSERT_NE(metric, nullptr);
+    ASSERT_EQ(metric->elements.size(), 1u);
+    EXPECT_DOUBLE_EQ(metric->elements[0].scale, 2.54);
+    EXPECT_DOUBLE_EQ(metric->elements[0].offsetX, -2.54);
+    EXPECT_DOUBLE_EQ(metric->elements[0].offsetY, -1.27);
+}
+
 TEST_F(LineTypeTable, SafeLookupStaysInsideTheTable)
 {
     loadText("*DASHED,Dashed\nA,.5,-.25\n");
