@@ -133,6 +133,7 @@ LineTypeElement lineTypeElement(const DwgDrawing& dwg, const DwgLinetypeElement&
             out.styleName = style->entry.name;
         else
             out.shapeFile = style->fontFile;
+        out.styleHeight = style->fixedHeight;
     }
     out.scale = element.scale;
     out.rotation = element.rotation * 180.0 / 3.14159265358979323846;
