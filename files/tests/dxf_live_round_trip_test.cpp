@@ -74,6 +74,21 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/example_2004.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
     {"libredwg/example_r13.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
     {"libredwg/example_r14.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    {"libredwg/example_r13.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/example_r14.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/r14/Leader.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/2000/PolyLine2D.dwg", {"DIMSTYLE dimaltf"}, "the DWG stores 25.4 as a float"},
+    {"libredwg/2000/PolyLine3D.dwg", {"LTYPE missing"}, "PHANTOM2 of the twin is not in the DWG read"},
+};
+
+// Header variables a DWG file's open does not take over: the save writes
+// the session's own.
+const std::set<std::string> kDwgHeaderNotTaken = {
+    "$ATTDIA", "$ATTREQ", "$CHAMFERA", "$CHAMFERB", "$CHAMFERC", "$CMLSCALE", "$COORDS", "$DELOBJ", "$DIMALTF",
+    "$DIMASSOC", "$DIMFIT", "$DIMSCALE", "$DIMUNIT", "$DRAGMODE", "$FILLETRAD", "$HALOGAP", "$HANDLING",
+    "$HIDETEXT", "$INDEXCTL", "$INSBASE", "$INTERSECTIONCOLOR", "$INTERSECTIONDISPLAY", "$LIMMAX", "$LWDISPLAY",
+    "$MAXACTVP", "$MIRRTEXT", "$OBSCOLOR", "$OBSLTYPE", "$OSMODE", "$PICKSTYLE", "$PLIMMAX", "$PLIMMIN",
+    "$PROJECTNAME", "$PSLTSCALE", "$SKETCHINC", "$SORTENTS", "$TEXTSIZE", "$TRACEWID", "$XCLIPFRAME",
 };
 
 // (file, what) -> why.
@@ -117,10 +132,9 @@ TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)
     const fs::path listPath = env.file("live.txt");
     std::ofstream list(listPath);
     int saved = 0;
+    int compared = 0;
     for (const fs::path& path : roundTripDrawings(kTestData)) {
         const fs::path original = heldAgainst(path);
-        if (original.empty())
-            continue;
         const std::string label = fs::relative(path, kTestData).string();
         startSessionLineTypes();
         OpenedDrawing first(path);
@@ -134,31 +148,42 @@ TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)
         ASSERT_TRUE(second.opened) << label;
         ASSERT_TRUE(second.save(twice)) << label;
         EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
+        ++saved;
+        if (original.empty())
+            continue; // a DWG file without a DXF twin: only its second save speaks
         list << original.string() << "\t" << once.string() << "\t" << label << "\t"
              << QString::fromStdWString(first.named).toStdString() << "\n";
-        ++saved;
+        ++compared;
     }
     list.close();
-    ASSERT_GT(saved, 50);
+    ASSERT_GT(compared, 50);
 
     const std::vector<std::string> lines =
         runPythonLines("'" + kScripts + "/live_round_trip_compare.py' '" + listPath.string() + "'");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "compared\t" + std::to_string(saved));
+    EXPECT_EQ(lines.back(), "compared\t" + std::to_string(compared));
     const auto known = knownDifferences();
     std::set<std::pair<std::string, std::string>> seen;
+    std::set<std::string> dwgHeaderSeen;
     for (const std::string& line : lines) {
         const std::vector<std::string> f = fields(line);
         if (f.size() != 3 || f[1] == "original unreadable")
             continue; // ezdxf's notes, and originals it cannot read
         const std::pair<std::string, std::string> key{f[0], f[1]};
         seen.insert(key);
+        const bool dwgHeader = isDwg(f[0]) && f[1].rfind("header ", 0) == 0;
+        if (dwgHeader && kDwgHeaderNotTaken.count(f[1].substr(7))) {
+            dwgHeaderSeen.insert(f[1].substr(7));
+            continue;
+        }
         if (!known.count(key))
             ADD_FAILURE() << f[0] << ": " << f[1] << ": " << f[2];
     }
     for (const auto& [key, reason] : known)
         EXPECT_TRUE(seen.count(key) || !fs::exists(kTestData / key.first))
             << "gone, remove it from the table: " << key.first << " " << key.second << " (" << reason << ")";
+    for (const std::string& name : kDwgHeaderNotTaken)
+        EXPECT_TRUE(dwgHeaderSeen.count(name)) << "a DWG file's open takes it over now, remove it: " << name;
 }
 
 } // namespace

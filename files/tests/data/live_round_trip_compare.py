@@ -4,9 +4,8 @@ entity, table record by table record and header variable by variable.
 usage: live_round_trip_compare.py LIST
   LIST holds one line per drawing: original <TAB> saved <TAB> label <TAB>
   named, where original is the DXF the save is held against (a DWG file's
-  DXF twin: then only model space and blocks count, as layouts and tables
-  live elsewhere in a DWG) and named is what the open named as not read or
-  not kept on save.
+  DXF twin: then layouts are left out, as a DWG file's are not read) and
+  named is what the open named as not read or not kept on save.
 
 Entities are grouped per space and block as ezdxf_entities.py maps them and
 paired in file order per class; a group whose count differs gives only its
@@ -14,7 +13,8 @@ count. Compared: layer, colour (or true colour), linetype, lineweight, the
 geometry within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles and dimension styles the original's TABLES section holds.
-Header: the variables the original writes (handles and the extents left out).
+Header: the variables the original writes (handles, dates and extents left
+out).
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
 being "KIND property" for entities or "TABLE property", "header $NAME";
@@ -123,6 +123,7 @@ def geometry(e, cls, scope):
         g["height"], g["rotation"] = d.get("height", 1.0), angle(d.get("rotation", 0.0))
         g["width"], g["oblique"] = d.get("width", 1.0), angle(d.get("oblique", 0.0))
         g["alignment"] = "%d %d" % (d.get("halign", 0), d.get("valign", 0))
+        g["mirror"] = str(d.get("text_generation_flag", 0))
         g["style"] = d.get("style", "STANDARD").upper()
         g["text"] = d.get("text", "")
     elif cls == "mmMText":
@@ -136,9 +137,15 @@ def geometry(e, cls, scope):
         g["insert"], g["rotation"] = d.insert, angle(d.get("rotation", 0.0))
         g["scales"] = [d.get("xscale", 1.0), d.get("yscale", 1.0), d.get("zscale", 1.0)]
         g["attributes"] = sorted("%s=%s" % (a.dxf.tag, a.dxf.text) for a in e.attribs)
+        columns, rows = d.get("column_count", 1), d.get("row_count", 1)
+        g["array"] = [columns, rows]
+        if columns > 1 or rows > 1:
+            g["array"] += [d.get("column_spacing", 0.0), d.get("row_spacing", 0.0)]
     elif cls == "mmPolyline":
         if t == "LWPOLYLINE":
             points = [(x, y, b) for x, y, b in e.get_points("xyb")]
+            g["widths"] = [(s, w) for s, w in e.get_points("se")]
+            g["elevation"] = d.get("elevation", 0.0)
             g["closed"] = "%s" % e.closed
         else:
             points = [(v.dxf.location.x, v.dxf.location.y, v.dxf.get("bulge", 0.0)) for v in frame(e)]
@@ -173,9 +180,16 @@ def geometry(e, cls, scope):
     if cls == "mmHatch":
         g["pattern"] = d.get("pattern_name", "").upper()
         g["solid"] = str(d.get("solid_fill", 0))
-        g["paths"] = str(len(e.paths))
+        g["paths"] = [path_size(p) for p in e.paths]
         g["pattern scale"] = [d.get("pattern_scale", 1.0), angle(d.get("pattern_angle", 0.0))]
     return g
+
+
+def path_size(path):
+    """A boundary path's vertex or edge count."""
+    if hasattr(path, "vertices"):
+        return len(path.vertices)
+    return len(path.edges)
 
 
 def size_of(g):
@@ -335,7 +349,7 @@ def table_differences(a, b, doc_b, found):
                 found.add(key[0], p, "%s: %s -> %s" % (key[1], short(x), short(y)))
 
 
-SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$TDCREATE",
+SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$PEXTMIN", "$PEXTMAX", "$TDCREATE",
                   "$TDUCREATE", "$TDUPDATE", "$TDUUPDATE", "$TDINDWG", "$TDUSRTIMER", "$LASTSAVEDBY",
                   "$FINGERPRINTGUID", "$VERSIONGUID", "$REQUIREDVERSIONS", "$SAVEIMAGES"}
 
@@ -414,9 +428,8 @@ def compare(original, saved, scope, named):
         return {"original unreadable": [1, "ezdxf"]}  # nothing to hold the save against
     doc_b = read(saved)
     entity_differences(grouped(doc_a, original, scope), grouped(doc_b, saved, scope), scope, found)
-    if scope == "all":
-        table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
-        header_differences(doc_a, doc_b, original, found)
+    table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
+    header_differences(doc_a, doc_b, original, found)
     return found.items
 
 
