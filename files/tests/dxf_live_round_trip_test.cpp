@@ -62,11 +62,13 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/2000/entities-2d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/2000/entities-3d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/example_r13.dwg",
-     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count"},
-     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin"},
+     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
+     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin, "
+     "which the DWG read has not"},
     {"libredwg/example_r14.dwg",
-     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count"},
-     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin"},
+     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
+     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin, "
+     "which the DWG read has not"},
     // The DWG reader makes a fit-point spline anew: knots from 0 to 1, and
     // without both end tangents control points other than the twin's.
     {"libredwg/2000/TS1.dwg", {"SPLINE knots"}, "fit-point spline knots run from 0 to 1, the twin's by chord length"},

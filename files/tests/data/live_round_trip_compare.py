@@ -17,7 +17,8 @@ Header: the variables the original writes (handles, dates and extents left
 out).
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
-being "KIND property" for entities or "TABLE property", "header $NAME";
+being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
+"TABLE property" for table records, "header $NAME";
 the last line is "compared <TAB> n".
 """
 import collections
@@ -212,17 +213,32 @@ def props(e):
 
 
 def grouped(doc, path, scope):
+    """Entities per (place, class), and the base point of each named block
+    (anonymous ones by their letter, so in a list)."""
     groups = collections.defaultdict(list)
+    bases = collections.defaultdict(list)
     for name, kind, space, known in mapping.spaces(doc, path):
         if scope == "model" and kind in ("paper", "layout"):
             continue
         label = ("block " + block_name(name[6:], scope)) if kind == "block" else name
+        if kind == "block":
+            bases[label].append(space.block.dxf.get("base_point", Vec3()))
         state = {}
         for e in space:
             cls = mapping.kept(e, kind, known, state)
             if cls:
                 groups[(label, cls)].append(e)
-    return groups
+    return groups, bases
+
+
+def block_differences(a, b, found):
+    for label in sorted(a):
+        if label not in b or len(a[label]) != len(b[label]):
+            found.add("BLOCK", "missing", label[6:])
+            continue
+        for x, y in zip(a[label], b[label]):
+            if not same(x, y, max(size_of({"a": x}), size_of({"b": y}))):
+                found.add("BLOCK", "base point", "%s: %s -> %s" % (label[6:], x, y))
 
 
 def entity_differences(a, b, scope, found):
@@ -427,7 +443,10 @@ def compare(original, saved, scope, named):
     except Exception:
         return {"original unreadable": [1, "ezdxf"]}  # nothing to hold the save against
     doc_b = read(saved)
-    entity_differences(grouped(doc_a, original, scope), grouped(doc_b, saved, scope), scope, found)
+    entities_a, bases_a = grouped(doc_a, original, scope)
+    entities_b, bases_b = grouped(doc_b, saved, scope)
+    entity_differences(entities_a, entities_b, scope, found)
+    block_differences(bases_a, bases_b, found)
     table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
     header_differences(doc_a, doc_b, original, found)
     return found.items
