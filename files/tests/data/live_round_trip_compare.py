@@ -80,7 +80,7 @@ def angle(a):
     return 0.0 if abs(a - 360.0) < 1e-9 else a
 
 
-def block_name(name, scope):
+def block_name(name):
     """Anonymous blocks get new numbers on a save; a DWG names them alike."""
     upper = name.upper()
     return upper[:2] if upper.startswith("*") else upper
@@ -96,7 +96,7 @@ def fitted(e):
     return [v for v in e.vertices if v.dxf.get("flags", 0) & 8]
 
 
-def geometry(e, cls, scope):
+def geometry(e, cls):
     d = e.dxf
     t = e.dxftype()
     g = {}
@@ -134,7 +134,7 @@ def geometry(e, cls, scope):
         g["width"] = d.get("width", 0.0)
         g["text"] = e.text
     elif cls == "mmBlockRef":
-        g["name"] = block_name(d.name, scope)
+        g["name"] = block_name(d.name)
         g["insert"], g["rotation"] = d.insert, angle(d.get("rotation", 0.0))
         g["scales"] = [d.get("xscale", 1.0), d.get("yscale", 1.0), d.get("zscale", 1.0)]
         g["attributes"] = sorted("%s=%s" % (a.dxf.tag, a.dxf.text) for a in e.attribs)
@@ -220,7 +220,7 @@ def grouped(doc, path, scope):
     for name, kind, space, known in mapping.spaces(doc, path):
         if scope == "model" and kind in ("paper", "layout"):
             continue
-        label = ("block " + block_name(name[6:], scope)) if kind == "block" else name
+        label = ("block " + block_name(name[6:])) if kind == "block" else name
         if kind == "block":
             bases[label].append(space.block.dxf.get("base_point", Vec3()))
         state = {}
@@ -241,7 +241,7 @@ def block_differences(a, b, found):
                 found.add("BLOCK", "base point", "%s: %s -> %s" % (label[6:], x, y))
 
 
-def entity_differences(a, b, scope, found):
+def entity_differences(a, b, found):
     for key in sorted(a):
         before, after = a[key], b.get(key, [])
         kinds = sorted({e.dxftype() for e in before})
@@ -254,7 +254,7 @@ def entity_differences(a, b, scope, found):
             for p in px:
                 if px[p] != py.get(p):
                     found.add(kind, p, "%s: %s -> %s" % (key[0], px[p], py.get(p)))
-            gx, gy = geometry(x, key[1], scope), geometry(y, key[1], scope)
+            gx, gy = geometry(x, key[1]), geometry(y, key[1])
             size = max(size_of(gx), size_of(gy))
             for p in gx:
                 if not same(gx[p], gy.get(p), size):
@@ -367,7 +367,9 @@ def table_differences(a, b, doc_b, found):
 
 SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$PEXTMIN", "$PEXTMAX", "$TDCREATE",
                   "$TDUCREATE", "$TDUPDATE", "$TDUUPDATE", "$TDINDWG", "$TDUSRTIMER", "$LASTSAVEDBY",
-                  "$FINGERPRINTGUID", "$VERSIONGUID", "$REQUIREDVERSIONS", "$SAVEIMAGES"}
+                  "$FINGERPRINTGUID", "$VERSIONGUID", "$REQUIREDVERSIONS", "$SAVEIMAGES",
+                  # handles, new in every file
+                  "$CMATERIAL", "$DRAGVS", "$INTERFEREOBJVS", "$INTERFEREVPVS"}
 
 
 def header_names(path):
@@ -397,9 +399,6 @@ def header_differences(doc_a, doc_b, path, found):
             continue
         x = doc_a.header.get(name)
         y = doc_b.header.get(name) if name in doc_b.header else None
-        if isinstance(x, str) and len(x) and all(c in "0123456789ABCDEFabcdef" for c in x) and len(x) < 9 \
-                and name not in ("$CLAYER", "$CELTYPE", "$TEXTSTYLE", "$DIMSTYLE", "$MENU"):
-            continue  # a handle: new in every file
         if name == "$DIMSTYLE" and not doc_a.dimstyles.has_entry(str(x)):
             continue  # a name its table lacks cannot be kept
         if isinstance(x, str) and isinstance(y, str):
@@ -445,7 +444,7 @@ def compare(original, saved, scope, named):
     doc_b = read(saved)
     entities_a, bases_a = grouped(doc_a, original, scope)
     entities_b, bases_b = grouped(doc_b, saved, scope)
-    entity_differences(entities_a, entities_b, scope, found)
+    entity_differences(entities_a, entities_b, found)
     block_differences(bases_a, bases_b, found)
     table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
     header_differences(doc_a, doc_b, original, found)
