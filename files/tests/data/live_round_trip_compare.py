@@ -1,0 +1,471 @@
+"""Compares drawings as read with the files Tarvex saved from them, entity by
+entity, table record by table record and header variable by variable.
+
+usage: live_round_trip_compare.py LIST
+  LIST holds one line per drawing: original <TAB> saved <TAB> label <TAB>
+  named, where original is the DXF the save is held against (a DWG file's
+  DXF twin: then layouts are left out, as a DWG file's are not read) and
+  named is what the open named as not read or not kept on save.
+
+Entities are grouped per space and block as ezdxf_entities.py maps them and
+paired in file order per class; a group whose count differs gives only its
+count. Compared: layer, colour (or true colour), linetype, lineweight, the
+geometry within 1e-9 of the entity's size and the texts; handles never.
+A kind the named list mentions is passed over. Tables: layers, linetypes,
+text styles and dimension styles the original's TABLES section holds.
+Header: the variables the original writes (handles, dates and extents left
+out).
+
+Per file and difference one line: "label <TAB> what <TAB> example", what
+being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
+"TABLE property" for table records, "header $NAME";
+the last line is "compared <TAB> n".
+"""
+import collections
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ezdxf  # noqa: E402
+import ezdxf.recover  # noqa: E402
+from ezdxf.math import Vec3  # noqa: E402
+
+import ezdxf_entities as mapping  # noqa: E402
+from ezdxf.lldxf.encoding import decode_dxf_unicode  # noqa: E402
+
+RELATIVE = 1e-9
+
+
+def read(path):
+    try:
+        return ezdxf.readfile(path)
+    except Exception:
+        doc, _ = ezdxf.recover.readfile(path)
+        return doc
+
+
+def flat(value):
+    """Numbers of a value, nested lists and vectors flattened."""
+    if isinstance(value, (int, float)):
+        return [float(value)]
+    if isinstance(value, (Vec3, tuple, list)):
+        out = []
+        for v in value:
+            numbers = flat(v)
+            if numbers is None:
+                return None
+            out += numbers
+        return out
+    return None
+
+
+def same(a, b, size):
+    if isinstance(a, str) and isinstance(b, str):
+        # A character the saved code page lacks is written as its \\U+ escape.
+        return decode_dxf_unicode(a) == decode_dxf_unicode(b)
+    if isinstance(a, str) or isinstance(b, str) or a is None or b is None:
+        return a == b
+    fa, fb = flat(a), flat(b)
+    if fa is None or fb is None:
+        return a == b
+    if len(fa) != len(fb):
+        return False
+    return all(abs(x - y) <= RELATIVE * max(size, abs(x), abs(y), 1.0) for x, y in zip(fa, fb))
+
+
+def angle(a):
+    a = float(a) % 360.0
+    return 0.0 if abs(a - 360.0) < 1e-9 else a
+
+
+def block_name(name):
+    """Anonymous blocks get new numbers on a save; a DWG names them alike."""
+    upper = name.upper()
+    return upper[:2] if upper.startswith("*") else upper
+
+
+def frame(e):
+    """A POLYLINE's own vertices; some writers put the frame's first one
+    before the fitted vertices and the rest after them."""
+    return [v for v in e.vertices if not v.dxf.get("flags", 0) & 8]
+
+
+def fitted(e):
+    return [v for v in e.vertices if v.dxf.get("flags", 0) & 8]
+
+
+def geometry(e, cls):
+    d = e.dxf
+    t = e.dxftype()
+    g = {}
+    if cls == "mmLine":
+        g["points"] = [d.start, d.end]
+    elif cls == "mmPointObj":
+        g["points"] = [d.location]
+    elif cls in ("mmCircle", "mmArc"):
+        g["centre"], g["radius"] = d.center, d.radius
+        if cls == "mmArc":
+            g["angles"] = [angle(d.start_angle), angle(d.end_angle)]
+    elif cls == "mmEllipse":
+        g["centre"], g["axis"], g["ratio"] = d.center, d.major_axis, d.ratio
+        g["params"] = [d.get("start_param", 0.0), d.get("end_param", math.tau)]
+    elif cls == "mmSpline":
+        g["degree"] = d.get("degree", 3)
+        g["control points"] = [tuple(p) for p in e.control_points]
+        g["fit points"] = [tuple(p) for p in e.fit_points]
+        g["knots"] = list(e.knots)
+        g["weights"] = [w for w in e.weights if w != 1.0]
+    elif cls == "mmText":
+        g["insert"] = d.insert
+        if d.get("halign", 0) or d.get("valign", 0):
+            g["insert"] = d.get("align_point", d.insert)
+        g["height"], g["rotation"] = d.get("height", 1.0), angle(d.get("rotation", 0.0))
+        g["width"], g["oblique"] = d.get("width", 1.0), angle(d.get("oblique", 0.0))
+        g["alignment"] = "%d %d" % (d.get("halign", 0), d.get("valign", 0))
+        g["mirror"] = str(d.get("text_generation_flag", 0))
+        g["style"] = d.get("style", "STANDARD").upper()
+        g["text"] = d.get("text", "")
+    elif cls == "mmMText":
+        g["insert"], g["height"] = d.insert, d.get("char_height", 1.0)
+        g["rotation"] = angle(e.get_rotation())
+        g["attachment"] = str(d.get("attachment_point", 1))
+        g["width"] = d.get("width", 0.0)
+        g["text"] = e.text
+    elif cls == "mmBlockRef":
+        g["name"] = block_name(d.name)
+        g["insert"], g["rotation"] = d.insert, angle(d.get("rotation", 0.0))
+        g["scales"] = [d.get("xscale", 1.0), d.get("yscale", 1.0), d.get("zscale", 1.0)]
+        g["attributes"] = sorted("%s=%s" % (a.dxf.tag, a.dxf.text) for a in e.attribs)
+        columns, rows = d.get("column_count", 1), d.get("row_count", 1)
+        g["array"] = [columns, rows]
+        if columns > 1 or rows > 1:
+            g["array"] += [d.get("column_spacing", 0.0), d.get("row_spacing", 0.0)]
+    elif cls == "mmPolyline":
+        if t == "LWPOLYLINE":
+            points = [(x, y, b) for x, y, b in e.get_points("xyb")]
+            g["widths"] = [(s, w) for s, w in e.get_points("se")]
+            g["elevation"] = d.get("elevation", 0.0)
+            g["closed"] = "%s" % e.closed
+        else:
+            points = [(v.dxf.location.x, v.dxf.location.y, v.dxf.get("bulge", 0.0)) for v in frame(e)]
+            if fitted(e):
+                g["fitted"] = [v.dxf.location for v in fitted(e)]
+            g["closed"] = "%s" % e.is_closed
+        g["points"] = points
+    elif cls == "mm3DPolyline":
+        g["points"] = [v.dxf.location for v in frame(e)]
+        g["fitted"] = [v.dxf.location for v in fitted(e)]
+        g["closed"] = "%s" % e.is_closed
+    elif cls == "mmPolyMesh":
+        if t in ("3DFACE", "SOLID", "TRACE"):
+            g["points"] = [d.get("vtx%d" % i, Vec3()) for i in range(4)]
+        else:
+            g["points"] = [v.dxf.location for v in e.vertices]
+    elif cls == "mmViewport":
+        g["centre"], g["size"] = d.center, [d.width, d.height]
+        g["view"] = [d.get("view_center_point", Vec3()), d.get("view_height", 1.0)]
+    elif cls == "GLTexture":
+        g["insert"], g["u"], g["v"] = d.insert, d.u_pixel, d.v_pixel
+        g["pixels"] = d.image_size
+    elif cls == "mmDimension":
+        g["type"] = str(d.get("dimtype", 0) & 15)
+        g["points"] = [d.get(k, Vec3()) for k in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5")]
+        g["text"] = d.get("text", "")
+        g["style"] = d.get("dimstyle", "STANDARD").upper()
+        if d.get("dimtype", 0) & 128:
+            g["text position"] = d.get("text_midpoint", Vec3())
+    if cls in ("mmLine", "mmCircle", "mmArc", "mmText", "mmPointObj"):
+        g["thickness"] = d.get("thickness", 0.0)
+    if cls == "mmHatch":
+        g["pattern"] = d.get("pattern_name", "").upper()
+        g["solid"] = str(d.get("solid_fill", 0))
+        g["paths"] = [path_size(p) for p in e.paths]
+        g["pattern scale"] = [d.get("pattern_scale", 1.0), angle(d.get("pattern_angle", 0.0))]
+    return g
+
+
+def path_size(path):
+    """A boundary path's vertex or edge count."""
+    if hasattr(path, "vertices"):
+        return len(path.vertices)
+    return len(path.edges)
+
+
+def size_of(g):
+    numbers = [abs(v) for value in g.values() for v in (flat(value) or [])]
+    return max(numbers) if numbers else 1.0
+
+
+def props(e):
+    d = e.dxf
+    p = {
+        "layer": decode_dxf_unicode(d.get("layer", "0")).upper(),
+        "linetype": d.get("linetype", "BYLAYER").upper(),
+        "lineweight": d.get("lineweight", -1),
+    }
+    if d.hasattr("true_color"):
+        p["true colour"] = "#%06X" % d.true_color
+    else:
+        p["colour"] = d.get("color", 256)
+    return p
+
+
+def grouped(doc, path, scope):
+    """Entities per (place, class), and the base point of each named block
+    (anonymous ones by their letter, so in a list)."""
+    groups = collections.defaultdict(list)
+    bases = collections.defaultdict(list)
+    for name, kind, space, known in mapping.spaces(doc, path):
+        if scope == "model" and kind in ("paper", "layout"):
+            continue
+        label = ("block " + block_name(name[6:])) if kind == "block" else name
+        if kind == "block":
+            bases[label].append(space.block.dxf.get("base_point", Vec3()))
+        state = {}
+        for e in space:
+            cls = mapping.kept(e, kind, known, state)
+            if cls:
+                groups[(label, cls)].append(e)
+    return groups, bases
+
+
+def block_differences(a, b, found):
+    for label in sorted(a):
+        if label not in b or len(a[label]) != len(b[label]):
+            found.add("BLOCK", "missing", label[6:])
+            continue
+        for x, y in zip(a[label], b[label]):
+            if not same(x, y, max(size_of({"a": x}), size_of({"b": y}))):
+                found.add("BLOCK", "base point", "%s: %s -> %s" % (label[6:], x, y))
+
+
+def entity_differences(a, b, found):
+    for key in sorted(a):
+        before, after = a[key], b.get(key, [])
+        kinds = sorted({e.dxftype() for e in before})
+        if len(before) != len(after):
+            found.add("/".join(kinds), "count", "%s: %d -> %d" % (key[0], len(before), len(after)))
+            continue
+        for x, y in zip(before, after):
+            kind = x.dxftype()
+            px, py = props(x), props(y)
+            for p in px:
+                if px[p] != py.get(p):
+                    found.add(kind, p, "%s: %s -> %s" % (key[0], px[p], py.get(p)))
+            gx, gy = geometry(x, key[1]), geometry(y, key[1])
+            size = max(size_of(gx), size_of(gy))
+            for p in gx:
+                if not same(gx[p], gy.get(p), size):
+                    found.add(kind, p, "%s: %s -> %s" % (key[0], short(gx[p]), short(gy.get(p))))
+
+
+def short(value):
+    text = str(value)
+    return text if len(text) <= 120 else text[:117] + "..."
+
+
+def pattern(lt):
+    tags = getattr(lt, "pattern_tags", None)
+    if tags is None or not hasattr(tags, "tags"):
+        return []
+    return [float(t.value) for t in tags.tags if t.code == 49]
+
+
+def record_names(path, record, encoding):
+    """Group 2 of every record of that name in the TABLES section."""
+    names = []
+    with open(path, "r", encoding=encoding, errors="replace", newline=None) as f:
+        lines = [line.strip() for line in f]
+    inside, current = False, None
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i], lines[i + 1]
+        if code == "0":
+            current = value if inside else None
+            if value == "ENDSEC":
+                inside = False
+        elif code == "2" and lines[i - 1] == "SECTION":
+            inside = value == "TABLES"
+        elif code == "2" and current == record:
+            names.append(value)
+            current = None
+    return names
+
+
+def table_facts(doc, path):
+    binary = open(path, "rb").read(22) == b"AutoCAD Binary DXF\r\n\x1a"
+
+    def names(table, record):
+        # ezdxf adds records of its own to a file that lacks them.
+        if binary:
+            return {e.dxf.name.upper() for e in table}
+        return {decode_dxf_unicode(n).upper() for n in record_names(path, record, doc.encoding)}
+
+    out = {}
+    wanted = names(doc.layers, "LAYER")
+    for layer in doc.layers:
+        name = decode_dxf_unicode(layer.dxf.name).upper()
+        if name in wanted:
+            out[("LAYER", name)] = {
+                "colour": abs(layer.dxf.get("color", 7)) or 7, "off": str(layer.is_off()),
+                "frozen": str(layer.is_frozen()), "locked": str(layer.is_locked()),
+                "linetype": layer.dxf.get("linetype", "CONTINUOUS").upper(),
+                "lineweight": layer.dxf.get("lineweight", -3), "true colour": layer.dxf.get("true_color", None),
+                "plot": layer.dxf.get("plot", 1)}
+    wanted = names(doc.linetypes, "LTYPE")
+    for lt in doc.linetypes:
+        name = lt.dxf.name.upper()
+        if name in wanted and name not in ("BYLAYER", "BYBLOCK"):
+            out[("LTYPE", name)] = {"pattern": pattern(lt)}
+    wanted = names(doc.styles, "STYLE")
+    for st in doc.styles:
+        name = st.dxf.name.upper()
+        if name in wanted and name:
+            out[("STYLE", name)] = {
+                "font": st.dxf.get("font", "").lower(), "bigfont": st.dxf.get("bigfont", "").lower(),
+                "height": st.dxf.get("height", 0.0), "width": st.dxf.get("width", 1.0),
+                "oblique": angle(st.dxf.get("oblique", 0.0)), "flags": st.dxf.get("flags", 0) & 7}
+    wanted = names(doc.dimstyles, "DIMSTYLE")
+    for ds in doc.dimstyles:
+        name = ds.dxf.name.upper()
+        if name in wanted:
+            values = {}
+            for key, value in ds.dxfattribs().items():
+                if key in ("handle", "owner", "name", "flags") or key.endswith("handle"):
+                    continue
+                values[key] = value.upper() if isinstance(value, str) else value
+            out[("DIMSTYLE", name)] = values
+    return out
+
+
+def default_of(entry, key):
+    try:
+        return entry.dxf.get_default(key)
+    except Exception:
+        return None
+
+
+def table_differences(a, b, doc_b, found):
+    for key in sorted(a):
+        if key not in b:
+            found.add(key[0], "missing", key[1])
+            continue
+        va, vb = a[key], b[key]
+        for p in sorted(set(va) | set(vb)):
+            x, y = va.get(p), vb.get(p)
+            if key[0] == "DIMSTYLE":
+                # A variable the original leaves out has no value of its own
+                # to keep; one the save leaves out is the format's default.
+                if x is None:
+                    continue
+                if y is None:
+                    y = default_of(doc_b.dimstyles.get(key[1]), p)
+            if not same(x, y, 1.0):
+                found.add(key[0], p, "%s: %s -> %s" % (key[1], short(x), short(y)))
+
+
+SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$PEXTMIN", "$PEXTMAX", "$TDCREATE",
+                  "$TDUCREATE", "$TDUPDATE", "$TDUUPDATE", "$TDINDWG", "$TDUSRTIMER", "$LASTSAVEDBY",
+                  "$FINGERPRINTGUID", "$VERSIONGUID", "$REQUIREDVERSIONS", "$SAVEIMAGES",
+                  # handles, new in every file
+                  "$CMATERIAL", "$DRAGVS", "$INTERFEREOBJVS", "$INTERFEREVPVS"}
+
+
+def header_names(path):
+    """The variables the file's HEADER section writes."""
+    names = []
+    try:
+        with open(path, "r", encoding="utf-8", errors="replace", newline=None) as f:
+            lines = [line.strip() for line in f]
+    except Exception:
+        return names
+    inside = False
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i], lines[i + 1]
+        if code == "2" and value == "HEADER":
+            inside = True
+        elif code == "0" and value == "ENDSEC" and inside:
+            break
+        elif code == "9" and inside:
+            names.append(value)
+    return names
+
+
+def header_differences(doc_a, doc_b, path, found):
+    written = header_names(path)
+    for name in written:
+        if name in SKIPPED_HEADER or name not in doc_a.header:
+            continue
+        x = doc_a.header.get(name)
+        y = doc_b.header.get(name) if name in doc_b.header else None
+        if name == "$DIMSTYLE" and not doc_a.dimstyles.has_entry(str(x)):
+            continue  # a name its table lacks cannot be kept
+        if isinstance(x, str) and isinstance(y, str):
+            x, y = x.upper(), y.upper()
+        fx, fy = flat(x), flat(y)
+        if fx is not None and fy is not None and len(fx) == 2 and len(fy) == 3 and fy[2] == 0.0:
+            y = fy[:2]  # an older file's 2D point, written with its z
+        if not same(x, y, 1.0):
+            found.add("header", name, "%s -> %s" % (short(x), short(y)))
+
+
+class Found:
+    """Differences per kind and property, with the first example of each."""
+
+    def __init__(self, named):
+        # "2 ACAD_TABLE, 13 LINE invisibility; 1 MTEXT in columns (...)"
+        self.named = [item.strip().lstrip("0123456789 ").upper() for item in named.replace(";", ",").split(",")]
+        self.items = collections.OrderedDict()
+
+    def names(self, kind):
+        """A kind not read, or read otherwise ("in columns", "(damaged)");
+        a property named (transparency, ...) is none this compares."""
+        kind = kind.upper()
+        return any(item == kind or item.startswith(kind + " IN ") or item.startswith(kind + " (")
+                   for item in self.named)
+
+    def add(self, kind, what, example):
+        if any(self.names(k) for k in kind.split("/")):
+            return  # the open said so
+        key = "%s %s" % (kind, what)
+        if key not in self.items:
+            self.items[key] = [0, example]
+        self.items[key][0] += 1
+
+
+def compare(original, saved, scope, named):
+    found = Found(named)
+    try:
+        doc_a = read(original)
+        mapping.spaces(doc_a, original)
+    except Exception:
+        return {"original unreadable": [1, "ezdxf"]}  # nothing to hold the save against
+    doc_b = read(saved)
+    entities_a, bases_a = grouped(doc_a, original, scope)
+    entities_b, bases_b = grouped(doc_b, saved, scope)
+    entity_differences(entities_a, entities_b, found)
+    block_differences(bases_a, bases_b, found)
+    table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
+    header_differences(doc_a, doc_b, original, found)
+    return found.items
+
+
+def main(list_path):
+    with open(list_path, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    for row in rows:
+        original, saved, label = row[:3]
+        named = row[3] if len(row) > 3 else ""
+        scope = "model" if label.lower().endswith(".dwg") else "all"
+        try:
+            items = compare(original, saved, scope, named)
+        except Exception as exc:
+            items = {"unreadable": [1, str(exc).replace("\t", " ")]}
+        for what, (n, example) in items.items():
+            print("%s\t%s\t%dx %s" % (label, what, n, example))
+    print("compared\t%d" % len(rows))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

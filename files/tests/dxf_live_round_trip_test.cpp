@@ -1,0 +1,191 @@
+// Every drawing of the test data opened and saved as the user does, then
+// held against what it was read from by ezdxf: entity by entity in each
+// space and block, the table records and the header. What differs must be
+// named on open or stand in the table below; a save of the save is the same
+// bytes.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+const std::string kScripts = TARVEX_TEST_DATA_DIR;
+
+// Differences a save keeps, each with the file, what differs and why; a
+// difference that goes away must leave the table.
+struct KnownDifference {
+    const char* file;
+    std::vector<std::string> whats;
+    const char* why;
+};
+
+const std::vector<KnownDifference> kKnownDifferences = {
+    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", {"VIEWPORT view"},
+     "an R12 viewport keeps its view in extended data, which ezdxf does not read"},
+    {"debian/z88-data/b16_n.dxf", {"VIEWPORT view"},
+     "an R12 viewport keeps its view in extended data, which ezdxf does not read"},
+    {"debian/openscad-testing-data/ellipse-arc-rot.dxf", {"ELLIPSE axis", "ELLIPSE params", "ELLIPSE ratio"},
+     "a ratio above 1 is written with the axes swapped: the same curve"},
+    {"ezdxf/malformed/duplicate_handles.dxf", {"ELLIPSE axis", "ELLIPSE params", "ELLIPSE ratio"},
+     "a ratio above 1 is written with the axes swapped: the same curve"},
+    {"dxf-parser/arcs-as-splines.dxf", {"SPLINE degree"},
+     "degree 3 given with the knots of degree 2: written as the knots give it"},
+    {"dxf-parser/splines.dxf", {"SPLINE layer"},
+     "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes their layer PLOTLINES"},
+    {"ezdxf/Leica_Disto_S910.dxf", {"DIMSTYLE dimlim"}, "DIMLIM 1000 is on: written as 1"},
+    {"skymakerolof-dxf/elliptical-arc1.dxf", {"DIMSTYLE dimdsep"}, "separator 0 is no character: written as '.'"},
+    {"skymakerolof-dxf/elliptical-arc7.dxf", {"DIMSTYLE dimdsep"}, "separator 0 is no character: written as '.'"},
+    {"skymakerolof-dxf/elliptical-arc13.dxf", {"DIMSTYLE dimdsep"}, "separator 0 is no character: written as '.'"},
+    {"skymakerolof-dxf/ellipticalarcs.dxf", {"DIMSTYLE dimdsep"}, "separator 0 is no character: written as '.'"},
+    {"ezdxf/valid_lineweights.dxf", {"LINE lineweight"}, "10 is no lineweight DXF allows: written as the nearest, 9"},
+    {"skymakerolof-dxf/floorplan.dxf", {"INSERT insert", "INSERT rotation", "INSERT scales"},
+     "references facing down are written in world coordinates: mirrored in x, facing up"},
+    {"skymakerolof-dxf/issue42.dxf", {"ARC angles", "ARC centre", "CIRCLE centre"},
+     "arcs and circles facing down are written in world coordinates: the same curves"},
+    {"libredwg/2000/entities-2d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
+    {"libredwg/2000/entities-3d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
+    {"libredwg/example_r13.dwg",
+     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
+     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin, "
+     "which the DWG read has not"},
+    {"libredwg/example_r14.dwg",
+     {"INSERT count", "ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
+     "the ARC_DIMENSION and ACAD_TABLE, named on open, are INSERTs of anonymous blocks in the twin, "
+     "which the DWG read has not"},
+    // The DWG reader makes a fit-point spline anew: knots from 0 to 1, and
+    // without both end tangents control points other than the twin's.
+    {"libredwg/2000/TS1.dwg", {"SPLINE knots"}, "fit-point spline knots run from 0 to 1, the twin's by chord length"},
+    {"libredwg/example_2000.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    {"libredwg/example_2004.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    {"libredwg/example_r13.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    {"libredwg/example_r14.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    {"libredwg/example_r13.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/example_r14.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/r14/Leader.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
+    {"libredwg/2000/PolyLine2D.dwg", {"DIMSTYLE dimaltf"}, "the DWG stores 25.4 as a float"},
+    {"libredwg/2000/PolyLine3D.dwg", {"LTYPE missing"}, "PHANTOM2 of the twin is not in the DWG read"},
+};
+
+// Header variables a DWG file's open does not take over: the save writes
+// the session's own.
+const std::set<std::string> kDwgHeaderNotTaken = {
+    "$ATTDIA", "$ATTREQ", "$CHAMFERA", "$CHAMFERB", "$CHAMFERC", "$CMLSCALE", "$COORDS", "$DELOBJ", "$DIMALTF",
+    "$DIMASSOC", "$DIMFIT", "$DIMSCALE", "$DIMUNIT", "$DRAGMODE", "$FILLETRAD", "$HALOGAP", "$HANDLING",
+    "$HIDETEXT", "$INDEXCTL", "$INSBASE", "$INTERSECTIONCOLOR", "$INTERSECTIONDISPLAY", "$LIMMAX", "$LWDISPLAY",
+    "$MAXACTVP", "$MIRRTEXT", "$OBSCOLOR", "$OBSLTYPE", "$OSMODE", "$PICKSTYLE", "$PLIMMAX", "$PLIMMIN",
+    "$PROJECTNAME", "$PSLTSCALE", "$SKETCHINC", "$SORTENTS", "$TEXTSIZE", "$TRACEWID", "$XCLIPFRAME",
+};
+
+// (file, what) -> why.
+std::map<std::pair<std::string, std::string>, std::string> knownDifferences()
+{
+    std::map<std::pair<std::string, std::string>, std::string> known;
+    for (const KnownDifference& row : kKnownDifferences)
+        for (const std::string& what : row.whats)
+            known[{row.file, what}] = row.why;
+    return known;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        out.push_back(field);
+    return out;
+}
+
+// The DXF a save is held against: the file itself, a DWG file's DXF twin.
+fs::path heldAgainst(const fs::path& path)
+{
+    if (!isDwg(path))
+        return path;
+    fs::path twin = path;
+    twin.replace_extension(".dxf");
+    return fs::exists(twin) ? twin : fs::path();
+}
+
+TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)
+{
+    if (!fs::is_directory(kTestData))
+        GTEST_SKIP() << "no test data";
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+
+    const fs::path listPath = env.file("live.txt");
+    std::ofstream list(listPath);
+    int saved = 0;
+    int compared = 0;
+    for (const fs::path& path : roundTripDrawings(kTestData)) {
+        const fs::path original = heldAgainst(path);
+        const std::string label = fs::relative(path, kTestData).string();
+        startSessionLineTypes();
+        OpenedDrawing first(path);
+        if (!first.opened)
+            continue;
+        const fs::path once = env.file("once" + std::to_string(saved) + ".dxf");
+        const fs::path twice = env.file("twice.dxf");
+        ASSERT_TRUE(first.save(once)) << label;
+        startSessionLineTypes();
+        OpenedDrawing second(once);
+        ASSERT_TRUE(second.opened) << label;
+        ASSERT_TRUE(second.save(twice)) << label;
+        EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
+        ++saved;
+        if (original.empty())
+            continue; // a DWG file without a DXF twin: only its second save speaks
+        list << original.string() << "\t" << once.string() << "\t" << label << "\t"
+             << QString::fromStdWString(first.named).toStdString() << "\n";
+        ++compared;
+    }
+    list.close();
+    ASSERT_GT(compared, 50);
+
+    const std::vector<std::string> lines =
+        runPythonLines("'" + kScripts + "/live_round_trip_compare.py' '" + listPath.string() + "'");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "compared\t" + std::to_string(compared));
+    const auto known = knownDifferences();
+    std::set<std::pair<std::string, std::string>> seen;
+    std::set<std::string> dwgHeaderSeen;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = fields(line);
+        if (f.size() != 3 || f[1] == "original unreadable")
+            continue; // ezdxf's notes, and originals it cannot read
+        const std::pair<std::string, std::string> key{f[0], f[1]};
+        seen.insert(key);
+        const bool dwgHeader = isDwg(f[0]) && f[1].rfind("header ", 0) == 0;
+        if (dwgHeader && kDwgHeaderNotTaken.count(f[1].substr(7))) {
+            dwgHeaderSeen.insert(f[1].substr(7));
+            continue;
+        }
+        if (!known.count(key))
+            ADD_FAILURE() << f[0] << ": " << f[1] << ": " << f[2];
+    }
+    for (const auto& [key, reason] : known)
+        EXPECT_TRUE(seen.count(key) || !fs::exists(kTestData / key.first))
+            << "gone, remove it from the table: " << key.first << " " << key.second << " (" << reason << ")";
+    for (const std::string& name : kDwgHeaderNotTaken)
+        EXPECT_TRUE(dwgHeaderSeen.count(name)) << "a DWG file's open takes it over now, remove it: " << name;
+}
+
+} // namespace
