@@ -71,6 +71,28 @@ std::vector<std::string> dimensionInserts(const fs::path& folder, const fs::path
     return lines;
 }
 
+// The names of the blocks the kept block inserts, each with how many
+// entities the INSERT draws, in the kept block's order.
+std::vector<std::string> keptInserts(const mmDimension& dimension)
+{
+    std::vector<std::string> names;
+    const mmBlock* kept = unchangedFileBlock(dimension);
+    if (!kept)
+        return {"(none kept)"};
+    for (const EntityPtr& entity : kept->entities)
+        if (const auto* reference = dynamic_cast<const mmBlockRef*>(entity.get()))
+            names.push_back(narrow(reference->blockName) + " " + std::to_string(reference->children.size()));
+    return names;
+}
+
+const mmDimension* firstDimension(const std::vector<EntityPtr>& entities)
+{
+    for (const EntityPtr& entity : entities)
+        if (const auto* dimension = dynamic_cast<const mmDimension*>(entity.get()))
+            return dimension;
+    return nullptr;
+}
+
 class DimensionFileBlockInserts : public EzdxfSaveTest {};
 
 // 63 dimensions inside a block, 63 in model space, each with two ticks.
@@ -121,6 +143,22 @@ TEST_F(DimensionFileBlockInserts, TheSavedBlockKeepsEveryInsertAndNamesOnlyBlock
                 withInserts.push_back(line);
         EXPECT_EQ(withInserts, row.inserts);
     }
+}
+
+// The arrow blocks are read whole before the dimensions' blocks bind them.
+TEST_F(DimensionFileBlockInserts, ArrowBlocksDefinedLaterAreBoundWhole)
+{
+    const fs::path made = env.file("made.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), kArrowsLater, made));
+    OpenedDrawing opened(made);
+    ASSERT_TRUE(opened.opened);
+    const mmBlock* part = opened.drawing.findBlockByName(L"PART");
+    ASSERT_NE(part, nullptr);
+    const mmDimension* inPart = firstDimension(part->entities);
+    const mmDimension* inModel = firstDimension(opened.drawing.model.entities);
+    ASSERT_TRUE(inPart && inModel);
+    EXPECT_EQ(keptInserts(*inPart), (std::vector<std::string>{"_ARCHTICK 1", "_ARCHTICK 1"}));
+    EXPECT_EQ(keptInserts(*inModel), (std::vector<std::string>{"_OPEN 2", "_OPEN 2"}));
 }
 
 // A decoded DWG file built by hand: a block "Part" holding a dimension
@@ -204,28 +242,6 @@ protected:
         header.lastEntity = entities.back();
     }
 };
-
-// The names of the blocks the kept block inserts, each with how many
-// entities the INSERT draws, in the kept block's order.
-std::vector<std::string> keptInserts(const mmDimension& dimension)
-{
-    std::vector<std::string> names;
-    const mmBlock* kept = unchangedFileBlock(dimension);
-    if (!kept)
-        return {"(none kept)"};
-    for (const EntityPtr& entity : kept->entities)
-        if (const auto* reference = dynamic_cast<const mmBlockRef*>(entity.get()))
-            names.push_back(narrow(reference->blockName) + " " + std::to_string(reference->children.size()));
-    return names;
-}
-
-const mmDimension* firstDimension(const std::vector<EntityPtr>& entities)
-{
-    for (const EntityPtr& entity : entities)
-        if (const auto* dimension = dynamic_cast<const mmDimension*>(entity.get()))
-            return dimension;
-    return nullptr;
-}
 
 TEST_F(DwgDimensionArrowsLater, TheKeptBlockBindsEveryInsertAndTheSaveDefinesEachBlock)
 {
