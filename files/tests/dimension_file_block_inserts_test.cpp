@@ -161,6 +161,32 @@ TEST_F(DimensionFileBlockInserts, ArrowBlocksDefinedLaterAreBoundWhole)
     EXPECT_EQ(keptInserts(*inModel), (std::vector<std::string>{"_OPEN 2", "_OPEN 2"}));
 }
 
+// A block the kept one inserts, removed since the read (as PURGE does):
+// that dimension is drawn anew rather than saved naming a block the file
+// lacks or without its arrows; the other keeps its block.
+TEST_F(DimensionFileBlockInserts, ABlockRemovedSinceTheReadHasItsDimensionDrawnAnew)
+{
+    const fs::path made = env.file("made.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), kArrowsLater, made));
+    OpenedDrawing opened(made);
+    ASSERT_TRUE(opened.opened);
+    const mmBlock* tick = opened.drawing.findBlockByName(L"_ARCHTICK");
+    ASSERT_NE(tick, nullptr);
+    ASSERT_TRUE(removeBlock(opened.drawing.model, tick->blockId));
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    EXPECT_EQ(dimensionInserts(env.path(), saved),
+              (std::vector<std::string>{"MODEL: _OPEN _OPEN; missing: ", "PART: ; missing: "}));
+    const mmDimension* inPart = firstDimension(opened.drawing.findBlockByName(L"PART")->entities);
+    ASSERT_NE(inPart, nullptr);
+    const mmBlock* written = opened.drawing.findBlockByName(inPart->blockName);
+    ASSERT_NE(written, nullptr);
+    // Drawn anew: its arrows are its own, the kept one's lines not copied.
+    ASSERT_FALSE(written->entities.empty());
+    for (const EntityPtr& entity : written->entities)
+        EXPECT_NE(entity->typeCode, EntityTypeBlockRef);
+}
+
 // A decoded DWG file built by hand: a block "Part" holding a dimension
 // whose block inserts arrow blocks listed after "Part" in the block table,
 // one of them after the dimension block too, and a model-space dimension
