@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ std::vector<std::string> floorplanInserts()
 TEST_F(DimensionFileBlockInserts, TheSavedBlockKeepsEveryInsertAndNamesOnlyBlocksWritten)
 {
     struct Case {
-        const char* file;   // "made": kArrowsLater's drawing
+        const char* file; // "made": kArrowsLater's drawing
         const char* drawnIn; // the file ezdxf reads for what was drawn: itself, or a DWG file's DXF twin
         std::vector<std::string> inserts; // of the dimensions with any, as the saved file gives them
     };
@@ -118,8 +119,7 @@ TEST_F(DimensionFileBlockInserts, TheSavedBlockKeepsEveryInsertAndNamesOnlyBlock
          {"MODEL: _ARCHTICK _ARCHTICK; missing: ", "MODEL: _BOXBLANK _BOXBLANK; missing: "}},
         {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "csharp-dwg-lib/sample_AC1015_ascii.dxf",
          {"MODEL: _ARCHTICK _ARCHTICK; missing: ", "MODEL: _BOXBLANK _BOXBLANK; missing: "}},
-        {"skymakerolof-dxf/floorplan.dxf", "skymakerolof-dxf/floorplan.dxf",
-         floorplanInserts()},
+        {"skymakerolof-dxf/floorplan.dxf", "skymakerolof-dxf/floorplan.dxf", floorplanInserts()},
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {}},
     };
     for (const Case& row : cases) {
@@ -159,6 +159,18 @@ TEST_F(DimensionFileBlockInserts, ArrowBlocksDefinedLaterAreBoundWhole)
     ASSERT_TRUE(inPart && inModel);
     EXPECT_EQ(keptInserts(*inPart), (std::vector<std::string>{"_ARCHTICK 1", "_ARCHTICK 1"}));
     EXPECT_EQ(keptInserts(*inModel), (std::vector<std::string>{"_OPEN 2", "_OPEN 2"}));
+}
+
+// A save of a save writes the same bytes, the kept blocks and the arrow
+// blocks after them among them.
+TEST_F(DimensionFileBlockInserts, ASaveOfASaveIsTheSameBytes)
+{
+    const fs::path made = env.file("made.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), kArrowsLater, made));
+    const fs::path once = env.file("once.dxf");
+    const fs::path twice = env.file("twice.dxf");
+    ASSERT_NO_FATAL_FAILURE(saveTwice(made, once, twice));
+    EXPECT_EQ(savedText(twice), savedText(once));
 }
 
 // A block the kept one inserts, removed since the read (as PURGE does):
