@@ -1,6 +1,7 @@
 #include "dxf_dimension_blocks.h"
 
 #include "block.h"
+#include "block_ref.h"
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
@@ -158,6 +159,20 @@ std::shared_ptr<mmBlock> copyFileBlock(const mmBlock& kept, const mmDimension& d
     return block;
 }
 
+// Whether every block the kept block inserts is still one the save writes
+// where the dimension stands (its space's blocks or model space's, as an
+// INSERT is written): one removed since the read would leave the saved block
+// without what it drew there.
+bool insertsOnlyBlocksWritten(const mmBlock& kept, const EntitySpace& space, const DrawingData& drawing)
+{
+    for (const EntityPtr& entity : kept.entities) {
+        const auto* reference = entity ? dynamic_cast<const mmBlockRef*>(entity.get()) : nullptr;
+        if (reference && !space.blocks.count(reference->blockId) && !drawing.model.blocks.count(reference->blockId))
+            return false;
+    }
+    return true;
+}
+
 bool showsAPoint(const mmDimension& d)
 {
     return d.defMark1.shown || d.defMark2.shown || d.defMark3.shown || d.defMark4.shown;
@@ -304,6 +319,8 @@ int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs)
         // Drawn anew once changed, as its style says, its definition points
         // on "Defpoints".
         const mmBlock* kept = unchangedFileBlock(*dimension);
+        if (kept && !insertsOnlyBlocksWritten(*kept, *space, drawing))
+            kept = nullptr;
         const std::shared_ptr<mmBlock> block =
             kept ? copyFileBlock(*kept, *dimension, drawing.nextBlockId, glyphs)
                  : makeDimensionBlock(*dimension, drawing.nextBlockId, glyphs,

@@ -33,7 +33,8 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& contex
 // ones left out) and each dimension inside a block definition (erased or
 // not, as blocks are written whole) gets a new block in the block map of its
 // own space: a copy of the block its file gave it while it is unchanged
-// (unchangedFileBlock), else one made from its parts with its definition
+// (unchangedFileBlock) and every block that one inserts is still defined,
+// else one made from its parts with its definition
 // points on the layer "Defpoints" (made when missing). A dimension keeps its
 // block name when it is a free "*D" name;
 // otherwise it takes a new one from nextDimensionBlockName. Texts are laid

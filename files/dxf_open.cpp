@@ -192,32 +192,68 @@ std::wstring foldedName(std::wstring name)
     return name;
 }
 
-// The block names the INSERTs of a block give, in file order, and how many
-// records it holds.
-std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& entry, std::size_t& records)
+// What the records of a block name: the blocks its INSERTs insert and those
+// its DIMENSIONs are drawn with, each in file order.
+struct NamedBlocks {
+    std::vector<std::wstring> inserted;
+    std::vector<std::wstring> dimensionBlocks;
+    std::size_t records = 0;
+};
+
+// The blocks named by the records from firstEntity to the block's end.
+NamedBlocks namedBlocks(DxfFileContext& c, std::size_t firstEntity, bool hasEntities)
 {
-    std::vector<std::wstring> names;
-    records = 0;
-    if (!entry.hasEntities)
-        return names;
+    NamedBlocks named;
+    if (!hasEntities)
+        return named;
     const DxfReadMark resume = DxfReadMark::of(c);
-    c.position = entry.firstEntity;
-    bool inInsert = false;
+    c.position = firstEntity;
+    std::vector<std::wstring>* names = nullptr; // of the record being read, until its group 2
     while (dxfReadPair(c)) {
         if (c.pairCode == 0) {
             const std::string_view name = c.pairValue;
             if (name == "ENDBLK" || name == "ENDSEC" || name == "BLOCK" || name == "SECTION" || name == "EOF")
                 break;
-            inInsert = name == "INSERT";
-            ++records;
-        } else if (inInsert && c.pairCode == 2) {
-            names.push_back(dxfValueText(c));
-            inInsert = false;
+            names = name == "INSERT" ? &named.inserted : name == "DIMENSION" ? &named.dimensionBlocks : nullptr;
+            ++named.records;
+        } else if (names && c.pairCode == 2) {
+            names->push_back(dxfValueText(c));
+            names = nullptr;
         }
     }
     resume.restore(c);
-    return names;
+    return named;
 }
+
+// The blocks each noted dimension block inserts, by its folded name, read
+// once: a dimension keeps its block, whose INSERTs (arrowheads) bind as it is
+// read.
+class DimensionBlockInserts {
+public:
+    DimensionBlockInserts(DxfFileContext& c, const DxfDimensionBlocks* blocks) : c_(c)
+    {
+        if (blocks)
+            for (const DxfDimensionBlocks::Noted& noted : blocks->blocks)
+                noted_.emplace(foldedName(noted.name), &noted);
+    }
+
+    const std::vector<std::wstring>& of(const std::wstring& name)
+    {
+        static const std::vector<std::wstring> none;
+        const std::wstring folded = foldedName(name);
+        if (const auto read = read_.find(folded); read != read_.end())
+            return read->second;
+        const auto noted = noted_.find(folded);
+        if (noted == noted_.end())
+            return none;
+        return read_[folded] = namedBlocks(c_, noted->second->firstEntity, noted->second->hasEntities).inserted;
+    }
+
+private:
+    DxfFileContext& c_;
+    std::unordered_map<std::wstring, const DxfDimensionBlocks::Noted*> noted_; // the first of a name
+    std::unordered_map<std::wstring, std::vector<std::wstring>> read_;
+};
 
 // The order to read the blocks' entities in: every block after the blocks
 // its INSERTs name, so that each INSERT binds to a block read whole and the
@@ -226,17 +262,29 @@ std::vector<std::wstring> insertedNames(DxfFileContext& c, const PendingBlock& e
 // looping as the folded name under its block's index: those INSERTs are
 // not read.
 std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<PendingBlock>& pending,
+                                          const DxfDimensionBlocks* dimensionBlocks,
                                           std::vector<std::vector<std::wstring>>& looping)
 {
     std::unordered_map<std::wstring, std::size_t> byName;
     for (std::size_t i = 0; i < pending.size(); ++i)
         byName.emplace(foldedName(pending[i].fileName), i);
+    // inner: what the block's INSERTs insert; drawn: what its dimensions'
+    // blocks insert, only placed first (they close no loop of its own).
     std::vector<std::vector<std::size_t>> inner(pending.size());
+    std::vector<std::vector<std::size_t>> drawn(pending.size());
     std::vector<std::size_t> records(pending.size(), 0);
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        for (const std::wstring& name : insertedNames(c, pending[i], records[i]))
+    DimensionBlockInserts dimensionInserts(c, dimensionBlocks);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const NamedBlocks named = namedBlocks(c, pending[i].firstEntity, pending[i].hasEntities);
+        records[i] = named.records;
+        for (const std::wstring& name : named.inserted)
             if (const auto found = byName.find(foldedName(name)); found != byName.end())
                 inner[i].push_back(found->second);
+        for (const std::wstring& dimensionBlock : named.dimensionBlocks)
+            for (const std::wstring& name : dimensionInserts.of(dimensionBlock))
+                if (const auto found = byName.find(foldedName(name)); found != byName.end())
+                    drawn[i].push_back(found->second);
+    }
     looping.assign(pending.size(), {});
 
     // Depth first, with a stack of its own: a block's inner blocks are
@@ -254,13 +302,14 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
         while (!stack.empty()) {
             const std::size_t block = stack.back().first;
             const std::size_t next = stack.back().second;
-            if (next < inner[block].size()) {
+            if (next < inner[block].size() + drawn[block].size()) {
                 ++stack.back().second;
-                const std::size_t child = inner[block][next];
+                const bool inserted = next < inner[block].size();
+                const std::size_t child = inserted ? inner[block][next] : drawn[block][next - inner[block].size()];
                 if (state[child] == Unseen) {
                     state[child] = Open;
                     stack.push_back({child, 0});
-                } else if (state[child] == Open) {
+                } else if (state[child] == Open && inserted) {
                     looping[block].push_back(foldedName(pending[child].fileName));
                 }
                 continue;
@@ -320,7 +369,7 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
 
     const DxfReadMark resume = DxfReadMark::of(c);
     std::vector<std::vector<std::wstring>> looping;
-    const std::vector<std::size_t> order = innerBlocksFirst(c, pending, looping);
+    const std::vector<std::size_t> order = innerBlocksFirst(c, pending, dimensionBlocks, looping);
     const auto fill = [&](PendingBlock& entry, const std::vector<std::wstring>& loops) {
         if (!entry.hasEntities)
             return;

@@ -21,3 +21,17 @@ std::shared_ptr<const mmBlock> readDwgDimensionBlockApart(DwgConvertContext& c, 
     }
     return block;
 }
+
+std::vector<DwgHandle> dwgDimensionBlockInserts(const DwgDrawing& dwg, DwgHandle handle)
+{
+    std::vector<DwgHandle> inserted;
+    const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(handle);
+    if (!header)
+        return inserted;
+    for (const DwgObject* entity : dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity,
+                                                    header->ownedEntities))
+        if (const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr)
+            if (insert->blockHeader != handle)
+                inserted.push_back(insert->blockHeader);
+    return inserted;
+}

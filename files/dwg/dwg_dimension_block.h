@@ -3,6 +3,7 @@
 #include "dwg_convert.h"
 
 #include <memory>
+#include <vector>
 
 class mmBlock;
 
@@ -14,3 +15,8 @@ class mmBlock;
 // Its dimensions get no file block of their own. Null when the handle names
 // no block of the file.
 std::shared_ptr<const mmBlock> readDwgDimensionBlockApart(DwgConvertContext& context, DwgHandle block);
+
+// The blocks the file's block of a dimension (by handle) inserts, in its
+// order: those must be read before the dimension for its kept block to bind
+// them. Empty when the handle names no block.
+std::vector<DwgHandle> dwgDimensionBlockInserts(const DwgDrawing& dwg, DwgHandle block);

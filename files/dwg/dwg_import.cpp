@@ -3,6 +3,7 @@
 #include "dwg_chain.h"
 #include "dwg_convert.h"
 #include "dwg_decode.h"
+#include "dwg_dimension_block.h"
 #include "dwg_import_decoded.h"
 #include "dwg_import_spaces.h"
 #include "dxf_context.h"
@@ -283,10 +284,17 @@ std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
         while (!stack.empty()) {
             OrderedBlock& block = stack.back();
             if (block.nextEntity < block.entities.size()) {
+                const DwgHandle holder = block.handle;
                 const DwgObject* entity = block.entities[block.nextEntity++];
                 const DwgInsert* insert = entity->type == DwgTypeInsert ? entity->as<DwgInsert>() : nullptr;
-                if (insert && insert->blockHeader != block.handle)
+                if (insert && insert->blockHeader != holder)
                     open(insert->blockHeader);
+                // A dimension keeps the block its file drew it with, and
+                // that block's INSERTs (arrowheads) bind as it is read.
+                if (const DwgDimension* dimension = entity->as<DwgDimension>())
+                    for (const DwgHandle inner : dwgDimensionBlockInserts(dwg, dimension->block))
+                        if (inner != holder)
+                            open(inner);
                 continue;
             }
             order.push_back(std::move(block));
