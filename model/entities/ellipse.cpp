@@ -128,6 +128,10 @@ void mmEllipse::draw(const ViewContext& view, int mode, int primitive, bool clip
     const float a = static_cast<float>(majorRadius);
     const float b = static_cast<float>(minorRadius);
     if (mode == DrawModeNormal) {
+        // Inside a caller's primitive (a hatch's fill) the outline is bare
+        // vertices, never dashes.
+        if (primitive != PrimitiveOpen && drawDashed(view, start, end, n, clip))
+            return;
         drawOutline(cx, cy, a, b, static_cast<float>(start), static_cast<float>(end), lineWeight, n, view.zoom,
                     primitive);
         return;

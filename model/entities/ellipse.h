@@ -8,7 +8,10 @@
 // parameters in degrees from the major axis; start 0 and end 360 exactly
 // mark a full ellipse, which has five grips (centre, the four axis ends)
 // where an arc has seven (also its start and end points).
-// The outline is always drawn solid: the linetype does not apply.
+// The outline takes its linetype as a circular arc does: the pattern is
+// walked by length from the start parameter, and a full ellipse's last dash
+// runs on over its start. A hatch's elliptical edges, drawn into the fill's
+// own primitive, stay solid.
 class mmEllipse : public mmObject {
 public:
     mmPoint majorAxis;        // z 0, flags cleared whenever set
@@ -61,6 +64,11 @@ private:
     double parameterOfPoint(double x, double y, double ox, double oy) const;
     void drawOutline(float cx, float cy, float a, float b, float start, float end, int weight, int n,
                      float zoom, int primitive) const;
+    // The outline between the parameters start < end (radians) with the
+    // dashes of its linetype; with clip, only what the view sees. False,
+    // having drawn nothing, when the linetype draws solid here (none, a
+    // continuous one, or a pattern too fine for the pixels).
+    bool drawDashed(const ViewContext& view, double start, double end, int count, bool clip) const;
     void drawGripSquares(const ViewContext& view) const;
 };
 

@@ -683,7 +683,7 @@ TEST_F(EllipseDraw, OutlineOfAFullEllipseAndOfArcs)
     }
 }
 
-TEST_F(EllipseDraw, LinetypeIsNotApplied)
+TEST_F(EllipseDraw, LinetypeLeavesHalfTheOutlineOut)
 {
     const std::vector<LineType> saved = masterLineTypes();
     masterLineTypes() = {{L"ByLayer", L"", {}, 0.0},
@@ -702,7 +702,9 @@ TEST_F(EllipseDraw, LinetypeIsNotApplied)
     masterLineTypes() = saved;
     publishLineTypes();
     EXPECT_GT(lit[0], 400);
-    EXPECT_EQ(lit[1], lit[0]);
+    // Dashes of 10 every 20 units.
+    EXPECT_GT(lit[1], lit[0] * 2 / 5);
+    EXPECT_LT(lit[1], lit[0] * 3 / 5);
 }
 
 TEST_F(EllipseDraw, SegmentCountFollowsTheSizeOnScreen)

@@ -1,6 +1,7 @@
 #include "linetype_text.h"
 
 #include "arc.h"
+#include "ellipse.h"
 #include "circle.h"
 #include "gl_view.h"
 #include "line_builder.h"
@@ -245,7 +246,17 @@ TEST_F(LineTypeTextDraw, TextsFollowArcsCirclesAndBulges)
     bulged.shown = true;
     bulged.lineType = Gas;
     bulged.updateExtent();
-    for (mmObject* entity : std::vector<mmObject*>{&arc, &circle, &bulged}) {
+    mmEllipse round; // the quarter arc as an elliptical arc
+    round.addPoint(mmPoint(0, 0, 0));
+    round.setMajorAxis(100, 0);
+    round.setMinorRadius(100);
+    round.startAngle = 0;
+    round.endAngle = 90;
+    round.updateGrips();
+    round.updateExtent();
+    round.shown = true;
+    round.lineType = Gas;
+    for (mmObject* entity : std::vector<mmObject*>{&arc, &circle, &bulged, &round}) {
         SCOPED_TRACE(entity->typeCode);
         beginStencilFrame(gl_, view_);
         entity->draw(view_, DrawModeNormal, GL_LINE_STRIP, true);

@@ -399,3 +399,51 @@ TEST_F(PrintedPage, CenterLineCirclesPrintDashedAtEveryRadius)
         EXPECT_GT(blank, 10) << "radius " << c.r;
     }
 }
+
+namespace {
+
+// The same sizes as ellipses of ratio 0.5, each full ellipse's east point
+// (where its pattern starts) on y = 0.
+std::string centerEllipsesDxf()
+{
+    std::string dxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$MEASUREMENT\n 70\n0\n"
+                      "  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                      "  0\nLAYER\n  2\n0\n 70\n0\n 62\n7\n  6\nCENTER\n  0\nENDTAB\n  0\nENDSEC\n"
+                      "  0\nSECTION\n  2\nENTITIES\n";
+    for (const CenterCircle& c : CenterCircles)
+        dxf += "  0\nELLIPSE\n  8\n0\n 10\n" + std::to_string(c.eastX - c.r) + "\n 20\n0\n 30\n0\n 11\n" +
+               std::to_string(c.r) + "\n 21\n0\n 31\n0\n 40\n0.5\n 41\n0\n 42\n6.283185307179586\n";
+    return dxf + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+} // namespace
+
+// Ellipses print their dashes as circles do: ink with gaps between along
+// each, either side of its east point.
+TEST_F(PrintedPage, CenterLineEllipsesPrintDashedAtEverySize)
+{
+    const std::string path = run_.files.file("ellipses.dxf");
+    std::ofstream(path) << centerEllipsesDxf();
+    ASSERT_NO_FATAL_FAILURE(start(path));
+    shown_.view->zoomWindow(-50, -30, 50, 30, 0);
+    shown_.view->requestRegen();
+    ASSERT_TRUE(waitFor([&] { return !shown_.view->sceneDirty; }));
+    ASSERT_NO_FATAL_FAILURE(printWithCtrlP());
+
+    GreyPage page;
+    ASSERT_TRUE(rasterisePage(pdf_, 300, base("ellipses"), page));
+    for (const CenterCircle& c : CenterCircles) {
+        const double a = c.r;
+        const double b = c.r / 2;
+        int inked = 0;
+        int blank = 0;
+        // Near the east point the outline runs b units a radian.
+        const double reach = std::min(8.0 / b, M_PI);
+        for (double t = -reach; t <= reach; t += 0.02 / b) {
+            const QPointF at = onPage(c.eastX - a + a * std::cos(t), b * std::sin(t), 300);
+            (inkAround(page, at, 1) > 0 ? inked : blank) += 1;
+        }
+        EXPECT_GT(inked, blank) << "major radius " << a; // dashes of 1.5 in every 2 units
+        EXPECT_GT(blank, 10) << "major radius " << a;
+    }
+}
