@@ -314,6 +314,7 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing, std::string& failure)
     drawing.ltScale = header.ltScale;
     drawing.insUnits = header.insUnits;
     drawing.measurement = header.measurement;
+    drawing.headerVariables = header.variables;
     if (drawing.blockControl.modelSpace == 0)
         drawing.blockControl.modelSpace = header.modelSpaceBlock;
     if (drawing.blockControl.paperSpace == 0)

@@ -120,6 +120,20 @@ struct DwgObjectEntry {
     std::size_t size = 0;      // size of its data in bytes, CRC not included
 };
 
+// One value of a header variable as a DXF file writes it: its group code
+// and the number, or the text for a text code (below 10).
+struct DwgHeaderPair {
+    int16_t code = 0;
+    double number = 0.0;
+    std::wstring text;
+};
+
+// A header variable a save writes back, by its DXF name.
+struct DwgHeaderVariable {
+    std::string name;
+    std::vector<DwgHeaderPair> pairs;
+};
+
 // The handles the header variables give for the import.
 struct DwgHeaderHandles {
     uint64_t currentLayer = 0;
@@ -144,6 +158,8 @@ struct DwgHeaderHandles {
     double ltScale = 1.0;
     int32_t insUnits = -1;
     int32_t measurement = -1;
+    // The other values a save writes back, in DXF header order.
+    std::vector<DwgHeaderVariable> variables;
 };
 
 // The container of a DWG file of release R13 to R2004: its version, code

@@ -2,17 +2,38 @@
 
 #include "dwg_bit_reader.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 // The header variables come in a fixed order that differs by release. The
-// handles and the few values a drawing keeps are taken; every other value is
+// handles and the values a save writes back are taken; every other value is
 // read to get past it.
 
 namespace {
+
+// The variables taken, in the order a DXF file's HEADER lists them: those a
+// save does not write itself follow the others in this order.
+constexpr std::string_view kTakenInDxfOrder[] = {
+    "$INSBASE", "$LIMMIN", "$LIMMAX", "$MIRRTEXT", "$DRAGMODE", "$OSMODE", "$TEXTSIZE", "$TRACEWID", "$DELOBJ",
+    "$DIMSCALE", "$DIMALTF", "$DIMFIT", "$DIMUNIT", "$SKETCHINC", "$FILLETRAD", "$CHAMFERA", "$CHAMFERB",
+    "$CHAMFERC", "$COORDS", "$ATTREQ", "$HANDLING", "$MAXACTVP", "$PLIMMIN", "$PLIMMAX", "$PSLTSCALE",
+    "$PICKSTYLE", "$CMLSCALE", "$LWDISPLAY", "$SORTENTS", "$INDEXCTL", "$HIDETEXT", "$HALOGAP",
+    "$OBSCOLOR", "$OBSLTYPE", "$INTERSECTIONDISPLAY", "$INTERSECTIONCOLOR", "$DIMASSOC", "$PROJECTNAME",
+};
+
+std::size_t dxfPlace(const std::string& name)
+{
+    return static_cast<std::size_t>(
+        std::find(std::begin(kTakenInDxfOrder), std::end(kTakenInDxfOrder), name) - std::begin(kTakenInDxfOrder));
+}
 
 struct HeaderWalk {
     DwgBitReader& r;
     bool r13r14;
     bool r2000Plus;
     bool r2004Plus;
+    std::vector<DwgHeaderVariable>& taken;
 
     void bits(int count) { for (int i = 0; i < count; ++i) r.readBit(); }
     void shorts(int count) { for (int i = 0; i < count; ++i) r.readBS(); }
@@ -24,43 +45,77 @@ struct HeaderWalk {
     void rawChars(int count) { for (int i = 0; i < count; ++i) r.readRC(); }
     uint64_t handle() { return r.readHandle().value; }
 
+    void keep(const char* name, std::vector<DwgHeaderPair> pairs) { taken.push_back({name, std::move(pairs)}); }
+    void number(const char* name, int16_t code, double value) { keep(name, {{code, value, {}}}); }
+    void bitAs(const char* name) { number(name, 70, r.readBit()); }
+    void shortAs(const char* name, int16_t code = 70) { number(name, code, r.readBS()); }
+    void charAs(const char* name, int16_t code = 280) { number(name, code, r.readRC()); }
+    void realAs(const char* name) { number(name, 40, r.readBD()); }
+    void point2As(const char* name)
+    {
+        const DwgPoint2 p = r.read2RD();
+        keep(name, {{10, p.x, {}}, {20, p.y, {}}});
+    }
+    void point3As(const char* name)
+    {
+        const DwgPoint3 p = r.read3BD();
+        keep(name, {{10, p.x, {}}, {20, p.y, {}}, {30, p.z, {}}});
+    }
+
     void flagsAndModes(DwgHeaderHandles& out)
     {
         bits(2);                 // DIMASO, DIMSHO
         if (r13r14)
             bits(1);             // DIMSAV
-        bits(7);                 // PLINEGEN to LIMCHECK
+        bits(5);                 // PLINEGEN to QTEXTMODE
+        bitAs("$PSLTSCALE");
+        bits(1);                 // LIMCHECK
         if (r13r14)
             bits(1);             // BLIPMODE
         if (r2004Plus)
             bits(1);
         bits(4);                 // USRTIMER, SKPOLY, ANGDIR, SPLFRAME
-        if (r13r14)
-            bits(2);             // ATTREQ, ATTDIA
-        bits(2);                 // MIRRTEXT, WORLDVIEW
+        if (r13r14) {
+            bitAs("$ATTREQ");
+            bits(1);             // ATTDIA
+        }
+        bitAs("$MIRRTEXT");
+        bits(1);                 // WORLDVIEW
         if (r13r14)
             bits(1);             // WIREFRAME
         bits(3);                 // TILEMODE, PLIMCHECK, VISRETAIN
         if (r13r14)
-            bits(1);             // DELOBJ
+            bitAs("$DELOBJ");
         bits(2);                 // DISPSILH, PELLIPSE
         shorts(1);               // PROXYGRAPHICS
         if (r13r14)
-            shorts(1);           // DRAGMODE
+            shortAs("$DRAGMODE");
         shorts(5);               // TREEDEPTH, LUNITS, LUPREC, AUNITS, AUPREC
         if (r13r14)
-            shorts(1);           // OSMODE
+            shortAs("$OSMODE");
         shorts(1);               // ATTMODE
         if (r13r14)
-            shorts(1);           // COORDS
+            shortAs("$COORDS");
         out.pdMode = r.readBS(); // PDMODE
         if (r13r14)
-            shorts(1);           // PICKSTYLE
+            shortAs("$PICKSTYLE");
         if (r2004Plus)
             longs(3);
-        shorts(19);              // USERI1-5 to TEXTQLTY
+        shorts(15);              // USERI1-5 to UNITMODE
+        shortAs("$MAXACTVP");
+        shorts(3);               // ISOLINES, CMLJUST, TEXTQLTY
         out.ltScale = r.readBD(); // LTSCALE
-        doubles(20);             // TEXTSIZE to CELTSCALE
+        realAs("$TEXTSIZE");
+        realAs("$TRACEWID");
+        realAs("$SKETCHINC");
+        realAs("$FILLETRAD");
+        doubles(9);              // THICKNESS to USERR5
+        realAs("$CHAMFERA");
+        realAs("$CHAMFERB");
+        realAs("$CHAMFERC");
+        doubles(2);              // CHAMFERD, FACETRES
+        realAs("$CMLSCALE");
+        doubles(1);              // CELTSCALE
         texts(1);                // MENUNAME
         longs(4);                // TDCREATE, TDUPDATE
         if (r2004Plus)
@@ -73,9 +128,13 @@ struct HeaderWalk {
     {
         if (paperSpace && r2000Plus)
             doubles(1);          // PSVPSCALE
-        points3(3);              // INSBASE, EXTMIN, EXTMAX
-        r.read2RD();             // LIMMIN
-        r.read2RD();             // LIMMAX
+        if (paperSpace)
+            points3(1);          // PINSBASE
+        else
+            point3As("$INSBASE");
+        points3(2);              // EXTMIN, EXTMAX
+        point2As(paperSpace ? "$PLIMMIN" : "$LIMMIN");
+        point2As(paperSpace ? "$PLIMMAX" : "$LIMMAX");
         doubles(1);              // ELEVATION
         points3(3);              // UCSORG, UCSXDIR, UCSYDIR
         handles(1);              // UCSNAME
@@ -95,18 +154,23 @@ struct HeaderWalk {
             bits(11);            // DIMTOL to DIMSOXD
             rawChars(2);         // DIMALTD, DIMZIN
             bits(2);             // DIMSD1, DIMSD2
-            rawChars(3);         // DIMTOLJ, DIMJUST, DIMFIT
+            rawChars(2);         // DIMTOLJ, DIMJUST
+            charAs("$DIMFIT", 70);
             bits(1);             // DIMUPT
             rawChars(4);         // DIMTZIN, DIMALTZ, DIMALTTZ, DIMTAD
-            shorts(6);           // DIMUNIT to DIMALTTD
+            shortAs("$DIMUNIT");
+            shorts(5);           // DIMAUNIT to DIMALTTD
             handles(1);          // DIMTXSTY
         }
-        doubles(9);              // DIMSCALE to DIMTM
+        realAs("$DIMSCALE");
+        doubles(8);              // DIMASZ to DIMTM
         if (r2000Plus) {
             bits(6);             // DIMTOL to DIMSE2
             shorts(3);           // DIMTAD, DIMZIN, DIMAZIN
         }
-        doubles(8);              // DIMTXT to DIMGAP
+        doubles(3);              // DIMTXT, DIMCEN, DIMTSZ
+        realAs("$DIMALTF");
+        doubles(4);              // DIMLFAC to DIMGAP
         if (r13r14)
             texts(5);            // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
         if (r2000Plus) {
@@ -144,8 +208,9 @@ bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionC
     reader.setTextDecoder(context.decoder);
 
     const DwgVersion v = context.version;
+    DwgHeaderHandles handles;
     HeaderWalk walk{reader, v == DwgVersion::R13 || v == DwgVersion::R14,
-        v == DwgVersion::R2000 || v == DwgVersion::R2004, v == DwgVersion::R2004};
+        v == DwgVersion::R2000 || v == DwgVersion::R2004, v == DwgVersion::R2004, handles.variables};
 
     walk.doubles(4);
     walk.texts(4);
@@ -154,7 +219,6 @@ bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionC
         walk.shorts(1);
     if (!walk.r2004Plus)
         walk.handles(1);         // current viewport entity header
-    DwgHeaderHandles handles;
     walk.flagsAndModes(handles);
 
     walk.handles(1);             // HANDSEED
@@ -186,22 +250,35 @@ bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionC
         walk.handles(3);         // layouts, plot settings, plot styles dictionaries
         if (walk.r2004Plus)
             walk.handles(2);     // materials, colours dictionaries
-        walk.longs(1);           // CELWEIGHT and other flags
+        // CELWEIGHT and other flags; a set 0x200 hides lineweights.
+        walk.number("$LWDISPLAY", 290, (reader.readBL() & 0x200) != 0 ? 0 : 1);
         handles.insUnits = reader.readBS(); // INSUNITS
         if (reader.readBS() == 3)
             walk.handles(1);     // CPSNID
         walk.texts(2);           // FINGERPRINTGUID, VERSIONGUID
         if (walk.r2004Plus) {
-            walk.rawChars(6);    // SORTENTS to HALOGAP
-            walk.shorts(2);      // OBSCUREDCOLOR, INTERSECTIONCOLOR
-            walk.rawChars(2);    // OBSCUREDLTYPE, INTERSECTIONDISPLAY
-            walk.texts(1);       // PROJECTNAME
+            walk.charAs("$SORTENTS");
+            walk.charAs("$INDEXCTL");
+            walk.charAs("$HIDETEXT");
+            walk.rawChars(1);    // XCLIPFRAME
+            walk.charAs("$DIMASSOC");
+            walk.charAs("$HALOGAP");
+            walk.shortAs("$OBSCOLOR");
+            walk.shortAs("$INTERSECTIONCOLOR");
+            walk.charAs("$OBSLTYPE");
+            walk.charAs("$INTERSECTIONDISPLAY");
+            walk.keep("$PROJECTNAME", {{1, 0.0, reader.readTV()}});
         }
     }
     handles.paperSpaceBlock = walk.handle();
     handles.modelSpaceBlock = walk.handle();
     if (reader.error())
         return false;
+    // Files of these releases always carry handles.
+    if (walk.r13r14)
+        walk.number("$HANDLING", 70, 1);
+    std::stable_sort(handles.variables.begin(), handles.variables.end(),
+        [](const DwgHeaderVariable& a, const DwgHeaderVariable& b) { return dxfPlace(a.name) < dxfPlace(b.name); });
     out = handles;
     return true;
 }

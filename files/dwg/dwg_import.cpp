@@ -36,15 +36,37 @@ namespace {
 
 // A variable's text as a DXF file gives it: a real in its shortest exact
 // form, else a whole number.
-std::wstring dimVariableText(std::int16_t code, double value)
+std::wstring variableText(std::int16_t code, double value)
 {
-    const bool real = (code >= 40 && code <= 59) || (code >= 140 && code <= 149);
+    const bool real = (code >= 10 && code <= 59) || (code >= 140 && code <= 149);
     if (!real)
         return std::to_wstring(static_cast<long long>(value));
     char text[64];
     const char* const first = text;
     const char* end = dxfFormatReal(text, text + sizeof text, value);
     return end ? std::wstring(first, end) : std::wstring();
+}
+
+// The header variables as a DXF file of the drawing holds them; the paper
+// space limits go to the fields the drawing keeps them in. A damaged value
+// (not finite) leaves its variable to the save's own.
+void takeHeaderVariables(const DwgDrawing& dwg, DrawingFileVariables& variables)
+{
+    variables.header.clear();
+    for (const DwgHeaderVariable& read : dwg.headerVariables) {
+        if (!std::all_of(read.pairs.begin(), read.pairs.end(),
+                         [](const DwgHeaderPair& pair) { return std::isfinite(pair.number); }))
+            continue;
+        FileHeaderVariable& kept = variables.header.emplace_back();
+        kept.name.assign(read.name.begin(), read.name.end());
+        for (const DwgHeaderPair& pair : read.pairs)
+            kept.pairs.push_back({pair.code, pair.code < 10 ? pair.text : variableText(pair.code, pair.number)});
+        if (read.pairs.size() == 2 && (read.name == "$PLIMMIN" || read.name == "$PLIMMAX")) {
+            const bool low = read.name == "$PLIMMIN";
+            (low ? variables.paperLimitsMinX : variables.paperLimitsMaxX) = read.pairs[0].number;
+            (low ? variables.paperLimitsMinY : variables.paperLimitsMaxY) = read.pairs[1].number;
+        }
+    }
 }
 
 // The name of what a dimension style refers to: a text style (340) or an
@@ -95,7 +117,7 @@ DxfDimStyleEntry dimStyleEntry(const DwgDrawing& dwg, const DwgDimStyle& style)
     entry.listsVariables = !style.variables.empty();
     for (const DwgDimStyle::Variable& variable : style.variables)
         if (std::isfinite(variable.value))
-            entry.variables.push_back({variable.code, dimVariableText(variable.code, variable.value), variable.value});
+            entry.variables.push_back({variable.code, variableText(variable.code, variable.value), variable.value});
     // Names as the DXF reader takes them: texts as given, references by the
     // names of what they lead to.
     for (const DwgDimStyle::Text& text : style.texts)
@@ -491,6 +513,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
             drawing.fileVariables.insUnits = dwg.insUnits;
         if (dwg.measurement >= 0)
             drawing.fileVariables.measurement = dwg.measurement;
+        takeHeaderVariables(dwg, drawing.fileVariables);
     }
     DwgConvertContext c(dwg, drawing);
     c.glyphs = &host.glyphs();
@@ -548,6 +571,8 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
                     break;
                 }
         }
+        if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
+            drawing.fileVariables.headerDimStyle = current->second;
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.

@@ -731,6 +731,7 @@ struct DwgDrawing {
     double ltScale = 1.0;
     int32_t insUnits = -1;
     int32_t measurement = -1;
+    std::vector<DwgHeaderVariable> headerVariables; // in DXF header order
     // A file cut short: its size, the objects the object map placed past its
     // end, and whether the map itself lost its end (and what it listed).
     std::size_t fileSize = 0;

@@ -39,7 +39,8 @@ bool readDwgObjectMap(const std::vector<uint8_t>& section, std::vector<DwgObject
                       bool cut = false);
 
 // The header variables section, read as far as the handles of the tables
-// and of the model and paper space blocks.
+// and of the model and paper space blocks, with the values a save writes
+// back.
 bool readDwgHeaderHandles(const std::vector<uint8_t>& section, const DwgSectionContext& context,
     DwgHeaderHandles& handles);
 

@@ -79,19 +79,14 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/example_r13.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
     {"libredwg/example_r14.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
     {"libredwg/r14/Leader.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
-    {"libredwg/2000/PolyLine2D.dwg", {"DIMSTYLE dimaltf"}, "the DWG stores 25.4 as a float"},
+    {"libredwg/2000/PolyLine2D.dwg", {"DIMSTYLE dimaltf", "header $DIMALTF"}, "the DWG stores 25.4 as a float"},
     {"libredwg/2000/PolyLine3D.dwg", {"LTYPE missing"}, "PHANTOM2 of the twin is not in the DWG read"},
 };
 
 // Header variables a DWG file's open does not take over: the save writes
-// the session's own.
-const std::set<std::string> kDwgHeaderNotTaken = {
-    "$ATTDIA", "$ATTREQ", "$CHAMFERA", "$CHAMFERB", "$CHAMFERC", "$CMLSCALE", "$COORDS", "$DELOBJ", "$DIMALTF",
-    "$DIMASSOC", "$DIMFIT", "$DIMSCALE", "$DIMUNIT", "$DRAGMODE", "$FILLETRAD", "$HALOGAP", "$HANDLING",
-    "$HIDETEXT", "$INDEXCTL", "$INSBASE", "$INTERSECTIONCOLOR", "$INTERSECTIONDISPLAY", "$LIMMAX", "$LWDISPLAY",
-    "$MAXACTVP", "$MIRRTEXT", "$OBSCOLOR", "$OBSLTYPE", "$OSMODE", "$PICKSTYLE", "$PLIMMAX", "$PLIMMIN",
-    "$PROJECTNAME", "$PSLTSCALE", "$SKETCHINC", "$SORTENTS", "$TEXTSIZE", "$TRACEWID", "$XCLIPFRAME",
-};
+// the session's own. The files hold ATTDIA 1 and XCLIPFRAME 2 where their
+// twins write 0.
+const std::set<std::string> kDwgHeaderNotTaken = {"$ATTDIA", "$XCLIPFRAME"};
 
 // (file, what) -> why.
 std::map<std::pair<std::string, std::string>, std::string> knownDifferences()

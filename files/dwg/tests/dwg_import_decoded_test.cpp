@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -570,6 +572,46 @@ TEST_F(DwgBlockNesting, ADoublingTreeOfBlocksIsCutAtTheBoundWithTheRestKept)
         EXPECT_EQ(expanded[5], 0u);
         EXPECT_EQ(expansion(drawing.model.entities).first, 64u) << "B0 holds 62, with its INSERT and the LINE";
     }
+}
+
+// The header values a save writes back: numbers as a DXF file gives them,
+// text as read, the paper limits into the drawing's own fields; a damaged
+// value is not taken at all.
+TEST_F(DwgImportDecoded, HeaderVariablesAreTakenAsADxfFileGivesThem)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    dwg.headerVariables = {
+        {"$LIMMAX", {{10, 1e6, {}}, {20, 297.5, {}}}},
+        {"$TEXTSIZE", {{40, nan, {}}}},
+        {"$OSMODE", {{70, 37, {}}}},
+        {"$PLIMMIN", {{10, -6.350006103515625, {}}, {20, -6.25, {}}}},
+        {"$PLIMMAX", {{10, inf, {}}, {20, 9, {}}}},
+        {"$OBSCOLOR", {{70, -3, {}}}},
+        {"$PROJECTNAME", {{1, 0.0, L"Site \u00E9"}}},
+    };
+    import(DwgImportMode::Drawing);
+
+    const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> expected = {
+        {L"$LIMMAX", {L"1000000.0", L"297.5"}},
+        {L"$OSMODE", {L"37"}},
+        {L"$PLIMMIN", {L"-6.350006103515625", L"-6.25"}},
+        {L"$OBSCOLOR", {L"-3"}},
+        {L"$PROJECTNAME", {L"Site \u00E9"}},
+    };
+    ASSERT_EQ(drawing.fileVariables.header.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const FileHeaderVariable& got = drawing.fileVariables.header[i];
+        EXPECT_EQ(got.name, expected[i].first);
+        ASSERT_EQ(got.pairs.size(), expected[i].second.size()) << narrow(got.name);
+        for (std::size_t j = 0; j < got.pairs.size(); ++j)
+            EXPECT_EQ(got.pairs[j].value, expected[i].second[j]) << narrow(got.name);
+    }
+    EXPECT_EQ(drawing.fileVariables.header[0].pairs[1].code, 20);
+    EXPECT_DOUBLE_EQ(drawing.fileVariables.paperLimitsMinX, -6.350006103515625);
+    EXPECT_DOUBLE_EQ(drawing.fileVariables.paperLimitsMinY, -6.25);
+    EXPECT_DOUBLE_EQ(drawing.fileVariables.paperLimitsMaxX, 12.0) << "an infinite limit is not taken";
+    EXPECT_DOUBLE_EQ(drawing.fileVariables.paperLimitsMaxY, 9.0);
 }
 
 } // namespace
