@@ -1,6 +1,7 @@
 // The dashes of a linetype along a circular outline (arcs, circles and the
 // bulged segments of polylines), on screen and on paper alike.
 #include "arc.h"
+#include "dash_pattern_walk.h"
 
 #include "entity_math.h"
 #include "frame_services.h"
@@ -196,38 +197,21 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
     };
 
     int pieces = 0;
-    bool stopped = false;
     for (const AngleSpan& span : spans) {
-        const double first = (span.from - a0) * r;
-        const double last = (span.to - a0) * r;
-        // Whole repeats before the span leave the pattern where it was.
-        double s = std::floor(first / repeat) * repeat;
-        std::size_t entry = 0;
-        while (s <= last && s <= total) {
-            if (++pieces > MaxDashPieces) {
-                dasher.dash(s, std::min(last, total)); // the rest solid rather than missing
-                stopped = true;
-                break;
-            }
-            const std::size_t walked = entry;
-            const double d = dashes[entry];
-            entry = (entry + 1) % dashes.size();
-            const double from = s;
-            if (d == 0.0) {
-                dasher.dot(s);
-            } else if (d > 0.0) {
-                s += d;
-                // A circle's last dash runs on over its first.
-                dasher.dash(from, options.fullTurn ? s : std::min(s, total));
-            } else {
-                s += -d;
-                // A gap running past an arc's end leaves its last stretch.
-                if (!options.fullTurn && s > total)
+        const bool walked = walkDashPattern(
+            dashes, repeat, (span.from - a0) * r, (span.to - a0) * r, total, pieces, MaxDashPieces,
+            [&](double at) { dasher.dot(at); },
+            // A circle's last dash runs on over its first.
+            [&](double from, double to) { dasher.dash(from, options.fullTurn ? to : std::min(to, total)); },
+            // A gap running past an arc's end leaves its last stretch.
+            [&](double from, double to) {
+                if (!options.fullTurn && to > total)
                     dasher.dash(from, total);
-            }
-            anchor(walked, s);
-        }
-        if (stopped)
+            },
+            anchor,
+            // The rest solid rather than missing.
+            [&](double at) { dasher.dash(at, std::min((span.to - a0) * r, total)); });
+        if (!walked)
             break;
     }
     if (withTexts)

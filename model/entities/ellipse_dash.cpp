@@ -6,6 +6,7 @@
 #include "ellipse.h"
 
 #include "arc.h"
+#include "dash_pattern_walk.h"
 #include "ellipse_arc_length.h"
 #include "entity_math.h"
 #include "frame_services.h"
@@ -379,38 +380,24 @@ bool mmEllipse::drawDashed(const ViewContext& view, double start, double end, in
     for (const std::size_t partEnd : partEnds) {
         const OutlineNodes part(nodes.data() + partBegin, partEnd - partBegin);
         partBegin = partEnd;
-        const double first = part.front().length;
         const double last = part.back().length;
-        // Whole repeats before the part leave the pattern where it was.
-        double s = std::floor(first / repeat) * repeat;
-        std::size_t entry = 0;
-        bool stopped = false;
-        while (s <= last && s <= total) {
-            if (++pieces > MaxDashPieces) {
-                dasher.dash(part, s, last); // the rest solid rather than missing
-                stopped = true;
-                break;
-            }
-            const std::size_t walked = entry;
-            const double d = dashes[entry];
-            entry = (entry + 1) % dashes.size();
-            const double from = s;
-            if (d == 0.0) {
-                dasher.dot(part, s);
-            } else if (d > 0.0) {
-                s += d;
-                dasher.dash(part, from, s);
-                if (fullTurn && s > total && openingSeen)
-                    dasher.dash(opening, 0.0, s - total);
-            } else {
-                s += -d;
-                // A gap running past an arc's end leaves its last stretch.
-                if (!fullTurn && s > total)
+        const bool walked = walkDashPattern(
+            dashes, repeat, part.front().length, last, total, pieces, MaxDashPieces,
+            [&](double at) { dasher.dot(part, at); },
+            [&](double from, double to) {
+                dasher.dash(part, from, to);
+                if (fullTurn && to > total && openingSeen)
+                    dasher.dash(opening, 0.0, to - total);
+            },
+            // A gap running past an arc's end leaves its last stretch.
+            [&](double from, double to) {
+                if (!fullTurn && to > total)
                     dasher.dash(part, from, total);
-            }
-            anchor(part, walked, s);
-        }
-        if (stopped)
+            },
+            [&](std::size_t entry, double at) { anchor(part, entry, at); },
+            // The rest solid rather than missing.
+            [&](double at) { dasher.dash(part, at, last); });
+        if (!walked)
             break;
     }
     if (withTexts)
