@@ -22,15 +22,10 @@ namespace {
 constexpr double SagittaPixels = 0.25;
 constexpr int MaxStepsPerDash = 1000;
 
-struct AngleSpan {
-    double from = 0.0; // angles, from <= to
-    double to = 0.0;
-};
-
 // The spans of [a0, a1] where the circle runs inside rect: the angles where
 // it crosses the rectangle's sides cut the arc, and a piece is kept when its
 // middle lies inside.
-std::vector<AngleSpan> visibleSpans(double cx, double cy, double r, double a0, double a1, const DrawingRect& rect)
+std::vector<ParameterSpan> visibleSpans(double cx, double cy, double r, double a0, double a1, const DrawingRect& rect)
 {
     std::vector<double> cuts{a0};
     cuts.reserve(10);
@@ -56,19 +51,13 @@ std::vector<AngleSpan> visibleSpans(double cx, double cy, double r, double a0, d
         }
     }
     cuts.push_back(a1);
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<AngleSpan> spans;
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double m = (cuts[i] + cuts[i + 1]) / 2.0;
-        const double x = cx + r * std::cos(m);
-        const double y = cy + r * std::sin(m);
-        if (x < rect.minX || x > rect.maxX || y < rect.minY || y > rect.maxY)
-            continue;
-        if (!spans.empty() && spans.back().to >= cuts[i])
-            spans.back().to = cuts[i + 1];
-        else
-            spans.push_back({cuts[i], cuts[i + 1]});
-    }
+    std::vector<ParameterSpan> spans;
+    appendSpansInside(cuts, rect,
+                      [&](double m, double& x, double& y) {
+                          x = cx + r * std::cos(m);
+                          y = cy + r * std::sin(m);
+                      },
+                      spans);
     return spans;
 }
 
@@ -168,7 +157,7 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
     // Only what can be seen is walked: a huge circle seen close up has
     // millions of dashes, a few hundred of them on the screen. A text seen
     // may stand on the outline a little outside the view.
-    std::vector<AngleSpan> spans;
+    std::vector<ParameterSpan> spans;
     if (options.visible) {
         DrawingRect reached = *options.visible;
         if (withTexts) {
@@ -197,7 +186,7 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
     };
 
     int pieces = 0;
-    for (const AngleSpan& span : spans) {
+    for (const ParameterSpan& span : spans) {
         const bool walked = walkDashPattern(
             dashes, repeat, (span.from - a0) * r, (span.to - a0) * r, total, pieces, MaxDashPieces,
             [&](double at) { dasher.dot(at); },

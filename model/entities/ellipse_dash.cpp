@@ -43,11 +43,6 @@ struct OutlineNode {
 
 using OutlineNodes = std::span<const OutlineNode>;
 
-struct ParameterSpan {
-    double from = 0.0;
-    double to = 0.0;
-};
-
 // The ellipse as drawn: its centre less the view's offset, its semi-axes and
 // the direction of its major axis.
 struct DrawnEllipse {
@@ -133,19 +128,8 @@ void ellipseSpansIn(const DrawnEllipse& e, double t0, double t1, const DrawingRe
     for (const double y : {rect.minY, rect.maxY})
         cut(e.a * e.sn, e.b * e.cs, y - e.cy);
     cuts[count++] = t1;
-    std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const double m = (cuts[i] + cuts[i + 1]) / 2.0;
-        double x = 0.0;
-        double y = 0.0;
-        e.point(std::cos(m), std::sin(m), 0.0, x, y);
-        if (x < rect.minX || x > rect.maxX || y < rect.minY || y > rect.maxY)
-            continue;
-        if (!spans.empty() && spans.back().to >= cuts[i])
-            spans.back().to = cuts[i + 1];
-        else
-            spans.push_back({cuts[i], cuts[i + 1]});
-    }
+    appendSpansInside(std::span<double>(cuts.data(), count), rect,
+                      [&](double m, double& x, double& y) { e.point(std::cos(m), std::sin(m), 0.0, x, y); }, spans);
 }
 
 // Appends the nodes of [from, to] in equal steps no longer than step, their
