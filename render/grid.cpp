@@ -16,10 +16,10 @@ float gridSpacing(double visibleWidth)
     return static_cast<float>(std::pow(10.0, n) / 100.0);
 }
 
-float gridStart(double low, float spacing)
+double gridStart(double low, float spacing)
 {
     const double cells = std::trunc(low / spacing / 10.0) - 1.0;
-    return static_cast<float>(cells) * spacing * 10.0f;
+    return cells * spacing * 10.0;
 }
 
 namespace {
@@ -34,7 +34,7 @@ constexpr int ObliquePreset = 6;
 
 } // namespace
 
-void COpenGLView::drawGrid()
+void COpenGLView::drawGrid(double anchorX, double anchorY)
 {
     if (suspendDrawing || !gridAllowed)
         return;
@@ -44,9 +44,17 @@ void COpenGLView::drawGrid()
     const float s = gridSpacing(rect[2] - rect[0]);
     if (s == 0.0f)
         return;
-    const float xs = gridStart(rect[0], s);
-    const float ys = gridStart(rect[1], s);
-    const float length = static_cast<float>(GridLines) * s;
+    // The lines are placed in drawing coordinates, in doubles, and sent
+    // less the anchor: far from the origin a float step would not move.
+    const double spacing = s;
+    const double xs = gridStart(rect[0] + coordOffset.x, s);
+    const double ys = gridStart(rect[1] + coordOffset.y, s);
+    const double right = rect[2] + coordOffset.x;
+    const double top = rect[3] + coordOffset.y;
+    const double length = GridLines * spacing;
+    const auto vertex = [&](double x, double y) {
+        glVertex3f(static_cast<float>(x - anchorX), static_cast<float>(y - anchorY), 0.0f);
+    };
     const bool dark = renderState().backgroundGrey < 0.5f;
     const double minor = dark ? 0.15 : 0.9;
     const double major = dark ? 0.22 : 0.8;
@@ -55,38 +63,35 @@ void COpenGLView::drawGrid()
 
     glLineWidth(0.5f);
     glBegin(GL_LINES);
-    float y = ys;
     for (int k = 0; k < GridLines; ++k) {
         if (k % 5 == 0)
             setGridGrey(major);
         else if (k % 5 == 1)
             setGridGrey(minor);
-        glVertex3f(xs, y, 0.0f);
-        glVertex3f(xs + length, y, 0.0f);
-        y += s;
-        if (bounded && y - 20.0f * s > rect[3])
+        const double y = ys + k * spacing;
+        vertex(xs, y);
+        vertex(xs + length, y);
+        if (bounded && y + spacing - 20.0 * spacing > top)
             break;
     }
-    float x = xs;
     for (int k = 0; k < GridLines; ++k) {
         if (k % 5 == 0)
             setGridGrey(major);
         else if (k % 5 == 1)
             setGridGrey(minor);
-        glVertex3f(x, ys, 0.0f);
-        glVertex3f(x, ys + length, 0.0f);
-        x += s;
-        if (bounded && x - 20.0f * s > rect[2])
+        const double x = xs + k * spacing;
+        vertex(x, ys);
+        vertex(x, ys + length);
+        if (bounded && x + spacing - 20.0 * spacing > right)
             break;
     }
     // The major horizontals again, over the verticals.
     setGridGrey(major);
-    y = ys;
     for (int k = 0; k < GridLines; k += 5) {
-        glVertex3f(xs, y, 0.0f);
-        glVertex3f(xs + length, y, 0.0f);
-        y += 5.0f * s;
-        if (bounded && y - 20.0f * s > rect[3])
+        const double y = ys + k * spacing;
+        vertex(xs, y);
+        vertex(xs + length, y);
+        if (bounded && y + 5.0 * spacing - 20.0 * spacing > top)
             break;
     }
     glEnd();

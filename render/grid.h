@@ -8,4 +8,4 @@ float gridSpacing(double visibleWidth);
 // The first grid line at or below the visible edge low: a multiple of ten
 // spacings one to two cells below a positive edge, up to one below a
 // negative one.
-float gridStart(double low, float spacing);
+double gridStart(double low, float spacing);

@@ -19,8 +19,8 @@ COpenGLView::COpenGLView()
 {
     // A model view always has its one viewport, id 0.
     modelViewports.viewportIds.push_back(0);
-    modelViewports.viewportShiftX.push_back(0.0f);
-    modelViewports.viewportShiftY.push_back(0.0f);
+    modelViewports.viewportShiftX.push_back(0.0);
+    modelViewports.viewportShiftY.push_back(0.0);
     modelViewports.viewportPanX.push_back(0.0);
     modelViewports.viewportPanY.push_back(0.0);
     modelViewports.viewportZoom.push_back(1.0f);

@@ -209,8 +209,10 @@ public:
     // Window pixel (y from the top) to drawing point through paperMatrix or
     // modelMatrix and the stored projection and viewport.
     int pixelToWorld(int px, int py, double& x, double& y, bool paper);
-    void drawGrid();
-    void drawUcsIcon(int viewportIndex);
+    // With the pass's transform loaded, which takes drawing coordinates less
+    // the anchor (anchorX, anchorY).
+    void drawGrid(double anchorX, double anchorY);
+    void drawUcsIcon(int viewportIndex, double anchorX, double anchorY);
     void drawPaperMask();
 
 protected:

@@ -76,8 +76,8 @@ QImage plotTiles(COpenGLView& view, PlotControl& control, int width, int height,
     if (!lists.has(index))
         return {};
     const auto i = static_cast<std::size_t>(index);
-    const float shiftX = lists.viewportShiftX[i];
-    const float shiftY = lists.viewportShiftY[i];
+    const double shiftX = lists.viewportShiftX[i];
+    const double shiftY = lists.viewportShiftY[i];
     const double panX = lists.viewportPanX[i];
     const double panY = lists.viewportPanY[i];
     const float zoom = lists.viewportZoom[i];

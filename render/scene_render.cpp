@@ -6,6 +6,7 @@
 #include "background_rule.h"
 #include "block_ref.h"
 #include "command_output.h"
+#include "draw_anchor.h"
 #include "dimension.h"
 #include "frame_services.h"
 #include "graphics_interlock.h"
@@ -57,14 +58,6 @@ void loadTransform(const ViewTransform& transform)
     glLoadMatrixd(transform.modelView);
 }
 
-// Target pixels per drawing unit of a transform (along x).
-float pixelsPerUnit(const ViewTransform& transform)
-{
-    const double* m = transform.modelView;
-    const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    return static_cast<float>(length * transform.projection[0] * transform.viewport[2] / 2.0);
-}
-
 // Line width from the entity's weight; with line weights shown, weights of 1
 // or less draw 2 wide for this one draw; on paper the weight in dots. Returns
 // the weight to put back.
@@ -109,8 +102,10 @@ void drawRasterOutline(const mmObject& image, double offX, double offY, float gr
 void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
 {
     const bool paperPass = pass.paperPass;
-    const double offX = pass.context.offX;
-    const double offY = pass.context.offY;
+    // Splines follow the view's offset, which picking works in; a pass
+    // drawing about another centre moves them as it draws them.
+    const double offX = view.coordOffset.x;
+    const double offY = view.coordOffset.y;
     const bool regenOrOutput = view.outputMode ? !pass.outputBuilt : view.regenDisplayLists;
     switch (entity.typeCode) {
     case EntityTypeSpline: {
@@ -416,8 +411,6 @@ void COpenGLView::renderScene()
         const ViewTransform& through = viewportTransforms[i];
         glPushMatrix();
         loadTransform(through);
-        if (!isLayout && renderState().gridDisplay && !paperSpaceActive && !outputMode)
-            drawGrid();
         if (lineWeights)
             glEnable(GL_MULTISAMPLE);
         else
@@ -443,16 +436,25 @@ void COpenGLView::renderScene()
             glClear(GL_COLOR_BUFFER_BIT);
         }
 
-        drawUcsIcon(static_cast<int>(i));
-
+        DrawingRect visible;
         if (isLayout) {
-            const DrawingRect& window = viewport->viewWindow;
-            model.context.viewRect = window;
+            visible = viewport->viewWindow;
         } else {
-            DrawingRect& r = model.context.viewRect;
-            screenToWorld(0, target.height, r.minX, r.minY, modelTransform);
-            screenToWorld(target.width, 0, r.maxX, r.maxY, modelTransform);
+            screenToWorld(0, target.height, visible.minX, visible.minY, modelTransform);
+            screenToWorld(target.width, 0, visible.maxX, visible.maxY, modelTransform);
         }
+        // Single precision holds only near the point drawn about: the pass
+        // draws about the centre of what it shows, the rest in doubles.
+        const DrawAnchor anchor = drawAnchor(*this, visible, through);
+        const ViewTransform anchored = anchoredTransform(through, anchor.x - coordOffset.x, anchor.y - coordOffset.y);
+        loadTransform(anchored);
+        model.context.offX = anchor.x;
+        model.context.offY = anchor.y;
+        model.context.viewRect = {visible.minX + coordOffset.x - anchor.x, visible.minY + coordOffset.y - anchor.y,
+                                  visible.maxX + coordOffset.x - anchor.x, visible.maxY + coordOffset.y - anchor.y};
+        if (!isLayout && renderState().gridDisplay && !paperSpaceActive && !outputMode)
+            drawGrid(anchor.x, anchor.y);
+        drawUcsIcon(static_cast<int>(i), anchor.x, anchor.y);
 
         if (suspendDrawing) {
             glPopMatrix();
@@ -461,11 +463,13 @@ void COpenGLView::renderScene()
             continue;
         }
 
-        model.context.transform = through;
+        model.context.transform = anchored;
         model.frozen = ViewportFrozenLayers(viewport, drawing);
         model.frozen.applyTo(model.context);
-        model.lineRect = bandLineRect(model.context.viewRect, through, target, band);
-        if (onPaper)
+        model.lineRect = bandLineRect(model.context.viewRect, anchored, target, band);
+        // Curves are divided for the pixels or printer dots they land on,
+        // through a layout viewport too.
+        if (onPaper || isLayout)
             model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());

@@ -18,7 +18,7 @@ constexpr float IconSegments[6][4] = {
 
 } // namespace
 
-void COpenGLView::drawUcsIcon(int viewportIndex)
+void COpenGLView::drawUcsIcon(int viewportIndex, double anchorX, double anchorY)
 {
     // The model's axes belong to a model view: a layout's viewports show
     // the drawing without them.
@@ -31,7 +31,7 @@ void COpenGLView::drawUcsIcon(int viewportIndex)
     if (zoom == 0.0)
         return;
     glPushMatrix();
-    glTranslated(-coordOffset.x, -coordOffset.y, 0.0);
+    glTranslated(-anchorX, -anchorY, 0.0);
     // One icon unit is one window pixel at any zoom.
     glScaled(1.0 / zoom, 1.0 / zoom, 1.0);
     glColor3f(0.4f, 0.4f, 0.4f);

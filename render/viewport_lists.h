@@ -8,8 +8,8 @@
 // layout record's lists, so the state lives where the layout lives.
 struct ViewportLists {
     std::vector<int32_t> viewportIds;
-    std::vector<float> viewportShiftX;  // anchor, pixels
-    std::vector<float> viewportShiftY;
+    std::vector<double> viewportShiftX; // anchor, pixels
+    std::vector<double> viewportShiftY;
     std::vector<double> viewportPanX;   // pixels
     std::vector<double> viewportPanY;
     std::vector<float> viewportZoom;    // pixels per drawing unit
@@ -19,8 +19,8 @@ struct ViewportLists {
 // The lists a view works on, by reference: its own or its layout's.
 struct ViewportListsRef {
     std::vector<int32_t>& viewportIds;
-    std::vector<float>& viewportShiftX;
-    std::vector<float>& viewportShiftY;
+    std::vector<double>& viewportShiftX;
+    std::vector<double>& viewportShiftY;
     std::vector<double>& viewportPanX;
     std::vector<double>& viewportPanY;
     std::vector<float>& viewportZoom;

@@ -256,6 +256,11 @@ public:
     // Sets the zoom of the current viewport about the window centre. False,
     // with nothing changed, for a zoom that is not a finite number above 0.
     bool zoomToScale(double zoom);
+    // After the model view moved: when the window centre lies so far from
+    // the coordinate offset that single precision there is coarse, the
+    // offset moves to the centre and the view shows the same. Only while no
+    // command but ZOOM holds points; a layout keeps its offset.
+    void keepOffsetNearView();
     // Writes the coordinates under cursorPixel to the status bar.
     void showCursorCoordinates();
     // The wheel turned by delta (120 a notch, the 16-bit value of the

@@ -4,6 +4,7 @@
 // scene pass.
 #include "my_view.h"
 
+#include "command_states.h"
 #include "coordinate_text.h"
 #include "drawing_data.h"
 #include "entity_types.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr double ExtentsRangeLimit = 999999999.0;
 constexpr double LargeCoordinate = 10000.0;
+// Pixels between the window centre and the coordinate offset beyond which
+// the offset follows the view: a float there still resolves 1/256 pixel.
+constexpr double MaxPixelsFromOffset = 65536.0;
 constexpr int ExtentsMargin = 10;
 // Half the clearance about the sheet that ZOOM E leaves in paper space.
 constexpr int SheetExtentsMargin = 25;
@@ -122,7 +126,44 @@ bool CMyView::zoomWindow(double x1, double y1, double x2, double y2, int margin)
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
     if (!projectToWindow(x1, y1, a, b, through) || !projectToWindow(x2, y2, c, d, through))
         return false;
-    return isLayout ? zoomToPixelRectLayout(a, b, c, d, margin) : zoomToPixelRect(a, b, c, d, margin);
+    if (isLayout)
+        return zoomToPixelRectLayout(a, b, c, d, margin);
+    if (!zoomToPixelRect(a, b, c, d, margin))
+        return false;
+    keepOffsetNearView();
+    return true;
+}
+
+void CMyView::keepOffsetNearView()
+{
+    ViewportListsRef vp = viewports();
+    const bool orbited = viewPreset != 0 || orbitAngles[0] != 0.0f || orbitAngles[1] != 0.0f ||
+                         orbitAngles[2] != 0.0f;
+    const bool holdsPoints = (commandId != 0 && commandId != command_state::Zoom) || selectionWindowOpen;
+    if (isLayout || orbited || holdsPoints || !vp.has(0) || clientWidth <= 0 || clientHeight <= 0)
+        return;
+    updateTransforms();
+    double cx = 0.0, cy = 0.0;
+    if (!screenToWorld(clientWidth / 2, clientHeight / 2, cx, cy, planTransform))
+        return;
+    const double zoom = vp.viewportZoom[0];
+    if (!std::isfinite(cx) || !std::isfinite(cy) ||
+        std::max(std::fabs(cx), std::fabs(cy)) * zoom <= MaxPixelsFromOffset)
+        return;
+    coordOffset.x += cx;
+    coordOffset.y += cy;
+    coordOffsetActive = true;
+    // A point p shows at zoom * (p - offset) less the shift: the shift
+    // takes up the move.
+    vp.viewportShiftX[0] -= zoom * cx;
+    vp.viewportShiftY[0] -= zoom * cy;
+    for (mmPoint* p : {&cursorPoint, &pickPoint, &savedSnapPoint, &lastCursorWorld, &lastSnapPoint}) {
+        p->x -= cx;
+        p->y -= cy;
+    }
+    // Splines and block references cache offset coordinates.
+    refitSplines = true;
+    updateTransforms();
 }
 
 bool CMyView::zoomToPixelRect(double a, double b, double c, double d, int margin)
@@ -149,8 +190,8 @@ bool CMyView::zoomToPixelRect(double a, double b, double c, double d, int margin
     double cx = 0.0, cy = 0.0;
     screenToWorld(halfW, halfH, cx, cy, modelTransform);
     vp.viewportZoom[i] = static_cast<float>(zoom);
-    vp.viewportShiftX[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cx);
-    vp.viewportShiftY[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cy);
+    vp.viewportShiftX[i] += (vp.viewportZoom[i] - oldZoom) * cx;
+    vp.viewportShiftY[i] += (vp.viewportZoom[i] - oldZoom) * cy;
     updateTransforms();
     showCursorCoordinates();
     return true;
@@ -212,8 +253,8 @@ bool CMyView::zoomToPixelRectLayout(double a, double b, double c, double d, int 
     screenToWorld(static_cast<int>(std::lround(centreX)), static_cast<int>(std::lround(centreY)), cx, cy,
                   modelTransform);
     vp.viewportZoom[i] = static_cast<float>(oldZoom * k);
-    vp.viewportShiftX[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cx);
-    vp.viewportShiftY[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cy);
+    vp.viewportShiftX[i] += (vp.viewportZoom[i] - oldZoom) * cx;
+    vp.viewportShiftY[i] += (vp.viewportZoom[i] - oldZoom) * cy;
     updateTransforms();
     showCursorCoordinates();
     return true;
@@ -230,9 +271,10 @@ bool CMyView::zoomToScale(double zoom)
     screenToWorld(clientWidth / 2, clientHeight / 2, cx, cy, modelTransform);
     const double oldZoom = vp.viewportZoom[i];
     vp.viewportZoom[i] = static_cast<float>(zoom);
-    vp.viewportShiftX[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cx);
-    vp.viewportShiftY[i] += static_cast<float>((vp.viewportZoom[i] - oldZoom) * cy);
+    vp.viewportShiftX[i] += (vp.viewportZoom[i] - oldZoom) * cx;
+    vp.viewportShiftY[i] += (vp.viewportZoom[i] - oldZoom) * cy;
     updateTransforms();
+    keepOffsetNearView();
     return true;
 }
 

@@ -25,8 +25,8 @@ void CMyView::prepareView(const ViewPreparation& constants, bool initWorkspaceFi
 
     ViewportListsRef lists = viewports();
     lists.viewportIds.assign(1, 0);
-    lists.viewportShiftX.assign(1, 0.0f);
-    lists.viewportShiftY.assign(1, 0.0f);
+    lists.viewportShiftX.assign(1, 0.0);
+    lists.viewportShiftY.assign(1, 0.0);
     lists.viewportPanX.assign(1, std::trunc(-(w / 2) * constants.panXFactor));
     lists.viewportPanY.assign(1, std::trunc((h / 2) * constants.panYFactor));
     lists.viewportZoom.assign(1, zoom);

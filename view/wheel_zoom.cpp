@@ -112,8 +112,8 @@ void ZoomByFactor(CMyView& view, int delta)
         vp.viewportZoom[i] = static_cast<float>(zoomed);
         view.zoomWarningArmed = true;
         if (centred) {
-            vp.viewportShiftX[i] += static_cast<float>((vp.viewportZoom[i] - z) * cx);
-            vp.viewportShiftY[i] += static_cast<float>((vp.viewportZoom[i] - z) * cy);
+            vp.viewportShiftX[i] += (vp.viewportZoom[i] - z) * cx;
+            vp.viewportShiftY[i] += (vp.viewportZoom[i] - z) * cy;
         }
     }
     view.updateTransforms();
@@ -122,6 +122,7 @@ void ZoomByFactor(CMyView& view, int delta)
         const double offY = paper ? 0.0 : view.coordOffset.y;
         statusBar().setCoordText(coordinateText(cx + offX, cy + offY, 0.0));
     }
+    view.keepOffsetNearView();
     // Acquired tracking points sit where the old zoom put them.
     view.resetTracking();
     view.requestRegen();
@@ -201,6 +202,7 @@ bool CMyView::dragNavigation(int x, int y)
     }
     cursorPixel = PixelPoint{x, y};
     updateTransforms();
+    keepOffsetNearView();
     requestRegen();
     return true;
 }

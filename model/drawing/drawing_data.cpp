@@ -102,8 +102,8 @@ mmBlock* findBlock(const EntitySpace& space, int32_t id)
 int32_t LayoutSpace::appendViewport(int32_t id)
 {
     viewportIds.push_back(id);
-    viewportShiftX.push_back(0.0f);
-    viewportShiftY.push_back(0.0f);
+    viewportShiftX.push_back(0.0);
+    viewportShiftY.push_back(0.0);
     viewportPanX.push_back(0.0);
     viewportPanY.push_back(0.0);
     viewportZoom.push_back(1.0f);

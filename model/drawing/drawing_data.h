@@ -90,8 +90,8 @@ struct LayoutSpace : EntitySpace {
     // again, wherever its tab stands.
     bool activeInFile = false;
     std::vector<int32_t> viewportIds;
-    std::vector<float> viewportShiftX;  // anchor, pixels
-    std::vector<float> viewportShiftY;
+    std::vector<double> viewportShiftX; // anchor, pixels
+    std::vector<double> viewportShiftY;
     std::vector<double> viewportPanX;   // pixels
     std::vector<double> viewportPanY;
     std::vector<float> viewportZoom;    // pixels per drawing unit
@@ -106,8 +106,8 @@ struct LayoutSpace : EntitySpace {
 
     // One viewport's entries across the seven lists.
     struct ViewportEntries {
-        float shiftX = 0.0f;
-        float shiftY = 0.0f;
+        double shiftX = 0.0;
+        double shiftY = 0.0;
         double panX = 0.0;
         double panY = 0.0;
         float zoom = 1.0f;

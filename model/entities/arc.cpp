@@ -82,14 +82,18 @@ void drawBand(float cx, float cy, float r, double a0, double sweep, int width, i
 
 int circleSegmentCount(double radius, float zoom)
 {
-    const double n = std::trunc(radius * zoom * 5.0);
+    const double pixels = radius * zoom;
+    const double n = std::trunc(pixels * 5.0);
     if (std::isnan(n))
         return 0;
-    if (n > 100.0)
-        return 100;
     if (n < 0.0)
         return -1;
-    return static_cast<int>(n);
+    if (n <= 100.0)
+        return static_cast<int>(n);
+    // A chord of a circle of R pixels in n pieces stands R (1 - cos(pi / n))
+    // off it, about pi^2 R / (2 n^2): a quarter pixel needs pi sqrt(2 R).
+    const double fine = std::ceil(Pi * std::sqrt(2.0 * pixels));
+    return static_cast<int>(std::clamp(std::min(fine, n), 100.0, 4096.0));
 }
 
 // --- End-Point step ---------------------------------------------------------

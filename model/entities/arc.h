@@ -106,7 +106,9 @@ void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width,
 // --- Shared by the circular outlines (arc, circle) and the point ---------
 
 // Segments of a circular outline at a zoom: trunc(radius x zoom x 5), at
-// most 100; negative for a negative radius (nothing is drawn then).
+// most 100, or beyond 100 as many as keep a whole circle's chords within a
+// quarter pixel (or printer dot) of it, up to 4096; negative for a negative
+// radius (nothing is drawn then).
 int circleSegmentCount(double radius, float zoom);
 
 // The view's visible rectangle in the coordinates an entity draws in, a few

@@ -1,5 +1,6 @@
 #include "ellipse.h"
 
+#include "arc.h"
 #include "distance.h"
 #include "entity_factory.h"
 #include "entity_math.h"
@@ -121,7 +122,7 @@ void mmEllipse::draw(const ViewContext& view, int mode, int primitive, bool clip
     const float size = static_cast<float>(std::max(majorRadius, minorRadius)) * view.zoom * 5.0f;
     int n = 0;
     if (!(size < static_cast<float>(MaxSegments)))
-        n = MaxSegments;
+        n = std::isfinite(size) ? circleSegmentCount(std::max(majorRadius, minorRadius), view.zoom) : MaxSegments;
     else if (size >= 1.0f)
         n = static_cast<int>(size);
 

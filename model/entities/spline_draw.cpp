@@ -60,12 +60,23 @@ void mmSpline::splitIntoDashes(const std::vector<double>& dashes, double pattern
 void mmSpline::draw(const ViewContext& view, int mode, int primitive, bool)
 {
     deletePendingBuffers();
+    // The curve is held relative to its own offset; a pass drawing about
+    // another place (a layout viewport's centre) moves it there.
+    const double dx = blockRelative ? 0.0 : offsetX - view.offX;
+    const double dy = blockRelative ? 0.0 : offsetY - view.offY;
+    const bool moved = primitive != PrimitiveOpen && mode <= DrawModeSelected && (dx != 0.0 || dy != 0.0);
+    if (moved) {
+        glPushMatrix();
+        glTranslated(dx, dy, 0.0);
+    }
     if (mode == DrawModeNormal)
         drawNormal(view, primitive);
     else if (mode == DrawModeSelected)
         drawSelected(view, primitive);
     else if (mode > DrawModeSelected)
         drawGrips(view);
+    if (moved)
+        glPopMatrix();
     immediateMode = false;
 }
 

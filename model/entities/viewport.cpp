@@ -215,8 +215,8 @@ bool showViewWindow(LayoutSpace& layout, const mmViewport& viewport)
     const double centreY = (window.minY + window.maxY) * 0.5;
     const auto n = static_cast<std::size_t>(i);
     layout.viewportZoom[n] = zoom;
-    layout.viewportShiftX[n] = 0.0f;
-    layout.viewportShiftY[n] = 0.0f;
+    layout.viewportShiftX[n] = 0.0;
+    layout.viewportShiftY[n] = 0.0;
     // A model point p lies on the sheet at zoom * p + (panX, -panY).
     layout.viewportPanX[n] = (frame.minX + frame.maxX) * 0.5 - zoom * centreX;
     layout.viewportPanY[n] = zoom * centreY - (frame.minY + frame.maxY) * 0.5;

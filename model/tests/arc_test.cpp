@@ -683,6 +683,32 @@ TEST_F(ArcDraw, SegmentCountFollowsTheSizeOnScreen)
     }
 }
 
+// Up to 100 segments five a pixel of radius; beyond, enough for chords
+// within a quarter pixel of a whole circle, so a large arc on a 600 dpi page
+// or a zoomed sheet stays round.
+TEST(CircleSegmentCount, FollowsThePixelsTheRadiusSpans)
+{
+    struct Case {
+        const char* name;
+        double radius;
+        float zoom;
+        int segments;
+    } cases[] = {
+        {"under a fifth of a pixel", 0.1, 1.0f, 0},
+        {"one pixel", 1.0, 1.0f, 5},
+        {"20 pixels", 20.0, 1.0f, 100},
+        {"507 pixels: 100 still keep a quarter pixel", 507.0, 1.0f, 101},
+        {"4.5 m at 1:200 on a 600 dpi page", 4.5, 600.0f / 25.4f * 5.0f, 103},
+        {"a 100 mm radius at 600 dpi", 100.0, 600.0f / 25.4f, 216},
+        {"far zoomed in", 1.0, 1e7f, 4096},
+        {"infinite", 1.0, INFINITY, 4096},
+        {"negative radius", -1.0, 1.0f, -1},
+        {"not a number", NAN, 1.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(circleSegmentCount(c.radius, c.zoom), c.segments) << c.name;
+}
+
 TEST_F(ArcDraw, OpenPrimitiveFollowsTheDirection)
 {
     beginFrame(gl_, view_);
