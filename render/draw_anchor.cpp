@@ -8,9 +8,9 @@
 
 namespace {
 
-// A float keeps 24 bits: 2^16 pixels from the anchor it still resolves
-// 1/256 of a pixel.
-constexpr double MaxPixelsFromAnchor = 65536.0;
+// A float keeps 24 bits: 2^20 pixels from the anchor it still resolves
+// 1/16 of a pixel.
+constexpr double MaxPixelsFromAnchor = 1048576.0;
 
 } // namespace
 

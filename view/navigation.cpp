@@ -25,8 +25,8 @@ namespace {
 constexpr double ExtentsRangeLimit = 999999999.0;
 constexpr double LargeCoordinate = 10000.0;
 // Pixels between the window centre and the coordinate offset beyond which
-// the offset follows the view: a float there still resolves 1/256 pixel.
-constexpr double MaxPixelsFromOffset = 65536.0;
+// the offset follows the view: a float there still resolves 1/16 pixel.
+constexpr double MaxPixelsFromOffset = 1048576.0;
 constexpr int ExtentsMargin = 10;
 // Half the clearance about the sheet that ZOOM E leaves in paper space.
 constexpr int SheetExtentsMargin = 25;

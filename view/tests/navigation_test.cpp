@@ -59,8 +59,8 @@ protected:
     }
 
     struct Numbers {
-        float zoom, shiftX, shiftY;
-        double panX, panY, offX, offY;
+        float zoom;
+        double shiftX, shiftY, panX, panY, offX, offY;
         bool operator==(const Numbers&) const = default;
     };
     Numbers numbers()
