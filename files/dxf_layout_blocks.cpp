@@ -1,6 +1,8 @@
 #include "dxf_layout_blocks.h"
 
 #include "drawing_data.h"
+#include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
 #include "name_case.h"
@@ -34,6 +36,17 @@ std::vector<const DxfLayoutBlock*> inTabOrder(const DxfLayouts& layouts)
     return order;
 }
 
+// A group the settings do not model, kept to be written back as read;
+// references to other records and extended data cannot be.
+void keepGroup(const DxfFileContext& c, std::vector<CarriedPair>& groups)
+{
+    if (c.pairCode == 102 || c.pairCode >= 1000 || dxfIsPointerCode(c.pairCode))
+        return;
+    CarriedPair pair{static_cast<std::int16_t>(c.pairCode), dxfValueText(c)};
+    if (dxfPairWritable(pair.code, pair.value))
+        groups.push_back(std::move(pair));
+}
+
 // One group of the AcDbPlotSettings part of a LAYOUT.
 void readPlotSetting(const DxfFileContext& c, LayoutPlotSettings& plot)
 {
@@ -65,7 +78,7 @@ void readPlotSetting(const DxfFileContext& c, LayoutPlotSettings& plot)
     case 147: plot.scaleFactor = dxfValueReal(c); break;
     case 148: plot.imageOriginX = dxfValueReal(c); break;
     case 149: plot.imageOriginY = dxfValueReal(c); break;
-    default: break;
+    default: keepGroup(c, plot.filePlotGroups); break;
     }
 }
 
@@ -121,6 +134,10 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
                 plot.limitsMaxX = dxfValueReal(c);
             else if (c.pairCode == 21)
                 plot.limitsMaxY = dxfValueReal(c);
+            else if (c.pairCode == 70)
+                plot.layoutFlags = dxfValueInt(c);
+            else
+                keepGroup(c, plot.fileLayoutGroups);
         } else if (plotGroups) {
             readPlotSetting(c, plot);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "active_view.h"
 #include "carried_records.h"
 #include "id_index.h"
 #include "layer.h"
@@ -187,6 +188,8 @@ public:
     // The model layout's plot settings as a file gave them; none for a
     // drawing made here.
     std::optional<LayoutPlotSettings> modelPlotSettings;
+    // The model view the file stores for other programs.
+    ActiveView activeView;
     // What a file held that the drawing does not read, written back on save.
     CarriedRecords carried;
     // The folder of the file the drawing was read from; relative image
