@@ -1,9 +1,11 @@
 #include "dxf_layout_blocks.h"
 
+#include "block.h"
 #include "drawing_data.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
+#include "dxf_table_record_names.h"
 #include "dxf_records_to_entities.h"
 #include "name_case.h"
 
@@ -147,6 +149,27 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
         layouts.names.emplace(record, name);
         layouts.plotSettings.emplace(record, std::move(plot));
     }
+}
+
+void resolveDxfLayoutRecords(DxfFileContext& c, DxfLayouts& layouts)
+{
+    const bool missing = (layouts.activeSeen && layouts.activeRecord == 0) ||
+                         std::any_of(layouts.blocks.begin(), layouts.blocks.end(),
+                                     [](const DxfLayoutBlock& block) { return block.recordHandle == 0; });
+    if (!missing || layouts.tabs.empty())
+        return;
+    const std::unordered_map<std::uint32_t, std::wstring> records = dxfTableRecordNames(c);
+    const auto named = [&](const std::wstring& name) -> std::uint32_t {
+        for (const auto& [handle, record] : records)
+            if (blockNamesEqualIgnoringCase(record, name) && layouts.tabs.count(handle))
+                return handle;
+        return 0;
+    };
+    if (layouts.activeSeen && layouts.activeRecord == 0)
+        layouts.activeRecord = named(L"*Paper_Space");
+    for (DxfLayoutBlock& block : layouts.blocks)
+        if (block.recordHandle == 0)
+            block.recordHandle = named(block.name);
 }
 
 void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::uint32_t record)

@@ -446,6 +446,14 @@ PAGE_SETUP = ("page_setup_name", "plot_configuration_file", "paper_size", "left_
               "extmin", "extmax", "shade_plot_mode", "shade_plot_res_level", "shade_plot_custom_dpi")
 
 
+def attribute(namespace, key):
+    """A value of the entity, None where it has none (or ezdxf knows none)."""
+    try:
+        return namespace.get(key)
+    except Exception:
+        return None
+
+
 def layout_differences(doc_a, doc_b, found):
     """Each layout's page set-up, limits and extents, by name."""
     for layout in doc_a.layouts:
@@ -457,15 +465,20 @@ def layout_differences(doc_a, doc_b, found):
             continue
         a, b = layout.dxf_layout.dxf, other.dxf_layout.dxf
         for key in PAGE_SETUP:
-            x, y = a.get(key), b.get(key)
+            x, y = attribute(a, key), attribute(b, key)
             if x is None:
                 continue
             if not same(x, y, 1.0):
                 found.add("LAYOUT", key, "%s: %s -> %s" % (name, short(x), short(y)))
 
 
-def stored_view_differences(doc_a, doc_b, found):
-    """The model view a file stores for other programs: VPORT *Active."""
+def stored_view_differences(doc_a, doc_b, original, found):
+    """The model view a file stores for other programs: VPORT *Active, when
+    the original's own tables hold one."""
+    binary = open(original, "rb").read(22) == b"AutoCAD Binary DXF\r\n\x1a"
+    if not binary and "*ACTIVE" not in {n.upper() for n in record_names(original, "VPORT", doc_a.encoding)}:
+        return
+
     def active(doc):
         views = doc.viewports.get("*Active")
         return views[0].dxf if views else None
@@ -497,7 +510,7 @@ def compare(original, saved, scope, named):
     header_differences(doc_a, doc_b, original, found)
     if scope == "all":
         layout_differences(doc_a, doc_b, found)
-        stored_view_differences(doc_a, doc_b, found)
+        stored_view_differences(doc_a, doc_b, original, found)
     return found.items
 
 
