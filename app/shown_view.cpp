@@ -1,6 +1,6 @@
 #include "shown_view.h"
 
-#include "active_view.h"
+#include "stored_model_view.h"
 #include "opengl_view.h"
 
 #include <cmath>
@@ -14,7 +14,7 @@ std::optional<ModelViewPlace> modelViewPlace(COpenGLView& view)
                           lists.viewportShiftX[0], lists.viewportShiftY[0]};
 }
 
-void noteShownView(COpenGLView& view, const std::optional<ModelViewPlace>& opened, ActiveView& active)
+void noteShownView(COpenGLView& view, const std::optional<ModelViewPlace>& opened, StoredModelView& active)
 {
     const std::optional<ModelViewPlace> now = modelViewPlace(view);
     if (!now || (opened && *opened == *now && !active.moved))

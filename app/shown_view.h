@@ -6,7 +6,7 @@
 #include <optional>
 
 class COpenGLView;
-struct ActiveView;
+struct StoredModelView;
 
 // The model view's pan and zoom, to tell a moved view from the one a drawing
 // opened with.
@@ -24,4 +24,4 @@ std::optional<ModelViewPlace> modelViewPlace(COpenGLView& view);
 
 // When the view is not where opened left it (or no file placed it), the
 // visible model window becomes the drawing's shown view.
-void noteShownView(COpenGLView& view, const std::optional<ModelViewPlace>& opened, ActiveView& active);
+void noteShownView(COpenGLView& view, const std::optional<ModelViewPlace>& opened, StoredModelView& active);

@@ -30,7 +30,7 @@ bool writtenAnew(int code)
 
 } // namespace
 
-void readDxfActiveView(DxfFileContext& c, ActiveView& view)
+void readDxfActiveView(DxfFileContext& c, StoredModelView& view)
 {
     bool kept = !view.filePairs.empty();
     // The table's own groups up to its first record.
@@ -61,7 +61,7 @@ void readDxfActiveView(DxfFileContext& c, ActiveView& view)
     dxfRestorePosition(&c);
 }
 
-void writeDxfActiveViewPairs(TablePairs& p, const ActiveView& view)
+void writeDxfActiveViewPairs(TablePairs& p, const StoredModelView& view)
 {
     if (!view.moved && !view.filePairs.empty()) {
         for (const CarriedPair& pair : view.filePairs)

@@ -9,7 +9,9 @@
 #include "dxf_open.h"
 #include "dxf_writer.h"
 #include "ezdxf_runner.h"
+#include "hatch.h"
 #include "line.h"
+#include "view_context.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +70,7 @@ print("page", p.plot_configuration_file, p.paper_size, p.limmin, p.limmax, p.ext
 a = doc.viewports.get("*Active")[0].dxf
 print("stored view", a.center, a.height)
 h = msp.query("HATCH")[0]
-print("hatch seeds", h.seeds)
+print("hatch seeds", [(round(x, 9) + 0.0, round(y, 9) + 0.0) for x, y in h.seeds])
 links = [list(path.source_boundary_objects) for path in h.paths]
 named = all(doc.entitydb.get(handle) is not None for path in links for handle in path)
 print("hatch links", h.dxf.associative == (1 if any(links) else 0), named)
@@ -141,4 +143,19 @@ TEST_F(DxfSavedValues, ExtentsFollowADrawingGrownPastThem)
     });
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "extents (-20.0, 0.0, 0.0) (250.0, 400.0, 0.0)");
+}
+
+TEST_F(DxfSavedValues, SeedPointsTurnAndMirrorWithTheHatch)
+{
+    const std::vector<std::string> lines = savedAfter([](DrawingData& drawing) {
+        for (const EntityPtr& entity : drawing.model.entities)
+            if (entity->typeCode == EntityTypeHatch) {
+                entity->rotate(mmPoint(0.0, 0.0, 0.0), 90.0, ViewContext{});
+                entity->mirror(mmPoint(0.0, 0.0, 0.0), mmPoint(0.0, 1.0, 0.0), ViewContext{});
+            }
+    });
+    // (x, y) turned a quarter about the origin is (-y, x); mirrored in the
+    // y axis (y, x).
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "hatch seeds [(25.0, 25.0), (28.25, 21.5)]");
 }

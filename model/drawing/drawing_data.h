@@ -1,12 +1,12 @@
 #pragma once
 
-#include "active_view.h"
 #include "carried_records.h"
 #include "id_index.h"
 #include "layer.h"
 #include "layout_plot_settings.h"
 #include "raster_image_def.h"
 #include "selection_set.h"
+#include "stored_model_view.h"
 #include "text_style_table.h"
 #include "undo_ring.h"
 
@@ -189,7 +189,7 @@ public:
     // drawing made here.
     std::optional<LayoutPlotSettings> modelPlotSettings;
     // The model view the file stores for other programs.
-    ActiveView activeView;
+    StoredModelView activeView;
     // What a file held that the drawing does not read, written back on save.
     CarriedRecords carried;
     // The folder of the file the drawing was read from; relative image

@@ -8,7 +8,7 @@
 // "*Active"), for other programs to open the drawing on: the file's own
 // record while the view has not moved since the drawing was read, else the
 // view shown when the drawing was last saved from a window.
-struct ActiveView {
+struct StoredModelView {
     // The file's record after its name, as read, without references to
     // other records; empty when the file had none.
     std::vector<CarriedPair> filePairs;
