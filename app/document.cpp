@@ -328,6 +328,7 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     modelView->updateModelMatrix();
     std::wstring unused;
     modelView->zoomExtents(unused);
+    openedView_ = modelViewPlace(*modelView);
     modelView->regenDisplayLists = true;
     modelView->requestRegen();
 
@@ -386,6 +387,8 @@ bool CTarvexDoc::writeDrawing(const QString& path, QString& error)
     drawing = &childFrame->drawing;
 
     buildDimensionBlocks(*drawing, modelView ? modelView->glyphTable : nullptr);
+    if (modelView)
+        noteShownView(*modelView, openedView_, drawing->activeView);
     std::wstring reason;
     // A figure still being drawn is no part of the file.
     const UnfinishedEntityHidden unfinished(childFrame->activeView);
@@ -428,6 +431,7 @@ void CTarvexDoc::OnCloseDocument()
 
 void CTarvexDoc::DeleteContents()
 {
+    openedView_.reset();
     if (childFrame)
         fireDrawingClose();
 }

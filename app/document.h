@@ -1,12 +1,14 @@
 #pragma once
 
 #include "drawing_file_guard.h"
+#include "shown_view.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,9 @@ private:
     QString lostOnOpen_;
     DrawingFileGuard file_;
     bool confirmReplace_ = false; // the path is a name proposed, not chosen
+    // Where the model view stood once the drawing was opened: a save after
+    // the user moved it stores the view shown.
+    std::optional<ModelViewPlace> openedView_;
     bool modified_ = false;
     bool closing_ = false;
 };

@@ -140,6 +140,7 @@ std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
             polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
         }
         polyline->closed = (d.flags & 1) != 0;
+        polyline->heavyRecord = true;
         takeWidths(d, *polyline);
         return polyline;
     }

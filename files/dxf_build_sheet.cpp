@@ -1,9 +1,47 @@
 #include "dxf_entity_builders.h"
 
+#include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "raster_image.h"
 #include "viewport.h"
 
 #include <cmath>
+
+namespace {
+
+// Groups the viewport's frame, window, ids, frozen layers and clip boundary
+// give on a save; the rest of its AcDbViewport part is the file's.
+bool writtenFromViewport(int code)
+{
+    switch (code) {
+    case 10: case 20: case 30: case 40: case 41: case 68: case 69: case 12: case 22: case 45: case 331: case 340:
+    case 100: case 102:
+        return true;
+    default:
+        return dxfIsPointerCode(code);
+    }
+}
+
+// The file's view settings of the record, as read; pairs that could not
+// be written back are left out.
+std::vector<CarriedPair> viewportSettings(const std::vector<CarriedPair>& pairs)
+{
+    std::vector<CarriedPair> settings;
+    bool inside = false;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code == 1001 || pair.code == 0)
+            break;
+        if (pair.code == 100) {
+            inside = pair.value == L"AcDbViewport";
+            continue;
+        }
+        if (inside && !writtenFromViewport(pair.code) && dxfPairWritable(pair.code, pair.value))
+            settings.push_back(pair);
+    }
+    return settings;
+}
+
+} // namespace
 
 std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes)
 {
@@ -34,6 +72,7 @@ std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const 
     viewport->fileView = mmViewport::FileView{data.centreX,     data.centreY,     data.width,
                                               data.height,      data.viewCentreX, data.viewCentreY,
                                               viewHeight,       viewport->extent, viewport->viewWindow};
+    viewport->fileSettings = viewportSettings(data.pairs);
     return viewport;
 }
 

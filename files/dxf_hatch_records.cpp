@@ -204,6 +204,9 @@ void readPatternLines(DxfFileContext& context, DxfHatchData& data, std::size_t d
     dxfReadPair(context);
     while (context.pairCode != 0) {
         const int code = context.pairCode;
+        // The seed points and what else follows are the record's again.
+        if (code != 53 && code != 43 && code != 44 && code != 45 && code != 46 && code != 79 && code != 49)
+            return;
         if (code == 53) {
             line = nullptr;
             if (data.patternLines.size() < declared) {
@@ -251,6 +254,7 @@ void DxfHatchData::clear()
     hasGradient = false;
     associative = false;
     elevation = 0.0;
+    seeds.clear();
 }
 
 namespace {
@@ -327,8 +331,18 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
             dxfReadPair(context);
     }
 
+    std::size_t declaredSeeds = 0;
     while (context.pairCode != 0) {
         switch (context.pairCode) {
+        case 98: declaredSeeds = dxfDeclaredCount(context); break;
+        case 10:
+            if (data.seeds.size() < 2 * declaredSeeds)
+                data.seeds.insert(data.seeds.end(), {dxfValueReal(context), 0.0});
+            break;
+        case 20:
+            if (!data.seeds.empty())
+                data.seeds.back() = dxfValueReal(context);
+            break;
         case 41: data.patternScale = dxfValueReal(context); break;
         case 52: data.patternAngle = dxfValueReal(context); break;
         case 75: data.style = static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF); break;
@@ -484,6 +498,9 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
     }
     hatch->chainBoundaryEdgesWithGaps();
     hatch->associative = data.associative;
+    // In drawing coordinates until recenter makes them relative.
+    hatch->seedPoints = data.seeds;
+    hatch->fileSeeds = true;
 
     hatch->solid = data.solidFill;
     hatch->style = data.style <= 2 ? data.style : 0;

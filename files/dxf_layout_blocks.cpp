@@ -1,7 +1,11 @@
 #include "dxf_layout_blocks.h"
 
+#include "block.h"
 #include "drawing_data.h"
+#include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "dxf_pairs.h"
+#include "dxf_table_record_names.h"
 #include "dxf_records_to_entities.h"
 #include "name_case.h"
 
@@ -32,6 +36,17 @@ std::vector<const DxfLayoutBlock*> inTabOrder(const DxfLayouts& layouts)
     std::stable_sort(order.begin(), order.end(),
                      [&](const DxfLayoutBlock* a, const DxfLayoutBlock* b) { return tabOf(a) < tabOf(b); });
     return order;
+}
+
+// A group the settings do not model, kept to be written back as read;
+// references to other records and extended data cannot be.
+void keepGroup(const DxfFileContext& c, std::vector<CarriedPair>& groups)
+{
+    if (c.pairCode == 102 || c.pairCode >= 1000 || dxfIsPointerCode(c.pairCode))
+        return;
+    CarriedPair pair{static_cast<std::int16_t>(c.pairCode), dxfValueText(c)};
+    if (dxfPairWritable(pair.code, pair.value))
+        groups.push_back(std::move(pair));
 }
 
 // One group of the AcDbPlotSettings part of a LAYOUT.
@@ -65,7 +80,7 @@ void readPlotSetting(const DxfFileContext& c, LayoutPlotSettings& plot)
     case 147: plot.scaleFactor = dxfValueReal(c); break;
     case 148: plot.imageOriginX = dxfValueReal(c); break;
     case 149: plot.imageOriginY = dxfValueReal(c); break;
-    default: break;
+    default: keepGroup(c, plot.filePlotGroups); break;
     }
 }
 
@@ -121,6 +136,10 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
                 plot.limitsMaxX = dxfValueReal(c);
             else if (c.pairCode == 21)
                 plot.limitsMaxY = dxfValueReal(c);
+            else if (c.pairCode == 70)
+                plot.layoutFlags = dxfValueInt(c);
+            else
+                keepGroup(c, plot.fileLayoutGroups);
         } else if (plotGroups) {
             readPlotSetting(c, plot);
         }
@@ -130,6 +149,27 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
         layouts.names.emplace(record, name);
         layouts.plotSettings.emplace(record, std::move(plot));
     }
+}
+
+void resolveDxfLayoutRecords(DxfFileContext& c, DxfLayouts& layouts)
+{
+    const bool missing = (layouts.activeSeen && layouts.activeRecord == 0) ||
+                         std::any_of(layouts.blocks.begin(), layouts.blocks.end(),
+                                     [](const DxfLayoutBlock& block) { return block.recordHandle == 0; });
+    if (!missing || layouts.tabs.empty())
+        return;
+    const std::unordered_map<std::uint32_t, std::wstring> records = dxfTableRecordNames(c);
+    const auto named = [&](const std::wstring& name) -> std::uint32_t {
+        for (const auto& [handle, record] : records)
+            if (blockNamesEqualIgnoringCase(record, name) && layouts.tabs.count(handle))
+                return handle;
+        return 0;
+    };
+    if (layouts.activeSeen && layouts.activeRecord == 0)
+        layouts.activeRecord = named(L"*Paper_Space");
+    for (DxfLayoutBlock& block : layouts.blocks)
+        if (block.recordHandle == 0)
+            block.recordHandle = named(block.name);
 }
 
 void takeDxfLayoutObject(LayoutSpace& layout, const DxfLayouts& layouts, std::uint32_t record)

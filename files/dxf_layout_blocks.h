@@ -29,6 +29,7 @@ struct DxfLayoutBlock {
     std::uint32_t recordHandle = 0; // the BLOCK's 330: its BLOCK_RECORD (0 when absent)
     std::size_t firstEntity = 0;    // file position of its first entity
     bool hasEntities = false;
+    std::wstring name;              // "*Paper_Space0" ...
 };
 
 // What a read notes of the file's layouts.
@@ -42,6 +43,7 @@ struct DxfLayouts {
     std::map<std::uint32_t, LayoutPlotSettings> plotSettings;
     // The BLOCK_RECORD of "*Paper_Space", the active layout (0 when unknown).
     std::uint32_t activeRecord = 0;
+    bool activeSeen = false; // the file has a "*Paper_Space" block
 };
 
 // True for the block of a layout that is not the active one: "*Paper_Space"
@@ -56,6 +58,10 @@ std::int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout
 // under its block record (the 71, 1 and 330 that follow the AcDbLayout
 // marker). The first LAYOUT of a block record wins.
 void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
+
+// Layout blocks that name no BLOCK_RECORD (no 330) take the handle of the
+// BLOCK_RECORD of their name, so their LAYOUT is found.
+void resolveDxfLayoutRecords(DxfFileContext& context, DxfLayouts& layouts);
 
 // Gives a layout the name and plot settings its LAYOUT noted under the block
 // record; nothing for a record no LAYOUT named.

@@ -347,11 +347,13 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         if (layouts && isDxfLayoutBlockName(header.name)) {
             // Read once the whole file is known; the search for the next
             // block steps over its entities.
-            layouts->blocks.push_back({header.recordHandle, c.position, c.inBlock});
+            layouts->blocks.push_back({header.recordHandle, c.position, c.inBlock, header.name});
             continue;
         }
-        if (layouts && blockNamesEqualIgnoringCase(header.name, L"*Paper_Space"))
+        if (layouts && blockNamesEqualIgnoringCase(header.name, L"*Paper_Space")) {
             layouts->activeRecord = header.recordHandle;
+            layouts->activeSeen = true;
+        }
         if (rebuiltBlockName(header.name)) {
             if (dimensionBlocks && startsWithIgnoringCase(header.name, L"*d"))
                 dimensionBlocks->blocks.push_back(
@@ -584,6 +586,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
         drawing.fileVariables.headerDimStyle = current->second;
     if (layout) {
+        resolveDxfLayoutRecords(c, layouts);
         takeDxfLayoutObject(*layout, layouts, layouts.activeRecord);
         takeDxfModelPlotSettings(drawing, layouts);
         layout->activeInFile = true;

@@ -4,6 +4,7 @@
 
 #include "color_palette.h"
 #include "drawing_data.h"
+#include "dxf_active_view.h"
 #include "dxf_own_data.h"
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
@@ -547,6 +548,8 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             break;
         case DxfTableStyle: readDxfStyleTable(c, drawing.textStyles); break;
         default:
+            if (mode == DxfTablesMode::Open && c.pairValue == "VPORT")
+                readDxfActiveView(c, drawing.activeView);
             // Other tables are stepped over by the next TABLE search.
             break;
         }

@@ -373,8 +373,9 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     pairs.point(210, 0.0, 0.0, 1.0);
     pairs.text(2, std::wstring_view(pattern.name.empty() && hatch.solid ? L"SOLID" : pattern.name));
     pairs.integer(70, hatch.solid ? 1 : 0);
-    // As the file had it; the boundary names no entity of this file.
-    pairs.integer(71, hatch.associative ? 1 : 0);
+    // The boundary is written without the entities it was made from: a
+    // hatch that says it follows them would name none.
+    pairs.integer(71, 0);
     pairs.integer(91, static_cast<int32_t>(hatch.loops.size()));
     for (const HatchLoop& loop : hatch.loops) {
         if (loop.isPolyline) {
@@ -411,8 +412,14 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
                 pairs.real(49, dash);
         }
     }
-    pairs.integer(98, 1);
-    pairs.point2(10, 0.0, 0.0);
+    if (hatch.fileSeeds) {
+        pairs.integer(98, static_cast<int32_t>(hatch.seedPoints.size() / 2));
+        for (std::size_t k = 0; k + 1 < hatch.seedPoints.size(); k += 2)
+            pairs.point2(10, hatch.seedPoints[k] + origin.x, hatch.seedPoints[k + 1] + origin.y);
+    } else {
+        pairs.integer(98, 1);
+        pairs.point2(10, 0.0, 0.0);
+    }
     if (hatch.gradient)
         writeGradient(pairs, *hatch.gradient);
     pairs.text(1001, "ACAD");
@@ -425,6 +432,36 @@ namespace {
 bool sameRect(const DrawingRect& a, const DrawingRect& b)
 {
     return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+// The view window the file's numbers were built into, up to the single
+// precision the views keep their zoom and pan in: a view shown without
+// being zoomed gives its window back so, not quite the same.
+bool sameWindow(const DrawingRect& read, const DrawingRect& now)
+{
+    const double size = std::max({1.0, std::fabs(read.minX), std::fabs(read.maxX), std::fabs(read.minY),
+                                  std::fabs(read.maxY), read.maxX - read.minX, read.maxY - read.minY});
+    const double near = 1e-6 * size;
+    return std::fabs(read.minX - now.minX) <= near && std::fabs(read.minY - now.minY) <= near &&
+           std::fabs(read.maxX - now.maxX) <= near && std::fabs(read.maxY - now.maxY) <= near;
+}
+
+std::string narrowed(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t ch : text)
+        out += ch > 0 && ch < 0x80 ? static_cast<char>(ch) : ' ';
+    return out;
+}
+
+// A number of the file's view settings; fallback when the file gave none.
+double settingOf(const std::vector<CarriedPair>& settings, int code, double fallback)
+{
+    for (const CarriedPair& pair : settings)
+        if (pair.code == code)
+            return dxfParseReal(narrowed(pair.value));
+    return fallback;
 }
 
 } // namespace
@@ -448,7 +485,7 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     double viewCentreY = (view.minY + view.maxY) / 2.0;
     // The file's own numbers while the frame and view are what they built.
     if (const auto& file = viewport.fileView; file && sameRect(file->frame, viewport.extent) &&
-                                              sameRect(file->window, view)) {
+                                              sameWindow(file->window, view)) {
         centreX = file->centreX;
         centreY = file->centreY;
         width = file->width;
@@ -469,17 +506,35 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     // The view once more in the record's own groups: readers that ignore
     // the extended data show the same window.
     pairs.point2(12, viewCentreX, viewCentreY);
-    pairs.point(16, 0.0, 0.0, 1.0);
-    pairs.point(17, 0.0, 0.0, 0.0);
-    pairs.real(42, 50.0);
+    const mmObject* boundary = context.space ? viewportClipBoundary(*context.space, viewport) : nullptr;
+    // The file's view settings as read (direction, twist, UCS ...), the
+    // status with the clipping as the boundary now gives it.
+    const std::vector<CarriedPair>& settings = viewport.fileSettings;
+    bool statusWritten = false;
+    for (const CarriedPair& pair : settings) {
+        if (pair.code == 90) {
+            const int32_t status = dxfParseInt(narrowed(pair.value));
+            pairs.integer(90, (status & ~DxfViewportNonRectangularClipping) |
+                                  (boundary ? DxfViewportNonRectangularClipping : 0));
+            statusWritten = true;
+        } else {
+            pairs.text(pair.code, std::wstring_view(pair.value));
+        }
+    }
+    if (settings.empty()) {
+        pairs.point(16, 0.0, 0.0, 1.0);
+        pairs.point(17, 0.0, 0.0, 0.0);
+        pairs.real(42, 50.0);
+    }
     pairs.real(45, viewHeight);
     for (const int32_t layerId : viewport.frozenLayerIds)
         if (const auto handle = context.layerHandles.find(layerId); handle != context.layerHandles.end())
             pairs.handleLower(331, handle->second);
     // Non-rectangular clipping by the boundary entity, which the sheet
     // writes with the handle reserved here when it comes later.
-    if (const mmObject* boundary = context.space ? viewportClipBoundary(*context.space, viewport) : nullptr) {
-        pairs.integer(90, DxfViewportNonRectangularClipping);
+    if (boundary) {
+        if (!statusWritten)
+            pairs.integer(90, DxfViewportNonRectangularClipping);
         pairs.handleLower(340, context.sheetEntityHandle(boundary->id));
     }
 
@@ -487,15 +542,15 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     pairs.text(1000, "MVIEW");
     pairs.text(1002, "{");
     pairs.integer(1070, 16);
-    pairs.point(1010, 0.0, 0.0, 0.0);
-    pairs.point(1010, 0.0, 0.0, 1.0);
-    pairs.real(1040, 0.0);
+    pairs.point(1010, settingOf(settings, 17, 0.0), settingOf(settings, 27, 0.0), settingOf(settings, 37, 0.0));
+    pairs.point(1010, settingOf(settings, 16, 0.0), settingOf(settings, 26, 0.0), settingOf(settings, 36, 1.0));
+    pairs.real(1040, settingOf(settings, 51, 0.0));
     pairs.real(1040, viewHeight);
     pairs.real(1040, viewCentreX);
     pairs.real(1040, viewCentreY);
-    pairs.real(1040, 50.0);
-    pairs.real(1040, 0.0);
-    pairs.real(1040, 0.0);
+    pairs.real(1040, settingOf(settings, 42, 50.0));
+    pairs.real(1040, settingOf(settings, 43, 0.0));
+    pairs.real(1040, settingOf(settings, 44, 0.0));
     for (const int32_t value : {0, 1000, 1, 3, 0, 0, 0, 0})
         pairs.integer(1070, value);
     for (const double value : {0.0, 0.0, 0.0, 10.0, 10.0, 10.0, 10.0})

@@ -87,8 +87,9 @@ bool writeDxfLine(DxfWriteContext& context, const mmLine& line)
 
 bool writeDxfLwPolyline(DxfWriteContext& context, const mmPolyline& polyline)
 {
-    // A light polyline holds no curve fitting.
-    if (const PolylineWidths* kept = polyline.widths.get(); kept && kept->fit.flags != 0)
+    // A light polyline holds no curve fitting; one read from a POLYLINE
+    // stays that kind of record.
+    if (const PolylineWidths* kept = polyline.widths.get(); polyline.heavyRecord || (kept && kept->fit.flags != 0))
         return writeDxf2dPolyline(context, polyline);
     DxfPairSink pairs(context.out);
     if (!writeDxfEntityHead(context, pairs, "LWPOLYLINE"))

@@ -5,6 +5,7 @@
 #include "object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -516,6 +517,48 @@ bool dxfEndSection(DxfFileContext* file)
     return true;
 }
 
+namespace {
+
+// The point a header variable of the file gives, when it gives one.
+bool readPoint(const std::vector<FileHeaderVariable>& header, const char* name, double point[3])
+{
+    for (const FileHeaderVariable& v : header) {
+        if (narrowName(v.name) != name)
+            continue;
+        bool x = false, y = false;
+        point[2] = 0.0;
+        for (const CarriedPair& p : v.pairs) {
+            const double value = numberOf(p.value);
+            if (p.code == 10)
+                point[0] = value, x = true;
+            else if (p.code == 20)
+                point[1] = value, y = true;
+            else if (p.code == 30)
+                point[2] = value;
+        }
+        return x && y;
+    }
+    return false;
+}
+
+// Whether the file's $EXTMIN and $EXTMAX still enclose the geometry saved,
+// up to rounding: then they are written as read, else the geometry's own.
+bool readExtentsHold(const std::vector<FileHeaderVariable>& header, const double low[3], const double high[3])
+{
+    double min[3] = {};
+    double max[3] = {};
+    if (!readPoint(header, "$EXTMIN", min) || !readPoint(header, "$EXTMAX", max))
+        return true; // nothing read to keep
+    for (int i = 0; i < 3; ++i) {
+        const double near = 1e-9 * std::max({1.0, std::fabs(low[i]), std::fabs(high[i])}) + 1e-6 * (high[i] - low[i]);
+        if (low[i] < min[i] - near || high[i] > max[i] + near)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing)
 {
     DxfHeaderValues values;
@@ -544,6 +587,14 @@ DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing)
             values.extMin[i] = low[i] <= high[i] ? low[i] : 0.0;
             values.extMax[i] = low[i] <= high[i] ? high[i] : 0.0;
         }
+        std::vector<FileHeaderVariable>& header = values.variables.header;
+        if (!readExtentsHold(header, values.extMin, values.extMax))
+            header.erase(std::remove_if(header.begin(), header.end(),
+                                        [](const FileHeaderVariable& v) {
+                                            const std::string name = narrowName(v.name);
+                                            return name == "$EXTMIN" || name == "$EXTMAX";
+                                        }),
+                         header.end());
     }
     return values;
 }

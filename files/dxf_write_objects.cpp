@@ -127,6 +127,12 @@ std::vector<LayoutObject> layoutObjects(const DxfWriteContext& context)
     return result;
 }
 
+void writeKept(DxfPairSink& pairs, const std::vector<CarriedPair>& groups)
+{
+    for (const CarriedPair& pair : groups)
+        pairs.text(pair.code, std::wstring_view(pair.value));
+}
+
 // The plot settings a layout was read with (or a new layout's).
 void writePlotSettings(DxfPairSink& pairs, const LayoutPlotSettings& plot)
 {
@@ -157,6 +163,7 @@ void writePlotSettings(DxfPairSink& pairs, const LayoutPlotSettings& plot)
     pairs.real(147, plot.scaleFactor);
     pairs.real(148, plot.imageOriginX);
     pairs.real(149, plot.imageOriginY);
+    writeKept(pairs, plot.filePlotGroups);
 }
 
 // The plot settings and layout groups from 1 to 76 that all layouts share in
@@ -176,12 +183,17 @@ void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const s
     }
     pairs.text(100, "AcDbLayout");
     pairs.text(1, std::wstring_view(name));
-    writePairs(pairs, {{70, 1}});
-    pairs.integer(71, tabOrder);
     const LayoutPlotSettings defaults;
     const LayoutPlotSettings& limits = plot ? *plot : defaults;
+    pairs.integer(70, limits.layoutFlags);
+    pairs.integer(71, tabOrder);
     pairs.point2(10, limits.limitsMinX, limits.limitsMinY);
     pairs.point2(11, limits.limitsMaxX, limits.limitsMaxY);
+    // The file's base point, extents and UCS as read.
+    if (!limits.fileLayoutGroups.empty()) {
+        writeKept(pairs, limits.fileLayoutGroups);
+        return;
+    }
     writePairs(pairs, {{12, 0.0}, {22, 0.0}, {32, 0.0}, {14, 0.0},
                        {24, 0.0}, {34, 0.0}, {15, 0.0}, {25, 0.0}, {35, 0.0}, {146, 0.0}, {13, 0.0}, {23, 0.0},
                        {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0}, {17, 0.0}, {27, 1.0}, {37, 0.0}, {76, 0}});

@@ -1,5 +1,6 @@
 // POLYLINE records with their VERTEX and SEQEND records: 3D polylines, and
-// 2D ones that a light polyline cannot hold (curve-fit and spline-fit).
+// 2D ones read from a POLYLINE or that a light polyline cannot hold
+// (curve-fit and spline-fit).
 
 #include "dxf_write_entities.h"
 

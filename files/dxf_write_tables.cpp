@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "block_ref.h"
+#include "dxf_active_view.h"
 #include "dxf_carry_write.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
@@ -59,16 +60,8 @@ bool writeVportTable(DxfWriteContext& ctx)
     bool ok = tableHead(ctx.out, DxfTableVport, dxf_handle::VportTable, 1);
     TablePairs p(ctx.out);
     fixedEntryHead(p, "VPORT", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
-    p.text(2, "*Active").integer(70, 0);
-    p.real(10, 0.0).real(20, 0.0).real(11, 1.0).real(21, 1.0).real(12, 1663.945964).real(22, 1668.418681);
-    p.real(13, 0.0).real(23, 0.0).real(14, 10.0).real(24, 10.0).real(15, 10.0).real(25, 10.0);
-    p.real(16, 0.0).real(26, 0.0).real(36, 1.0).real(17, 0.0).real(27, 1.0).real(37, 0.0);
-    p.real(40, 1964.470957).real(41, 2.755382).real(42, 50.0).real(43, 0.0).real(44, 0.0);
-    p.real(50, 0.0).real(51, 0.0);
-    p.integer(71, 0).integer(72, 1000).integer(73, 1).integer(74, 3).integer(75, 0).integer(76, 0);
-    p.integer(77, 0).integer(78, 0).integer(281, 0).integer(65, 1);
-    p.real(110, 0.0).real(120, 0.0).real(130, 0.0).real(111, 1.0).real(121, 0.0).real(131, 0.0);
-    p.real(112, 0.0).real(122, 1.0).real(132, 0.0).integer(79, 0).real(146, 0.0);
+    p.text(2, "*Active");
+    writeDxfActiveViewPairs(p, ctx.drawing.activeView);
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
 

@@ -137,6 +137,7 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
     }
     entity->closed = (polyline.flags & 1) != 0;
     entity->linetypeGeneration = (polyline.flags & 128) != 0;
+    entity->heavyRecord = true;
     keepWidths(widths, *entity);
     return finish(entity, attributes);
 }

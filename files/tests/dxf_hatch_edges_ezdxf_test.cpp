@@ -119,15 +119,17 @@ h.paths.add_polyline_path([(20, 0), (30, 0), (30, 5), (20, 5)], is_closed=True)
      20.0, 0.0},
 };
 
-// Every hatch: associativity, then each path's edges in order with their
-// values and flags to 1e-9.
+// Every hatch: whether it follows entities it names (associative with
+// links), then each path's edges in order with their values and flags to
+// 1e-9.
 const char* const kSummary = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 f = lambda v: '%.9f' % v
 pts = lambda ps: ' '.join(f(p[0]) + ',' + f(p[1]) for p in ps)
 for h in doc.modelspace().query('HATCH'):
-    print('hatch associative', h.dxf.associative, 'elevation', f(h.dxf.elevation.z))
+    links = any(len(path.source_boundary_objects) for path in h.paths)
+    print('hatch follows', bool(h.dxf.associative) and links, 'elevation', f(h.dxf.elevation.z))
     for path in h.paths:
         if path.type == ezdxf.entities.BoundaryPathType.POLYLINE:
             print('polyline', path.is_closed, pts(path.vertices))

@@ -164,11 +164,11 @@ TEST_F(DxfHeaderKept, EveryDrawingOfTheTestDataKeepsItsHeader)
         {"$INTERFEREVPVS", "names a handle of the file read"},
         {"$DRAGVS", "names a handle of the file read"},
         {"$DIMSTYLE", "names no style of the file (\"*UNNAMED\", \"ISO-25\")"},
+        {"$EXTMIN", "as read only while it holds the drawing, else the drawing's own extents"},
+        {"$EXTMAX", "as read only while it holds the drawing, else the drawing's own extents"},
     };
     // file <TAB> name -> why.
     const std::map<std::string, std::string> allowedInFile = {
-        {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf\t$EXTMIN", "no number: \"-6,63671875\""},
-        {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf\t$EXTMAX", "no number: \"7,1357421875\""},
         {"libredwg/r2.10/entities.dxf\t$TEXTSTYLE", "a name under the layer's code 8"},
         {"libredwg/r2.10/entities.dxf\t$CLAYER", "a name under the text style's code 7"},
     };

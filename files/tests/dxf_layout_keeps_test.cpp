@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,10 +129,14 @@ for name in sorted(doc.layouts.names()):
         frame = (r(d.center.x), r(d.center.y), r(d.width), r(d.height),
                  r(d.view_center_point.x), r(d.view_center_point.y), r(d.view_height))
         print(" ", frame + ((d.id, d.status, d.flags) if n == 0 else ()))
+        print("   view", d.view_direction_vector, d.view_target_point, d.view_twist_angle, d.get("perspective_lens_length"),
+              d.get("ucs_origin"), d.get("ucs_x_axis"), d.get("ucs_y_axis"), d.get("ucs_ortho_type"),
+              d.get("render_mode"), d.get("shade_plot_mode"), d.flags)
 )PY";
 
 // A save writes every viewport of every layout back, the sheet's own
-// included with the file's values, in sheets active and not.
+// included with the file's values, in sheets active and not, each with its
+// 3D view, twist and UCS (an isometric detail stays one).
 TEST_F(DxfLayoutKeeps, EveryViewportOfEveryLayoutComesBackWithItsValues)
 {
     std::ofstream(dir.file("viewports.py")) << kViewports;
@@ -152,5 +157,11 @@ TEST_F(DxfLayoutKeeps, EveryViewportOfEveryLayoutComesBackWithItsValues)
         const std::vector<std::string> read = viewports(input);
         ASSERT_FALSE(read.empty());
         EXPECT_EQ(viewports(saved), read);
+        if (std::string(name) == "dxf-parser/api-cw750-details.dxf") {
+            const bool isometric = std::any_of(read.begin(), read.end(), [](const std::string& line) {
+                return line.find("view (-1.0, -1.0, 1.0)") != std::string::npos;
+            });
+            EXPECT_TRUE(isometric) << "Sheet 4 holds an isometric detail";
+        }
     }
 }

@@ -26,6 +26,13 @@ const char* const kShow = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace():
+    if e.dxftype() == "POLYLINE":
+        s, w = e.dxf.get("default_start_width", 0.0), e.dxf.get("default_end_width", 0.0)
+        points = [tuple(round(float(n), 6) for n in (v.dxf.location.x, v.dxf.location.y, v.dxf.get("start_width", s),
+                                                     v.dxf.get("end_width", w), v.dxf.get("bulge", 0.0)))
+                  for v in e.vertices]
+        print(e.dxftype(), e.dxf.flags, 0.0, points)
+        continue
     points = [tuple(round(v, 6) for v in p) for p in e.get_points("xyseb")]
     print(e.dxftype(), e.dxf.flags, round(float(e.dxf.const_width), 6), points)
 print("audit", len(doc.audit().errors))
@@ -53,13 +60,14 @@ std::vector<Case> cases()
         {"closed, generated linetype, both widths",
          lw + "70\n129\n43\n0.1\n10\n0\n20\n0\n40\n3\n41\n3\n10\n10\n20\n0\n10\n10\n20\n5\n", true, true,
          "LWPOLYLINE 129 0.1 [(0.0, 0.0, 3.0, 3.0, 0.0), (10.0, 0.0, 0.0, 0.0, 0.0), (10.0, 5.0, 0.0, 0.0, 0.0)]"},
-        // A 2D POLYLINE's header widths stand for every vertex without its own.
+        // A 2D POLYLINE's header widths stand for every vertex without its
+        // own; it is saved as a POLYLINE again.
         {"2D POLYLINE with header widths",
          "0\nPOLYLINE\n8\n0\n66\n1\n70\n128\n40\n2\n41\n1\n"
          "0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n10\n20\n0\n40\n0\n41\n4\n"
          "0\nVERTEX\n8\n0\n10\n10\n20\n5\n0\nSEQEND\n8\n0\n",
          true, true,
-         "LWPOLYLINE 128 0.0 [(0.0, 0.0, 2.0, 1.0, 0.0), (10.0, 0.0, 0.0, 4.0, 0.0), (10.0, 5.0, 2.0, 1.0, 0.0)]"},
+         "POLYLINE 128 0.0 [(0.0, 0.0, 2.0, 1.0, 0.0), (10.0, 0.0, 0.0, 4.0, 0.0), (10.0, 5.0, 2.0, 1.0, 0.0)]"},
     };
 }
 

@@ -151,6 +151,7 @@ void DrawingData::reset()
     carried.clear();
     fileVariables = DrawingFileVariables();
     modelPlotSettings.reset();
+    activeView = StoredModelView{};
     fileFolder.clear();
     // The old steps can no longer be reached; let their snapshots go.
     undo.clear();

@@ -6,6 +6,7 @@
 #include "layout_plot_settings.h"
 #include "raster_image_def.h"
 #include "selection_set.h"
+#include "stored_model_view.h"
 #include "text_style_table.h"
 #include "undo_ring.h"
 
@@ -187,6 +188,8 @@ public:
     // The model layout's plot settings as a file gave them; none for a
     // drawing made here.
     std::optional<LayoutPlotSettings> modelPlotSettings;
+    // The model view the file stores for other programs.
+    StoredModelView activeView;
     // What a file held that the drawing does not read, written back on save.
     CarriedRecords carried;
     // The folder of the file the drawing was read from; relative image

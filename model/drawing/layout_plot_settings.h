@@ -1,7 +1,10 @@
 #pragma once
 
+#include "carried_records.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The plot settings a layout keeps for its file: paper, margins, orientation
 // and scale as the file gave them. The program plots by its own settings;
@@ -9,7 +12,7 @@
 // layout the program makes.
 struct LayoutPlotSettings {
     std::wstring pageSetupName;  // 1
-    std::wstring plotterName = L"/home/user/.local/share/Tarvex/Plotters/Default Windows System Printer.pc3"; // 2
+    std::wstring plotterName = L"none_device"; // 2: no plotter configuration of this machine
     std::wstring paperName;      // 4
     std::wstring plotViewName;   // 6
     double marginLeft = 0.0;     // 40, millimetres
@@ -40,4 +43,11 @@ struct LayoutPlotSettings {
     double limitsMinY = 0.0;
     double limitsMaxX = 12.0;
     double limitsMaxY = 9.0;
+    int32_t layoutFlags = 1; // 70 of the AcDbLayout part
+    // The file's other groups as read, in its order: of the plot settings
+    // part (shade plot mode, resolution and dpi ...), and of the layout part
+    // (insertion base, extents, UCS, elevation). References to other
+    // records are left out. Empty for a layout the program made.
+    std::vector<CarriedPair> filePlotGroups;
+    std::vector<CarriedPair> fileLayoutGroups;
 };

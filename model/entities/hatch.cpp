@@ -384,6 +384,8 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     target.style = source.style;
     target.gradient = source.gradient;
     target.associative = source.associative;
+    target.seedPoints = source.seedPoints;
+    target.fileSeeds = source.fileSeeds;
 
     HatchPattern& p = target.pattern;
     p.name = source.pattern.name;

@@ -100,6 +100,11 @@ public:
     std::int32_t nextBoundaryId = 0;
     // The file's group 71: the boundary was associative where it was drawn.
     bool associative = false;
+    // The seed points the file gave (x, y per point, relative to the
+    // origin), moved, turned, scaled and mirrored with the boundary. Read
+    // only when fileSeeds is set; a hatch the program made has none.
+    std::vector<double> seedPoints;
+    bool fileSeeds = false;
 
     mmHatch();
     // Boundaries are owned: copies go through assign.
@@ -191,8 +196,8 @@ public:
 
 private:
     // Applies the linear map (x, y) -> (xx x + xy y, yx x + yy y) to the
-    // kept splines' points and tangents: being relative to the origin, they
-    // need the transform's linear part alone.
+    // kept splines' points and tangents and to the seed points: being
+    // relative to the origin, they need the transform's linear part alone.
     void mapKeptSplines(double xx, double xy, double yx, double yy);
     void drawOriginGrip(const ViewContext& view) const;
     // The box in the gradient's two colours where the stencil is odd.

@@ -417,6 +417,10 @@ void mmHatch::makeBoundaryRelative()
                     (*points)[k] -= o.x;
                     (*points)[k + 1] -= o.y;
                 }
+    for (std::size_t k = 0; k + 1 < seedPoints.size(); k += 2) {
+        seedPoints[k] -= o.x;
+        seedPoints[k + 1] -= o.y;
+    }
 }
 
 void mmHatch::mapKeptSplines(double xx, double xy, double yx, double yy)
@@ -436,4 +440,6 @@ void mmHatch::mapKeptSplines(double xx, double xy, double yx, double yy)
             map(kept.endTangent[0], kept.endTangent[1]);
         }
     }
+    for (std::size_t k = 0; k + 1 < seedPoints.size(); k += 2)
+        map(seedPoints[k], seedPoints[k + 1]);
 }

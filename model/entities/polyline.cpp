@@ -220,6 +220,7 @@ void mmPolyline::assign(const mmPolyline& other)
         return;
     closed = other.closed;
     linetypeGeneration = other.linetypeGeneration;
+    heavyRecord = other.heavyRecord;
     widths = other.widths;
     copyAttributes(other);
     extensionCreated = other.extensionCreated;

@@ -21,6 +21,8 @@ public:
     // The file's linetype generation flag: the pattern runs on through the
     // vertices. Kept for the file.
     bool linetypeGeneration = false;
+    // Read from a POLYLINE record (not a light one): saved as one again.
+    bool heavyRecord = false;
     // Null without widths; kept for the file, scaled by a uniform scale.
     // Beside the flags, in what would otherwise be padding.
     PolylineWidthsRef widths;

@@ -114,6 +114,7 @@ void mmViewport::assign(const mmViewport& other)
     clipBoundaryId = other.clipBoundaryId;
     frozenLayerIds = other.frozenLayerIds;
     fileView = other.fileView;
+    fileSettings = other.fileSettings;
 
     assignPoints(*this, other);
     updateExtent();

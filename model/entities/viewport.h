@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carried_records.h"
 #include "object.h"
 
 #include <cstdint>
@@ -38,6 +39,11 @@ public:
         DrawingRect window;
     };
     std::optional<FileView> fileView;
+    // The rest of the file's view as read, in its order: view direction and
+    // target, twist, lens and clipping, UCS, snap and grid, status, render
+    // and shade-plot modes. References to other records are left out. A
+    // save writes them back; empty for a viewport the program made.
+    std::vector<CarriedPair> fileSettings;
 
     mmViewport();
 
@@ -54,7 +60,7 @@ public:
 
     // Copies the common attributes (not the open mode, the extension flag or
     // the extended data), the viewport index, the view window, the clip
-    // boundary link, the frozen layers and the file's numbers. The corners
+    // boundary link, the frozen layers and the file's numbers and settings. The corners
     // and grips are taken over when this one has none, overwritten within
     // this one's counts when the other has at least as many corners, and kept
     // otherwise. Recomputes the extents only.

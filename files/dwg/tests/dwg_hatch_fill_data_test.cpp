@@ -1,6 +1,6 @@
 // A DWG hatch keeps what its DXF twin holds beyond the geometry: each
-// boundary path's flags, the associativity and a gradient fill (ezdxf reads
-// the saves).
+// boundary path's flags and a gradient fill; it says it follows its boundary
+// only while it names the entities (ezdxf reads the saves).
 
 #include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Per hatch: associativity, path flags, then the gradient (or "pattern").
+// Per hatch: whether its associativity agrees with the links it holds, path
+// flags, then the gradient (or "pattern").
 const char* const kHatchFills = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -31,7 +32,8 @@ for h in doc.modelspace().query('HATCH'):
             g.name, g.kind, g.rotation, g.centered, g.tint, g.one_color,
             ' '.join('%06x' % ((c[0] << 16) | (c[1] << 8) | c[2]) for c in (g.color1, g.color2)),
             ' '.join(str(a) for a in (g.aci1, g.aci2)))
-    print(h.dxf.associative, flags, fill)
+    links = any(len(p.source_boundary_objects) for p in h.paths)
+    print(h.dxf.associative == (1 if links else 0), flags, fill)
 )PY";
 
 std::vector<std::string> hatchFills(const ScopedTempDir& env, const std::string& path)
@@ -50,7 +52,7 @@ std::string savedOf(const ScopedTempDir& env, const char* dwg)
     return saved;
 }
 
-TEST(DwgHatchFillData, PathFlagsAndAssociativityAreTheTwins)
+TEST(DwgHatchFillData, PathFlagsFillsAndAssociativityWithItsLinksAreTheTwins)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";

@@ -14,11 +14,13 @@ geometry within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles and dimension styles the original's TABLES section holds.
 Header: the variables the original writes (handles, dates and extents left
-out).
+out). Of a DXF original also each layout's page set-up, limits and extents,
+and the stored model view (VPORT *Active).
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
 being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
-"TABLE property" for table records, "header $NAME";
+"TABLE property" for table records, "header $NAME", "LAYOUT property",
+"VPORT *Active property";
 the last line is "compared <TAB> n".
 """
 import collections
@@ -166,6 +168,10 @@ def geometry(e, cls):
     elif cls == "mmViewport":
         g["centre"], g["size"] = d.center, [d.width, d.height]
         g["view"] = [d.get("view_center_point", Vec3()), d.get("view_height", 1.0)]
+        g["direction"] = [d.get("view_direction_vector", Vec3(0, 0, 1)), d.get("view_target_point", Vec3()),
+                          angle(d.get("view_twist_angle", 0.0))]
+        g["ucs"] = [d.get("ucs_origin", Vec3()), d.get("ucs_x_axis", Vec3(1, 0, 0)),
+                    d.get("ucs_y_axis", Vec3(0, 1, 0))]
     elif cls == "GLTexture":
         g["insert"], g["u"], g["v"] = d.insert, d.u_pixel, d.v_pixel
         g["pixels"] = d.image_size
@@ -434,6 +440,60 @@ class Found:
         self.items[key][0] += 1
 
 
+PAGE_SETUP = ("page_setup_name", "plot_configuration_file", "paper_size", "left_margin", "bottom_margin",
+              "right_margin", "top_margin", "paper_width", "paper_height", "scale_numerator",
+              "scale_denominator", "plot_paper_units", "plot_rotation", "plot_layout_flags", "limmin", "limmax",
+              "extmin", "extmax", "shade_plot_mode", "shade_plot_res_level", "shade_plot_custom_dpi")
+
+
+def attribute(namespace, key):
+    """A value of the entity, None where it has none (or ezdxf knows none)."""
+    try:
+        return namespace.get(key)
+    except Exception:
+        return None
+
+
+def layout_differences(doc_a, doc_b, found):
+    """Each layout's page set-up, limits and extents, by name."""
+    for layout in doc_a.layouts:
+        name = layout.name
+        try:
+            other = doc_b.layouts.get(name)
+        except Exception:
+            found.add("LAYOUT", "missing", name)
+            continue
+        a, b = layout.dxf_layout.dxf, other.dxf_layout.dxf
+        for key in PAGE_SETUP:
+            x, y = attribute(a, key), attribute(b, key)
+            if x is None:
+                continue
+            if not same(x, y, 1.0):
+                found.add("LAYOUT", key, "%s: %s -> %s" % (name, short(x), short(y)))
+
+
+def stored_view_differences(doc_a, doc_b, original, found):
+    """The model view a file stores for other programs: VPORT *Active, when
+    the original's own tables hold one."""
+    binary = open(original, "rb").read(22) == b"AutoCAD Binary DXF\r\n\x1a"
+    if not binary and "*ACTIVE" not in {n.upper() for n in record_names(original, "VPORT", doc_a.encoding)}:
+        return
+
+    def active(doc):
+        views = doc.viewports.get("*Active")
+        return views[0].dxf if views else None
+    a, b = active(doc_a), active(doc_b)
+    if a is None:
+        return
+    if b is None:
+        found.add("VPORT", "missing", "*Active")
+        return
+    for key, fallback in (("center", (0.0, 0.0)), ("height", 1.0), ("direction", Vec3(0, 0, 1))):
+        x, y = a.get(key, fallback), b.get(key, fallback)
+        if not same(x, y, max(size_of({"x": x}), size_of({"y": y}))):
+            found.add("VPORT", "*Active " + key, "%s -> %s" % (short(x), short(y)))
+
+
 def compare(original, saved, scope, named):
     found = Found(named)
     try:
@@ -448,6 +508,9 @@ def compare(original, saved, scope, named):
     block_differences(bases_a, bases_b, found)
     table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
     header_differences(doc_a, doc_b, original, found)
+    if scope == "all":
+        layout_differences(doc_a, doc_b, found)
+        stored_view_differences(doc_a, doc_b, original, found)
     return found.items
 
 
