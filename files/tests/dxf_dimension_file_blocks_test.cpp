@@ -35,14 +35,20 @@ for b in sorted(doc.blocks, key=lambda b: b.name):
         elif t == 'INSERT': g = [e.dxf.insert, (e.dxf.xscale, e.dxf.yscale, e.dxf.rotation)]
         elif t in ('MTEXT', 'TEXT'): g = [e.dxf.insert]
         name = e.dxf.name if t == 'INSERT' else ''
-        print(b.name, t, name, e.dxf.layer, e.dxf.get('color', 256), ' '.join(' '.join(f(v) for v in p) for p in g))
+        # A text's background fill: its flags, colour and margin.
+        fill = ''
+        if t == 'MTEXT' and e.dxf.get('bg_fill', 0):
+            fill = 'fill %d %d %s' % (e.dxf.bg_fill, e.dxf.get('bg_fill_color', 0), f(e.dxf.get('box_fill_scale', 0)))
+        print(b.name, t, name, e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('lineweight', -1),
+              ' '.join(' '.join(f(v) for v in p) for p in g), fill)
 )PY";
 
 TEST(DxfDimensionFileBlocks, UnchangedDimensionsKeepTheBlocksTheirFileGave)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";
-    for (const char* name : {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "csharp-dwg-lib/sample_AC1009_ascii.dxf"}) {
+    for (const char* name : {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "csharp-dwg-lib/sample_AC1009_ascii.dxf",
+                             "csharp-dwg-lib/sample_AC1018_ascii.dxf", "libredwg/r11/entities-2d.dxf"}) {
         const Summaries s = summarise(name, kDimensionBlocks);
         EXPECT_FALSE(s.read.empty()) << name;
         for (std::size_t i = 0; i < std::max(s.read.size(), s.saved.size()); ++i) {
