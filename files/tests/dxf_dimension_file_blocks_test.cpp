@@ -94,6 +94,23 @@ TEST(DxfDimensionFileBlocks, AMovedDimensionIsDrawnAnewWithItsPointsOnDefpoints)
     EXPECT_EQ(ofBlock(written, "*D3 ", false), ofBlock(read, "*D3 ", false));
     const std::vector<std::string> rebuilt = ofBlock(written, "*D3 ", true);
     EXPECT_NE(rebuilt, ofBlock(read, "*D3 ", true));
+    // Its style (left out of the file: the defaults) draws by block: the
+    // rebuilt lines, heads and text follow the DIMENSION as the file's did.
+    int byBlock = 0;
+    for (const std::string& line : rebuilt) {
+        std::vector<std::string> field;
+        std::size_t from = 0;
+        for (std::size_t at; (at = line.find(' ', from)) != std::string::npos; from = at + 1)
+            field.push_back(line.substr(from, at - from));
+        if (field.size() < 6 || field[1] == "POINT")
+            continue;
+        EXPECT_EQ(field[4], "0") << line;
+        if (field[1] != "TEXT" && field[1] != "MTEXT") {
+            EXPECT_EQ(field[5], "-2") << line;
+        }
+        ++byBlock;
+    }
+    EXPECT_GT(byBlock, 3);
     int points = 0;
     for (const std::string& line : rebuilt) {
         if (line.rfind("*D3 POINT ", 0) != 0)
