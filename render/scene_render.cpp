@@ -127,7 +127,7 @@ void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
         break;
     case EntityTypeDimension:
         if (regenOrOutput)
-            static_cast<mmDimension&>(entity).dimText.regenerate(view.glyphTable, view.greyLevel);
+            static_cast<mmDimension&>(entity).regenerateTexts(view.glyphTable, view.greyLevel, view.outputMode);
         break;
     case EntityTypeBlockRef:
         if (regenOrOutput || (!paperPass && view.refitSplines))
