@@ -19,11 +19,13 @@ std::size_t occurrences(const std::wstring& text, const std::wstring& part)
     return count;
 }
 
-// A line on the locked layer "Fixed" from (0,0) to (10,0), ezdxf's own.
+// A line on the locked layer "Fixed" from (0,0) to (10,0) and one on layer
+// 0 from (0,5) to (10,5), ezdxf's own.
 const char* const LockedLineScript = "import ezdxf,sys\n"
                                      "d=ezdxf.new('R2000')\n"
                                      "d.layers.add('Fixed').lock()\n"
                                      "d.modelspace().add_line((0,0),(10,0),dxfattribs={'layer':'Fixed'})\n"
+                                     "d.modelspace().add_line((0,5),(10,5))\n"
                                      "d.saveas(sys.argv[1])\n";
 
 TEST(MessagesOnScreen, AClickOnALockedLayersObjectSaysWhyItIsNotSelected)
@@ -50,6 +52,19 @@ TEST(MessagesOnScreen, AClickOnALockedLayersObjectSaysWhyItIsNotSelected)
     ASSERT_TRUE(mouse.click(mouse.pixelOf(5.0, 0.0)));
     EXPECT_EQ(occurrences(history, message), 2u) << QString::fromStdWString(history).toStdString();
     EXPECT_EQ(shown.view->getSelectedCount(), 0);
+
+    // A point typed at the prompt picks as a click there does: the locked
+    // line is named, the other selected, and the selection goes on.
+    mouse.enter(QStringLiteral("5,0"));
+    EXPECT_EQ(occurrences(history, message), 3u) << QString::fromStdWString(history).toStdString();
+    EXPECT_EQ(shown.frame->commandDialog->model().line, L"Select object(s) to move: ");
+    mouse.enter(QStringLiteral("5,5"));
+    EXPECT_EQ(shown.view->getSelectedCount(), 1);
+    EXPECT_EQ(shown.frame->commandDialog->model().line, L"Select object(s) to move: ");
+    for (const char* line : {"", "0,0", "0,1"})
+        mouse.enter(QString::fromLatin1(line));
+    ASSERT_EQ(shown.view->commandId, 0);
+    EXPECT_EQ(lineTexts(*shown.child), (std::vector<std::string>{"0,0-10,0", "0,6-10,6"}));
 }
 
 TEST(MessagesOnScreen, CtrlZPastTheOldestStepKeptSaysSo)
