@@ -10,6 +10,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +28,25 @@ std::optional<qint64> lockHolder(const QString& lockPath)
     return pid;
 }
 
+// The process exists and has not ended: a process that ended but was not
+// yet waited for (a zombie) still answers kill(pid, 0).
+bool isRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    const QByteArray line = stat.readAll();
+    // "pid (name) state ...": the name may hold spaces and parentheses.
+    const qsizetype close = line.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
+    return state != 'Z' && state != 'X' && state != 'x';
+}
+
 // The process runs this program: a dead process or one that took its number
 // since has no claim on the drawing.
 bool isLiveInstance(qint64 pid)
 {
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+    if (!isRunning(pid))
         return false;
     const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     const QString theirs = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
@@ -39,19 +54,37 @@ bool isLiveInstance(qint64 pid)
     return theirs.isEmpty() || QFileInfo(theirs).fileName() == QFileInfo(own).fileName();
 }
 
-// Creates the lock file with this process's id; false when it exists.
-bool createLock(const QString& lockPath)
+// Someone keeps the lock file open with its lock taken: the instance that
+// wrote it, as long as it runs. A lock left by a process that ended, or
+// whose number another process took since, is held by no one.
+bool lockFileHeld(const QString& lockPath)
 {
     const QByteArray native = QFile::encodeName(lockPath);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
-    const bool written = ::write(fd, pid.constData(), static_cast<size_t>(pid.size())) == pid.size();
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
-    if (!written)
+    return held;
+}
+
+// Creates the lock file with this process's id and keeps it open and locked
+// for as long as the drawing is open; -1 when it exists.
+int createLock(const QString& lockPath)
+{
+    const QByteArray native = QFile::encodeName(lockPath);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    const bool written = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::write(fd, pid.constData(), static_cast<size_t>(pid.size())) == pid.size();
+    if (!written) {
         ::unlink(native.constData());
-    return written;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -119,7 +152,7 @@ std::optional<qint64> DrawingFileGuard::otherHolder(const QString& path)
     if (lockPath.isEmpty())
         return std::nullopt;
     const std::optional<qint64> pid = lockHolder(lockPath);
-    if (!pid || *pid == static_cast<qint64>(::getpid()) || !isLiveInstance(*pid))
+    if (!pid || *pid == static_cast<qint64>(::getpid()) || !isLiveInstance(*pid) || !lockFileHeld(lockPath))
         return std::nullopt;
     return pid;
 }
@@ -135,14 +168,16 @@ void DrawingFileGuard::guard(const QString& path)
     size_ = info.exists() ? info.size() : -1;
     if (wanted.isEmpty() || locked())
         return;
-    if (createLock(wanted)) {
+    lockFd_ = createLock(wanted);
+    if (lockFd_ >= 0) {
         lockPath_ = wanted;
         return;
     }
-    // A lock of a process gone is taken over; one of a live instance stays.
+    // A stale lock is taken over quietly; one of a live instance stays.
     if (!lockHolder(wanted) || !otherHolder(path)) {
         QFile::remove(wanted);
-        if (createLock(wanted))
+        lockFd_ = createLock(wanted);
+        if (lockFd_ >= 0)
             lockPath_ = wanted;
     }
 }
@@ -154,6 +189,9 @@ void DrawingFileGuard::release()
     // Only a lock still ours goes: another instance may have taken it over.
     if (lockHolder(lockPath_) == static_cast<qint64>(::getpid()))
         QFile::remove(lockPath_);
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
     lockPath_.clear();
 }
 

@@ -14,7 +14,9 @@ QString unreadableReason(const QString& path);
 // when the drawing was read from it or saved to it, so a save can tell that
 // another program changed it since; and its lock, a file named by the path's
 // hash in the user's data folder holding this process's id, which tells
-// another instance of the program that the drawing is open here. Kept there,
+// another instance of the program that the drawing is open here; the file
+// stays open and locked (flock) while the drawing is, so a lock whose
+// process ended, or whose number another process took, is known stale. Kept there,
 // not beside the drawing, so read-only folders and other users' folders lock
 // too and nothing is left among the user's files.
 class DrawingFileGuard {
@@ -36,8 +38,8 @@ public:
     // This process holds the file's lock.
     bool locked() const { return !lockPath_.isEmpty(); }
 
-    // The process id of another live instance of the program that holds the
-    // file's lock; none when no one else does.
+    // The process id of another running instance of the program that holds
+    // the file's lock; none when no one else does (a stale lock).
     static std::optional<qint64> otherHolder(const QString& path);
     // Empty when the data folder cannot be made.
     static QString lockPathFor(const QString& path);
@@ -45,6 +47,7 @@ public:
 private:
     QString path_;
     QString lockPath_;
+    int lockFd_ = -1; // the open, locked lock file
     QDateTime modified_;
     qint64 size_ = -1;
 };

@@ -267,7 +267,8 @@ bool CMainFrame::commandEnabled(int id) const
     CChildFrame* child = activeMdiChild();
     switch (id) {
     case RibbonIds::EditUndo:
-        return child && child->drawing.undo.canUndo();
+        // Past the oldest step kept UNDO says so: Ctrl+Z and the button too.
+        return child && (child->drawing.undo.canUndo() || child->drawing.undo.droppedOldest());
     case RibbonIds::EditRedo:
         return child && child->drawing.undo.canRedo();
     default:

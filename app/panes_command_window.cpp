@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +95,10 @@ CommandWindowShell::CommandWindowShell(QWidget* parent)
     : PaneShell(parent), history_(new CommandHistoryView(*this, this)), input_(new CommandInputLine(*this, this))
 {
     history_->setReadOnly(true);
-    history_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (the list of what an open left out, a long path) wrap at
+    // the pane's edge, a path without spaces anywhere.
+    history_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    history_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     history_->setFont(font);

@@ -10,6 +10,7 @@
 #include "command_registry.h"
 #include "drawing_data.h"
 #include "drawing_steps.h"
+#include "insertable_blocks.h"
 #include "my_view.h"
 #include "view_frame.h"
 
@@ -115,7 +116,7 @@ void endInsertWithError(CommandContext& ctx, std::wstring& text, bool looping = 
 
 // Whether the block holds a reference to itself, at any depth: its copies
 // would have no end, and no file could hold it.
-bool holdsItself(const BlockMap& blocks, const mmBlock& block)
+bool holdsItself(const DrawingData& drawing, const EntitySpace& space, const mmBlock& block)
 {
     std::vector<const mmBlock*> stack{&block};
     std::unordered_set<const mmBlock*> seen;
@@ -125,13 +126,14 @@ bool holdsItself(const BlockMap& blocks, const mmBlock& block)
         for (const auto& entity : current->entities) {
             if (!entity || entity->typeCode != EntityTypeBlockRef)
                 continue;
-            const auto found = blocks.find(static_cast<const mmBlockRef&>(*entity).blockId);
-            if (found == blocks.end() || !found->second)
+            const mmBlock* inner =
+                insertableBlockById(drawing, space, static_cast<const mmBlockRef&>(*entity).blockId);
+            if (!inner)
                 continue;
-            if (found->second.get() == &block)
+            if (inner == &block)
                 return true;
-            if (seen.insert(found->second.get()).second)
-                stack.push_back(found->second.get());
+            if (seen.insert(inner).second)
+                stack.push_back(inner);
         }
     }
     return false;
@@ -144,10 +146,11 @@ bool bindReference(CommandContext& ctx, mmBlockRef& reference, const std::wstrin
     CMyView& view = ctx.view;
     EntitySpace* space = view.activeSpace();
     looping = false;
-    if (!space)
+    if (!space || !view.drawing)
         return false;
-    const mmBlock* block = findBlockByName(space->blocks, name);
-    if (block && holdsItself(space->blocks, *block)) {
+    // A sheet inserts the drawing's blocks as model space does.
+    const mmBlock* block = findInsertableBlock(*view.drawing, *space, name);
+    if (block && holdsItself(*view.drawing, *space, *block)) {
         looping = true;
         return false;
     }
@@ -198,12 +201,8 @@ void insertStep(CommandContext& ctx, std::wstring& text, bool picked)
             return;
         }
         std::vector<std::wstring> names;
-        if (EntitySpace* space = view.activeSpace()) {
-            for (const auto& [id, block] : space->blocks) {
-                if (block)
-                    names.push_back(block->name);
-            }
-        }
+        if (EntitySpace* space = view.activeSpace(); space && view.drawing)
+            names = insertableBlockNames(*view.drawing, *space);
         InsertBlockChoice choice;
         if (!commandDialogs().chooseBlockToInsert(names, choice) ||
             !bindReference(ctx, *reference, choice.name, looping)) {

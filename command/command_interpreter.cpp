@@ -10,6 +10,7 @@
 #include "command_output.h"
 #include "drawing_data.h"
 #include "locked_layers.h"
+#include "typed_selection_point.h"
 #include "module_events.h"
 #include "module_host.h"
 #include "my_view.h"
@@ -141,7 +142,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         }
         const int result = modules.continueExtensionCommand(v, v.commandId);
         if (result == 0) {
-            if (v.commandId != 0) {
+            if (v.commandId != 0 && !takeTypedSelectionPoint(ctx, text, picked)) {
                 if (CommandStep step = CommandRegistry::instance().steps(v.commandId))
                     step(ctx, text, picked);
             }

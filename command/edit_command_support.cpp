@@ -22,7 +22,7 @@ bool refuseLockedPick(CommandContext& ctx, const mmObject& entity)
     CMyView& view = ctx.view;
     if (!view.drawing || !LockedLayers(&view.drawing->layers).holds(entity))
         return false;
-    ctx.message(L"The object is on a locked layer.");
+    ctx.message(LockedObjectMessage);
     view.clearSelectionAndInput(true);
     view.requestRegen();
     return true;

@@ -22,6 +22,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -345,10 +347,7 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
         } else {
             typeText = VariesText;
         }
-        grid_.SetItemInt(rowIds[RowColor], -1);
-        grid_.SetItemInt(rowIds[RowLayer], -1);
-        grid_.SetComboText(rowIds[RowLayer], VariesText);
-        grid_.SetItemInt(rowIds[RowLineWidth], 1);
+        fillSharedGeneralRows(entities);
     }
     if (group) {
         addTypeSections(*group);
@@ -395,15 +394,58 @@ void PropertiesPalette::fillCommonValues(const std::vector<mmObject*>& entities)
     for (std::size_t i = 0; i < ids.size(); ++i)
         if (varies[i])
             grid_.SetItemVaries(ids[i], VariesText);
-    // The general rows keep what a mixed selection shows.
-    grid_.SetItemInt(rowIds[RowColor], -1);
-    grid_.SetItemInt(rowIds[RowLayer], -1);
-    grid_.SetComboText(rowIds[RowLayer], VariesText);
-    grid_.SetItemInt(rowIds[RowLineWidth], 1);
+    fillSharedGeneralRows(entities);
     typeText = type;
     grid_.changed = std::move(changed);
     if (grid_.changed)
         grid_.changed(false);
+}
+
+void PropertiesPalette::fillSharedGeneralRows(const std::vector<mmObject*>& entities)
+{
+    const mmObject& first = *entities.front();
+    const auto shared = [&](auto value) {
+        for (const mmObject* entity : entities)
+            if (value(*entity) != value(first))
+                return false;
+        return true;
+    };
+    const DrawingData* drawing = host_.drawing();
+    const auto layer = drawing->layers.find(first.layerId);
+    if (shared([](const mmObject& e) { return std::pair(e.colorSetting, e.color); })) {
+        // The entry a single entity shows; its own RGB entry is left out.
+        int index = -1;
+        if (first.colorSetting == 256)
+            index = 0;
+        else if (first.colorSetting == 0)
+            index = 1;
+        else
+            for (int i = 0; i < 6 && index < 0; ++i)
+                if (static_cast<std::uint32_t>(first.color) == colorEntryValues[static_cast<std::size_t>(i)])
+                    index = i;
+        grid_.SetItemInt(rowIds[RowColor], index);
+        if (index < 0)
+            grid_.SetComboText(rowIds[RowColor], rgbName(static_cast<std::uint32_t>(first.color)));
+    } else {
+        grid_.SetItemInt(rowIds[RowColor], -1);
+        grid_.SetComboText(rowIds[RowColor], VariesText);
+    }
+    if (shared([](const mmObject& e) { return e.layerId; }) && layer != drawing->layers.end()) {
+        grid_.SetItemInt(rowIds[RowLayer], static_cast<int>(std::distance(drawing->layers.begin(), layer)));
+    } else {
+        grid_.SetItemInt(rowIds[RowLayer], -1);
+        grid_.SetComboText(rowIds[RowLayer], VariesText);
+    }
+    if (shared([](const mmObject& e) { return e.lineTypeSetting; })) {
+        grid_.SetItemInt(rowIds[RowLineType], first.lineTypeSetting);
+    } else {
+        grid_.SetItemInt(rowIds[RowLineType], -1);
+        grid_.SetComboText(rowIds[RowLineType], VariesText);
+    }
+    if (shared([](const mmObject& e) { return e.lineWeight; }))
+        grid_.SetItemInt(rowIds[RowLineWidth], first.lineWeight);
+    else
+        grid_.SetItemVaries(rowIds[RowLineWidth], VariesText);
 }
 
 void PropertiesPalette::addTypeSections(const mmObject& group)

@@ -80,6 +80,9 @@ private:
     // The values of a group: each row shows the first entity's value where
     // every entity has it, else that it varies.
     void fillCommonValues(const std::vector<mmObject*>& entities);
+    // Color, Layer, LineType and LineWidth of several entities: the value
+    // they share, or that it varies.
+    void fillSharedGeneralRows(const std::vector<mmObject*>& entities);
     void showValuesAfterEdit();
     PaletteRow rowOf(int id) const;
     // False, after the message where there is one, when the row's value is

@@ -321,7 +321,7 @@ bool PropertyGridModel::SetItemVaries(int itemId, const std::wstring& text)
 bool PropertyGridModel::SetComboText(int itemId, const std::wstring& text)
 {
     PropertyGridItem* item = FindItem(itemId);
-    if (!item || item->kind != ItemCombo)
+    if (!item || (item->kind != ItemCombo && item->kind != ItemColorList))
         return false;
     item->stringValue = text;
     notify(false);

@@ -140,7 +140,7 @@ public:
     bool SetItemInt(int itemId, int value);
     bool SetItemInt64(int itemId, std::int64_t value);
     bool SetItemDouble(int itemId, double value);
-    // The text a combo shows while its index selects no option.
+    // The text a combo or colour list shows while its index selects no option.
     bool SetComboText(int itemId, const std::wstring& text);
     // The row shows text in place of its value until a value is set.
     bool SetItemVaries(int itemId, const std::wstring& text);

@@ -422,6 +422,10 @@ public:
     // object for a command (a boundary, say); lockedHit, when given, is set
     // when one of them lay under the cursor.
     int32_t pickEntityAtCursor(double scale, double offX, double offY, bool* lockedHit = nullptr);
+    // A point typed at an object-selection prompt picks as a click there
+    // does: the entity drawn last at the drawing point is selected (false
+    // when none is); lockedHit as above.
+    bool selectAtTypedPoint(const mmPoint& point, bool* lockedHit);
     // Whether the step picks one object for a command, which may lie on a
     // locked layer: it is not edited through the selection.
     bool picksLockedEntities() const { return commandId != 0 && inputMode == 2 && singlePick; }

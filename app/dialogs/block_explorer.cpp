@@ -3,6 +3,7 @@
 #include "block.h"
 #include "dialog_look.h"
 #include "drawing_view_widget.h"
+#include "insertable_blocks.h"
 #include "message_box.h"
 #include "renderer_failed.h"
 #include "system_variables.h"
@@ -12,7 +13,7 @@
 
 bool explorerListsBlock(const mmBlock& block)
 {
-    return !block.entities.empty() && block.blockType != BlockTypeAnonymousDimension;
+    return !block.entities.empty() && listsBlock(block);
 }
 
 CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
@@ -25,17 +26,21 @@ CBlockExplorerDlg::CBlockExplorerDlg(BlockPictureRendererFactory renderers, Expl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     connect(grid_, &PictureGrid::tileDoubleClicked, this, &CBlockExplorerDlg::onTileDoubleClicked);
-    fillTimer_.setInterval(FillPauseMs);
+    fillTimer_.setSingleShot(true);
     connect(&fillTimer_, &QTimer::timeout, this, &CBlockExplorerDlg::fillSlice);
+    // Places that come into the window get their pictures from the event
+    // loop, once the scrolling or resizing has settled.
+    connect(grid_, &PictureGrid::placesMoved, this, [this] {
+        if (!fillTimer_.isActive() && filling())
+            fillTimer_.start(0);
+    });
 }
 
 void CBlockExplorerDlg::clear()
 {
     fillTimer_.stop();
-    pending_.clear();
-    nextPending_ = 0;
-    fillRenderer_.reset();
-    fillDrawing_ = nullptr;
+    places_.clear();
+    renderer_.reset();
     grid_->clear();
     shownDrawing_ = nullptr;
 }
@@ -47,70 +52,114 @@ void CBlockExplorerDlg::refill(const DrawingData* drawing)
     shownDrawing_ = drawing;
 }
 
-void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
+bool CBlockExplorerDlg::ensureRenderer()
 {
+    if (renderer_)
+        return true;
     std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
     if (!renderer || !renderer->init(TileSize, TileSize)) {
         showMessageBox(QString::fromWCharArray(rendererFailedMessage), this);
-        return;
+        return false;
     }
-    if (!drawing)
+    renderer_ = std::move(renderer);
+    return true;
+}
+
+void CBlockExplorerDlg::fillFromDrawing(const DrawingData* drawing)
+{
+    picturesMade_ = 0;
+    if (!ensureRenderer() || !drawing)
         return;
-    for (const auto& [id, block] : drawing->model.blocks)
-        if (block && explorerListsBlock(*block))
-            pending_.push_back(id);
-    fillDrawing_ = drawing;
-    fillRenderer_ = std::move(renderer);
+    shownDrawing_ = drawing;
+    for (const auto& [id, block] : drawing->model.blocks) {
+        if (block && explorerListsBlock(*block)) {
+            grid_->addPlace(QString::fromStdWString(block->name));
+            places_.push_back({id, false, false});
+        }
+    }
     fillSlice();
+}
+
+bool CBlockExplorerDlg::filling() const
+{
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        if (!places_[i].pictured && grid_->placeShown(static_cast<int>(i)))
+            return true;
+    }
+    return false;
+}
+
+// Blocks a paste put into a layout are the layout's own.
+const mmBlock* CBlockExplorerDlg::blockOf(int32_t id) const
+{
+    if (!shownDrawing_)
+        return nullptr;
+    const auto found = shownDrawing_->model.blocks.find(id);
+    if (found != shownDrawing_->model.blocks.end())
+        return found->second.get();
+    for (int32_t i = 0; i < shownDrawing_->layoutCount(); ++i) {
+        if (const LayoutSpace* layout = shownDrawing_->layout(i)) {
+            const auto own = layout->blocks.find(id);
+            if (own != layout->blocks.end())
+                return own->second.get();
+        }
+    }
+    return nullptr;
+}
+
+void CBlockExplorerDlg::picture(int index, const mmBlock* block)
+{
+    Place& place = places_[static_cast<std::size_t>(index)];
+    place.pictured = true;
+    std::optional<QImage> image;
+    if (block && explorerListsBlock(*block) && ensureRenderer()) {
+        EntityList copy = block->entities;
+        image = renderer_->renderBlock(copy);
+        ++picturesMade_;
+    }
+    if (image) {
+        grid_->setPicture(index, *image);
+    } else if (place.blankOnFailure) {
+        QImage blank(TileSize, TileSize, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        grid_->setPicture(index, blank);
+    } else {
+        grid_->dropTile(index); // the place keeps its (empty) name
+    }
 }
 
 void CBlockExplorerDlg::fillSlice()
 {
     QElapsedTimer slice;
     slice.start();
-    while (nextPending_ < pending_.size() && slice.elapsed() < FillSliceMs) {
-        // Looked up again: the drawing may have changed since the fill began.
-        const auto found = fillDrawing_->model.blocks.find(pending_[nextPending_++]);
-        if (found != fillDrawing_->model.blocks.end() && found->second && explorerListsBlock(*found->second))
-            addPicture(*found->second);
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        if (places_[i].pictured || !grid_->placeShown(static_cast<int>(i)))
+            continue;
+        if (slice.elapsed() >= FillSliceMs) {
+            fillTimer_.start(FillPauseMs);
+            return;
+        }
+        // Looked up again: the drawing may have changed since the place was made.
+        picture(static_cast<int>(i), blockOf(places_[i].blockId));
     }
-    if (nextPending_ < pending_.size()) {
-        fillTimer_.start();
-        return;
-    }
-    fillTimer_.stop();
-    pending_.clear();
-    nextPending_ = 0;
-    fillRenderer_.reset();
-}
-
-void CBlockExplorerDlg::addPicture(const mmBlock& block)
-{
-    EntityList copy = block.entities;
-    if (std::optional<QImage> picture = fillRenderer_->renderBlock(copy))
-        grid_->addTile(QString::fromStdWString(block.name), *picture);
-    else
-        grid_->addEmptyPlace(); // the place keeps its (empty) name
 }
 
 void CBlockExplorerDlg::addBlock(const mmBlock* block)
 {
-    if (!block || !explorerListsBlock(*block))
+    if (!block || !explorerListsBlock(*block) || !ensureRenderer())
         return;
-    if (filling()) {
-        pending_.push_back(block->blockId);
+    grid_->addPlace(QString::fromStdWString(block->name));
+    places_.push_back({block->blockId, false, true});
+    const int index = grid_->placeCount() - 1;
+    if (!grid_->placeShown(index))
+        return;
+    // Not yet in the shown drawing's maps (or none is shown): drawn now.
+    if (blockOf(block->blockId) != block) {
+        picture(index, block);
         return;
     }
-    std::unique_ptr<BlockPictureRenderer> renderer = renderers_ ? renderers_() : nullptr;
-    if (!renderer || !renderer->init(TileSize, TileSize)) {
-        showMessageBox(QString::fromWCharArray(rendererFailedMessage), this);
-        return;
-    }
-    EntityList copy = block->entities;
-    const std::optional<QImage> picture = renderer->renderBlock(copy);
-    QImage blank(TileSize, TileSize, QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    grid_->addTile(QString::fromStdWString(block->name), picture ? *picture : blank);
+    if (!fillTimer_.isActive())
+        fillSlice();
 }
 
 void CBlockExplorerDlg::onTileDoubleClicked(int index)

@@ -37,10 +37,11 @@ public:
 
 // The "Block Explorer" pane's content: every block definition of the active
 // drawing as a picture, three a row; a double click inserts the block. A
-// fill makes pictures for FillSliceMs at once and the rest a slice each
-// FillPauseMs from the event loop, so a drawing of thousands of blocks opens
-// and takes keys while its pictures come, and the pane repaints a few times
-// a second meanwhile.
+// fill lists every block's name at once and makes the pictures of the
+// places in the pane's window only: for FillSliceMs at once and the rest a
+// slice each FillPauseMs from the event loop. Places scrolled or resized
+// into the window get theirs the same way, so a drawing of thousands of
+// blocks (or of blocks nested thousands deep) opens and takes keys at once.
 class CBlockExplorerDlg : public QWidget {
     Q_OBJECT
 public:
@@ -53,49 +54,56 @@ public:
     CBlockExplorerDlg(BlockPictureRendererFactory renderers, ExplorerCommandLine* commandLine,
                       QWidget* parent = nullptr);
 
-    // Builds a tile for each block of the drawing (null: none) from place 0;
-    // the caller clears first. The drawing must outlive the fill or be
-    // cleared from the explorer first.
+    // Lists each block of the drawing (null: none) from place 0; the caller
+    // clears first. The drawing must outlive its listing or be cleared from
+    // the explorer first.
     void fillFromDrawing(const DrawingData* drawing);
-    // Appends one block after the last place (after the fill's, while one
-    // goes on).
+    // Appends one block after the last place.
     void addBlock(const mmBlock* block);
-    // Whether pictures of a fill are still to come.
-    bool filling() const { return !pending_.empty(); }
+    // Whether pictures of places in the window are still to come.
+    bool filling() const;
     void clear();
     // Empties the explorer and fills it from the drawing.
     void refill(const DrawingData* drawing);
     // Whether the last refill was from this drawing (and nothing cleared it
     // since): a drawing switch refills only an explorer showing another one.
-    bool shows(const DrawingData* drawing) const
-    {
-        return drawing && (shownDrawing_ == drawing || (filling() && fillDrawing_ == drawing));
-    }
+    bool shows(const DrawingData* drawing) const { return drawing && shownDrawing_ == drawing; }
+    // The pictures made since the last fill.
+    int picturesMade() const { return picturesMade_; }
 
     PictureGrid* grid() const { return grid_; }
 
 private:
+    // A place of the grid and the block it shows.
+    struct Place {
+        int32_t blockId = -1;
+        bool pictured = false;
+        // A failed picture leaves a blank tile (an added block) instead of
+        // an empty place (a block of the fill).
+        bool blankOnFailure = false;
+    };
+
     void onTileDoubleClicked(int index);
-    // Makes the pictures of the fill's blocks still to come, for up to
-    // FillSliceMs.
+    // Makes the pictures of the places in the window still to come, for up
+    // to FillSliceMs; the rest follow after FillPauseMs.
     void fillSlice();
-    void addPicture(const mmBlock& block);
+    // Makes the place's picture of the block (null: gone since).
+    void picture(int index, const mmBlock* block);
+    bool ensureRenderer();
+    const mmBlock* blockOf(int32_t id) const;
 
     BlockPictureRendererFactory renderers_;
     ExplorerCommandLine* commandLine_;
     PictureGrid* grid_;
     const DrawingData* shownDrawing_ = nullptr;
-    // The fill under way: its drawing, renderer and the ids of the blocks
-    // whose pictures are still to come.
-    const DrawingData* fillDrawing_ = nullptr;
-    std::unique_ptr<BlockPictureRenderer> fillRenderer_;
-    std::vector<int32_t> pending_;
-    std::size_t nextPending_ = 0;
+    std::unique_ptr<BlockPictureRenderer> renderer_;
+    std::vector<Place> places_;
+    int picturesMade_ = 0;
     QTimer fillTimer_;
 };
 
 // Whether the explorer lists the block: it has entities and is no anonymous
-// dimension block.
+// block.
 bool explorerListsBlock(const mmBlock& block);
 
 // Refills the explorer in a pane (nothing when the pane holds none) from the

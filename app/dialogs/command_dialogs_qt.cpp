@@ -1,6 +1,7 @@
 #include "command_dialogs_qt.h"
 
 #include "application_printer.h"
+#include "block_explorer.h"
 #include "child_frame.h"
 #include "dxf_context.h"
 #include "hatch_dialogs.h"
@@ -100,7 +101,12 @@ bool QtCommandDialogs::chooseBlockToInsert(const std::vector<std::wstring>& name
     CInsertBlkDlg dialog(importer, &frame_);
     for (const std::wstring& name : names)
         dialog.addBlockName(QString::fromStdWString(name));
-    if (dialog.exec() != QDialog::Accepted)
+    const int32_t nextBlockId = view && view->drawing ? view->drawing->nextBlockId : 0;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // Browsed blocks stay, also after Cancel: the explorer lists them.
+    if (view && view->drawing && view->drawing->nextBlockId != nextBlockId)
+        refillBlockExplorer(frame_.blockExplorer, view->drawing);
+    if (!accepted)
         return false;
     choice.name = dialog.chosenName().toStdWString();
     choice.x = dialog.x();

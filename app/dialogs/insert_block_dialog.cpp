@@ -1,7 +1,10 @@
 #include "insert_block_dialog.h"
 
 #include "dialog_look.h"
+#include "block.h"
+#include "dwg_import.h"
 #include "dxf_import_blocks.h"
+#include "insertable_blocks.h"
 #include "message_box.h"
 #include "number_field.h"
 
@@ -24,21 +27,65 @@ const char* const AxisLabels[] = {"X", "Y", "Z"};
 
 } // namespace
 
+namespace {
+
+// The caller's host, which also keeps the block the file's drawing became.
+class FileBlockHost : public DxfHost {
+public:
+    explicit FileBlockHost(DxfHost& host) : host_(host) {}
+    double offsetX() const override { return host_.offsetX(); }
+    double offsetY() const override { return host_.offsetY(); }
+    const GlyphTable& glyphs() const override { return host_.glyphs(); }
+    float greyLevel() const override { return host_.greyLevel(); }
+    void blockAdded(const std::shared_ptr<mmBlock>& block) override
+    {
+        fileBlock = block;
+        host_.blockAdded(block);
+    }
+    void blocksReloaded() override { host_.blocksReloaded(); }
+
+    std::shared_ptr<mmBlock> fileBlock;
+
+private:
+    DxfHost& host_;
+};
+
+} // namespace
+
 BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host)
 {
-    return [&drawing, &host](const std::filesystem::path& file) -> std::optional<std::vector<std::wstring>> {
+    return [&drawing, &host](const std::filesystem::path& file) -> std::optional<BrowsedBlocks> {
         const QFileInfo info(QString::fromStdString(file.string()));
         // Only a regular file is read: a FIFO would hold the reader for good.
-        if (info.suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0 || !info.isFile())
+        if (!info.isFile())
             return std::nullopt;
-        std::vector<std::wstring> names;
+        const int32_t firstNewId = drawing.nextBlockId;
+        const std::wstring name = info.completeBaseName().toStdWString();
+        FileBlockHost importHost(host);
         try {
-            if (!importDxfBlocks(file, names, drawing, host).opened())
+            const bool dwg = info.suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0;
+            if (dwg ? !importDwgAsBlock(file, name, drawing, importHost).opened()
+                    : !importDxfAsBlock(file, name, drawing, importHost).opened())
                 return std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;
         }
-        return names;
+        std::shared_ptr<mmBlock> own = importHost.fileBlock;
+        // A file of blocks only leaves no empty block of its own behind.
+        if (own && own->entities.empty()) {
+            removeBlock(drawing.model, own->blockId);
+            own.reset();
+        }
+        BrowsedBlocks browsed;
+        for (auto it = drawing.model.blocks.lower_bound(firstNewId); it != drawing.model.blocks.end(); ++it) {
+            if (it->second && listsBlock(*it->second))
+                browsed.names.push_back(it->second->name);
+        }
+        if (own)
+            browsed.chosen = own->name;
+        else if (!browsed.names.empty())
+            browsed.chosen = browsed.names.front();
+        return browsed;
     };
 }
 
@@ -117,20 +164,22 @@ void CInsertBlkDlg::browse()
     const QString file = chooseFile ? chooseFile() : QString();
     if (file.isEmpty())
         return;
-    const std::optional<std::vector<std::wstring>> added = importer_(file.toStdString());
+    const std::optional<BrowsedBlocks> added = importer_(file.toStdString());
     if (!added) {
         showMessageBox(QStringLiteral("Can't make block from selected drawing file!"), this);
         return;
     }
-    for (const std::wstring& name : *added) {
+    for (const std::wstring& name : added->names) {
         names_.append(QString::fromStdWString(name));
         list_->addItem(names_.back());
     }
-    list_->setCurrentIndex(names_.isEmpty() ? -1 : 0);
-    if (names_.isEmpty())
+    if (added->chosen.empty()) {
         showMessageBox(QStringLiteral("No blocks found in selected drawing!"), this);
-    else
-        chosenName_ = names_.front();
+        return;
+    }
+    // The file picked is what the user wants inserted.
+    chosenName_ = QString::fromStdWString(added->chosen);
+    list_->setCurrentIndex(static_cast<int>(names_.lastIndexOf(chosenName_)));
 }
 
 void CInsertBlkDlg::accept()

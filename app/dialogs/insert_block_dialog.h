@@ -16,14 +16,21 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// Brings the block definitions of another drawing file into the drawing and
-// gives the names they were added under; nothing when the file cannot be
-// read.
-using BlockFileImporter =
-    std::function<std::optional<std::vector<std::wstring>>(const std::filesystem::path& file)>;
+// What a browsed drawing file brought: the names of the blocks a list
+// offers, as they were added, and the one to insert: the file's drawing
+// itself (a block named after the file) when it holds anything, else its
+// first block; empty when neither.
+struct BrowsedBlocks {
+    std::vector<std::wstring> names;
+    std::wstring chosen;
+};
 
-// The importer of the program: DXF files through the DXF block reader. DWG
-// files are refused until a DWG reader offers a blocks-only mode.
+// Brings another drawing file into the drawing as blocks; nothing when the
+// file cannot be read.
+using BlockFileImporter = std::function<std::optional<BrowsedBlocks>(const std::filesystem::path& file)>;
+
+// The importer of the program: the file's model space becomes a block named
+// after the file, beside the file's own blocks; DXF and DWG files.
 BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host);
 
 // "Insert Block": the block to insert and its insertion point, or the point

@@ -83,7 +83,7 @@ void PictureGrid::place(int index)
         label->setGeometry(placeRect(index));
 }
 
-int PictureGrid::addTile(const QString& name, const QImage& picture)
+QLabel* PictureGrid::makeTile(const QString& name)
 {
     auto* label = new QLabel(this);
     label->setObjectName(setup_.tileText);
@@ -94,14 +94,45 @@ int PictureGrid::addTile(const QString& name, const QImage& picture)
     // Centred, the frame covers the picture's outermost pixels and every
     // other pixel shows where it lies in the picture.
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(QPixmap::fromImage(picture));
     // The grid handles the mouse; a tile only shows its picture.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     names_.push_back(name);
     tiles_.push_back(label);
     place(placeCount() - 1);
     label->show();
+    return label;
+}
+
+int PictureGrid::addTile(const QString& name, const QImage& picture)
+{
+    makeTile(name)->setPixmap(QPixmap::fromImage(picture));
     return placeCount() - 1;
+}
+
+int PictureGrid::addPlace(const QString& name)
+{
+    makeTile(name);
+    return placeCount() - 1;
+}
+
+void PictureGrid::setPicture(int index, const QImage& picture)
+{
+    if (QLabel* label = tile(index))
+        label->setPixmap(QPixmap::fromImage(picture));
+}
+
+void PictureGrid::dropTile(int index)
+{
+    if (index < 0 || index >= placeCount())
+        return;
+    delete tiles_[index];
+    tiles_[index] = nullptr;
+    names_[index].clear();
+}
+
+bool PictureGrid::placeShown(int index) const
+{
+    return index >= 0 && index < placeCount() && placeRect(index).intersects(rect());
 }
 
 int PictureGrid::addEmptyPlace()
@@ -189,10 +220,17 @@ bool PictureGrid::event(QEvent* event)
 void PictureGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!setup_.columnsFromWidth)
-        return;
-    for (int i = 0; i < placeCount(); ++i)
-        place(i);
+    if (setup_.columnsFromWidth) {
+        for (int i = 0; i < placeCount(); ++i)
+            place(i);
+    }
+    emit placesMoved();
+}
+
+void PictureGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit placesMoved();
 }
 
 void PictureGrid::timerFired(int id)
@@ -265,4 +303,5 @@ void PictureGrid::moveTiles()
     for (int i = 0; i < placeCount(); ++i)
         place(i);
     update();
+    emit placesMoved();
 }

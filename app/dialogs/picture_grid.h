@@ -50,6 +50,14 @@ public:
     int addTile(const QString& name, const QImage& picture);
     // Adds a place that stays empty (its picture could not be made).
     int addEmptyPlace();
+    // Adds a place with its name and a blank tile whose picture comes
+    // later (setPicture), once the place is shown.
+    int addPlace(const QString& name);
+    void setPicture(int index, const QImage& picture);
+    // The place's picture could not be made: it stays empty and nameless.
+    void dropTile(int index);
+    // Whether any of the place lies within the grid's window now.
+    bool placeShown(int index) const;
     void clear();
 
     int placeCount() const { return static_cast<int>(names_.size()); }
@@ -73,6 +81,8 @@ signals:
     void tileDoubleClicked(int index);
     // A double click on no tile (an empty place, a gap past the last one).
     void emptyDoubleClicked();
+    // Other places may have come into the window (scrolled, resized, shown).
+    void placesMoved();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -81,6 +91,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int columns() const;
@@ -88,6 +99,7 @@ private:
     void measureSpeed();
     void moveTiles();
     void place(int index);
+    QLabel* makeTile(const QString& name);
 
     Setup setup_;
     std::unique_ptr<QtTimers> qtTimers_;

@@ -238,27 +238,61 @@ TEST_F(BlockExplorer, AClickWithoutADragLeavesNoTimerRunning)
     QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 290));
 }
 
-TEST_F(BlockExplorer, PicturesBeyondASliceComeFromTheEventLoopInBlockOrderWithBlocksAddedMeanwhileLast)
+TEST_F(BlockExplorer, AllBlocksAreListedAtOnceAndOnlyTheShownPlacesGetPictures)
 {
-    delayMs = 2; // 60 pictures take three slices and more
-    PictureGrid* grid = gridOfBlocks(60);
-    EXPECT_TRUE(explorer->filling());
-    EXPECT_GT(grid->placeCount(), 0);
-    EXPECT_LT(grid->placeCount(), 60);
+    // 3000 blocks: the 400-pixel window shows six rows of three.
+    PictureGrid* grid = gridOfBlocks(3000);
+    ASSERT_EQ(grid->placeCount(), 3000);
+    EXPECT_EQ(grid->names()[2999], "B2999");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer->filling(); }, 10000));
+    EXPECT_EQ(calls, 18);
+    EXPECT_EQ(explorer->picturesMade(), 18);
+    EXPECT_TRUE(grid->tile(17)->pixmap().width() == 70);
+    EXPECT_TRUE(grid->tile(18)->pixmap().isNull());
+
+    // Grown to show more rows: those get theirs from the event loop.
+    explorer->resize(240, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 30 && !explorer->filling(); }, 10000));
+    EXPECT_FALSE(grid->tile(29)->pixmap().isNull());
+
+    // A block added while thousands wait for their turn goes last.
     const auto late = addBlock("Late");
     explorer->addBlock(late.get());
+    ASSERT_EQ(grid->placeCount(), 3001);
+    EXPECT_EQ(grid->names()[3000], "Late");
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 30);
+}
+
+TEST_F(BlockExplorer, SlowPicturesComeASliceAtATimeAndNoneAfterAClear)
+{
+    delayMs = 5; // 18 shown pictures take three slices and more
+    PictureGrid* grid = gridOfBlocks(60);
+    EXPECT_TRUE(explorer->filling());
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(calls, 18);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer->filling(); }, 10000));
-    ASSERT_EQ(grid->placeCount(), 61);
+    EXPECT_EQ(calls, 18);
     for (int i = 0; i < 60; ++i)
         EXPECT_EQ(grid->names()[i], QStringLiteral("B%1").arg(i));
-    EXPECT_EQ(grid->names()[60], "Late");
 
     // Emptied while pictures are still to come: none comes afterwards.
     explorer->clear();
+    calls = 0;
     explorer->fillFromDrawing(&drawing);
     ASSERT_TRUE(explorer->filling());
     explorer->clear();
-    QTest::qWait(100);
+    const int made = calls;
+    QTest::qWait(300);
     EXPECT_EQ(grid->placeCount(), 0);
     EXPECT_FALSE(explorer->filling());
+    EXPECT_EQ(calls, made);
+}
+
+TEST_F(BlockExplorer, AnonymousBlocksAreNotListed)
+{
+    for (const char* name : {"Door", "*D15", "*U3", "*X1", "*T2", "*A1", "Window"})
+        addBlock(name);
+    explorer->fillFromDrawing(&drawing);
+    EXPECT_EQ(explorer->grid()->names(), (std::vector<QString>{"Door", "Window"}));
 }

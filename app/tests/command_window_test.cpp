@@ -10,7 +10,10 @@
 #include <QToolButton>
 
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,26 @@ protected:
     CommandWindowShell* shell = nullptr;
     QLineEdit* input = nullptr;
 };
+
+// A long line (words, then a path without spaces) wraps at the pane's edge
+// instead of running out of sight.
+TEST_F(CommandWindow, LongHistoryLinesWrapAtThePanesEdge)
+{
+    QPlainTextEdit* history = shell->history();
+    history->resize(300, 200);
+    const QString words = QStringLiteral("Not read: ") + QStringLiteral("ACAD_PROXY_ENTITY ").repeated(12);
+    const QString path = QStringLiteral("/home/user/").repeated(12) + QStringLiteral("plan.dxf");
+    for (const QString& text : {words, path}) {
+        shell->appendHistory(text);
+        QCoreApplication::processEvents();
+        const QTextBlock shown =
+            history->document()->findBlock(static_cast<int>(history->toPlainText().lastIndexOf(text)));
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_EQ(shown.text(), text);
+        EXPECT_GT(shown.layout()->lineCount(), 1) << text.toStdString();
+    }
+    EXPECT_EQ(history->horizontalScrollBar()->maximum(), 0);
+}
 
 TEST_F(CommandWindow, StartUpSendsMnuloadAndTypedLinesAreRouted)
 {

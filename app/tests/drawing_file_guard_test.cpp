@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,17 +71,37 @@ private:
     CTarvexDoc::SaveAsChooser previous_;
 };
 
-// A process of this program that lives until the test ends it.
+// A process of this program that lives until the test ends it; asked to,
+// it locks a drawing as an instance that opened it does: its id in the lock
+// file, kept open and locked.
 class OtherInstance {
 public:
-    OtherInstance() : pid_(::fork())
+    OtherInstance()
     {
+        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0)
+            return;
+        pid_ = ::fork();
         if (pid_ == 0) {
+            char path[4096] = {};
+            if (::read(toChild_[0], path, sizeof path - 1) > 0) {
+                const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+                const std::string pid = std::to_string(::getpid()) + "\n";
+                const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 &&
+                                    ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+                const char answer = locked ? 'y' : 'n';
+                (void)!::write(fromChild_[1], &answer, 1);
+            }
             for (;;)
                 ::pause();
         }
     }
-    ~OtherInstance() { end(); }
+    ~OtherInstance()
+    {
+        end();
+        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
     OtherInstance(const OtherInstance&) = delete;
     OtherInstance& operator=(const OtherInstance&) = delete;
 
@@ -93,14 +116,20 @@ public:
         pid_ = -1;
     }
 
-    // Leaves the lock it would leave for the drawing.
+    // Locks the drawing as the instance holding it does.
     void lock(const QString& drawing) const
     {
-        writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(qint64(pid_)) + '\n');
+        const QByteArray path = QFile::encodeName(DrawingFileGuard::lockPathFor(drawing));
+        ASSERT_EQ(::write(toChild_[1], path.constData(), static_cast<size_t>(path.size())), path.size());
+        char answer = 0;
+        ASSERT_EQ(::read(fromChild_[0], &answer, 1), 1);
+        ASSERT_EQ(answer, 'y');
     }
 
 private:
-    pid_t pid_;
+    int toChild_[2] = {-1, -1};
+    int fromChild_[2] = {-1, -1};
+    pid_t pid_ = -1;
 };
 
 class FileOnDisk : public ::testing::Test, public AppFixture {
@@ -223,6 +252,20 @@ TEST_F(FileOnDisk, AnOpenDrawingIsLockedUntilClosedAndAStaleLockIsTakenOver)
              writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(pid) + '\n');
          }},
         {"lock that is no number", [](const QString& drawing) { writeBytes(DrawingFileGuard::lockPathFor(drawing), "?"); }},
+        // Ended, not yet waited for: the process still answers kill(pid, 0).
+        {"lock of a process that ended", [](const QString& drawing) {
+             const pid_t ended = ::fork();
+             if (ended == 0)
+                 ::_exit(0);
+             ::usleep(200'000);
+             writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(qint64(ended)) + '\n');
+         }},
+        // This program's process under that number, holding no lock: the
+        // number was taken again since.
+        {"lock naming a running instance that holds none", [](const QString& drawing) {
+             static OtherInstance unrelated;
+             writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(qint64(unrelated.pid())) + '\n');
+         }},
     };
     ASSERT_TRUE(start());
     for (const Case& c : cases) {

@@ -17,11 +17,19 @@ class InsertBlock : public DialogTest {
 protected:
     InsertBlock() { drawing.reset(); }
 
-    // A DXF file holding blocks of these names, each with one line.
-    QString writeDrawingWithBlocks(const QString& fileName, const QStringList& blockNames)
+    // A DXF file holding blocks of these names, each with one line, and two
+    // lines in its model space when asked.
+    QString writeDrawingWithBlocks(const QString& fileName, const QStringList& blockNames, bool withLines = false)
     {
         DrawingData source;
         source.reset();
+        for (int i = 0; withLines && i < 2; ++i) {
+            auto line = std::make_shared<mmLine>();
+            line->vertices.append(mmPoint(i, 0, 0));
+            line->vertices.append(mmPoint(i, 5, 0));
+            line->id = source.model.nextEntityId();
+            AddEntity(source.model, line);
+        }
         for (const QString& name : blockNames) {
             auto block = std::make_shared<mmBlock>(name.toStdWString(), source.nextBlockId++, 0, 0, 0);
             auto line = std::make_shared<mmLine>();
@@ -53,21 +61,45 @@ TEST_F(InsertBlock, NoBlocksGiveAnEmptyListAndAnEmptyName)
     EXPECT_EQ(dialog.x(), 0.0);
 }
 
-TEST_F(InsertBlock, BrowsingAppendsTheFilesBlocksAndKeepsTheFirstRow)
+TEST_F(InsertBlock, BrowsingChoosesThePickedFile)
 {
-    const QString file = writeDrawingWithBlocks("two.dxf", {"Chair", "Table"});
-    CInsertBlkDlg dialog(drawingBlockImporter(drawing, defaultDxfHost()));
-    dialog.addBlockName("Door");
-    dialog.show();
-    dialog.chooseFile = [&] { return file; };
-    dialog.browse();
-    ASSERT_EQ(dialog.blockList()->count(), 3);
-    EXPECT_EQ(dialog.blockList()->itemText(1), "Chair");
-    EXPECT_EQ(dialog.blockList()->itemText(2), "Table");
-    EXPECT_EQ(dialog.blockList()->currentIndex(), 0);
-    EXPECT_EQ(dialog.chosenName(), "Door");
-    EXPECT_NE(drawing.findBlockByName(L"Table"), nullptr);
-    EXPECT_TRUE(messages.isEmpty());
+    struct Case {
+        const char* name;
+        const char* file;
+        QStringList blocks;
+        bool withLines;      // the file's model space holds lines
+        QStringList listed;  // after the drawing's "Door"
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"a drawing of lines", "TREE.dxf", {}, true, {"TREE"}, "TREE"},
+        {"lines and blocks", "yard.dxf", {"Chair", "*U3"}, true, {"Chair", "yard"}, "yard"},
+        {"blocks only", "two.dxf", {"Chair", "Table"}, false, {"Chair", "Table"}, "Chair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingData target;
+        target.reset();
+        const QString file = writeDrawingWithBlocks(c.file, c.blocks, c.withLines);
+        CInsertBlkDlg dialog(drawingBlockImporter(target, defaultDxfHost()));
+        dialog.addBlockName("Door");
+        dialog.show();
+        dialog.chooseFile = [&] { return file; };
+        dialog.browse();
+        QStringList listed;
+        for (int row = 1; row < dialog.blockList()->count(); ++row)
+            listed.append(dialog.blockList()->itemText(row));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(dialog.chosenName(), c.chosen);
+        EXPECT_EQ(dialog.blockList()->currentText(), c.chosen);
+        const mmBlock* block = target.findBlockByName(QString::fromLatin1(c.chosen).toStdWString());
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(block->entities.empty());
+        EXPECT_TRUE(messages.isEmpty());
+        // OK inserts what was picked.
+        dialog.accept();
+        EXPECT_EQ(dialog.chosenName(), c.chosen);
+    }
 }
 
 TEST_F(InsertBlock, FilesWithoutBlocksOrUnreadableAreReported)

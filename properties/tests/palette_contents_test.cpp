@@ -53,7 +53,7 @@ TEST(PaletteContents, NothingSelectedShowsGeneralOnly)
     EXPECT_EQ(f.palette.shownEntity, nullptr);
 }
 
-TEST(PaletteContents, ThreeLinesAreOneGroupWithVaryingLayer)
+TEST(PaletteContents, ThreeLinesAreOneGroup)
 {
     PaletteFixture f;
     auto& a = f.add(line(1, 2, 3, 4));
@@ -65,9 +65,63 @@ TEST(PaletteContents, ThreeLinesAreOneGroupWithVaryingLayer)
     for (const auto& s : f.grid.sections)
         sections.push_back(s.name);
     EXPECT_EQ(sections, (std::vector<std::wstring>{L"General", L"Geometry", L"Misc"}));
-    EXPECT_EQ(f.shown(RowLayer), L"***VARIES***");
     EXPECT_EQ(f.shown(RowStartX), L"***VARIES***"); // starts at x 1, 0 and 5
-    EXPECT_EQ(f.shown(RowColor), L"");
+}
+
+// Each general row shows what the selected objects share, and
+// ***VARIES*** only where they differ: a house outline and its hatch, an
+// arrow and its text.
+TEST(PaletteContents, GeneralRowsShowSharedValuesAndVaryOnlyWhereTheyDiffer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(mmObject&)> second; // the second object's difference
+        const wchar_t* color;
+        const wchar_t* layer;
+        const wchar_t* lineType;
+        const wchar_t* lineWidth;
+    };
+    const std::wstring V = L"***VARIES***";
+    const Case cases[] = {
+        {"all alike", [](mmObject&) {}, L"ByLayer", L"Walls", L"DASHED", L"2"},
+        {"another layer", [](mmObject& e) { e.layerId = 0; }, L"ByLayer", V.c_str(), L"DASHED", L"2"},
+        {"another colour", [](mmObject& e) { e.colorSetting = 1; e.color = 0x0000FF; }, V.c_str(), L"Walls",
+         L"DASHED", L"2"},
+        {"another linetype", [](mmObject& e) { e.lineTypeSetting = 2; }, L"ByLayer", L"Walls", V.c_str(), L"2"},
+        {"another line weight", [](mmObject& e) { e.lineWeight = 5; }, L"ByLayer", L"Walls", L"DASHED", V.c_str()},
+        {"both red", [](mmObject& e) { e.colorSetting = 1; e.color = 0x0000FF; }, L"Red", L"Walls", L"DASHED",
+         L"2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool sameKind : {true, false}) {
+            PaletteFixture f;
+            f.drawing.layers[1] = Layer::makeDefault(1, L"Walls");
+            auto outline = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(4, 0, 0)});
+            std::shared_ptr<mmObject> other;
+            if (sameKind)
+                other = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 1, 0), mmPoint(4, 1, 0)});
+            else
+                other = line(0, 0, 4, 4);
+            mmObject& a = f.add(outline);
+            mmObject& b = f.add(other);
+            for (mmObject* e : {&a, &b}) {
+                e->layerId = 1;
+                e->lineTypeSetting = 3;
+                e->lineWeight = 2;
+            }
+            if (std::string(c.name) == "both red") {
+                a.colorSetting = 1;
+                a.color = 0x0000FF;
+            }
+            c.second(b);
+            f.select({&a, &b});
+            EXPECT_EQ(f.shown(RowColor), c.color);
+            EXPECT_EQ(f.shown(RowLayer), c.layer);
+            EXPECT_EQ(f.shown(RowLineType), c.lineType);
+            EXPECT_EQ(f.shown(RowLineWidth), c.lineWidth);
+        }
+    }
 }
 
 TEST(PaletteContents, MixedKindsAndDifferentAppNamesVary)

@@ -85,7 +85,7 @@ void CMyView::onLButtonDown()
     if (state.gripHot && state.tempEntity && commandId == 0 && !moduleRuns && !state.tempEntity->extensionCreated) {
         // Its layer may have been locked since it was selected.
         if (drawing && LockedLayers(&drawing->layers).holds(*state.tempEntity))
-            commandOutput().echoMessage(L"The object is on a locked layer.");
+            commandOutput().echoMessage(LockedObjectMessage);
         else
             grabGrip();
         return;
@@ -130,8 +130,9 @@ void CMyView::onLButtonDown()
             return;
         }
         if (lockedHit) {
-            // A click on a locked entity neither selects it nor opens a window.
-            commandOutput().echoMessage(lockedLeftOutMessage(1));
+            // A click on a locked entity neither selects it nor opens a
+            // window; it says why, as TRIM and EXTEND do.
+            commandOutput().echoMessage(LockedObjectMessage);
             return;
         }
         if (moduleRuns && inputMode == 2 && singlePick) {

@@ -278,11 +278,12 @@ TEST_F(LayerStates, OnlyTheNormalLayersEntitiesAreSelected)
         const char* state;
         bool selected;
         const wchar_t* leftOut; // the command line's word for the rest
+        const wchar_t* clicked; // and for a click on it
     };
     const Row rows[] = {
-        {Normal, "normal", true, nullptr},
-        {Locked, "locked", false, L"1 object on a locked layer left out."},
-        {Frozen, "frozen", false, nullptr},
+        {Normal, "normal", true, nullptr, nullptr},
+        {Locked, "locked", false, L"1 object on a locked layer left out.", L"The object is on a locked layer."},
+        {Frozen, "frozen", false, nullptr, nullptr},
     };
     for (const Row& row : rows) {
         const double y = 20.0 * static_cast<int>(row.line);
@@ -292,8 +293,8 @@ TEST_F(LayerStates, OnlyTheNormalLayersEntitiesAreSelected)
         view_.deselectAll();
         clickAt(pixelOf(50.0, y));
         EXPECT_EQ(selected(), expected) << row.state << ": click";
-        EXPECT_EQ(!output_.lines.empty() && output_.lines.back() == (row.leftOut ? row.leftOut : L""),
-                  row.leftOut != nullptr)
+        EXPECT_EQ(!output_.lines.empty() && output_.lines.back() == (row.clicked ? row.clicked : L""),
+                  row.clicked != nullptr)
             << row.state << ": click";
         if (view_.selectionWindowOpen)
             clickAt(pixelOf(50.0, y)); // the click on nothing opened a window
