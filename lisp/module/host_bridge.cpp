@@ -113,6 +113,27 @@ bool answerCarriesInput()
     return lastHostInput.dynamicCommandId != 0 || lastHostInput.mode != 0;
 }
 
+namespace {
+
+thread_local bool commandFed = false;
+
+} // namespace
+
+void noteCommandFed()
+{
+    commandFed = true;
+}
+
+void endFedCommand()
+{
+    if (!commandFed || evaluatingHere() || lispModuleClosing())
+        return;
+    commandFed = false;
+    HostRequest request{};
+    request.action = 4;
+    postHostRequest(request);
+}
+
 void showOutput(std::wstring_view text)
 {
     if (directOutput()) {

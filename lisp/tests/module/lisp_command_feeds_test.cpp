@@ -1,0 +1,62 @@
+// COMMAND as office routines use it: a command fed over several calls of
+// one expression, a command whose arguments fail, and typed lines after a
+// routine that left its command waiting.
+#include "lisp_session_fixture.h"
+
+#include "circle.h"
+#include "drawing_data.h"
+#include "object.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LispCommandFeedsTest : public LispSessionTest {
+protected:
+    std::vector<const mmObject*> live() const
+    {
+        std::vector<const mmObject*> out;
+        for (const auto& entity : session.drawing.model.entities)
+            if (entity && !entity->erased)
+                out.push_back(entity.get());
+        return out;
+    }
+};
+
+TEST_F(LispCommandFeedsTest, ACommandIsFedPointByPointWithinOneLine)
+{
+    evaluate(L"(command \"PLINE\" \"0,0\") (command \"10,0\") (command \"10,10\" \"C\")");
+    EXPECT_EQ(session.view.commandId, 0);
+    const auto entities = live();
+    ASSERT_EQ(entities.size(), 1u) << session.historyTail(600);
+    EXPECT_EQ(entities[0]->vertices.points.size(), 3u) << session.historyTail(600);
+}
+
+TEST_F(LispCommandFeedsTest, AFailedArgumentRunsNoCommandAndTypedLinesStayCommands)
+{
+    EXPECT_EQ(evaluate(L"(command \"CIRCLE\" (list 600 0) (fix 3.7))"), L";error; undefined symbol 'FIX'");
+    EXPECT_EQ(session.view.commandId, 0);
+    session.type(L"5");
+    EXPECT_TRUE(live().empty()) << session.historyTail(600);
+    EXPECT_NE(session.historyTail(200).find(L"Wrong command \"5\""), std::wstring::npos) << session.historyTail(600);
+}
+
+TEST_F(LispCommandFeedsTest, ACommandLeftWaitingEndsWithItsLine)
+{
+    evaluate(L"(command \"CIRCLE\" \"600,0\")");
+    EXPECT_EQ(session.view.commandId, 0) << session.historyTail(600);
+    session.type(L"3");
+    EXPECT_TRUE(live().empty()) << session.historyTail(600);
+
+    // A routine that failed under an open PLINE: the points it gave stay,
+    // the lines typed after it are commands again.
+    evaluate(L"(command \"PLINE\" \"0,0\" \"5,0\") (foreach p pts (command p))");
+    EXPECT_EQ(session.view.commandId, 0) << session.historyTail(600);
+    session.type(L"7,7");
+    EXPECT_NE(session.historyTail(200).find(L"Wrong command \"7,7\""), std::wstring::npos) << session.historyTail(600);
+    for (const mmObject* entity : live())
+        EXPECT_GE(entity->vertices.points.size(), 2u);
+}
+
+} // namespace
