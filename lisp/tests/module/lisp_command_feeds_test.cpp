@@ -60,3 +60,28 @@ TEST_F(LispCommandFeedsTest, ACommandLeftWaitingEndsWithItsLine)
 }
 
 } // namespace
+
+namespace {
+
+// A selection given by Lisp at a command's selection prompt is taken as a
+// clicked one: CUT cuts it and PASTE places it.
+TEST_F(LispCommandFeedsTest, CutTakesTheEntityLispNamesAndPastePlacesIt)
+{
+    session.addLine(0, 0, 10, 0);
+    session.addCircle(50, 50, 2);
+    for (const wchar_t* text : {L"CUT", L"(entlast)", L"", L"0,0", L"PASTE", L"100,0"})
+        session.type(text);
+    const auto entities = live();
+    ASSERT_EQ(entities.size(), 2u) << session.historyTail(600);
+    const auto* pasted = dynamic_cast<const mmCircle*>(entities.back());
+    ASSERT_NE(pasted, nullptr) << session.historyTail(600);
+    EXPECT_DOUBLE_EQ(pasted->vertices[0].x, 150.0);
+    EXPECT_DOUBLE_EQ(pasted->vertices[0].y, 50.0);
+    EXPECT_EQ(dynamic_cast<const mmCircle*>(entities.front()), nullptr) << "the line stays, the circle was cut";
+
+    for (const wchar_t* text : {L"COPY", L"!(ssget \"X\")", L"", L"0,0", L"PASTE", L"0,100"})
+        session.type(text);
+    EXPECT_EQ(live().size(), 4u) << session.historyTail(600);
+}
+
+} // namespace
