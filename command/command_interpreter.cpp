@@ -16,6 +16,7 @@
 #include "my_view.h"
 #include "number_reader.h"
 #include "object.h"
+#include "point_input.h"
 #include "system_variables.h"
 #include "view_frame.h"
 
@@ -115,6 +116,22 @@ bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expr
 
 bool startBuiltin(CommandContext& ctx, const BuiltinCommand& command);
 
+// A point a module asks for is typed as a command's point is: absolute,
+// relative to the base (or the last point) and polar. A text that is no
+// point goes on as typed, for the module to refuse or read as a number.
+void readModulePoint(CMyView& v, const std::wstring& text, bool picked)
+{
+    if (picked || text.empty() || v.inputMode != 1 || (v.moduleInputMode != 1 && v.moduleInputMode != 2))
+        return;
+    const mmPoint base = v.moduleInputMode == 2 ? v.moduleBasePoint : v.lastPoint;
+    mmPoint point;
+    if (!readPoint(text, PointForm::Full, base, base, point))
+        return;
+    v.inputType = 1;
+    v.inputPoint = point;
+    v.lastPoint = point;
+}
+
 } // namespace
 
 void CCustomEdit2::processInput(std::wstring text, bool picked)
@@ -135,6 +152,7 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_))
             return;
         if (!v.moduleSubCommand && v.moduleInputPending) {
+            readModulePoint(v, text, picked);
             modules.sendExtensionInput(v, v.extensionCommandId);
             prompt.clear();
             caretColumn = 0;

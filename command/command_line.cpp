@@ -573,8 +573,7 @@ void CCustomEdit2::escape()
         moduleHost().cancelExtensionWork();
     const int id = v.commandId;
     if (id == 4541 || id == 4531 || id == 4551 || id == 5171) {
-        // Ends the figure as drawn so far.
-        runCommandText(std::wstring(), true);
+        endBuiltinCommand();
         return;
     }
     // An expression continued over lines is dropped unfinished.
@@ -603,30 +602,44 @@ void CCustomEdit2::escape()
             v.moduleInputPending = false;
             moduleHost().cancelExtensionInput(v, v.extensionCommandId);
         }
-        AppState& state = appState();
-        if (id == 5131) {
-            // The reference was never in the drawing.
-            if (state.tempEntity == v.insertPreview.get())
-                state.tempEntity = nullptr;
-            v.insertPreview.reset();
-        }
-        if (id == 5121 && state.tempBlock && v.activeSpace()) {
-            // The block that was never named goes.
-            removeBlock(*v.activeSpace(), state.tempBlock->blockId);
-            state.tempBlock = nullptr;
-        }
-        // An entity still without vertices, or one a drawing command had
-        // not finished, never stays in the drawing.
-        if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0 ||
-                                 state.tempEntity == unfinishedEntity(v)))
-            state.tempEntity->erased = true;
-        v.endCommand();
-        v.requestRegen();
+        endBuiltinCommand();
     }
     moduleHost().commandLineIdle();
     focusView();
     if (v.window)
         v.window->postMouseMove(v.cursorPixel);
+}
+
+void CCustomEdit2::endBuiltinCommand()
+{
+    if (!view)
+        return;
+    CMyView& v = *view;
+    const int id = v.commandId;
+    if (id == 4541 || id == 4531 || id == 4551 || id == 5171) {
+        // Ends the figure as drawn so far.
+        runCommandText(std::wstring(), true);
+        return;
+    }
+    AppState& state = appState();
+    if (id == 5131) {
+        // The reference was never in the drawing.
+        if (state.tempEntity == v.insertPreview.get())
+            state.tempEntity = nullptr;
+        v.insertPreview.reset();
+    }
+    if (id == 5121 && state.tempBlock && v.activeSpace()) {
+        // The block that was never named goes.
+        removeBlock(*v.activeSpace(), state.tempBlock->blockId);
+        state.tempBlock = nullptr;
+    }
+    // An entity still without vertices, or one a drawing command had
+    // not finished, never stays in the drawing.
+    if (state.tempEntity && (v.commandStep < v.keepTempFromStep || state.tempEntity->vertices.count == 0 ||
+                             state.tempEntity == unfinishedEntity(v)))
+        state.tempEntity->erased = true;
+    v.endCommand();
+    v.requestRegen();
 }
 
 void CCustomEdit2::onChar(wchar_t ch)

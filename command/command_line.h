@@ -32,6 +32,9 @@ public:
 // of the input line. Plain C++; the command pane shows it. UI thread only.
 class CCustomEdit2 : public CommandLineLink, public CommandOutput {
 public:
+    // Ends the running built-in command as Esc does: a line or polyline
+    // keeps what was drawn, any other command's unfinished entity goes.
+    void endBuiltinCommand();
     CCustomEdit2();
     ~CCustomEdit2() override;
 

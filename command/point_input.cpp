@@ -11,6 +11,11 @@ PointText splitPointText(const std::wstring& text, bool stopAfterAngle)
     PointText out;
     std::wstring body = text;
     if (const std::size_t at = body.find(L'@'); at != std::wstring::npos) {
+        // Only blanks may stand before the "@": "5@10,0" is no point.
+        for (std::size_t i = 0; i < at; ++i) {
+            if (!std::iswspace(static_cast<wint_t>(body[i])))
+                return out;
+        }
         body.erase(0, at + 1);
         out.relative = true;
     }

@@ -126,6 +126,11 @@ public:
     void OnModuleWtf1(std::intptr_t lParam);
     void OnModuleWtf2(std::intptr_t lParam);
     void OnModuleRequest(std::intptr_t lParam);
+    // Feeds a module's line to the command line.
+    void feedLine(HostRequest& request, CMyView& view, CCustomEdit2& line);
+    // A module's expression ended: the command its lines left waiting ends
+    // too, so the user's next lines are never its input.
+    void endFedCommand(CMyView& view, CCustomEdit2& line);
     void OnModuleTestMessage();
     // Handles the requests a module posts right after the last one.
     void takeFollowingRequests();
@@ -190,6 +195,8 @@ private:
     std::deque<std::shared_ptr<WaitingLines>> waitingLines_;
     bool runningWaitingLines_ = false;
     // Requests handled, and whether the next ones are being taken at once.
+    // The built-in command a module's fed lines started and left running.
+    int fedCommandId_ = 0;
     unsigned requestsHandled_ = 0;
     bool takingRequests_ = false;
     // The running command was left by lines of a module thread: more of

@@ -36,20 +36,6 @@ std::wstring boundedText(const wchar_t* text, std::size_t size)
     return std::wstring(text, wcsnlen(text, size));
 }
 
-void feedLine(ExtensionHost& host, HostRequest& request, CMyView& view, CCustomEdit2& line)
-{
-    view.moduleSubCommand = true;
-    line.lastMessage.clear();
-    line.sendCommand(request.wholeText ? std::wstring(request.wholeText) : boundedText(request.text, TvRequestTextSize),
-                     request.mode);
-    copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
-    if (view.extensionCommandId != 0 && host.prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000)))
-        host.sendExtensionInput(view, view.extensionCommandId);
-    else
-        answerWithoutCommand(host);
-    view.moduleSubCommand = false;
-}
-
 // The module's question takes the input line; what the user had typed
 // stays after it, as the start of the answer.
 void showPromptLine(CCustomEdit2& line, const std::wstring& message)
@@ -173,6 +159,36 @@ void ExtensionHost::takeFollowingRequests()
     takingRequests_ = false;
 }
 
+void ExtensionHost::feedLine(HostRequest& request, CMyView& view, CCustomEdit2& line)
+{
+    const int before = view.commandId;
+    view.moduleSubCommand = true;
+    line.lastMessage.clear();
+    line.sendCommand(request.wholeText ? std::wstring(request.wholeText) : boundedText(request.text, TvRequestTextSize),
+                     request.mode);
+    copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
+    if (view.commandId == 0)
+        fedCommandId_ = 0;
+    else if (before == 0)
+        fedCommandId_ = view.commandId;
+    if (view.extensionCommandId != 0 && prefixUiEntries.count(static_cast<wchar_t>(view.extensionCommandId - 31000)))
+        sendExtensionInput(view, view.extensionCommandId);
+    else
+        answerWithoutCommand(*this);
+    view.moduleSubCommand = false;
+}
+
+void ExtensionHost::endFedCommand(CMyView& view, CCustomEdit2& line)
+{
+    const int fed = fedCommandId_;
+    fedCommandId_ = 0;
+    if (fed == 0 || view.commandId != fed)
+        return;
+    view.moduleSubCommand = true;
+    line.endBuiltinCommand();
+    view.moduleSubCommand = false;
+}
+
 void ExtensionHost::OnModuleWtf1(std::intptr_t lParam)
 {
     callModuleCallback(*this, moduleWtf1Entries, reinterpret_cast<const wchar_t*>(lParam), L"TarvexExtWTF1");
@@ -193,7 +209,7 @@ void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
             CMyView* view = context_.activeView();
             CCustomEdit2* line = context_.commandLine();
             if (view && line) {
-                feedLine(*this, *request, *view, *line);
+                feedLine(*request, *view, *line);
             } else {
                 request->text[0] = L'\0';
                 answerWithoutCommand(*this);
@@ -211,7 +227,11 @@ void ExtensionHost::OnModuleRequest(std::intptr_t lParam)
                 askForInput(*this, *request, message, *view, *line);
                 break;
             case 2:
+                endFedCommand(*view, *line);
                 endPrefixCommand(message, *view, *line);
+                break;
+            case 4:
+                endFedCommand(*view, *line);
                 break;
             case 3:
                 showMessageLine(message, *line);

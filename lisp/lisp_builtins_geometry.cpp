@@ -89,7 +89,7 @@ LispCell lispDistance(LispArguments arguments)
     return LispCell::realValue(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
 }
 
-// Where the segments p1-p2 and p3-p4 meet, end points included; (0, 0) when
+// Where the segments p1-p2 and p3-p4 meet, end points included; nil when
 // they do not (parallel ones give no finite position and so fail the test).
 LispCell lispInters(LispArguments arguments)
 {
@@ -107,5 +107,5 @@ LispCell lispInters(LispArguments arguments)
     const double ua = ((p1.y - p3.y) * (p4.x - p3.x) - (p1.x - p3.x) * (p4.y - p3.y)) / d;
     if (ub >= 0.0 && ub <= 1.0 && ua >= 0.0 && ua <= 1.0)
         return pointValue(p1.x + ua * (p2.x - p1.x), p1.y + ua * (p2.y - p1.y));
-    return pointValue(0.0, 0.0);
+    return lispNil;
 }

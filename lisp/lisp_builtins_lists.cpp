@@ -41,7 +41,8 @@ LispCell lispCons(LispArguments arguments)
 {
     if (arguments.size() < 2)
         return lispNil;
-    if (arguments[1].kind == LispCellType::List)
+    // nil is the empty list here: a list built by CONS onto nil ends there.
+    if (arguments[1].kind == LispCellType::List || lispIsNil(arguments[1]))
         return LispCell::listValue(arguments[1].list.prepended(arguments[0]));
     return LispCell::listValue(LispList{arguments[0], lispDot, arguments[1]});
 }
@@ -49,6 +50,9 @@ LispCell lispCons(LispArguments arguments)
 LispCell lispAppend(LispArguments arguments)
 {
     if (arguments.size() < 2)
+        return lispNil;
+    // Two nils make nil, so a loop that appends until its list is empty ends.
+    if (lispIsNil(arguments[0]) && lispIsNil(arguments[1]))
         return lispNil;
     return LispCell::listValue(arguments[0].list.appended(arguments[1].list));
 }
@@ -70,17 +74,21 @@ LispCell lispListp(LispArguments arguments)
     return arguments.empty() ? lispNil : lispAnswer(arguments[0].kind == LispCellType::List);
 }
 
-// Keyed by integers, as entity data lists are: other keys never match.
+// An entry's key matches when it is of the key's kind and EQUAL to it: group
+// codes of entity data lists, names of a tally, symbols.
 LispCell lispAssoc(LispArguments arguments)
 {
-    if (arguments.size() < 2 || arguments[0].kind != LispCellType::Integer)
+    if (arguments.size() < 2)
         return lispNil;
+    const LispCell& wanted = arguments[0];
     for (const LispCell& entry : arguments[1].list) {
         lispStepCheck();
         if (entry.list.empty())
             continue;
         const LispCell& key = entry.list[0];
-        if (key.kind == LispCellType::Integer && key.integer == arguments[0].integer)
+        if (key.kind != wanted.kind)
+            continue;
+        if (wanted.kind == LispCellType::Integer ? key.integer == wanted.integer : lispEqual(wanted, key))
             return entry;
     }
     return lispNil;

@@ -51,6 +51,7 @@ LispCell lispMember(LispArguments arguments)
 
 LispCell lispReverse(LispArguments arguments)
 {
+    // nil, the empty list built on by CONS, reverses to itself.
     if (arguments.empty() || !isList(arguments[0]))
         return lispNil;
     return LispCell::listValue(arguments[0].list.reversed());

@@ -341,6 +341,11 @@ LispCell callLambda(const LispCell& function, std::span<const LispCell> argument
     std::vector<LispCell>& arguments = argumentVector.cells;
     for (std::size_t i = 1; i < form.size(); ++i)
         arguments.push_back(evaluate(form[i], env, error));
+    // A function is not called on an argument that failed: a command or an
+    // entity change would act on the nil standing in for it.
+    const bool function = head.kind == LispCellType::Lambda || head.kind == LispCellType::Proc;
+    if (function && !error.empty())
+        return lispNil;
     switch (head.kind) {
     case LispCellType::Lambda:
         return callLambda(head, arguments, error);

@@ -115,6 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1001, 9, 0}}},
         RelativeRow{"ellipse_second_axis_end", {L"ELLIPSE", L"1000,0", L"@10,0", L"3"}, Checked::Newest,
                     {{1005, 0, 0}}},
+        // Characters before "@" make no point: refused, the prompt asks again.
+        RelativeRow{"move_text_before_at_refused", {L"MOVE", L"1000,0", L"5@10,0", L"@0,8"}, Checked::SourceLine,
+                    {{0, 8, 0}, {10, 8, 0}}},
+        RelativeRow{"rotate_text_before_at_refused", {L"ROTATE", L"10,0", L"5@10<45", L"90"}, Checked::SourceLine,
+                    {{10, -10, 0}, {10, 0, 0}}},
+        RelativeRow{"circle_radius_text_before_at_refused", {L"CIRCLE", L"1000,0", L"5@3,4", L"4"}, Checked::Newest,
+                    {{1000, 0, 0}}, 4.0},
+        RelativeRow{"line_text_before_at_refused", {L"LINE", L"1000,0", L"2@0,8", L"@0,8", L""}, Checked::Newest,
+                    {{1000, 0, 0}, {1000, 8, 0}}},
         RelativeRow{"poly3d_three_parts", {L"3DPOLY", L"0,0,5", L"@1,0,1", L""}, Checked::Newest,
                     {{0, 0, 5}, {1, 0, 6}}}),
     [](const ::testing::TestParamInfo<RelativeRow>& info) { return std::string(info.param.name); });

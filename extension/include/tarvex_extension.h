@@ -84,7 +84,8 @@ constexpr std::size_t TvRequestMessageSize = 3000; // wchar_t, with the zero
 //          request is handled), answered in text with the command
 //          line's last message; 1 prompt with message and set input mode
 //          `mode` (base point x, y when hasBase); 2 end the prefix command,
-//          message added to the echoed line; 3 show message.
+//          message added to the echoed line; 3 show message; 4 an
+//          expression ended: the command its lines left waiting ends.
 //  In an input result: mode = the input type (0 typed, 1 point, 4 one
 //  object), x, y, z the point, selectedId, selectionCount, dynamicCommandId
 //  (31000 + prefix character), text the input text. A result with

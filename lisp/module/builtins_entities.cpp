@@ -7,6 +7,7 @@
 #include "lisp_printer.h"
 #include "tarvex_db.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -192,6 +193,55 @@ bool isPointPair(const LispCell& pair)
     return pair.kind == LispCellType::List && pair.list.size() >= 3 && pair.list[0].integer == 10;
 }
 
+// A number the drawing can hold: finite and within its reach.
+bool finiteNumber(const LispCell& value)
+{
+    return (value.kind == LispCellType::Integer || value.kind == LispCellType::Real) &&
+           std::fabs(lispNumber(value)) <= 1e15;
+}
+
+// Whether a pair that the entity takes holds a value it can be given: the
+// kind its code reads and a value in range. Pairs it does not take, and
+// short pairs, are passed over and so never refuse a list.
+bool acceptable(int type, const LispCell& pair)
+{
+    if (pair.kind != LispCellType::List || pair.list.size() < 3)
+        return true;
+    const std::int32_t code = pair.list[0].integer;
+    const LispCell& value = pair.list[2];
+    const bool text = type == Text || type == MText;
+    switch (code) {
+    case 8:
+        return value.kind == LispCellType::String && !value.text.empty() && value.text.size() < 200;
+    case 10:
+        return finiteNumber(pair.list[1]) && finiteNumber(pair.list[2]);
+    case 62:
+        return value.kind == LispCellType::Integer && value.integer >= 0;
+    case 370:
+        return value.kind == LispCellType::Integer && value.integer >= -3 && value.integer <= 211;
+    case 1:
+        return !text || (value.kind == LispCellType::String && value.text.size() < (type == Text ? 256u : 512u));
+    case 40:
+        if (type == Circle || type == Arc || text)
+            return finiteNumber(value) && lispNumber(value) > 0.0;
+        return true;
+    case 41:
+        return type != BlockRef || (finiteNumber(value) && lispNumber(value) != 0.0);
+    case 42:
+        if (type == BlockRef)
+            return finiteNumber(value) && lispNumber(value) != 0.0;
+        return type != Polyline2d || finiteNumber(value);
+    case 50:
+        return (type != Arc && type != BlockRef && !text) || (finiteNumber(value));
+    case 51:
+        return type != Arc || (finiteNumber(value));
+    case 70:
+        return type != Polyline2d || value.kind == LispCellType::Integer;
+    default:
+        return true;
+    }
+}
+
 // Writes one pair of a data list into the proxy.
 void apply(TvDbObject& proxy, const LispCell& pair)
 {
@@ -314,8 +364,24 @@ LispCell lispEntmod(std::span<const LispCell> arguments)
     const LispCell* naming = codeOf(pairs[1]) == -1 ? &pairs[1] : codeOf(pairs[0]) == -1 ? &pairs[0] : nullptr;
     if (!naming || naming->list.size() < 3)
         return lispNil;
+    const std::int32_t id = lispLeadingInteger(naming->list[2].text.view());
+    int type = 0;
+    {
+        TvDbObject* reading = nullptr;
+        tvdbOpenObject(reading, id, 0);
+        const ReadProxy<TvDbObject> read(reading);
+        if (!read)
+            return lispNil;
+        type = read->type;
+    }
+    // A list with one value the entity cannot take changes nothing: a
+    // radius or height of 0 or below, a layer that is no name ...
+    for (const LispCell& pair : pairs) {
+        if (!acceptable(type, pair))
+            return lispNil;
+    }
     TvDbObject* proxy = nullptr;
-    tvdbOpenObject(proxy, lispLeadingInteger(naming->list[2].text.view()), 1);
+    tvdbOpenObject(proxy, id, 1);
     if (!proxy)
         return lispNil;
     // The points, and a polyline's bulges, are replaced only by a list that

@@ -25,6 +25,7 @@ bool feed(std::wstring_view text, int mode)
     commandRequestLine = text;
     commandRequest.wholeText = text.size() < TvRequestTextSize ? nullptr : commandRequestLine.c_str();
     lispFeedsCommandLine = true;
+    noteCommandFed();
     const bool answered = askHost(commandRequest);
     lispFeedsCommandLine = false;
     return answered;
@@ -61,31 +62,64 @@ bool ask(int mode, std::wstring_view prompt, bool hasBase = false, double x = 0,
     return askHost(inputRequest) && answerCarriesInput();
 }
 
+// The first text argument; a flag before it (GETSTRING's T) is no prompt.
 std::wstring promptOf(std::span<const LispCell> arguments)
 {
-    return arguments.empty() ? std::wstring(L" ") : arguments[0].text.str();
+    for (const LispCell& argument : arguments) {
+        if (argument.kind == LispCellType::String)
+            return argument.text.str();
+    }
+    return L" ";
+}
+
+bool blankText(const std::wstring& text)
+{
+    return text.find_first_not_of(L" \t") == std::wstring::npos;
+}
+
+// The whole text as a number, blanks around it allowed; false for a text
+// that is anything more or less than a number.
+bool wholeNumber(const std::wstring& text, bool integer, double& value)
+{
+    const std::size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(L" \t");
+    std::string narrow;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (text[i] >= 128)
+            return false;
+        narrow += static_cast<char>(text[i]);
+    }
+    const char* begin = narrow.c_str();
+    const char* end = begin + narrow.size();
+    if (*begin == '+')
+        ++begin;
+    if (integer) {
+        std::int32_t whole = 0;
+        const auto read = std::from_chars(begin, end, whole);
+        value = whole;
+        return read.ec == std::errc() && read.ptr == end;
+    }
+    const auto read = std::from_chars(begin, end, value, std::chars_format::general);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
+}
+
+// Asks until the answer is a number (kept in value) or no number comes: a
+// point, Enter or Esc. False then.
+bool askNumber(int mode, const std::wstring& prompt, bool integer, double& value)
+{
+    for (;;) {
+        if (!ask(mode, prompt) || lastHostInput.mode != 0 || blankText(lastAnswerText))
+            return false;
+        if (wholeNumber(lastAnswerText, integer, value))
+            return true;
+    }
 }
 
 std::wstring answerText()
 {
     return lastAnswerText;
-}
-
-// A decimal number at the start of the text, whatever the locale; 0 for none.
-double leadingReal(const std::wstring& text)
-{
-    std::size_t start = text.find_first_not_of(L" \t");
-    if (start == std::wstring::npos)
-        return 0.0;
-    std::string narrow;
-    for (std::size_t i = start; i < text.size() && text[i] < 128; ++i)
-        narrow += static_cast<char>(text[i]);
-    const char* first = narrow.c_str();
-    if (*first == '+')
-        ++first;
-    double value = 0.0;
-    std::from_chars(first, narrow.c_str() + narrow.size(), value);
-    return value;
 }
 
 } // namespace
@@ -110,6 +144,20 @@ LispCell lispCommand(std::span<const LispCell> arguments)
     return last.empty() ? lispNil : LispCell::string(last);
 }
 
+// Asks for a point until one is given: a typed text that is no point is
+// refused and asked again; Enter and Esc give no point.
+bool askPoint(const std::wstring& prompt, bool hasBase, double x, double y)
+{
+    for (;;) {
+        if (!ask(1, prompt, hasBase, x, y))
+            return false;
+        if (lastHostInput.mode != 0)
+            return true;
+        if (blankText(lastAnswerText))
+            return false;
+    }
+}
+
 LispCell lispGetpoint(std::span<const LispCell> arguments)
 {
     std::wstring prompt = L" ";
@@ -124,19 +172,28 @@ LispCell lispGetpoint(std::span<const LispCell> arguments)
             hasBase = true;
         }
     }
-    if (!ask(1, prompt, hasBase, x, y) || lastHostInput.mode == 0)
+    if (!askPoint(prompt, hasBase, x, y))
         return lispNil;
     return LispCell::listValue({LispCell::realValue(lastHostInput.x), LispCell::realValue(lastHostInput.y)});
 }
 
+// A distance typed as a number, or measured between two points.
 LispCell lispGetdist(std::span<const LispCell> arguments)
 {
-    if (!ask(1, promptOf(arguments)))
-        return lispNil;
-    if (lastHostInput.mode == 0)
-        return LispCell::realValue(leadingReal(answerText()));
+    const std::wstring prompt = promptOf(arguments);
+    for (;;) {
+        if (!ask(1, prompt))
+            return lispNil;
+        if (lastHostInput.mode != 0)
+            break;
+        double typed = 0.0;
+        if (blankText(lastAnswerText))
+            return lispNil;
+        if (wholeNumber(lastAnswerText, false, typed))
+            return LispCell::realValue(typed);
+    }
     const double x1 = lastHostInput.x, y1 = lastHostInput.y;
-    if (!ask(1, L"Specify second point:", true, x1, y1))
+    if (!askPoint(L"Specify second point:", true, x1, y1))
         return lispNil;
     return LispCell::realValue(std::hypot(lastHostInput.x - x1, lastHostInput.y - y1));
 }
@@ -150,16 +207,15 @@ LispCell lispGetstring(std::span<const LispCell> arguments)
 
 LispCell lispGetreal(std::span<const LispCell> arguments)
 {
-    if (!ask(0, promptOf(arguments)) || lastHostInput.mode != 0)
-        return lispNil;
-    return LispCell::realValue(leadingReal(answerText()));
+    double value = 0.0;
+    return askNumber(0, promptOf(arguments), false, value) ? LispCell::realValue(value) : lispNil;
 }
 
 LispCell lispGetint(std::span<const LispCell> arguments)
 {
-    if (!ask(0, promptOf(arguments)) || lastHostInput.mode != 0)
-        return lispNil;
-    return LispCell::integerValue(lispLeadingInteger(answerText()));
+    double value = 0.0;
+    return askNumber(0, promptOf(arguments), true, value) ? LispCell::integerValue(static_cast<std::int32_t>(value))
+                                                          : lispNil;
 }
 
 LispCell lispGetvar(std::span<const LispCell> arguments)

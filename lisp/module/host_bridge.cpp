@@ -113,6 +113,27 @@ bool answerCarriesInput()
     return lastHostInput.dynamicCommandId != 0 || lastHostInput.mode != 0;
 }
 
+namespace {
+
+thread_local bool commandFed = false;
+
+} // namespace
+
+void noteCommandFed()
+{
+    commandFed = true;
+}
+
+void endFedCommand()
+{
+    if (!commandFed || evaluatingHere() || lispModuleClosing())
+        return;
+    commandFed = false;
+    HostRequest request{};
+    request.action = 4;
+    postHostRequest(request);
+}
+
 void showOutput(std::wstring_view text)
 {
     if (directOutput()) {
@@ -230,7 +251,19 @@ void evaluateToPointText(std::wstring& text, std::wstring& display)
 
 void evaluateToSelectionSetText(std::wstring& text, std::wstring& display)
 {
-    evaluateForDisplay(text, display, [](const LispCell& value) { return lispCellText(value); });
+    evaluateForDisplay(text, display, [](const LispCell& value) {
+        // An entity, alone or as ENTSEL gives it, is handed over in a set
+        // of its own: its id is no set's number.
+        const bool picked = value.kind == LispCellType::List && !value.list.empty() &&
+                            value.list[0].kind == LispCellType::EntityName;
+        const LispCell* entity = value.kind == LispCellType::EntityName ? &value : picked ? &value.list[0] : nullptr;
+        if (!entity)
+            return lispCellText(value);
+        int number = -1;
+        addSelectionSet(number);
+        addObjToSelectionSet(lispLeadingInteger(entity->text.view()), number);
+        return std::to_wstring(number);
+    });
 }
 
 void evaluateToPickText(std::wstring& text, std::wstring& display)

@@ -80,6 +80,10 @@ bool askHost(HostRequest& request);
 // True when the last answer carries input: false once a request was
 // cancelled (Esc) or could not be answered by a running command.
 bool answerCarriesInput();
+// Marks that COMMAND fed a line; endFedCommand then asks the program to end
+// the command those lines left waiting (a loaded file's expression ended).
+void noteCommandFed();
+void endFedCommand();
 // Shows a text: directly on the UI thread, else by an action-3 request.
 void showOutput(std::wstring_view text);
 

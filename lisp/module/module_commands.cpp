@@ -108,10 +108,14 @@ void lispFileWorker(std::wstring path)
         return;
     }
     const std::wstring fileName = wideFromPath(file.filename());
-    showOutput(fileName + L" successfully loaded.");
-    // Each error is shown as it comes. The file has no command to end:
-    // ending one would end the command of an expression typed meanwhile.
-    evaluateLispSource(fileName, *parts);
+    // Each error is shown as it comes; the file is said loaded only after
+    // it loaded without one. The file has no command to end: ending one
+    // would end the command of an expression typed meanwhile.
+    const int errors = evaluateLispSource(fileName, *parts);
+    if (errors == 0)
+        showOutput(fileName + L" successfully loaded.");
+    else if (errors > 0)
+        showOutput(fileName + L" loaded with " + std::to_wstring(errors) + (errors == 1 ? L" error." : L" errors."));
     Regen();
 }
 

@@ -26,24 +26,31 @@ void showLocated(std::wstring_view fileName, std::size_t line, std::wstring_view
 
 } // namespace
 
-void evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts)
+int evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts)
 {
+    int errors = 0;
     for (const LispSourcePart& part : parts) {
         if (part.fault != LispSourceFault::None) {
             showLocated(fileName, part.line, faultText(part.fault));
+            ++errors;
             continue;
         }
         LispErrorText error;
         lispEval(lispRead(part.text), &globalEnvironment, error);
+        // A command the expression's lines left waiting ends with it.
+        endFedCommand();
         if (lispModuleClosing())
-            return;
+            return -1;
         if (error.view() == lispCancelText) {
             showOutput(lispCancelText);
-            return;
+            return -1;
         }
-        if (!error.empty())
+        if (!error.empty()) {
             showLocated(fileName, part.line, error.view());
+            ++errors;
+        }
     }
+    return errors;
 }
 
 std::wstring unreadableLispFileText(std::wstring_view path)

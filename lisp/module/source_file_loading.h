@@ -12,8 +12,9 @@
 // Each error (a parenthesis that balances nothing, or the error an
 // expression ends with) is shown at once as a typed line shows it, after the
 // file's name and the line its part begins on; loading goes on with the next
-// part. Esc stops it with "*Cancel*", closing without a word.
-void evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts);
+// part. Esc stops it with "*Cancel*", closing without a word. Returns the
+// number of errors shown, -1 when it was stopped.
+int evaluateLispSource(std::wstring_view fileName, const std::vector<LispSourcePart>& parts);
 
 // The line shown for a Lisp file that cannot be read.
 std::wstring unreadableLispFileText(std::wstring_view path);

@@ -70,7 +70,8 @@ const Row rows[] = {
     {L"(CONS 1 '(2 3))", L"(1 2 3)"},
     {L"(CONS 1 2)", L"(1 . 2)"},
     {L"(LENGTH (CONS 1 2))", L"3"},
-    {L"(CONS 1 ())", L"(1 . nil)"},
+    {L"(CONS 1 ())", L"(1)"},
+    {L"(LENGTH (CONS 1 ()))", L"1"},
     {L"(CONS 1 '())", L"(1)"},
     {L"(CONS 1)", L"nil"},
     {L"(APPEND '(1) '(2 3))", L"(1 2 3)"},
@@ -86,7 +87,12 @@ const Row rows[] = {
     {L"(LISTP '())", L"T"},
     {L"(LISTP ())", L"nil"},
     {L"(ASSOC 8 '((0 . 1) (8 . 2)))", L"(8 . 2)"},
-    {L"(ASSOC 'A '((A . 1)))", L"nil"},
+    {L"(ASSOC 'A '((A . 1)))", L"(A . 1)"},
+    {L"(ASSOC \"B\" (LIST (CONS \"A\" 1) (CONS \"B\" 2)))", L"(\"B\" . 2)"},
+    {L"(ASSOC 'B (LIST (CONS \"B\" 1) (CONS 'B 2)))", L"(B . 2)"},
+    {L"(ASSOC \"b\" (LIST (CONS \"B\" 1)))", L"nil"},
+    {L"(ASSOC 8 '((8.0 . 1) (8 . 2)))", L"(8 . 2)"},
+    {L"(ASSOC '(1 2) '(((1 2) . P)))", L"((1 2) . P)"},
     {L"(ASSOC 8 '())", L"nil"},
     {L"(NTH 0 '(A B))", L"A"},
     {L"(NTH 2 '(A B))", L"nil"},
@@ -177,8 +183,10 @@ const Row rows[] = {
     {L"(ANGLE '(0 0) '(-1 0))", L"3.142"},
     {L"(DISTANCE '(0 0 5) '(3 4 0))", L"5.000"},
     {L"(INTERS '(0 0) '(2 2) '(0 2) '(2 0))", L"(1.000 1.000)"},
-    {L"(INTERS '(0 0) '(1 0) '(0 1) '(1 1))", L"(0.000 0.000)"},
-    {L"(INTERS '(0 0) '(1 0) '(2 -1) '(2 1))", L"(0.000 0.000)"},
+    {L"(INTERS '(0 0) '(1 0) '(0 1) '(1 1))", L"nil"},
+    {L"(INTERS '(0 0) '(1 0) '(2 -1) '(2 1))", L"nil"},
+    {L"(INTERS '(0 0) '(1 1) '(0 2) '(1 1.5))", L"nil"},
+    {L"(INTERS '(0 0) '(0 0) '(0 0) '(1 1))", L"nil"},
     {L"(INTERS '(0 0) '(1 0) '(1 0) '(1 1))", L"(1.000 0.000)"},
     {L"(INTERS '(0 0) '(1 0) '(1 0))", L"nil"},
     // special forms and application
@@ -263,6 +271,13 @@ const Row rows[] = {
     {L"(TWO 1)", L"1"},
     {L"(DEFUN COUNT-LOCAL (/ C) (SETQ C (+ C 1)))", L"COUNT-LOCAL"},
     {L"(LIST (COUNT-LOCAL) (COUNT-LOCAL))", L"(1 1)"},
+    // A function is not called when one of its arguments failed.
+    {L"(SETQ CALLS 0)", L"0"},
+    {L"(DEFUN COUNTED (X) (SETQ CALLS (+ CALLS 1)))", L"COUNTED"},
+    {L"(COUNTED (FIX 3.7))", L"nil", L";error; undefined symbol 'FIX'\n"},
+    {L"(LIST (COUNTED 1 (NO-SUCH)))", L"nil", L";error; undefined symbol 'NO-SUCH'\n"},
+    {L"CALLS", L"0"},
+    {L"(COUNTED 1)", L"1"},
     {L"(DEFUN EQ (A B) 'REBOUND)", L"EQ"},
     {L"(MEMBER 7 '(1 2))", L"(1 2)"},
 };
@@ -271,6 +286,46 @@ TEST(LispEvaluation, TableOfTypedExpressions)
 {
     buildGlobalEnvironment();
     for (const Row& row : rows) {
+        const LispOutcome outcome = evaluateLine(row.text);
+        EXPECT_EQ(narrow(outcome.value), narrow(row.value)) << narrow(row.text);
+        EXPECT_EQ(narrow(outcome.error), narrow(row.error)) << narrow(row.text);
+    }
+    buildGlobalEnvironment();
+}
+
+// Office idioms: lists built by CONS onto nil, walked, reversed and
+// tallied by ASSOC and SUBST, each line evaluated after the one before.
+TEST(LispEvaluation, ListsBuiltOntoNilAndTalliesByName)
+{
+    buildGlobalEnvironment();
+    const Row idioms[] = {
+        {L"(SETQ L NIL)", L"nil"},
+        {L"(SETQ L (CONS 1 L))", L"(1)"},
+        {L"(LENGTH L)", L"1"},
+        {L"(SETQ L NIL I 0)", L"0"},
+        {L"(WHILE (< I 4) (SETQ L (CONS (NTH I '(2 16 6 10)) L) I (+ I 1)))", L"nil"},
+        {L"L", L"(10 6 16 2)"},
+        {L"(LIST (REVERSE L) (LENGTH L) (LAST L) (CAR (REVERSE L)))", L"((2 16 6 10) 4 2 2)"},
+        {L"(LIST (REVERSE NIL) (LENGTH NIL) (LAST NIL) (NTH 0 NIL) (MEMBER 1 NIL) (APPEND NIL NIL))",
+         L"(nil 0 nil nil nil nil)"},
+        {L"(APPEND NIL '(1))", L"(1)"},
+        {L"(APPEND '(1) NIL)", L"(1)"},
+        {L"(SETQ S 0 W L)", L"(10 6 16 2)"},
+        {L"(WHILE W (SETQ S (+ S (CAR W)) W (CDR W)))", L"nil"},
+        {L"S", L"34"},
+        // A tally of names: the pair is found again and counted up.
+        {L"(SETQ T1 NIL)", L"nil"},
+        {L"(DEFUN TALLY (N / E) (IF (SETQ E (ASSOC N T1)) (SETQ T1 (SUBST (CONS N (+ (CDR E) 1)) E T1)) "
+         L"(SETQ T1 (CONS (CONS N 1) T1))))",
+         L"TALLY"},
+        {L"(BEGIN (TALLY \"WIN\") (TALLY \"DOOR\") (TALLY \"WIN\") (TALLY \"DOOR\") (TALLY \"WIN\"))",
+         L"((\"DOOR\" . 2) (\"WIN\" . 3))"},
+        {L"(TALLY \"DOOR\")", L"((\"DOOR\" . 3) (\"WIN\" . 3))"},
+        {L"(SETQ T1 NIL)", L"nil"},
+        {L"(TALLY 'WIN)", L"((WIN . 1))"},
+        {L"(TALLY 'WIN)", L"((WIN . 2))"},
+    };
+    for (const Row& row : idioms) {
         const LispOutcome outcome = evaluateLine(row.text);
         EXPECT_EQ(narrow(outcome.value), narrow(row.value)) << narrow(row.text);
         EXPECT_EQ(narrow(outcome.error), narrow(row.error)) << narrow(row.text);

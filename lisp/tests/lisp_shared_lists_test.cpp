@@ -63,7 +63,7 @@ TEST(LispSharedLists, HoldersKeepTheirValuesWhateverIsBuiltOnTheirTails)
         {L"(CONS 0 (CONS 1 2))", L"(0 1 . 2)"},
         {L"(CDR (CONS 1 2))", L"2"},
         {L"(CONS 1 '())", L"(1)"},
-        {L"(CONS 1 ())", L"(1 . nil)"},
+        {L"(CONS 1 ())", L"(1)"},
         {L"(CONS '() '())", L"(())"},
         {L"(APPEND '() '())", L"()"},
         {L"(SETQ N (CONS '(1 2) '((3) 4)))", L"((1 2) (3) 4)"},

@@ -54,7 +54,9 @@ void CMyView::OnKeyDown(int key, wchar_t ch, bool ctrlHeld)
         keyUnhandled = false;
 
     const bool lineTyped = commandWindow && commandWindow->typingLine();
-    if (commandId == 0 && state.dynInputOn && !commandBoxShown && isCommandBoxKey(key) && !ctrlDown && !lineTyped) {
+    // A value a module asks for is no command word: it is not completed.
+    if (commandId == 0 && !moduleInputPending && state.dynInputOn && !commandBoxShown && isCommandBoxKey(key) && !ctrlDown &&
+        !lineTyped) {
         commandBox.rect = {cursorPixel.x + 20, cursorPixel.y + 20, cursorPixel.x + 20 + 70, cursorPixel.y + 20 + 72};
         commandBoxShown = true;
         commandBox.dropped = true;

@@ -77,6 +77,46 @@ TEST_F(LispEntityListTest, EntmodTakesIntegersAndKeepsPointsItIsNotGiven)
     }
 }
 
+// A list with a value its entity cannot take changes nothing at all; one
+// whose values all fit is applied whole.
+TEST_F(LispEntityListTest, EntmodRefusesAWholeListForOneValueOfTheWrongKindOrRange)
+{
+    for (const wchar_t* text : {L"circle", L"1,1", L"2"})
+        session.type(text);
+    const std::wstring circle = L"(0 . \"CIRCLE\") (67 . 0) (8 . \"0\") ";
+    const struct {
+        std::wstring pairs;
+        std::wstring described;
+    } rows[] = {
+        {L"(40 . -3.0)", circle + L"(10 1.000 1.000 0.000) (40 . 2.000))"},
+        {L"(40 . \"abc\")", circle + L"(10 1.000 1.000 0.000) (40 . 2.000))"},
+        {L"(40 . 0)", circle + L"(10 1.000 1.000 0.000) (40 . 2.000))"},
+        {L"(40 . 1e300)", circle + L"(10 1.000 1.000 0.000) (40 . 2.000))"},
+        {L"(40 . 4)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(8 . 5) (40 . 6.0)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(8 . \"\")", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(62 . -1)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(62 . 2.5)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(370 . 999)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(10 \"a\" 2)", circle + L"(10 1.000 1.000 0.000) (40 . 4.000))"},
+        {L"(10 5 6) (62 . 3)",
+         L"(0 . \"CIRCLE\") (67 . 0) (8 . \"0\") (62 . 3) (10 5.000 6.000 0.000) (40 . 4.000))"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(evaluate(L"(entmod (append (list (assoc -1 (entget (entlast)))) '(" + row.pairs + L")))"), L"nil");
+        EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), row.described) << row.pairs;
+    }
+
+    for (const wchar_t* text : {L"arc", L"c", L"0,0", L"@0,5", L"0", L"90"})
+        session.type(text);
+    const std::wstring arc = L"(0 . \"ARC\") (67 . 0) (8 . \"0\") (10 0.000 0.000 0.000) ";
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), arc + L"(40 . 5.000) (50 . 0.000) (51 . 90.000))");
+    evaluate(L"(entmod (append (list (assoc -1 (entget (entlast)))) '((50 . 10) (51 . \"x\"))))");
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), arc + L"(40 . 5.000) (50 . 0.000) (51 . 90.000))");
+    evaluate(L"(entmod (append (list (assoc -1 (entget (entlast)))) '((50 . 10) (51 . 80))))");
+    EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), arc + L"(40 . 5.000) (50 . 10.000) (51 . 80.000))");
+}
+
 TEST_F(LispEntityListTest, PolylineBulgesSurviveARoundTrip)
 {
     for (const wchar_t* text : {L"pline", L"0,0", L"10,0", L"10,10", L""})

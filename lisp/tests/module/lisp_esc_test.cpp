@@ -134,12 +134,12 @@ TEST_F(LispEscTest, EscStopsAnEntityWalkOverALargeErasedDrawing)
 TEST_F(LispEscTest, EscStopsALoadedFileAndItsLaterExpressions)
 {
     const QString path = dir.path() + QStringLiteral("/spin.lsp");
-    std::ofstream(QFile::encodeName(path).constData()) << "(setq before 1)\n(while t)\n(setq after 1)\n";
+    std::ofstream(QFile::encodeName(path).constData()) << "(setq before 1)\n(princ \"spinning\")\n(while t)\n(setq after 1)\n";
     session.type(L"(setq after 0)");
     ASSERT_TRUE(evaluated());
     session.type(L"appload");
     session.type(path.toStdWString());
-    ASSERT_TRUE(pumpUntil([this] { return history().find(L"spin.lsp successfully loaded.") != std::wstring::npos; }));
+    ASSERT_TRUE(pumpUntil([this] { return history().find(L"spinning") != std::wstring::npos; }));
     letRun();
     session.key(keys::Esc);
     ASSERT_TRUE(pumpUntil([this] { return history().find(L"*Cancel*") != std::wstring::npos; })) << history();
@@ -147,6 +147,8 @@ TEST_F(LispEscTest, EscStopsALoadedFileAndItsLaterExpressions)
     session.type(L"(list before after)");
     ASSERT_TRUE(evaluated());
     EXPECT_EQ(lastLine(), L"(1 0)") << session.historyTail(200);
+    // A stopped file was never loaded.
+    EXPECT_EQ(history().find(L"loaded"), std::wstring::npos) << history();
 }
 
 TEST_F(LispEscTest, EscAtAQuestionStillAnswersItAndTheProgramGoesOn)

@@ -277,10 +277,10 @@ TEST_F(LispCommandTest, ValuePrefixIsRefusedWhileAWorkerRuns)
 {
     // The file runs until the drawing gets an entity, whatever the load.
     const std::wstring path =
-        writeFile(QStringLiteral("busy.lsp"), "(while (not (entlast)) (tv-wait 1))\n(setq done T)\n");
+        writeFile(QStringLiteral("busy.lsp"), "(princ \"working\")\n(while (not (entlast)) (tv-wait 1))\n(setq done T)\n");
     session.type(L"appload");
     session.type(path);
-    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"busy.lsp successfully loaded."); }));
+    ASSERT_TRUE(pumpUntil([this] { return historyHas(L"working"); }));
     auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
     std::wstring result(TvRequestMessageSize, L'\0');
     // No value at all, not even nil: the asking command gets nothing.
@@ -369,11 +369,14 @@ TEST_F(LispCommandTest, ApploadShowsEachErrorOfItsFileAndLoadsOn)
     const std::wstring path = writeFile(QStringLiteral("faulty.lsp"), faultyFile);
     session.type(L"appload");
     session.type(path);
-    ASSERT_TRUE(pumpUntil([this] { return errorLines(history()).size() == faultyFileErrors.size(); })) << history();
+    // The errors first, then the word that the file loaded with them.
+    std::vector<std::wstring> expected = faultyFileErrors;
+    expected.push_back(L"faulty.lsp loaded with 3 errors.");
+    ASSERT_TRUE(pumpUntil([&] { return errorLines(history()).size() == expected.size(); })) << history();
     typeAndSettle(L"(list y (menu-good 21))");
     ASSERT_TRUE(pumpUntil([this] { return historyHas(L"(1 42)"); })) << history();
-    EXPECT_EQ(errorLines(history()), faultyFileErrors) << history();
-    EXPECT_LT(history().find(L"faulty.lsp successfully loaded."), history().find(faultyFileErrors[0])) << history();
+    EXPECT_EQ(errorLines(history()), expected) << history();
+    EXPECT_FALSE(historyHas(L"successfully loaded")) << history();
 }
 
 // The C locale for the test's span, as under LC_ALL=C: wide names cannot

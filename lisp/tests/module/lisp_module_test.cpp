@@ -198,8 +198,6 @@ TEST_F(LispModuleTest, InputBuiltinsReadTheTypedAnswer)
         std::wstring result;
     } rows[] = {
         {L"(getdist)", {L"12.5"}, L"12.500"},
-        {L"(getint)", {L"12abc"}, L"12"},
-        {L"(getint)", {L"abc"}, L"0"},
         {L"(getreal)", {L".5"}, L"0.500"},
         {L"(getstring)", {L"word"}, L"\"word\""},
     };

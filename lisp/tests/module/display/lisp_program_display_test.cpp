@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "CommandGivesTextAFiveThousandCharacterStringThatTheFileKeeps",
                                            "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
                                            "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs",
-                                           "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt"),
+                                           "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt",
+                                           "RoutinesGiveTheDrawingTheirAuthorMeant"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -641,6 +641,43 @@ TEST_F(LispInTheProgram, CommandGivesTextAFiveThousandCharacterStringThatTheFile
     EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[5000] True 0");
 }
 
+// Office routines typed in the window: a grid from a typed base point, a
+// command fed point by point, and one whose argument fails, followed by a
+// typed line that must stay a line of its own.
+TEST_F(LispInTheProgram, RoutinesGiveTheDrawingTheirAuthorMeant)
+{
+    typeInCommandWindow(QStringLiteral("(setq b (getpoint \"Base: \"))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("5@10,0"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending && shows("5@10,0"); })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("500,0"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(setq i 0) (while (< i 3) (command \"CIRCLE\" (polar b 0 (* i 10)) 2) "
+                                       "(setq i (+ i 1)))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(command \"PLINE\" \"0,0\") (command \"10,0\") (command \"10,10\" \"C\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(command \"CIRCLE\" (list 600 0) (fix 3.7))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(command \"CIRCLE\" \"700,0\")"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    typeInCommandWindow(QStringLiteral("3"));
+    ASSERT_TRUE(waitFor([&] { return shows("Wrong command \"3\""); })) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && liveCircles() == 3; })) << shownHistory();
+    ASSERT_TRUE(savedWithCtrlS());
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "m=d.modelspace()\n"
+                               "print(sorted('%.1f,%.1f r%.1f'%(c.dxf.center.x,c.dxf.center.y,c.dxf.radius)"
+                               " for c in m.query('CIRCLE')),"
+                               "[(len(p),p.closed) for p in m.query('LWPOLYLINE')],len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")),
+              "['500.0,0.0 r2.0', '510.0,0.0 r2.0', '520.0,0.0 r2.0'] [(3, True)] 0");
+}
+
 // Started with a menu file (written by the display test) whose first Lisp file
 // never ends and whose second defines menu-answer. Start-up does not return
 // before Esc, so a timer presses it: events are handled inside MNULOAD only

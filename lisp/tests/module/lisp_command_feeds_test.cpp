@@ -1,0 +1,87 @@
+// COMMAND as office routines use it: a command fed over several calls of
+// one expression, a command whose arguments fail, and typed lines after a
+// routine that left its command waiting.
+#include "lisp_session_fixture.h"
+
+#include "circle.h"
+#include "drawing_data.h"
+#include "object.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LispCommandFeedsTest : public LispSessionTest {
+protected:
+    std::vector<const mmObject*> live() const
+    {
+        std::vector<const mmObject*> out;
+        for (const auto& entity : session.drawing.model.entities)
+            if (entity && !entity->erased)
+                out.push_back(entity.get());
+        return out;
+    }
+};
+
+TEST_F(LispCommandFeedsTest, ACommandIsFedPointByPointWithinOneLine)
+{
+    evaluate(L"(command \"PLINE\" \"0,0\") (command \"10,0\") (command \"10,10\" \"C\")");
+    EXPECT_EQ(session.view.commandId, 0);
+    const auto entities = live();
+    ASSERT_EQ(entities.size(), 1u) << session.historyTail(600);
+    EXPECT_EQ(entities[0]->vertices.points.size(), 3u) << session.historyTail(600);
+}
+
+TEST_F(LispCommandFeedsTest, AFailedArgumentRunsNoCommandAndTypedLinesStayCommands)
+{
+    EXPECT_EQ(evaluate(L"(command \"CIRCLE\" (list 600 0) (fix 3.7))"), L";error; undefined symbol 'FIX'");
+    EXPECT_EQ(session.view.commandId, 0);
+    session.type(L"5");
+    EXPECT_TRUE(live().empty()) << session.historyTail(600);
+    EXPECT_NE(session.historyTail(200).find(L"Wrong command \"5\""), std::wstring::npos) << session.historyTail(600);
+}
+
+TEST_F(LispCommandFeedsTest, ACommandLeftWaitingEndsWithItsLine)
+{
+    evaluate(L"(command \"CIRCLE\" \"600,0\")");
+    EXPECT_EQ(session.view.commandId, 0) << session.historyTail(600);
+    session.type(L"3");
+    EXPECT_TRUE(live().empty()) << session.historyTail(600);
+
+    // A routine that failed under an open PLINE: the points it gave stay,
+    // the lines typed after it are commands again.
+    evaluate(L"(command \"PLINE\" \"0,0\" \"5,0\") (foreach p pts (command p))");
+    EXPECT_EQ(session.view.commandId, 0) << session.historyTail(600);
+    session.type(L"7,7");
+    EXPECT_NE(session.historyTail(200).find(L"Wrong command \"7,7\""), std::wstring::npos) << session.historyTail(600);
+    for (const mmObject* entity : live())
+        EXPECT_GE(entity->vertices.points.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A selection given by Lisp at a command's selection prompt is taken as a
+// clicked one: CUT cuts it and PASTE places it.
+TEST_F(LispCommandFeedsTest, CutTakesTheEntityLispNamesAndPastePlacesIt)
+{
+    session.addLine(0, 0, 10, 0);
+    session.addCircle(50, 50, 2);
+    for (const wchar_t* text : {L"CUT", L"(entlast)", L"", L"0,0", L"PASTE", L"100,0"})
+        session.type(text);
+    const auto entities = live();
+    ASSERT_EQ(entities.size(), 2u) << session.historyTail(600);
+    const auto* pasted = dynamic_cast<const mmCircle*>(entities.back());
+    ASSERT_NE(pasted, nullptr) << session.historyTail(600);
+    EXPECT_DOUBLE_EQ(pasted->vertices[0].x, 150.0);
+    EXPECT_DOUBLE_EQ(pasted->vertices[0].y, 50.0);
+    EXPECT_EQ(dynamic_cast<const mmCircle*>(entities.front()), nullptr) << "the line stays, the circle was cut";
+
+    for (const wchar_t* text : {L"COPY", L"!(ssget \"X\")", L"", L"0,0", L"PASTE", L"0,100"})
+        session.type(text);
+    EXPECT_EQ(live().size(), 4u) << session.historyTail(600);
+}
+
+} // namespace
