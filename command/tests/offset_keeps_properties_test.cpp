@@ -73,7 +73,7 @@ TEST(OffsetKeepsProperties, EveryKindKeepsItsPlaneWidthsAndLook)
         {"ARC", 80, 8, 80, 11},        {"ELLIPSE", 122, 0, 125, 0},  {"SPLINE", 150, 1.5, 150, 5},
     };
     ScopedTempDir dir;
-    const std::filesystem::path made = dir.path() / "made.dxf";
+    const std::filesystem::path made = std::filesystem::path(dir.path()) / "made.dxf";
     ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), MakeKindsAtHeight, made));
     CommandSession s;
     ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr).opened());
@@ -104,7 +104,7 @@ TEST(OffsetKeepsProperties, EveryKindKeepsItsPlaneWidthsAndLook)
     ASSERT_EQ(s.drawing.model.entities.size(), 2 * before) << s.historyTail(2000);
 
     std::wstring error;
-    const std::filesystem::path saved = dir.path() / "saved.dxf";
+    const std::filesystem::path saved = std::filesystem::path(dir.path()) / "saved.dxf";
     ASSERT_TRUE(writeDxfDrawing(saved, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
     int exitCode = -1;
     const std::vector<std::string> lines = runEzdxfScript(dir.path(), DescribeScript, saved, exitCode);
@@ -121,7 +121,11 @@ TEST(OffsetKeepsProperties, EveryKindKeepsItsPlaneWidthsAndLook)
     ASSERT_EQ(lines.size(), 2 * before) << testing::PrintToString(lines);
     for (std::size_t i = 0; i < before; ++i) {
         EXPECT_EQ(lines[i], expected[i]) << "the source";
-        EXPECT_EQ(lines[before + i], expected[i]) << "its copy";
+        // An ellipse's offset is no ellipse: it is made a spline.
+        std::string copy = expected[i];
+        if (copy.rfind("ELLIPSE", 0) == 0)
+            copy.replace(0, 7, "SPLINE");
+        EXPECT_EQ(lines[before + i], copy) << "its copy";
     }
 }
 

@@ -328,7 +328,7 @@ TEST(DwgFile, TruncatedCopiesFailCleanly)
             EXPECT_TRUE(damaged.classes().empty());
         } else {
             EXPECT_TRUE(opened) << damaged.failure();
-            EXPECT_LT(damaged.objects().size(), intact.objects().size());
+            EXPECT_FALSE(damaged.lostParts().empty());
             for (const DwgObjectEntry& entry : damaged.objects())
                 EXPECT_LE(entry.offset + entry.size + 2, cut);
         }
