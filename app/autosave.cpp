@@ -136,6 +136,19 @@ QString autosaveFolder()
     return folder;
 }
 
+QString privateAutosavePathFor(const QString& documentPath)
+{
+    const QString folder = autosaveFolder();
+    if (folder.isEmpty() || documentPath.isEmpty())
+        return {};
+    const QByteArray whole = QFile::encodeName(QFileInfo(documentPath).absoluteFilePath());
+    const std::string tail =
+        "~" + QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(12).toStdString() + ".autosave";
+    const QByteArray name = QFile::encodeName(QFileInfo(documentPath).fileName());
+    return folder + QLatin1Char('/') +
+           QFile::decodeName(QByteArray::fromStdString(fileNameWithin(name.toStdString(), tail) + tail));
+}
+
 QString reserveUntitledAutosaveFile()
 {
     static int nextNumber = 1;

@@ -32,6 +32,13 @@ AutosaveOffer autosaveToOffer(const QString& documentPath);
 // Empty when it cannot be made.
 QString autosaveFolder();
 
+// Where a saved drawing autosaves while its own folder cannot take the
+// autosave (read-only, renamed, gone): the private autosave folder, as its
+// file name, "~", a hash of its whole path and ".autosave", so drawings of
+// one name in two folders stay apart and no drawing never saved is taken
+// for it. Empty when the folder cannot be made.
+QString privateAutosavePathFor(const QString& documentPath);
+
 // Takes a new "Drawing<N>.bak" in the autosave folder for a drawing never
 // saved: the file is created empty, exclusively, so no other drawing of this
 // or another process takes the same name. Empty when no file can be made.

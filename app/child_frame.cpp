@@ -16,6 +16,7 @@
 #include "view_frame.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -378,29 +379,49 @@ void CChildFrame::autosave()
     } else {
         target = autosavePathFor(doc->pathName());
     }
-    const QString failure = target.isEmpty()
-                                ? QStringLiteral("The private folder for autosaves cannot be made.")
-                                : doc->writeAutosave(target);
+    QString failure = target.isEmpty() ? QStringLiteral("The private folder for autosaves cannot be made.")
+                                       : doc->writeAutosave(target);
+    QString message;
+    if (!failure.isEmpty() && !doc->pathName().isEmpty()) {
+        // The drawing's folder turned read-only, was renamed or is gone: the
+        // work goes on being kept, in the private folder, and the next start
+        // offers it from there.
+        const QString fallback = privateAutosavePathFor(doc->pathName());
+        if (!fallback.isEmpty() && doc->writeAutosave(fallback).isEmpty()) {
+            message = QStringLiteral("The folder of %1 cannot take its autosave: it is autosaved to %2 instead.\n%3")
+                          .arg(document_->title(), fallback, failure);
+            target = fallback;
+            failure.clear();
+        }
+    } else if (!failure.isEmpty()) {
+        message = QStringLiteral("The autosave of %1 failed: the drawing is not autosaved.\n%2")
+                      .arg(document_->title(), failure);
+    }
     if (failure.isEmpty()) {
         doc->noteAutosave(target);
         writeRecoverDocument(doc->pathName());
         writeRegistryString(L"recoverFile", target.toStdWString());
+        // Beside the drawing again: the private copy has served.
+        if (!fallbackAutosave_.isEmpty() && fallbackAutosave_ != target)
+            QFile::remove(fallbackAutosave_);
+        fallbackAutosave_ = message.isEmpty() ? QString() : target;
+    } else if (message.isEmpty()) {
+        message = QStringLiteral("The autosave of %1 failed: the drawing is not autosaved.\n%2")
+                      .arg(document_->title(), failure);
     }
-    reportAutosave(failure);
+    reportAutosave(message);
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
 }
 
-void CChildFrame::reportAutosave(const QString& failure)
+void CChildFrame::reportAutosave(const QString& message)
 {
     // Told once, and again only when the reason changes: a box every minute
     // would stop the user's work for nothing new.
-    if (failure == autosaveFailure_)
+    if (message == autosaveMessage_)
         return;
-    autosaveFailure_ = failure;
-    if (!failure.isEmpty())
-        showMessageBox(QStringLiteral("The autosave of %1 failed: the drawing is not autosaved.\n%2")
-                           .arg(document_->title(), failure),
-                       this);
+    autosaveMessage_ = message;
+    if (!message.isEmpty())
+        showMessageBox(message, this);
 }
 
 void CChildFrame::setUpLayoutView()

@@ -98,9 +98,10 @@ protected:
 
 private:
     void autosave();
-    // Shows an autosave's failure when it differs from the last one told;
-    // an empty failure (a success) is remembered too.
-    void reportAutosave(const QString& failure);
+    // Shows what an autosave has to tell (its failure, or that it went to
+    // the private folder) when it differs from the last one told; an empty
+    // message (an autosave where it belongs) is remembered too.
+    void reportAutosave(const QString& message);
     void setUpLayoutView();
     void hoverTick();
     QTimer* timerById(int id) const;
@@ -113,5 +114,6 @@ private:
     std::unique_ptr<CTarvexDoc> document_;
     std::unique_ptr<ViewFrame> viewFrame_;
     bool closing_ = false;
-    QString autosaveFailure_; // the last autosave's, empty when it worked
+    QString autosaveMessage_; // the last autosave's, empty when it went where it belongs
+    QString fallbackAutosave_; // the private file the drawing autosaves to while its folder cannot take it
 };

@@ -28,6 +28,34 @@ struct Vec2 {
     double y = 0.0;
 };
 
+// The source's widths on the copy's segments: each takes the widths of the
+// segment it offsets, a bridge the width where it starts. The fit frame
+// belongs to the source's outline and is not the copy's.
+PolylineWidths offsetWidths(const mmPolyline& source, const PolylineOffsetResult& shape)
+{
+    const PolylineWidths* given = source.widths.get();
+    if (!given)
+        return {};
+    PolylineWidths widths;
+    widths.constant = given->constant;
+    const std::size_t n = static_cast<std::size_t>(source.vertices.count);
+    if (given->start.size() != n || given->end.size() != n || n == 0)
+        return widths;
+    double reached = given->start[0];
+    for (int from : shape.sources) {
+        if (from < 0) {
+            widths.start.push_back(reached);
+            widths.end.push_back(reached);
+            continue;
+        }
+        const std::size_t k = std::min(static_cast<std::size_t>(from), n - 1);
+        widths.start.push_back(given->start[k]);
+        widths.end.push_back(given->end[k]);
+        reached = given->end[k];
+    }
+    return widths;
+}
+
 bool offsetPolyline(CMyView& view, const mmPolyline& source, double distance, const mmPoint& sidePoint,
                     EditOutcome* outcome)
 {
@@ -40,10 +68,13 @@ bool offsetPolyline(CMyView& view, const mmPolyline& source, double distance, co
     auto copy = std::make_shared<mmPolyline>();
     copy->assign(source);
     copy->vertices = mmPointList();
+    // The copy lies in the source's plane.
+    const double elevation = source.vertices.count > 0 ? source.vertices[0].z : 0.0;
     for (const mmPoint& p : shape.vertices)
-        copy->vertices.append(p);
+        copy->vertices.append(mmPoint(p.x, p.y, elevation));
     copy->grips = mmPointList();
     copy->bulges = shape.bulges;
+    copy->widths.set(offsetWidths(source, shape));
     copy->updateGrips();
     copy->updateExtent();
     return addNewEntity(view, copy, outcome);

@@ -227,29 +227,33 @@ private:
     {
         out.vertices.clear();
         out.bulges.clear();
-        auto put = [&](const mmPoint& p, double bulge) {
+        out.sources.clear();
+        auto put = [&](const mmPoint& p, double bulge, int source) {
             out.vertices.push_back(mmPoint(p.x, p.y, 0.0));
             out.bulges.push_back(bulge);
+            out.sources.push_back(source);
         };
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
             if (state_[i] == PieceState::Collapsed)
                 continue;
+            const int source = static_cast<int>(i);
             // The joint this piece starts at: that of the next live piece.
             const std::size_t j = liveIndex(i);
             const Joint joint = j < live_.size() ? before_[j] : (wrap_ ? before_[0] : after(live_.size() - 1));
             if (state_[i] == PieceState::NoLength) {
-                put(joint.end, 0.0);
+                put(joint.end, 0.0, source);
                 continue;
             }
             if (joint.bridged)
-                put(joint.end, 0.0);
+                put(joint.end, 0.0, -1);
             const double bulge = pieces_[i].kind == CurvePiece::Kind::Arc ? std::tan(turnOf(i) / 4.0) : 0.0;
-            put(joint.start, bulge);
+            put(joint.start, bulge, source);
         }
+        const int last = static_cast<int>(pieces_.size());
         if (!wrap_)
-            put(after(live_.size() - 1).end, 0.0);
+            put(after(live_.size() - 1).end, 0.0, last);
         else if (!closed_)
-            put(out.vertices.front(), 0.0);
+            put(out.vertices.front(), 0.0, last);
     }
 
     CurveChain chain_;

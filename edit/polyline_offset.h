@@ -19,6 +19,10 @@ class mmPolyline;
 struct PolylineOffsetResult {
     std::vector<mmPoint> vertices;
     std::vector<double> bulges; // one per vertex
+    // One per vertex: the source vertex whose segment the one starting here
+    // offsets (its widths go with it); -1 where a bridge starts, which takes
+    // the width it meets.
+    std::vector<int> sources;
 };
 
 // The side is that of the side point from the nearest point of the

@@ -82,6 +82,7 @@ std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject
     image->copyFrom(attributes);
     image->originX = data.x;
     image->originY = data.y;
+    image->originZ = data.z;
     image->width = data.width;
     image->height = data.height;
     image->pixelSizeX = data.pixelSizeX;

@@ -491,6 +491,7 @@ void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         switch (code) {
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
+        case 30: d.z = dxfValueReal(context); break;
         case 13: d.width = dxfTruncateToInt(dxfValueReal(context)); break;
         case 23: d.height = dxfTruncateToInt(dxfValueReal(context)); break;
         case 11: d.pixelSizeX = dxfValueReal(context); break;

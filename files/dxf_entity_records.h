@@ -105,6 +105,7 @@ struct DxfInsertData {
 
 struct DxfImageData {
     double x = 0.0, y = 0.0;   // 10, 20
+    double z = 0.0;            // 30
     int width = 0;             // 13, pixels (truncated)
     int height = 0;            // 23
     double pixelSizeX = 0.0;   // 11: the U vector's x

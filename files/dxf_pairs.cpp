@@ -603,9 +603,15 @@ double dxfValueReal(const DxfFileContext& context)
     const char* const end = text.data() + text.size();
     double value = 0.0;
     const auto result = std::from_chars(begin, end, value);
-    if (result.ec == std::errc() && std::isfinite(value))
+    // Anything after the number but blanks ("1.2.3", "4,5", "7m") leaves no
+    // telling what was meant: the record is damaged, not read as its start.
+    const char* rest = result.ptr;
+    while (rest < end && isBlank(*rest))
+        ++rest;
+    if (result.ec == std::errc() && rest == end && std::isfinite(value))
         return value;
-    if (result.ec == std::errc() || (result.ec == std::errc::result_out_of_range && tooLargeForReal(begin, end)))
+    if (result.ec == std::errc::invalid_argument ? begin != end
+                                                 : result.ec == std::errc() || rest != end || tooLargeForReal(begin, end))
         context.pairDamaged = true;
     return 0.0;
 }

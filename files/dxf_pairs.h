@@ -273,8 +273,9 @@ uint32_t dxfParseHex(std::string_view text);
 
 inline int32_t dxfValueInt(const DxfFileContext& context) { return dxfParseInt(context.pairValue); }
 // The current value as dxfParseReal reads it; one that is no finite number
-// ("nan", "inf", beyond the double range) gives 0.0 and marks the pair
-// damaged, so that its record is dropped instead of built from a made-up 0.
+// ("nan", "inf", beyond the double range) or has anything after the number
+// but blanks ("1.2.3") gives 0.0 and marks the pair damaged, so that its
+// record is dropped instead of built from a made-up value.
 double dxfValueReal(const DxfFileContext& context);
 inline uint32_t dxfValueHex(const DxfFileContext& context) { return dxfParseHex(context.pairValue); }
 // The current value as text in the file's encoding (\U+XXXX decoded too).

@@ -70,7 +70,7 @@ int createTemporary(const std::filesystem::path& target, int access, mode_t mode
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A name at the limit leaves no room for the marks: its start
         // stands for it (the marks alone tell whose the file is).
-        const std::string marks = ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        const std::string marks = saveFileMarks(::getpid(), serial++);
         const std::string name = fileNameWithin("." + target.filename().string(), marks) + marks;
         tempPath = folder.empty() ? std::filesystem::path(name) : folder / name;
         const int fd = ::open(tempPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -139,23 +139,47 @@ bool copyBytes(int from, off_t offset, int to, off_t size)
     return true;
 }
 
-// The process id in ".<file>.tmp<pid>-<n>"; 0 for any other name.
+// The name of this machine as a save's marks hold it: letters, digits and
+// hyphens only, so the marks read back unambiguously.
+const std::string& machineName()
+{
+    static const std::string name = [] {
+        char buffer[256] = {};
+        std::string kept;
+        if (::gethostname(buffer, sizeof buffer - 1) == 0)
+            for (const char* p = buffer; *p && kept.size() < 64; ++p)
+                if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '-')
+                    kept += *p;
+        return kept.empty() ? std::string("host") : kept;
+    }();
+    return name;
+}
+
+constexpr std::string_view SaveMark = ".tarvex-save.";
+
+// The process id in ".<file>.tarvex-save.<machine>.<pid>-<n>" when the
+// machine is this one; 0 for any other name, another program's files and
+// another machine's saves into a shared folder among them.
 pid_t saveFileOwner(const std::string& name)
 {
     if (name.size() < 8 || name.front() != '.')
         return 0;
-    const std::size_t dash = name.rfind('-');
-    const std::size_t tmp = name.rfind(".tmp", dash);
-    if (dash == std::string::npos || tmp == std::string::npos || tmp == 0 || dash + 1 >= name.size())
+    const std::size_t mark = name.rfind(SaveMark);
+    if (mark == std::string::npos || mark == 0)
         return 0;
-    const auto digits = [&](std::size_t from, std::size_t to) {
-        return from < to && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
-                                        name.begin() + static_cast<std::ptrdiff_t>(to),
-                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+    const std::string_view rest = std::string_view(name).substr(mark + SaveMark.size());
+    const std::string& machine = machineName();
+    if (rest.size() <= machine.size() + 1 || rest.substr(0, machine.size()) != machine || rest[machine.size()] != '.')
+        return 0;
+    const std::string_view numbers = rest.substr(machine.size() + 1);
+    const std::size_t dash = numbers.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     };
-    if (!digits(tmp + 4, dash) || !digits(dash + 1, name.size()) || dash - tmp - 4 > 9)
+    if (dash == std::string_view::npos || dash > 9 || !digits(numbers.substr(0, dash)) ||
+        !digits(numbers.substr(dash + 1)))
         return 0;
-    return static_cast<pid_t>(std::stol(name.substr(tmp + 4, dash - tmp - 4)));
+    return static_cast<pid_t>(std::stol(std::string(numbers.substr(0, dash))));
 }
 
 bool readOnly(const std::filesystem::path& file)
@@ -168,6 +192,11 @@ bool readOnly(const std::filesystem::path& file)
 }
 
 } // namespace
+
+std::string saveFileMarks(long processId, unsigned serial)
+{
+    return std::string(SaveMark) + machineName() + "." + std::to_string(processId) + "-" + std::to_string(serial);
+}
 
 std::string fileNameWithin(std::string_view name, std::string_view tail)
 {

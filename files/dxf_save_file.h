@@ -9,8 +9,14 @@
 
 // Removes the new files that saves into this folder left when their process
 // ended before it could rename or remove them (a kill, a power cut): names
-// ".<file>.tmp<pid>-<n>" of a process that no longer runs.
+// ".<file>" + saveFileMarks of this machine and of a process that no longer
+// runs. No other file is touched: another program's hidden files, and the
+// saves another machine makes into a shared folder, stay.
 void removeInterruptedSaves(const std::filesystem::path& folder);
+
+// What a save's new file has after ".<file>": ".tarvex-save.<machine>.<pid>-<serial>",
+// the machine's name in letters, digits and hyphens.
+std::string saveFileMarks(long processId, unsigned serial);
 
 // The longest start of name (whole characters of UTF-8) that with tail
 // after it fits the 255 bytes a file name may have; tail is not cut.

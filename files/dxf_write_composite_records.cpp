@@ -596,10 +596,11 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
             reactorHandle = record.reactorHandleText;
         }
     }
-    const mmPoint p = image.vertices.count > 0 ? image.vertices[0] : mmPoint(image.originX, image.originY, 0.0);
+    const mmPoint p =
+        image.vertices.count > 0 ? image.vertices[0] : mmPoint(image.originX, image.originY, image.originZ);
     pairs.text(100, "AcDbRasterImage");
     pairs.integer(90, 0);
-    pairs.point(10, p.x, p.y, 0.0);
+    pairs.point(10, p.x, p.y, p.z);
     if (image.rotation == 0.0) {
         pairs.point(11, image.pixelSizeX, 0.0, 0.0);
         pairs.point(12, 0.0, image.pixelSizeY, 0.0);

@@ -134,10 +134,14 @@ std::shared_ptr<mmObject> buildDwgImage(const DwgImage& image, DwgHandle definit
     DxfImageData d;
     d.x = image.insertion.x;
     d.y = image.insertion.y;
+    d.z = image.insertion.z;
     d.width = dxfTruncateToInt(image.size.x);
     d.height = dxfTruncateToInt(image.size.y);
     d.pixelSizeX = image.uVector.x;
     d.pixelSizeY = image.vVector.y;
+    // A turned image's vectors lean, as in a DXF file.
+    d.uY = image.uVector.y;
+    d.vX = image.vVector.x;
     d.defHandle = static_cast<std::uint32_t>(definition);
     return buildDxfImage(d, attributes);
 }

@@ -231,7 +231,8 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
             return fail("its object map is damaged");
         // The pairs before the damage, else each object found in turn.
         if (!readDwgObjectMap(sections.objectMap, locations, true) || locations.empty()) {
-            if (!scanDwgObjects(sections.objectData, s.version, locations) || sections.objectDataShort)
+            if (!scanDwgObjects(sections.objectData, s.version, locations, sections.objectScanStart) ||
+                sections.objectDataShort)
                 lose("objects section");
         }
         lose("object map");

@@ -1,6 +1,7 @@
 #include "dwg_r2000_container.h"
 
 #include "dwg_bit_reader.h"
+#include "dwg_sections.h"
 
 #include <cstring>
 #include <string>
@@ -54,6 +55,7 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
 
     std::vector<uint8_t>* targets[3] = {&sections.header, &sections.classes, &sections.objectMap};
     bool found[3] = {false, false, false};
+    std::size_t classesEnd = 0;
     for (uint32_t i = 0; i < recordCount; ++i) {
         const uint8_t* record = bytes + kLocatorStart + i * kLocatorRecordSize;
         const int number = record[0];
@@ -66,6 +68,13 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
             continue;
         // An object map cut short keeps its pages before the cut.
         const bool cutMap = number == kObjectMapRecord && !inFile && seeker < file.size();
+        // One cut off whole: the objects before the cut are walked.
+        if (number == kObjectMapRecord && seeker >= file.size()) {
+            sections.partial = true;
+            sections.cut = true;
+            found[number] = true;
+            continue;
+        }
         if (!inFile && !cutMap) {
             static const char* const names[] = {"header section", "classes section", "object map"};
             sections.failure = seeker >= file.size() ? dwgCutFailure(file.size(), names[number])
@@ -73,12 +82,25 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
             return false;
         }
         targets[number]->assign(bytes + seeker, cutMap ? bytes + file.size() : bytes + seeker + size);
+        if (number == kClassesRecord)
+            classesEnd = std::size_t{seeker} + size;
         sections.objectMapCut = sections.objectMapCut || cutMap;
         found[number] = true;
     }
     if (!found[0] || !found[1] || !found[2]) {
         sections.failure = "its section locator lacks a section";
         return false;
+    }
+    if (sections.partial) {
+        // The objects follow the classes section, after padding or a preview
+        // image; without one object before the cut there is nothing to read.
+        constexpr std::size_t SearchLimit = std::size_t{1} << 20;
+        const DwgVersion version = detectDwgVersion(file.data(), file.size());
+        if (!findFirstDwgObject(file, version, classesEnd, SearchLimit, sections.objectScanStart)) {
+            sections.failure = dwgCutFailure(file.size(), "object map");
+            return false;
+        }
+        sections.failure = dwgCutFailure(file.size(), "object map");
     }
     sections.objectData = std::move(file);
     return true;

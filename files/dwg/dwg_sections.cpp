@@ -2,6 +2,7 @@
 
 #include "dwg_bit_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 const uint8_t kDwgHeaderSentinelStart[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
@@ -168,10 +169,60 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
     return true;
 }
 
-bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations)
+namespace {
+
+// The object at start framed by its size and CRC, of a type a file can
+// hold; its end (after the CRC) in next.
+bool objectFramedAt(const std::vector<uint8_t>& data, DwgVersion version, std::size_t start, std::size_t& next)
+{
+    DwgBitReader reader(data.data() + start, data.size() - start, version);
+    const uint32_t size = reader.readMS();
+    if (reader.error() || size < 2)
+        return false;
+    const std::size_t offset = start + reader.bitPosition() / 8;
+    if (size > data.size() - offset || data.size() - offset - size < 2)
+        return false;
+    DwgBitReader object(data.data() + offset, size, version);
+    const int type = static_cast<uint16_t>(object.readBS());
+    // The fixed types, or one of the classes (numbered from 500).
+    const bool knownType = (type >= 1 && type <= 0x52) || (type >= 500 && type < 1500);
+    if (object.error() || !knownType)
+        return false;
+    if (version >= DwgVersion::R2000 && object.readRL() > static_cast<uint64_t>(size) * 8)
+        return false;
+    const std::size_t end = offset + size;
+    const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
+    if (dwgCrc16(0xC0C1, data.data() + start, end - start) != stored)
+        return false;
+    next = end + 2;
+    return true;
+}
+
+} // namespace
+
+bool findFirstDwgObject(const std::vector<uint8_t>& data, DwgVersion version, std::size_t from, std::size_t limit,
+                        std::size_t& found)
+{
+    const std::size_t last = std::min(data.size(), from + limit);
+    for (std::size_t at = from; at < last; ++at) {
+        std::size_t next = 0;
+        std::size_t after = 0;
+        if (objectFramedAt(data, version, at, next) &&
+            (next >= data.size() || objectFramedAt(data, version, next, after))) {
+            found = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations,
+                    std::size_t from)
 {
     locations.clear();
-    std::size_t start = data.size() >= 4 && littleEndian32(data.data()) == kDwgR2004ObjectsMarker ? 4 : 0;
+    std::size_t start = from;
+    if (start == 0 && data.size() >= 4 && littleEndian32(data.data()) == kDwgR2004ObjectsMarker)
+        start = 4;
     while (start < data.size()) {
         DwgBitReader reader(data.data() + start, data.size() - start, version);
         const uint32_t size = reader.readMS();

@@ -60,7 +60,18 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
 // handle. Stops at the first that does not check out; true when the data
 // ends after an object or the zero size that pads the section follows one,
 // false when the data ends inside an object or an object is damaged.
-bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations);
+// From is where the walk begins (0: the section's start); the locations
+// keep their offsets into data.
+bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations,
+                    std::size_t from = 0);
+
+// Where the first object after from lies, for an R13 to R2000 file whose
+// object map is lost: the objects follow the classes section after what
+// lies between (padding, a preview image). Each place within limit bytes is
+// tried, an object there taken when its size, type and CRC check out and so
+// does the next one, or the data ends with it. False when none does.
+bool findFirstDwgObject(const std::vector<uint8_t>& data, DwgVersion version, std::size_t from, std::size_t limit,
+                        std::size_t& found);
 
 // The value an R2004 objects section begins with.
 constexpr uint32_t kDwgR2004ObjectsMarker = 0x0DCA;

@@ -139,6 +139,8 @@ const Exception kExceptions[] = {
     {"debian/librecad-data/A4H.dxf", "INSERT", "row_spacing", "an insert of one row and one column is written without a spacing"},
     {"debian/openscad-testing-data/transform-insert.dxf", "INSERT", "row_spacing", "an insert of one row and one column is written without a spacing"},
     {"csharp-dwg-lib/sample_AC1018_ascii.dxf", "INSERT", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf", "LINE", "count",
+     "numbers with a decimal comma (\"1,5\") are malformed: their records are damaged, named after the open"},
     {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf", "LAYER", "colour", "a layer colour of 0, which no layer may have, is taken as 7, named after the open"},
     {"ezdxf/dxf_unicode.dxf", "LAYER", "missing", "a layer name with characters the file's code page lacks is written escaped"},
     {"libredwg/2000/TS1.dwg", "LEADER", "text_height", "the DXF twin leaves out the annotation box the DWG file holds"},

@@ -508,6 +508,16 @@ TEST(DamagedValues, ABrokenCountOrNumberCostsItsEntityOnlyAndIsNamed)
         {"DIMENSION", "13", "nan"},
         {"SOLID", "12", "inf"},
         {"IMAGE", "11", "nan"},
+        // Malformed numbers: not read as their first digits.
+        {"LINE", "10", "1.2.3e#"},
+        {"LINE", "21", "1,5"},
+        {"CIRCLE", "10", "5.0x"},
+        {"CIRCLE", "40", "2.0 m"},
+        {"ELLIPSE", "41", "0..5"},
+        {"LWPOLYLINE", "10", "-"},
+        {"INSERT", "10", "1e5e5"},
+        {"TEXT", "40", "0x10"},
+        {"IMAGE", "13", "64px"},
     };
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf not found";

@@ -90,23 +90,31 @@ pid_t deadProcess()
 } // namespace
 
 // A save killed before its rename leaves its new file; the next save into
-// the folder removes it, and only it.
+// the folder removes it, and only it: other programs' hidden files, whatever
+// numbers they carry, and another machine's save in progress in a shared
+// folder stay.
 TEST(DxfSaveFile, TheNextSaveRemovesWhatAnInterruptedSaveLeft)
 {
     const pid_t dead = deadProcess();
     ASSERT_GT(dead, 0);
     const std::string deadId = std::to_string(dead);
+    const std::string ours = saveFileMarks(dead, 0);
+    const std::string otherMachine = ".tarvex-save.elsewhere-machine." + deadId + "-0";
     const struct {
         std::string name;
         bool removed;
     } cases[] = {
-        {".big.dxf.tmp" + deadId + "-0", true},
-        {".other.bak.tmp" + deadId + "-12", true},
-        {".big.dxf.tmp" + std::to_string(::getpid()) + "-3", false}, // a save of this process
-        {".big.dxf.tmp1-0", false},                                   // a process that runs
-        {"big.dxf.tmp" + deadId + "-0", false},                       // not hidden: not a save's
-        {".big.dxf.tmp" + deadId + "-x", false},
-        {".big.dxf.tmp" + deadId, false},
+        {".big.dxf" + ours, true},
+        {".other.bak" + saveFileMarks(dead, 12), true},
+        {".big.dxf" + saveFileMarks(::getpid(), 3), false}, // a save of this process
+        {".big.dxf" + saveFileMarks(1, 0), false},          // a process that runs
+        {"big.dxf" + ours, false},                          // not hidden: not a save's
+        {".big.dxf" + ours + "x", false},
+        {".big.dxf" + ours.substr(0, ours.rfind('-')), false},
+        {".big.dxf" + otherMachine, false},
+        // Another program's hidden files, with numbers of no running process.
+        {".notes.txt.tmp" + deadId + "-1", false},
+        {".big.dxf.tmp" + deadId + "-0", false},
     };
     ScopedTempDir folder;
     const fs::path dir = folder.path();

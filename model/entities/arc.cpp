@@ -186,7 +186,7 @@ bool snapCircularOutline(mmObject& entity, const CircularOutline& outline, int c
                 distancePointToCircleWithFoot(base, planar(c), static_cast<float>(outline.radius), foot);
             else
                 distanceToCircleNearReference(base, planar(c), static_cast<float>(outline.radius), world, foot);
-            if (onOutline(foot) && pass.offerPerpendicular(mmPoint(foot.x, foot.y, 0.0)))
+            if (onOutline(foot) && pass.offerPerpendicular(mmPoint(foot.x, foot.y, presentedCentre.z)))
                 continue;
         }
 
@@ -203,7 +203,7 @@ bool snapCircularOutline(mmObject& entity, const CircularOutline& outline, int c
                                  : distanceToCircleNearReference(cursor, centrePixel, pixelRadius, cursor, on);
             if (d < ObjectSnap::PixelLimit) {
                 SnapPiece piece;
-                piece.first = c;
+                piece.first = mmPoint(c.x, c.y, presentedCentre.z);
                 piece.radius = outline.radius;
                 if (outline.full) {
                     piece.pieceKind = SnapPieceCircle;
@@ -231,6 +231,7 @@ bool snapCircularOutline(mmObject& entity, const CircularOutline& outline, int c
         if (!endPoint.taken)
             break;
         endPoint.resolve(snap, entity.id);
+        snap.z = presentedCentre.z; // the grips lie flat, the outline in its centre's plane
         if (outline.full)
             break; // the circle leaves the tracking points alone
         if (endPoint.gripIndex == 0) {
@@ -259,7 +260,7 @@ bool snapCircularOutline(mmObject& entity, const CircularOutline& outline, int c
             distancePointToCircleWithFoot(world, planar(c), static_cast<float>(outline.radius), foot);
             snap.x = foot.x;
             snap.y = foot.y;
-            snap.z = 0.0;
+            snap.z = presentedCentre.z;
             snap.pointValid = false;
             snap.entityId = entity.id;
         }

@@ -548,6 +548,9 @@ bool mmBlockRef::snapPoint(int commandState, bool wantGrips, int cursorX, int cu
     ViewContext local = view;
     local.refX = view.refX + insertionX();
     local.refY = view.refY + insertionY();
+    // The children keep their heights in the block: the reference raises
+    // what they offer to its own.
+    local.refZ = view.refZ + (vertices.count > 0 ? vertices[0].z : 0.0);
     const std::uint16_t callerMask = snap.modeMask;
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (!childShown(i) || frozenHere(view, *children[i]))

@@ -70,7 +70,7 @@ bool recordEllipsePiece(SnapInfo& snap, double distance, const mmPoint& c, const
         return false;
     }
     *slot = SnapPiece();
-    slot->first = mmPoint(c.x, c.y, 0.0);
+    slot->first = mmPoint(c.x, c.y, c.z);
     const double theta = std::atan2(e.majorAxis.y, e.majorAxis.x);
     slot->second = mmPoint(e.majorRadius * std::cos(theta), e.majorRadius * std::sin(theta), 0.0);
     slot->radius = e.minorRadius;
@@ -263,7 +263,7 @@ bool mmEllipse::snapPoint(int commandState, bool wantGrips, int cursorX, int cur
                     snap.kind = SnapKindEndPoint;
                     snap.distEndPoint = d;
                     gripIndex = i;
-                    gripPoint = mmPoint(g.x, g.y, g.z);
+                    gripPoint = mmPoint(g.x, g.y, c.z); // the grips lie flat, the outline in its centre's plane
                     worldToScreen(g.x, g.y, gripPixelX, gripPixelY, view.transform);
                     produced = true;
                     continue;
@@ -278,7 +278,7 @@ bool mmEllipse::snapPoint(int commandState, bool wantGrips, int cursorX, int cur
             Vector3D foot;
             distancePointToCircleWithFoot(Vector3D(snap.perpBaseX, snap.perpBaseY, 0.0), Vector3D(c.x, c.y, 0.0),
                                           static_cast<float>(majorRadius), foot);
-            if (pass.offerPerpendicular(mmPoint(foot.x, foot.y, 0.0))) {
+            if (pass.offerPerpendicular(mmPoint(foot.x, foot.y, c.z))) {
                 produced = true;
                 continue;
             }
@@ -334,7 +334,7 @@ bool mmEllipse::snapPoint(int commandState, bool wantGrips, int cursorX, int cur
             const mmPoint p = fromFrame(onCurve, c, cs, sn);
             snap.x = p.x;
             snap.y = p.y;
-            snap.z = 0.0;
+            snap.z = c.z;
             snap.pointValid = false;
             snap.entityId = id;
         }

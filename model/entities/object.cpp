@@ -426,7 +426,7 @@ void assignPoints(mmObject& target, const mmObject& source)
 
 mmPoint mmObject::presentedPoint(const mmPoint& p, const ViewContext& view)
 {
-    return mmPoint(p.x + view.refX - view.offX, p.y + view.refY - view.offY, p.z);
+    return mmPoint(p.x + view.refX - view.offX, p.y + view.refY - view.offY, p.z + view.refZ);
 }
 
 void mmObject::emitVertex(const mmPoint& p, const ViewContext& view)

@@ -132,7 +132,7 @@ public:
     static void DrawGrip(const mmPoint& point, float zoom);
 
     // A stored point as hit, snap and crossing tests see it:
-    // (x + refX - offX, y + refY - offY, z).
+    // (x + refX - offX, y + refY - offY, z + refZ).
     static mmPoint presentedPoint(const mmPoint& p, const ViewContext& view);
 
 protected:

@@ -48,6 +48,15 @@ bool intersectSegments(const SnapPiece& a, const SnapPiece& b, mmPoint& point)
     return true;
 }
 
+// The height of a piece's outline at a point of it in plan: along a segment
+// (or a spline's chord), a circle's, arc's or ellipse's plane at its centre.
+double pieceElevationAt(const SnapPiece& piece, const mmPoint& p)
+{
+    if (piece.pieceKind == SnapPieceSegment || piece.pieceKind == SnapPieceSpline)
+        return segmentElevationAt(piece.first, piece.second, p);
+    return piece.first.z;
+}
+
 // Of two candidate points the one nearer to (wx, wy); the second on a tie.
 const mmPoint& nearerOf(const mmPoint& i1, const mmPoint& i2, double wx, double wy)
 {
@@ -420,8 +429,8 @@ void ObjectSnap::testSegment(const mmPoint& a, const mmPoint& b)
                                             Vector3D(bx, by, 0.0));
     if (piece && d < PixelLimit) {
         SnapPiece segment;
-        segment.first = mmPoint(a.x, a.y, 0.0);
-        segment.second = mmPoint(b.x, b.y, 0.0);
+        segment.first = mmPoint(a.x, a.y, a.z);
+        segment.second = mmPoint(b.x, b.y, b.z);
         segment.pieceKind = SnapPieceSegment;
         recordPiece(d, segment);
     }
@@ -551,7 +560,8 @@ bool ObjectSnap::resolveIntersection()
     snap_.distIntersection = d;
     snap_.x = point.x;
     snap_.y = point.y;
-    snap_.z = 0.0;
+    // In the plane of the piece nearer the cursor: of both when they share one.
+    snap_.z = pieceElevationAt(snap_.distPiece2 < snap_.distPiece1 ? snap_.piece2 : snap_.piece1, point);
     snap_.pixelX = px;
     snap_.pixelY = py;
     snap_.pointValid = true;
@@ -643,7 +653,11 @@ bool snapAtGripsWithin(mmObject& entity, int commandState, bool wantGrips, int c
         return false;
     snap.x = bestPoint.x;
     snap.y = bestPoint.y;
-    snap.z = bestPoint.z;
+    // These classes are planar and their grips may lie flat: the height is
+    // their points'.
+    snap.z = entity.vertices.count > 0
+                 ? mmObject::presentedPoint(entity.vertices[std::min(best, entity.vertices.count - 1)], view).z
+                 : bestPoint.z;
     snap.pixelX = bestX;
     snap.pixelY = bestY;
     snap.vertexIndex = best;

@@ -80,11 +80,11 @@ private:
     bool nearestOnArc_ = false;
     Vector3D nearestCentre_;
     float nearestRadius_ = 0.0f;
+    double nearestElevation_ = 0.0;
 };
 
 bool PolylineSnap::run()
 {
-    const double savedZ = snap_.z;
     for (int i = 0; i < gripCount_; ++i) {
         pass_.clearMarks(grip(i));
         if (!isPlaceholder(i) && tryEndPoint(i))
@@ -93,12 +93,7 @@ bool PolylineSnap::run()
         if (i % 2 == 0 && s <= vertexCount_ - 2)
             testSegment(s);
     }
-    const bool found = resolve();
-    // The 2D polyline leaves the snap point's z alone in every kind, the 3D
-    // one for an intersection.
-    if (!withZ_ || (found && snap_.kind == SnapKindIntersection))
-        snap_.z = savedZ;
-    return found;
+    return resolve();
 }
 
 bool PolylineSnap::tryEndPoint(int i)
@@ -111,6 +106,9 @@ bool PolylineSnap::tryEndPoint(int i)
     endPointTaken_ = true;
     endIndex_ = i;
     endPoint_ = pass_.presented(g);
+    // A 2D polyline's grips lie flat; the snap takes the plane of its vertex.
+    if (!withZ_)
+        endPoint_.z = pass_.presented(vertex(i / 2)).z;
     pass_.pixelDistance(endPoint_.x, endPoint_.y, endPixelX_, endPixelY_);
     return true;
 }
@@ -157,6 +155,9 @@ void PolylineSnap::testArc(const mmPoint& a, const mmPoint& b, double bulge)
 {
     const mmArc& arc = arc_.fill(bulge, a, b);
     const mmPoint centre(arc.vertices[0].x, arc.vertices[0].y, 0.0);
+    // The arc's points take their height along its chord: the polyline's
+    // plane for a 2D polyline.
+    const auto elevation = [&](const Vector3D& p) { return segmentElevationAt(a, b, mmPoint(p.x, p.y, 0.0)); };
     const Vector3D c(centre.x, centre.y, 0.0);
     const float r = static_cast<float>(arc.radius);
     const Vector3D cursor(pass_.worldX(), pass_.worldY(), 0.0);
@@ -168,7 +169,7 @@ void PolylineSnap::testArc(const mmPoint& a, const mmPoint& b, double bulge)
         Vector3D foot;
         distanceToCircleNearReference(Vector3D(snap_.perpBaseX, snap_.perpBaseY, 0.0), c, r, cursor, foot);
         if (onArc(foot))
-            pass_.offerPerpendicular(mmPoint(foot.x, foot.y, 0.0));
+            pass_.offerPerpendicular(mmPoint(foot.x, foot.y, elevation(foot)));
     }
 
     const bool piece = pass_.pieceAllowed();
@@ -181,7 +182,7 @@ void PolylineSnap::testArc(const mmPoint& a, const mmPoint& b, double bulge)
         return;
     if (piece && pixels < ObjectSnap::PixelLimit) {
         SnapPiece arcPiece;
-        arcPiece.first = centre;
+        arcPiece.first = mmPoint(centre.x, centre.y, elevation(closest));
         arcPiece.radius = r;
         arcPiece.startAngle = arc.startAngle;
         arcPiece.endAngle = arc.endAngle;
@@ -192,6 +193,7 @@ void PolylineSnap::testArc(const mmPoint& a, const mmPoint& b, double bulge)
         nearestOnArc_ = true;
         nearestCentre_ = c;
         nearestRadius_ = r;
+        nearestElevation_ = elevation(closest);
     }
 }
 
@@ -215,7 +217,7 @@ bool PolylineSnap::resolve()
                                           nearestRadius_, foot);
             snap_.x = foot.x;
             snap_.y = foot.y;
-            snap_.z = 0.0;
+            snap_.z = nearestElevation_;
             snap_.pointValid = false;
             snap_.entityId = polyline_.id;
         } else {

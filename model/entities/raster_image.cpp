@@ -57,7 +57,7 @@ bool GLTexture::crossesRect(const DrawingRect& rect, const ViewContext& view, bo
 
 void GLTexture::updateGrips()
 {
-    flatGripsFromVertices();
+    copyGripsFromVertices();
 }
 
 void GLTexture::updateExtent()
@@ -70,6 +70,12 @@ void GLTexture::move(double dx, double dy, const ViewContext&)
     originX += dx;
     originY += dy;
     moveVertices(dx, dy);
+}
+
+void GLTexture::raise(double dz)
+{
+    originZ += dz;
+    mmObject::raise(dz);
 }
 
 void GLTexture::rotate(const mmPoint& base, double angle, const ViewContext& view)
@@ -117,6 +123,7 @@ void GLTexture::scale(const mmPoint& base, double sx, double sy, const ViewConte
     if (vertices.count > 0) {
         originX = vertices[0].x;
         originY = vertices[0].y;
+        originZ = vertices[0].z;
     }
 }
 
@@ -186,6 +193,7 @@ void GLTexture::assign(const GLTexture& other)
     imageKind = other.imageKind;
     originX = other.originX;
     originY = other.originY;
+    originZ = other.originZ;
     pixelSizeX = other.pixelSizeX;
     pixelSizeY = other.pixelSizeY;
     rotation = other.rotation;
@@ -222,11 +230,11 @@ void GLTexture::setOutlineFromGeoreference()
     const double vy = height * pixelSizeY * c;
     vertices.points.clear();
     vertices.count = 0;
-    vertices.append(mmPoint(originX, originY, 0.0));
-    vertices.append(mmPoint(originX + ux, originY + uy, 0.0));
-    vertices.append(mmPoint(originX + ux + vx, originY + uy + vy, 0.0));
-    vertices.append(mmPoint(originX + vx, originY + vy, 0.0));
-    vertices.append(mmPoint(originX, originY, 0.0));
+    vertices.append(mmPoint(originX, originY, originZ));
+    vertices.append(mmPoint(originX + ux, originY + uy, originZ));
+    vertices.append(mmPoint(originX + ux + vx, originY + uy + vy, originZ));
+    vertices.append(mmPoint(originX + vx, originY + vy, originZ));
+    vertices.append(mmPoint(originX, originY, originZ));
     updateGrips();
     updateExtent();
 }

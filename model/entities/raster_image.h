@@ -39,6 +39,7 @@ public:
     int imageKind = RasterKindBottomUp;
     double originX = 0.0; // bottom-left corner in drawing units
     double originY = 0.0;
+    double originZ = 0.0; // the image's plane, kept through every edit
     double pixelSizeX = 1.0; // drawing units per pixel
     double pixelSizeY = 1.0;
     double rotation = 0.0; // degrees about the origin, as the file gives it
@@ -59,10 +60,11 @@ public:
                    const ViewContext& view, bool clip) override;
     // Any edge of the closed outline meets the rectangle.
     bool crossesRect(const DrawingRect& rect, const ViewContext& view, bool clip) const override;
-    // Grip i = (x, y, 0) of vertex i.
+    // Grip i = vertex i, at the image's z.
     void updateGrips() override;
     void updateExtent() override;
     void move(double dx, double dy, const ViewContext& view) override;
+    void raise(double dz) override;
     // The georeference turns with the outline: the origin about the base,
     // the rotation by the angle.
     void rotate(const mmPoint& base, double angle, const ViewContext& view) override;

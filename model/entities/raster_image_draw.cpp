@@ -36,7 +36,7 @@ void GLTexture::drawTiles(int mode, float zoom, double drawOffsetX, double drawO
         glPushMatrix();
         glPushAttrib(GL_COLOR_BUFFER_BIT);
         // The picture turns about its bottom-left corner, as its outline does.
-        glTranslated(originX - drawOffsetX, originY - drawOffsetY, 0.0);
+        glTranslated(originX - drawOffsetX, originY - drawOffsetY, originZ);
         if (rotation != 0.0)
             glRotated(rotation, 0.0, 0.0, 1.0);
         if (topDown) {

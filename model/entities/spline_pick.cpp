@@ -79,7 +79,10 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         // Inner control points lie off the curve: no end points.
         if (!wantGrips && !hasFitPoints && i != 0 && i != grips.count - 1)
             continue;
-        const mmPoint g = presentedPoint(grip, view);
+        mmPoint g = presentedPoint(grip, view);
+        // The grips lie flat; the snap takes the height of their point.
+        if (i < vertices.count)
+            g.z = presentedPoint(vertices[i], view).z;
         if (!nearCursor(g) || !pointInRect(static_cast<float>(g.x), static_cast<float>(g.y), box.data(), a))
             continue;
         int px = 0;
@@ -97,6 +100,7 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     if (gripIndex >= 0) {
         snap.x = gripPoint.x;
         snap.y = gripPoint.y;
+        snap.z = gripPoint.z;
         snap.pixelX = gripPixelX;
         snap.pixelY = gripPixelY;
         snap.vertexIndex = gripIndex;
@@ -126,8 +130,9 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     double chordDistance = SnapPixels;
     SnapPiece chord;
     for (int i = 0; i + 1 < TessellationPoints; ++i) {
-        const mmPoint pa(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, curvePoints[i][2]);
-        const mmPoint pb(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, curvePoints[i + 1][2]);
+        const mmPoint pa(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, curvePoints[i][2] + view.refZ);
+        const mmPoint pb(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY,
+                         curvePoints[i + 1][2] + view.refZ);
         if (!nearCursor(pa) && !nearCursor(pb) && std::fabs(pb.x - pa.x) < a && std::fabs(pb.y - pa.y) < a)
             continue;
         if (pieceWanted) {
@@ -192,7 +197,7 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     if (last == Taken::Perpendicular) {
         snap.x = foot.x;
         snap.y = foot.y;
-        snap.z = foot.z;
+        snap.z = foot.z + view.refZ;
         snap.pixelX = footPixelX;
         snap.pixelY = footPixelY;
         snap.entityId = id;
@@ -213,7 +218,7 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         const mmPoint q = pointAt(u);
         snap.x = q.x;
         snap.y = q.y;
-        snap.z = q.z;
+        snap.z = q.z + view.refZ;
         snap.entityId = id;
         snap.pointValid = false;
         return true;

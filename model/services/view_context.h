@@ -34,6 +34,7 @@ struct ViewContext {
     float zoom = 1.0f;     // pixels per drawing unit
     double refX = 0.0;     // reference offset
     double refY = 0.0;
+    double refZ = 0.0;     // a block reference's height, for what its children's snaps offer
     double offX = 0.0;     // the view's large-coordinate offset
     double offY = 0.0;
     ViewTransform transform; // the space's matrices and viewport, for picking

@@ -187,13 +187,14 @@ TEST(Polyline3D, ArcPointsAndIntersectionsWriteTheirZ)
     const ViewContext view = planView(4.0f);
     mm3DPolyline polyline = slope();
     SnapInfo snap;
-    // Nearest on the arc around (15, 0): its lowest point (15, -5).
+    // Nearest on the arc around (15, 0): its lowest point (15, -5), at the
+    // height of its chord there.
     snap.beginPass(SnapModeNearest, 0, 0);
     snap.z = 42;
     ASSERT_TRUE(polyline.snapPoint(0, false, 188, 149, snap, view, true));
     EXPECT_EQ(snap.kind, SnapKindNearest);
     EXPECT_NEAR(snap.y, -5, 0.1);
-    EXPECT_EQ(snap.z, 0.0);
+    EXPECT_EQ(snap.z, 10.0);
 
     // The middle grip of the arc is an End-Point at z 0.
     snap.beginPass(SnapModeEndPoint, 0, 0);
@@ -202,7 +203,8 @@ TEST(Polyline3D, ArcPointsAndIntersectionsWriteTheirZ)
     EXPECT_EQ(snap.vertexIndex, 3);
     EXPECT_EQ(snap.z, 0.0);
 
-    // An intersection writes no z.
+    // An intersection lies in the plane of the piece nearer the cursor: the
+    // line at z 7.
     mm3DPolyline cross = make3DPolyline({mmPoint(15, -10, 7), mmPoint(15, 10, 7)});
     snap.beginPass(SnapModeIntersection, 0, 0);
     snap.z = 42;
@@ -211,7 +213,7 @@ TEST(Polyline3D, ArcPointsAndIntersectionsWriteTheirZ)
     EXPECT_EQ(snap.kind, SnapKindIntersection);
     EXPECT_NEAR(snap.x, 15, 1e-6);
     EXPECT_NEAR(snap.y, -5, 1e-6);
-    EXPECT_EQ(snap.z, 42.0);
+    EXPECT_EQ(snap.z, 7.0);
 }
 
 // Drawing --------------------------------------------------------------------

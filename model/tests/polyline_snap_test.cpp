@@ -166,7 +166,9 @@ TEST(PolylineSnap, IntersectionOfAnArcAndALine)
     EXPECT_EQ(snap.entityId, 11);
 }
 
-TEST(PolylineSnap, LeavesTheSnapPointsZAlone)
+// Whatever the record held before, the snap point takes the height of the
+// polyline where it is found, its flat grips' vertices included.
+TEST(PolylineSnap, TakesTheHeightOfThePointFound)
 {
     mmPolyline polyline = makePolyline({mmPoint(0, 0, 7), mmPoint(10, 0, 9)});
     const ViewContext& view = zoom4();
@@ -175,10 +177,11 @@ TEST(PolylineSnap, LeavesTheSnapPointsZAlone)
         std::uint16_t mask;
         int x, y;
         int kind;
+        double z;
     } cases[] = {
-        {"End-Point", SnapModeEndPoint, 129, 128, SnapKindEndPoint},
-        {"Nearest", SnapModeNearest, 148, 126, SnapKindNearest},
-        {"Perpendicular", SnapModePerpendicular, 148, 126, SnapKindPerpendicular},
+        {"End-Point", SnapModeEndPoint, 129, 128, SnapKindEndPoint, 7},
+        {"Nearest", SnapModeNearest, 148, 126, SnapKindNearest, 8},
+        {"Perpendicular", SnapModePerpendicular, 148, 126, SnapKindPerpendicular, 8},
     };
     for (const Case& c : cases) {
         SnapInfo snap;
@@ -186,7 +189,7 @@ TEST(PolylineSnap, LeavesTheSnapPointsZAlone)
         snap.z = 42;
         ASSERT_TRUE(polyline.snapPoint(0, false, c.x, c.y, snap, view, true)) << c.name;
         EXPECT_EQ(snap.kind, c.kind) << c.name;
-        EXPECT_EQ(snap.z, 42.0) << c.name;
+        EXPECT_DOUBLE_EQ(snap.z, c.z) << c.name;
     }
 }
 

@@ -715,7 +715,7 @@ TEST(SplineSnap, EndPointsAreTheFitPointsOnly)
     EXPECT_EQ(snap.kind, SnapKindEndPoint);
     EXPECT_EQ(snap.x, 0.0);
     EXPECT_EQ(snap.y, 20.0);
-    EXPECT_EQ(snap.z, 77.0); // left as it was
+    EXPECT_EQ(snap.z, 3.0); // the fit point's
     EXPECT_EQ(snap.vertexIndex, 1);
     EXPECT_EQ(snap.segmentIndex, 0);
     EXPECT_EQ(snap.entityId, 12);

@@ -9,6 +9,7 @@
 #include "line_builder.h"
 #include "mtext.h"
 #include "point_entity.h"
+#include "raster_image.h"
 #include "polyline_builders.h"
 #include "text.h"
 
@@ -88,6 +89,18 @@ std::vector<Kind> kinds()
              return std::make_unique<mmPolyline>(
                  makePolyline({mmPoint(0, 0, 4), mmPoint(10, 0, 4), mmPoint(10, 5, 4)}, {0, 0.5, 0}));
          }},
+        {"image",
+         [] {
+             auto image = std::make_unique<GLTexture>();
+             image->width = 20;
+             image->height = 10;
+             image->originX = 3;
+             image->originY = 2;
+             image->originZ = 4;
+             image->rotation = 15;
+             image->setOutlineFromGeoreference();
+             return image;
+         }},
         {"3D polyline",
          [] {
              return std::make_unique<mm3DPolyline>(
@@ -110,6 +123,7 @@ const Operation kOperations[] = {
     {"scale 2 about z 1", [](mmObject& e, const ViewContext& v) { e.scale(mmPoint(0, 0, 1), 2, 2, v); }, 7},
     {"scale 0.5 about z 0", [](mmObject& e, const ViewContext& v) { e.scale(mmPoint(0, 0, 0), 0.5, 0.5, v); }, 2},
     {"scale x only", [](mmObject& e, const ViewContext& v) { e.scale(mmPoint(0, 0, 0), 2, 1, v); }, 4},
+    {"raise 3", [](mmObject& e, const ViewContext&) { e.raise(3); }, 7},
 };
 
 } // namespace
@@ -157,4 +171,24 @@ TEST(TransformKeepsZ, InsertTakesAUniformScaleInZ)
     stretched.scale(mmPoint(0, 0, 0), 3, 2, ViewContext{});
     EXPECT_EQ(stretched.scaleZ, 1);
     EXPECT_EQ(stretched.vertices[0].z, 4);
+}
+
+// An image is drawn, saved and placed again from its georeference: its
+// plane follows the edits there too, not only its outline.
+TEST(TransformKeepsZ, AnImagePlacedAgainFromItsGeoreferenceKeepsItsPlane)
+{
+    ViewContext view;
+    for (const Operation& operation : kOperations) {
+        GLTexture image;
+        image.width = 20;
+        image.height = 10;
+        image.originZ = 4;
+        image.setOutlineFromGeoreference();
+        operation.apply(image, view);
+        EXPECT_DOUBLE_EQ(image.originZ, operation.expectedZ) << operation.name;
+        image.setOutlineFromGeoreference();
+        for (int i = 0; i < image.vertices.count; ++i)
+            EXPECT_DOUBLE_EQ(image.vertices[i].z, operation.expectedZ) << operation.name << ": vertex " << i;
+        EXPECT_DOUBLE_EQ(image.grips[2].z, operation.expectedZ) << operation.name << ": the corner grip";
+    }
 }

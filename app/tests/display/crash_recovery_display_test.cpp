@@ -287,3 +287,91 @@ TEST(KilledProgram, ACommandWaitingAtAPromptIsAutosaved)
 }
 
 } // namespace
+
+namespace {
+
+// What happens to the drawing's folder while the drawing is open.
+enum class FolderChange { ReadOnly, Renamed, Deleted };
+
+struct FolderRow {
+    const char* name;
+    FolderChange change;
+};
+
+void changeFolder(const std::filesystem::path& folder, FolderChange change)
+{
+    namespace fs = std::filesystem;
+    switch (change) {
+    case FolderChange::ReadOnly:
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        break;
+    case FolderChange::Renamed:
+        fs::rename(folder, folder.string() + " (old)");
+        break;
+    case FolderChange::Deleted:
+        fs::remove_all(folder);
+        break;
+    }
+}
+
+class FolderGoneWhileOpen : public ::testing::TestWithParam<FolderRow> {};
+
+// The drawing's folder turns read-only, is renamed or is deleted while the
+// drawing is open: its autosave goes to the private folder, which the
+// message names, and after kill -9 a plain start brings the drawing back
+// under its own path.
+TEST_P(FolderGoneWhileOpen, TheAutosaveGoesToThePrivateFolderAndComesBack)
+{
+    const FolderRow& row = GetParam();
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    // chmod does not keep root from writing; renaming and deleting do.
+    if (row.change == FolderChange::ReadOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only mode does not stop root's writes";
+    ScopedTempDir folder;
+    SharedHome home;
+    const std::filesystem::path site = folder.file("site");
+    ASSERT_TRUE(std::filesystem::create_directory(site));
+    const std::string plan = (site / "plan.dxf").string();
+    std::ofstream(plan) << EmptyDxf;
+    ASSERT_NO_FATAL_FAILURE(stampHourAgo(plan));
+    ASSERT_TRUE(killedOnDrawing(folder, home, plan, [&](CMainFrame* frame, FirstView& shown) {
+        ASSERT_NO_FATAL_FAILURE(drawLine(frame, shown.child, "0,0", "10,0"));
+        changeFolder(site, row.change);
+        QStringList messages;
+        setMessageBoxHandler([&](const QString& text, MessageQuestion) {
+            messages.append(text);
+            return MessageAnswer::No;
+        });
+        shown.child->timerFired(CChildFrame::AutosaveTimer);
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        const QString privateFile = privateAutosavePathFor(QString::fromStdString(plan));
+        EXPECT_TRUE(messages.front().contains(privateFile)) << messages.front().toStdString();
+        EXPECT_TRUE(QFileInfo(privateFile).isFile());
+        // Told once: the next autosave goes there quietly.
+        shown.child->timerFired(CChildFrame::AutosaveTimer);
+        EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    }));
+    if (row.change == FolderChange::ReadOnly)
+        std::filesystem::permissions(site, std::filesystem::perms::owner_all);
+
+    AppFixture run;
+    home.enter();
+    ASSERT_TRUE(run.start());
+    ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(run.messages.front().startsWith(QString::fromStdString("Recovered " + plan + " from its autosave of ")))
+        << run.messages.front().toStdString();
+    CChildFrame* recovered = run.app->mainFrame()->activeMdiChild();
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->document()->pathName(), QString::fromStdString(plan));
+    EXPECT_TRUE(recovered->document()->isModified());
+    EXPECT_EQ(lineTexts(*recovered), std::vector<std::string>{"0,0-10,0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderGoneWhileOpen,
+                         ::testing::Values(FolderRow{"read_only", FolderChange::ReadOnly},
+                                           FolderRow{"renamed", FolderChange::Renamed},
+                                           FolderRow{"deleted", FolderChange::Deleted}),
+                         [](const ::testing::TestParamInfo<FolderRow>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "ctrl_s_save.h"
 #include "document.h"
 #include "drawing_data.h"
+#include "dxf_save_file.h"
 #include "dxf_writer.h"
 #include "first_view.h"
 #include "line.h"
@@ -53,7 +54,8 @@ namespace {
 // something; empty when none shows within the time.
 fs::path newFileOf(const fs::path& path, pid_t pid)
 {
-    const std::string prefix = "." + path.filename().string() + ".tmp" + std::to_string(pid) + "-";
+    std::string prefix = "." + path.filename().string() + saveFileMarks(pid, 0);
+    prefix.pop_back(); // any serial
     for (int attempt = 0; attempt < 600; ++attempt) {
         for (const auto& entry : fs::directory_iterator(path.parent_path())) {
             std::error_code ec;
@@ -86,6 +88,10 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
     ASSERT_FALSE(leftover.empty()) << "the save never started";
     ASSERT_TRUE(fs::exists(leftover));
 
+    // Another program's hidden file, numbered as no running process is.
+    const fs::path stranger = fs::path(folder.path()) / (".notes.txt.tmp" + std::to_string(saver) + "-1");
+    std::ofstream(stranger) << "another program's";
+
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
@@ -106,14 +112,21 @@ TEST(InterruptedSave, TheNextStartRecoversAndLeavesNothingHalfWritten)
     CTarvexDoc* document = first.child->document();
     EXPECT_EQ(document->title(), "big.dxf");
 
+    EXPECT_TRUE(fs::exists(stranger)) << "after the open";
+
     saveWithCtrlS(run, frame, first.widget, document);
     EXPECT_FALSE(document->isModified());
+    EXPECT_TRUE(fs::exists(stranger)) << "after the save";
+    document->setModified(true);
+    first.child->timerFired(CChildFrame::AutosaveTimer);
+    EXPECT_TRUE(fs::exists(stranger)) << "after the autosave";
+    document->setModified(false);
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     EXPECT_EQ(ezdxfPrints("import ezdxf,sys; print(len(ezdxf.readfile(sys.argv[1]).modelspace()))", big.string()),
               "1");
     for (const auto& entry : fs::directory_iterator(folder.path()))
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        EXPECT_TRUE(entry.path().filename().string().front() != '.' || entry.path() == stranger) << entry.path();
 }
 
 // The running program's new drawing, never touched, closes without asking

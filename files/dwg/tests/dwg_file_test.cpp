@@ -306,9 +306,10 @@ TEST(DwgFile, TruncatedCopiesFailCleanly)
                     reader.readRD();
             }
         }
-        // Losing the last byte of an object (R13 to R2000, whose objects are
-        // stored in the file as they are) or, for R2004, everything from its
-        // objects section on (half of this file) fails the file.
+        // Losing the last byte of the last object (R13 to R2000, whose
+        // objects are stored in the file as they are) keeps the objects
+        // before it; for R2004, losing everything from its objects section
+        // on (half of this file) fails the file.
         DwgFile intact;
         ASSERT_TRUE(intact.open(whole));
         std::size_t cut = whole.size() / 2;
@@ -319,9 +320,18 @@ TEST(DwgFile, TruncatedCopiesFailCleanly)
             --cut;
         }
         DwgFile damaged;
-        EXPECT_FALSE(damaged.open(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))));
-        EXPECT_TRUE(damaged.objects().empty());
-        EXPECT_TRUE(damaged.classes().empty());
+        const bool opened =
+            damaged.open(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        if (version == DwgVersion::R2004) {
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(damaged.objects().empty());
+            EXPECT_TRUE(damaged.classes().empty());
+        } else {
+            EXPECT_TRUE(opened) << damaged.failure();
+            EXPECT_FALSE(damaged.lostParts().empty());
+            for (const DwgObjectEntry& entry : damaged.objects())
+                EXPECT_LE(entry.offset + entry.size + 2, cut);
+        }
     }
 }
 

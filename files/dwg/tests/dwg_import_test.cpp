@@ -219,8 +219,6 @@ TEST(DwgImportFiles, DamagedFilesAreRefusedAndChangeNothing)
         {"version string only", whole.substr(0, 6), DwgReadStatus::Corrupt,
          "the file ends at byte 6, before its section locator"},
         {"header only", whole.substr(0, 100), DwgReadStatus::Corrupt, "the file ends at byte 100, before its header"},
-        {"cut in half", whole.substr(0, whole.size() / 2), DwgReadStatus::Corrupt,
-         "the file ends at byte " + std::to_string(whole.size() / 2) + ", before its object map"},
         {"objects overwritten", garbled, DwgReadStatus::Corrupt, "its object of handle "},
     };
     ScopedTempDir dir;
@@ -273,6 +271,52 @@ TEST(DwgImportFiles, AFileCutShortReadsWhatItsIntactPartHoldsOrSaysWhere)
                                              + L" cut off where the file ends, at byte " + end),
                   std::wstring::npos)
             << QString::fromStdWString(result.notRead.list()).toStdString();
+    }
+}
+
+// R13, R14 and R2000 files cut anywhere from 20% to 94% of their length,
+// their object map gone with the end: the objects stored before the cut are
+// read, each whole and as the intact file holds it, and the objects section
+// and the object map are named as cut off.
+TEST(DwgImportFiles, ACutBeforeTheObjectMapKeepsTheObjectsBeforeIt)
+{
+    SKIP_WITHOUT_TESTDATA();
+    for (const char* name : {"libredwg/example_2000.dwg", "libredwg/example_r14.dwg", "libredwg/example_r13.dwg",
+                             "csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1014.dwg"}) {
+        if (!fs::exists(kTestData / name))
+            continue;
+        const std::string whole = readBytes(kTestData / name);
+        DwgFile intact;
+        ASSERT_TRUE(intact.open(std::vector<uint8_t>(whole.begin(), whole.end()))) << name;
+        std::map<uint64_t, const DwgObjectEntry*> byHandle;
+        for (const DwgObjectEntry& entry : intact.objects())
+            byHandle.emplace(entry.handle, &entry);
+        for (int percent = 20; percent <= 94; percent += 5) {
+            const std::size_t size = whole.size() * static_cast<std::size_t>(percent) / 100;
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(percent) + "%");
+            DwgFile file;
+            ASSERT_TRUE(file.open(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))))
+                << file.failure();
+            // Exactly the intact objects that end before the cut.
+            std::size_t before = 0;
+            for (const DwgObjectEntry& entry : intact.objects())
+                before += entry.offset + entry.size + 2 <= size ? 1 : 0;
+            ASSERT_GT(before, 0u);
+            EXPECT_LE(file.objects().size(), before);
+            EXPECT_GE(file.objects().size() + 2, before);
+            for (const DwgObjectEntry& entry : file.objects()) {
+                const auto twin = byHandle.find(entry.handle);
+                ASSERT_NE(twin, byHandle.end());
+                EXPECT_EQ(entry.type, twin->second->type);
+                EXPECT_EQ(entry.size, twin->second->size);
+                EXPECT_EQ(entry.start, twin->second->start);
+            }
+            const std::string cutOff = " cut off where the file ends, at byte " + std::to_string(size);
+            std::vector<std::string> lost;
+            for (const auto& [part, count] : file.lostParts())
+                lost.push_back(part);
+            EXPECT_EQ(lost, (std::vector<std::string>{"objects section" + cutOff, "object map" + cutOff}));
+        }
     }
 }
 
