@@ -21,6 +21,9 @@ struct MTextFileGroups {
     bool byDirection = false;
     // The file gave no reference width (41); written again while there is none.
     bool widthLeftOut = false;
+    // Read facing down (extrusion (0, 0, -1)), drawn backwards: while it
+    // still reads backwards it is saved so again, its angle in its plane.
+    bool facesDown = false;
 };
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the
