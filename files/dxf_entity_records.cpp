@@ -335,6 +335,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.widthFactor = d.lineSpacingFactor = 1.0;
     d.lineSpacingStyle = d.flowDirection = 1;
     d.styleName.clear();
+    d.facesDown = false;
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
