@@ -9,6 +9,7 @@
 #include "current_layer.h"
 #include "command_output.h"
 #include "drawing_data.h"
+#include "linetype_scale_variables.h"
 #include "locked_layers.h"
 #include "typed_selection_point.h"
 #include "module_events.h"
@@ -186,6 +187,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
         std::wstring value;
         if (drawing && text == L"CLAYER")
             syncCurrentLayerVariable(*drawing);
+        if (drawing && isLineTypeScaleVariable(text))
+            syncLineTypeScaleVariables(*drawing);
         if (FormatSysVar(text, value)) {
             const SysVar variable = GetSysVar(text);
             v.commandParams.text = text;

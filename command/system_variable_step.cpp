@@ -3,6 +3,7 @@
 #include "current_layer.h"
 #include "command_registry.h"
 #include "drawing_steps.h"
+#include "linetype_scale_variables.h"
 #include "my_view.h"
 #include "number_reader.h"
 #include "settings_store.h"
@@ -48,6 +49,8 @@ void systemVariableValue(CommandContext& ctx, std::wstring& text, bool)
             SetSysVarInt(name, value);
             if (params.flag)
                 settings::writeInt(narrowName(name), value);
+            if (ctx.drawing && isLineTypeScaleVariable(name))
+                storeLineTypeScaleVariable(*ctx.drawing, name);
             break;
         }
         case 1: {
@@ -60,6 +63,8 @@ void systemVariableValue(CommandContext& ctx, std::wstring& text, bool)
             SetSysVarReal(name, value);
             if (params.flag)
                 settings::writeInt(narrowName(name), dwordOf(value));
+            if (ctx.drawing && isLineTypeScaleVariable(name) && !storeLineTypeScaleVariable(*ctx.drawing, name))
+                ctx.message(L"Requires a number above 0.");
             break;
         }
         case 2:

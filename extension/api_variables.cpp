@@ -3,6 +3,7 @@
 #include "current_layer.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
+#include "linetype_scale_variables.h"
 #include "my_view.h"
 #include "object.h"
 #include "system_variables.h"
@@ -23,6 +24,8 @@ void GetVar(const wchar_t* name, wchar_t* value, bool& found)
         const ApiTarget t = apiTarget();
         if (t.drawing && key == L"CLAYER")
             syncCurrentLayerVariable(*t.drawing);
+        if (t.drawing && isLineTypeScaleVariable(key))
+            syncLineTypeScaleVariables(*t.drawing);
         std::wstring text;
         found = FormatSysVar(key, text);
         if (found)
@@ -33,13 +36,21 @@ void GetVar(const wchar_t* name, wchar_t* value, bool& found)
 void SetVarInt(const wchar_t* name, int value, bool& ok)
 {
     const std::wstring key = textOf(name);
-    onUiThread([&] { ok = SetSysVarInt(key, value); });
+    onUiThread([&] {
+        ok = SetSysVarInt(key, value);
+        if (const ApiTarget t = apiTarget(); ok && t.drawing && isLineTypeScaleVariable(key))
+            ok = storeLineTypeScaleVariable(*t.drawing, key);
+    });
 }
 
 void SetVarDbl(const wchar_t* name, double value, bool& ok)
 {
     const std::wstring key = textOf(name);
-    onUiThread([&] { ok = SetSysVarReal(key, value); });
+    onUiThread([&] {
+        ok = SetSysVarReal(key, value);
+        if (const ApiTarget t = apiTarget(); ok && t.drawing && isLineTypeScaleVariable(key))
+            ok = storeLineTypeScaleVariable(*t.drawing, key);
+    });
 }
 
 void SetVarString(const wchar_t* name, const wchar_t* value, bool& ok)

@@ -339,6 +339,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.backgroundTrueColor = d.backgroundTransparency = -1;
     d.backgroundScale = std::numeric_limits<double>::quiet_NaN();
     d.styleName.clear();
+    d.facesDown = false;
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;

@@ -120,6 +120,7 @@ struct DxfFileContext {
     int32_t color = 256;     // by layer
     int32_t trueColor = -1;  // 420 (0xRRGGBB) beside 62; -1 for none
     int16_t lineWeight = 0;
+    double lineTypeScale = 1.0; // 48, written when not 1
     // Section and table bookkeeping of the writers.
     uint32_t sectionsWritten = 0;
     int32_t openSection = DxfSectionNone;

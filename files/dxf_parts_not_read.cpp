@@ -10,8 +10,6 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
     if (record.kind == DxfKindViewport)
         return;
     const std::string kind(dxfRecordKindName(record.kind));
-    if (record.lineTypeScale != 1.0)
-        notRead.add(kind + " linetype scale");
     if (record.thickness != 0.0)
         notRead.add(kind + " thickness");
     if (ownTransparency(record.transparency))

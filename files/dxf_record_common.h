@@ -49,10 +49,10 @@ struct DxfEntityRecord {
     // 210, 220, 230: the normal of the plane of the entity's object
     // coordinates, as given (not normalised).
     double extrusion[3] = {0.0, 0.0, 1.0};
+    double lineTypeScale = 1.0; // 48
     // What the drawing does not hold, read only to name it after the open:
-    // 48, 39 (a SOLID's or TRACE's own reader keeps it), 440 (-1 when absent),
+    // 39 (a SOLID's or TRACE's own reader keeps it), 440 (-1 when absent),
     // 60.
-    double lineTypeScale = 1.0;
     double thickness = 0.0;
     std::int32_t transparency = -1;
     bool invisible = false;

@@ -126,6 +126,10 @@ void takeHeaderVariables(DxfFileContext& c, const std::vector<RawHeaderVariable>
         v.pdMode = dxfParseInt(*value);
     if (const std::string* value = firstValue(raw, "$LTSCALE"))
         v.ltScale = dxfParseReal(*value);
+    if (const std::string* value = firstValue(raw, "$CELTSCALE"))
+        v.celtScale = dxfParseReal(*value);
+    if (const std::string* value = firstValue(raw, "$PSLTSCALE"))
+        v.psltScale = dxfParseInt(*value);
     if (const std::string* value = firstValue(raw, "$CLAYER"))
         c.text.decode(*value, c.headerLayerName);
     if (const std::string* value = firstValue(raw, "$DIMSTYLE"))

@@ -66,6 +66,8 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
         pairs.integer(420, file.trueColor);
     if (!file.lineTypeName.empty())
         pairs.text(6, file.lineTypeName);
+    if (file.lineTypeScale != 1.0)
+        pairs.real(48, file.lineTypeScale);
     return handle;
 }
 
@@ -89,6 +91,7 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
         file.trueColor = static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
     }
     file.lineWeight = clampToInt16(entity.lineWeightSetting);
+    file.lineTypeScale = entity.lineTypeScale;
     file.paperSpace = context.paperSpace ? 1 : 0;
 
     if (entity.extensionCreated)

@@ -63,7 +63,7 @@ constexpr std::pair<const char*, int> dimVariableCodes[] = {
 // said; the UCS names name entries of a table the file is written without.
 constexpr const char* ownVariables[] = {
     "$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$CLAYER", "$DIMSTYLE", "$INSUNITS",
-    "$MEASUREMENT", "$LTSCALE", "$PDMODE", "$PLIMMIN", "$PLIMMAX", "$UCSBASE", "$UCSNAME", "$UCSORTHOREF",
+    "$MEASUREMENT", "$LTSCALE", "$CELTSCALE", "$PSLTSCALE", "$PDMODE", "$PLIMMIN", "$PLIMMAX", "$UCSBASE", "$UCSNAME", "$UCSORTHOREF",
     "$PUCSBASE", "$PUCSNAME", "$PUCSORTHOREF",
 };
 
@@ -313,7 +313,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.ownName("$CLAYER", 8, values.layerName);
     w.vars({"$CELTYPE"}, {{6, "ByLayer"}});
     w.vars({"$CECOLOR"}, {{62, 256}});
-    w.vars({"$CELTSCALE"}, {{40, 1.0}});
+    w.vars({"$CELTSCALE"}, {{40, values.variables.celtScale}});
     w.vars({"$DISPSILH"}, {{70, 0}});
     w.vars({"$DIMSCALE"}, {{40, 1.0}});
     w.vars({"$DIMASZ"}, {{40, 2.5}});
@@ -418,7 +418,7 @@ void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderV
     w.vars({"$UNITMODE"}, {{70, 0}});
     w.vars({"$VISRETAIN"}, {{70, 1}});
     w.vars({"$PLINEGEN"}, {{70, 0}});
-    w.vars({"$PSLTSCALE"}, {{70, 1}});
+    w.vars({"$PSLTSCALE"}, {{70, values.variables.psltScale}});
     w.vars({"$TREEDEPTH"}, {{70, 3020}});
     w.vars({"$CMLSTYLE"}, {{2, "Standard"}});
     w.vars({"$CMLJUST"}, {{70, 0}});

@@ -220,6 +220,7 @@ void COpenGLView::OnDraw()
     if (!glReady || !renderState().viewsActivated)
         return;
     setLineTypeDrawingUnits(drawing && drawing->fileVariables.measurement == 1);
+    setLineTypeScale(drawing ? drawing->fileVariables.ltScale : 1.0);
     bindHostFramebuffer();
     const bool cached = cacheInUse();
     glMatrixMode(GL_MODELVIEW);

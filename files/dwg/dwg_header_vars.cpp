@@ -15,7 +15,7 @@ namespace {
 // The variables taken, in the order a DXF file's HEADER lists them: those a
 // save does not write itself follow the others in this order.
 constexpr std::string_view kTakenInDxfOrder[] = {
-    "$INSBASE", "$LIMMIN", "$LIMMAX", "$MIRRTEXT", "$DRAGMODE", "$OSMODE", "$TEXTSIZE", "$TRACEWID", "$DELOBJ",
+    "$INSBASE", "$LIMMIN", "$LIMMAX", "$MIRRTEXT", "$DRAGMODE", "$OSMODE", "$TEXTSIZE", "$TRACEWID", "$CELTSCALE", "$DELOBJ",
     "$DIMSCALE", "$DIMALTF", "$DIMFIT", "$DIMUNIT", "$SKETCHINC", "$FILLETRAD", "$CHAMFERA", "$CHAMFERB",
     "$CHAMFERC", "$COORDS", "$ATTREQ", "$HANDLING", "$MAXACTVP", "$PLIMMIN", "$PLIMMAX", "$PSLTSCALE",
     "$PICKSTYLE", "$CMLSCALE", "$LWDISPLAY", "$SORTENTS", "$INDEXCTL", "$HIDETEXT", "$HALOGAP",
@@ -115,7 +115,7 @@ struct HeaderWalk {
         realAs("$CHAMFERC");
         doubles(2);              // CHAMFERD, FACETRES
         realAs("$CMLSCALE");
-        doubles(1);              // CELTSCALE
+        realAs("$CELTSCALE");
         texts(1);                // MENUNAME
         longs(4);                // TDCREATE, TDUPDATE
         if (r2004Plus)

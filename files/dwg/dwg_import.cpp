@@ -61,6 +61,10 @@ void takeHeaderVariables(const DwgDrawing& dwg, DrawingFileVariables& variables)
         kept.name.assign(read.name.begin(), read.name.end());
         for (const DwgHeaderPair& pair : read.pairs)
             kept.pairs.push_back({pair.code, pair.code < 10 ? pair.text : variableText(pair.code, pair.number)});
+        if (read.pairs.size() == 1 && read.name == "$CELTSCALE")
+            variables.celtScale = read.pairs[0].number;
+        if (read.pairs.size() == 1 && read.name == "$PSLTSCALE")
+            variables.psltScale = static_cast<std::int32_t>(read.pairs[0].number);
         if (read.pairs.size() == 2 && (read.name == "$PLIMMIN" || read.name == "$PLIMMAX")) {
             const bool low = read.name == "$PLIMMIN";
             (low ? variables.paperLimitsMinX : variables.paperLimitsMaxX) = read.pairs[0].number;

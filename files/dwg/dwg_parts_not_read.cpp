@@ -65,8 +65,6 @@ void noteDwgPartsNotRead(const DwgDrawing& dwg, const DwgObject& object, const s
     if (object.type == DwgTypeViewport)
         return;
     const DwgEntityCommon& common = object.entity;
-    if (common.linetypeScale != 1.0)
-        notRead.add(kind + " linetype scale");
     if (dwgThickness(object) != 0.0)
         notRead.add(kind + " thickness");
     if (common.hasTransparency && ownTransparency(common.transparency))

@@ -75,9 +75,8 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
     const std::string mtextOwn = "100\nAcDbMText\n10\n0\n20\n0\n40\n1\n1\nabc\n";
     const Case cases[] = {
         {"plain", lineRecord("") + "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", L""},
-        {"linetype scale", lineRecord("48\n2.0\n"), L"1 LINE linetype scale"},
-        {"linetype scale of 1", lineRecord("48\n1.0\n"), L""},
-        {"counted", lineRecord("48\n2.0\n") + lineRecord("48\n0.5\n"), L"2 LINE linetype scale"},
+        {"a linetype scale is read", lineRecord("48\n2.0\n"), L""},
+        {"counted", lineRecord("60\n1\n") + lineRecord("60\n1\n"), L"2 LINE invisibility"},
         {"thickness", "0\nCIRCLE\n8\n0\n39\n5\n10\n0\n20\n0\n40\n1\n", L"1 CIRCLE thickness"},
         {"thickness of a polyline", "0\nLWPOLYLINE\n8\n0\n90\n2\n39\n2\n10\n0\n20\n0\n10\n1\n20\n0\n",
          L"1 LWPOLYLINE thickness"},
@@ -88,9 +87,9 @@ TEST(DxfPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
         {"invisible", lineRecord("60\n1\n"), L"1 LINE invisibility"},
         {"visible", lineRecord("60\n0\n"), L""},
         {"an MTEXT's column width", mtextStart + mtextOwn + "75\n1\n48\n5.0\n", L""},
-        {"an MTEXT's linetype scale", mtextStart + "48\n2.0\n" + mtextOwn, L"1 MTEXT linetype scale"},
+        {"an MTEXT's linetype scale is read", mtextStart + "48\n2.0\n" + mtextOwn, L""},
         {"everything at once", lineRecord("48\n3\n39\n1\n440\n33554442\n"),
-         L"1 LINE linetype scale, 1 LINE thickness, 1 LINE transparency"},
+         L"1 LINE thickness, 1 LINE transparency"},
         {"carried as read",
          "0\nXLINE\n100\nAcDbEntity\n8\n0\n48\n2.0\n440\n33554560\n100\nAcDbXline\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n"
          "31\n0\n",

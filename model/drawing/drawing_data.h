@@ -132,6 +132,8 @@ struct DrawingFileVariables {
     int32_t insUnits = 4;    // $INSUNITS: 4 millimetres
     int32_t measurement = 1; // $MEASUREMENT: 1 metric
     double ltScale = 1.0;    // $LTSCALE
+    double celtScale = 1.0;  // $CELTSCALE: the linetype scale new entities take
+    int32_t psltScale = 1;   // $PSLTSCALE: 1 scales patterns seen through a layout viewport to the sheet
     int32_t pdMode = 0;      // $PDMODE
     // $PLIMMIN and $PLIMMAX: the paper space limits, what other programs
     // take for the sheet a layout without plot settings prints on.

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <string_view>
 
 namespace {
@@ -17,6 +19,13 @@ std::vector<LineType> g_master;
 std::vector<LineType> g_table;
 std::vector<LineType> g_metricTable; // g_table in a metric drawing's units
 bool g_metric = false;
+double g_scale = 1.0;
+
+// Patterns at a scale other than 1, made on first use: the entities of a
+// drawing share a handful of scales. Keyed by units, index and factor.
+using ScaledKey = std::tuple<bool, int, double>;
+std::map<ScaledKey, LineType> g_scaled;
+constexpr std::size_t maxScaledPatterns = 4096;
 
 constexpr std::size_t maxDashes = 100;
 
@@ -220,20 +229,26 @@ const std::vector<LineType>& lineTypeTable()
     return g_table;
 }
 
-LineType lineTypeInDrawingUnits(const LineType& type, bool metricDrawing)
+LineType scaledLineType(const LineType& type, double factor)
 {
     LineType result = type;
-    if (metricDrawing && type.inInches) {
-        for (double& dash : result.dashes)
-            dash *= MillimetresPerInch;
-        result.patternLength *= MillimetresPerInch;
-        for (LineTypeElement& element : result.elements) {
-            element.scale *= MillimetresPerInch;
-            element.offsetX *= MillimetresPerInch;
-            element.offsetY *= MillimetresPerInch;
-        }
-        result.inInches = false;
+    for (double& dash : result.dashes)
+        dash *= factor;
+    result.patternLength *= factor;
+    for (LineTypeElement& element : result.elements) {
+        element.scale *= factor;
+        element.offsetX *= factor;
+        element.offsetY *= factor;
     }
+    return result;
+}
+
+LineType lineTypeInDrawingUnits(const LineType& type, bool metricDrawing)
+{
+    if (!metricDrawing || !type.inInches)
+        return type;
+    LineType result = scaledLineType(type, MillimetresPerInch);
+    result.inInches = false;
     return result;
 }
 
@@ -245,9 +260,23 @@ const LineType* lineTypeAt(int index)
     return &table[std::size_t(index)];
 }
 
-const LineType* dashedLineTypeAt(int index, double zoom)
+const LineType* lineTypeAt(int index, double entityScale)
 {
     const LineType* type = lineTypeAt(index);
+    const double factor = g_scale * entityScale;
+    if (!type || factor == 1.0 || type->patternLength == 0.0 || !(factor > 0.0) || !std::isfinite(factor))
+        return type;
+    const ScaledKey key{g_metric, index, factor};
+    if (const auto found = g_scaled.find(key); found != g_scaled.end())
+        return &found->second;
+    if (g_scaled.size() >= maxScaledPatterns)
+        g_scaled.clear();
+    return &g_scaled.emplace(key, scaledLineType(*type, factor)).first->second;
+}
+
+const LineType* dashedLineTypeAt(int index, double zoom, double entityScale)
+{
+    const LineType* type = lineTypeAt(index, entityScale);
     if (!type || type->patternLength == 0.0)
         return nullptr;
     if (type->patternLength > 0.0 && !(type->patternLength * zoom >= MinDashPatternPixels))
@@ -260,9 +289,20 @@ void setLineTypeDrawingUnits(bool metricDrawing)
     g_metric = metricDrawing;
 }
 
+void setLineTypeScale(double scale)
+{
+    g_scale = scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+double lineTypeScale()
+{
+    return g_scale;
+}
+
 void publishLineTypes()
 {
     g_table = g_master;
+    g_scaled.clear();
     g_metricTable.clear();
     g_metricTable.reserve(g_table.size());
     for (const LineType& type : g_table)

@@ -60,6 +60,12 @@ const std::vector<LineType>& lineTypeTable();
 // setLineTypeDrawingUnits), or nullptr when the index lies outside the table
 // (such an entity draws solid).
 const LineType* lineTypeAt(int index);
+// The same record with its lengths at the scale the drawing being drawn
+// applies (see setLineTypeScale) times an entity's own linetype scale.
+const LineType* lineTypeAt(int index, double entityScale);
+// The record with every length (dashes, pattern length, the texts' scales
+// and offsets) multiplied by factor.
+LineType scaledLineType(const LineType& type, double factor);
 
 // A pattern shorter than this many pixels can't be told from a solid line,
 // and its dashes would fall between the pixels and vanish.
@@ -69,12 +75,19 @@ inline constexpr double MinDashPatternPixels = 3.0;
 // drawing unit): nullptr, drawn solid, for an index outside the table, a
 // continuous linetype or a pattern shorter than MinDashPatternPixels on screen
 // (a pattern of no valid length comes back as it is).
-const LineType* dashedLineTypeAt(int index, double zoom);
+const LineType* dashedLineTypeAt(int index, double zoom, double entityScale = 1.0);
 
 // Whether what is drawn next belongs to a metric drawing ($MEASUREMENT 1):
 // lineTypeAt then gives the support linetypes in millimetres. Each view sets
 // it before it draws its drawing.
 void setLineTypeDrawingUnits(bool metricDrawing);
+
+// The scale every pattern drawn next takes besides the entity's own: the
+// drawing's $LTSCALE, and in a layout viewport with $PSLTSCALE on that over
+// the viewport's scale, so the pattern keeps its length on paper. Each view
+// sets it before it draws; a value that is not positive and finite counts as 1.
+void setLineTypeScale(double scale);
+double lineTypeScale();
 
 // Replaces the process-wide table with a copy of the master list.
 void publishLineTypes();

@@ -18,6 +18,14 @@ SysVar makeInt(std::int32_t value)
     return var;
 }
 
+SysVar makeReal(double value)
+{
+    SysVar var;
+    var.kind = SysVarKind::Real;
+    var.realValue = value;
+    return var;
+}
+
 SysVar makeString(const std::wstring& text)
 {
     SysVar var;
@@ -75,6 +83,10 @@ void InitSystemVariables()
     g_sysVars[L"EXTCMDACTIVE"] = makeInt(0);
     g_sysVars[L"LISPLOADED"] = makeInt(0);
     g_sysVars[L"BLKEXPLOUT"] = makeInt(0);
+    // The open drawing's linetype scales (linetype_scale_variables.h).
+    g_sysVars[L"LTSCALE"] = makeReal(1.0);
+    g_sysVars[L"CELTSCALE"] = makeReal(1.0);
+    g_sysVars[L"PSLTSCALE"] = makeInt(1);
     g_sysVars[L"RASTERNUMC"] = makeBacked("RASTERNUMC", 3, [](int v) { return v == 0 || v == 1 ? v : 3; });
     g_sysVars[L"RASTERRQ"] = makeBacked("RASTERRQ", 2, [](int v) { return v >= 0 && v <= 2 ? v : 2; });
     g_sysVars[L"BKGCOLOR"] = makeBacked("bkgColor", 0, [](int v) { return v; });

@@ -94,6 +94,8 @@ struct DashedArcOptions {
     const DrawingRect* visible = nullptr;
     // The view a linetype's texts are drawn for; null draws none.
     const ViewContext* texts = nullptr;
+    // The entity's own linetype scale.
+    double lineTypeScale = 1.0;
 };
 
 // The tessellation with the dashes of the linetype at lineType, counter-

@@ -187,6 +187,8 @@ void mmBlockRef::assign(mmBlockRef& target, const mmBlockRef& source, const Glyp
     target.hiddenChildren_.clear();
     if (target.children.size() == source.children.size())
         target.hiddenChildren_ = source.hiddenChildren_;
+    target.layerZeroId_ = source.layerZeroId_;
+    target.partsLayerId_ = source.partsLayerId_;
     if (source.vertices.count > 0)
         target.updateExtent();
 }
@@ -213,24 +215,40 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
 
 void mmBlockRef::applyLayerProperties(const DrawingData& drawing)
 {
+    applyLayerProperties(drawing, drawing.layers.find(layerId));
+}
+
+void mmBlockRef::applyLayerProperties(const DrawingData& drawing, LayerMap::const_iterator ownLayer)
+{
+    const auto none = drawing.layers.end();
+    partsLayerId_ = ownLayer != none ? ownLayer->first : -1;
     hiddenChildren_.assign(children.size(), false);
     bool anyHidden = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const EntityPtr& child = children[i];
         child->shown = shown;
-        const auto layer = drawing.layers.find(child->layerId);
-        if (layer != drawing.layers.end() && layer->second.name != L"0" && !layerDrawn(layer->second)) {
+        auto layer = drawing.layers.find(child->layerId);
+        if (layer != none && layer->second.name != L"0" && !layerDrawn(layer->second)) {
             hiddenChildren_[i] = true;
             anyHidden = true;
         }
-        if (layer != drawing.layers.end()) {
+        // Parts on layer "0" take this reference's layer as their own.
+        if (layer != none && layer->second.name == L"0" && ownLayer != none) {
+            layerZeroId_ = layer->first;
+            layer = ownLayer;
+        }
+        if (layer != none) {
             if (child->colorSetting == 256)
                 child->color = layer->second.color;
             if (child->lineWeightSetting == -1)
                 child->lineWeight = layer->second.lineWidth;
+            if (child->lineTypeSetting == LineTypeByLayer)
+                child->lineType = static_cast<std::int16_t>(layer->second.lineType);
         }
+        if (child->lineTypeSetting == LineTypeByBlock)
+            child->lineType = lineType;
         if (child->typeCode == EntityTypeBlockRef)
-            static_cast<mmBlockRef&>(*child).applyLayerProperties(drawing);
+            static_cast<mmBlockRef&>(*child).applyLayerProperties(drawing, layer);
     }
     if (!anyHidden)
         hiddenChildren_.clear();
@@ -253,7 +271,11 @@ void mmBlockRef::showAttributes(const DrawingData* drawing, const GlyphTable* gl
             continue;
         }
         std::unique_ptr<mmText> text = attributeTextOf(record, glyphs);
-        const auto layer = drawing ? drawing->layers.find(text->layerId) : LayerMap::const_iterator();
+        auto layer = drawing ? drawing->layers.find(text->layerId) : LayerMap::const_iterator();
+        // An attribute on layer "0" goes with the reference's layer.
+        if (drawing && layer != drawing->layers.end() && layer->second.name == L"0")
+            if (const auto own = drawing->layers.find(layerId); own != drawing->layers.end())
+                layer = own;
         if (drawing && layer != drawing->layers.end()) {
             if (text->colorSetting == 256)
                 text->color = layer->second.color;
@@ -442,6 +464,12 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
             followBlockColour(*child, color, view);
         const int savedWeight = child->lineWeight;
         const int savedColor = child->color;
+        const int savedLayer = child->layerId;
+        // A part on layer "0" is on this reference's layer while it draws:
+        // a printed width by layer is that layer's, and nested parts on
+        // layer "0" follow it too.
+        if (child->layerId == layerZeroId_ && partsLayerId_ >= 0)
+            child->layerId = partsLayerId_;
 
         // A child by block is as wide as this reference.
         int width = drawnLineWidth(child->lineWeightSetting == LineweightByBlock ? *this : *child);
@@ -465,6 +493,7 @@ void mmBlockRef::draw(const ViewContext& view, int mode, int primitive, bool cli
 
         child->lineWeight = savedWeight;
         child->color = savedColor;
+        child->layerId = savedLayer;
     };
     forEachCopy([&](double dx, double dy) {
         glPushMatrix();

@@ -86,9 +86,11 @@ public:
     // For every child: its shown flag becomes the reference's, and it is
     // left out of drawing, picking, snapping and the extents while its own
     // layer is frozen or off (unless that is layer "0", whose entities go
-    // with the reference's layer); a ByLayer colour or line weight takes the
-    // colour or line width of the child's own layer. Nested references pass
-    // the step on to their children.
+    // with the reference's layer); a ByLayer colour, line weight or linetype
+    // takes that of the child's own layer, or of the reference's layer for a
+    // child on layer "0"; a ByBlock linetype takes the reference's. Nested
+    // references pass the step on to their children, a nested reference on
+    // layer "0" with this one's layer.
     void applyLayerProperties(const DrawingData& drawing);
 
     // Makes the texts of the ATTRIB records from the from-th ATTRIB on
@@ -166,12 +168,19 @@ private:
     template <class Visit>
     void forEachCopy(const Visit& visit) const;
     void appendClones(const EntityList& entities, const GlyphTable* glyphs, float greyLevel);
+    // applyLayerProperties with the layer this reference's parts on layer
+    // "0" take: its own, or its parent's when it lies on layer "0" itself.
+    void applyLayerProperties(const DrawingData& drawing, LayerMap::const_iterator ownLayer);
     // Whether child i is drawn, picked, snapped and measured.
     bool childShown(std::size_t i) const { return i >= hiddenChildren_.size() || !hiddenChildren_[i]; }
 
     // By child index, the children whose own layer hides them; empty while
     // none does.
     std::vector<bool> hiddenChildren_;
+    // The id of layer "0" among the children, and the layer its parts take
+    // (see applyLayerProperties); -1 while unknown.
+    int32_t layerZeroId_ = -1;
+    int32_t partsLayerId_ = -1;
     // The insertion point, or the origin before one is set.
     double insertionX() const { return vertices.count > 0 ? vertices[0].x : 0.0; }
     double insertionY() const { return vertices.count > 0 ? vertices[0].y : 0.0; }

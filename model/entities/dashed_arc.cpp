@@ -129,7 +129,7 @@ DrawingRect drawnVisibleRect(const ViewContext& view, int width)
 void drawArcDashed(float cx, float cy, float r, double a0, double a1, int width, int count, float zoom,
                    int lineType, const DashedArcOptions& options)
 {
-    const LineType* type = lineTypeAt(lineType);
+    const LineType* type = lineTypeAt(lineType, options.lineTypeScale);
     // The walk divides by the radius; a point-sized outline shows nothing.
     if (!type || type->dashes.empty() || !(type->patternLength > 0.0) || !(r > 0.0f) || !(zoom > 0.0f))
         return;

@@ -30,6 +30,9 @@ struct MTextFileGroups {
     std::int32_t backgroundTrueColor = -1;
     double backgroundScale = None;
     std::int32_t backgroundTransparency = -1;
+    // Read facing down (extrusion (0, 0, -1)), drawn backwards: while it
+    // still reads backwards it is saved so again, its angle in its plane.
+    bool facesDown = false;
 };
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the

@@ -51,7 +51,7 @@ constexpr int PreviewEntityId = -1;
 // table and grey level alone.
 class mmObject {
 public:
-    // Ordered and sized so that a line's object takes 104 bytes: a million
+    // Ordered and sized so that a line's object takes 112 bytes: a million
     // of them are held at once. The flags are bits of one byte.
     int id = 0;
     int layerId = 0;
@@ -71,6 +71,8 @@ public:
     bool erased : 1 = false;
     DrawingRect extent;
     ExtDataList extData;
+    // The entity's own linetype scale, applied on top of the drawing's.
+    double lineTypeScale = 1.0;
 
     // The 32 x 32 polygon stipple of the filled classes' selected look, one
     // read-only table for every entity.
@@ -110,8 +112,8 @@ public:
     virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
 
     // Copies what every class's copy takes: colour, selected, erased and
-    // shown flags, layer, line weight and linetype with their settings, and
-    // the id; not the open mode nor the extension-created flag.
+    // shown flags, layer, line weight and linetype with their settings and
+    // scale, and the id; not the open mode nor the extension-created flag.
     void copyAttributes(const mmObject& other);
 
     // The extents moved by (-dx, -dy).

@@ -347,6 +347,64 @@ TEST(BlockRef, ApplyLayerPropertiesUsesEachChildsOwnLayer)
     EXPECT_FALSE(nested.children[0]->shown);
 }
 
+// Parts on layer "0" are drawn as if on the reference's layer: its colour,
+// width and linetype when theirs are ByLayer; a ByBlock linetype is the
+// reference's; a nested reference on layer "0" passes the outer layer on.
+TEST(BlockRef, PartsOnLayerZeroTakeTheReferencesLayer)
+{
+    DrawingData drawing;
+    drawing.reset();
+    const int32_t zero = drawing.currentLayer;
+    Layer red = Layer::makeDefault(5, L"Red");
+    red.color = Red;
+    red.lineWidth = 6;
+    red.lineType = 3;
+    drawing.layers.emplace(5, red);
+    Layer walls = Layer::makeDefault(3, L"Walls");
+    walls.color = Green;
+    walls.lineWidth = 4;
+    drawing.layers.emplace(3, walls);
+
+    Blocks blocks;
+    const auto part = [&](int32_t layer, int colorSetting, int lineTypeSetting) {
+        auto line = makeLine(0, 0, 1, 0, Blue);
+        line->layerId = layer;
+        line->colorSetting = colorSetting;
+        line->lineWeightSetting = -1;
+        line->lineTypeSetting = static_cast<std::int16_t>(lineTypeSetting);
+        return line;
+    };
+    blocks.add(L"Part", 0, {part(zero, 256, LineTypeByLayer), part(zero, 5, LineTypeByBlock),
+                            part(3, 256, LineTypeByLayer)});
+    mmBlockRef nested;
+    bindRef(nested, blocks.map, L"Part", 0, 0);
+    nested.layerId = zero;
+    blocks.add(L"Holder", 1, {nested.clone(nullptr, 0.0f)});
+
+    mmBlockRef direct;
+    bindRef(direct, blocks.map, L"Part", 0, 0);
+    mmBlockRef holder;
+    bindRef(holder, blocks.map, L"Holder", 0, 0);
+    for (mmBlockRef* ref : {&direct, &holder}) {
+        ref->layerId = 5;
+        ref->lineType = 4;
+        ref->shown = true;
+        ref->applyLayerProperties(drawing);
+    }
+    const mmBlockRef& inner = child<mmBlockRef>(holder, 0);
+    for (const mmBlockRef* ref : {static_cast<const mmBlockRef*>(&direct), &inner}) {
+        SCOPED_TRACE(ref == &direct ? "direct" : "nested on layer 0");
+        const mmObject& byLayer = *ref->children[0];
+        EXPECT_EQ(byLayer.color, Red);
+        EXPECT_EQ(byLayer.lineWeight, 6);
+        EXPECT_EQ(byLayer.lineType, 3);
+        EXPECT_EQ(ref->children[1]->lineType, ref->lineType) << "ByBlock linetype";
+        EXPECT_EQ(ref->children[2]->color, Green) << "a part on its own layer keeps it";
+        EXPECT_EQ(ref->children[2]->lineWeight, 4);
+    }
+    EXPECT_EQ(direct.children[1]->lineType, 4);
+}
+
 TEST(BlockRef, RegenerateChildrenSetsTheSplinesDrawingMode)
 {
     Blocks blocks;

@@ -433,3 +433,56 @@ TEST_F(LineTypeTable, APatternTooFineForThePixelsDrawsSolid)
     for (const auto& row : rows)
         EXPECT_EQ(dashedLineTypeAt(row.index, row.zoom) != nullptr, row.dashed) << row.index << " at " << row.zoom;
 }
+
+// A pattern is laid out at the drawing's linetype scale times the entity's
+// own: its dashes, its length and its texts grow together, and whether it
+// is too fine for the pixels is judged at that length.
+TEST_F(LineTypeTable, PatternsTakeTheDrawingScaleTimesTheEntityScale)
+{
+    LineType dashed{L"DASHED", L"", {0.5, -0.25}, 0.75};
+    LineTypeElement text;
+    text.dash = 0;
+    text.flags = 2;
+    text.scale = 0.1;
+    text.offsetX = 0.2;
+    dashed.elements = {text};
+    masterLineTypes() = {LineType{L"ByLayer", L"", {}, 0.0}, LineType{L"ByBlock", L"", {}, 0.0},
+                         LineType{L"Continuous", L"Solid line", {}, 0.0}, dashed};
+    publishLineTypes();
+    const struct {
+        double drawingScale;
+        double entityScale;
+        double zoom;
+        double patternLength; // 0: drawn solid
+    } rows[] = {
+        {1.0, 1.0, 10.0, 0.75},
+        {100.0, 1.0, 0.08, 75.0},      // a repeat of 6 pixels
+        {100.0, 0.01, 0.08, 0.0},      // the entity's scale takes it back below a pixel
+        {0.01, 1.0, 1000.0, 0.0075},   // a small circle zoomed in close
+        {0.01, 1.0, 10.0, 0.0},        // and at zoom extents
+        {1000.0, 2.0, 0.01, 1500.0},
+        {0.0, 1.0, 10.0, 0.75},        // no valid drawing scale counts as 1
+        {-5.0, 1.0, 10.0, 0.75},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.drawingScale) + " x " + std::to_string(row.entityScale));
+        setLineTypeScale(row.drawingScale);
+        const LineType* type = dashedLineTypeAt(3, row.zoom, row.entityScale);
+        if (row.patternLength == 0.0) {
+            EXPECT_EQ(type, nullptr);
+            continue;
+        }
+        ASSERT_NE(type, nullptr);
+        EXPECT_NEAR(type->patternLength, row.patternLength, 1e-12);
+        const double factor = row.patternLength / 0.75;
+        EXPECT_NEAR(type->dashes[0], 0.5 * factor, 1e-12);
+        EXPECT_NEAR(type->dashes[1], -0.25 * factor, 1e-12);
+        ASSERT_EQ(type->elements.size(), 1u);
+        EXPECT_NEAR(type->elements[0].scale, 0.1 * factor, 1e-12);
+        EXPECT_NEAR(type->elements[0].offsetX, 0.2 * factor, 1e-12);
+        // The same scale gives the same record again.
+        EXPECT_EQ(lineTypeAt(3, row.entityScale), type);
+    }
+    setLineTypeScale(1.0);
+    EXPECT_EQ(lineTypeAt(3, 1.0), &lineTypeTable()[3]);
+}

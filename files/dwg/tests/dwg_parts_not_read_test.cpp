@@ -64,7 +64,7 @@ TEST(DwgPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
 
     const Case cases[] = {
         {"plain", dwgEntityOf(DwgTypeLine, DwgLine{}), "LINE", ""},
-        {"linetype scale", scaled, "LINE", "1 LINE linetype scale"},
+        {"a linetype scale is read", scaled, "LINE", ""},
         {"thickness", thick, "CIRCLE", "1 CIRCLE thickness"},
         {"transparency", seeThrough, "TEXT", "1 TEXT transparency"},
         {"transparency by block", byBlock, "TEXT", "1 TEXT transparency"},
@@ -75,7 +75,7 @@ TEST(DwgPartsNotRead, EachValueOtherThanTheDefaultIsNamed)
         {"line: its points are in the world already", lineAlongY, "LINE", ""},
         {"invisible", invisible, "LINE", "1 LINE invisibility"},
         {"viewport", viewport, "VIEWPORT", ""},
-        {"all at once", everything, "LINE", "1 LINE linetype scale, 1 LINE thickness, 1 LINE transparency"},
+        {"all at once", everything, "LINE", "1 LINE thickness, 1 LINE transparency"},
     };
     const DwgDrawing dwg;
     for (const Case& c : cases)
