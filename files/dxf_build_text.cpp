@@ -200,14 +200,6 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
         text->rotation = std::atan2(data.alignY, data.alignX) * 180.0 / 3.14159265358979323846;
         kept.byDirection = true;
     }
-    if (data.facesDown) {
-        // Seen from above its letters read backwards; a direction is the
-        // world's, along which they read, so the baseline runs against it.
-        kept.facesDown = true;
-        text->backward = true;
-        if (kept.byDirection)
-            text->rotation += 180.0;
-    }
     text->attachment = data.attachment;
     text->regenerate(settings.glyphs, settings.greyLevel);
     text->updateGrips();

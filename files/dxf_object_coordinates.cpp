@@ -105,16 +105,6 @@ void placeText(const ObjectAxes& axes, DxfTextData& d)
     }
 }
 
-// An MTEXT's point and direction are world ones; facing down, it reads
-// backwards seen from above and its angle turns the other way.
-void placeMText(const ObjectAxes& axes, DxfTextData& d)
-{
-    d.facesDown = axes.turnsBack() && !axes.tilted();
-    if (!d.facesDown)
-        return;
-    d.rotation = d.rotation == 0.0 ? 0.0 : 360.0 - std::fmod(d.rotation, 360.0);
-}
-
 // A DIMENSION's definition points are world ones; its text's middle point and
 // its dimension line's angle are in its plane.
 void placeDimension(const ObjectAxes& axes, DxfDimensionData& d)
@@ -246,7 +236,7 @@ DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& g
     case DxfKindText: placeText(axes, geometry.text); break;
     case DxfKindHatch: placeHatch(axes, geometry.hatch); break;
     // Its point and direction are world ones; only a tilted plane is lost.
-    case DxfKindMText: placeMText(axes, geometry.text); break;
+    case DxfKindMText: break;
     case DxfKindDimension: placeDimension(axes, geometry.dimension); break;
     default: return DxfPlacement::World;
     }

@@ -171,16 +171,12 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     pairs.integer(72, kept.flowDirection);
     writeMTextString(pairs, mtextStringToWrite(text));
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
-    const bool down = kept.facesDown && text.backward;
-    if (down)
-        pairs.point(210, 0.0, 0.0, -1.0);
     if (kept.byDirection) {
-        const double angle = (down ? text.rotation + 180.0 : text.rotation) * 3.14159265358979323846 / 180.0;
+        const double angle = text.rotation * 3.14159265358979323846 / 180.0;
         pairs.point(11, std::cos(angle), std::sin(angle), 0.0);
     } else {
-        // Degrees, as the program's own reader takes it back; facing down,
-        // in the plane's own turn.
-        pairs.real(50, down && text.rotation != 0.0 ? 360.0 - std::fmod(text.rotation, 360.0) : text.rotation);
+        // Degrees, as the program's own reader takes it back.
+        pairs.real(50, text.rotation);
     }
     pairs.integer(73, kept.lineSpacingStyle);
     pairs.real(44, kept.lineSpacingFactor);

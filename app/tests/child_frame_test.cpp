@@ -190,10 +190,13 @@ TEST_F(ChildFrame, AFailingAutosaveIsToldOnceAndAgainWhenItChanges)
     for (int i = 0; i < 3; ++i)
         frame->timerFired(CChildFrame::AutosaveTimer);
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
-    EXPECT_TRUE(messages.front().startsWith("The autosave of plan.dxf failed")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().startsWith("The folder of plan.dxf cannot take its autosave: it is autosaved to "))
+        << messages.front().toStdString();
     EXPECT_TRUE(messages.front().contains("No such file or directory")) << messages.front().toStdString();
     EXPECT_EQ(frame->frameTimerInterval(CChildFrame::AutosaveTimer), 5 * Minute);
-    EXPECT_TRUE(recoverFile().isEmpty());
+    // The private copy is what a crash now recovers.
+    ASSERT_FALSE(recoverFile().isEmpty());
+    EXPECT_TRUE(readsBack(recoverFile()));
 
     // The folder back: it works, quietly; gone again: told again.
     ASSERT_TRUE(QDir().mkpath(gone));

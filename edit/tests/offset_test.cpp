@@ -166,7 +166,9 @@ TEST_F(OffsetTest, ThreeDPolylineGivesAFlatPolyline)
     const mmObject& copy = *FindEntity(space(), outcome.createdIds[0]);
     EXPECT_EQ(copy.typeCode, EntityTypePolyline);
     expectPoints(copy, {{0, 2}, {10, 2}});
-    EXPECT_EQ(copy.vertices[1].z, 0.0);
+    // Flat at the height where the source starts.
+    EXPECT_EQ(copy.vertices[0].z, 5.0);
+    EXPECT_EQ(copy.vertices[1].z, 5.0);
 }
 
 // The largest and smallest distance from the offset spline's curve to the

@@ -74,12 +74,14 @@ TEST_F(ModuleRequestsTest, PromptAsksForAPointWithARubberBandAndTheAnswerGoesToT
     EXPECT_DOUBLE_EQ(paren().uiX, 5.0);
     EXPECT_DOUBLE_EQ(paren().uiY, 6.0);
 
-    // A typed answer through the interpreter.
+    // A typed answer through the interpreter is read as a point, as a
+    // command's point is.
     request(prompt);
     session.type(L"7,8");
     EXPECT_EQ(paren().uiCalls, 2);
-    EXPECT_EQ(paren().uiType, 0);
-    EXPECT_EQ(std::wstring(paren().uiText), L"7,8");
+    EXPECT_EQ(paren().uiType, 1);
+    EXPECT_DOUBLE_EQ(paren().uiX, 7.0);
+    EXPECT_DOUBLE_EQ(paren().uiY, 8.0);
     EXPECT_FALSE(session.view.moduleInputPending);
 }
 

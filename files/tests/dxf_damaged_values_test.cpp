@@ -563,8 +563,7 @@ TEST(DamagedValues, ABrokenCountOrNumberCostsItsEntityOnlyAndIsNamed)
         ASSERT_TRUE(opened.save(out)) << label;
         saved.push_back(out.string());
         labels.push_back(label);
-        // A two-dimensional POLYLINE is saved as an LWPOLYLINE.
-        lostKinds.push_back(std::string(damage.record) == "POLYLINE" ? "LWPOLYLINE" : damage.record);
+        lostKinds.push_back(damage.record);
     }
 
     // ezdxf reads every save without an audit error, and each lacks only the

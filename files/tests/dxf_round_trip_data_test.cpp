@@ -48,6 +48,8 @@ std::string narrow(const std::wstring& text)
 const std::map<std::string, std::string> kKnownDifferences = {
     {"ezdxf/mtext_columns_R2000.dxf", "MTEXT columns are saved as separate texts, named on open"},
     {"ezdxf/malformed/circle_radius_le_0.dxf", "a circle of negative radius has no shape: dropped and named on open"},
+    {"debian/openscad-testing-data/nothing-decimal-comma-separated.dxf",
+     "its reals are written with decimal commas: each such LINE is damaged, dropped and named on open"},
     {"libredwg/2000/entities-2d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/2000/entities-3d.dwg", "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/example_r13.dwg", "the ARC_DIMENSION and ACAD_TABLE, not read and named on open, are INSERTs of "

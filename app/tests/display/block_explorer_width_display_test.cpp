@@ -41,7 +41,7 @@ Layout shownLayout(PictureGrid* grid)
 
 TEST(BlockExplorerOnScreen, TilesFitThePaneWidthAndFollowItsResize)
 {
-    const QString file = QStringLiteral(TARVEX_TESTDATA_DIR "/libredwg/example_r13.dxf");
+    const QString file = QStringLiteral(TARVEX_TESTDATA_DIR "/skymakerolof-dxf/texts-in-block.dxf");
     if (!QFileInfo::exists(file))
         GTEST_SKIP() << "test data absent";
     AppFixture run;
@@ -53,7 +53,7 @@ TEST(BlockExplorerOnScreen, TilesFitThePaneWidthAndFollowItsResize)
     auto* explorer = qobject_cast<CBlockExplorerDlg*>(frame->blockExplorer);
     ASSERT_NE(explorer, nullptr);
     PictureGrid* grid = explorer->grid();
-    ASSERT_TRUE(waitFor([&] { return grid->placeCount() >= 4; }, 20000)) << grid->placeCount();
+    ASSERT_TRUE(waitFor([&] { return grid->placeCount() >= 5; }, 20000)) << grid->placeCount();
 
     const int expected[] = {2, 5};
     for (int columns : expected) {

@@ -323,33 +323,3 @@ TEST_F(DrawingStyles, BlockPartsOnLayerZeroAndTrueColourLayersDrawInTheirLayersC
                                           path);
     EXPECT_EQ(saved, "6 (255, 128, 0)");
 }
-
-// An MTEXT facing down reads backwards from its point seen from above, as a
-// TEXT facing down does, and is saved facing down at the same point.
-TEST_F(DrawingStyles, MTextFacingDownIsDrawnBackwardsAndSavedFacingDown)
-{
-    ASSERT_NO_FATAL_FAILURE(open("mtext.dxf",
-                                 "m.add_mtext('FACEDOWN', dxfattribs={'char_height': 2.5, 'insert': (50, 0), "
-                                 "'extrusion': (0, 0, -1), 'attachment_point': 7})\n"
-                                 "m.add_mtext('FORWARDS', dxfattribs={'char_height': 2.5, 'insert': (50, 10), "
-                                 "'attachment_point': 7})\n"));
-    const ViewPicture picture = quietPicture(first, widget, *mouse, 20.0, -10.0, 80.0, 20.0);
-    const auto pixels = [&](double x0, double y0, double x1, double y1) {
-        return QRect(mouse->pixelOf(x0, y1), mouse->pixelOf(x1, y0));
-    };
-    EXPECT_GT(picture.litIn(pixels(32.0, 0.3, 49.0, 2.2)), 8) << "facing down: left of its point";
-    EXPECT_EQ(picture.litIn(pixels(51.0, -1.0, 75.0, 3.0)), 0);
-    EXPECT_GT(picture.litIn(pixels(51.0, 10.3, 68.0, 12.2)), 8) << "read forwards: right of its point";
-
-    first.child->document()->setModified(true);
-    saveWithCtrlS(run, frame, first.widget, first.child->document());
-    ASSERT_FALSE(first.child->document()->isModified());
-    const std::string saved = ezdxfPrints("import ezdxf,sys\n"
-                                          "d=ezdxf.readfile(sys.argv[1])\n"
-                                          "for e in d.modelspace().query('MTEXT'):\n"
-                                          "    print(e.text, tuple(e.dxf.extrusion), tuple(e.dxf.insert), "
-                                          "round(e.get_rotation(), 6) % 360)\n",
-                                          path);
-    EXPECT_EQ(saved, "FACEDOWN (0.0, 0.0, -1.0) (50.0, 0.0, 0.0) 0.0\n"
-                     "FORWARDS (0.0, 0.0, 1.0) (50.0, 10.0, 0.0) 0.0");
-}

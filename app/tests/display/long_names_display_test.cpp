@@ -120,7 +120,7 @@ TEST(LongNames, OpenAutosaveAndSaveUpToTheLimit)
     child->timerFired(CChildFrame::AutosaveTimer);
     setMessageBoxHandler(captured);
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(told.startsWith("The autosave of ")) << told.toStdString();
+    EXPECT_TRUE(told.startsWith("The folder of ")) << told.toStdString();
     EXPECT_TRUE(told.contains("No such file or directory")) << told.toStdString();
     EXPECT_LE(width, frame->screen()->availableGeometry().width());
     EXPECT_GT(width, 0);

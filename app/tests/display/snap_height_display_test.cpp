@@ -19,12 +19,13 @@ TEST(SnapHeightOnScreen, TheCrossingOfTwoLinesAtAHeightIsTakenAtThatHeight)
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
     ShownDrawing shown;
-    // Two lines at z 120 crossing at (500050, 4000020).
+    // Two lines at z 120 crossing at (500050, 4000020), away from their
+    // middles, which would take the snap first.
     ASSERT_TRUE(shown.open(run, "crossing.dxf",
-                           emptyDxfWith("  0\nLINE\n  8\n0\n 10\n500000\n 20\n4000020\n 30\n120\n 11\n500100\n"
+                           emptyDxfWith("  0\nLINE\n  8\n0\n 10\n500000\n 20\n4000020\n 30\n120\n 11\n500140\n"
                                         " 21\n4000020\n 31\n120\n"
                                         "  0\nLINE\n  8\n0\n 10\n500050\n 20\n4000000\n 30\n120\n 11\n500050\n"
-                                        " 21\n4000040\n 31\n120\n")));
+                                        " 21\n4000060\n 31\n120\n")));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
     CMyView* view = shown.view;
     shown.zoomTo(499980.0, 3999990.0, 500120.0, 4000050.0);

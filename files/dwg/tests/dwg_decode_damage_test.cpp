@@ -85,14 +85,15 @@ protected:
     std::vector<uint8_t> bytes;
 };
 
-TEST_P(DwgDamageTest, TruncatedCopiesKeepTheVersionAndOnlyR2004ReadsInPart)
+TEST_P(DwgDamageTest, TruncatedCopiesKeepTheVersionAndReadInPart)
 {
     for (const double fraction : {0.25, 0.5, 0.75}) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * fraction));
         DwgDrawing drawing;
-        // R2004 keeps the objects of the pages before the cut once its
-        // objects section has begun (a quarter of this file ends before).
-        const bool partial = GetParam().versionCode == 4 && fraction > 0.25;
+        // R13 to 2000 walk their objects up to the cut; R2004 keeps the
+        // objects of the pages before it once its objects section has begun
+        // (a quarter of this file ends before).
+        const bool partial = GetParam().versionCode != 4 || fraction > 0.25;
         EXPECT_EQ(decodeBytes(cut, drawing), partial) << fraction;
         EXPECT_EQ(drawing.versionCode, GetParam().versionCode) << fraction;
         EXPECT_EQ(drawing.objects.empty(), !partial) << fraction;
