@@ -202,7 +202,8 @@ void readPatternLines(DxfFileContext& context, DxfHatchData& data, std::size_t d
 {
     DxfHatchPatternLine* line = nullptr;
     dxfReadPair(context);
-    while (context.pairCode != 0) {
+    // Extended data ends the lines: the record's reader keeps it.
+    while (context.pairCode != 0 && context.pairCode < 1000) {
         const int code = context.pairCode;
         if (code == 53) {
             line = nullptr;
@@ -337,7 +338,12 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
         case 78:
             readPatternLines(context, data, dxfDeclaredCount(context));
             continue;
-        default: takeGradientGroup(context, data); break;
+        default:
+            if (context.pairCode >= 1000)
+                takeDxfCommonGroup(context, record, 0); // extended data kept for the save
+            else
+                takeGradientGroup(context, data);
+            break;
         }
         dxfReadPair(context);
     }

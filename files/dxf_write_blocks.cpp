@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "block_base_point.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_write.h"
 #include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
@@ -138,7 +139,8 @@ void dxfPrepareBlocks(DxfWriteContext& ctx)
     }
 }
 
-bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::uint32_t& recordHandle)
+bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::uint32_t& recordHandle,
+                         std::uint32_t extensionDictionary)
 {
     if (name.empty())
         return false;
@@ -147,9 +149,20 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
         recordHandle = ctx.takeHandle();
     BlockPairs p(ctx.out);
     blockRecordHead(p, recordHandle);
+    if (extensionDictionary != 0)
+        p.text(102, "{ACAD_XDICTIONARY").handle(360, extensionDictionary).text(102, "}");
     blockRecordBody(p, name, 0);
     return p.ok();
 }
+
+namespace {
+
+std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFileObjects::Place& place)
+{
+    return ctx.carriedObjects && place.first ? ctx.carriedObjects->extensionDictionaryOf(place) : 0;
+}
+
+} // namespace
 
 bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
 {
@@ -167,11 +180,15 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
             layout.layoutHandle = ctx.takeHandle();
         }
         blockRecordHead(p, layout.recordHandle);
+        // The file's draw order of the space hangs on its record.
+        if (const std::uint32_t dictionary = extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}))
+            p.text(102, "{ACAD_XDICTIONARY").handle(360, dictionary).text(102, "}");
         blockRecordBody(p, layout.blockName, layout.layoutHandle);
     }
     bool ok = p.ok();
     for (DxfBlockEntry& block : ctx.blocks)
-        ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle);
+        ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle,
+                                  block.block ? extensionDictionaryOf(ctx, {block.space, block.block->blockId}) : 0);
     ok &= dxfWriteText(&ctx.out, 0, "ENDTAB");
     return ok;
 }
