@@ -123,16 +123,12 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         const auto dictionary = byHandle.find(handle);
         if (!known->merged || dictionary == byHandle.end())
             continue;
-        const bool scales = known->handle == kDxfScaleDictionary;
-        const std::vector<std::pair<std::wstring, std::uint32_t>> entries =
-            dictionaryEntries(objects[dictionary->second].pairs);
-        plan.fileScales = plan.fileScales || (scales && !entries.empty());
-        for (const auto& [entryName, entryHandle] : entries) {
+        for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
             const DxfTemplateEntry* same = nullptr;
             for (const DxfTemplateEntry& e : known->entries)
                 if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
                     same = &e;
-            if (scales || !same) {
+            if (!same) {
                 carry(known->handle, entryName, entryHandle);
                 continue;
             }
@@ -206,7 +202,6 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     };
     give(kept_.views, viewHandles_);
     give(kept_.ucs, ucsHandles_);
-    give(kept_.appIds, appIdHandles_);
     for (const std::size_t index : plan_.sortTables) {
         Place place;
         if (!placeOfRecord(sortTableRecord(kept_.objects[index].pairs), place) || sortTables_.count(place))
@@ -218,6 +213,7 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
         const bool model = place.first == &ctx_.drawing.model && place.second == CarriedRecords::kSpaceItself;
         table.dictionary = model ? 0 : ctx_.takeHandle();
         sortTables_.emplace(place, std::move(table));
+        sortOrder_.push_back(place);
     }
     // Entity handles are followed when an object or extended data may
     // name an entity.
@@ -473,7 +469,7 @@ bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector
     bool ok = true;
     for (std::size_t i = 0; i < kept_.appIds.size(); ++i)
         if (!appIdWritten(kept_.appIds[i], written))
-            ok &= writeTableRecord(kept_.appIds[i], appIdHandles_[i], table);
+            ok &= writeTableRecord(kept_.appIds[i], ctx_.takeHandle(), table);
     return ok;
 }
 
@@ -617,7 +613,7 @@ bool DxfCarriedObjectsWriter::writeObjects(DxfPairSink& p)
     for (std::size_t i = 0; i < kept_.objects.size(); ++i)
         if (plan_.written[i])
             writeObject(p, i);
-    for (const auto& [place, table] : sortTables_)
-        writeSortTable(p, place, table);
+    for (const Place& place : sortOrder_)
+        writeSortTable(p, place, sortTables_.at(place));
     return p.ok();
 }

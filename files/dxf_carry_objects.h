@@ -29,7 +29,6 @@ struct DxfTemplateDictionary {
     std::vector<DxfTemplateEntry> entries;
 };
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
-inline constexpr std::uint32_t kDxfScaleDictionary = 0x10C;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
 const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
 
@@ -45,7 +44,6 @@ struct DxfObjectsPlan {
     std::vector<std::size_t> sortTables; // the draw-order tables
     // Template variables (by name) the file gives a value of its own.
     std::map<std::wstring, std::wstring> variables;
-    bool fileScales = false; // the file's scale list replaces the template's
     std::vector<std::size_t> notKept;
 };
 DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
@@ -111,7 +109,7 @@ private:
     DxfObjectsPlan plan_;
     std::vector<std::uint32_t> objectHandles_;
     std::unordered_map<std::uint32_t, std::uint32_t> newHandles_;
-    std::vector<std::uint32_t> viewHandles_, ucsHandles_, appIdHandles_;
+    std::vector<std::uint32_t> viewHandles_, ucsHandles_;
     // Draw-order tables by place: the table index, its dictionary's handle
     // (0 for model space, whose dictionary is the template's) and the
     // (file handle, new handle) of the place's entities in written order.
@@ -121,6 +119,7 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;
+    std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
 
     std::uint32_t mapped(std::uint32_t fileHandle) const;

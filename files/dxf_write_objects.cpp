@@ -229,12 +229,10 @@ void writeListDictionary(DxfPairSink& pairs, const DxfTemplateDictionary& dictio
     writeHead(pairs, "DICTIONARY", upperHex(dictionary.handle), "C", "C");
     pairs.text(100, "AcDbDictionary");
     pairs.integer(281, 1);
-    const bool fileScales = carried && carried->plan().fileScales && dictionary.handle == kDxfScaleDictionary;
-    if (!fileScales)
-        for (const DxfTemplateEntry& entry : dictionary.entries) {
-            pairs.text(3, entry.name);
-            pairs.text(350, upperHex(entry.handle));
-        }
+    for (const DxfTemplateEntry& entry : dictionary.entries) {
+        pairs.text(3, entry.name);
+        pairs.text(350, upperHex(entry.handle));
+    }
     if (!carried)
         return;
     const auto added = carried->plan().addedEntries.find(dictionary.handle);
@@ -294,7 +292,7 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
     writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"},
                        {100, "AcDbDictionaryWithDefault"}, {340, "F"}});
 
-    writeListDictionary(pairs, templateDictionary(kDxfScaleDictionary), carried);
+    writeListDictionary(pairs, templateDictionary(0x10C), carried);
     writeListDictionary(pairs, templateDictionary(0x7E), carried);
     writeListDictionary(pairs, templateDictionary(0xEF), carried);
 
@@ -634,7 +632,7 @@ const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
         {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},
         {"ACAD_PLOTSETTINGS", 0x19, false, {}},
         {"ACAD_PLOTSTYLENAME", 0xE, false, {}},
-        {"ACAD_SCALELIST", kDxfScaleDictionary, true,
+        {"ACAD_SCALELIST", 0x10C, true,
          {{"A0", 0x10D}, {"A1", 0x1BE}, {"A2", 0x1BF}, {"A3", 0x1C0}, {"A4", 0x1C1}, {"A5", 0x1C2},
           {"A6", 0x1C3}, {"A7", 0x1C4}, {"A8", 0x1C5}, {"A9", 0x1C6}, {"B0", 0x1C7}, {"B1", 0x1C8},
           {"B2", 0x1C9}, {"B3", 0x1CA}, {"B4", 0x1CB}, {"B5", 0x1CC}, {"B6", 0x1CD}}},
@@ -667,8 +665,7 @@ bool writeDxfObjects(DxfWriteContext& context)
     writeLayouts(pairs, layouts, context.drawing.modelPlotSettings);
     writeMaterials(pairs);
     writeStyles(pairs);
-    if (!carried || !carried->plan().fileScales)
-        writeScales(pairs);
+    writeScales(pairs);
     writeTableStyle(pairs);
     writeVisualStyles(pairs);
     writeDrawingVariables(pairs, carried);

@@ -165,3 +165,73 @@ TEST_F(DxfFileObjectsKept, AnErasedMemberLeavesItsGroup)
 }
 
 } // namespace
+
+namespace {
+
+// A small drawing of another program in a code page of its own: the header
+// values named, one TEXT whose bytes are the code page's.
+void writeCodePageDrawing(const fs::path& path, const char* codePage, const std::string& textBytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$ACADMAINTVER\n70\n6\n9\n$DWGCODEPAGE\n3\n"
+        << codePage << "\n9\n$DIMSTYLE\n2\nISO-25 missing\n0\nENDSEC\n"
+        << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n2A\n8\n0\n10\n1.0\n20\n2.0\n30\n0.0\n40\n2.5\n1\n" << textBytes
+        << "\n0\nENDSEC\n0\nEOF\n";
+}
+
+const char* kHeaderScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(doc.header['$DWGCODEPAGE'], doc.header['$ACADMAINTVER'], doc.header['$DIMSTYLE'])
+for e in doc.modelspace().query('TEXT'):
+    print(e.dxf.text.encode('unicode_escape').decode('ascii'))
+)PY";
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST_F(DxfFileObjectsKept, HeaderValuesAndCodePageAreWrittenAsRead)
+{
+    // "Привет" in code page 1251.
+    const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    struct Row {
+        const char* codePage;
+        std::string textBytes;
+        const char* savedCodePage;
+        const char* savedText; // as ezdxf escapes it
+        bool named;
+    };
+    const Row rows[] = {
+        {"ANSI_1251", cyrillic, "ANSI_1251", "\\u041f\\u0440\\u0438\\u0432\\u0435\\u0442", false},
+        {"ANSI_1252", "Caf\xE9", "ANSI_1252", "Caf\\xe9", false},
+        // A code page of two bytes a character the writer lacks: its own,
+        // told after the open; the text is kept in escapes.
+        {"ANSI_936", "\xC4\xE3\xBA\xC3", "ANSI_1250", "\\u4f60\\u597d", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        const fs::path original = env.file(std::string(row.codePage) + ".dxf");
+        writeCodePageDrawing(original, row.codePage, row.textBytes);
+        startSessionLineTypes();
+        OpenedDrawing opened(original);
+        ASSERT_TRUE(opened.opened);
+        EXPECT_EQ(opened.named.find(L"$DWGCODEPAGE") != std::wstring::npos, row.named) << opened.named;
+        const fs::path saved = env.file(std::string(row.codePage) + "-saved.dxf");
+        ASSERT_TRUE(opened.save(saved));
+        int exitCode = 0;
+        const std::vector<std::string> lines = runEzdxfScript(env.path(), kHeaderScript, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], std::string(row.savedCodePage) + " 6 ISO-25 missing");
+        EXPECT_EQ(lines[1], row.savedText);
+        if (!row.named) {
+            EXPECT_NE(fileBytes(saved).find("\n" + row.textBytes + "\r\n"), std::string::npos)
+                << "the text is written in its code page's bytes";
+        }
+    }
+}
