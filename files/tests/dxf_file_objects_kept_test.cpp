@@ -211,7 +211,7 @@ TEST_F(DxfFileObjectsKept, HeaderValuesAndCodePageAreWrittenAsRead)
         {"ANSI_1252", "Caf\xE9", "ANSI_1252", "Caf\\xe9", false},
         // A code page of two bytes a character the writer lacks: its own,
         // told after the open; the text is kept in escapes.
-        {"ANSI_936", "\xC4\xE3\xBA\xC3", "ANSI_1250", "\\u4f60\\u597d", true},
+        {"ANSI_936", "\xC4\xE3\xBA\xC3", "ANSI_1250", "\\\\U+4F60\\\\U+597D", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.codePage);
