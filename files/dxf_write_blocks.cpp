@@ -24,6 +24,13 @@ void blockRecordHead(BlockPairs& p, std::uint32_t handle)
     p.text(0, "BLOCK_RECORD").handle(5, handle);
 }
 
+// The extension dictionary holding the file's draw order: a carried object,
+// whose own handle is written in lower case (readers match handles exactly).
+void carriedExtensionDictionary(BlockPairs& p, std::uint32_t dictionary)
+{
+    p.text(102, "{ACAD_XDICTIONARY").text(360, formatHandleLower(dictionary).digits).text(102, "}");
+}
+
 void blockRecordBody(BlockPairs& p, const std::wstring& name, std::uint32_t layoutHandle)
 {
     p.handle(330, dxf_handle::BlockRecordTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbBlockTableRecord");
@@ -150,7 +157,7 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
     BlockPairs p(ctx.out);
     blockRecordHead(p, recordHandle);
     if (extensionDictionary != 0)
-        p.text(102, "{ACAD_XDICTIONARY").handle(360, extensionDictionary).text(102, "}");
+        carriedExtensionDictionary(p, extensionDictionary);
     blockRecordBody(p, name, 0);
     return p.ok();
 }
@@ -182,7 +189,7 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
         blockRecordHead(p, layout.recordHandle);
         // The file's draw order of the space hangs on its record.
         if (const std::uint32_t dictionary = extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}))
-            p.text(102, "{ACAD_XDICTIONARY").handle(360, dictionary).text(102, "}");
+            carriedExtensionDictionary(p, dictionary);
         blockRecordBody(p, layout.blockName, layout.layoutHandle);
     }
     bool ok = p.ok();
