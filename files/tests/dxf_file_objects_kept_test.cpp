@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -234,4 +235,44 @@ TEST_F(DxfFileObjectsKept, HeaderValuesAndCodePageAreWrittenAsRead)
                 << "the text is written in its code page's bytes";
         }
     }
+}
+
+// Kinds the model does not draw are carried as read; another application's
+// extended data stays on them as on the entities it draws.
+TEST_F(DxfFileObjectsKept, CarriedRecordsKeepOtherApplicationsData)
+{
+    const char* makeScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+doc.appids.new('OTHER_APP')
+msp = doc.modelspace()
+for e in (msp.add_ray((0, 0), (1, 0)), msp.add_xline((0, 0), (0, 1)), msp.add_line((0, 0), (5, 5))):
+    e.set_xdata('OTHER_APP', [(1000, e.dxftype().lower()), (1040, 2.5)])
+doc.saveas(sys.argv[1])
+)PY";
+    const char* readScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    if e.has_xdata('OTHER_APP'):
+        print(e.dxftype(), [tuple(t) for t in e.get_xdata('OTHER_APP')])
+)PY";
+    const fs::path original = env.file("carried.dxf");
+    int exitCode = 0;
+    runEzdxfScript(env.path(), makeScript, original, exitCode);
+    ASSERT_EQ(exitCode, 0);
+    startSessionLineTypes();
+    OpenedDrawing opened(original);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("carried-saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {
+        "LINE [(1000, 'line'), (1040, 2.5)]",
+        "RAY [(1000, 'ray'), (1040, 2.5)]",
+        "XLINE [(1000, 'xline'), (1040, 2.5)]",
+    };
+    EXPECT_EQ(lines, expected);
 }
