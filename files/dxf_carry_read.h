@@ -68,6 +68,9 @@ public:
     bool take(DxfFileContext& context);
 
     SkippedKinds notRead;
+    // The file is opened (not imported): what its tables and objects hold
+    // beyond the drawing is kept for the save (dxf_carry_objects_read.h).
+    bool keepsFileObjects = false;
 
 private:
     DrawingData& drawing_;

@@ -1,10 +1,13 @@
 #include "dxf_carry_write.h"
 
+#include "dxf_carry_objects.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_style_table.h"
 #include "dxf_write_names.h"
 #include "object.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 
@@ -73,15 +76,21 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     ok &= dxfWriteText(out, 330, formatHandleUpper(owner).view());
     bool inGroup = false;
     bool keepData = false;
+    bool otherData = false;
+    std::vector<CarriedPair> others; // extended data of other applications
     bool layerWritten = false;
     for (std::size_t i = 1; i < record.pairs.size(); ++i) {
         const CarriedPair& pair = record.pairs[i];
         const int code = pair.code;
         if (code >= 1000) {
-            if (code == 1001)
+            if (code == 1001) {
                 keepData = keptExtendedData(record.pairs, i);
+                otherData = dxfIsOtherApplication(utf8FromWide(pair.value));
+            }
             if (keepData)
                 ok &= dxfWriteText(out, code, pair.value);
+            else if (otherData)
+                others.push_back(pair);
             continue;
         }
         if (code == 102) {
@@ -128,14 +137,57 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     // A record without a layer is on layer "0"; in paper space it says so.
     if (!layerWritten && ctx.paperSpace)
         ok &= dxfWriteInt(out, 67, 1);
+    if (!others.empty() && ctx.carriedObjects)
+        ok &= ctx.carriedObjects->writeExtData(others);
     return ok;
 }
 
 DxfCarriedWriter::DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* space, std::int32_t blockId)
-    : ctx_(context), records_(context.drawing.carried.at(space, blockId))
+    : ctx_(context), place_(space, blockId), records_(context.drawing.carried.at(space, blockId))
 {
     if (records_)
         written_.assign(records_->size(), false);
+    follows_ = ctx_.carriedObjects && ctx_.carriedObjects->follows(place_);
+}
+
+void DxfCarriedWriter::writePendingExtData(void* self)
+{
+    DxfCarriedWriter& writer = *static_cast<DxfCarriedWriter*>(self);
+    writer.ctx_.carriedObjects->writeExtData(*writer.pendingExtData_);
+}
+
+bool DxfCarriedWriter::writeEntity(const mmObject& entity)
+{
+    if (!follows_)
+        return writeDxfEntities(ctx_, entity);
+    DxfCarriedObjectsWriter& objects = *ctx_.carriedObjects;
+    DxfFileContext& out = ctx_.out;
+    // The extended data ends the entity's own record, before any record of
+    // its sequence.
+    pendingExtData_ = objects.extDataOf(place_, entity.id);
+    if (pendingExtData_) {
+        out.recordTail = &writePendingExtData;
+        out.recordTailData = this;
+        out.recordTailSkip = 1;
+    }
+    ctx_.lastEntityHandle = 0;
+    const bool ok = writeDxfEntities(ctx_, entity);
+    if (out.recordTail == &writePendingExtData) {
+        out.recordTail = nullptr;
+        if (out.recordTailSkip == 0)
+            objects.writeExtData(*pendingExtData_);
+    }
+    objects.written(objects.fileHandleOf(place_, entity.id), ctx_.lastEntityHandle, &place_);
+    return ok;
+}
+
+bool DxfCarriedWriter::writeRecord(const CarriedRecord& record)
+{
+    ctx_.lastEntityHandle = 0;
+    const bool ok = writeDxfCarriedRecord(ctx_, record, ctx_.ownerHandle);
+    if (ctx_.carriedObjects && record.pairs.size() > 1 && record.pairs[1].code == 5)
+        ctx_.carriedObjects->written(dxfParseHex(utf8FromWide(record.pairs[1].value)), ctx_.lastEntityHandle, &place_);
+    return ok;
 }
 
 bool DxfCarriedWriter::begin()
@@ -146,10 +198,10 @@ bool DxfCarriedWriter::begin()
 bool DxfCarriedWriter::entity(const mmObject* entity, bool write)
 {
     if (!records_)
-        return write && entity ? writeDxfEntities(ctx_, *entity) : true;
+        return write && entity ? writeEntity(*entity) : true;
     if (!entity)
         return true;
-    const bool ok = !write || writeDxfEntities(ctx_, *entity);
+    const bool ok = !write || writeEntity(*entity);
     return writeFollowers(entity->id) && ok;
 }
 
@@ -163,7 +215,7 @@ bool DxfCarriedWriter::writeFollowers(std::int32_t id)
         if (written_[index])
             continue;
         written_[index] = true;
-        ok &= writeDxfCarriedRecord(ctx_, *it, ctx_.ownerHandle);
+        ok &= writeRecord(*it);
     }
     return ok;
 }
@@ -177,7 +229,7 @@ bool DxfCarriedWriter::end()
         if (written_[i])
             continue;
         written_[i] = true;
-        ok &= writeDxfCarriedRecord(ctx_, (*records_)[i], ctx_.ownerHandle);
+        ok &= writeRecord((*records_)[i]);
     }
     return ok;
 }

@@ -31,10 +31,18 @@ public:
 
 private:
     DxfWriteContext& ctx_;
+    CarriedFileObjects::Place place_;
     const std::vector<CarriedRecord>* records_ = nullptr;
     std::vector<bool> written_;
+    // The place's entities carry extended data or handles the file's
+    // objects refer to.
+    bool follows_ = false;
+    const std::vector<CarriedPair>* pendingExtData_ = nullptr;
 
+    bool writeEntity(const mmObject& entity);
+    bool writeRecord(const CarriedRecord& record);
     bool writeFollowers(std::int32_t id);
+    static void writePendingExtData(void* self);
 };
 
 // Writes one carried record owned by owner; false when a pair failed.

@@ -192,8 +192,8 @@ void readDxfLwPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeom
                 v.endWidth = dxfValueReal(context);
             else if (code == 42)
                 v.bulge = std::clamp(dxfValueReal(context), -maxBulge, maxBulge);
-            else if (code == 210 || code == 220 || code == 230 || code == 39)
-                takeDxfCommonGroup(context, record, 0); // the extrusion may follow the vertices
+            else if (code == 210 || code == 220 || code == 230 || code == 39 || code >= 1000)
+                takeDxfCommonGroup(context, record, 0); // the extrusion and extended data follow the vertices
         }
         d.vertices.push_back(v);
         y = v.y;

@@ -202,7 +202,8 @@ void readPatternLines(DxfFileContext& context, DxfHatchData& data, std::size_t d
 {
     DxfHatchPatternLine* line = nullptr;
     dxfReadPair(context);
-    while (context.pairCode != 0) {
+    // Extended data ends the lines: the record's reader keeps it.
+    while (context.pairCode != 0 && context.pairCode < 1000) {
         const int code = context.pairCode;
         // The seed points and what else follows are the record's again.
         if (code != 53 && code != 43 && code != 44 && code != 45 && code != 46 && code != 79 && code != 49)
@@ -351,7 +352,12 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
         case 78:
             readPatternLines(context, data, dxfDeclaredCount(context));
             continue;
-        default: takeGradientGroup(context, data); break;
+        default:
+            if (context.pairCode >= 1000)
+                takeDxfCommonGroup(context, record, 0); // extended data kept for the save
+            else
+                takeGradientGroup(context, data);
+            break;
         }
         dxfReadPair(context);
     }

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
@@ -486,8 +487,7 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
         } else if (layouts && c.pairValue == "LAYOUT") {
             readDxfLayoutObject(c, *layouts);
         } else {
-            while (dxfReadPair(c) && c.pairCode != 0) {
-            }
+            dxfKeepObjectRecord(c, drawing);
         }
         if (c.pairCode == 0 && c.pairValue == "ENDSEC") {
             c.sectionKind = DxfSectionNone;
@@ -521,6 +521,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     DxfFileContext& c = *handle;
     c.headerVariables = &drawing.fileVariables;
     DxfCarryReader carry(drawing);
+    carry.keepsFileObjects = true;
     c.carry = &carry;
     const DxfReadStatus format = dxfCheckFormat(c);
     if (format != DxfReadStatus::Ok)
@@ -599,12 +600,15 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock, spaceInsert);
     }
+    dxfKeepTableRecords(c, drawing);
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
     notRead.merge(c.partsNotRead);
     c.blockBudget.report(notRead);
     SkippedKinds flattened = std::move(c.flattened);
+    dxfNameObjectsNotKept(drawing, flattened);
+    noteDxfCodePageNotKept(drawing, flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};

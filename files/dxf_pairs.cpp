@@ -674,10 +674,23 @@ std::size_t dxfClampCount(const DxfFileContext& context, int64_t declared, std::
     return std::min(static_cast<std::size_t>(declared), most);
 }
 
+static void dxfWriteRecordTail(DxfFileContext& context)
+{
+    if (context.recordTailSkip > 0) {
+        --context.recordTailSkip;
+        return;
+    }
+    void (*tail)(void*) = context.recordTail;
+    context.recordTail = nullptr;
+    tail(context.recordTailData);
+}
+
 bool dxfWriteText(DxfFileContext* context, int32_t code, std::wstring_view text)
 {
     if (!writable(context))
         return false;
+    if (code == 0 && context->recordTail)
+        dxfWriteRecordTail(*context);
     appendCodeLine(*context, code);
     encodeDxfText(text, context->writeBuffer);
     return finishPair(*context);
@@ -687,6 +700,8 @@ bool dxfWriteText(DxfFileContext* context, int32_t code, std::string_view ascii)
 {
     if (!writable(context))
         return false;
+    if (code == 0 && context->recordTail)
+        dxfWriteRecordTail(*context);
     appendCodeLine(*context, code);
     context->writeBuffer.append(ascii);
     return finishPair(*context);

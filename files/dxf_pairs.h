@@ -127,6 +127,12 @@ struct DxfFileContext {
     uint32_t tablesWritten = 0;
     int32_t openTable = DxfTableNone;
     int32_t paperSpace = 0;  // 1 while paper-space entities are written
+    // Written before the next record starts once recordTailSkip group-0
+    // pairs have passed: an entity's carried extended data, which ends its
+    // own record ahead of its VERTEX, ATTRIB or SEQEND records.
+    void (*recordTail)(void* data) = nullptr;
+    void* recordTailData = nullptr;
+    int recordTailSkip = 0;
 
     // Internals of the open and close operations.
     std::FILE* file = nullptr;

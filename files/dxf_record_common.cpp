@@ -1,5 +1,6 @@
 #include "dxf_record_common.h"
 
+#include "dxf_carry_objects_read.h"
 #include "dxf_pairs.h"
 
 #include <cmath>
@@ -48,6 +49,8 @@ void DxfEntityRecord::clear()
     transparency = -1;
     invisible = false;
     ownGroupsStarted = false;
+    extData.clear();
+    keepingExtData = false;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -76,6 +79,18 @@ int dxfTruncateToInt(double value)
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
+
+namespace {
+
+void noteOtherExtData(const DxfFileContext& context, DxfEntityRecord& record)
+{
+    if (context.pairCode == 1001)
+        record.keepingExtData = dxfIsOtherApplication(context.pairValue);
+    if (record.keepingExtData)
+        record.extData.push_back({static_cast<std::int16_t>(context.pairCode), dxfValueText(context)});
+}
+
+} // namespace
 
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups)
 {
@@ -140,6 +155,8 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
         record.lineWeight = dxfValueInt16(context);
         return true;
     default:
+        if (context.pairCode >= 1000)
+            noteOtherExtData(context, record);
         return false;
     }
 }

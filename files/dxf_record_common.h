@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carried_records.h"
+
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -59,6 +61,10 @@ struct DxfEntityRecord {
     // A subclass marker past AcDbEntity was read: from there 48 is the
     // type's own (an MTEXT's column width).
     bool ownGroupsStarted = false;
+    // Extended data of applications other than ACAD and this program's,
+    // from their 1001 pairs on, kept for the save.
+    std::vector<CarriedPair> extData;
+    bool keepingExtData = false;
 
     // Back to the state before reading; keeps the names' storage.
     void clear();
@@ -87,7 +93,9 @@ enum DxfCommonGroups : unsigned {
 // Stores the current pair in the record when it is one of the common groups
 // the mask names, or the record's handle (5), extrusion (210, 220, 230),
 // linetype scale (48), thickness (39), transparency (440) or invisibility
-// (60), whatever the mask; false when the pair is none of them.
+// (60), whatever the mask; false when the pair is none of them. Extended
+// data of other applications is noted in the record as well, and left to
+// the reader (false).
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);
 
 // The low 16 bits of the current pair's integer value, as a signed value.

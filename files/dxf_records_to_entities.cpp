@@ -7,6 +7,7 @@
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_context.h"
 #include "dxf_dimension_blocks.h"
@@ -191,9 +192,11 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
 {
     if (!entity)
         return false;
+    CarriedFileObjects::Place place{&drawing_.model, CarriedRecords::kSpaceItself};
     if (target_.block) {
         if (!target_.block->addObject(entity))
             return false;
+        place.second = target_.block->blockId;
     } else {
         EntitySpace& space = toLayout(record) ? static_cast<EntitySpace&>(*target_.layout) : drawing_.model;
         if (!AddEntity(space, entity))
@@ -201,7 +204,11 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
         ++space.nextId;
         if (record.handle != 0 && &space == target_.layout)
             layoutHandles_.emplace(record.handle, entity->id);
+        place.first = &space;
     }
+    // Groups, draw order and extended data follow the entity on saving.
+    if (carry_ && carry_->keepsFileObjects)
+        dxfNoteEntityFileData(drawing_, place, entity->id, record);
     // Records carried after this one follow it again on saving.
     if (carry_)
         carry_->added(entity->id, toLayout(record),

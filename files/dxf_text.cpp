@@ -186,25 +186,55 @@ long escapeAt(const std::wstring& text, std::size_t i)
     return value;
 }
 
-// Code point -> byte of code page 1250, for the characters above ASCII.
-const std::vector<std::pair<wchar_t, unsigned char>>& cp1250Encoding()
+using Encoding = std::vector<std::pair<wchar_t, unsigned char>>;
+
+// Code point -> byte of a single-byte code page (iconv's name), for the
+// characters above ASCII; empty for ASCII itself.
+Encoding buildEncoding(const std::string& iconvName)
 {
-    static const std::vector<std::pair<wchar_t, unsigned char>> table = [] {
-        std::vector<std::pair<wchar_t, unsigned char>> pairs;
-        iconv_t cd = iconv_open("WCHAR_T", "CP1250");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return pairs;
-        for (int byte = 0x80; byte < 256; ++byte) {
-            const char c = static_cast<char>(byte);
-            const long code = convertWithIconv(cd, &c, 1);
-            if (code >= 0)
-                pairs.emplace_back(static_cast<wchar_t>(code), static_cast<unsigned char>(byte));
-        }
-        iconv_close(cd);
-        std::sort(pairs.begin(), pairs.end());
+    Encoding pairs;
+    if (iconvName == "ASCII")
         return pairs;
-    }();
+    iconv_t cd = iconv_open("WCHAR_T", iconvName.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return pairs;
+    for (int byte = 0x80; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const long code = convertWithIconv(cd, &c, 1);
+        if (code >= 0x80)
+            pairs.emplace_back(static_cast<wchar_t>(code), static_cast<unsigned char>(byte));
+    }
+    iconv_close(cd);
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A character two bytes give is written as the first.
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                pairs.end());
+    return pairs;
+}
+
+const Encoding& cp1250Encoding()
+{
+    static const Encoding table = buildEncoding("CP1250");
     return table;
+}
+
+// The encoding the writes of this thread use: the program's own unless a
+// save chose the file's code page.
+thread_local const Encoding* writeEncoding = nullptr;
+
+// The iconv name of a code page the writer can write: single-byte, known.
+std::string writableIconvName(std::string_view dwgCodePage)
+{
+    if (upperAscii(trimmed(dwgCodePage)) == "ASCII")
+        return "ASCII";
+    const std::string name = iconvNameOf(dwgCodePage);
+    if (name.empty() || isMultiByte(name))
+        return {};
+    iconv_t cd = iconv_open("WCHAR_T", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    iconv_close(cd);
+    return name;
 }
 
 void appendEscape(unsigned value, std::string& out)
@@ -378,9 +408,32 @@ void decodeUnicodeEscapes(std::wstring& text)
     text.resize(write);
 }
 
+bool dxfCodePageWritable(std::string_view dwgCodePage)
+{
+    return !writableIconvName(dwgCodePage).empty();
+}
+
+struct DxfWriteCodePage::Table {
+    Encoding encoding;
+};
+
+DxfWriteCodePage::DxfWriteCodePage(std::string_view dwgCodePage) : before_(writeEncoding)
+{
+    const std::string name = writableIconvName(dwgCodePage);
+    if (name.empty() || name == "CP1250")
+        return;
+    table_ = std::make_unique<Table>(Table{buildEncoding(name)});
+    writeEncoding = &table_->encoding;
+}
+
+DxfWriteCodePage::~DxfWriteCodePage()
+{
+    writeEncoding = static_cast<const Encoding*>(before_);
+}
+
 void encodeDxfText(std::wstring_view text, std::string& out)
 {
-    const auto& encoding = cp1250Encoding();
+    const auto& encoding = writeEncoding ? *writeEncoding : cp1250Encoding();
     for (const wchar_t c : text) {
         const auto code = static_cast<unsigned long>(c);
         // A line break would end the value's line and split the file.

@@ -51,8 +51,27 @@ bool dxfVersionUsesUtf8(std::string_view acadVersion);
 // else is left as it is.
 void decodeUnicodeEscapes(std::wstring& text);
 
-// Encodes text for a file Tarvex writes: code page 1250 for the characters it
-// has, "\U+XXXX" for every other character (two escapes for a character
-// beyond U+FFFF) and for CR and LF, so that a value never spans lines of the
-// file. Appends to out.
+// Encodes text for a file Tarvex writes: code page 1250 (or the one a
+// DxfWriteCodePage chose) for the characters it has, "\U+XXXX" for every
+// other character (two escapes for a character beyond U+FFFF) and for CR
+// and LF, so that a value never spans lines of the file. Appends to out.
 void encodeDxfText(std::wstring_view text, std::string& out);
+
+// Whether the writer can write a file in the code page a $DWGCODEPAGE value
+// names: a single-byte one it knows (ASCII too).
+bool dxfCodePageWritable(std::string_view dwgCodePage);
+
+// While it lives, encodeDxfText of this thread writes the code page (one
+// dxfCodePageWritable accepts; any other leaves code page 1250).
+class DxfWriteCodePage {
+public:
+    explicit DxfWriteCodePage(std::string_view dwgCodePage);
+    ~DxfWriteCodePage();
+    DxfWriteCodePage(const DxfWriteCodePage&) = delete;
+    DxfWriteCodePage& operator=(const DxfWriteCodePage&) = delete;
+
+private:
+    struct Table;
+    std::unique_ptr<Table> table_;
+    const void* before_;
+};

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "block_base_point.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_write.h"
 #include "dxf_pair_chain.h"
 #include "dxf_write_header.h"
@@ -21,6 +22,13 @@ std::wstring withoutQuestionMarks(std::wstring name)
 void blockRecordHead(BlockPairs& p, std::uint32_t handle)
 {
     p.text(0, "BLOCK_RECORD").handle(5, handle);
+}
+
+// The extension dictionary holding the file's draw order: a carried object,
+// whose own handle is written in lower case (readers match handles exactly).
+void carriedExtensionDictionary(BlockPairs& p, std::uint32_t dictionary)
+{
+    p.text(102, "{ACAD_XDICTIONARY").text(360, formatHandleLower(dictionary).digits).text(102, "}");
 }
 
 void blockRecordBody(BlockPairs& p, const std::wstring& name, std::uint32_t layoutHandle)
@@ -138,7 +146,8 @@ void dxfPrepareBlocks(DxfWriteContext& ctx)
     }
 }
 
-bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::uint32_t& recordHandle)
+bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::uint32_t& recordHandle,
+                         std::uint32_t extensionDictionary)
 {
     if (name.empty())
         return false;
@@ -147,9 +156,20 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
         recordHandle = ctx.takeHandle();
     BlockPairs p(ctx.out);
     blockRecordHead(p, recordHandle);
+    if (extensionDictionary != 0)
+        carriedExtensionDictionary(p, extensionDictionary);
     blockRecordBody(p, name, 0);
     return p.ok();
 }
+
+namespace {
+
+std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFileObjects::Place& place)
+{
+    return ctx.carriedObjects && place.first ? ctx.carriedObjects->extensionDictionaryOf(place) : 0;
+}
+
+} // namespace
 
 bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
 {
@@ -167,11 +187,15 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
             layout.layoutHandle = ctx.takeHandle();
         }
         blockRecordHead(p, layout.recordHandle);
+        // The file's draw order of the space hangs on its record.
+        if (const std::uint32_t dictionary = extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}))
+            carriedExtensionDictionary(p, dictionary);
         blockRecordBody(p, layout.blockName, layout.layoutHandle);
     }
     bool ok = p.ok();
     for (DxfBlockEntry& block : ctx.blocks)
-        ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle);
+        ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle,
+                                  block.block ? extensionDictionaryOf(ctx, {block.space, block.block->blockId}) : 0);
     ok &= dxfWriteText(&ctx.out, 0, "ENDTAB");
     return ok;
 }

@@ -19,9 +19,11 @@ void dxfPrepareLayouts(DxfWriteContext& context);
 void dxfPrepareBlocks(DxfWriteContext& context);
 
 // One BLOCK_RECORD for a block definition: recordHandle, or the next handle
-// (reported in recordHandle) while that is 0, owner 1, the name, 340 / 0. False, with nothing written,
-// for an empty name.
-bool writeDxfBlockRecord(DxfWriteContext& context, const std::wstring& name, std::uint32_t& recordHandle);
+// (reported in recordHandle) while that is 0, owner 1, the name, 340 / 0,
+// and the extension dictionary when one is given. False, with nothing
+// written, for an empty name.
+bool writeDxfBlockRecord(DxfWriteContext& context, const std::wstring& name, std::uint32_t& recordHandle,
+                         std::uint32_t extensionDictionary = 0);
 // The whole BLOCK_RECORD table: model space, each layout (taking the handles
 // of layouts beyond the template's two), then writeDxfBlockRecord for each
 // entry of context.blocks.

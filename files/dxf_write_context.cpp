@@ -11,9 +11,10 @@ std::uint32_t DxfWriteContext::takeEntityHandle()
 {
     const std::int32_t id = entityId;
     entityId = -1;
-    if (inBlock || !paperSpace || id < 0)
-        return takeHandle();
-    return sheetEntityHandle(id);
+    const std::uint32_t handle = inBlock || !paperSpace || id < 0 ? takeHandle() : sheetEntityHandle(id);
+    if (lastEntityHandle == 0)
+        lastEntityHandle = handle;
+    return handle;
 }
 
 std::uint32_t DxfWriteContext::sheetEntityHandle(std::int32_t id)

@@ -62,7 +62,7 @@ constexpr std::pair<const char*, int> dimVariableCodes[] = {
 // Variables the drawing holds itself, written from it whatever the file
 // said; the UCS names name entries of a table the file is written without.
 constexpr const char* ownVariables[] = {
-    "$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$CLAYER", "$DIMSTYLE", "$INSUNITS",
+    "$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$CLAYER", "$DIMSTYLE", "$INSUNITS",
     "$MEASUREMENT", "$LTSCALE", "$CELTSCALE", "$PSLTSCALE", "$PDMODE", "$PLIMMIN", "$PLIMMAX", "$UCSBASE", "$UCSNAME", "$UCSORTHOREF",
     "$PUCSBASE", "$PUCSNAME", "$PUCSORTHOREF",
 };
@@ -152,6 +152,20 @@ public:
     }
     // A variable written from the drawing, never from what was read.
     void own(const char* name) { pair(9, name), written_.insert(name); }
+    // $ACADMAINTVER as read (newer files give it in group 90), else the
+    // template's.
+    void maintenanceVersion()
+    {
+        const FileHeaderVariable* read = readVariable("$ACADMAINTVER");
+        const CarriedPair* kept = readPair(read, 70);
+        if (!kept)
+            kept = readPair(read, 90);
+        own("$ACADMAINTVER");
+        if (kept && dxfPairWritable(70, kept->value))
+            ok_ &= dxfWriteText(file_, 70, trimmed(kept->value));
+        else
+            pair(70, 20);
+    }
     // A variable naming a record of the tables: the file's spelling while
     // it names the same one.
     void ownName(const char* name, int32_t code, const std::wstring& value)
@@ -294,9 +308,10 @@ private:
 void writeHeaderVariables(HeaderWriter& w, uint32_t handleSeed, const DxfHeaderValues& values)
 {
     w.vars({"$ACADVER"}, {{1, "AC1015"}});
-    w.vars({"$ACADMAINTVER"}, {{70, 20}});
+    w.maintenanceVersion();
     // Must name the code page that the text encoder writes.
-    w.vars({"$DWGCODEPAGE"}, {{3, "ANSI_1250"}});
+    w.own("$DWGCODEPAGE");
+    w.pair(3, values.codePage);
     w.point({"$INSBASE"}, 0.0, 0.0, 0.0);
     w.point({"$EXTMIN"}, values.extMin[0], values.extMin[1], values.extMin[2]);
     w.point({"$EXTMAX"}, values.extMax[0], values.extMax[1], values.extMax[2]);

@@ -34,6 +34,8 @@ struct DxfHeaderDimValue {
 // template's, as a new empty drawing writes them.
 struct DxfHeaderValues {
     std::wstring dimStyleName = L"Standard"; // $DIMSTYLE
+    // $DWGCODEPAGE: the code page the strings are written in.
+    std::wstring codePage = L"ANSI_1250";
     std::wstring layerName = L"0";           // $CLAYER
     double extMin[3] = {748.876710, 697.560448, 0.0}; // $EXTMIN
     double extMax[3] = {2579.015219, 2639.276915, 0.0}; // $EXTMAX

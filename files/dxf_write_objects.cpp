@@ -2,10 +2,13 @@
 // their fixed handles, the LAYOUT objects of the file's layouts and the
 // image definitions that this save's IMAGE records named.
 
+#include "dxf_carry_objects.h"
 #include "dxf_write_entities.h"
 #include "dxf_writer.h"
 
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -230,96 +233,85 @@ void writeLayoutDictionary(DxfPairSink& pairs, const std::vector<LayoutObject>& 
 
 // ---- fixed objects
 
-void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+// The dictionaries of the root dictionary that list named objects: the
+// template's entries, then those the file adds (with their new handles).
+void writeListDictionary(DxfPairSink& pairs, const DxfTemplateDictionary& dictionary,
+                         const DxfCarriedObjectsWriter* carried)
 {
-    writeDictionary(pairs, "C", "0", nullptr, Ownership::Soft,
-                    {{"ACAD_COLOR", "6B"},
-                     {"ACAD_GROUP", "D"},
-                     {"ACAD_LAYOUT", "1A"},
-                     {"ACAD_MATERIAL", "6A"},
-                     {"ACAD_MLEADERSTYLE", "12D"},
-                     {"ACAD_MLINESTYLE", "17"},
-                     {"ACAD_PLOTSETTINGS", "19"},
-                     {"ACAD_PLOTSTYLENAME", "E"},
-                     {"ACAD_SCALELIST", "10C"},
-                     {"ACAD_TABLESTYLE", "7E"},
-                     {"ACAD_VISUALSTYLE", "EF"},
-                     {"ACDB_RECOMPOSE_DATA", "202"},
-                     {"AcDbVariableDictionary", "5E"},
-                     {"DWGPROPS", "203"}});
+    writeHead(pairs, "DICTIONARY", upperHex(dictionary.handle), "C", "C");
+    pairs.text(100, "AcDbDictionary");
+    pairs.integer(281, 1);
+    for (const DxfTemplateEntry& entry : dictionary.entries) {
+        pairs.text(3, entry.name);
+        pairs.text(350, upperHex(entry.handle));
+    }
+    if (!carried)
+        return;
+    const auto added = carried->plan().addedEntries.find(dictionary.handle);
+    if (added == carried->plan().addedEntries.end())
+        return;
+    for (const auto& [name, index] : added->second) {
+        pairs.text(3, std::wstring_view(name));
+        pairs.text(350, formatHandleLower(carried->objectHandle(index)).view());
+    }
+}
+
+const DxfTemplateDictionary& templateDictionary(std::uint32_t handle)
+{
+    for (const DxfTemplateDictionary& dictionary : dxfTemplateDictionaries())
+        if (dictionary.handle == handle)
+            return dictionary;
+    return dxfTemplateDictionaries().front();
+}
+
+void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
+                                  const DxfCarriedObjectsWriter* carried)
+{
+    writeHead(pairs, "DICTIONARY", "C", "0");
+    pairs.text(100, "AcDbDictionary");
+    pairs.integer(281, 1);
+    for (const DxfTemplateDictionary& dictionary : dxfTemplateDictionaries()) {
+        pairs.text(3, dictionary.rootName);
+        pairs.text(350, upperHex(dictionary.handle));
+    }
+    if (carried) {
+        const auto added = carried->plan().addedEntries.find(kDxfRootDictionary);
+        if (added != carried->plan().addedEntries.end())
+            for (const auto& [name, index] : added->second) {
+                pairs.text(3, std::wstring_view(name));
+                pairs.text(350, formatHandleLower(carried->objectHandle(index)).view());
+            }
+    }
     writeDictionary(pairs, "13C", "10", nullptr, Ownership::Hard, {});
-    writeDictionary(pairs, "1CE", "1F", nullptr, Ownership::Hard, {});
-    writeDictionary(pairs, "6B", "C", "C", Ownership::Soft, {});
-    writeDictionary(pairs, "D", "C", "C", Ownership::Soft, {});
+    // Model space's extension dictionary lists its draw order.
+    writeHead(pairs, "DICTIONARY", "1CE", "1F");
+    pairs.text(100, "AcDbDictionary");
+    pairs.integer(280, 1);
+    pairs.integer(281, 1);
+    if (const std::uint32_t sortTable = carried ? carried->modelSortTable() : 0) {
+        pairs.text(3, "ACAD_SORTENTS");
+        pairs.text(360, formatHandleLower(sortTable).view());
+    }
+    writeListDictionary(pairs, templateDictionary(0x6B), carried);
+    writeListDictionary(pairs, templateDictionary(0xD), carried);
     writeLayoutDictionary(pairs, layouts);
-    writeDictionary(pairs, "6A", "C", "C", Ownership::Soft,
-                    {{"ByBlock", "ED"}, {"ByLayer", "EC"}, {"Global", "EE"}});
-    writeDictionary(pairs, "12D", "C", "C", Ownership::Soft, {{"Annotative", "13B"}, {"Standard", "12E"}});
-    writeDictionary(pairs, "17", "C", "C", Ownership::Soft, {{"Standard", "18"}});
+    writeListDictionary(pairs, templateDictionary(0x6A), carried);
+    writeListDictionary(pairs, templateDictionary(0x12D), carried);
+    writeListDictionary(pairs, templateDictionary(0x17), carried);
     writeDictionary(pairs, "19", "C", "C", Ownership::Soft, {});
 
     writeHead(pairs, "ACDBDICTIONARYWDFLT", "E", "C", "C");
     writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"},
                        {100, "AcDbDictionaryWithDefault"}, {340, "F"}});
 
-    writeDictionary(pairs, "10C", "C", "C", Ownership::Soft,
-                    {{"A0", "10D"},
-                     {"A1", "1BE"},
-                     {"A2", "1BF"},
-                     {"A3", "1C0"},
-                     {"A4", "1C1"},
-                     {"A5", "1C2"},
-                     {"A6", "1C3"},
-                     {"A7", "1C4"},
-                     {"A8", "1C5"},
-                     {"A9", "1C6"},
-                     {"B0", "1C7"},
-                     {"B1", "1C8"},
-                     {"B2", "1C9"},
-                     {"B3", "1CA"},
-                     {"B4", "1CB"},
-                     {"B5", "1CC"},
-                     {"B6", "1CD"}});
-    writeDictionary(pairs, "7E", "C", "C", Ownership::Soft, {{"Standard", "7F"}});
-    writeDictionary(pairs, "EF", "C", "C", Ownership::Soft,
-                    {{"2dWireframe", "F5"},
-                     {"3D Hidden", "F7"},
-                     {"3dWireframe", "F6"},
-                     {"Basic", "F4"},
-                     {"Brighten", "FB"},
-                     {"ColorChange", "FF"},
-                     {"Conceptual", "F8"},
-                     {"Dim", "FA"},
-                     {"EdgeColorOff", "1E6"},
-                     {"Facepattern", "FE"},
-                     {"Flat", "F0"},
-                     {"FlatWithEdges", "F1"},
-                     {"Gouraud", "F2"},
-                     {"GouraudWithEdges", "F3"},
-                     {"JitterOff", "1E4"},
-                     {"Linepattern", "FD"},
-                     {"OverhangOff", "1E5"},
-                     {"Realistic", "F9"},
-                     {"Thicken", "FC"}});
+    writeListDictionary(pairs, templateDictionary(0x10C), carried);
+    writeListDictionary(pairs, templateDictionary(0x7E), carried);
+    writeListDictionary(pairs, templateDictionary(0xEF), carried);
 
     writeHead(pairs, "XRECORD", "202", "C", "C");
     writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {90, 1}, {330, "7F"}});
 
-    writeDictionary(pairs, "5E", "C", "C", Ownership::Soft,
-                    {{"CANNOSCALE", "146"},
-                     {"CMLEADERSTYLE", "145"},
-                     {"CTABLESTYLE", "84"},
-                     {"DIMASSOC", "5F"},
-                     {"HIDETEXT", "63"},
-                     {"INDEXCTL", "1FD"},
-                     {"LAYEREVAL", "1AE"},
-                     {"LAYERNOTIFY", "1AF"},
-                     {"LIGHTINGUNITS", "1FB"},
-                     {"MSLTSCALE", "1FA"},
-                     {"PSOLHEIGHT", "1FF"},
-                     {"PSOLWIDTH", "1FE"},
-                     {"SORTENTS", "1FC"},
-                     {"XCLIPFRAME", "200"}});
+    writeListDictionary(pairs, templateDictionary(kDxfVariableDictionary), carried);
 
     writeHead(pairs, "XRECORD", "203", "C", "C");
     writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {1, "DWGPROPS COOKIE"}, {2, ""}, {3, ""}, {4, ""}, {6, ""},
@@ -492,7 +484,7 @@ void writeVisualStyles(DxfPairSink& pairs)
     }
 }
 
-void writeDrawingVariables(DxfPairSink& pairs)
+void writeDrawingVariables(DxfPairSink& pairs, const DxfCarriedObjectsWriter* carried)
 {
     struct Variable {
         const char* handle;
@@ -503,9 +495,21 @@ void writeDrawingVariables(DxfPairSink& pairs)
         {"1FD", "0"},         {"1AE", "0"},        {"1AF", "0"},       {"1FB", "2"}, {"1FA", "1"},
         {"1FF", "80.000000"}, {"1FE", "5.000000"}, {"1FC", "127"},     {"200", "2"},
     };
-    for (const Variable& variable : variables) {
+    static constexpr const char* names[] = {"CANNOSCALE", "CMLEADERSTYLE", "CTABLESTYLE", "DIMASSOC",
+                                            "HIDETEXT",   "INDEXCTL",      "LAYEREVAL",   "LAYERNOTIFY",
+                                            "LIGHTINGUNITS", "MSLTSCALE", "PSOLHEIGHT", "PSOLWIDTH",
+                                            "SORTENTS",   "XCLIPFRAME"};
+    for (std::size_t i = 0; i < std::size(variables); ++i) {
+        const Variable& variable = variables[i];
         writeHead(pairs, "DICTIONARYVAR", variable.handle, "5E", "5E");
-        writePairs(pairs, {{100, "DictionaryVariables"}, {280, 0}, {1, variable.value}});
+        writePairs(pairs, {{100, "DictionaryVariables"}, {280, 0}});
+        // A variable the file gave keeps its value.
+        const std::wstring name(names[i], names[i] + std::char_traits<char>::length(names[i]));
+        const auto read = carried ? carried->plan().variables.find(name) : std::map<std::wstring, std::wstring>::const_iterator();
+        if (carried && read != carried->plan().variables.end())
+            pairs.text(1, std::wstring_view(read->second));
+        else
+            pairs.text(1, variable.value);
     }
 }
 
@@ -629,22 +633,58 @@ void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions)
 
 } // namespace
 
+const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
+{
+    static const std::vector<DxfTemplateDictionary> dictionaries = {
+        {"ACAD_COLOR", 0x6B, true, {}},
+        {"ACAD_GROUP", 0xD, true, {}},
+        {"ACAD_LAYOUT", 0x1A, false, {}},
+        {"ACAD_MATERIAL", 0x6A, true, {{"ByBlock", 0xED}, {"ByLayer", 0xEC}, {"Global", 0xEE}}},
+        {"ACAD_MLEADERSTYLE", 0x12D, true, {{"Annotative", 0x13B}, {"Standard", 0x12E}}},
+        {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},
+        {"ACAD_PLOTSETTINGS", 0x19, false, {}},
+        {"ACAD_PLOTSTYLENAME", 0xE, false, {}},
+        {"ACAD_SCALELIST", 0x10C, true,
+         {{"A0", 0x10D}, {"A1", 0x1BE}, {"A2", 0x1BF}, {"A3", 0x1C0}, {"A4", 0x1C1}, {"A5", 0x1C2},
+          {"A6", 0x1C3}, {"A7", 0x1C4}, {"A8", 0x1C5}, {"A9", 0x1C6}, {"B0", 0x1C7}, {"B1", 0x1C8},
+          {"B2", 0x1C9}, {"B3", 0x1CA}, {"B4", 0x1CB}, {"B5", 0x1CC}, {"B6", 0x1CD}}},
+        {"ACAD_TABLESTYLE", 0x7E, true, {{"Standard", 0x7F}}},
+        {"ACAD_VISUALSTYLE", 0xEF, true,
+         {{"2dWireframe", 0xF5}, {"3D Hidden", 0xF7}, {"3dWireframe", 0xF6}, {"Basic", 0xF4},
+          {"Brighten", 0xFB}, {"ColorChange", 0xFF}, {"Conceptual", 0xF8}, {"Dim", 0xFA},
+          {"EdgeColorOff", 0x1E6}, {"Facepattern", 0xFE}, {"Flat", 0xF0}, {"FlatWithEdges", 0xF1},
+          {"Gouraud", 0xF2}, {"GouraudWithEdges", 0xF3}, {"JitterOff", 0x1E4}, {"Linepattern", 0xFD},
+          {"OverhangOff", 0x1E5}, {"Realistic", 0xF9}, {"Thicken", 0xFC}}},
+        {"ACDB_RECOMPOSE_DATA", 0x202, false, {}},
+        {"AcDbVariableDictionary", kDxfVariableDictionary, true,
+         {{"CANNOSCALE", 0x146}, {"CMLEADERSTYLE", 0x145}, {"CTABLESTYLE", 0x84}, {"DIMASSOC", 0x5F},
+          {"HIDETEXT", 0x63}, {"INDEXCTL", 0x1FD}, {"LAYEREVAL", 0x1AE}, {"LAYERNOTIFY", 0x1AF},
+          {"LIGHTINGUNITS", 0x1FB}, {"MSLTSCALE", 0x1FA}, {"PSOLHEIGHT", 0x1FF}, {"PSOLWIDTH", 0x1FE},
+          {"SORTENTS", 0x1FC}, {"XCLIPFRAME", 0x200}}},
+        {"DWGPROPS", 0x203, false, {}},
+    };
+    return dictionaries;
+}
+
 bool writeDxfObjects(DxfWriteContext& context)
 {
     if (context.out.openSection != DxfSectionObjects)
         return false;
     DxfPairSink pairs(context.out);
     const std::vector<LayoutObject> layouts = layoutObjects(context);
-    writeNamedObjectDictionaries(pairs, layouts);
+    const DxfCarriedObjectsWriter* carried = context.carriedObjects;
+    writeNamedObjectDictionaries(pairs, layouts, carried);
     writeLayouts(pairs, layouts, context.drawing.modelPlotSettings);
     writeMaterials(pairs);
     writeStyles(pairs);
     writeScales(pairs);
     writeTableStyle(pairs);
     writeVisualStyles(pairs);
-    writeDrawingVariables(pairs);
+    writeDrawingVariables(pairs, carried);
     writeExtensionDictionaries(pairs, layouts);
     writeRoundTripRecords(pairs, layouts);
     writeImageDefinitions(pairs, context.imageDefs);
+    if (context.carriedObjects)
+        context.carriedObjects->writeObjects(pairs);
     return pairs.ok();
 }

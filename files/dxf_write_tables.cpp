@@ -3,6 +3,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "dxf_active_view.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_write.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_entities.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <set>
 #include <vector>
 
@@ -154,9 +157,16 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         const char* description;
     } fixed[] = {{"14", "ByBlock", ""}, {"15", "ByLayer", ""}, {"16", "Continuous", "Solid line"}};
     ctx.lineTypeHandles = {{L"BYBLOCK", 0x14}, {L"BYLAYER", 0x15}, {L"CONTINUOUS", 0x16}};
+    // Continuous keeps the description the file gave it.
+    const std::optional<std::wstring>& continuous = ctx.drawing.carried.fileObjects.continuousDescription;
     for (const auto& f : fixed) {
         fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
-        p.text(2, f.name).integer(70, 0).text(3, f.description).integer(72, 65).integer(73, 0).real(40, 0.0);
+        p.text(2, f.name).integer(70, 0);
+        if (continuous && std::string_view(f.name) == "Continuous")
+            p.text(3, *continuous);
+        else
+            p.text(3, f.description);
+        p.integer(72, 65).integer(73, 0).real(40, 0.0);
     }
     // Written as the drawing shows them: a metric drawing's support
     // linetypes in millimetres.
@@ -238,14 +248,11 @@ bool writeLayerTable(DxfWriteContext& ctx)
         ctx.layerNames[id] = values.name;
         values.handle = values.name == L"0" ? dxf_handle::Layer0 : ctx.takeHandle();
         ctx.layerHandles[id] = values.handle;
+        if (ctx.carriedObjects)
+            values.extData = ctx.carriedObjects->layerExtData(id);
         ok &= writeDxfLayer(ctx, values);
     }
     return ok && dxfEndTable(&ctx.out);
-}
-
-bool writeEmptyTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
-{
-    return tableHead(ctx.out, code, handle, 0) && dxfEndTable(&ctx.out);
 }
 
 // A style that shows whole numbers as such and others with two decimals is
@@ -259,8 +266,6 @@ bool writesOwnData(const DimStyleMap& styles)
 bool writeAppIdTable(DxfWriteContext& ctx)
 {
     const bool own = writesOwnData(ctx.drawing.dimStyles);
-    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable, own ? 9 : 8);
-    TablePairs p(ctx.out);
     const struct {
         const char* handle;
         const char* name;
@@ -272,6 +277,16 @@ bool writeAppIdTable(DxfWriteContext& ctx)
                 {"136", "ACAD_DSTYLE_DIMTALN"},
                 {"165", "ACAD_MLEADERVER"},
                 {"1F2", "ACAD_EXEMPT_FROM_CAD_STANDARDS"}};
+    // The file's own applications follow the template's, used or not.
+    std::vector<std::wstring> written;
+    for (const auto& app : apps)
+        written.push_back(std::wstring(app.name, app.name + std::char_traits<char>::length(app.name)));
+    if (own)
+        written.push_back(std::wstring(kDxfOwnApplication.begin(), kDxfOwnApplication.end()));
+    const std::size_t carried = ctx.carriedObjects ? ctx.carriedObjects->appIdCount(written) : 0;
+    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable,
+                        static_cast<int32_t>(written.size() + carried));
+    TablePairs p(ctx.out);
     for (const auto& app : apps) {
         fixedEntryHead(p, "APPID", app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
         p.text(2, app.name).integer(70, 0);
@@ -281,7 +296,20 @@ bool writeAppIdTable(DxfWriteContext& ctx)
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbRegAppTableRecord");
         p.text(2, std::string(kDxfOwnApplication).c_str()).integer(70, 0);
     }
+    if (carried > 0)
+        ok &= ctx.carriedObjects->writeAppIds(dxf_handle::AppIdTable, written);
     return ok && p.ok() && dxfEndTable(&ctx.out);
+}
+
+// The VIEW or UCS table with the entries the file held.
+bool writeKeptTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
+{
+    DxfCarriedObjectsWriter* kept = ctx.carriedObjects;
+    const std::size_t count = !kept ? 0 : code == DxfTableView ? kept->viewCount() : kept->ucsCount();
+    bool ok = tableHead(ctx.out, code, handle, static_cast<int32_t>(count));
+    if (count > 0)
+        ok &= code == DxfTableView ? kept->writeViews() : kept->writeUcs();
+    return ok && dxfEndTable(&ctx.out);
 }
 
 // Groups 340 to 347 of a style: the names of the text style, the arrow
@@ -397,6 +425,8 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
         p.integer(420, layer.trueColor);
     p.text(6, layer.lineTypeName).integer(290, layer.plot ? 1 : 0).integer(370, layer.lineWeight);
     p.text(390, "F");
+    if (layer.extData && ctx.carriedObjects)
+        return ctx.carriedObjects->writeExtData(*layer.extData) && p.ok();
     return p.ok();
 }
 
@@ -547,8 +577,8 @@ bool writeDxfTablesSection(DxfWriteContext& ctx)
     ok &= writeLineTypeTable(ctx);
     ok &= writeLayerTable(ctx);
     ok &= writeDxfStyleTable(ctx);
-    ok &= writeEmptyTable(ctx, DxfTableView, dxf_handle::ViewTable);
-    ok &= writeEmptyTable(ctx, DxfTableUcs, dxf_handle::UcsTable);
+    ok &= writeKeptTable(ctx, DxfTableView, dxf_handle::ViewTable);
+    ok &= writeKeptTable(ctx, DxfTableUcs, dxf_handle::UcsTable);
     ok &= writeAppIdTable(ctx);
     ok &= writeDimStyleTable(ctx);
     ok &= writeDxfBlockRecordTable(ctx);

@@ -32,6 +32,8 @@ struct DxfLayerValues {
     bool locked = false;
     uint8_t otherFlags = 0;    // the rest of group 70, as read
     uint32_t handle = 0;       // 0: layer "0"'s fixed one, else the next
+    // Extended data of other applications the layer was read with.
+    const std::vector<CarriedPair>* extData = nullptr;
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set

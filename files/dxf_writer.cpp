@@ -1,5 +1,7 @@
 #include "dxf_writer.h"
 
+#include "dxf_carry_objects.h"
+#include "dxf_pair_check.h"
 #include "dxf_carry_write.h"
 #include "dxf_memory_output.h"
 #include "dxf_save_file.h"
@@ -9,10 +11,25 @@
 #include "dim_style.h"
 #include "dxf_write_names.h"
 #include "utf8_text.h"
+#include "dxf_text.h"
+#include "name_case.h"
 #include "block.h"
 #include "object.h"
 
+#include <algorithm>
+
 namespace {
+
+// A text value of the file's header as read; empty when it gave none.
+std::wstring dxfReadHeaderText(const DrawingData& drawing, const std::wstring& name, int code)
+{
+    for (const FileHeaderVariable& variable : drawing.fileVariables.header)
+        if (variable.name == name)
+            for (const CarriedPair& pair : variable.pairs)
+                if (pair.code == code)
+                    return pair.value;
+    return {};
+}
 
 void writeSpaceEntities(DxfWriteContext& ctx, const EntitySpace& space)
 {
@@ -120,6 +137,18 @@ void takeTableNames(const DxfWriteContext& ctx, DxfHeaderValues& values)
 
 } // namespace
 
+std::wstring dxfSavedCodePage(const DrawingData& drawing)
+{
+    std::wstring read = dxfReadHeaderText(drawing, L"$DWGCODEPAGE", 3);
+    while (!read.empty() && (read.back() == L' ' || read.back() == L'\t'))
+        read.pop_back();
+    while (!read.empty() && (read.front() == L' ' || read.front() == L'\t'))
+        read.erase(read.begin());
+    if (!read.empty() && dxfPairWritable(3, read) && dxfCodePageWritable(utf8FromWide(read)))
+        return read;
+    return L"ANSI_1250";
+}
+
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
                      std::wstring& error, SkippedKinds* notWritten)
 {
@@ -140,9 +169,14 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     DxfSaveFile file(path);
     if (!file.open(error))
         return false;
+    // The strings go out in the file's code page where the writer has it.
+    const std::wstring codePage = dxfSavedCodePage(drawing);
+    const DxfWriteCodePage encoding(utf8FromWide(codePage));
     DxfWriteContext ctx(file.body(), drawing, imageDefs);
     dxfPrepareLayouts(ctx);
     dxfPrepareBlocks(ctx);
+    DxfCarriedObjectsWriter carriedObjects(ctx);
+    ctx.carriedObjects = &carriedObjects;
     // Hidden at the end, or with the body's context when the save fails.
     dxfBeginProgress(file.body(), L"Saving " + wideFromPath(path.filename()), entitiesToWrite(ctx));
     writeDxfTablesSection(ctx);
@@ -150,6 +184,16 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     // known but for the handle seed, whose length a guess gives.
     DxfHeaderValues values = dxfHeaderValuesOf(drawing);
     values.dimStyleName = ctx.currentDimStyleName;
+    values.codePage = codePage;
+    // A $DIMSTYLE naming a style the file lacked stays while the current
+    // style is still the one the open took in its place.
+    if (const std::wstring read = dxfReadHeaderText(drawing, L"$DIMSTYLE", 2); !read.empty()) {
+        const bool missing = std::none_of(drawing.dimStyles.begin(), drawing.dimStyles.end(),
+                                          [&](const auto& entry) { return namesEqual(entry.second.name, read); });
+        const std::optional<DimStyle>& took = drawing.fileVariables.headerDimStyle;
+        if (missing && took && took->id == drawing.currentDimStyle)
+            values.dimStyleName = read;
+    }
     values.layerName = ctx.layerName(drawing.currentLayer);
     takeTableNames(ctx, values);
     {

@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+class DxfCarriedObjectsWriter;
 class mmBlock;
 class mmObject;
 
@@ -137,6 +138,8 @@ struct DxfWriteContext {
     // for it as its clip boundary, else a new one. Sheet entities (outside
     // blocks) keep theirs for the viewports written after them.
     std::uint32_t takeEntityHandle();
+    // The handle of the first entity record written since it was cleared.
+    std::uint32_t lastEntityHandle = 0;
     // The handle entity id of the sheet being written has, or is reserved
     // for it to take when it is written after the asking viewport.
     std::uint32_t sheetEntityHandle(std::int32_t id);
@@ -182,6 +185,10 @@ struct DxfWriteContext {
 
     // Carried records left out because a pair of theirs cannot be written.
     SkippedKinds notWritten;
+
+    // The file's tables and objects written back (dxf_carry_objects.h);
+    // null in writers of a part of a file.
+    DxfCarriedObjectsWriter* carriedObjects = nullptr;
 };
 
 // Saves the drawing as a DXF file (release 2000 layout). The file is written
@@ -195,6 +202,10 @@ struct DxfWriteContext {
 // in notWritten when it is given.
 bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawing, ImageDefMap* imageDefs,
                      std::wstring& error, SkippedKinds* notWritten = nullptr);
+
+// The $DWGCODEPAGE a save writes the drawing in: the one its file was read
+// with where the writer has that code page, else "ANSI_1250".
+std::wstring dxfSavedCodePage(const DrawingData& drawing);
 
 // Implemented by the entity writer (dxf_write_entities.cpp): writes one
 // entity. The caller sets ownerHandle, paperSpace, inBlock and space first

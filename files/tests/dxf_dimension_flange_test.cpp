@@ -54,9 +54,9 @@ TEST(DxfDimensionFlange, SavedBlocksHoldTheMeasuredTexts)
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";
     SavedLineTypes lineTypes;
-    // The saved file spells the diameter sign as its escape.
+    // The save keeps the file's code page 1252, which has the diameter sign.
     const std::vector<std::string> expected = {
-        "0 42 42 H", "0 60 60 H", "0 2 2 H", "0 6 6 V", "4 5 R5 -", "3 28 \\U+00D828 -",
+        "0 42 42 H", "0 60 60 H", "0 2 2 H", "0 6 6 V", "4 5 R5 -", "3 28 \xC3\x98" "28 -",
     };
     EXPECT_EQ(savedDimensions(flange), expected);
 }

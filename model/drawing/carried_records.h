@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,46 @@ struct CarriedRecord {
     std::int32_t afterId = -1;
 };
 
+// One record of a file's TABLES or OBJECTS section the drawing does not
+// hold, as read; a save writes it back under a new handle.
+struct CarriedObject {
+    std::uint32_t handle = 0;       // 5 (105 of a DIMSTYLE); 0 when absent
+    std::vector<CarriedPair> pairs; // from the group-0 pair on
+};
+
+// What a read file's tables and objects hold beyond the drawing, and the
+// file handles of what the drawing built, so that a save writes the
+// references between them anew.
+struct CarriedFileObjects {
+    // Where an entity lives: a space itself (block id -1) or a block of it.
+    using Place = std::pair<const EntitySpace*, std::int32_t>;
+
+    std::vector<CarriedObject> objects; // the OBJECTS section in file order
+    std::vector<CarriedObject> views;   // VIEW table entries
+    std::vector<CarriedObject> ucs;     // UCS table entries
+    std::vector<CarriedObject> appIds;  // APPID table entries
+    // Extended data (from its first 1001 on) of other applications, by
+    // layer id.
+    std::map<std::int32_t, std::vector<CarriedPair>> layerExtData;
+    // The Continuous linetype's description as the file gave it.
+    std::optional<std::wstring> continuousDescription;
+    // File handle of each table record -> its table ("LAYER") and name.
+    std::unordered_map<std::uint32_t, std::pair<std::string, std::wstring>> tableRecords;
+    // File handle of each block record -> its place.
+    std::unordered_map<std::uint32_t, Place> blockRecords;
+    // Per place, (entity id, file handle) of the entities built, in read
+    // order (ids ascend).
+    std::map<Place, std::vector<std::pair<std::int32_t, std::uint32_t>>> entityHandles;
+    // Per place, extended data of other applications by entity id.
+    std::map<Place, std::unordered_map<std::int32_t, std::vector<CarriedPair>>> entityExtData;
+
+    bool empty() const
+    {
+        return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && layerExtData.empty() &&
+               entityExtData.empty() && !continuousDescription;
+    }
+};
+
 // The carried records of a drawing by place: a space itself, or a block of
 // that space. Within a place they keep the order they were read in. An
 // INSERT's ATTRIBs are not here: the reference holds them.
@@ -38,7 +80,14 @@ public:
     // Null when the place holds none.
     const std::vector<CarriedRecord>* at(const EntitySpace* space, std::int32_t blockId) const;
     bool empty() const { return places_.empty(); }
-    void clear() { places_.clear(); }
+    void clear()
+    {
+        places_.clear();
+        fileObjects = CarriedFileObjects();
+    }
+
+    // The file's tables and objects beyond the drawing.
+    CarriedFileObjects fileObjects;
 
     // Every place with its records, for passes over all of them.
     const std::map<std::pair<const EntitySpace*, std::int32_t>, std::vector<CarriedRecord>>& places() const

@@ -107,7 +107,9 @@ TEST(DimensionValuesOnScreen, FlangeShowsAndSavesTheMeasuredValues)
         "d=ezdxf.readfile(sys.argv[1])\n"
         "print(' '.join(t.dxf.text for e in d.modelspace().query('DIMENSION')"
         " for t in e.get_geometry_block() if t.dxftype()=='TEXT'))\n";
-    EXPECT_EQ(ezdxfPrints(script, path), "42 60 2 6 R5 \\U+00D828");
+    // The save keeps the file's code page 1252, which has the diameter sign.
+    EXPECT_EQ(ezdxfPrints(script, path), "42 60 2 6 R5 \xC3\x98"
+                                         "28");
 }
 
 } // namespace

@@ -1,0 +1,619 @@
+#include "dxf_carry_objects.h"
+
+#include "block.h"
+#include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
+#include "dxf_pairs.h"
+#include "dxf_write_entities.h"
+#include "dxf_write_names.h"
+#include "dxf_writer.h"
+#include "name_case.h"
+#include "utf8_text.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace {
+
+using Place = CarriedFileObjects::Place;
+
+std::uint32_t hexOf(const std::wstring& value)
+{
+    return dxfParseHex(utf8FromWide(value));
+}
+
+// The entries of a DICTIONARY record: name, file handle.
+std::vector<std::pair<std::wstring, std::uint32_t>> dictionaryEntries(const std::vector<CarriedPair>& pairs)
+{
+    std::vector<std::pair<std::wstring, std::uint32_t>> entries;
+    for (std::size_t i = 1; i + 1 < pairs.size(); ++i)
+        if (pairs[i].code == 3 && (pairs[i + 1].code == 350 || pairs[i + 1].code == 360))
+            entries.emplace_back(pairs[i].value, hexOf(pairs[i + 1].value));
+    return entries;
+}
+
+const std::wstring& kindOf(const CarriedObject& object)
+{
+    return object.pairs.front().value;
+}
+
+// Records the template writes in its own form, and the file's extension
+// dictionaries, which hang on what the save writes anew.
+bool handledElsewhere(const std::wstring& kind)
+{
+    return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"PLOTSETTINGS" || kind == L"IMAGEDEF" ||
+           kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" || kind == L"XRECORD" ||
+           kind == L"ACDBDICTIONARYWDFLT" || kind == L"DICTIONARYWDFLT";
+}
+
+// The block record a draw-order table orders: its 330 after the subclass
+// marker.
+std::uint32_t sortTableRecord(const std::vector<CarriedPair>& pairs)
+{
+    bool inClass = false;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code == 100)
+            inClass = pair.value == L"AcDbSortentsTable";
+        else if (inClass && pair.code == 330)
+            return hexOf(pair.value);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs)
+{
+    bool inGroup = false;
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+        const CarriedPair& pair = pairs[i];
+        if (pair.code == 102)
+            inGroup = !pair.value.empty() && pair.value.front() == L'{';
+        else if (!inGroup && pair.code == 330)
+            return hexOf(pair.value);
+        else if (pair.code == 100)
+            break;
+    }
+    return 0;
+}
+
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
+{
+    DxfObjectsPlan plan;
+    const std::vector<CarriedObject>& objects = kept.objects;
+    plan.written.assign(objects.size(), false);
+    std::unordered_map<std::uint32_t, std::size_t> byHandle;
+    std::unordered_multimap<std::uint32_t, std::size_t> children;
+    std::size_t root = objects.size();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].handle != 0)
+            byHandle.emplace(objects[i].handle, i);
+        const std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        if (owner != 0)
+            children.emplace(owner, i);
+        else if (root == objects.size() && kindOf(objects[i]) == L"DICTIONARY")
+            root = i;
+        if (kindOf(objects[i]) == L"SORTENTSTABLE")
+            plan.sortTables.push_back(i);
+    }
+    if (root == objects.size())
+        return plan;
+    plan.aliases[objects[root].handle] = kDxfRootDictionary;
+
+    std::vector<std::size_t> carried;
+    const auto carry = [&](std::uint32_t dictionary, const std::wstring& name, std::uint32_t handle) {
+        const auto found = byHandle.find(handle);
+        if (found == byHandle.end() || plan.written[found->second])
+            return;
+        plan.written[found->second] = true;
+        carried.push_back(found->second);
+        plan.addedEntries[dictionary].emplace_back(name, found->second);
+    };
+    for (const auto& [name, handle] : dictionaryEntries(objects[root].pairs)) {
+        const DxfTemplateDictionary* known = nullptr;
+        for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+            if (namesEqual(name, std::wstring(t.rootName, t.rootName + std::char_traits<char>::length(t.rootName))))
+                known = &t;
+        if (!known) {
+            carry(kDxfRootDictionary, name, handle);
+            continue;
+        }
+        plan.aliases[handle] = known->handle;
+        const auto dictionary = byHandle.find(handle);
+        if (!known->merged || dictionary == byHandle.end())
+            continue;
+        for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
+            const DxfTemplateEntry* same = nullptr;
+            for (const DxfTemplateEntry& e : known->entries)
+                if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                    same = &e;
+            if (!same) {
+                carry(known->handle, entryName, entryHandle);
+                continue;
+            }
+            plan.aliases[entryHandle] = same->handle;
+            // A variable the template holds takes the file's value.
+            const auto variable = byHandle.find(entryHandle);
+            if (known->handle == kDxfVariableDictionary && variable != byHandle.end())
+                for (const CarriedPair& pair : objects[variable->second].pairs)
+                    if (pair.code == 1)
+                        plan.variables[std::wstring(same->name, same->name + std::char_traits<char>::length(same->name))] =
+                            pair.value;
+        }
+    }
+    // What the carried objects own goes with them.
+    for (std::size_t next = 0; next < carried.size(); ++next) {
+        const std::uint32_t handle = objects[carried[next]].handle;
+        const auto [first, last] = children.equal_range(handle);
+        for (auto it = first; it != last; ++it) {
+            if (plan.written[it->second])
+                continue;
+            plan.written[it->second] = true;
+            carried.push_back(it->second);
+        }
+    }
+    std::sort(carried.begin(), carried.end());
+
+    // Left out: what hangs on entities or records the save writes anew,
+    // found by following owners up to a record that is no object.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])) ||
+            kindOf(objects[i]) == L"SORTENTSTABLE")
+            continue;
+        std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        std::set<std::uint32_t> seen;
+        bool template_ = false;
+        while (owner != 0 && seen.insert(owner).second) {
+            if (plan.aliases.count(owner)) {
+                template_ = true;
+                break;
+            }
+            const auto up = byHandle.find(owner);
+            if (up == byHandle.end())
+                break;
+            owner = dxfCarriedOwner(objects[up->second].pairs);
+        }
+        if (!template_)
+            plan.notKept.push_back(i);
+    }
+    return plan;
+}
+
+DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
+    : ctx_(context), kept_(context.drawing.carried.fileObjects), plan_(dxfPlanCarriedObjects(kept_))
+{
+    for (const auto& [fileHandle, templateHandle] : plan_.aliases)
+        newHandles_[fileHandle] = templateHandle;
+    objectHandles_.assign(kept_.objects.size(), 0);
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i) {
+        if (!plan_.written[i])
+            continue;
+        objectHandles_[i] = ctx_.takeHandle();
+        if (kept_.objects[i].handle != 0)
+            newHandles_[kept_.objects[i].handle] = objectHandles_[i];
+    }
+    const auto give = [&](const std::vector<CarriedObject>& records, std::vector<std::uint32_t>& handles) {
+        for (const CarriedObject& record : records) {
+            handles.push_back(ctx_.takeHandle());
+            if (record.handle != 0)
+                newHandles_[record.handle] = handles.back();
+        }
+    };
+    give(kept_.views, viewHandles_);
+    give(kept_.ucs, ucsHandles_);
+    for (const std::size_t index : plan_.sortTables) {
+        Place place;
+        if (!placeOfRecord(sortTableRecord(kept_.objects[index].pairs), place) || sortTables_.count(place))
+            continue;
+        SortTable table;
+        table.index = index;
+        objectHandles_[index] = ctx_.takeHandle();
+        // Model space lists its table in the template's dictionary.
+        const bool model = place.first == &ctx_.drawing.model && place.second == CarriedRecords::kSpaceItself;
+        table.dictionary = model ? 0 : ctx_.takeHandle();
+        sortTables_.emplace(place, std::move(table));
+        sortOrder_.push_back(place);
+    }
+    // Entity handles are followed when an object or extended data may
+    // name an entity.
+    tracksEntities_ = !sortTables_.empty();
+    for (std::size_t i = 0; i < kept_.objects.size() && !tracksEntities_; ++i)
+        tracksEntities_ = plan_.written[i] && kindOf(kept_.objects[i]) == L"GROUP";
+    const auto names1005 = [](const std::vector<CarriedPair>& data) {
+        return std::any_of(data.begin(), data.end(), [](const CarriedPair& p) { return p.code == 1005; });
+    };
+    for (const auto& [place, byId] : kept_.entityExtData)
+        for (const auto& [id, data] : byId)
+            tracksEntities_ = tracksEntities_ || names1005(data);
+}
+
+bool DxfCarriedObjectsWriter::placeOfRecord(std::uint32_t fileHandle, Place& place) const
+{
+    const auto record = kept_.tableRecords.find(fileHandle);
+    if (record == kept_.tableRecords.end() || record->second.first != "BLOCK_RECORD")
+        return false;
+    const std::wstring folded = dxfFoldName(record->second.second);
+    if (folded == L"*MODEL_SPACE") {
+        place = {&ctx_.drawing.model, CarriedRecords::kSpaceItself};
+        return true;
+    }
+    if (folded == L"*PAPER_SPACE") {
+        if (ctx_.layouts.empty() || !ctx_.layouts.front().space)
+            return false;
+        place = {ctx_.layouts.front().space, CarriedRecords::kSpaceItself};
+        return true;
+    }
+    for (const DxfBlockEntry& block : ctx_.blocks) {
+        if (block.block && dxfFoldName(block.name) == folded) {
+            place = {block.space, block.block->blockId};
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::recordHandleNamed(const std::wstring& name) const
+{
+    const std::wstring folded = dxfFoldName(name);
+    if (folded == L"*MODEL_SPACE")
+        return dxf_handle::ModelSpaceRecord;
+    if (folded == L"*PAPER_SPACE")
+        return ctx_.layouts.empty() ? 0 : ctx_.layouts.front().recordHandle;
+    for (const DxfBlockEntry& block : ctx_.blocks)
+        if (dxfFoldName(block.name) == folded)
+            return block.recordHandle;
+    return 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
+{
+    if (const auto found = newHandles_.find(fileHandle); found != newHandles_.end())
+        return found->second;
+    const auto record = kept_.tableRecords.find(fileHandle);
+    if (record == kept_.tableRecords.end())
+        return 0;
+    const std::string& table = record->second.first;
+    const std::wstring& name = record->second.second;
+    const std::wstring folded = dxfFoldName(name);
+    if (table == "LAYER") {
+        for (const auto& [id, layer] : ctx_.drawing.layers)
+            if (namesEqual(layer.name, name))
+                if (const auto handle = ctx_.layerHandles.find(id); handle != ctx_.layerHandles.end())
+                    return handle->second;
+        return 0;
+    }
+    if (table == "STYLE") {
+        const auto found = ctx_.textStyleHandles.find(folded);
+        return found != ctx_.textStyleHandles.end() ? found->second : 0;
+    }
+    if (table == "LTYPE") {
+        const auto found = ctx_.lineTypeHandles.find(folded);
+        return found != ctx_.lineTypeHandles.end() ? found->second : 0;
+    }
+    if (table == "BLOCK_RECORD")
+        return recordHandleNamed(name);
+    if (table == "VPORT" && folded == L"*ACTIVE")
+        return 0xEA;
+    return 0;
+}
+
+DxfHandleText DxfCarriedObjectsWriter::reference(std::uint32_t handle) const
+{
+    bool upper = handle < dxfFirstFreeHandle;
+    for (const DxfLayoutEntry& layout : ctx_.layouts)
+        upper = upper || layout.recordHandle == handle;
+    for (const DxfBlockEntry& block : ctx_.blocks)
+        upper = upper || block.recordHandle == handle;
+    return upper ? formatHandleUpper(handle) : formatHandleLower(handle);
+}
+
+void DxfCarriedObjectsWriter::written(std::uint32_t fileHandle, std::uint32_t handle, const Place* place)
+{
+    if (fileHandle == 0 || handle == 0)
+        return;
+    newHandles_[fileHandle] = handle;
+    if (!place)
+        return;
+    if (const auto table = sortTables_.find(*place); table != sortTables_.end())
+        table->second.order.emplace_back(fileHandle, handle);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::fileHandleOf(const Place& place, std::int32_t id) const
+{
+    if (!tracksEntities_)
+        return 0;
+    const auto found = kept_.entityHandles.find(place);
+    if (found == kept_.entityHandles.end())
+        return 0;
+    const auto& handles = found->second;
+    const auto it = std::lower_bound(handles.begin(), handles.end(), id,
+                                     [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
+                                         return e.first < v;
+                                     });
+    return it != handles.end() && it->first == id ? it->second : 0;
+}
+
+const std::vector<CarriedPair>* DxfCarriedObjectsWriter::extDataOf(const Place& place, std::int32_t id) const
+{
+    const auto found = kept_.entityExtData.find(place);
+    if (found == kept_.entityExtData.end())
+        return nullptr;
+    const auto data = found->second.find(id);
+    return data != found->second.end() ? &data->second : nullptr;
+}
+
+const std::vector<CarriedPair>* DxfCarriedObjectsWriter::layerExtData(std::int32_t layerId) const
+{
+    const auto found = kept_.layerExtData.find(layerId);
+    return found != kept_.layerExtData.end() ? &found->second : nullptr;
+}
+
+bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data)
+{
+    bool ok = true;
+    bool registered = false;
+    for (const CarriedPair& pair : data) {
+        if (pair.code == 1001)
+            registered = hasAppId(pair.value);
+        // An application the APPID table lacks cannot be written.
+        if (!registered || !dxfPairWritable(pair.code, pair.value))
+            continue;
+        if (pair.code == 1005) {
+            const std::uint32_t handle = mapped(hexOf(pair.value));
+            if (handle != 0)
+                ok &= dxfWriteText(&ctx_.out, 1005, reference(handle).view());
+            continue;
+        }
+        ok &= dxfWriteText(&ctx_.out, pair.code, std::wstring_view(pair.value));
+    }
+    return ok;
+}
+
+bool DxfCarriedObjectsWriter::hasAppId(const std::wstring& name) const
+{
+    for (const CarriedObject& app : kept_.appIds)
+        for (const CarriedPair& pair : app.pairs)
+            if (pair.code == 2 && namesEqual(pair.value, name))
+                return true;
+    return false;
+}
+
+bool DxfCarriedObjectsWriter::appIdWritten(const CarriedObject& app, const std::vector<std::wstring>& written) const
+{
+    for (const CarriedPair& pair : app.pairs)
+        if (pair.code == 2)
+            return pair.value.empty() || std::any_of(written.begin(), written.end(), [&](const std::wstring& name) {
+                       return namesEqual(name, pair.value);
+                   });
+    return true;
+}
+
+std::size_t DxfCarriedObjectsWriter::appIdCount(const std::vector<std::wstring>& written) const
+{
+    std::size_t count = 0;
+    for (const CarriedObject& app : kept_.appIds)
+        count += appIdWritten(app, written) ? 0 : 1;
+    return count;
+}
+
+bool DxfCarriedObjectsWriter::follows(const Place& place) const
+{
+    return kept_.entityExtData.count(place) != 0 || (tracksEntities_ && kept_.entityHandles.count(place) != 0);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryOf(const Place& place) const
+{
+    const auto found = sortTables_.find(place);
+    return found != sortTables_.end() ? found->second.dictionary : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const
+{
+    const auto found = sortTables_.find({&ctx_.drawing.model, CarriedRecords::kSpaceItself});
+    return found != sortTables_.end() ? objectHandles_[found->second.index] : 0;
+}
+
+bool DxfCarriedObjectsWriter::writeTableRecord(const CarriedObject& record, std::uint32_t handle,
+                                               std::uint32_t table)
+{
+    for (const CarriedPair& pair : record.pairs)
+        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
+            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value)))
+            return true; // a broken entry is not written
+    DxfPairSink p(ctx_.out);
+    p.text(0, std::wstring_view(record.pairs.front().value));
+    p.handleLower(5, handle);
+    p.handleUpper(330, table);
+    bool inGroup = false;
+    for (std::size_t i = 1; i < record.pairs.size(); ++i) {
+        const CarriedPair& pair = record.pairs[i];
+        if (pair.code == 102) {
+            inGroup = !pair.value.empty() && pair.value.front() == L'{';
+            continue;
+        }
+        if (inGroup || pair.code == 5 || pair.code == 105 || pair.code == 330)
+            continue;
+        if (pair.code >= 1000) {
+            std::vector<CarriedPair> rest(record.pairs.begin() + static_cast<std::ptrdiff_t>(i), record.pairs.end());
+            return writeExtData(rest) && p.ok();
+        }
+        if (dxfIsPointerCode(pair.code)) {
+            if (const std::uint32_t target = mapped(hexOf(pair.value)); target != 0)
+                p.text(pair.code, reference(target).view());
+            continue;
+        }
+        p.text(pair.code, std::wstring_view(pair.value));
+    }
+    return p.ok();
+}
+
+bool DxfCarriedObjectsWriter::writeViews()
+{
+    bool ok = true;
+    for (std::size_t i = 0; i < kept_.views.size(); ++i)
+        ok &= writeTableRecord(kept_.views[i], viewHandles_[i], dxf_handle::ViewTable);
+    return ok;
+}
+
+bool DxfCarriedObjectsWriter::writeUcs()
+{
+    bool ok = true;
+    for (std::size_t i = 0; i < kept_.ucs.size(); ++i)
+        ok &= writeTableRecord(kept_.ucs[i], ucsHandles_[i], dxf_handle::UcsTable);
+    return ok;
+}
+
+bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector<std::wstring>& written)
+{
+    bool ok = true;
+    for (std::size_t i = 0; i < kept_.appIds.size(); ++i)
+        if (!appIdWritten(kept_.appIds[i], written))
+            ok &= writeTableRecord(kept_.appIds[i], ctx_.takeHandle(), table);
+    return ok;
+}
+
+bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
+{
+    const CarriedObject& object = kept_.objects[index];
+    const std::wstring& kind = kindOf(object);
+    for (const CarriedPair& pair : object.pairs)
+        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
+            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value))) {
+            ctx_.notWritten.add(utf8FromWide(kind) + " (damaged)");
+            return true;
+        }
+    const bool group = kind == L"GROUP";
+    const bool dictionary = kind == L"DICTIONARY" || kind == L"ACDBDICTIONARYWDFLT";
+    const std::uint32_t owner = mapped(dxfCarriedOwner(object.pairs));
+    p.text(0, std::wstring_view(kind));
+    p.handleLower(5, objectHandles_[index]);
+    bool ownerWritten = false;
+    std::size_t lostReferences = 0;
+    for (std::size_t i = 1; i < object.pairs.size(); ++i) {
+        const CarriedPair& pair = object.pairs[i];
+        if (pair.code == 5)
+            continue;
+        if (pair.code >= 1000) {
+            std::vector<CarriedPair> rest(object.pairs.begin() + static_cast<std::ptrdiff_t>(i), object.pairs.end());
+            writeExtData(rest);
+            break;
+        }
+        if (pair.code == 102 && (pair.value == L"{ACAD_REACTORS" || pair.value == L"{ACAD_XDICTIONARY")) {
+            // Reactors and the extension dictionary that the file keeps.
+            std::vector<std::pair<int, std::uint32_t>> inside;
+            std::size_t j = i + 1;
+            for (; j < object.pairs.size() && object.pairs[j].code != 102; ++j)
+                if (const std::uint32_t target = mapped(hexOf(object.pairs[j].value)); target != 0)
+                    inside.emplace_back(object.pairs[j].code, target);
+            if (!inside.empty()) {
+                p.text(102, std::wstring_view(pair.value));
+                for (const auto& [code, target] : inside)
+                    p.text(code, reference(target).view());
+                p.text(102, "}");
+            }
+            i = j;
+            continue;
+        }
+        if (pair.code == 330 && !ownerWritten) {
+            ownerWritten = true;
+            p.text(330, reference(owner).view());
+            continue;
+        }
+        if (dictionary && pair.code == 3 && i + 1 < object.pairs.size() &&
+            (object.pairs[i + 1].code == 350 || object.pairs[i + 1].code == 360)) {
+            // An entry whose object the file does not keep leaves.
+            const std::uint32_t target = mapped(hexOf(object.pairs[i + 1].value));
+            if (target != 0) {
+                p.text(3, std::wstring_view(pair.value));
+                p.text(object.pairs[i + 1].code, reference(target).view());
+            }
+            ++i;
+            continue;
+        }
+        if (dxfIsPointerCode(pair.code) && !nullHandle(pair.value)) {
+            const std::uint32_t target = mapped(hexOf(pair.value));
+            if (target != 0)
+                p.text(pair.code, reference(target).view());
+            else if (!group) // an erased member leaves its group
+                ++lostReferences;
+            continue;
+        }
+        p.text(pair.code, std::wstring_view(pair.value));
+    }
+    if (lostReferences > 0)
+        ctx_.notWritten.add(utf8FromWide(kind) + " reference", lostReferences);
+    return p.ok();
+}
+
+bool DxfCarriedObjectsWriter::writeSortTable(DxfPairSink& p, const Place& place, const SortTable& table)
+{
+    std::uint32_t record = 0;
+    if (place.first == &ctx_.drawing.model && place.second == CarriedRecords::kSpaceItself) {
+        record = dxf_handle::ModelSpaceRecord;
+    } else if (place.second == CarriedRecords::kSpaceItself) {
+        for (const DxfLayoutEntry& layout : ctx_.layouts)
+            if (layout.space == place.first)
+                record = layout.recordHandle;
+    } else if (const auto block = ctx_.blockIndex.find(place); block != ctx_.blockIndex.end()) {
+        record = ctx_.blocks[block->second].recordHandle;
+    }
+    if (record == 0)
+        return true;
+    const std::uint32_t dictionary = table.dictionary != 0 ? table.dictionary : dxf_handle::ModelSpaceDictionary;
+    const std::uint32_t handle = objectHandles_[table.index];
+    if (table.dictionary != 0) {
+        p.text(0, "DICTIONARY");
+        p.handleLower(5, table.dictionary);
+        p.text(330, reference(record).view());
+        p.text(100, "AcDbDictionary");
+        p.integer(280, 1);
+        p.integer(281, 1);
+        p.text(3, "ACAD_SORTENTS");
+        p.handleLower(360, handle);
+    }
+    // The order as read: each entity's sort key, its own handle where the
+    // table gives none; the save's entities take, in that order, the new
+    // handles in ascending order as keys.
+    std::unordered_map<std::uint32_t, std::uint32_t> keys;
+    const std::vector<CarriedPair>& pairs = kept_.objects[table.index].pairs;
+    for (std::size_t i = 0; i + 1 < pairs.size(); ++i)
+        if (pairs[i].code == 331 && pairs[i + 1].code == 5)
+            keys[hexOf(pairs[i].value)] = hexOf(pairs[i + 1].value);
+    const auto& order = table.order;
+    std::vector<std::size_t> drawn(order.size());
+    std::iota(drawn.begin(), drawn.end(), std::size_t{0});
+    const auto keyOf = [&](std::size_t i) {
+        const auto found = keys.find(order[i].first);
+        return found != keys.end() ? found->second : order[i].first;
+    };
+    std::stable_sort(drawn.begin(), drawn.end(), [&](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    std::vector<std::uint32_t> handles;
+    handles.reserve(order.size());
+    for (const auto& entry : order)
+        handles.push_back(entry.second);
+    std::sort(handles.begin(), handles.end());
+    p.text(0, "SORTENTSTABLE");
+    p.handleLower(5, handle);
+    p.text(330, reference(dictionary).view());
+    p.text(100, "AcDbSortentsTable");
+    p.text(330, reference(record).view());
+    for (std::size_t j = 0; j < drawn.size(); ++j) {
+        const std::uint32_t own = order[drawn[j]].second;
+        if (handles[j] == own)
+            continue;
+        p.handleLower(331, own);
+        p.handleLower(5, handles[j]);
+    }
+    return p.ok();
+}
+
+bool DxfCarriedObjectsWriter::writeObjects(DxfPairSink& p)
+{
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i)
+        if (plan_.written[i])
+            writeObject(p, i);
+    for (const Place& place : sortOrder_)
+        writeSortTable(p, place, sortTables_.at(place));
+    return p.ok();
+}

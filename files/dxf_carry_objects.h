@@ -1,0 +1,135 @@
+#pragma once
+
+#include "carried_records.h"
+#include "dxf_pairs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct DxfWriteContext;
+class DxfPairSink;
+
+// One dictionary of the OBJECTS template every saved file holds: its name
+// in the root dictionary, its handle and its entries. A merged one takes
+// the file's entries of other names as well; the others stay the
+// template's (layouts, plot settings ...).
+struct DxfTemplateEntry {
+    const char* name;
+    std::uint32_t handle;
+};
+struct DxfTemplateDictionary {
+    const char* rootName;
+    std::uint32_t handle;
+    bool merged;
+    std::vector<DxfTemplateEntry> entries;
+};
+inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
+inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
+const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
+
+// How the file's objects meet the template: which are written back (and
+// under which dictionary of the template they are listed), which stand for
+// a template object of the same name, and which cannot be kept.
+struct DxfObjectsPlan {
+    // Template dictionary handle -> entries the file adds: name, object.
+    std::map<std::uint32_t, std::vector<std::pair<std::wstring, std::size_t>>> addedEntries;
+    // File handle -> the template object that stands for it.
+    std::unordered_map<std::uint32_t, std::uint32_t> aliases;
+    std::vector<bool> written;           // per object of the file
+    std::vector<std::size_t> sortTables; // the draw-order tables
+    // Template variables (by name) the file gives a value of its own.
+    std::map<std::wstring, std::wstring> variables;
+    std::vector<std::size_t> notKept;
+};
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
+
+// The owner of a carried record: its first 330 outside a 102 group; 0 when
+// none.
+std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs);
+
+// The carried tables and objects of one save: new handles for all of them,
+// the file handles of what the save writes mapped to the new ones, and the
+// writing of the records themselves.
+class DxfCarriedObjectsWriter {
+public:
+    explicit DxfCarriedObjectsWriter(DxfWriteContext& context);
+
+    // A record of the file (entity, table entry ...) was written under a
+    // new handle; entities of a place with a draw-order table are noted in
+    // their order.
+    void written(std::uint32_t fileHandle, std::uint32_t handle, const CarriedFileObjects::Place* place);
+    // The file handle of the entity with the id in the place; 0 when unknown.
+    std::uint32_t fileHandleOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
+    // The extended data of other applications the entity was read with;
+    // null when none.
+    const std::vector<CarriedPair>* extDataOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
+    // Writes extended data, references made this file's; pairs naming what
+    // the file lacks are left out.
+    bool writeExtData(const std::vector<CarriedPair>& data);
+
+    // The extension dictionary the block record of the place takes (for its
+    // draw-order table); 0 when none.
+    std::uint32_t extensionDictionaryOf(const CarriedFileObjects::Place& place) const;
+
+    // The table entries of the file kept as read.
+    bool writeViews();
+    bool writeUcs();
+    // The applications of the file other than those named in written.
+    bool writeAppIds(std::uint32_t table, const std::vector<std::wstring>& written);
+    std::size_t viewCount() const { return kept_.views.size(); }
+    std::size_t ucsCount() const { return kept_.ucs.size(); }
+    // Whether the file's APPID table held the application.
+    bool hasAppId(const std::wstring& name) const;
+    std::size_t appIdCount(const std::vector<std::wstring>& written) const;
+
+    // Whether the place's entities carry extended data or handles the
+    // file's objects refer to.
+    bool follows(const CarriedFileObjects::Place& place) const;
+
+    // The layer's extended data of other applications; null when none.
+    const std::vector<CarriedPair>* layerExtData(std::int32_t layerId) const;
+
+    const DxfObjectsPlan& plan() const { return plan_; }
+    // The new handle of object index.
+    std::uint32_t objectHandle(std::size_t index) const { return objectHandles_[index]; }
+    // The objects of the file written back, and the draw-order tables.
+    bool writeObjects(DxfPairSink& pairs);
+    // The handle of the template's model-space dictionary entry for the
+    // draw order, or 0.
+    std::uint32_t modelSortTable() const;
+
+private:
+    DxfWriteContext& ctx_;
+    const CarriedFileObjects& kept_;
+    DxfObjectsPlan plan_;
+    std::vector<std::uint32_t> objectHandles_;
+    std::unordered_map<std::uint32_t, std::uint32_t> newHandles_;
+    std::vector<std::uint32_t> viewHandles_, ucsHandles_;
+    // Draw-order tables by place: the table index, its dictionary's handle
+    // (0 for model space, whose dictionary is the template's) and the
+    // (file handle, new handle) of the place's entities in written order.
+    struct SortTable {
+        std::size_t index = 0;
+        std::uint32_t dictionary = 0;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
+    };
+    std::map<CarriedFileObjects::Place, SortTable> sortTables_;
+    std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
+    bool tracksEntities_ = false;
+
+    std::uint32_t mapped(std::uint32_t fileHandle) const;
+    // A handle as its record is written: the template's and block records'
+    // in upper case, the others in lower case (readers match them exactly).
+    DxfHandleText reference(std::uint32_t handle) const;
+    std::uint32_t recordHandleNamed(const std::wstring& name) const;
+    bool appIdWritten(const CarriedObject& app, const std::vector<std::wstring>& written) const;
+    bool placeOfRecord(std::uint32_t fileHandle, CarriedFileObjects::Place& place) const;
+    bool writeTableRecord(const CarriedObject& record, std::uint32_t handle, std::uint32_t table);
+    bool writeObject(DxfPairSink& pairs, std::size_t index);
+    bool writeSortTable(DxfPairSink& pairs, const CarriedFileObjects::Place& place, const SortTable& table);
+};

@@ -1,0 +1,167 @@
+#include "dxf_carry_objects_read.h"
+
+#include "drawing_data.h"
+#include "dxf_carry_objects.h"
+#include "dxf_own_data.h"
+#include "dxf_pairs.h"
+#include "dxf_record_common.h"
+#include "dxf_writer.h"
+#include "name_case.h"
+#include "utf8_text.h"
+
+#include <string>
+
+namespace {
+
+bool sameAscii(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+CarriedPair currentPair(const DxfFileContext& c)
+{
+    return {static_cast<std::int16_t>(c.pairCode), dxfValueText(c)};
+}
+
+std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
+{
+    for (const auto& [id, layer] : drawing.layers)
+        if (namesEqual(layer.name, name))
+            return id;
+    return -1;
+}
+
+} // namespace
+
+bool dxfIsOtherApplication(std::string_view application)
+{
+    return !sameAscii(application, "ACAD") && !sameAscii(application, kDxfOwnApplication);
+}
+
+void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place, std::int32_t id,
+                           const DxfEntityRecord& record)
+{
+    CarriedFileObjects& kept = drawing.carried.fileObjects;
+    if (record.handle != 0)
+        kept.entityHandles[place].emplace_back(id, record.handle);
+    if (!record.extData.empty())
+        kept.entityExtData[place][id] = record.extData;
+}
+
+void dxfKeepObjectRecord(DxfFileContext& c, DrawingData& drawing)
+{
+    c.pairDamaged = false;
+    CarriedObject object;
+    object.pairs.push_back(currentPair(c));
+    while (dxfReadPair(c) && c.pairCode != 0) {
+        if (c.pairCode == 5 && object.handle == 0)
+            object.handle = dxfValueHex(c);
+        object.pairs.push_back(currentPair(c));
+    }
+    if (c.pairDamaged)
+        return; // written back it would break the file; the open names it
+    drawing.carried.fileObjects.objects.push_back(std::move(object));
+}
+
+void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
+{
+    CarriedFileObjects& kept = drawing.carried.fileObjects;
+    const DxfReadMark mark = DxfReadMark::of(c);
+    c.position = 0;
+    std::string kind;
+    CarriedObject record;
+    std::wstring name;
+    bool inTables = false;
+    bool sectionName = false;
+    bool extData = false;
+    std::vector<CarriedPair> layerData;
+    const auto finish = [&] {
+        if (!inTables || kind.empty() || kind == "TABLE" || kind == "ENDTAB")
+            return;
+        if (record.handle != 0)
+            kept.tableRecords[record.handle] = {kind, name};
+        if (kind == "VIEW")
+            kept.views.push_back(std::move(record));
+        else if (kind == "UCS")
+            kept.ucs.push_back(std::move(record));
+        else if (kind == "APPID")
+            kept.appIds.push_back(std::move(record));
+        if (kind == "LAYER" && !layerData.empty())
+            if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
+                kept.layerExtData[id] = std::move(layerData);
+    };
+    while (dxfReadPair(c, false)) {
+        const bool namesSection = sectionName;
+        sectionName = false;
+        if (c.pairCode == 0) {
+            finish();
+            kind = c.pairValue;
+            record = CarriedObject();
+            name.clear();
+            layerData.clear();
+            extData = false;
+            sectionName = kind == "SECTION";
+            if (kind == "ENDSEC" && inTables)
+                break;
+            if (kind == "VIEW" || kind == "UCS" || kind == "APPID")
+                record.pairs.push_back(currentPair(c));
+            continue;
+        }
+        if (namesSection && c.pairCode == 2) {
+            inTables = c.pairValue == "TABLES";
+            continue;
+        }
+        if (!inTables)
+            continue;
+        if (!record.pairs.empty())
+            record.pairs.push_back(currentPair(c));
+        if ((c.pairCode == 5 || c.pairCode == 105) && record.handle == 0)
+            record.handle = dxfValueHex(c);
+        else if (c.pairCode == 2 && name.empty())
+            dxfValueText(c, name);
+        else if (c.pairCode == 3 && kind == "LTYPE" && namesEqual(name, L"Continuous"))
+            kept.continuousDescription = dxfValueText(c);
+        if (kind == "LAYER" && c.pairCode >= 1000) {
+            if (c.pairCode == 1001)
+                extData = dxfIsOtherApplication(c.pairValue);
+            if (extData)
+                layerData.push_back(currentPair(c));
+        }
+    }
+    if (inTables)
+        finish();
+    mark.restore(c);
+}
+
+void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept)
+{
+    const CarriedFileObjects& kept = drawing.carried.fileObjects;
+    if (kept.objects.empty())
+        return;
+    const DxfObjectsPlan plan = dxfPlanCarriedObjects(kept);
+    for (const std::size_t index : plan.notKept)
+        notKept.add(utf8FromWide(kept.objects[index].pairs.front().value));
+}
+
+void noteDxfCodePageNotKept(const DrawingData& drawing, SkippedKinds& notKept)
+{
+    for (const FileHeaderVariable& variable : drawing.fileVariables.header) {
+        if (variable.name != L"$DWGCODEPAGE")
+            continue;
+        for (const CarriedPair& pair : variable.pairs) {
+            const std::wstring saved = dxfSavedCodePage(drawing);
+            if (pair.code == 3 && saved.find(L' ') == std::wstring::npos && !namesEqual(saved, pair.value) &&
+                pair.value.find_first_not_of(L" \t") != std::wstring::npos)
+                notKept.add("$DWGCODEPAGE " + utf8FromWide(pair.value) + " (saved as " + utf8FromWide(saved) + ")");
+        }
+        return;
+    }
+}

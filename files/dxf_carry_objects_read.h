@@ -1,0 +1,46 @@
+#pragma once
+
+#include "carried_records.h"
+#include "import_skips.h"
+
+#include <cstdint>
+#include <string_view>
+
+class DrawingData;
+struct DxfEntityRecord;
+struct DxfFileContext;
+
+// Keeps, while a file is read, what its tables and objects hold beyond the
+// drawing (drawing.carried.fileObjects), so that a save writes it back:
+// groups, draw order, named views and UCSs, scale lists, styles, materials,
+// variables, application ids, and the extended data other applications
+// gave layers and entities.
+
+// A 1001 value of an application other than ACAD and this program's: its
+// extended data is kept as read.
+bool dxfIsOtherApplication(std::string_view application);
+
+// An entity was built from the record into the place: its file handle and
+// the extended data of other applications are noted.
+void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place, std::int32_t id,
+                           const DxfEntityRecord& record);
+
+// On the group-0 pair of an OBJECTS record: keeps the whole record and
+// leaves the next record's group-0 pair current.
+void dxfKeepObjectRecord(DxfFileContext& context, DrawingData& drawing);
+
+// Scans the file's TABLES section for what the table readers pass over:
+// VIEW, UCS and APPID entries, the layers' extended data, the Continuous
+// description and the names of every record by handle. The context's
+// position is put back.
+void dxfKeepTableRecords(DxfFileContext& context, DrawingData& drawing);
+
+// What a save cannot write back of the file's objects, by kind, for the
+// notice after the open: objects hanging on entities (dimension
+// associativity ...) or on records the save writes anew.
+void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept);
+
+// A code page the writer does not have (a multi-byte one): a save writes
+// the drawing's strings in code page 1250, which the notice after the open
+// names.
+void noteDxfCodePageNotKept(const DrawingData& drawing, SkippedKinds& notKept);

@@ -1,0 +1,278 @@
+// What another program's drawing holds beyond the entities (groups, named
+// views, draw order, extended data, header values) comes back after a save,
+// read back by ezdxf.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+const fs::path kSample = kTestData / "csharp-dwg-lib/sample_AC1015_ascii.dxf";
+
+// One line per group, named view, draw order and layer's extended data;
+// entities are told by kind, layer and first point, so that the new handles
+// of a save compare alike. Draw-order lines list their entities after a tab,
+// separated by " | ".
+const char* kObjectsScript = R"PY(
+import sys, ezdxf
+from ezdxf import reorder
+doc = ezdxf.readfile(sys.argv[1])
+
+def desc(e):
+    d = e.dxf
+    if not d.is_supported('layer'):
+        return e.dxftype()
+    for key in ('insert', 'start', 'center', 'location', 'defpoint'):
+        if d.hasattr(key):
+            return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
+    if e.dxftype() == 'LWPOLYLINE':
+        return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in e.get_points('xy')[0]))
+    return '%s/%s' % (e.dxftype(), d.layer)
+
+for name, group in doc.groups:
+    print('group', name, repr(group.dxf.description), group.dxf.selectable, sorted(desc(e) for e in group))
+for view in doc.views:
+    d = view.dxf
+    print('view', d.name, tuple(round(c, 6) for c in d.center), round(d.height, 6), round(d.width, 6))
+for layout in doc.blocks:
+    record = layout.block_record
+    if record.has_extension_dict and 'ACAD_SORTENTS' in record.get_extension_dict():
+        order = layout.get_redraw_order()
+        print('order', record.dxf.name + '\t' + ' | '.join(desc(e) for e in reorder.ascending(layout, order)))
+for layer in doc.layers:
+    if layer.xdata:
+        for app in sorted(layer.xdata.data):
+            print('layer xdata', layer.dxf.name, [tuple(t) for t in layer.xdata.get(app)])
+lines = []
+for e in doc.modelspace():
+    if e.xdata:
+        for app in e.xdata.data:
+            if app.upper() != 'ACAD':
+                lines.append('entity xdata %s %s' % (desc(e), [tuple(t) for t in e.xdata.get(app)]))
+print(*sorted(lines), sep='\n')
+)PY";
+
+// Whether the open named the kind as not read or not kept: its leaving is
+// told.
+bool namedKind(const std::string& kind, const std::string& named)
+{
+    return named.find(" " + kind) != std::string::npos || named.rfind(kind, 0) == 0;
+}
+
+// The lines without what the open named: entities of kinds it named leave
+// the draw order and their extended data goes with them.
+std::vector<std::string> withoutNamed(const std::vector<std::string>& lines, const std::wstring& named)
+{
+    const std::string names = QString::fromStdWString(named).toUpper().toStdString();
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.rfind("entity xdata ", 0) == 0) {
+            const std::string rest = line.substr(13);
+            if (!namedKind(rest.substr(0, rest.find_first_of("/ ")), names))
+                kept.push_back(line);
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        if (line.rfind("order ", 0) != 0 || tab == std::string::npos) {
+            kept.push_back(line);
+            continue;
+        }
+        std::string out = line.substr(0, tab + 1);
+        std::istringstream items(line.substr(tab + 1));
+        bool first = true;
+        for (std::string item; std::getline(items, item, '|');) {
+            while (!item.empty() && item.front() == ' ')
+                item.erase(item.begin());
+            while (!item.empty() && item.back() == ' ')
+                item.pop_back();
+            if (namedKind(item.substr(0, item.find('/')), names))
+                continue;
+            out += (first ? "" : " | ") + item;
+            first = false;
+        }
+        kept.push_back(out);
+    }
+    return kept;
+}
+
+std::vector<std::string> summary(const fs::path& folder, const fs::path& dxf, const std::wstring& named)
+{
+    int exitCode = 0;
+    const std::vector<std::string> lines = runEzdxfScript(folder, kObjectsScript, dxf, exitCode);
+    EXPECT_EQ(exitCode, 0) << dxf;
+    return withoutNamed(lines, named);
+}
+
+class DxfFileObjectsKept : public EzdxfSaveTest {};
+
+TEST_F(DxfFileObjectsKept, GroupsViewsDrawOrderAndExtendedDataComeBack)
+{
+    if (!fs::exists(kSample))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(kSample);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    if (const char* keep = std::getenv("KEEP_SAVED"))
+        fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+    const std::vector<std::string> read = summary(env.path(), kSample, opened.named);
+    // Two groups, the view, three draw-order tables, fifteen layers' data.
+    ASSERT_GE(read.size(), 20u);
+    const std::vector<std::string> written = summary(env.path(), saved, opened.named);
+    EXPECT_EQ(written.size(), read.size());
+    for (std::size_t i = 0; i < std::min(written.size(), read.size()); ++i)
+        EXPECT_EQ(written[i], read[i]);
+}
+
+TEST_F(DxfFileObjectsKept, AnErasedMemberLeavesItsGroup)
+{
+    if (!fs::exists(kSample))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(kSample);
+    ASSERT_TRUE(opened.opened);
+    // The LINE 69B of group *A1.
+    std::int32_t member = -1;
+    for (const auto& [place, handles] : opened.drawing.carried.fileObjects.entityHandles)
+        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
+            for (const auto& [id, handle] : handles)
+                if (handle == 0x69B)
+                    member = id;
+    ASSERT_GE(member, 0);
+    ASSERT_TRUE(opened.drawing.model.eraseEntity(member));
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    std::vector<std::string> groups;
+    for (const std::string& line : summary(env.path(), saved, opened.named))
+        if (line.rfind("group ", 0) == 0)
+            groups.push_back(line);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], "group *A1 '' 1 ['LINE/0/(3.592534, -3.291612, 0.0)', 'LINE/0/(3.592534, -4.11208, 0.0)', "
+                         "'LINE/0/(3.592534, -5.997546, 0.0)', 'LINE/0/(3.592534, -6.974849, 0.0)', "
+                         "'LINE/0/(3.592534, -7.795317, 0.0)']");
+    EXPECT_NE(groups[1].find("*A2"), std::string::npos);
+    EXPECT_EQ(std::count(groups[1].begin(), groups[1].end(), '/'), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A small drawing of another program in a code page of its own: the header
+// values named, one TEXT whose bytes are the code page's.
+void writeCodePageDrawing(const fs::path& path, const char* codePage, const std::string& textBytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$ACADMAINTVER\n70\n6\n9\n$DWGCODEPAGE\n3\n"
+        << codePage << "\n9\n$DIMSTYLE\n2\nISO-25 missing\n0\nENDSEC\n"
+        << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n5\n2A\n8\n0\n10\n1.0\n20\n2.0\n30\n0.0\n40\n2.5\n1\n" << textBytes
+        << "\n0\nENDSEC\n0\nEOF\n";
+}
+
+const char* kHeaderScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(doc.header['$DWGCODEPAGE'], doc.header['$ACADMAINTVER'], doc.header['$DIMSTYLE'])
+for e in doc.modelspace().query('TEXT'):
+    print(e.dxf.text.encode('unicode_escape').decode('ascii'))
+)PY";
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST_F(DxfFileObjectsKept, HeaderValuesAndCodePageAreWrittenAsRead)
+{
+    // "Привет" in code page 1251.
+    const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    struct Row {
+        const char* codePage;
+        std::string textBytes;
+        const char* savedCodePage;
+        const char* savedText; // as ezdxf escapes it
+        bool named;
+    };
+    const Row rows[] = {
+        {"ANSI_1251", cyrillic, "ANSI_1251", "\\u041f\\u0440\\u0438\\u0432\\u0435\\u0442", false},
+        {"ANSI_1252", "Caf\xE9", "ANSI_1252", "Caf\\xe9", false},
+        // A code page of two bytes a character the writer lacks: its own,
+        // told after the open; the text is kept in escapes.
+        {"ANSI_936", "\xC4\xE3\xBA\xC3", "ANSI_1250", "\\\\U+4F60\\\\U+597D", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        const fs::path original = env.file(std::string(row.codePage) + ".dxf");
+        writeCodePageDrawing(original, row.codePage, row.textBytes);
+        startSessionLineTypes();
+        OpenedDrawing opened(original);
+        ASSERT_TRUE(opened.opened);
+        EXPECT_EQ(opened.named.find(L"$DWGCODEPAGE") != std::wstring::npos, row.named) << opened.named;
+        const fs::path saved = env.file(std::string(row.codePage) + "-saved.dxf");
+        ASSERT_TRUE(opened.save(saved));
+        int exitCode = 0;
+        const std::vector<std::string> lines = runEzdxfScript(env.path(), kHeaderScript, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], std::string(row.savedCodePage) + " 6 ISO-25 missing");
+        EXPECT_EQ(lines[1], row.savedText);
+        if (!row.named) {
+            EXPECT_NE(fileBytes(saved).find("\n" + row.textBytes + "\r\n"), std::string::npos)
+                << "the text is written in its code page's bytes";
+        }
+    }
+}
+
+// Kinds the model does not draw are carried as read; another application's
+// extended data stays on them as on the entities it draws.
+TEST_F(DxfFileObjectsKept, CarriedRecordsKeepOtherApplicationsData)
+{
+    const char* makeScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+doc.appids.new('OTHER_APP')
+msp = doc.modelspace()
+for e in (msp.add_ray((0, 0), (1, 0)), msp.add_xline((0, 0), (0, 1)), msp.add_line((0, 0), (5, 5))):
+    e.set_xdata('OTHER_APP', [(1000, e.dxftype().lower()), (1040, 2.5)])
+doc.saveas(sys.argv[1])
+)PY";
+    const char* readScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    if e.has_xdata('OTHER_APP'):
+        print(e.dxftype(), [tuple(t) for t in e.get_xdata('OTHER_APP')])
+)PY";
+    const fs::path original = env.file("carried.dxf");
+    int exitCode = 0;
+    runEzdxfScript(env.path(), makeScript, original, exitCode);
+    ASSERT_EQ(exitCode, 0);
+    startSessionLineTypes();
+    OpenedDrawing opened(original);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("carried-saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {
+        "LINE [(1000, 'line'), (1040, 2.5)]",
+        "RAY [(1000, 'ray'), (1040, 2.5)]",
+        "XLINE [(1000, 'xline'), (1040, 2.5)]",
+    };
+    EXPECT_EQ(lines, expected);
+}
