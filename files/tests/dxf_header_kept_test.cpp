@@ -152,8 +152,9 @@ TEST_F(DxfHeaderKept, EveryDrawingOfTheTestDataKeepsItsHeader)
         ASSERT_NO_FATAL_FAILURE(saveTwice(path, once, twice));
         // Its dimensions, without blocks in the file, measure otherwise once
         // the first save gave them blocks (see the carried round trip).
-        if (path.filename() != "dim-all.dxf")
+        if (path.filename() != "dim-all.dxf") {
             EXPECT_EQ(headerSection(once), headerSection(twice)) << path;
+        }
         list << path.string() << "\t" << once.string() << "\n";
         ++saved;
     }

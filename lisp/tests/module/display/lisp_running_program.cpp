@@ -584,13 +584,13 @@ TEST_F(LispInTheProgram, AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEsc
     typeInCommandWindow(QStringLiteral("APPLOAD"));
     typeInCommandWindow(QString::fromStdString(path));
     ASSERT_TRUE(waitFor([&] { return shows("count 3\n"); }, 20000)) << shownHistory();
-    EXPECT_TRUE(shows("counting.lsp successfully loaded.\n"
-                      "counting.lsp, line 1: ;error; undefined symbol 'NOSUCH'\n"
+    EXPECT_TRUE(shows("counting.lsp, line 1: ;error; undefined symbol 'NOSUCH'\n"
                       "counting.lsp, line 2: ;error; extra closing parenthesis\n"
                       "count 1\ncount 2\n")) << shownHistory();
 
     pressKey(shown.frame, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return shows("*Cancel*"); })) << shownHistory();
+    EXPECT_FALSE(shows("successfully loaded")) << shownHistory();
     typeInCommandWindow(QStringLiteral("(list (> n 2) y)"));
     ASSERT_TRUE(evaluated());
     EXPECT_TRUE(waitFor([&] { return shows("> (list (> n 2) y)\n(T 1)"); })) << shownHistory();
