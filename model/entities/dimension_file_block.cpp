@@ -100,6 +100,16 @@ mmBlockRef* unchangedFilePicture(const mmDimension& dimension)
 
 void applyFileBlockLayers(const mmDimension& dimension, const DrawingData& drawing)
 {
-    if (dimension.fileBlock && dimension.fileBlock->picture)
-        dimension.fileBlock->picture->applyLayerProperties(drawing);
+    if (!dimension.fileBlock || !dimension.fileBlock->picture)
+        return;
+    // Its parts by block and on layer "0" resolve against the dimension.
+    mmBlockRef& picture = *dimension.fileBlock->picture;
+    picture.layerId = dimension.layerId;
+    picture.color = dimension.color;
+    picture.colorSetting = dimension.colorSetting;
+    picture.lineWeight = dimension.lineWeight;
+    picture.lineWeightSetting = dimension.lineWeightSetting;
+    picture.lineType = dimension.lineType;
+    picture.lineTypeSetting = dimension.lineTypeSetting;
+    picture.applyLayerProperties(drawing);
 }
