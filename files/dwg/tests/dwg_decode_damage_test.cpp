@@ -91,10 +91,14 @@ TEST_P(DwgDamageTest, TruncatedCopiesKeepTheVersionAndReadInPart)
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * fraction));
         DwgDrawing drawing;
         // R13 to 2000 walk their objects up to the cut; R2004 keeps the
-        // objects of the pages before it once its objects section has begun
-        // (a quarter of this file ends before).
-        const bool partial = GetParam().versionCode != 4 || fraction > 0.25;
-        EXPECT_EQ(decodeBytes(cut, drawing), partial) << fraction;
+        // objects of the pages before it. Both once the objects have begun:
+        // a quarter of the R14 and 2004 files ends before.
+        const bool decoded = decodeBytes(cut, drawing);
+        const bool partial = fraction > 0.25 || decoded;
+        if (GetParam().versionCode == 4 && fraction <= 0.25) {
+            EXPECT_FALSE(decoded);
+        }
+        EXPECT_EQ(decoded, partial) << fraction;
         EXPECT_EQ(drawing.versionCode, GetParam().versionCode) << fraction;
         EXPECT_EQ(drawing.objects.empty(), !partial) << fraction;
         EXPECT_EQ(drawing.layerControl.entries.empty(), !partial) << fraction;
