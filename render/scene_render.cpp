@@ -58,19 +58,6 @@ void loadTransform(const ViewTransform& transform)
     glLoadMatrixd(transform.modelView);
 }
 
-// The linetype scale of model space seen through a layout viewport: with
-// $PSLTSCALE on, patterns keep the length they have in paper space, so the
-// drawing's scale is divided by the viewport's (sheet units per model unit).
-double viewportLineTypeScale(const DrawingFileVariables& variables, const ViewTransform& through,
-                             const ViewTransform& paper)
-{
-    const double modelPixels = pixelsPerUnit(through);
-    const double paperPixels = pixelsPerUnit(paper);
-    if (variables.psltScale == 0 || !(modelPixels > 0.0) || !(paperPixels > 0.0))
-        return variables.ltScale;
-    return variables.ltScale * paperPixels / modelPixels;
-}
-
 // Line width from the entity's weight; with line weights shown, weights of 1
 // or less draw 2 wide for this one draw; on paper the weight in dots. Returns
 // the weight to put back.
@@ -139,9 +126,8 @@ void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
             static_cast<mmText&>(entity).regenerate(view.glyphTable, view.greyLevel);
         break;
     case EntityTypeDimension:
-        // A dimension drawn from its file's block caches it as a reference does.
-        if (regenOrOutput || (!paperPass && view.refitSplines))
-            static_cast<mmDimension&>(entity).regenerateTexts(view.glyphTable, view.greyLevel, view.outputMode);
+        if (regenOrOutput)
+            static_cast<mmDimension&>(entity).dimText.regenerate(view.glyphTable, view.greyLevel);
         break;
     case EntityTypeBlockRef:
         if (regenOrOutput || (!paperPass && view.refitSplines))
@@ -365,8 +351,6 @@ void COpenGLView::renderScene()
 {
     // A print renders without a paint of the window.
     setLineTypeDrawingUnits(drawing && drawing->fileVariables.measurement == 1);
-    const double drawingLineTypeScale = drawing ? drawing->fileVariables.ltScale : 1.0;
-    setLineTypeScale(drawingLineTypeScale);
     glDisable(GL_MULTISAMPLE);
     glMatrixMode(GL_MODELVIEW);
     // Output goes on white paper: every colour, text and raster follows the
@@ -489,10 +473,7 @@ void COpenGLView::renderScene()
             model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());
-            if (isLayout)
-                setLineTypeScale(viewportLineTypeScale(drawing->fileVariables, through, paperTransform));
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
-            setLineTypeScale(drawingLineTypeScale);
             if (modelActive && !outputMode) {
                 drawSelectionHighlight(*this, drawing->model, model.context, clip);
             }

@@ -1,8 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt/integ/command
-# Build directory: /work/wt/integ/build2/command
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
-include("/work/wt/integ/build2/command/command_tests[1]_include.cmake")
-subdirs("tests/harness")

@@ -1,7 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt/integ/edit
-# Build directory: /work/wt/integ/build2/edit
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
-include("/work/wt/integ/build2/edit/edit_tests[1]_include.cmake")

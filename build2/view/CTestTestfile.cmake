@@ -1,7 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt/integ/view
-# Build directory: /work/wt/integ/build2/view
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
-include("/work/wt/integ/build2/view/view_tests[1]_include.cmake")
