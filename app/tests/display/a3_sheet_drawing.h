@@ -36,18 +36,24 @@ inline int tabNamed(CChildFrame* child, const QString& name)
     return -1;
 }
 
-// Writes the A3 drawing to path, starts the program on it and clicks the
-// sheet's tab, as a user opens the layout; run it under
-// ASSERT_NO_FATAL_FAILURE.
-inline void startOnA3Sheet(AppFixture& run, const std::string& path, CMainFrame*& frame, FirstView& first,
-                           CMyView*& sheet)
+// Writes the drawing the ezdxf script makes (printing "written") to path,
+// starts the program on it and clicks the layout's tab, as a user opens the
+// layout; run it under ASSERT_NO_FATAL_FAILURE.
+inline void startOnLayoutTab(AppFixture& run, const std::string& path, const char* script, const QString& layout,
+                             CMainFrame*& frame, FirstView& first, CMyView*& sheet)
 {
-    ASSERT_EQ(ezdxfPrints(A3LayoutScript, path), "written");
+    ASSERT_EQ(ezdxfPrints(script, path), "written");
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
     frame = run.app->mainFrame();
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
-    const int tab = tabNamed(first.child, QStringLiteral("A3 sheet"));
+    const int tab = tabNamed(first.child, layout);
     ASSERT_GT(tab, 0);
     ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
     sheet = first.child->getViewOfTab(tab);
+}
+
+inline void startOnA3Sheet(AppFixture& run, const std::string& path, CMainFrame*& frame, FirstView& first,
+                           CMyView*& sheet)
+{
+    startOnLayoutTab(run, path, A3LayoutScript, QStringLiteral("A3 sheet"), frame, first, sheet);
 }

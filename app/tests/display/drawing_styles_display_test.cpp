@@ -4,16 +4,13 @@
 // LTSCALE is typed), block parts on layer "0" drawn in their reference's
 // layer colour, a layer's true colour drawn for what lies on it, and Ctrl+S
 // writing the scales and the true colour back.
-#include "../app_fixture.h"
+#include "ctrl_p_print.h"
 #include "ctrl_s_save.h"
-#include "first_view.h"
+#include "ezdxf_drawing_on_screen.h"
 #include "keyboard_typing.h"
 #include "light_pixels.h"
-#include "mouse_on_screen.h"
 #include "panes_command_window.h"
-#include "print_commands.h"
 #include "printed_page.h"
-#include "running_program.h"
 
 #include <gtest/gtest.h>
 
@@ -21,41 +18,13 @@
 #include <QProcess>
 #include <QTest>
 
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
-class DrawingStyles : public ::testing::Test {
+class DrawingStyles : public EzdxfDrawingOnScreen {
 protected:
-    void SetUp() override
-    {
-        if (!drawingViewsUseGL())
-            GTEST_SKIP() << "no GL windows on this platform";
-        if (!TARVEX_HAVE_EZDXF)
-            GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    }
-
-    // Starts the program on the drawing the Python lines build into d (a new
-    // drawing of ezdxf of the release with its standard tables, m its model
-    // space).
-    void open(const std::string& name, const std::string& body, const char* release = "R2000")
-    {
-        path = run.files.file(name);
-        const std::string script = run.files.file("make.py");
-        std::ofstream(script) << "import sys, ezdxf\n"
-                              << "d = ezdxf.new('" << release << "', setup=True)\n"
-                                 "m = d.modelspace()\n"
-                              << body << "d.saveas(sys.argv[1])\nprint('ok')\n";
-        ASSERT_EQ(pythonScriptPrints(script, "'" + path + "'"), "ok");
-        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-        widget = qobject_cast<DrawingViewWidget*>(first.widget);
-        ASSERT_NE(widget, nullptr);
-        mouse = std::make_unique<MouseOnScreen>(frame, widget, first.view);
-    }
-
     // Of samples points spread along y = row from x0 to x1, how many have a
     // lit pixel within one pixel.
     int litAlong(const std::function<bool(QPoint)>& litNear, double x0, double x1, double row, int samples) const
@@ -65,13 +34,6 @@ protected:
             lit += litNear(mouse->pixelOf(x0 + (x1 - x0) * i / (samples - 1), row)) ? 1 : 0;
         return lit;
     }
-
-    AppFixture run;
-    std::string path;
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    DrawingViewWidget* widget = nullptr;
-    std::unique_ptr<MouseOnScreen> mouse;
 };
 
 // A colour page of the printed PDF (PPM), its pixel at a point of the page.
@@ -165,12 +127,7 @@ TEST_F(DrawingStyles, LinetypesTakeTheDrawingAndEntityScalesOnScreenOnPaperAndWh
 
     // Printed: the window's view on white paper, dark where the lines are.
     const QString pdf = QString::fromStdString(run.files.file("scales.pdf"));
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
-    setPdfFileChooser(previous);
+    ASSERT_TRUE(printWithCtrlP(frame, widget, pdf));
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf, 150, QString::fromStdString(run.files.file("scales-page")), page));
     // The lines are bands of ink rows, the continuous line (y 4500) on top
@@ -293,12 +250,7 @@ TEST_F(DrawingStyles, BlockPartsOnLayerZeroAndTrueColourLayersDrawInTheirLayersC
 
     // Printed in colour, the same parts in the same colours.
     const QString pdf = QString::fromStdString(run.files.file("colours.pdf"));
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
-    setPdfFileChooser(previous);
+    ASSERT_TRUE(printWithCtrlP(frame, widget, pdf));
     ColourPage page;
     ASSERT_TRUE(rasteriseInColour(pdf, 100, QString::fromStdString(run.files.file("colours-page")), page));
     const auto onPaper = [&](int x, int y) { return page.at(x, y); };

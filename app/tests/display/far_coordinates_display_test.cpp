@@ -4,6 +4,7 @@
 // at 1e9 prints it alike and smooth; a small arc seen through a viewport is
 // a round curve on screen.
 #include "a3_sheet_drawing.h"
+#include "ctrl_p_print.h"
 #include "light_pixels.h"
 #include "printed_page.h"
 #include "running_program.h"
@@ -11,7 +12,6 @@
 #include "shown_drawing.h"
 
 #include "app_state.h"
-#include "print_commands.h"
 #include "screen_conversion.h"
 #include "snap_info.h"
 #include "view_transforms.h"
@@ -209,26 +209,15 @@ TEST(FarCoordinatesPrint, ViewportsAtTheOriginAtSurveyCoordinatesAndAt1e9PrintAl
         GTEST_SKIP() << "no GL windows on this platform";
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a system printer is installed";
-    const std::string path = run.files.file("survey.dxf");
-    ASSERT_EQ(ezdxfPrints(SurveyLayoutScript, path), "written");
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
+    CMainFrame* frame = nullptr;
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
-    const int tab = tabNamed(first.child, QStringLiteral("Sheet"));
-    ASSERT_GT(tab, 0);
-    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
-    CMyView* sheet = first.child->getViewOfTab(tab);
+    CMyView* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        startOnLayoutTab(run, run.files.file("survey.dxf"), SurveyLayoutScript, QStringLiteral("Sheet"), frame, first, sheet));
     QWidget* widget = first.child->widgetOfView(sheet);
 
     const QString pdf = QString::fromStdString(run.files.file("survey.pdf"));
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    widget->setFocus(Qt::OtherFocusReason);
-    ASSERT_NO_FATAL_FAILURE(pressKey(frame, Qt::Key_P, Qt::ControlModifier));
-    setPdfFileChooser(previous);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
+    ASSERT_TRUE(printWithCtrlP(frame, widget, pdf));
 
     GreyPage page;
     const int dpi = 300;
@@ -276,16 +265,11 @@ TEST(FarCoordinatesOnScreen, SmallArcThroughAViewportIsRound)
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
     settings::writeInt("dynInput", 0);
-    const std::string path = run.files.file("arc.dxf");
-    ASSERT_EQ(ezdxfPrints(SurveyLayoutScript, path), "written");
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
+    CMainFrame* frame = nullptr;
     FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
-    const int tab = tabNamed(first.child, QStringLiteral("Sheet"));
-    ASSERT_GT(tab, 0);
-    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
-    CMyView* sheet = first.child->getViewOfTab(tab);
+    CMyView* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        startOnLayoutTab(run, run.files.file("arc.dxf"), SurveyLayoutScript, QStringLiteral("Sheet"), frame, first, sheet));
     auto* widget = qobject_cast<DrawingViewWidget*>(first.child->widgetOfView(sheet));
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(sheet->paperSpaceActive);

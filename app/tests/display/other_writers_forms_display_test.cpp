@@ -5,18 +5,13 @@
 // their extrusion, flags and rotation; dashed lines 20,000 long are drawn
 // along their whole length at zoom extents, and what is kept but not drawn
 // is named after the open without making the drawing one that lost anything.
-#include "../app_fixture.h"
 #include "ctrl_s_save.h"
-#include "first_view.h"
+#include "ezdxf_drawing_on_screen.h"
 #include "light_pixels.h"
-#include "mouse_on_screen.h"
 #include "panes_command_window.h"
-#include "running_program.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -25,41 +20,7 @@ struct Box {
     double minX, minY, maxX, maxY;
 };
 
-class OtherWritersForms : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!drawingViewsUseGL())
-            GTEST_SKIP() << "no GL windows on this platform";
-        if (!TARVEX_HAVE_EZDXF)
-            GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    }
-
-    // Starts the program on the drawing the Python lines build into d (a new
-    // R2000 drawing of ezdxf with its standard tables, m its model space);
-    // run it under ASSERT_NO_FATAL_FAILURE.
-    void open(const std::string& name, const std::string& body)
-    {
-        path = run.files.file(name);
-        const std::string script = run.files.file("make.py");
-        std::ofstream(script) << "import sys, ezdxf\n"
-                                 "d = ezdxf.new('R2000', setup=True)\n"
-                                 "m = d.modelspace()\n"
-                              << body << "d.saveas(sys.argv[1])\nprint('ok')\n";
-        ASSERT_EQ(pythonScriptPrints(script, "'" + path + "'"), "ok");
-        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-        widget = qobject_cast<DrawingViewWidget*>(first.widget);
-        ASSERT_NE(widget, nullptr);
-        mouse = std::make_unique<MouseOnScreen>(frame, widget, first.view);
-    }
-
-    AppFixture run;
-    std::string path;
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    DrawingViewWidget* widget = nullptr;
-    std::unique_ptr<MouseOnScreen> mouse;
-};
+class OtherWritersForms : public EzdxfDrawingOnScreen {};
 
 } // namespace
 

@@ -1,0 +1,31 @@
+#pragma once
+
+// Printing the way a user does without a system printer: Ctrl+P pressed in
+// the main window with a drawing view focused, the PDF file named when the
+// program asks for it.
+
+#include "main_frame.h"
+#include "print_commands.h"
+#include "running_program.h"
+#include "wait_for.h"
+
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// True once the PDF file is written with something in it.
+inline bool printWithCtrlP(CMainFrame* frame, QWidget* viewWidget, const QString& pdf)
+{
+    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
+    frame->activateWindow();
+    bool printed = false;
+    if (QTest::qWaitForWindowActive(frame, 30000)) {
+        viewWidget->setFocus(Qt::OtherFocusReason);
+        pressKey(frame, Qt::Key_P, Qt::ControlModifier);
+        printed = !::testing::Test::HasFatalFailure() && waitFor([&] { return QFile::exists(pdf) && QFile(pdf).size() > 0; }, 120000);
+    }
+    setPdfFileChooser(previous);
+    return printed;
+}
