@@ -58,6 +58,20 @@ void loadTransform(const ViewTransform& transform)
     glLoadMatrixd(transform.modelView);
 }
 
+// With $PSLTSCALE on, a pattern seen through a layout viewport keeps its
+// length on the sheet: the drawing's scale over the viewport's own.
+double viewportLineTypeScale(const DrawingData& drawing, const mmViewport* viewport)
+{
+    const double ltScale = drawing.fileVariables.ltScale;
+    if (!viewport || drawing.fileVariables.psltScale == 0)
+        return ltScale;
+    const double sheetHeight = viewport->extent.maxY - viewport->extent.minY;
+    const double viewHeight = viewport->viewWindow.maxY - viewport->viewWindow.minY;
+    if (!(sheetHeight > 0.0) || !(viewHeight > 0.0))
+        return ltScale;
+    return ltScale * viewHeight / sheetHeight;
+}
+
 // Line width from the entity's weight; with line weights shown, weights of 1
 // or less draw 2 wide for this one draw; on paper the weight in dots. Returns
 // the weight to put back.
@@ -349,8 +363,10 @@ void drawSelectionHighlight(COpenGLView& view, EntitySpace& space, const ViewCon
 
 void COpenGLView::renderScene()
 {
-    // A print renders without a paint of the window.
+    // A print renders without a paint of the window, perhaps after another
+    // drawing's.
     setLineTypeDrawingUnits(drawing && drawing->fileVariables.measurement == 1);
+    setLineTypeScale(drawing ? drawing->fileVariables.ltScale : 1.0);
     glDisable(GL_MULTISAMPLE);
     glMatrixMode(GL_MODELVIEW);
     // Output goes on white paper: every colour, text and raster follows the
@@ -473,6 +489,8 @@ void COpenGLView::renderScene()
             model.context.zoom = pixelsPerUnit(through);
         if (drawing) {
             std::lock_guard<std::mutex> exclusive(sceneGraphicsLock());
+            if (isLayout)
+                setLineTypeScale(viewportLineTypeScale(*drawing, viewport));
             drawEntityList(*this, drawing->model.entities, model, hatchStopped, rasterAttempted);
             if (modelActive && !outputMode) {
                 drawSelectionHighlight(*this, drawing->model, model.context, clip);
@@ -502,6 +520,8 @@ void COpenGLView::renderScene()
 
     if (isLayout) {
         glPopMatrix(); // back to the paper transform
+        if (drawing)
+            setLineTypeScale(drawing->fileVariables.ltScale);
         if (!suspendDrawing) {
             PassState paper;
             paper.paperPass = true;

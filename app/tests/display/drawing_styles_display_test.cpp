@@ -4,6 +4,7 @@
 // LTSCALE is typed), block parts on layer "0" drawn in their reference's
 // layer colour, a layer's true colour drawn for what lies on it, and Ctrl+S
 // writing the scales and the true colour back.
+#include "a3_sheet_drawing.h"
 #include "ctrl_p_print.h"
 #include "ctrl_s_save.h"
 #include "ezdxf_drawing_on_screen.h"
@@ -11,6 +12,8 @@
 #include "light_pixels.h"
 #include "panes_command_window.h"
 #include "printed_page.h"
+
+#include "screen_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +194,7 @@ TEST_F(DrawingStyles, LinetypesTakeTheDrawingAndEntityScalesOnScreenOnPaperAndWh
     enterTyped(frame, widget, QStringLiteral("100,6000"));
     enterTyped(frame, widget, QString());
 
-    first.child->document()->setModified(true);
+    ASSERT_TRUE(first.child->document()->isModified());
     saveWithCtrlS(run, frame, first.widget, first.child->document());
     ASSERT_FALSE(first.child->document()->isModified());
     const std::string saved = ezdxfPrints("import ezdxf,sys\n"
@@ -265,7 +268,10 @@ TEST_F(DrawingStyles, BlockPartsOnLayerZeroAndTrueColourLayersDrawInTheirLayersC
     EXPECT_GT(red, 100);
     EXPECT_GT(orange, 100);
 
-    first.child->document()->setModified(true);
+    // An edit away from the parts, then Ctrl+S.
+    for (const QString& text : {QStringLiteral("LINE"), QStringLiteral("100,100"), QStringLiteral("110,100"), QString()})
+        enterTyped(frame, widget, text);
+    ASSERT_TRUE(first.child->document()->isModified());
     saveWithCtrlS(run, frame, first.widget, first.child->document());
     ASSERT_FALSE(first.child->document()->isModified());
     const std::string saved = ezdxfPrints("import ezdxf,sys\n"
@@ -274,4 +280,55 @@ TEST_F(DrawingStyles, BlockPartsOnLayerZeroAndTrueColourLayersDrawInTheirLayersC
                                           "print(l.dxf.color, l.rgb)\n",
                                           path);
     EXPECT_EQ(saved, "6 (255, 128, 0)");
+}
+
+// A red DASHED line 10,000 long seen through a 1:100 layout viewport at
+// $LTSCALE 10: a repeat is 7.5 mm on the sheet with $PSLTSCALE on, some 25
+// pixels; with it typed off the repeat is 7.5 model units, 0.075 mm on the
+// sheet, and the line is drawn solid. The sheet shows some 1.4 pixels a
+// millimetre.
+TEST_F(DrawingStyles, PatternsThroughALayoutViewportKeepTheirSheetLengthWhilePsltscaleIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(open("sheet.dxf",
+                                 "d.header['$LTSCALE'] = 10\n"
+                                 "d.header['$PSLTSCALE'] = 1\n"
+                                 "m.add_line((0, 0), (10000, 0), dxfattribs={'linetype': 'DASHED', 'color': 1})\n"
+                                 "d.layouts.get('Layout1').add_viewport(center=(100, 100), size=(180, 60), "
+                                 "view_center_point=(5000, 0), view_height=6000)\n"));
+    const int tab = tabNamed(first.child, QStringLiteral("Layout1"));
+    ASSERT_GT(tab, 0);
+    ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
+    CMyView* sheet = first.child->getViewOfTab(tab);
+    auto* sheetWidget = qobject_cast<DrawingViewWidget*>(first.child->widgetOfView(sheet));
+    ASSERT_NE(sheetWidget, nullptr);
+    MouseOnScreen sheetMouse(frame, sheetWidget, sheet);
+    // Red pixels near sample points of the line from sheet x 55 to 145 at y 100.
+    const int samples = 200;
+    const auto redAlongTheLine = [&] {
+        sheet->requestRegen();
+        EXPECT_TRUE(waitFor([&] { return !sheet->sceneDirty; }));
+        sheetMouse.moveTo(QPoint(sheetWidget->width() - 4, sheetWidget->height() - 4));
+        EXPECT_TRUE(waitFor([&] { return !sheet->sceneDirty; }));
+        const QImage picture = sheetWidget->grabFramebuffer();
+        int red = 0;
+        for (int i = 0; i < samples; ++i) {
+            int px = 0, py = 0;
+            worldToScreen(55.0 + 90.0 * i / (samples - 1), 100.0, px, py, sheet->paperTransform);
+            // A pixel off the line's row either way, none along it: a gap
+            // is some 3 pixels.
+            bool onLine = false;
+            for (int y = py - 1; y <= py + 1; ++y)
+                onLine = onLine || (picture.valid(px, y) && isRed(picture.pixel(px, y)));
+            red += onLine ? 1 : 0;
+        }
+        return red;
+    };
+    const int dashed = redAlongTheLine();
+    EXPECT_LT(dashed, samples * 9 / 10) << "DASHED keeps its 7.5 mm repeat on the sheet";
+    EXPECT_GT(dashed, samples / 4);
+
+    sheetWidget->setFocus(Qt::OtherFocusReason);
+    enterTyped(frame, sheetWidget, QStringLiteral("PSLTSCALE"));
+    enterTyped(frame, sheetWidget, QStringLiteral("0"));
+    EXPECT_EQ(redAlongTheLine(), samples) << "a 0.075 mm repeat is drawn solid";
 }
