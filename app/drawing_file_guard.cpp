@@ -173,7 +173,10 @@ void DrawingFileGuard::guard(const QString& path)
         lockPath_ = wanted;
         return;
     }
-    // A stale lock is taken over quietly; one of a live instance stays.
+    // A stale lock is taken over quietly; one of a live instance stays, and
+    // so does one held whose holder has not written its id yet.
+    if (lockFileHeld(wanted) && lockHolder(wanted) != static_cast<qint64>(::getpid()))
+        return;
     if (!lockHolder(wanted) || !otherHolder(path)) {
         QFile::remove(wanted);
         lockFd_ = createLock(wanted);

@@ -284,6 +284,35 @@ TEST_F(FileOnDisk, AnOpenDrawingIsLockedUntilClosedAndAStaleLockIsTakenOver)
     }
 }
 
+// Another process between taking the lock and writing its number into it:
+// the lock is held, so it is that process's, not a stale one.
+TEST_F(FileOnDisk, ALockHeldBeforeItsNumberIsWrittenIsNotTakenOver)
+{
+    ASSERT_TRUE(start());
+    const QByteArray lock = QFile::encodeName(DrawingFileGuard::lockPathFor(plan));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0)
+            (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    DrawingFileGuard guard;
+    guard.guard(plan);
+    EXPECT_FALSE(guard.locked());
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(lock)));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QFile::remove(QFile::decodeName(lock));
+}
+
 // Save As takes the lock along: the old name is free, the new one locked.
 TEST_F(FileOnDisk, SaveAsMovesTheLock)
 {
