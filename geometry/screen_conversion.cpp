@@ -120,6 +120,11 @@ bool unproject(double winX, double winY, double winZ, const ViewTransform& view,
 // precision, as pixel positions always have.
 int roundPixel(float v)
 {
+    // A point far off the window (or no number) lands far beyond any edge
+    // rather than outside int's range.
+    constexpr double Far = 1 << 30;
+    if (!(std::fabs(v) < Far))
+        return v < 0 ? -static_cast<int>(Far) : static_cast<int>(Far);
     const double r = v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
     return static_cast<int>(static_cast<float>(r));
 }

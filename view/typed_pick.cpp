@@ -13,7 +13,11 @@ bool CMyView::selectAtTypedPoint(const mmPoint& point, bool* lockedHit)
     const double offY = paper ? 0.0 : coordOffset.y;
     const double scale = paper ? pixelsPerMm * paperZoom : currentZoom();
     int px = 0, py = 0;
-    worldToScreen(point.x - offX, point.y - offY, px, py, entityContext(paper).transform);
+    const ViewTransform transform = entityContext(paper).transform;
+    worldToScreen(point.x - offX, point.y - offY, px, py, transform);
+    // Picking is by pixels: a point off the window finds nothing there.
+    if (px < 0 || py < 0 || px > transform.viewport[2] || py > transform.viewport[3])
+        return false;
     const PixelPoint mouse = cursorPixel;
     cursorPixel = {px, py};
     const int32_t hit = pickEntityAtCursor(scale, offX, offY, lockedHit);

@@ -85,6 +85,8 @@ TEST(WorldToScreen, RoundsHalfAwayFromZeroAfterSinglePrecision)
         {"float rounding lifts to half", 10.4999999, 245.5000001, 11, 11},
         {"y flips before single precision", 0.499999, 255.500001, 0, 0},
         {"far outside the window", 1e6 + 0.5, -1e6, 1000001, 1000256},
+        {"beyond int's range, held far past the edge", 1e12, -1e12, 1 << 30, 1 << 30},
+        {"beyond int's range the other way", -1e12, 1e12, -(1 << 30), -(1 << 30)},
     };
     const ViewTransform view = pixelView();
     for (const PixelCase& c : cases) {

@@ -60,6 +60,10 @@ TEST(MessagesOnScreen, AClickOnALockedLayersObjectSaysWhyItIsNotSelected)
     EXPECT_EQ(shown.frame->commandDialog->model().line, L"Select object(s) to move: ");
     mouse.enter(QStringLiteral("5,5"));
     EXPECT_EQ(shown.view->getSelectedCount(), 1);
+    // A point far off the window finds nothing and the selection goes on.
+    mouse.enter(QStringLiteral("1000000000000,-1000000000000"));
+    EXPECT_EQ(shown.view->getSelectedCount(), 1);
+    EXPECT_EQ(shown.frame->commandDialog->model().line, L"Select object(s) to move: ");
     EXPECT_EQ(shown.frame->commandDialog->model().line, L"Select object(s) to move: ");
     for (const char* line : {"", "0,0", "0,1"})
         mouse.enter(QString::fromLatin1(line));
