@@ -217,6 +217,22 @@ bool hasBulge(const mmPolyline& polyline)
     return false;
 }
 
+// The colour list's entry an entity's colour is: 0 ByLayer, 1 ByBlock, 2..5
+// the named colours; -1 for any other colour (black included, which only
+// shares ByBlock's stored value).
+int colorEntryOf(const mmObject& entity)
+{
+    if (entity.colorSetting == 256)
+        return 0;
+    if (entity.colorSetting == 0)
+        return 1;
+    static constexpr std::uint32_t Named[4] = {0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF};
+    for (int i = 0; i < 4; ++i)
+        if (static_cast<std::uint32_t>(entity.color) == Named[i])
+            return i + 2;
+    return -1;
+}
+
 } // namespace
 
 int paletteColorSetting(std::uint32_t rgb)
@@ -276,21 +292,8 @@ void PropertiesPalette::buildGrid(int& colorIndex, int& layerIndex)
     if (shownEntity) {
         const auto layer = drawing->layers.find(shownEntity->layerId);
         const std::uint32_t layerColor = layer != drawing->layers.end() ? layer->second.color : 0;
-        if (shownEntity->colorSetting == 256) {
-            colorEntryValues[0] = layerColor;
-        } else if (shownEntity->colorSetting == 0) {
-            colorIndex = 1;
-            colorEntryValues[0] = 0xFFFFFF;
-        } else {
-            static const std::uint32_t order[6] = {256, 0, 0x0000FF, 0xFF0000, 0x00FF00, 0x00FFFF};
-            colorIndex = -1;
-            for (int i = 0; i < 6; ++i)
-                if (static_cast<std::uint32_t>(shownEntity->color) == order[i]) {
-                    colorIndex = i;
-                    break;
-                }
-            colorEntryValues[0] = layerColor;
-        }
+        colorIndex = colorEntryOf(*shownEntity);
+        colorEntryValues[0] = colorIndex == 1 ? 0xFFFFFF : layerColor;
     }
 
     grid_.ResetContents();
@@ -414,15 +417,7 @@ void PropertiesPalette::fillSharedGeneralRows(const std::vector<mmObject*>& enti
     const auto layer = drawing->layers.find(first.layerId);
     if (shared([](const mmObject& e) { return std::pair(e.colorSetting, e.color); })) {
         // The entry a single entity shows; its own RGB entry is left out.
-        int index = -1;
-        if (first.colorSetting == 256)
-            index = 0;
-        else if (first.colorSetting == 0)
-            index = 1;
-        else
-            for (int i = 0; i < 6 && index < 0; ++i)
-                if (static_cast<std::uint32_t>(first.color) == colorEntryValues[static_cast<std::size_t>(i)])
-                    index = i;
+        const int index = colorEntryOf(first);
         grid_.SetItemInt(rowIds[RowColor], index);
         if (index < 0)
             grid_.SetComboText(rowIds[RowColor], rgbName(static_cast<std::uint32_t>(first.color)));

@@ -75,6 +75,7 @@ TEST(PaletteContents, GeneralRowsShowSharedValuesAndVaryOnlyWhereTheyDiffer)
 {
     struct Case {
         const char* name;
+        std::function<void(mmObject&)> first;  // both objects' colour, layer ...
         std::function<void(mmObject&)> second; // the second object's difference
         const wchar_t* color;
         const wchar_t* layer;
@@ -82,15 +83,18 @@ TEST(PaletteContents, GeneralRowsShowSharedValuesAndVaryOnlyWhereTheyDiffer)
         const wchar_t* lineWidth;
     };
     const std::wstring V = L"***VARIES***";
+    const auto alike = [](mmObject&) {};
+    const auto red = [](mmObject& e) {
+        e.colorSetting = 1;
+        e.color = 0x0000FF;
+    };
     const Case cases[] = {
-        {"all alike", [](mmObject&) {}, L"ByLayer", L"Walls", L"DASHED", L"2"},
-        {"another layer", [](mmObject& e) { e.layerId = 0; }, L"ByLayer", V.c_str(), L"DASHED", L"2"},
-        {"another colour", [](mmObject& e) { e.colorSetting = 1; e.color = 0x0000FF; }, V.c_str(), L"Walls",
-         L"DASHED", L"2"},
-        {"another linetype", [](mmObject& e) { e.lineTypeSetting = 2; }, L"ByLayer", L"Walls", V.c_str(), L"2"},
-        {"another line weight", [](mmObject& e) { e.lineWeight = 5; }, L"ByLayer", L"Walls", L"DASHED", V.c_str()},
-        {"both red", [](mmObject& e) { e.colorSetting = 1; e.color = 0x0000FF; }, L"Red", L"Walls", L"DASHED",
-         L"2"},
+        {"all alike", alike, alike, L"ByLayer", L"Walls", L"DASHED", L"2"},
+        {"another layer", alike, [](mmObject& e) { e.layerId = 0; }, L"ByLayer", V.c_str(), L"DASHED", L"2"},
+        {"another colour", alike, red, V.c_str(), L"Walls", L"DASHED", L"2"},
+        {"another linetype", alike, [](mmObject& e) { e.lineTypeSetting = 2; }, L"ByLayer", L"Walls", V.c_str(), L"2"},
+        {"another line weight", alike, [](mmObject& e) { e.lineWeight = 5; }, L"ByLayer", L"Walls", L"DASHED", V.c_str()},
+        {"both red", red, red, L"Red", L"Walls", L"DASHED", L"2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,10 +114,8 @@ TEST(PaletteContents, GeneralRowsShowSharedValuesAndVaryOnlyWhereTheyDiffer)
                 e->lineTypeSetting = 3;
                 e->lineWeight = 2;
             }
-            if (std::string(c.name) == "both red") {
-                a.colorSetting = 1;
-                a.color = 0x0000FF;
-            }
+            c.first(a);
+            c.first(b);
             c.second(b);
             f.select({&a, &b});
             EXPECT_EQ(f.shown(RowColor), c.color);
@@ -170,6 +172,28 @@ TEST(PaletteContents, ColourEntriesFollowTheColourSetting)
     ASSERT_EQ(color->colors.size(), 8u);
     EXPECT_EQ(g.shown(RowColor), L"48,32,16");
     EXPECT_EQ(color->colors[7].name, L"Select...");
+}
+
+// A true colour black (the nearest index beside it, as a file gives it)
+// stores the value ByBlock stores for its picture: it is shown as the
+// colour it is, alone and shared by a selection.
+TEST(PaletteContents, TrueColourBlackIsNotShownAsByBlock)
+{
+    for (bool both : {false, true}) {
+        SCOPED_TRACE(both ? "two selected" : "one selected");
+        PaletteFixture f;
+        mmObject& a = f.add(line(0, 0, 1, 0));
+        mmObject& b = f.add(line(0, 1, 1, 1));
+        for (mmObject* e : {&a, &b}) {
+            e->colorSetting = 250;
+            e->color = 0;
+        }
+        if (both)
+            f.select({&a, &b});
+        else
+            f.select({&a});
+        EXPECT_EQ(f.shown(RowColor), L"0,0,0");
+    }
 }
 
 TEST(PaletteContents, VertexRowsStayWithinTheVertices)
