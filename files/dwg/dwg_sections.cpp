@@ -3,6 +3,7 @@
 #include "dwg_bit_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 const uint8_t kDwgHeaderSentinelStart[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
@@ -171,13 +172,21 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
 
 namespace {
 
-// The object at start framed by its size and CRC, of a type a file can
-// hold; its end (after the CRC) in next.
-bool objectFramedAt(const std::vector<uint8_t>& data, DwgVersion version, std::size_t start, std::size_t& next)
+// An object's frame: where its data begins and how long it is.
+struct DwgObjectFrame {
+    std::size_t offset = 0;
+    uint32_t size = 0;
+    std::size_t end() const { return offset + size + 2; } // after the CRC
+};
+
+// The object at start framed by its size, of a type a file can hold, no
+// longer than maxSize; the CRC is not checked yet.
+bool objectFrameAt(const std::vector<uint8_t>& data, DwgVersion version, std::size_t start, uint32_t maxSize,
+                   DwgObjectFrame& frame)
 {
     DwgBitReader reader(data.data() + start, data.size() - start, version);
     const uint32_t size = reader.readMS();
-    if (reader.error() || size < 2)
+    if (reader.error() || size < 2 || size > maxSize)
         return false;
     const std::size_t offset = start + reader.bitPosition() / 8;
     if (size > data.size() - offset || data.size() - offset - size < 2)
@@ -190,12 +199,16 @@ bool objectFramedAt(const std::vector<uint8_t>& data, DwgVersion version, std::s
         return false;
     if (version >= DwgVersion::R2000 && object.readRL() > static_cast<uint64_t>(size) * 8)
         return false;
-    const std::size_t end = offset + size;
-    const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
-    if (dwgCrc16(0xC0C1, data.data() + start, end - start) != stored)
-        return false;
-    next = end + 2;
+    frame.offset = offset;
+    frame.size = size;
     return true;
+}
+
+bool frameCrcMatches(const std::vector<uint8_t>& data, std::size_t start, const DwgObjectFrame& frame)
+{
+    const std::size_t end = frame.offset + frame.size;
+    const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
+    return dwgCrc16(0xC0C1, data.data() + start, end - start) == stored;
 }
 
 } // namespace
@@ -203,12 +216,22 @@ bool objectFramedAt(const std::vector<uint8_t>& data, DwgVersion version, std::s
 bool findFirstDwgObject(const std::vector<uint8_t>& data, DwgVersion version, std::size_t from, std::size_t limit,
                         std::size_t& found)
 {
+    // Every byte is tried as a start: the cheap frame checks of an object
+    // and of the one after it come before any CRC, and an object longer
+    // than this is not taken as the first, so random bytes claiming a size
+    // of megabytes cost nothing.
+    constexpr uint32_t FirstObjectMaxSize = 1u << 20;
     const std::size_t last = std::min(data.size(), from + limit);
     for (std::size_t at = from; at < last; ++at) {
-        std::size_t next = 0;
-        std::size_t after = 0;
-        if (objectFramedAt(data, version, at, next) &&
-            (next >= data.size() || objectFramedAt(data, version, next, after))) {
+        DwgObjectFrame frame;
+        DwgObjectFrame after;
+        if (!objectFrameAt(data, version, at, FirstObjectMaxSize, frame))
+            continue;
+        const std::size_t next = frame.end();
+        const bool atEnd = next >= data.size();
+        if (!atEnd && !objectFrameAt(data, version, next, UINT32_MAX, after))
+            continue;
+        if (frameCrcMatches(data, at, frame) && (atEnd || frameCrcMatches(data, next, after))) {
             found = at;
             return true;
         }
@@ -233,10 +256,9 @@ bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::v
         const std::size_t offset = start + reader.bitPosition() / 8;
         if (size > data.size() - offset || data.size() - offset - size < 2)
             return false;
-        const std::size_t end = offset + size;
-        const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
-        if (dwgCrc16(0xC0C1, data.data() + start, end - start) != stored)
+        if (!frameCrcMatches(data, start, {offset, size}))
             return false;
+        const std::size_t end = offset + size;
         // Type, then from R2000 on the size in bits, then the handle.
         DwgBitReader object(data.data() + offset, size, version);
         object.readBS();
