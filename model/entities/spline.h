@@ -130,6 +130,9 @@ public:
     // Moves the curve's frame to a new drawing offset: the control points
     // follow, so the curve stays where it is. Re-tessellates when it moved.
     void rebase(double newOffsetX, double newOffsetY);
+    // What hit and snap tests add to the drawn curve points to present
+    // them as the view's other entities' vertices.
+    mmPoint presentedShift(const ViewContext& view) const;
     // Takes a file's knot vector (order and control points already set): the
     // knots are mapped so that the curve's domain runs 0..1, and the file's
     // domain is kept for the save.

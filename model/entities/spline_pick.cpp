@@ -22,13 +22,23 @@ double pixelDistance(const mmPoint& p, int cursorX, int cursorY, const ViewTrans
 
 } // namespace
 
+mmPoint mmSpline::presentedShift(const ViewContext& view) const
+{
+    // The curve was last drawn about its own offset, which another view
+    // (a layout's viewport, another window) may have moved from this one's.
+    const double dx = blockRelative ? 0.0 : offsetX - view.offX;
+    const double dy = blockRelative ? 0.0 : offsetY - view.offY;
+    return mmPoint(view.refX + dx, view.refY + dy, view.refZ);
+}
+
 bool mmSpline::hitTest(int cursorX, int cursorY, const ViewContext& view, bool clip) const
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
+    const mmPoint shift = presentedShift(view);
     for (int i = 0; i + 1 < TessellationPoints; ++i) {
-        const mmPoint a(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, 0.0);
-        const mmPoint b(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY, 0.0);
+        const mmPoint a(curvePoints[i][0] + shift.x, curvePoints[i][1] + shift.y, 0.0);
+        const mmPoint b(curvePoints[i + 1][0] + shift.x, curvePoints[i + 1][1] + shift.y, 0.0);
         if (segmentPixelDistance(a, b, cursorX, cursorY, view.transform) < PickPixels)
             return true;
     }
@@ -129,10 +139,14 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     const bool pieceWanted = pass.pieceAllowed();
     double chordDistance = SnapPixels;
     SnapPiece chord;
+    const mmPoint shift = presentedShift(view);
+    // From the curve's own frame (control points, pointAt) to the view's.
+    const double frameX = shift.x - view.refX;
+    const double frameY = shift.y - view.refY;
     for (int i = 0; i + 1 < TessellationPoints; ++i) {
-        const mmPoint pa(curvePoints[i][0] + view.refX, curvePoints[i][1] + view.refY, curvePoints[i][2] + view.refZ);
-        const mmPoint pb(curvePoints[i + 1][0] + view.refX, curvePoints[i + 1][1] + view.refY,
-                         curvePoints[i + 1][2] + view.refZ);
+        const mmPoint pa(curvePoints[i][0] + shift.x, curvePoints[i][1] + shift.y, curvePoints[i][2] + shift.z);
+        const mmPoint pb(curvePoints[i + 1][0] + shift.x, curvePoints[i + 1][1] + shift.y,
+                         curvePoints[i + 1][2] + shift.z);
         if (!nearCursor(pa) && !nearCursor(pb) && std::fabs(pb.x - pa.x) < a && std::fabs(pb.y - pa.y) < a)
             continue;
         if (pieceWanted) {
@@ -151,7 +165,10 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
             if (!footSearched) {
                 footSearched = true;
                 double u = 0.0;
-                footFound = closestPointOnSpline(*this, mmPoint(snap.perpBaseX, snap.perpBaseY, 0.0), u, foot);
+                footFound = closestPointOnSpline(*this, mmPoint(snap.perpBaseX - frameX, snap.perpBaseY - frameY, 0.0),
+                                                 u, foot);
+                foot.x += frameX;
+                foot.y += frameY;
             }
             if (footFound) {
                 int px = 0;
@@ -186,8 +203,8 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
     if (chordDistance < SnapPixels) {
         chord.pieceKind = SnapPieceSpline;
         chord.curve = this;
-        chord.curveShiftX = view.refX;
-        chord.curveShiftY = view.refY;
+        chord.curveShiftX = shift.x;
+        chord.curveShiftY = shift.y;
         pass.recordPiece(chordDistance, chord);
         // A crossing with the piece of another entity outranks Nearest.
         if ((snap.kind == SnapKindNone || snap.kind == SnapKindNearest) && pass.resolveIntersection())
@@ -216,8 +233,8 @@ bool mmSpline::snapPoint(int commandState, bool wantGrips, int cursorX, int curs
         const double along = chord > 0.0 ? (Vector3D(h.x, h.y, h.z) - va).length() / chord : 0.0;
         const double u = (nearestIndex + along) / 99.0;
         const mmPoint q = pointAt(u);
-        snap.x = q.x;
-        snap.y = q.y;
+        snap.x = q.x + frameX;
+        snap.y = q.y + frameY;
         snap.z = q.z + view.refZ;
         snap.entityId = id;
         snap.pointValid = false;

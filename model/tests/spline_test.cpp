@@ -704,6 +704,25 @@ SnapInfo freshSnap(std::uint16_t mask, double baseX = 0.0, double baseY = 0.0)
 
 } // namespace
 
+// Another view (a layout's viewport, a second window) drew the curve about
+// its own offset: this view still finds it where it lies.
+TEST(SplinePick, ACurveDrawnAboutAnotherViewsOffsetIsFoundWhereItLies)
+{
+    const auto s = makeSpline({{-50, 0, 0}, {50.5, 0, 0}});
+    s->rebase(30.0, -7.0);
+    const ViewContext view = planView();
+    expectHits(*s, view, {
+        {"on the middle", 100, 128, true},
+        {"4 px past the end", 182, 128, true},
+        {"where the other view's offset would put the end", 152, 135, false},
+    });
+    SnapInfo snap = freshSnap(SnapModeNearest);
+    ASSERT_TRUE(s->snapPoint(0, false, screenX(view, 20), screenY(view, 0) + 2, snap, view, true));
+    EXPECT_EQ(snap.kind, SnapKindNearest);
+    EXPECT_NEAR(snap.x, 20.0, 0.5);
+    EXPECT_NEAR(snap.y, 0.0, 1e-3);
+}
+
 TEST(SplineSnap, EndPointsAreTheFitPointsOnly)
 {
     auto s = makeSpline({{-40, 0, 0}, {0, 20, 3}, {40, 0, 0}});
