@@ -228,6 +228,47 @@ TEST_F(LispInTheProgram, GetpointDrawsARubberBandFromItsBaseAndTakesAClick)
     EXPECT_FALSE(lightNear(shown.widget->grabFramebuffer(), pointer.pixelOf(2.0, 3.0)));
 }
 
+// Every question a click answers leaves the input line to the next one, and
+// at the end to the line typed next.
+TEST_F(LispInTheProgram, APickClearsTheQuestionAndTheNextTypedLineRuns)
+{
+    shown.zoomTo(-2.0, -6.0, 12.0, 6.0);
+    MouseOnScreen pointer = mouse();
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
+    ASSERT_TRUE(evaluated());
+
+    typeInCommandWindow(QStringLiteral("(setq p (getpoint \"pt3: \") d (getdist \"Dist: \") e (entsel \"Pick: \"))"));
+    struct Pick {
+        std::wstring asking;
+        double x, y;
+    };
+    const Pick picks[] = {{L"pt3: ", 2.0, 3.0},
+                          {L"Dist: ", 2.0, 3.0},
+                          {L"Specify second point:", 5.0, 3.0},
+                          {L"Pick: ", 4.0, 0.0}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(QString::fromStdWString(pick.asking).toStdString());
+        ASSERT_TRUE(waitFor([&] {
+            return shown.view->moduleInputPending && commandWindow->model().line == pick.asking;
+        })) << shownHistory() << "\nline: " << QString::fromStdWString(commandWindow->model().line).toStdString();
+        ASSERT_TRUE(pointer.click(pointer.pixelOf(pick.x, pick.y)));
+    }
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, L"> ");
+    EXPECT_EQ(commandWindow->inputLine()->text(), QStringLiteral("> "));
+
+    typeInCommandWindow(QStringLiteral("(list p d (length e))"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("> (list p d (length e))\n((2.000 3.000) 3.000 2)"); })) << shownHistory();
+    for (const char* typed : {"LINE", "0,5", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 2; }))
+        << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+}
+
 TEST_F(LispInTheProgram, ClosingWhileGetpointWaitsEndsTheProgram)
 {
     typeInCommandWindow(QStringLiteral("(getpoint)"));
