@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
                                            "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs",
                                            "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt",
-                                           "RoutinesGiveTheDrawingTheirAuthorMeant"),
+                                           "RoutinesGiveTheDrawingTheirAuthorMeant",
+                                           "EntmodKeepsTheDrawingSoundAndUndoTakesItsChangeBack"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -719,6 +719,48 @@ TEST_F(LispInTheProgram, RoutinesGiveTheDrawingTheirAuthorMeant)
               "['500.0,0.0 r2.0', '510.0,0.0 r2.0', '520.0,0.0 r2.0'] [(3, True)] 0");
 }
 
+// A text-height routine answered with Esc, values no entity can take and one
+// good change taken back by UNDO: the saved file holds the drawing as drawn.
+TEST_F(LispInTheProgram, EntmodKeepsTheDrawingSoundAndUndoTakesItsChangeBack)
+{
+    typeInCommandWindow(QStringLiteral("(command \"CIRCLE\" \"0,0\" 2) (setq i 0) (while (< i 3) "
+                                       "(command \"TEXT\" \"Door\" (list 10 (* i 5)) \"2.5\" \"\") (setq i (+ i 1)))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && liveCircles() == 1; })) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(setq h (getreal \"Height: \")) (setq e (entnext)) (while e "
+                                       "(if (= (cdr (assoc 0 (entget e))) \"TEXT\") "
+                                       "(entmod (subst (cons 40 h) (assoc 40 (entget e)) (entget e)))) "
+                                       "(setq e (entnext e)))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    for (const char* value : {"-3.0", "0", "\"abc\""}) {
+        typeInCommandWindow(QString::fromLatin1("(entmod (subst '(40 . %1) (assoc 40 (entget (entnext))) "
+                                                "(entget (entnext))))").arg(QLatin1String(value)));
+        ASSERT_TRUE(evaluated()) << shownHistory();
+    }
+    typeInCommandWindow(QStringLiteral("(entmod (subst '(40 . 4) (assoc 40 (entget (entlast))) (entget (entlast))))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    const auto lastHeight = [&] {
+        const auto* text = dynamic_cast<const mmText*>(shown.child->drawing.model.entities.back().get());
+        return text ? text->height : 0.0;
+    };
+    ASSERT_TRUE(waitFor([&] { return lastHeight() == 4.0; })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("UNDO"));
+    ASSERT_TRUE(waitFor([&] { return lastHeight() == 2.5; })) << shownHistory();
+    ASSERT_TRUE(savedWithCtrlS());
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "m=d.modelspace()\n"
+                               "print([c.dxf.radius for c in m.query('CIRCLE')],"
+                               "[t.dxf.height for t in m.query('TEXT')],len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[2.0] [2.5, 2.5, 2.5] 0");
+}
+
 // Started with a menu file (written by the display test) whose first Lisp file
 // never ends and whose second defines menu-answer. Start-up does not return
 // before Esc, so a timer presses it: events are handled inside MNULOAD only
