@@ -56,6 +56,10 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
     if (view.commandStep != 2)
         return;
     if (text.empty()) {
+        // Enter keeps the radius the pointer gave; without one there is no
+        // circle yet, and the radius is still asked for.
+        if (!(circle->radius > 0.0))
+            return;
         pushCreationUndo(ctx, *circle);
         view.commandStep = 3;
         view.endCommand();
@@ -63,7 +67,7 @@ void circleStep(CommandContext& ctx, std::wstring& text, bool picked)
         return;
     }
     double radius = 0.0;
-    if (!readRadius(ctx, *circle, text, radius) || (!picked && !(radius > 0.0)))
+    if (!readRadius(ctx, *circle, text, radius) || !(radius > 0.0))
         return;
     circle->setRadius(radius);
     circle->updateGrips();

@@ -11,10 +11,15 @@ bool CCustomEdit2::moduleClick(bool pending, int commandId)
     CMyView& v = *view;
     ModuleHost& modules = moduleHost();
     if (pending) {
+        // The question goes to the history as a typed answer takes it: left
+        // in the input line, it would start the next line typed.
+        echoToHistory(line, true);
+        prompt.clear();
+        line.clear();
+        caretColumn = 0;
+        changed();
         // The entry reports nothing back: the click goes on to the command.
         modules.sendExtensionInput(v, v.extensionCommandId);
-        prompt.clear();
-        caretColumn = 0;
         return false;
     }
     const int result = modules.continueExtensionCommand(v, commandId);

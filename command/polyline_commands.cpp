@@ -68,10 +68,16 @@ bool addLengthVertex(CommandContext& ctx, mmPolyline& polyline, const std::wstri
     return true;
 }
 
+// Close or Exit. Before the first vertex there is no polyline to keep (a
+// word such as CIRCLE fed at the first point reads as Close).
 void finishPolyline(CommandContext& ctx, std::wstring& text, bool close)
 {
-    if (mmPolyline* polyline = temporaryPolyline(); polyline && close)
-        polyline->closed = true;
+    mmPolyline* polyline = temporaryPolyline();
+    if (!polyline || polyline->vertices.count < 1) {
+        abandonTemporary(ctx, text);
+        return;
+    }
+    polyline->closed = polyline->closed || close;
     finishTemporary(ctx, text);
 }
 

@@ -71,8 +71,18 @@ namespace {
 
 enum class Operation { Add, Subtract, Divide };
 
+// Arithmetic on anything but numbers stops the evaluation: nil taken as 0
+// would put a point read from nothing at the origin.
+void requireNumbers(LispArguments arguments)
+{
+    for (const LispCell& argument : arguments)
+        if (!lispIsNumber(argument))
+            lispBadArgumentType();
+}
+
 LispCell runningValue(LispArguments arguments, Operation operation)
 {
+    requireNumbers(arguments);
     double value = lispNumber(arguments[0]);
     bool real = arguments[0].kind == LispCellType::Real;
     bool divisionByZero = false;
@@ -145,6 +155,7 @@ LispCell lispDivide(LispArguments arguments)
 
 LispCell lispTimes(LispArguments arguments)
 {
+    requireNumbers(arguments);
     double value = 1.0;
     bool real = false;
     for (const LispCell& argument : arguments) {

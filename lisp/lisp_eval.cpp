@@ -20,6 +20,7 @@ namespace {
 struct NestingTooDeep {};
 struct EvaluationStopped {};
 struct EvaluationCancelled {};
+struct BadArgumentType {};
 
 std::atomic<bool> evaluationsStopped{false};
 
@@ -456,6 +457,8 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         errorText.set(L";error; evaluation stopped!");
     } catch (const EvaluationCancelled&) {
         errorText.set(lispCancelText);
+    } catch (const BadArgumentType&) {
+        errorText.set(L";error; bad argument type!");
     } catch (const std::bad_alloc&) {
         bindingsBefore.restore();
         errorText.set(L";error; out of memory!");
@@ -465,6 +468,11 @@ LispCell lispEval(LispCell expression, LispEnvironment* environment, LispErrorTe
         errorText.set(L";error; evaluation failed!");
     }
     return lispNil;
+}
+
+void lispBadArgumentType()
+{
+    throw BadArgumentType{};
 }
 
 void lispStopEvaluations()

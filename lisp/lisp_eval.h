@@ -27,6 +27,11 @@ void lispStopEvaluations();
 // The error text of an evaluation cancelled through its flag.
 inline constexpr std::wstring_view lispCancelText = L"*Cancel*";
 
+// Ends the evaluation with ";error; bad argument type!": for a built-in
+// given a value it cannot work on, where an answer made up for it (nil taken
+// as 0) would go on unnoticed.
+[[noreturn]] void lispBadArgumentType();
+
 // While one lives, the evaluations of the calling thread watch the flag:
 // once another thread sets it, the evaluation ends at its next step (a form
 // or a turn of a loop) with the error text lispCancelText; what it bound so

@@ -159,6 +159,15 @@ TEST(PolylineCommand, CloseAndExitFinish)
     typeAll(s, {L"PLINE", L"5,5", L""});
     EXPECT_TRUE(entityAt<mmPolyline>(s, 2)->erased);
     EXPECT_EQ(s.drawing.undo.depth(), 2);
+
+    // Close or Exit before the first vertex keeps no polyline.
+    for (const wchar_t* option : {L"C", L"e"}) {
+        typeAll(s, {L"PLINE", option});
+        EXPECT_EQ(s.view.commandId, 0) << option;
+        EXPECT_EQ(s.drawing.undo.depth(), 2) << option;
+    }
+    for (const auto& entity : s.drawing.model.entities)
+        EXPECT_TRUE(entity->erased || entity->vertices.count > 0);
 }
 
 TEST(PolylineCommand, ArcModePickMakesATangentArc)
@@ -297,8 +306,13 @@ TEST(CircleCommand, CentreAndRadius)
     EXPECT_EQ(circle->radius, 2.5);
     EXPECT_EQ(s.drawing.undo.depth(), 1);
 
-    typeAll(s, {L"CIRCLE", L"3,3", L""});
-    EXPECT_EQ(entityAt<mmCircle>(s, 1)->radius, 0.0);
+    // Enter or 0 without a radius leaves no circle of radius 0: the radius
+    // is still asked for.
+    typeAll(s, {L"CIRCLE", L"3,3", L"", L"0"});
+    EXPECT_EQ(s.line.line, L"Move to or type radius: ");
+    EXPECT_EQ(s.drawing.undo.depth(), 1);
+    s.type(L"1.5");
+    EXPECT_EQ(entityAt<mmCircle>(s, 1)->radius, 1.5);
     EXPECT_EQ(s.drawing.undo.depth(), 2);
     EXPECT_EQ(s.view.commandId, 0);
 }

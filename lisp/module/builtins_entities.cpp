@@ -231,6 +231,10 @@ bool acceptable(int type, const LispCell& pair)
         if (type == BlockRef)
             return finiteNumber(value) && lispNumber(value) != 0.0;
         return type != Polyline2d || finiteNumber(value);
+    case 43:
+        // A reference holds no z scale, so the pair is not kept; a bad one
+        // still refuses the list, as a bad x or y scale does.
+        return type != BlockRef || (finiteNumber(value) && lispNumber(value) != 0.0);
     case 50:
         return (type != Arc && type != BlockRef && !text) || (finiteNumber(value));
     case 51:

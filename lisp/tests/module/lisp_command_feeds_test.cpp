@@ -84,4 +84,38 @@ TEST_F(LispCommandFeedsTest, CutTakesTheEntityLispNamesAndPastePlacesIt)
     EXPECT_EQ(live().size(), 4u) << session.historyTail(600);
 }
 
+// What a routine leaves unfinished, or gives no geometry, adds nothing: no
+// polyline without vertices, no circle of radius 0, typed or from a
+// Lisp-defined command.
+TEST_F(LispCommandFeedsTest, NoCommandLeavesAnEntityWithoutItsGeometry)
+{
+    evaluate(L"(defun c:pl0 () (command \"PLINE\") (command \"CIRCLE\" '(0 0) 0))");
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown; // the history's last line
+    } rows[] = {
+        {L"(command \"PLINE\")", L"nil"},
+        // CIRCLE is fed to PLINE's first point, where it reads as Close.
+        {L"(command \"PLINE\") (command \"CIRCLE\" '(0 0) 0)", L"nil"},
+        {L"(command \"3DPOLY\") (command \"CIRCLE\" '(0 0) 0)", L"nil"},
+        {L"PL0", L"nil"},
+        {L"(command \"CIRCLE\" '(0 0) 0)", L"nil"},
+        {L"(command \"CIRCLE\" '(0 0) -2)", L"nil"},
+        {L"(command \"CIRCLE\" \"0,0\" \"\")", L"nil"},
+        {L"(command \"LINE\" \"0,0\")", L"nil"},
+        {L"(command \"SPLINE\" \"0,0\")", L"nil"},
+        {L"(command \"ARC\" \"0,0\" \"1,1\")", L"nil"},
+        // A grid from a base point never given stops at its arithmetic.
+        {L"(setq b nil) (command \"CIRCLE\" (list (+ (car b) 10) 0) 2)", L";error; bad argument type!"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(evaluate(row.typed), row.shown) << row.typed;
+        EXPECT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0; })) << row.typed;
+        EXPECT_EQ(session.view.commandId, 0) << row.typed;
+        EXPECT_TRUE(live().empty()) << row.typed << "\n" << session.historyTail(600);
+    }
+    session.type(L"7,7");
+    EXPECT_NE(session.historyTail(200).find(L"Wrong command \"7,7\""), std::wstring::npos) << session.historyTail(600);
+}
+
 } // namespace

@@ -117,6 +117,76 @@ TEST_F(LispEntityListTest, EntmodRefusesAWholeListForOneValueOfTheWrongKindOrRan
     EXPECT_EQ(afterName(evaluate(L"(entget (entlast))")), arc + L"(40 . 5.000) (50 . 10.000) (51 . 80.000))");
 }
 
+// Text height and rotation, a reference's scales and rotation: a list with
+// one value the entity cannot take (a height not above 0, a scale of 0, a
+// text where a number is read) changes nothing; one that fits is applied
+// whole, and one UNDO takes all of it back.
+TEST_F(LispEntityListTest, EntmodOfTextAndReferenceValuesIsCheckedAndUndoneWhole)
+{
+    for (const wchar_t* text : {L"TEXT", L"Door", L"2,3", L"2.5", L""})
+        session.type(text);
+    const std::wstring textName = evaluate(L"(setq tx (entlast))");
+    drawLine(L"0,0", L"1,0");
+    session.type(L"BLOCK");
+    session.view.addToSelection(session.drawing.model.entities.back()->id, true);
+    for (const wchar_t* text : {L"", L"0,0", L"B1", L"INSERT", L"B1", L"5,5"})
+        session.type(text);
+    evaluate(L"(setq in (entlast))");
+    ASSERT_NE(evaluate(L"in"), textName);
+    const std::wstring text = L"(0 . \"TEXT\") (67 . 0) (8 . \"0\") (10 2.000 3.000 0.000) ";
+    const std::wstring insert = L"(0 . \"INSERT\") (67 . 0) (8 . \"0\") (2 . \"B1\") (10 5.000 5.000 0.000) ";
+    const struct {
+        const wchar_t* entity; // tx or in
+        std::wstring pairs;
+        std::wstring described;
+    } rows[] = {
+        {L"tx", L"'(40 . 0)", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        {L"tx", L"'(40 . -2)", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        {L"tx", L"'(40 . \"abc\")", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        {L"tx", L"'(50 . \"x\") '(40 . 3)", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        {L"tx", L"'(1 . 5)", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        // The answer of a height question cancelled with Esc: a pair without
+        // a value is passed over, the height stays.
+        {L"tx", L"(cons 40 nil)", text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))"},
+        {L"in", L"'(41 . 0)", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(42 . 0.0)", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(43 . 0)", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(41 . \"2\")", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(43 . \"z\") '(41 . 2)", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(50 . \"r\")", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+        {L"in", L"'(50 . 1e300)", insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))"},
+    };
+    for (const auto& row : rows) {
+        const std::wstring change = L"(entmod (list (assoc -1 (entget " + std::wstring(row.entity) + L")) " + row.pairs + L"))";
+        EXPECT_EQ(evaluate(change), L"nil");
+        EXPECT_EQ(afterName(evaluate(L"(entget " + std::wstring(row.entity) + L")")), row.described) << change;
+    }
+    const std::size_t steps = session.drawing.undo.depth();
+
+    // Lists that fit: a negative scale mirrors, rotations may be 0 or below.
+    const std::wstring textChanged = L"(0 . \"TEXT\") (67 . 0) (8 . \"0\") (62 . 2) (10 4.000 3.000 0.000) "
+                                     L"(40 . 4.000) (1 . \"Window\") (50 . -0.500))";
+    const std::wstring insertChanged = L"(0 . \"INSERT\") (67 . 0) (8 . \"0\") (2 . \"B1\") (62 . 3) "
+                                       L"(10 5.000 5.000 0.000) (41 . 2.000) (42 . -1.500) (50 . 0.250))";
+    evaluate(L"(entmod (list (assoc -1 (entget tx)) '(10 4 3) '(40 . 4) '(1 . \"Window\") '(50 . -0.5) '(62 . 2)))");
+    EXPECT_EQ(afterName(evaluate(L"(entget tx)")), textChanged);
+    session.type(L"UNDO");
+    EXPECT_EQ(afterName(evaluate(L"(entget tx)")), text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))");
+    EXPECT_EQ(session.drawing.undo.depth(), steps + 1);
+
+    // A Lisp-defined command is one step, however many entities it changes.
+    evaluate(L"(defun c:restyle () "
+             L"(entmod (list (assoc -1 (entget tx)) '(10 4 3) '(40 . 4) '(1 . \"Window\") '(50 . -0.5) '(62 . 2))) "
+             L"(entmod (list (assoc -1 (entget in)) '(41 . 2) '(42 . -1.5) '(43 . 2) '(50 . 0.25) '(62 . 3))))");
+    session.type(L"RESTYLE");
+    ASSERT_TRUE(pumpUntil([this] { return session.view.extensionCommandId == 0 && session.view.commandId == 0; }));
+    EXPECT_EQ(afterName(evaluate(L"(entget tx)")), textChanged);
+    EXPECT_EQ(afterName(evaluate(L"(entget in)")), insertChanged);
+    session.type(L"UNDO");
+    EXPECT_EQ(afterName(evaluate(L"(entget tx)")), text + L"(40 . 2.500) (1 . \"Door\") (50 . 0.000))");
+    EXPECT_EQ(afterName(evaluate(L"(entget in)")), insert + L"(41 . 1.000) (42 . 1.000) (50 . 0.000))");
+}
+
 TEST_F(LispEntityListTest, PolylineBulgesSurviveARoundTrip)
 {
     for (const wchar_t* text : {L"pline", L"0,0", L"10,0", L"10,10", L""})

@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                          ::testing::Values("MenuFileLispIsDefinedAtStartAndTypedExpressionsShowTheirValue",
                                            "CommandDrawsALineThatTheViewShowsAndTheFileKeeps",
                                            "GetpointDrawsARubberBandFromItsBaseAndTakesAClick",
+                                           "APickClearsTheQuestionAndTheNextTypedLineRuns",
                                            "ClosingWhileGetpointWaitsEndsTheProgram",
                                            "ClosingWhileALispLoopRunsEndsTheProgram",
                                            "ALongLineAndTheLineAfterEscAtGetpointAreEvaluatedAsTyped",
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispProgramOnScreen,
                                            "EscStopsAnEndlessBangValueWhileTheProgramGoesOnAndTheNextLinesAct",
                                            "AConsingBangValueStopsAtTheMemoryBoundAndTheNextLineActs",
                                            "AnApploadedFileShowsItsErrorsAndCountsWhileItRunsAndEscStopsIt",
-                                           "RoutinesGiveTheDrawingTheirAuthorMeant"),
+                                           "RoutinesGiveTheDrawingTheirAuthorMeant",
+                                           "EntmodKeepsTheDrawingSoundAndUndoTakesItsChangeBack"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -228,6 +228,47 @@ TEST_F(LispInTheProgram, GetpointDrawsARubberBandFromItsBaseAndTakesAClick)
     EXPECT_FALSE(lightNear(shown.widget->grabFramebuffer(), pointer.pixelOf(2.0, 3.0)));
 }
 
+// Every question a click answers leaves the input line to the next one, and
+// at the end to the line typed next.
+TEST_F(LispInTheProgram, APickClearsTheQuestionAndTheNextTypedLineRuns)
+{
+    shown.zoomTo(-2.0, -6.0, 12.0, 6.0);
+    MouseOnScreen pointer = mouse();
+    typeInCommandWindow(QStringLiteral("(command \"LINE\" \"0,0\" \"10,0\" \"\")"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 1; }))
+        << shownHistory();
+    ASSERT_TRUE(evaluated());
+
+    typeInCommandWindow(QStringLiteral("(setq p (getpoint \"pt3: \") d (getdist \"Dist: \") e (entsel \"Pick: \"))"));
+    struct Pick {
+        std::wstring asking;
+        double x, y;
+    };
+    const Pick picks[] = {{L"pt3: ", 2.0, 3.0},
+                          {L"Dist: ", 2.0, 3.0},
+                          {L"Specify second point:", 5.0, 3.0},
+                          {L"Pick: ", 4.0, 0.0}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(QString::fromStdWString(pick.asking).toStdString());
+        ASSERT_TRUE(waitFor([&] {
+            return shown.view->moduleInputPending && commandWindow->model().line == pick.asking;
+        })) << shownHistory() << "\nline: " << QString::fromStdWString(commandWindow->model().line).toStdString();
+        ASSERT_TRUE(pointer.click(pointer.pixelOf(pick.x, pick.y)));
+    }
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    EXPECT_EQ(commandWindow->model().line, L"> ");
+    EXPECT_EQ(commandWindow->inputLine()->text(), QStringLiteral("> "));
+
+    typeInCommandWindow(QStringLiteral("(list p d (length e))"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("> (list p d (length e))\n((2.000 3.000) 3.000 2)"); })) << shownHistory();
+    for (const char* typed : {"LINE", "0,5", "10,5", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 2; }))
+        << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+}
+
 TEST_F(LispInTheProgram, ClosingWhileGetpointWaitsEndsTheProgram)
 {
     typeInCommandWindow(QStringLiteral("(getpoint)"));
@@ -676,6 +717,48 @@ TEST_F(LispInTheProgram, RoutinesGiveTheDrawingTheirAuthorMeant)
                                "[(len(p),p.closed) for p in m.query('LWPOLYLINE')],len(d.audit().errors))\n";
     EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")),
               "['500.0,0.0 r2.0', '510.0,0.0 r2.0', '520.0,0.0 r2.0'] [(3, True)] 0");
+}
+
+// A text-height routine answered with Esc, values no entity can take and one
+// good change taken back by UNDO: the saved file holds the drawing as drawn.
+TEST_F(LispInTheProgram, EntmodKeepsTheDrawingSoundAndUndoTakesItsChangeBack)
+{
+    typeInCommandWindow(QStringLiteral("(command \"CIRCLE\" \"0,0\" 2) (setq i 0) (while (< i 3) "
+                                       "(command \"TEXT\" \"Door\" (list 10 (* i 5)) \"2.5\" \"\") (setq i (+ i 1)))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && liveCircles() == 1; })) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(setq h (getreal \"Height: \")) (setq e (entnext)) (while e "
+                                       "(if (= (cdr (assoc 0 (entget e))) \"TEXT\") "
+                                       "(entmod (subst (cons 40 h) (assoc 40 (entget e)) (entget e)))) "
+                                       "(setq e (entnext e)))"));
+    ASSERT_TRUE(waitFor([&] { return shown.view->moduleInputPending; })) << shownHistory();
+    pressKey(shown.frame, Qt::Key_Escape);
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    for (const char* value : {"-3.0", "0", "\"abc\""}) {
+        typeInCommandWindow(QString::fromLatin1("(entmod (subst '(40 . %1) (assoc 40 (entget (entnext))) "
+                                                "(entget (entnext))))").arg(QLatin1String(value)));
+        ASSERT_TRUE(evaluated()) << shownHistory();
+    }
+    typeInCommandWindow(QStringLiteral("(entmod (subst '(40 . 4) (assoc 40 (entget (entlast))) (entget (entlast))))"));
+    ASSERT_TRUE(evaluated()) << shownHistory();
+    const auto lastHeight = [&] {
+        const auto* text = dynamic_cast<const mmText*>(shown.child->drawing.model.entities.back().get());
+        return text ? text->height : 0.0;
+    };
+    ASSERT_TRUE(waitFor([&] { return lastHeight() == 4.0; })) << shownHistory();
+    typeInCommandWindow(QStringLiteral("UNDO"));
+    ASSERT_TRUE(waitFor([&] { return lastHeight() == 2.5; })) << shownHistory();
+    ASSERT_TRUE(savedWithCtrlS());
+
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    const std::string script = "import ezdxf,sys\n"
+                               "d=ezdxf.readfile(sys.argv[1])\n"
+                               "m=d.modelspace()\n"
+                               "print([c.dxf.radius for c in m.query('CIRCLE')],"
+                               "[t.dxf.height for t in m.query('TEXT')],len(d.audit().errors))\n";
+    EXPECT_EQ(ezdxfPrints(script, run.files.file("lisp.dxf")), "[2.0] [2.5, 2.5, 2.5] 0");
 }
 
 // Started with a menu file (written by the display test) whose first Lisp file
