@@ -73,6 +73,10 @@ std::vector<EditRow> editRows()
          kept, false},
         {"mirror",
          [base](CMyView& v) {
+             // As a view at survey coordinates has it: drawn less an offset.
+             v.coordOffset.x = BaseX - 12;
+             v.coordOffset.y = BaseY - 7;
+             v.coordOffsetActive = true;
              setPoints(v, base, mmPoint(BaseX + 10 * std::cos(std::numbers::pi / 3),
                                         BaseY + 10 * std::sin(std::numbers::pi / 3), BaseZ));
              v.commandParams.ids = takeWorkList(v);
