@@ -45,8 +45,13 @@ const char* const SiteScript =
     "m.add_polyline3d([p(1000,0),p(1050,30,130),p(1100,0,140)])\n"
     "m.add_arc(p(1200,0),20,0,180)\n"
     "m.add_ellipse(p(1300,0),major_axis=(30,0,0),ratio=0.5)\n"
+    "m.add_line(p(1280,-40),p(1280,40))\n"               // crosses the ellipse at y = 5 sqrt 5
+    "m.add_mtext('Note',dxfattribs={'insert':p(1400,0),'char_height':3})\n"
+    "m.add_3dface([p(1500,0),p(1520,0,122),p(1520,20,124),p(1500,20,126)])\n"
+    "m.add_spline([p(1600,0),p(1620,15,125),p(1640,0,130)])\n"
+    "m.add_linear_dim(base=p(1720,20),p1=p(1700,0),p2=p(1740,0)).render()\n"
     "d.saveas(sys.argv[1])\n";
-constexpr int LinesInTheDrawing = 4;
+constexpr int LinesInTheDrawing = 5;
 
 struct SnapRow {
     const char* name;
@@ -76,6 +81,14 @@ const SnapRow Rows[] = {
     {"nearest on a rising 3D polyline", TarvexStatusBar::SnapNearestId, 1025, 15, 125, false, 1.0, 0.2},
     {"arc end", TarvexStatusBar::SnapEndPointId, 1220, 0, 120, false, 0, 0},
     {"ellipse quadrant", TarvexStatusBar::SnapEndPointId, 1300, 15, 120, false, 0, 0},
+    {"arc centre", TarvexStatusBar::SnapEndPointId, 1200, 0, 120, false, 0, 0},
+    {"ellipse centre", TarvexStatusBar::SnapEndPointId, 1300, 0, 120, false, 0, 0},
+    {"crossing of a line and an ellipse", TarvexStatusBar::SnapIntersectionId, 1280, 5 * std::sqrt(5.0), 120, false, 0,
+     0},
+    {"multi-line text insertion", TarvexStatusBar::SnapEndPointId, 1400, 0, 120, false, 0, 0},
+    {"3D face corner", TarvexStatusBar::SnapEndPointId, 1520, 20, 124, false, 0, 0},
+    {"spline fit point", TarvexStatusBar::SnapEndPointId, 1620, 15, 125, false, 0, 0},
+    {"dimension's measured point", TarvexStatusBar::SnapEndPointId, 1740, 0, 120, false, 0, 0},
 };
 
 // What the pass reports once the kind has found the spot.
