@@ -117,7 +117,7 @@ protected:
         if (!ezdxfAvailable())
             GTEST_SKIP() << "ezdxf is not installed";
         drawingPath_ = folder_.file("survey_kinds.dxf");
-        const std::string command = "'" + std::string(TARVEX_EDIT_TEST_DATA) + "/survey_kinds.py' '" + drawingPath_ + "'";
+        const std::string command = "'" + std::string(TARVEX_TEST_DATA_DIR) + "/survey_kinds.py' '" + drawingPath_ + "'";
         runPythonLines(command);
         ASSERT_TRUE(std::filesystem::exists(drawingPath_));
     }
@@ -178,7 +178,7 @@ TEST_F(SurveyZEditsTest, EveryKindKeepsItsHeightsThroughEachEditAndTheSave)
         compareArguments += " '" + saved + "' " + row.name;
     }
     const std::vector<std::string> differences = runPythonLines(
-        "'" + std::string(TARVEX_EDIT_TEST_DATA) + "/survey_kinds_compare.py' '" + drawingPath_ + "'" + compareArguments);
+        "'" + std::string(TARVEX_TEST_DATA_DIR) + "/survey_kinds_compare.py' '" + drawingPath_ + "'" + compareArguments);
     EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
 }
 
