@@ -1,6 +1,6 @@
 // Edits with heights typed into the running program on a drawing of every
 // kind at survey coordinates round z 120: Ctrl+A, MOVE to "@10,5,3" or SCALE
-// about a base with z, Ctrl+S; ezdxf finds every point where its own
+// about a base with z, ROTATE or MIRROR, Ctrl+S; ezdxf finds every point where its own
 // transform of the drawing puts it, heights included.
 #include "ctrl_s_save.h"
 #include "first_view.h"
@@ -25,6 +25,8 @@ const TypedRow Rows[] = {
     {"scale0.1", {"SCALE", "500000,5500000,120", "0.1"}},
     {"scale10low", {"SCALE", "500000,5500000,100", "10"}},
     {"rotate", {"ROTATE", "500000,5500000,120", "30"}},
+    // The axis at 60 degrees through the base.
+    {"mirror", {"MIRROR", "500000,5500000,120", "500005,5500008.660254037844386,120"}},
 };
 
 void PrintTo(const TypedRow& row, std::ostream* out)
