@@ -257,7 +257,8 @@ TEST_F(FileOnDisk, AnOpenDrawingIsLockedUntilClosedAndAStaleLockIsTakenOver)
              const pid_t ended = ::fork();
              if (ended == 0)
                  ::_exit(0);
-             ::usleep(200'000);
+             siginfo_t info{};
+             ::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT);
              writeBytes(DrawingFileGuard::lockPathFor(drawing), QByteArray::number(qint64(ended)) + '\n');
          }},
         // This program's process under that number, holding no lock: the

@@ -109,8 +109,7 @@ void lispFileWorker(std::wstring path)
     }
     const std::wstring fileName = wideFromPath(file.filename());
     // Each error is shown as it comes; the file is said loaded only after
-    // it loaded without one. The file has no command to end: ending one
-    // would end the command of an expression typed meanwhile.
+    // it loaded without one.
     const int errors = evaluateLispSource(fileName, *parts);
     if (errors == 0)
         showOutput(fileName + L" successfully loaded.");
