@@ -39,69 +39,6 @@ double textWidthFactor(const DxfTextData& data, const DxfBuildSettings& settings
 
 } // namespace
 
-std::wstring cleanMTextCodes(std::wstring text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const wchar_t ch = text[i];
-        if (ch == L'{' || ch == L'}')
-            continue; // grouping only
-        if (ch != L'\\' || i + 1 >= n) {
-            out += ch;
-            continue;
-        }
-        const wchar_t code = text[i + 1];
-        switch (code) {
-        case L'P':
-            out += L"\\P";
-            ++i;
-            if (i + 1 < n && text[i + 1] == L';')
-                ++i;
-            break;
-        case L'\\':
-            // Stays escaped, so that a backslash before "P" or "S" is no code.
-            out += L"\\\\";
-            ++i;
-            break;
-        case L'{':
-        case L'}':
-            out += code;
-            ++i;
-            break;
-        case L'~':
-            out += L' ';
-            ++i;
-            break;
-        case L'S': {
-            // A stack stays a code, up to and with its ";": the layout shows
-            // its two parts.
-            const std::size_t end = text.find(L';', i + 2);
-            const std::size_t stop = end == std::wstring::npos ? n : end + 1;
-            out.append(text, i, stop - i);
-            i = stop - 1;
-            break;
-        }
-        case L'A': case L'C': case L'c': case L'F': case L'f': case L'H': case L'h':
-        case L'Q': case L'q': case L'T': case L't': case L'W': case L'w': case L'p': {
-            // Formatting with a value up to ";": not drawn.
-            const std::size_t end = text.find(L';', i + 2);
-            i = end == std::wstring::npos ? n : end;
-            break;
-        }
-        case L'L': case L'l': case L'O': case L'o': case L'K': case L'k': case L'N': case L'X':
-            ++i; // on/off switches without a value
-            break;
-        default:
-            // An escape not drawn stays as it is; nothing around it goes.
-            out += ch;
-            break;
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& attributes,
                                        const DxfBuildSettings& settings)
 {
@@ -189,12 +126,19 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     }
     text->referenceWidth = data.referenceWidth;
     text->height = data.height;
-    text->rotation = data.rotation;
     // A direction, when the record gives one, turns it in place of the angle.
+    kept.angle = data.rotation;
     if (data.hasAlignPoint && (data.alignX != 0.0 || data.alignY != 0.0)) {
-        text->rotation = std::atan2(data.alignY, data.alignX) * 180.0 / 3.14159265358979323846;
         kept.byDirection = true;
+        kept.directionX = data.alignX;
+        kept.directionY = data.alignY;
     }
+    kept.angleLeftOut = !kept.byDirection && !data.hasRotation;
+    // Facing down, the frame's y axis is the normal crossed with its x axis:
+    // seen from above the lines hang the other way.
+    kept.facesDown = data.facesDown;
+    text->upsideDown = data.facesDown;
+    text->rotation = kept.rotationAsRead();
     text->attachment = data.attachment;
     text->regenerate(settings.glyphs, settings.greyLevel);
     text->updateGrips();

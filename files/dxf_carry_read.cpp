@@ -4,6 +4,7 @@
 
 #include "block.h"
 #include "block_ref.h"
+#include "block_ref_attributes.h"
 #include "drawing_data.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
@@ -261,6 +262,11 @@ bool DxfCarryReader::take(DxfFileContext& c)
     record.afterId = *place.lastId;
     record.layerId = layerIdOf(layerName);
     record.lineType = lineTypeOf(lineTypeName);
+    // A constant attribute has no ATTRIB in the references: they draw its
+    // definition's text as a part of the block.
+    if (target_.block && name == "ATTDEF")
+        if (EntityPtr shown = constantAttributeText(record, target_.block->basePoint, nullptr, 0.0f))
+            target_.block->constantAttributeTexts.push_back(std::move(shown));
     drawing_.carried.add(place.space, place.blockId, std::move(record));
     noteCarriedNotDrawn(name, target_.block != nullptr, notRead);
     return true;

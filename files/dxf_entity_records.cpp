@@ -336,6 +336,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.lineSpacingStyle = d.flowDirection = 1;
     d.styleName.clear();
     d.facesDown = false;
+    d.hasRotation = false;
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
@@ -359,7 +360,10 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 10: d.x = dxfValueReal(context); break;
         case 20: d.y = dxfValueReal(context); break;
         case 40: d.height = dxfValueReal(context); break;
-        case 50: d.rotation = dxfValueReal(context); break;
+        case 50:
+            d.rotation = dxfValueReal(context);
+            d.hasRotation = true;
+            break;
         case 71:
             d.attachment = static_cast<std::int8_t>(static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF));
             break;

@@ -60,6 +60,7 @@ struct DxfTextData {
     double x = 0.0, y = 0.0, z = 0.0; // 10, 20, 30
     double height = 0.0;      // 40
     double rotation = 0.0;    // 50, degrees for both
+    bool hasRotation = false; // 50 given (MTEXT)
     std::int16_t attachment = 0; // 71 (MTEXT): the low byte as a signed value
     // 11, 21: TEXT's alignment point; MTEXT's x-axis direction, which
     // turns it in place of 50.
@@ -68,8 +69,9 @@ struct DxfTextData {
     std::int16_t horizontal = 0; // 72 (TEXT)
     std::int16_t vertical = 0;   // 73 (TEXT)
     std::int16_t generation = 0; // 71 (TEXT): 2 backward, 4 upside down
-    // TEXT: the record faced straight down (extrusion (0, 0, -1)); placed in
-    // world axes it reads backwards, and a save writes it facing down again.
+    // The record faced straight down (extrusion (0, 0, -1)): a TEXT placed
+    // in world axes reads backwards, an MTEXT's frame is mirrored; a save
+    // writes either facing down again.
     bool facesDown = false;
     std::wstring text;        // MTEXT: the groups 3 in order, then group 1
     std::wstring styleName;   // 7; empty when absent

@@ -235,8 +235,9 @@ DxfPlacement placeDxfRecordInWorld(const DxfEntityRecord& record, DxfGeometry& g
     case DxfKindInsert: placeInsert(axes, geometry.insert); break;
     case DxfKindText: placeText(axes, geometry.text); break;
     case DxfKindHatch: placeHatch(axes, geometry.hatch); break;
-    // Its point and direction are world ones; only a tilted plane is lost.
-    case DxfKindMText: break;
+    // Its point and direction are world ones; facing down, its frame is
+    // mirrored (the build follows it); only a tilted plane is lost.
+    case DxfKindMText: geometry.text.facesDown = axes.turnsBack() && !axes.tilted(); break;
     case DxfKindDimension: placeDimension(axes, geometry.dimension); break;
     default: return DxfPlacement::World;
     }

@@ -11,8 +11,8 @@
 // Kinds moved: CIRCLE, ARC, ELLIPSE (its parameters: centre and axis are world
 // already), LWPOLYLINE, 2D POLYLINE, INSERT, TEXT, HATCH and a DIMENSION's
 // text point and angle (its definition points are world ones). An MTEXT keeps
-// its world point and its angle as read; one in a tilted plane is flattened
-// as the others are.
+// its world point and its direction or angle as read, and is marked as facing
+// down straight down; one in a tilted plane is flattened as the others are.
 
 enum class DxfPlacement {
     World,     // the record was (or now is) exactly in world coordinates

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_entity_records.h"
+#include "text_codes.h" // cleanMTextCodes
 
 #include <functional>
 #include <memory>
@@ -43,8 +44,3 @@ struct DxfEntityTarget {
 void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                         const DxfEntityTarget& target);
 
-// The text of an MTEXT record without its formatting codes; paragraph breaks
-// ("\P"), stacks ("\Sa^b;") and escaped backslashes ("\\") stay as codes that
-// the layout shows, escaped "{" and "}" become the character, "\~" a space,
-// and an escape it does not know stays as written.
-std::wstring cleanMTextCodes(std::wstring text);

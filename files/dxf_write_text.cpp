@@ -56,9 +56,30 @@ mmPoint mtextPointToWrite(const mmMText& text)
     if (text.attachment >= 1 && text.attachment <= 9)
         return p;
     const double angle = text.rotation * 3.14159265358979323846 / 180.0;
-    p.x -= text.height * std::sin(angle);
-    p.y += text.height * std::cos(angle);
+    const double up = text.upsideDown ? -text.height : text.height;
+    p.x -= up * std::sin(angle);
+    p.y += up * std::cos(angle);
     return p;
+}
+
+// How an MTEXT's frame is written: its x axis in world degrees and whether
+// it is mirrored (written facing down, the frame's y then being the normal
+// crossed with x). A text read so, and not turned since, keeps the numbers
+// it was read with.
+struct MTextFrame {
+    double worldAngle = 0.0;
+    bool facesDown = false;
+    bool asRead = false;
+};
+
+MTextFrame mtextFrame(const mmMText& text)
+{
+    const MTextFileGroups& kept = text.fileGroups;
+    MTextFrame frame;
+    frame.facesDown = text.backward != text.upsideDown;
+    frame.worldAngle = text.backward ? text.rotation + 180.0 : text.rotation;
+    frame.asRead = !text.backward && text.upsideDown == kept.facesDown && text.rotation == kept.rotationAsRead();
+    return frame;
 }
 
 // The string as the file gave it, formatting codes included, while the
@@ -171,15 +192,25 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     pairs.integer(72, kept.flowDirection);
     writeMTextString(pairs, mtextStringToWrite(text));
     pairs.text(7, std::wstring_view(dxfTextStyleName(context, text.styleName)));
-    if (kept.byDirection) {
-        const double angle = text.rotation * 3.14159265358979323846 / 180.0;
+    const MTextFrame frame = mtextFrame(text);
+    if (kept.byDirection && frame.asRead) {
+        pairs.point(11, kept.directionX, kept.directionY, 0.0);
+    } else if (kept.byDirection) {
+        const double angle = frame.worldAngle * 3.14159265358979323846 / 180.0;
         pairs.point(11, std::cos(angle), std::sin(angle), 0.0);
+    } else if (frame.asRead && kept.angleLeftOut && frame.facesDown) {
+        // Left out, the direction is the world's x axis; an angle would be
+        // one of the plane, which facing down runs the other way.
+    } else if (frame.asRead) {
+        pairs.real(50, kept.angle);
     } else {
-        // Degrees, as the program's own reader takes it back.
-        pairs.real(50, text.rotation);
+        // Degrees in the plane: facing down, its x runs against the world's.
+        pairs.real(50, frame.facesDown ? planeRotation(frame.worldAngle - 180.0) : frame.worldAngle);
     }
     pairs.integer(73, kept.lineSpacingStyle);
     pairs.real(44, kept.lineSpacingFactor);
+    if (frame.facesDown)
+        pairs.point(210, 0.0, 0.0, -1.0);
     pairs.text(100, "AcDbMText");
     return pairs.ok();
 }

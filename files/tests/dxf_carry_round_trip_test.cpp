@@ -157,8 +157,6 @@ const Exception kExceptions[] = {
     {"netdxf/sample.dxf", "LINE", "transparency", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"dxf-parser/api-cw750-details.dxf", "LWPOLYLINE", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"ezdxf/mtext_columns_R2000.dxf", "MTEXT", "count", "the columns of an R2000 MTEXT (texts linked by its extended data) become separate texts"},
-    {"dxf-parser/api-cw750-details.dxf", "MTEXT", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
-    {"ezdxf/mtext_complex_inline_codes.dxf", "MTEXT", "extrusion", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
     {"libredwg/example_r13.dwg", "MTEXT", "flow_direction", "the DWG file's *X blocks pair up with the twin's by their first letters only, and one of them is not kept"},
     {"libredwg/example_r13.dwg", "MTEXT", "text", "the DWG file's *X blocks pair up with the twin's by their first letters only, and one of them is not kept"},
     {"qcad/example01.dxf", "MTEXT", "text", "a character code page 1250 lacks is written as a \\U+ escape, which ezdxf leaves as it stands"},

@@ -164,18 +164,21 @@ TEST(DxfObjectCoordinates, MirroredReferencesTextsAndHatches)
         std::string record;
         double x, y, alignX, alignY, rotation;
         int generation; // 2 backward, 4 upside down
+        bool facesDown;
     };
     // Seen from above a text facing down reads backwards, from its point on.
     const TextRow texts[] = {
-        {"text", withExtrusion("0\nTEXT\n10\n5\n20\n1\n40\n1\n50\n30\n1\nA\n", "0", "0", "-1"), -5, 1, 0, 0, 330, 2},
+        {"text", withExtrusion("0\nTEXT\n10\n5\n20\n1\n40\n1\n50\n30\n1\nA\n", "0", "0", "-1"), -5, 1, 0, 0, 330, 2,
+         true},
         {"backward text", withExtrusion("0\nTEXT\n10\n5\n20\n1\n40\n1\n50\n30\n71\n6\n1\nA\n", "0", "0", "-1"), -5, 1,
-         0, 0, 330, 4},
+         0, 0, 330, 4, true},
         // An aligned text runs from its first point to its second, backwards.
         {"aligned text", withExtrusion("0\nTEXT\n10\n0\n20\n0\n11\n10\n21\n0\n40\n1\n72\n3\n1\nA\n", "0", "0", "-1"),
-         0, 0, -10, 0, 0, 2},
-        // A multi-line text's point is a world one.
+         0, 0, -10, 0, 0, 2, true},
+        // A multi-line text's point and angle are kept; the build mirrors
+        // its frame.
         {"multi-line text", withExtrusion("0\nMTEXT\n10\n5\n20\n1\n40\n1\n50\n30\n1\nA\n", "0", "0", "-1"), 5, 1, 0, 0,
-         30, 0},
+         30, 0, true},
     };
     for (const TextRow& row : texts) {
         Placed placed(row.record);
@@ -186,7 +189,7 @@ TEST(DxfObjectCoordinates, MirroredReferencesTextsAndHatches)
         EXPECT_NEAR(text.alignY, row.alignY, tolerance) << row.name;
         EXPECT_NEAR(text.rotation, row.rotation, tolerance) << row.name;
         EXPECT_EQ(text.generation, row.generation) << row.name;
-        EXPECT_EQ(text.facesDown, row.generation != 0) << row.name;
+        EXPECT_EQ(text.facesDown, row.facesDown) << row.name;
     }
 
     // A polyline path with a bulge and an edge path with a counter-clockwise

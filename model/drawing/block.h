@@ -31,6 +31,10 @@ public:
     int32_t blockId = 0;
     std::wstring name; // any length
     EntityList entities; // in the order added, relative to basePoint
+    // The texts of its constant attribute definitions (ATTDEF flag 2, whose
+    // records are carried): every reference draws them with the entities.
+    // Relative to basePoint; never saved as entities.
+    EntityList constantAttributeTexts;
     mmPoint basePoint;
     std::int16_t blockType = BlockTypeOrdinary;
     // Flags a file's BLOCK record gave beyond the type, written back: 2, the

@@ -142,6 +142,7 @@ bool mmBlockRef::setBlock(const mmBlock* block, const GlyphTable* glyphs, float 
     const std::size_t bound = children.size();
     appendClones(block->entities, glyphs, greyLevel);
     makeNestedAttributesRelative(children, bound, block->basePoint);
+    appendClones(block->constantAttributeTexts, glyphs, greyLevel);
     return true;
 }
 
@@ -205,7 +206,7 @@ void mmBlockRef::setInsertionPoint(double x, double y, double z)
     vertices[0] = mmPoint(x, y, z);
     if (!attributes.empty() && (dx != 0.0 || dy != 0.0)) {
         const ViewContext view;
-        editAttributes(view, [&](mmText& text) { text.move(dx, dy, view); });
+        editAttributes(view, [&](mmTextBase& text) { text.move(dx, dy, view); });
     }
     if (!attributes.empty() && dz != 0.0)
         raiseAttributes(attributes, dz);
@@ -270,7 +271,7 @@ void mmBlockRef::showAttributes(const DrawingData* drawing, const GlyphTable* gl
             made.push_back(attributeTexts[k++]);
             continue;
         }
-        std::unique_ptr<mmText> text = attributeTextOf(record, glyphs);
+        std::unique_ptr<mmTextBase> text = attributeShownTextOf(record, glyphs);
         auto layer = drawing ? drawing->layers.find(text->layerId) : LayerMap::const_iterator();
         // An attribute on layer "0" goes with the reference's layer.
         if (drawing && layer != drawing->layers.end() && layer->second.name == L"0")
@@ -289,9 +290,7 @@ void mmBlockRef::showAttributes(const DrawingData* drawing, const GlyphTable* gl
             text->lineWeight = before.lineWeight;
             text->shown = before.shown;
         }
-        text->setText(text->text, glyphs, greyLevel);
-        text->updateGrips();
-        text->updateExtent();
+        layOutAttributeText(*text, glyphs, greyLevel);
         made.push_back(std::move(text));
         ++k;
     }
@@ -300,7 +299,7 @@ void mmBlockRef::showAttributes(const DrawingData* drawing, const GlyphTable* gl
         updateExtent();
 }
 
-void mmBlockRef::editAttributes(const ViewContext& view, const std::function<void(mmText&)>& edit)
+void mmBlockRef::editAttributes(const ViewContext& view, const std::function<void(mmTextBase&)>& edit)
 {
     if (attributes.empty())
         return;
@@ -333,7 +332,7 @@ void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, b
         }
     }
     for (const EntityPtr& text : attributeTexts)
-        static_cast<mmText&>(*text).regenerate(glyphs, greyLevel);
+        static_cast<mmTextBase&>(*text).regenerate(glyphs, greyLevel);
 }
 
 // --- Scale and rotation of freshly bound children -------------------------
@@ -394,7 +393,7 @@ void mmBlockRef::scaleAsChild(double sx, double sy, const ViewContext& local)
     // Its attributes are local as well: they take the factors as a text
     // child does.
     if (!attributes.empty())
-        editAttributes(local, [&](mmText& text) {
+        editAttributes(local, [&](mmTextBase& text) {
             const mmPoint origin(0.0, 0.0, 0.0);
             text.scale(origin, std::fabs(sx), std::fabs(sy), local);
             if (sx < 0.0)
@@ -682,7 +681,7 @@ void mmBlockRef::updateExtent()
 void mmBlockRef::move(double dx, double dy, const ViewContext& view)
 {
     moveVertices(dx, dy);
-    editAttributes(view, [&](mmText& text) { text.move(dx, dy, view); });
+    editAttributes(view, [&](mmTextBase& text) { text.move(dx, dy, view); });
 }
 
 void mmBlockRef::raise(double dz)
@@ -709,7 +708,7 @@ void mmBlockRef::rotate(const mmPoint& base, double angle, const ViewContext& vi
     local.offX = local.offY = 0.0;
     for (const EntityPtr& child : children)
         rotateChild(*child, angle, local);
-    editAttributes(view, [&](mmText& text) { text.rotate(base, angle, view); });
+    editAttributes(view, [&](mmTextBase& text) { text.rotate(base, angle, view); });
     updateGrips();
     updateExtent();
 }
@@ -744,7 +743,7 @@ void mmBlockRef::scale(const mmPoint& base, double sx, double sy, const ViewCont
         rotate(pivot, turned, view);
     attributes.swap(held);
     if (!attributes.empty())
-        editAttributes(view, [&](mmText& text) {
+        editAttributes(view, [&](mmTextBase& text) {
             if (turned != 0.0)
                 text.rotate(base, -turned, view);
             text.scale(base, sx, sy, view);
@@ -776,7 +775,7 @@ void mmBlockRef::mirror(const mmPoint& p1, const mmPoint& p2, const ViewContext&
     const mmPoint direction(p2.x - p1.x, p2.y - p1.y, 0.0);
     for (const EntityPtr& child : children)
         reflectBlockChild(*child, direction, local);
-    editAttributes(view, [&](mmText& text) { text.mirror(p1, p2, view); });
+    editAttributes(view, [&](mmTextBase& text) { text.mirror(p1, p2, view); });
     updateGrips();
     updateExtent();
 }

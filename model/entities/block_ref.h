@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
-class mmText;
+class mmTextBase;
 
 // A block definition placed at an insertion point (vertex 0, its one grip)
 // with its own scale and rotation. Binding takes clones of the block's
-// entities, the children, which then belong to the reference alone: later
-// edits of the definition do not reach it.
+// entities, then of its constant attributes' texts, the children, which then
+// belong to the reference alone: later edits of the definition do not reach
+// it.
 //
 // The children are local: relative to the insertion point, already scaled and
 // turned. A child's world position is its local position plus the insertion
@@ -48,7 +49,8 @@ public:
     // SEQEND, kept as read: copies take them along and every transform of
     // the reference moves them as texts.
     std::vector<CarriedRecord> attributes;
-    // The texts those ATTRIB records show, one per ATTRIB in order, in the
+    // The texts those ATTRIB records show (a multi-line one as its embedded
+    // MTEXT), one per ATTRIB in order, in the
     // coordinates the records and the insertion point are in: drawn, printed
     // and picked with the children, not shown when invisible or on a layer
     // that is frozen or off. Made from the records by showAttributes.
@@ -162,7 +164,7 @@ public:
 private:
     // Edits the ATTRIB records as texts (editAttributesAsText) and remakes
     // the texts they show.
-    void editAttributes(const ViewContext& view, const std::function<void(mmText&)>& edit);
+    void editAttributes(const ViewContext& view, const std::function<void(mmTextBase&)>& edit);
     // Calls visit(dx, dy) with the offset of every copy of an array from the
     // insertion point, (0, 0) first; false from visit stops the walk.
     template <class Visit>

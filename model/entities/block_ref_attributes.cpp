@@ -3,7 +3,9 @@
 #include "block_ref.h"
 #include "color_palette.h"
 #include "entity_types.h"
+#include "mtext.h"
 #include "text.h"
+#include "text_codes.h"
 #include "view_context.h"
 
 #include <algorithm>
@@ -15,12 +17,26 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Codes of the text's own subclass that the attribute's subclass uses again
+// for other values (a multi-line attribute's kind in 71, its alignment
+// point repeated in 11).
+bool textSubclassCode(int code)
+{
+    return code == 71 || code == 72 || code == 11 || code == 21 || code == 31;
+}
+
+bool attributeSubclass(const CarriedPair& pair)
+{
+    return pair.code == 100 && (pair.value == L"AcDbAttribute" || pair.value == L"AcDbAttributeDefinition");
+}
+
 // The first pair of each code up to an embedded multi-line text (101),
 // whose own pairs are not the attribute's placement.
 const CarriedPair* pairOf(const CarriedRecord& record, int code)
 {
+    const bool textOnly = textSubclassCode(code);
     for (std::size_t i = 1; i < record.pairs.size(); ++i) {
-        if (record.pairs[i].code == 101)
+        if (record.pairs[i].code == 101 || (textOnly && attributeSubclass(record.pairs[i])))
             return nullptr;
         if (record.pairs[i].code == code)
             return &record.pairs[i];
@@ -28,14 +44,40 @@ const CarriedPair* pairOf(const CarriedRecord& record, int code)
     return nullptr;
 }
 
+// The index of the embedded multi-line text's first pair after its 101;
+// 0 when the record holds none.
+std::size_t embeddedStart(const CarriedRecord& record)
+{
+    for (std::size_t i = 1; i < record.pairs.size(); ++i)
+        if (record.pairs[i].code == 101)
+            return i + 1;
+    return 0;
+}
+
+// The first pair of a code in the embedded multi-line text; null without.
+const CarriedPair* embeddedPairOf(const CarriedRecord& record, std::size_t start, int code)
+{
+    for (std::size_t i = start; start > 0 && i < record.pairs.size(); ++i) {
+        if (record.pairs[i].code >= 1000 || record.pairs[i].code == 102)
+            break;
+        if (record.pairs[i].code == code)
+            return &record.pairs[i];
+    }
+    return nullptr;
+}
+
+CarriedPair* embeddedPairOf(CarriedRecord& record, std::size_t start, int code)
+{
+    return const_cast<CarriedPair*>(embeddedPairOf(static_cast<const CarriedRecord&>(record), start, code));
+}
+
 CarriedPair* pairOf(CarriedRecord& record, int code)
 {
     return const_cast<CarriedPair*>(pairOf(static_cast<const CarriedRecord&>(record), code));
 }
 
-double realOf(const CarriedRecord& record, int code, double fallback)
+double realValue(const CarriedPair* pair, double fallback)
 {
-    const CarriedPair* pair = pairOf(record, code);
     if (!pair)
         return fallback;
     std::string narrow;
@@ -46,6 +88,11 @@ double realOf(const CarriedRecord& record, int code, double fallback)
     const char* end = narrow.data() + narrow.size();
     const auto result = std::from_chars(narrow.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value) ? value : fallback;
+}
+
+double realOf(const CarriedRecord& record, int code, double fallback)
+{
+    return realValue(pairOf(record, code), fallback);
 }
 
 std::wstring realText(double value)
@@ -105,7 +152,101 @@ bool facesDown(const CarriedRecord& record)
     return realOf(record, 230, 1.0) < 0.0 && realOf(record, 210, 0.0) == 0.0 && realOf(record, 220, 0.0) == 0.0;
 }
 
-void editOne(CarriedRecord& record, const ViewContext& view, const std::function<void(mmText&)>& edit)
+// The embedded multi-line text of a record (from start, its first pair
+// after the 101) as the reader builds an MTEXT: its point and direction are
+// world ones, and facing down with its attribute its frame is mirrored.
+std::unique_ptr<mmMText> embeddedTextOf(const CarriedRecord& record, std::size_t start)
+{
+    auto text = std::make_unique<mmMText>();
+    MTextFileGroups& kept = text->fileGroups;
+    std::wstring chunks;
+    std::wstring last;
+    const auto real = [&](int code, double fallback) { return realValue(embeddedPairOf(record, start, code), fallback); };
+    for (std::size_t i = start; i < record.pairs.size(); ++i) {
+        const CarriedPair& pair = record.pairs[i];
+        if (pair.code >= 1000 || pair.code == 102)
+            break;
+        if (pair.code == 3)
+            chunks += pair.value;
+        else if (pair.code == 1)
+            last = pair.value;
+    }
+    const std::wstring raw = chunks + last;
+    text->text = cleanMTextCodes(raw);
+    if (text->text != raw)
+        kept.text = raw;
+    text->setPosition(real(10, 0.0), real(20, 0.0), real(30, 0.0));
+    text->height = real(40, 1.0);
+    text->referenceWidth = real(41, 0.0);
+    kept.widthLeftOut = embeddedPairOf(record, start, 41) == nullptr;
+    kept.definedHeight = real(46, MTextFileGroups::None);
+    const int attachment = static_cast<int>(real(71, 1.0));
+    text->attachment = static_cast<std::int16_t>(attachment >= 1 && attachment <= 9 ? attachment : 1);
+    kept.lineSpacingFactor = real(44, 1.0);
+    kept.angle = real(50, 0.0);
+    kept.directionX = real(11, 0.0);
+    kept.directionY = real(21, 0.0);
+    kept.byDirection = kept.directionX != 0.0 || kept.directionY != 0.0;
+    kept.angleLeftOut = !kept.byDirection && embeddedPairOf(record, start, 50) == nullptr;
+    if (!kept.byDirection) {
+        kept.directionX = 1.0;
+        kept.directionY = 0.0;
+    }
+    kept.facesDown = facesDown(record);
+    text->upsideDown = kept.facesDown;
+    text->rotation = kept.rotationAsRead();
+    return text;
+}
+
+// Sets the embedded text's first pair of code when its value changes, or
+// adds one at its start.
+void setEmbeddedReal(CarriedRecord& record, std::size_t start, int code, double value)
+{
+    if (CarriedPair* pair = embeddedPairOf(record, start, code)) {
+        if (realValue(pair, std::nan("")) != value)
+            pair->value = realText(value);
+        return;
+    }
+    record.pairs.insert(record.pairs.begin() + static_cast<std::ptrdiff_t>(start),
+                        CarriedPair{static_cast<std::int16_t>(code), realText(value)});
+}
+
+// The embedded multi-line text edited as an MTEXT is, its placement written
+// back where it changed.
+void editEmbedded(CarriedRecord& record, const ViewContext& view, const std::function<void(mmTextBase&)>& edit)
+{
+    const std::size_t start = embeddedStart(record);
+    if (start == 0)
+        return;
+    std::unique_ptr<mmMText> text = embeddedTextOf(record, start);
+    const MTextFileGroups kept = text->fileGroups;
+    const double widthBefore = text->referenceWidth;
+    text->regenerate(view.glyphs, view.greyLevel);
+    edit(*text);
+    const mmPoint& p = text->vertices[0];
+    setEmbeddedReal(record, start, 10, p.x);
+    setEmbeddedReal(record, start, 20, p.y);
+    if (p.z != 0.0 || embeddedPairOf(record, start, 30))
+        setEmbeddedReal(record, start, 30, p.z);
+    setEmbeddedReal(record, start, 40, text->height);
+    if (text->referenceWidth != widthBefore)
+        setEmbeddedReal(record, start, 41, text->referenceWidth);
+    if (CarriedPair* attachment = embeddedPairOf(record, start, 71))
+        if (static_cast<int>(realValue(attachment, 0.0)) != text->attachment)
+            attachment->value = std::to_wstring(text->attachment);
+    if (text->rotation == kept.rotationAsRead())
+        return;
+    // Facing down, the plane's angle runs against the world's.
+    const double angle = text->rotation;
+    if (kept.byDirection) {
+        setEmbeddedReal(record, start, 11, std::cos(angle * kPi / 180.0));
+        setEmbeddedReal(record, start, 21, std::sin(angle * kPi / 180.0));
+    } else {
+        setEmbeddedReal(record, start, 50, kept.facesDown ? 180.0 - angle : angle);
+    }
+}
+
+void editOne(CarriedRecord& record, const ViewContext& view, const std::function<void(mmTextBase&)>& edit)
 {
     const CarriedPair* value = pairOf(record, 1);
     mmText text;
@@ -170,6 +311,7 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
         setReal(record, 50, down ? 180.0 - text.rotation : text.rotation, 1);
     if (ownWidth || text.widthFactor != 1.0)
         setReal(record, 41, text.widthFactor, 50);
+    editEmbedded(record, view, edit);
 }
 
 // The record's colour as an entity holds it: 62 (256 by layer when left
@@ -187,6 +329,16 @@ void takeColour(const CarriedRecord& record, mmObject& text)
     }
     text.colorSetting = index;
     text.color = index >= 1 && index <= 255 ? static_cast<int>(colorIndexToRgb(index)) : 0xFFFFFF;
+}
+
+// The record's layer, colour, line weight and visibility.
+void takeLook(const CarriedRecord& record, mmObject& text)
+{
+    text.layerId = record.layerId;
+    takeColour(record, text);
+    const int lineweight = static_cast<int>(realOf(record, 370, -1.0));
+    text.lineWeightSetting = static_cast<std::int16_t>(lineweight < 0 ? -1 : lineweight);
+    text.shown = (static_cast<int>(realOf(record, 70, 0.0)) & 1) == 0;
 }
 
 } // namespace
@@ -237,16 +389,47 @@ std::unique_ptr<mmText> attributeTextOf(const CarriedRecord& record, const Glyph
         text->textAxesOf(second, text->filePoints.secondAlong, text->filePoints.secondAcross);
         text->filePoints.hasSecond = true;
     }
-    text->layerId = record.layerId;
-    takeColour(record, *text);
-    const int lineweight = static_cast<int>(realOf(record, 370, -1.0));
-    text->lineWeightSetting = static_cast<std::int16_t>(lineweight < 0 ? -1 : lineweight);
-    text->shown = (static_cast<int>(realOf(record, 70, 0.0)) & 1) == 0;
+    takeLook(record, *text);
     return text;
 }
 
+std::unique_ptr<mmTextBase> attributeShownTextOf(const CarriedRecord& record, const GlyphTable* glyphs)
+{
+    const std::size_t start = embeddedStart(record);
+    if (start == 0)
+        return attributeTextOf(record, glyphs);
+    std::unique_ptr<mmMText> text = embeddedTextOf(record, start);
+    takeLook(record, *text);
+    return text;
+}
+
+void layOutAttributeText(mmTextBase& text, const GlyphTable* glyphs, float greyLevel)
+{
+    if (text.typeCode == EntityTypeMText)
+        static_cast<mmMText&>(text).setText(text.text, glyphs, greyLevel);
+    else
+        static_cast<mmText&>(text).setText(text.text, glyphs, greyLevel);
+    text.updateGrips();
+    text.updateExtent();
+}
+
+EntityPtr constantAttributeText(const CarriedRecord& record, const mmPoint& base, const GlyphTable* glyphs,
+                                float greyLevel)
+{
+    if (record.pairs.empty() || record.pairs.front().value != L"ATTDEF")
+        return nullptr;
+    const int flags = static_cast<int>(realOf(record, 70, 0.0));
+    if ((flags & 2) == 0 || (flags & 1) != 0)
+        return nullptr;
+    std::unique_ptr<mmTextBase> text = attributeShownTextOf(record, glyphs);
+    const mmPoint at = text->vertices[0];
+    text->setPosition(at.x - base.x, at.y - base.y, at.z - base.z);
+    layOutAttributeText(*text, glyphs, greyLevel);
+    return EntityPtr(std::move(text));
+}
+
 void editAttributesAsText(std::vector<CarriedRecord>& attributes, const ViewContext& view,
-                          const std::function<void(mmText&)>& edit)
+                          const std::function<void(mmTextBase&)>& edit)
 {
     for (CarriedRecord& record : attributes)
         if (isAttributeRecord(record))
@@ -263,6 +446,9 @@ void raiseAttributes(std::vector<CarriedRecord>& attributes, double dz)
         setReal(record, 30, realOf(record, 30, 0.0) + ownDz, 20);
         if (pairOf(record, 31))
             setReal(record, 31, realOf(record, 31, 0.0) + ownDz, 21);
+        // An embedded multi-line text's point is a world one.
+        if (const std::size_t start = embeddedStart(record))
+            setEmbeddedReal(record, start, 30, realValue(embeddedPairOf(record, start, 30), 0.0) + dz);
     }
 }
 
@@ -282,7 +468,7 @@ void makeNestedAttributesRelative(EntityList& children, std::size_t from, const 
         std::vector<CarriedRecord>& attributes = static_cast<mmBlockRef&>(*children[i]).attributes;
         if (attributes.empty())
             continue;
-        editAttributesAsText(attributes, view, [&](mmText& text) { text.move(-base.x, -base.y, view); });
+        editAttributesAsText(attributes, view, [&](mmTextBase& text) { text.move(-base.x, -base.y, view); });
         if (base.z != 0.0)
             raiseAttributes(attributes, -base.z);
         static_cast<mmBlockRef&>(*children[i]).showAttributes(nullptr, nullptr, 0.0f);

@@ -20,6 +20,15 @@ double principalAngle(double theta)
 
 } // namespace
 
+double MTextFileGroups::rotationAsRead() const
+{
+    if (byDirection)
+        return std::atan2(directionY, directionX) * 180.0 / Pi;
+    if (angleLeftOut)
+        return 0.0;
+    return facesDown ? 180.0 - angle : angle;
+}
+
 mmMText::mmMText()
 {
     typeCode = EntityTypeMText;
@@ -118,13 +127,15 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
         layOutText(table, text, l, l.shiftX + firstGlyphOffsetX, l.shiftY + firstGlyphOffsetY);
     DrawingRect box = laid.measuredBox;
     const double theta = principalAngle(rotation * Pi / 180.0);
-    const double e = -lineSpacing() * std::cos(theta) * lineBreaks_;
-    const double f = lineSpacing() * std::sin(theta) * lineBreaks_;
-    if (-Pi / 2 < theta && theta < Pi / 2)
+    // Lines run down the text's frame, which upside down is up the page.
+    const double down = upsideDown ? -1.0 : 1.0;
+    const double e = -down * lineSpacing() * std::cos(theta) * lineBreaks_;
+    const double f = down * lineSpacing() * std::sin(theta) * lineBreaks_;
+    if ((-Pi / 2 < theta && theta < Pi / 2) != upsideDown)
         box.minY += e;
     else
         box.maxY += e;
-    if (0.0 <= theta && theta < Pi)
+    if ((0.0 <= theta && theta < Pi) != upsideDown)
         box.maxX += f;
     else
         box.minX += f;

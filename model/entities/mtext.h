@@ -19,6 +19,21 @@ struct MTextFileGroups {
     std::int16_t flowDirection = 1;    // 72: 1 left to right, 3 top to bottom, 5 by style
     // The file turned the text by a direction (11, 21, 31), not an angle (50).
     bool byDirection = false;
+    // The direction (11, 21) or the angle (50) as read, written again while
+    // the text still runs along them (no drift through sines and cosines).
+    double directionX = 1.0, directionY = 0.0;
+    double angle = 0.0;
+    // The file gave neither: the direction is the world's x axis.
+    bool angleLeftOut = false;
+    // Read facing down (extrusion (0, 0, -1)): seen from above its frame is
+    // mirrored across the baseline (the text is held upside down), and it is
+    // saved facing down again while it stays mirrored.
+    bool facesDown = false;
+
+    // The rotation the text takes from them, in world degrees: the
+    // direction's, else the angle, which facing down runs against the
+    // world's; 0 when the file gave neither.
+    double rotationAsRead() const;
     // The file gave no reference width (41); written again while there is none.
     bool widthLeftOut = false;
 };

@@ -211,3 +211,66 @@ ShownText shownText(const std::wstring& text, TextCodes codes)
     closeRun(overlineBegin, shown.characters.size(), shown.overlines);
     return shown;
 }
+
+std::wstring cleanMTextCodes(std::wstring text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const wchar_t ch = text[i];
+        if (ch == L'{' || ch == L'}')
+            continue; // grouping only
+        if (ch != L'\\' || i + 1 >= n) {
+            out += ch;
+            continue;
+        }
+        const wchar_t code = text[i + 1];
+        switch (code) {
+        case L'P':
+            out += L"\\P";
+            ++i;
+            if (i + 1 < n && text[i + 1] == L';')
+                ++i;
+            break;
+        case L'\\':
+            // Stays escaped, so that a backslash before "P" or "S" is no code.
+            out += L"\\\\";
+            ++i;
+            break;
+        case L'{':
+        case L'}':
+            out += code;
+            ++i;
+            break;
+        case L'~':
+            out += L' ';
+            ++i;
+            break;
+        case L'S': {
+            // A stack stays a code, up to and with its ";": the layout shows
+            // its two parts.
+            const std::size_t end = text.find(L';', i + 2);
+            const std::size_t stop = end == std::wstring::npos ? n : end + 1;
+            out.append(text, i, stop - i);
+            i = stop - 1;
+            break;
+        }
+        case L'A': case L'C': case L'c': case L'F': case L'f': case L'H': case L'h':
+        case L'Q': case L'q': case L'T': case L't': case L'W': case L'w': case L'p': {
+            // Formatting with a value up to ";": not drawn.
+            const std::size_t end = text.find(L';', i + 2);
+            i = end == std::wstring::npos ? n : end;
+            break;
+        }
+        case L'L': case L'l': case L'O': case L'o': case L'K': case L'k': case L'N': case L'X':
+            ++i; // on/off switches without a value
+            break;
+        default:
+            // An escape not drawn stays as it is; nothing around it goes.
+            out += ch;
+            break;
+        }
+    }
+    return out;
+}

@@ -88,3 +88,9 @@ struct ShownText {
 };
 
 ShownText shownText(const std::wstring& text, TextCodes codes);
+
+// The text of an MTEXT record without its formatting codes; paragraph breaks
+// ("\P"), stacks ("\Sa^b;") and escaped backslashes ("\\") stay as codes that
+// the layout shows, escaped "{" and "}" become the character, "\~" a space,
+// and an escape it does not know stays as written.
+std::wstring cleanMTextCodes(std::wstring text);

@@ -381,8 +381,10 @@ private:
         penX_ = 0.0;
         penY_ = 0.0;
         drop_ = -layout_.lineSpacing * line_;
-        lineX_ = -layout_.sinA * drop_;
-        lineY_ = layout_.cosA * drop_;
+        // Where place puts the line's start: upside down, up the frame.
+        const double across = layout_.upsideDown ? -drop_ : drop_;
+        lineX_ = -layout_.sinA * across;
+        lineY_ = layout_.cosA * across;
         followRun(underline_, underline, UnderlineY);
         followRun(overline_, overline, OverlineY);
     }

@@ -70,16 +70,16 @@ TEST(AttributeRecordEdits, AFacingDownRecordLandsWhereTheSameTextFacingUpLands)
     const mmPoint base(2.0, -3.0, 0.0);
     const struct {
         const char* name;
-        std::function<void(mmText&)> edit;
+        std::function<void(mmTextBase&)> edit;
         double dz;
         WorldText expected; // of the text at (10, 5, 1) at 30 degrees
     } rows[] = {
-        {"move", [&](mmText& t) { t.move(4.0, -2.0, view); }, 0.0, {14.0, 3.0, 1.0, 30.0}},
+        {"move", [&](mmTextBase& t) { t.move(4.0, -2.0, view); }, 0.0, {14.0, 3.0, 1.0, 30.0}},
         // A quarter turn about (2, -3).
-        {"rotate", [&](mmText& t) { t.rotate(base, 90.0, view); }, 0.0, {-6.0, 5.0, 1.0, 120.0}},
+        {"rotate", [&](mmTextBase& t) { t.rotate(base, 90.0, view); }, 0.0, {-6.0, 5.0, 1.0, 120.0}},
         // A uniform scale takes the height too, about the base's z 0.
-        {"scale", [&](mmText& t) { t.scale(base, 2.0, 2.0, view); }, 0.0, {18.0, 13.0, 2.0, 30.0}},
-        {"raise", [](mmText&) {}, 2.5, {10.0, 5.0, 3.5, 30.0}},
+        {"scale", [&](mmTextBase& t) { t.scale(base, 2.0, 2.0, view); }, 0.0, {18.0, 13.0, 2.0, 30.0}},
+        {"raise", [](mmTextBase&) {}, 2.5, {10.0, 5.0, 3.5, 30.0}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -105,7 +105,7 @@ TEST(AttributeRecordEdits, AnAngleTheEditLeavesAloneStaysAsRead)
     const ViewContext view;
     std::vector<CarriedRecord> down{attribute(10.0, 5.0, 0.0, 30.1, true)};
     const std::wstring before = down[0].pairs[6].value;
-    editAttributesAsText(down, view, [&](mmText& t) { t.move(1.0, 1.0, view); });
+    editAttributesAsText(down, view, [&](mmTextBase& t) { t.move(1.0, 1.0, view); });
     EXPECT_EQ(down[0].pairs[6].value, before);
 }
 
