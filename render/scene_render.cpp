@@ -126,8 +126,9 @@ void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
             static_cast<mmText&>(entity).regenerate(view.glyphTable, view.greyLevel);
         break;
     case EntityTypeDimension:
-        if (regenOrOutput)
-            static_cast<mmDimension&>(entity).dimText.regenerate(view.glyphTable, view.greyLevel);
+        // A dimension drawn from its file's block caches it as a reference does.
+        if (regenOrOutput || (!paperPass && view.refitSplines))
+            static_cast<mmDimension&>(entity).regenerateTexts(view.glyphTable, view.greyLevel, view.outputMode);
         break;
     case EntityTypeBlockRef:
         if (regenOrOutput || (!paperPass && view.refitSplines))
