@@ -58,6 +58,15 @@ void loadTransform(const ViewTransform& transform)
     glLoadMatrixd(transform.modelView);
 }
 
+// A reference draws its parts at their own widths; weight -1 tells it to
+// widen the thin ones as line weights shown do. So does a dimension drawn
+// from its file's block, or its lines would show thinner than built.
+bool drawsBlockParts(const mmObject& entity)
+{
+    return entity.typeCode == EntityTypeBlockRef ||
+           (entity.typeCode == EntityTypeDimension && unchangedFilePicture(static_cast<const mmDimension&>(entity)));
+}
+
 // Line width from the entity's weight; with line weights shown, weights of 1
 // or less draw 2 wide for this one draw; on paper the weight in dots. Returns
 // the weight to put back.
@@ -70,7 +79,7 @@ int applyLineWidth(mmObject& entity, bool regen, bool output)
         width = static_cast<float>(entity.lineWeight);
     } else if (displaySettings().lineWeightDisplay && stored <= 1) {
         width = 2.0f;
-        if (entity.typeCode == EntityTypeBlockRef)
+        if (drawsBlockParts(entity))
             entity.lineWeight = (output || regen) ? 2 : -1;
         else
             entity.lineWeight = 2;
