@@ -113,6 +113,11 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     kept.widthLeftOut = !data.hasReferenceWidth;
     kept.lineSpacingFactor = data.lineSpacingFactor;
     kept.lineSpacingStyle = data.lineSpacingStyle;
+    kept.backgroundFill = data.backgroundFill;
+    kept.backgroundColor = data.backgroundColor;
+    kept.backgroundTrueColor = data.backgroundTrueColor;
+    kept.backgroundScale = data.backgroundScale;
+    kept.backgroundTransparency = data.backgroundTransparency;
     kept.flowDirection = data.flowDirection;
     text->copyFrom(attributes);
     text->setPosition(data.x, data.y, data.z);

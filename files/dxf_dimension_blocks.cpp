@@ -10,6 +10,7 @@
 #include "dxf_write_names.h"
 #include "hatch.h"
 #include "layer.h"
+#include "lineweight_pixels.h"
 #include "mtext.h"
 #include "text_codes.h"
 
@@ -37,12 +38,35 @@ void takeDimensionLook(mmObject& copy, const mmObject& part, const mmDimension& 
     copy.extensionCreated = false;
 }
 
+// A part the style draws by block follows the DIMENSION that inserts it.
+void takeByBlock(mmObject& copy, bool color, bool weight)
+{
+    if (color)
+        copy.colorSetting = 0;
+    if (weight)
+        copy.lineWeightSetting = LineweightByBlock;
+}
+
 std::shared_ptr<mmObject> copyPolyline(const mmPolyline& part, const mmDimension& dimension)
 {
     auto copy = std::make_shared<mmPolyline>();
     copy->assign(part);
     takeDimensionLook(*copy, part, dimension);
     return copy;
+}
+
+// A lineweight variable of the style as its file or the dimension's
+// overrides gave it; ByBlock when neither did.
+double styleLineWeight(const mmDimension& dimension, const DimStyle& style, int code)
+{
+    double weight = LineweightByBlock;
+    for (const DimStyleVariable& v : style.fileVariables)
+        if (v.code == code)
+            weight = v.number;
+    for (const DimStyleVariable& v : dimension.styleOverrides)
+        if (v.code == code)
+            weight = v.number;
+    return weight;
 }
 
 // A filled arrowhead (a triangle fan of barb, tip, barb) as a solid hatch.
@@ -226,14 +250,36 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, Dra
     return nullptr;
 }
 
+DimensionPartsByBlock dimensionPartsByBlock(const mmDimension& dimension, const DimStyle& given)
+{
+    const DimStyle style = dimension.styleWithOverrides(given);
+    DimensionPartsByBlock byBlock;
+    byBlock.dimLineColor = style.dimLineColor == 0;
+    byBlock.extLineColor = style.extLineColor == 0;
+    byBlock.textColor = style.textColor == 0;
+    byBlock.dimLineWeight = styleLineWeight(dimension, style, 371) == LineweightByBlock;
+    byBlock.extLineWeight = styleLineWeight(dimension, style, 372) == LineweightByBlock;
+    return byBlock;
+}
+
 std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs,
-                                            int defpointsLayer)
+                                            int defpointsLayer, const DimensionPartsByBlock& byBlock)
 {
     auto block = std::make_shared<mmBlock>(dimension.blockName, blockId, 0.0, 0.0, 0.0, BlockTypeAnonymousDimension);
+    const auto extensionLine = [&](const mmPolyline& part) {
+        return &part == &dimension.extLine1 || &part == &dimension.extLine2;
+    };
     // The order in which the dimension draws its parts.
     const auto addPolyline = [&](const mmPolyline& part) {
-        if (part.shown)
-            block->addObject(copyPolyline(part, dimension));
+        if (!part.shown)
+            return;
+        auto copy = copyPolyline(part, dimension);
+        // Ordinate and radial kinds use the extension lines as leaders.
+        const bool extension = extensionLine(part) && dimension.kind != DimensionOrdinate &&
+                               dimension.kind != DimensionRadius && dimension.kind != DimensionDiameter;
+        takeByBlock(*copy, extension ? byBlock.extLineColor : byBlock.dimLineColor,
+                    extension ? byBlock.extLineWeight : byBlock.dimLineWeight);
+        block->addObject(copy);
     };
     const auto addPoint = [&](const mmPointObj& part) {
         if (!part.shown)
@@ -250,6 +296,7 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
         auto arc = std::make_shared<mmArc>();
         arc->assign(dimension.dimArc);
         takeDimensionLook(*arc, dimension.dimArc, dimension);
+        takeByBlock(*arc, byBlock.dimLineColor, byBlock.dimLineWeight);
         block->addObject(arc);
     }
     for (const mmPolyline& line : dimension.centreLines)
@@ -259,10 +306,13 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
         for (const mmPolyline* arrow : {&dimension.arrow1, &dimension.arrow2}) {
             if (!arrow->shown)
                 continue;
-            if (dimension.arrowType == 0 && arrow->vertices.count >= 3)
-                block->addObject(filledArrow(*arrow, dimension));
-            else
+            if (dimension.arrowType == 0 && arrow->vertices.count >= 3) {
+                auto head = filledArrow(*arrow, dimension);
+                takeByBlock(*head, byBlock.dimLineColor, byBlock.dimLineWeight);
+                block->addObject(head);
+            } else {
                 addPolyline(*arrow);
+            }
         }
         addPoint(dimension.defMark2);
     }
@@ -270,12 +320,15 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
     addPoint(dimension.defMark3);
     addPoint(dimension.defMark4);
     if (showsMultiLineCodes(dimension.dimText)) {
-        block->addObject(multiLineText(dimension.dimText, dimension, glyphs));
+        auto text = multiLineText(dimension.dimText, dimension, glyphs);
+        takeByBlock(*text, byBlock.textColor, false);
+        block->addObject(text);
         return block;
     }
     auto text = std::make_shared<mmText>();
     mmText::assign(*text, dimension.dimText, glyphs, 1.0f);
     takeDimensionLook(*text, dimension.dimText, dimension);
+    takeByBlock(*text, byBlock.textColor, false);
     block->addObject(text);
     return block;
 }
@@ -321,10 +374,13 @@ int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs)
         const mmBlock* kept = unchangedFileBlock(*dimension);
         if (kept && !insertsOnlyBlocksWritten(*kept, *space, drawing))
             kept = nullptr;
+        DimensionPartsByBlock byBlock;
+        if (const auto style = drawing.dimStyles.find(dimension->styleId); style != drawing.dimStyles.end())
+            byBlock = dimensionPartsByBlock(*dimension, style->second);
         const std::shared_ptr<mmBlock> block =
             kept ? copyFileBlock(*kept, *dimension, drawing.nextBlockId, glyphs)
                  : makeDimensionBlock(*dimension, drawing.nextBlockId, glyphs,
-                                      showsAPoint(*dimension) ? defpointsLayer(drawing) : -1);
+                                      showsAPoint(*dimension) ? defpointsLayer(drawing) : -1, byBlock);
         if (addBlock(*space, block)) {
             ++drawing.nextBlockId;
             ++made;

@@ -9,6 +9,7 @@ class DxfHost;
 class GlyphTable;
 class mmBlock;
 class mmDimension;
+struct DimStyle;
 struct DxfDimensionBlocks;
 struct DxfFileContext;
 
@@ -42,10 +43,26 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& contex
 // number of blocks made.
 int buildDimensionBlocks(DrawingData& drawing, const GlyphTable* glyphs);
 
+// Which parts of a dimension its style draws by block: the dimension line
+// with its arrows and arc, the extension lines, the text (colours); the
+// dimension and the extension lines (lineweights).
+struct DimensionPartsByBlock {
+    bool dimLineColor = false;
+    bool extLineColor = false;
+    bool textColor = false;
+    bool dimLineWeight = false;
+    bool extLineWeight = false;
+};
+
+// What the style with the dimension's overrides draws by block (DIMCLRD,
+// DIMCLRE, DIMCLRT 0; DIMLWD, DIMLWE -2, also when left out).
+DimensionPartsByBlock dimensionPartsByBlock(const mmDimension& dimension, const DimStyle& style);
+
 // The block of one dimension: base point (0, 0, 0), block type
 // BlockTypeAnonymousDimension, the dimension's block name, the given id, and
 // a copy of every part the dimension draws (filled arrowheads as solid
-// hatches) in the dimension's layer, colour and lineweight; its definition
-// points on the layer of id defpointsLayer unless that is negative.
+// hatches) in the dimension's layer, colour and lineweight, or by block
+// where byBlock says so; its definition points on the layer of id
+// defpointsLayer unless that is negative.
 std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int blockId, const GlyphTable* glyphs,
-                                            int defpointsLayer = -1);
+                                            int defpointsLayer = -1, const DimensionPartsByBlock& byBlock = {});

@@ -334,6 +334,10 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.hasReferenceWidth = false;
     d.widthFactor = d.lineSpacingFactor = 1.0;
     d.lineSpacingStyle = d.flowDirection = 1;
+    d.backgroundFill = 0;
+    d.backgroundColor = 0;
+    d.backgroundTrueColor = d.backgroundTransparency = -1;
+    d.backgroundScale = std::numeric_limits<double>::quiet_NaN();
     d.styleName.clear();
     d.facesDown = false;
     d.hasRotation = false;
@@ -352,6 +356,11 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 44: d.lineSpacingFactor = dxfValueReal(context); break;
         case 73: d.lineSpacingStyle = dxfValueInt16(context); break;
         case 72: d.flowDirection = dxfValueInt16(context); break;
+        case 90: d.backgroundFill = dxfValueInt(context); break;
+        case 63: d.backgroundColor = dxfValueInt16(context); break;
+        case 421: d.backgroundTrueColor = dxfValueInt(context); break;
+        case 45: d.backgroundScale = dxfValueReal(context); break;
+        case 441: d.backgroundTransparency = dxfValueInt(context); break;
         case 11:
             d.alignX = dxfValueReal(context);
             d.hasAlignPoint = true;

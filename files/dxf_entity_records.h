@@ -84,6 +84,12 @@ struct DxfTextData {
     double lineSpacingFactor = 1.0; // 44 (MTEXT)
     std::int16_t lineSpacingStyle = 1; // 73 (MTEXT)
     std::int16_t flowDirection = 1;    // 72 (MTEXT)
+    // The background fill (MTEXT): 90, 63, 421, 45, 441 as MTextFileGroups.
+    std::int32_t backgroundFill = 0;
+    std::int16_t backgroundColor = 0;
+    std::int32_t backgroundTrueColor = -1;
+    double backgroundScale = std::numeric_limits<double>::quiet_NaN();
+    std::int32_t backgroundTransparency = -1;
 };
 
 struct DxfInsertData {

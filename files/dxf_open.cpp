@@ -121,11 +121,18 @@ bool dxfNextBlock(DxfFileContext* context, DxfBlockHeader& header)
 void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
 {
     header = DxfBlockHeader();
+    // Group 3 repeats the name, but older writers give an anonymous block
+    // only its kind there ("*D" for "*D2"): group 2 wins.
+    bool named = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
         switch (c.pairCode) {
         case 2:
-        case 3:
             dxfValueText(c, header.name);
+            named = true;
+            break;
+        case 3:
+            if (!named)
+                dxfValueText(c, header.name);
             break;
         case 70:
             header.flags = static_cast<int8_t>(dxfValueInt(c) & 0xFF);

@@ -360,7 +360,8 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
     std::shared_ptr<const mmBlock> fileBlock = target_.dimensionBlock ? target_.dimensionBlock(data.blockName) : nullptr;
     if (!add(dim, record))
         return false;
-    keepFileBlock(*dim, std::move(fileBlock));
+    keepFileBlock(*dim, std::move(fileBlock), &host_.glyphs(), host_.greyLevel());
+    applyFileBlockLayers(*dim, drawing_);
     return true;
 }
 

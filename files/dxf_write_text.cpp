@@ -211,6 +211,15 @@ bool writeDxfMTextEntity(DxfWriteContext& context, const mmMText& text)
     pairs.real(44, kept.lineSpacingFactor);
     if (frame.facesDown)
         pairs.point(210, 0.0, 0.0, -1.0);
+    if (kept.backgroundFill != 0) {
+        pairs.integer(90, kept.backgroundFill);
+        pairs.integer(63, kept.backgroundColor);
+        if (kept.backgroundTrueColor >= 0)
+            pairs.integer(421, kept.backgroundTrueColor);
+        pairs.real(45, std::isfinite(kept.backgroundScale) ? kept.backgroundScale : 1.5);
+        if (kept.backgroundTransparency >= 0)
+            pairs.integer(441, kept.backgroundTransparency);
+    }
     pairs.text(100, "AcDbMText");
     return pairs.ok();
 }

@@ -342,7 +342,7 @@ void ExpToImg::drawEntities()
             if (entity->typeCode == EntityTypeText)
                 static_cast<mmTextBase&>(*entity).regenerate(glyphTable_, 1.0f);
             else if (entity->typeCode == EntityTypeDimension)
-                static_cast<mmDimension&>(*entity).dimText.regenerate(glyphTable_, 1.0f);
+                static_cast<mmDimension&>(*entity).regenerateTexts(glyphTable_, 1.0f, false);
             else if (entity->typeCode == EntityTypeSpline)
                 static_cast<mmSpline&>(*entity).tessellate();
             entity->draw(ctx, DrawModeNormal, GL_LINE_STRIP, false);

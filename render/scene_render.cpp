@@ -72,6 +72,15 @@ double viewportLineTypeScale(const DrawingData& drawing, const mmViewport* viewp
     return ltScale * viewHeight / sheetHeight;
 }
 
+// A reference draws its parts at their own widths; weight -1 tells it to
+// widen the thin ones as line weights shown do. So does a dimension drawn
+// from its file's block, or its lines would show thinner than built.
+bool drawsBlockParts(const mmObject& entity)
+{
+    return entity.typeCode == EntityTypeBlockRef ||
+           (entity.typeCode == EntityTypeDimension && unchangedFilePicture(static_cast<const mmDimension&>(entity)));
+}
+
 // Line width from the entity's weight; with line weights shown, weights of 1
 // or less draw 2 wide for this one draw; on paper the weight in dots. Returns
 // the weight to put back.
@@ -84,7 +93,7 @@ int applyLineWidth(mmObject& entity, bool regen, bool output)
         width = static_cast<float>(entity.lineWeight);
     } else if (displaySettings().lineWeightDisplay && stored <= 1) {
         width = 2.0f;
-        if (entity.typeCode == EntityTypeBlockRef)
+        if (drawsBlockParts(entity))
             entity.lineWeight = (output || regen) ? 2 : -1;
         else
             entity.lineWeight = 2;
@@ -140,8 +149,9 @@ void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
             static_cast<mmText&>(entity).regenerate(view.glyphTable, view.greyLevel);
         break;
     case EntityTypeDimension:
-        if (regenOrOutput)
-            static_cast<mmDimension&>(entity).dimText.regenerate(view.glyphTable, view.greyLevel);
+        // A dimension drawn from its file's block caches it as a reference does.
+        if (regenOrOutput || (!paperPass && view.refitSplines))
+            static_cast<mmDimension&>(entity).regenerateTexts(view.glyphTable, view.greyLevel, view.outputMode);
         break;
     case EntityTypeBlockRef:
         if (regenOrOutput || (!paperPass && view.refitSplines))

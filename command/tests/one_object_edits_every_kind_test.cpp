@@ -93,8 +93,9 @@ std::wstring outcomeOfClick(const std::filesystem::path& made, const Kind& kind,
     return kept ? refusal : refusal + L" but changed";
 }
 
-// Each kind at a point of its outline: a grip on it, or the dimension
-// line. The polylines' first vertex starts a bulge arc in the second.
+// Each kind at a point of its outline: a grip on it, or the dimension's
+// first extension line (its writer drew no line between the outside
+// arrows). The polylines' first vertex starts a bulge arc in the second.
 const Kind Kinds[] = {
     {"LINE", EntityTypeLine, 0, 1, 0, 0},
     {"2D POLYLINE", EntityTypePolyline, 0, 0, 0, 0},
@@ -109,7 +110,7 @@ const Kind Kinds[] = {
     {"TEXT", EntityTypeText, 0, 0, 0, 0},
     {"MTEXT", EntityTypeMText, 0, 0, 0, 0},
     {"RASTER", EntityTypeRasterImage, 0, 0, 0, 0},
-    {"DIMENSION", EntityTypeDimension, 0, -1, 32, 3},
+    {"DIMENSION", EntityTypeDimension, 0, -1, 30, 2},
     {"BLOCKREF", EntityTypeBlockRef, 0, 0, 0, 0},
     {"BLOCKREF", EntityTypeBlockRef, 1, 0, 0, 0},
     {"SPLINE", EntityTypeSpline, 0, 0, 0, 0},

@@ -251,8 +251,10 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
     if (!add(dim, c, block))
         return false;
     // The dimensions of a dimension block read apart draw themselves.
-    if (!block || block->blockType != BlockTypeAnonymousDimension)
-        keepFileBlock(*dim, readDwgDimensionBlockApart(c, dimension.block));
+    if (!block || block->blockType != BlockTypeAnonymousDimension) {
+        keepFileBlock(*dim, readDwgDimensionBlockApart(c, dimension.block), c.glyphs, c.greyLevel);
+        applyFileBlockLayers(*dim, c.drawing);
+    }
     return true;
 }
 

@@ -340,6 +340,9 @@ std::string firstDifference(const std::string& a, const std::string& b)
 // Files whose second save still differs from the first, and why.
 // clang-format off
 const std::map<std::string, std::string> kSecondSaveDiffers = {
+    {"debian/openscad-testing-data/dim-all.dxf",
+     "its dimensions have no blocks: the first save's $EXTMIN/$EXTMAX measure them as built, with their definition "
+     "points (the diameter's far end at y -59.18), the second as the blocks the first wrote, which reach less far"},
 };
 // clang-format on
 

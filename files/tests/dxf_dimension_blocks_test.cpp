@@ -100,10 +100,13 @@ TEST_F(DimensionBlocks, LinearDimensionGetsItsCurrentPicture)
         if (layer.name == L"Defpoints")
             defpoints = id;
     ASSERT_GE(defpoints, 0);
+    // The lines and heads by block, as "Standard" draws them; its text by
+    // layer takes the dimension's look.
     for (const EntityPtr& entity : block->entities) {
         EXPECT_EQ(entity->layerId, entity->typeCode == EntityTypePoint ? defpoints : 1);
-        EXPECT_EQ(entity->colorSetting, 1);
-        EXPECT_EQ(entity->lineWeightSetting, 35);
+        const bool byBlock = entity->typeCode == EntityTypePolyline || entity->typeCode == EntityTypeHatch;
+        EXPECT_EQ(entity->colorSetting, byBlock ? 0 : 1);
+        EXPECT_EQ(entity->lineWeightSetting, byBlock ? -2 : 35);
     }
     const auto* text = dynamic_cast<const mmText*>(block->entities.back().get());
     ASSERT_NE(text, nullptr);

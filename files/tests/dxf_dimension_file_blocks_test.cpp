@@ -35,14 +35,20 @@ for b in sorted(doc.blocks, key=lambda b: b.name):
         elif t == 'INSERT': g = [e.dxf.insert, (e.dxf.xscale, e.dxf.yscale, e.dxf.rotation)]
         elif t in ('MTEXT', 'TEXT'): g = [e.dxf.insert]
         name = e.dxf.name if t == 'INSERT' else ''
-        print(b.name, t, name, e.dxf.layer, e.dxf.get('color', 256), ' '.join(' '.join(f(v) for v in p) for p in g))
+        # A text's background fill: its flags, colour and margin.
+        fill = ''
+        if t == 'MTEXT' and e.dxf.get('bg_fill', 0):
+            fill = 'fill %d %d %s' % (e.dxf.bg_fill, e.dxf.get('bg_fill_color', 0), f(e.dxf.get('box_fill_scale', 0)))
+        print(b.name, t, name, e.dxf.layer, e.dxf.get('color', 256), e.dxf.get('lineweight', -1),
+              ' '.join(' '.join(f(v) for v in p) for p in g), fill)
 )PY";
 
 TEST(DxfDimensionFileBlocks, UnchangedDimensionsKeepTheBlocksTheirFileGave)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed";
-    for (const char* name : {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "csharp-dwg-lib/sample_AC1009_ascii.dxf"}) {
+    for (const char* name : {"csharp-dwg-lib/sample_AC1015_ascii.dxf", "csharp-dwg-lib/sample_AC1009_ascii.dxf",
+                             "csharp-dwg-lib/sample_AC1018_ascii.dxf", "libredwg/r11/entities-2d.dxf"}) {
         const Summaries s = summarise(name, kDimensionBlocks);
         EXPECT_FALSE(s.read.empty()) << name;
         for (std::size_t i = 0; i < std::max(s.read.size(), s.saved.size()); ++i) {
@@ -88,6 +94,23 @@ TEST(DxfDimensionFileBlocks, AMovedDimensionIsDrawnAnewWithItsPointsOnDefpoints)
     EXPECT_EQ(ofBlock(written, "*D3 ", false), ofBlock(read, "*D3 ", false));
     const std::vector<std::string> rebuilt = ofBlock(written, "*D3 ", true);
     EXPECT_NE(rebuilt, ofBlock(read, "*D3 ", true));
+    // Its style (left out of the file: the defaults) draws by block: the
+    // rebuilt lines, heads and text follow the DIMENSION as the file's did.
+    int byBlock = 0;
+    for (const std::string& line : rebuilt) {
+        std::vector<std::string> field;
+        std::size_t from = 0;
+        for (std::size_t at; (at = line.find(' ', from)) != std::string::npos; from = at + 1)
+            field.push_back(line.substr(from, at - from));
+        if (field.size() < 6 || field[1] == "POINT")
+            continue;
+        EXPECT_EQ(field[4], "0") << line;
+        if (field[1] != "TEXT" && field[1] != "MTEXT") {
+            EXPECT_EQ(field[5], "-2") << line;
+        }
+        ++byBlock;
+    }
+    EXPECT_GT(byBlock, 3);
     int points = 0;
     for (const std::string& line : rebuilt) {
         if (line.rfind("*D3 POINT ", 0) != 0)

@@ -1,6 +1,7 @@
 #include "layer_table_step.h"
 
 #include "block_ref.h"
+#include "dimension.h"
 #include "drawing_data.h"
 #include "entity_types.h"
 
@@ -79,6 +80,8 @@ void applyToSpace(EntitySpace& space, DrawingData& drawing, const GlyphTable* gl
             entity->lineType = getLayerLineType(entity->layerId, drawing.layers);
         if (entity->typeCode == EntityTypeBlockRef)
             static_cast<mmBlockRef&>(*entity).applyLayerProperties(drawing);
+        else if (entity->typeCode == EntityTypeDimension)
+            applyFileBlockLayers(static_cast<const mmDimension&>(*entity), drawing);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dimension.h"
 
+#include "block_ref.h"
 #include "distance.h"
 #include "entity_factory.h"
 #include "entity_math.h"
@@ -176,6 +177,14 @@ void mmDimension::setColorRegen(int rgb, int setting, const GlyphTable* glyphs, 
     dimText.color = rgb;
     colorSetting = setting;
     dimText.regenerate(glyphs, greyLevel);
+    updateExtent(); // a new colour of its own leaves its file's block
+}
+
+void mmDimension::regenerateTexts(const GlyphTable* glyphs, float greyLevel, bool immediateMode)
+{
+    dimText.regenerate(glyphs, greyLevel);
+    if (fileBlock && fileBlock->picture)
+        fileBlock->picture->regenerateChildren(glyphs, greyLevel, immediateMode);
 }
 
 void mmDimension::updateGrips()
@@ -185,6 +194,10 @@ void mmDimension::updateGrips()
 
 void mmDimension::updateExtent()
 {
+    if (const mmBlockRef* picture = unchangedFilePicture(*this)) {
+        extent = picture->getExtent(0.0, 0.0);
+        return;
+    }
     extent = {ExtentMinSentinel, ExtentMinSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
     const auto take = [this](const mmPoint& p) {
         extent.minX = std::min(extent.minX, p.x);

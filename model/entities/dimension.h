@@ -124,8 +124,9 @@ public:
 
     Vector3D extDirection; // unit direction of the linear kinds' extension lines
     std::wstring blockName;
-    // The block its file drew it with; written back while the dimension is
-    // as it was read (unchangedFileBlock). Shared by copies.
+    // The block its file drew it with; drawn, picked, snapped and written
+    // back while the dimension is as it was read (unchangedFileBlock).
+    // Shared by copies.
     std::shared_ptr<const DimensionFileBlock> fileBlock;
 
     // The style cache that every build reads; the sizes are the style's
@@ -199,6 +200,10 @@ public:
     // Stores the colour in the dimension and its text, the setting in the
     // dimension, and compiles the text again so that it shows the colour.
     void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel) override;
+
+    // Compiles again the texts it shows: its own and those of its file's
+    // block (immediateMode as for a block reference's children).
+    void regenerateTexts(const GlyphTable* glyphs, float greyLevel, bool immediateMode);
 
 private:
     void buildOrdinate(const GlyphTable* glyphs, float greyLevel);

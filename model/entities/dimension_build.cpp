@@ -583,9 +583,11 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     const Vector3D a2 = c + unit(d2) * rho;
     const mmPoint arcStart = frame.out(a1);
     const mmPoint arcEnd = frame.out(a2);
-    // Fitted on a spare arc first, so a failure leaves the dimension as it was.
+    // Fitted about the vertex, so a small arc far from the origin keeps its
+    // digits; on a spare arc first, so a failure leaves the dimension as it was.
+    const mmPoint centre = frame.out(c);
     mmArc fit;
-    if (!fit.setFrom3Points(arcStart.x, arcStart.y, P3.x, P3.y, arcEnd.x, arcEnd.y, dx, dy))
+    if (!fit.setFrom3Points(arcStart.x, arcStart.y, P3.x, P3.y, arcEnd.x, arcEnd.y, centre.x, centre.y))
         return false;
 
     showOnly({&extLine1, &extLine2, &arrow1, &arrow2, &defMark1, &defMark2, &defMark3, &defMark4, &dimArc,
@@ -594,7 +596,7 @@ bool mmDimension::buildAngular(const GlyphTable* glyphs, float greyLevel, double
     placeMark(defMark2, P1);
     placeMark(defMark3, P2);
     placeMark(defMark4, P0);
-    dimArc.setFrom3Points(arcStart.x, arcStart.y, P3.x, P3.y, arcEnd.x, arcEnd.y, dx, dy);
+    dimArc.setFrom3Points(arcStart.x, arcStart.y, P3.x, P3.y, arcEnd.x, arcEnd.y, centre.x, centre.y);
 
     finishAngular(dx, dy, c, d1, d2, rho, glyphs, greyLevel);
 
@@ -635,15 +637,16 @@ bool mmDimension::buildAngular3Point(const GlyphTable* glyphs, float greyLevel, 
     const Vector3D a2 = p2 + unit(d2) * rho;
     const mmPoint arcStart = frame.out(a1);
     const mmPoint arcEnd = frame.out(a2);
+    // Fitted about the vertex, as for two lines.
     mmArc fit;
-    if (!fit.setFrom3Points(arcStart.x, arcStart.y, P4.x, P4.y, arcEnd.x, arcEnd.y, dx, dy))
+    if (!fit.setFrom3Points(arcStart.x, arcStart.y, P4.x, P4.y, arcEnd.x, arcEnd.y, P2.x, P2.y))
         return false;
 
     showOnly({&extLine1, &extLine2, &arrow1, &arrow2, &defMark1, &defMark2, &defMark3, &dimArc, &dimText});
     placeMark(defMark1, P0);
     placeMark(defMark2, P1);
     placeMark(defMark3, P2);
-    dimArc.setFrom3Points(arcStart.x, arcStart.y, P4.x, P4.y, arcEnd.x, arcEnd.y, dx, dy);
+    dimArc.setFrom3Points(arcStart.x, arcStart.y, P4.x, P4.y, arcEnd.x, arcEnd.y, P2.x, P2.y);
 
     finishAngular(dx, dy, p2, d1, d2, rho, glyphs, greyLevel);
 

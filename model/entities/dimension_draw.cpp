@@ -1,10 +1,33 @@
 // Drawing, picking, crossing and snapping of a dimension: all of it goes to
-// the parts the last build showed.
+// the block its file drew it with while it is unchanged, else to the parts
+// the last build showed.
 
 #include "dimension.h"
 
+#include "block_ref.h"
 #include "object_snap.h"
 #include <GL/gl.h>
+
+namespace {
+
+// The file's block draws as the dimension does: its entities by block take
+// the dimension's colour and width.
+mmBlockRef* pictureToShow(const mmDimension& dimension)
+{
+    mmBlockRef* picture = unchangedFilePicture(dimension);
+    if (!picture)
+        return nullptr;
+    picture->layerId = dimension.layerId;
+    picture->color = dimension.color;
+    picture->colorSetting = dimension.colorSetting;
+    picture->lineWeight = dimension.lineWeight;
+    picture->lineWeightSetting = dimension.lineWeightSetting;
+    picture->lineType = dimension.lineType;
+    picture->lineTypeSetting = dimension.lineTypeSetting;
+    return picture;
+}
+
+} // namespace
 
 void mmDimension::draw(const ViewContext& view, int mode, int primitive, bool clip)
 {
@@ -14,6 +37,11 @@ void mmDimension::draw(const ViewContext& view, int mode, int primitive, bool cl
         return;
     if (mode > DrawModeSelected) {
         drawGrips(view);
+        return;
+    }
+
+    if (mmBlockRef* picture = pictureToShow(*this)) {
+        picture->draw(view, mode, primitive, false);
         return;
     }
 
@@ -95,6 +123,8 @@ bool mmDimension::hitTest(int cursorX, int cursorY, const ViewContext& view, boo
 {
     if (clip && clippedOut(view.viewRect, view))
         return false;
+    if (const mmBlockRef* picture = pictureToShow(*this))
+        return picture->hitTest(cursorX, cursorY, view, false);
     // The point marks are never picked.
     const mmObject* const parts[] = {&arrow1, &arrow2, &extLine1, &extLine2, &dimLine, &leaderLine, &dimArc, &dimText};
     for (const mmObject* part : parts)
@@ -110,6 +140,8 @@ bool mmDimension::crossesRect(const DrawingRect& rect, const ViewContext& view, 
 {
     if (clip && clippedOut(rect, view))
         return false;
+    if (const mmBlockRef* picture = pictureToShow(*this))
+        return picture->crossesRect(rect, view, false);
     const mmObject* const parts[] = {&dimLine, &leaderLine, &extLine1, &extLine2, &arrow1, &arrow2, &dimText, &dimArc};
     for (const mmObject* part : parts)
         if (part->shown && part->crossesRect(rect, view, false))
@@ -123,5 +155,12 @@ bool mmDimension::crossesRect(const DrawingRect& rect, const ViewContext& view, 
 bool mmDimension::snapPoint(int commandState, bool wantGrips, int cursorX, int cursorY, SnapInfo& snap,
                             const ViewContext& view, bool clip)
 {
-    return snapAtGrips(*this, commandState, wantGrips, cursorX, cursorY, snap, view, clip);
+    if (snapAtGrips(*this, commandState, wantGrips, cursorX, cursorY, snap, view, clip))
+        return true;
+    // While a command runs, what the file's block drew snaps too.
+    mmBlockRef* picture = pictureToShow(*this);
+    if (!picture || !picture->snapPoint(commandState, wantGrips, cursorX, cursorY, snap, view, false))
+        return false;
+    snap.entityId = id;
+    return true;
 }

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class DrawingData;
+class GlyphTable;
 class mmBlock;
+class mmBlockRef;
 class mmDimension;
 
 // What decides a dimension's picture and look.
@@ -25,17 +28,34 @@ struct DimensionLook {
     std::array<std::int32_t, 12> settings{};
 
     static DimensionLook of(const mmDimension& dimension);
+    // Whether the dimension looks as this says, without copying its values
+    // (asked on every draw).
+    bool matches(const mmDimension& dimension) const;
     bool operator==(const DimensionLook& other) const = default;
 };
 
 struct DimensionFileBlock {
     std::shared_ptr<const mmBlock> block; // its entities relative to its base point
     DimensionLook asRead;
+    // The block's entities placed as the file places them (at the origin):
+    // what the dimension draws, picks, snaps and prints while it is unchanged,
+    // so what shows is what its file drew and what a save writes back.
+    std::shared_ptr<mmBlockRef> picture;
 };
 
 // Keeps block (null: nothing) as the one the dimension's file drew it with,
-// the dimension as it is now being as it was read.
-void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block);
+// the dimension as it is now being as it was read; its texts are laid out
+// with the glyph table. The dimension's extents become the block's.
+void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block, const GlyphTable* glyphs,
+                   float greyLevel);
+
+// The picture of the block the dimension's file gave it while the dimension
+// is as it was read; null once it changed or when it has none.
+mmBlockRef* unchangedFilePicture(const mmDimension& dimension);
+
+// The picture's entities take the colours, widths and visibility of their
+// layers (a dimension without one is left as it is).
+void applyFileBlockLayers(const mmDimension& dimension, const DrawingData& drawing);
 
 // The block the dimension's file gave it while the dimension is as it was
 // read; null once it changed or when it has none.

@@ -36,6 +36,15 @@ struct MTextFileGroups {
     double rotationAsRead() const;
     // The file gave no reference width (41); written again while there is none.
     bool widthLeftOut = false;
+    // The background fill behind the text, kept as read (not drawn): 90 its
+    // flags (0 none, 1 a colour, 2 the window's, 16 a frame), 63 its
+    // colour, 421 its true colour (-1 none), 45 its margin, 441 its
+    // transparency (-1 none).
+    std::int32_t backgroundFill = 0;
+    std::int16_t backgroundColor = 0;
+    std::int32_t backgroundTrueColor = -1;
+    double backgroundScale = None;
+    std::int32_t backgroundTransparency = -1;
 };
 
 // Text of several lines: the code "\P" (backslash, capital P) breaks the
