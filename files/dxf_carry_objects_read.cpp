@@ -64,10 +64,15 @@ void dxfKeepObjectRecord(DxfFileContext& c, DrawingData& drawing)
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (c.pairCode == 5 && object.handle == 0)
             object.handle = dxfValueHex(c);
+        if (dxfIsRealGroup(c.pairCode))
+            dxfValueReal(c); // marks a malformed one
         object.pairs.push_back(currentPair(c));
     }
-    if (c.pairDamaged)
-        return; // written back it would break the file; the open names it
+    if (c.pairDamaged) {
+        // Written back it would break the file.
+        c.damaged.add(utf8FromWide(object.pairs.front().value) + " (damaged)");
+        return;
+    }
     drawing.carried.fileObjects.objects.push_back(std::move(object));
 }
 
@@ -86,6 +91,12 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "TABLE" || kind == "ENDTAB")
             return;
+        if (c.pairDamaged) {
+            // The table readers name the entries they read themselves.
+            if (!record.pairs.empty())
+                c.damaged.add(kind + " (damaged)");
+            return;
+        }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
         if (kind == "VIEW")
@@ -108,6 +119,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             name.clear();
             layerData.clear();
             extData = false;
+            c.pairDamaged = false;
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
                 break;
@@ -121,6 +133,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (!inTables)
             continue;
+        if (dxfIsRealGroup(c.pairCode))
+            dxfValueReal(c); // marks a malformed one
         if (!record.pairs.empty())
             record.pairs.push_back(currentPair(c));
         if ((c.pairCode == 5 || c.pairCode == 105) && record.handle == 0)
@@ -138,6 +152,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     }
     if (inTables)
         finish();
+    c.pairDamaged = false;
     mark.restore(c);
 }
 

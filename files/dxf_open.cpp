@@ -121,6 +121,7 @@ bool dxfNextBlock(DxfFileContext* context, DxfBlockHeader& header)
 void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
 {
     header = DxfBlockHeader();
+    c.pairDamaged = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
         switch (c.pairCode) {
         case 2:
@@ -140,6 +141,7 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
         default: break;
         }
     }
+    header.damaged = c.pairDamaged;
     if (c.pairValue != "ENDBLK") {
         dxfRestorePosition(c);
         c.inBlock = true;
@@ -355,6 +357,11 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
             layouts->activeRecord = header.recordHandle;
             layouts->activeSeen = true;
         }
+        if (header.damaged && !rebuiltBlockName(header.name)) {
+            // Its entities are stepped over by the search for the next block.
+            c.damaged.add("BLOCK (damaged)");
+            continue;
+        }
         if (rebuiltBlockName(header.name)) {
             if (dimensionBlocks && startsWithIgnoringCase(header.name, L"*d"))
                 dimensionBlocks->blocks.push_back(
@@ -467,6 +474,7 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
             uint32_t handle = 0;
             int32_t width = 0;
             int32_t height = 0;
+            c.pairDamaged = false;
             while (dxfReadPair(c) && c.pairCode != 0) {
                 switch (c.pairCode) {
                 case 1: dxfValueText(c, path); break;
@@ -476,7 +484,10 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
                 default: break;
                 }
             }
-            recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
+            if (c.pairDamaged)
+                c.damaged.add("IMAGEDEF (damaged)"); // its images show no picture
+            else
+                recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
         } else if (layouts && c.pairValue == "LAYOUT") {
             readDxfLayoutObject(c, *layouts);
         } else {

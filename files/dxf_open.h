@@ -71,6 +71,7 @@ struct DxfBlockHeader {
     double z = 0.0;
     std::wstring layerName; // 8
     std::uint32_t recordHandle = 0; // 330: its BLOCK_RECORD
+    bool damaged = false;           // a value of the header was malformed
 };
 
 // In the BLOCKS section: moves past the next BLOCK record and reads its
