@@ -9,6 +9,7 @@
 #include "name_case.h"
 #include "utf8_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -88,6 +89,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     bool sectionName = false;
     bool extData = false;
     std::vector<CarriedPair> layerData;
+    std::int32_t styleFlags = 0;
+    std::wstring shapeFile;
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "TABLE" || kind == "ENDTAB")
             return;
@@ -105,6 +108,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kept.ucs.push_back(std::move(record));
         else if (kind == "APPID")
             kept.appIds.push_back(std::move(record));
+        if (kind == "STYLE" && name.empty() && (styleFlags & 1) != 0 && !shapeFile.empty() &&
+            std::none_of(kept.shapeFiles.begin(), kept.shapeFiles.end(),
+                         [&](const std::wstring& file) { return namesEqual(file, shapeFile); }))
+            kept.shapeFiles.push_back(shapeFile);
         if (kind == "LAYER" && !layerData.empty())
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
                 kept.layerExtData[id] = std::move(layerData);
@@ -118,6 +125,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             record = CarriedObject();
             name.clear();
             layerData.clear();
+            styleFlags = 0;
+            shapeFile.clear();
             extData = false;
             c.pairDamaged = false;
             sectionName = kind == "SECTION";
@@ -143,6 +152,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueText(c, name);
         else if (c.pairCode == 3 && kind == "LTYPE" && namesEqual(name, L"Continuous"))
             kept.continuousDescription = dxfValueText(c);
+        else if (c.pairCode == 3 && kind == "STYLE")
+            dxfValueText(c, shapeFile);
+        else if (c.pairCode == 70 && kind == "STYLE")
+            styleFlags = dxfValueInt(c);
         if (kind == "LAYER" && c.pairCode >= 1000) {
             if (c.pairCode == 1001)
                 extData = dxfIsOtherApplication(c.pairValue);

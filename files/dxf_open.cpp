@@ -604,6 +604,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock, spaceInsert);
     }
+    // A dimension block no dimension draws with is a block of the file
+    // still: kept as read, not made again.
+    for (std::size_t i = 0; i < dimensionBlocks.blocks.size(); ++i) {
+        const DxfDimensionBlocks::Noted& noted = dimensionBlocks.blocks[i];
+        if (!noted.drawsADimension && !noted.defined && isDimensionBlockName(noted.name))
+            readDxfDimensionBlock(c, drawing, host, dimensionBlocks, std::wstring(noted.name));
+    }
     dxfKeepTableRecords(c, drawing);
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;

@@ -117,6 +117,7 @@ struct DxfDimensionBlocks {
         std::size_t firstEntity = 0;
         bool hasEntities = false;
         bool defined = false;
+        bool drawsADimension = false; // a dimension read draws with it
     };
     std::vector<Noted> blocks;
     int nesting = 0; // dimension blocks being read inside one another
