@@ -3,6 +3,7 @@
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
+#include "dxf_sections.h"
 
 #include <string_view>
 
@@ -40,18 +41,24 @@ void readDxfActiveView(DxfFileContext& c, StoredModelView& view)
         std::wstring name;
         std::vector<CarriedPair> pairs;
         bool ownGroup = false;
+        c.pairDamaged = false;
         while (dxfReadPair(c) && c.pairCode != 0) {
             if (c.pairCode == 102)
                 ownGroup = c.pairValue != "}";
             if (c.pairCode == 2)
                 dxfValueText(c, name);
+            if (dxfIsRealGroup(c.pairCode))
+                dxfValueReal(c); // marks a malformed one
             if (ownGroup || c.pairCode >= 1000 || writtenAnew(c.pairCode))
                 continue;
             CarriedPair pair{static_cast<std::int16_t>(c.pairCode), dxfValueText(c)};
             if (dxfPairWritable(pair.code, pair.value))
                 pairs.push_back(std::move(pair));
         }
-        if (!kept && isActiveName(name)) {
+        if (dxfEntryDamaged(c)) {
+            // The program's own view is written instead.
+            c.damaged.add("VPORT (damaged)");
+        } else if (!kept && isActiveName(name)) {
             view.filePairs = std::move(pairs);
             kept = true;
         }

@@ -9,6 +9,7 @@
 #include "name_case.h"
 #include "utf8_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -64,10 +65,15 @@ void dxfKeepObjectRecord(DxfFileContext& c, DrawingData& drawing)
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (c.pairCode == 5 && object.handle == 0)
             object.handle = dxfValueHex(c);
+        if (dxfIsRealGroup(c.pairCode))
+            dxfValueReal(c); // marks a malformed one
         object.pairs.push_back(currentPair(c));
     }
-    if (c.pairDamaged)
-        return; // written back it would break the file; the open names it
+    if (c.pairDamaged) {
+        // Written back it would break the file.
+        c.damaged.add(utf8FromWide(object.pairs.front().value) + " (damaged)");
+        return;
+    }
     drawing.carried.fileObjects.objects.push_back(std::move(object));
 }
 
@@ -83,9 +89,17 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     bool sectionName = false;
     bool extData = false;
     std::vector<CarriedPair> layerData;
+    std::int32_t styleFlags = 0;
+    std::wstring shapeFile;
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "TABLE" || kind == "ENDTAB")
             return;
+        if (c.pairDamaged) {
+            // The table readers name the entries they read themselves.
+            if (!record.pairs.empty())
+                c.damaged.add(kind + " (damaged)");
+            return;
+        }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
         if (kind == "VIEW")
@@ -94,6 +108,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kept.ucs.push_back(std::move(record));
         else if (kind == "APPID")
             kept.appIds.push_back(std::move(record));
+        if (kind == "STYLE" && name.empty() && (styleFlags & 1) != 0 && !shapeFile.empty() &&
+            std::none_of(kept.shapeFiles.begin(), kept.shapeFiles.end(),
+                         [&](const std::wstring& file) { return namesEqual(file, shapeFile); }))
+            kept.shapeFiles.push_back(shapeFile);
         if (kind == "LAYER" && !layerData.empty())
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
                 kept.layerExtData[id] = std::move(layerData);
@@ -107,7 +125,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             record = CarriedObject();
             name.clear();
             layerData.clear();
+            styleFlags = 0;
+            shapeFile.clear();
             extData = false;
+            c.pairDamaged = false;
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
                 break;
@@ -121,6 +142,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (!inTables)
             continue;
+        if (dxfIsRealGroup(c.pairCode))
+            dxfValueReal(c); // marks a malformed one
         if (!record.pairs.empty())
             record.pairs.push_back(currentPair(c));
         if ((c.pairCode == 5 || c.pairCode == 105) && record.handle == 0)
@@ -129,6 +152,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueText(c, name);
         else if (c.pairCode == 3 && kind == "LTYPE" && namesEqual(name, L"Continuous"))
             kept.continuousDescription = dxfValueText(c);
+        else if (c.pairCode == 3 && kind == "STYLE")
+            dxfValueText(c, shapeFile);
+        else if (c.pairCode == 70 && kind == "STYLE")
+            styleFlags = dxfValueInt(c);
         if (kind == "LAYER" && c.pairCode >= 1000) {
             if (c.pairCode == 1001)
                 extData = dxfIsOtherApplication(c.pairValue);
@@ -138,6 +165,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     }
     if (inTables)
         finish();
+    c.pairDamaged = false;
     mark.restore(c);
 }
 

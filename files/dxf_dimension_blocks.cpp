@@ -228,9 +228,10 @@ bool isDimensionBlockName(const std::wstring& name)
 std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
                                                           DxfDimensionBlocks& blocks, const std::wstring& name)
 {
-    for (const DxfDimensionBlocks::Noted& noted : blocks.blocks) {
+    for (DxfDimensionBlocks::Noted& noted : blocks.blocks) {
         if (!blockNamesEqualIgnoringCase(noted.name, name))
             continue;
+        noted.drawsADimension = true;
         auto block = std::make_shared<mmBlock>(noted.name, 0, noted.x, noted.y, noted.z, BlockTypeAnonymousDimension);
         // Nothing of this block is carried: it is written from its entities.
         // What they lose is not named: the dimension draws itself, and its

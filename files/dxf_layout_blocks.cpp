@@ -117,7 +117,10 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
     std::int32_t tab = 0;
     std::wstring name;
     LayoutPlotSettings plot;
+    c.pairDamaged = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
+        if (dxfIsRealGroup(c.pairCode))
+            dxfValueReal(c); // marks a malformed one
         if (c.pairCode == 100) {
             plotGroups = c.pairValue == "AcDbPlotSettings";
             layoutGroups = c.pairValue == "AcDbLayout";
@@ -143,6 +146,13 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
         } else if (plotGroups) {
             readPlotSetting(c, plot);
         }
+    }
+    if (c.pairDamaged) {
+        // The layout keeps its name, tab and entities; its page set-up
+        // becomes the program's own.
+        c.damaged.add("LAYOUT page set-up (damaged)");
+        plot = LayoutPlotSettings();
+        c.pairDamaged = false;
     }
     if (record != 0) {
         layouts.tabs.emplace(record, tab);

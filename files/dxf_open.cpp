@@ -124,6 +124,7 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
     // Group 3 repeats the name, but older writers give an anonymous block
     // only its kind there ("*D" for "*D2"): group 2 wins.
     bool named = false;
+    c.pairDamaged = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
         switch (c.pairCode) {
         case 2:
@@ -147,6 +148,7 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
         default: break;
         }
     }
+    header.damaged = c.pairDamaged;
     if (c.pairValue != "ENDBLK") {
         dxfRestorePosition(c);
         c.inBlock = true;
@@ -362,6 +364,11 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
             layouts->activeRecord = header.recordHandle;
             layouts->activeSeen = true;
         }
+        if (header.damaged && !rebuiltBlockName(header.name)) {
+            // Its entities are stepped over by the search for the next block.
+            c.damaged.add("BLOCK (damaged)");
+            continue;
+        }
         if (rebuiltBlockName(header.name)) {
             if (dimensionBlocks && startsWithIgnoringCase(header.name, L"*d"))
                 dimensionBlocks->blocks.push_back(
@@ -474,6 +481,7 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
             uint32_t handle = 0;
             int32_t width = 0;
             int32_t height = 0;
+            c.pairDamaged = false;
             while (dxfReadPair(c) && c.pairCode != 0) {
                 switch (c.pairCode) {
                 case 1: dxfValueText(c, path); break;
@@ -483,7 +491,10 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
                 default: break;
                 }
             }
-            recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
+            if (c.pairDamaged)
+                c.damaged.add("IMAGEDEF (damaged)"); // its images show no picture
+            else
+                recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
         } else if (layouts && c.pairValue == "LAYOUT") {
             readDxfLayoutObject(c, *layouts);
         } else {
@@ -599,6 +610,13 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         takeDxfModelPlotSettings(drawing, layouts);
         layout->activeInFile = true;
         readDxfLayoutBlocks(c, drawing, host, *layout, layouts, fileDimensionBlock, spaceInsert);
+    }
+    // A dimension block no dimension draws with is a block of the file
+    // still: kept as read, not made again.
+    for (std::size_t i = 0; i < dimensionBlocks.blocks.size(); ++i) {
+        const DxfDimensionBlocks::Noted& noted = dimensionBlocks.blocks[i];
+        if (!noted.drawsADimension && !noted.defined && isDimensionBlockName(noted.name))
+            readDxfDimensionBlock(c, drawing, host, dimensionBlocks, std::wstring(noted.name));
     }
     dxfKeepTableRecords(c, drawing);
     dxfEndProgress(c);

@@ -71,6 +71,7 @@ struct DxfBlockHeader {
     double z = 0.0;
     std::wstring layerName; // 8
     std::uint32_t recordHandle = 0; // 330: its BLOCK_RECORD
+    bool damaged = false;           // a value of the header was malformed
 };
 
 // In the BLOCKS section: moves past the next BLOCK record and reads its
@@ -116,6 +117,7 @@ struct DxfDimensionBlocks {
         std::size_t firstEntity = 0;
         bool hasEntities = false;
         bool defined = false;
+        bool drawsADimension = false; // a dimension read draws with it
     };
     std::vector<Noted> blocks;
     int nesting = 0; // dimension blocks being read inside one another

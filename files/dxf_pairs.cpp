@@ -222,6 +222,27 @@ bool startsRecord(std::string_view name)
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+// Digits with an optional sign, blanks around them allowed; an empty value
+// reads as 0 as it always has.
+bool wholeNumberText(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i == text.size())
+        return true;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == digits)
+        return false;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    return i == text.size();
+}
+
 bool readCode(DxfFileContext& c, int32_t& code)
 {
     bool stepped = false;
@@ -501,6 +522,10 @@ bool dxfReadPair(DxfFileContext& c, bool mark)
         c.pairDamaged = true;
     c.pairCode = code;
     c.pairValue = dxfReadLine(c);
+    // "12x", "1.5" or "abc" where a whole number belongs is no value to
+    // guess from: the record holding it is damaged, in every section.
+    if (dxfIsIntegerGroup(code) && !wholeNumberText(c.pairValue))
+        c.pairDamaged = true;
     return true;
 }
 
@@ -589,6 +614,13 @@ bool dxfIsRealGroup(int32_t code)
 {
     return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
            (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+
+bool dxfIsIntegerGroup(int32_t code)
+{
+    return (code >= 60 && code <= 79) || (code >= 90 && code <= 99) || (code >= 160 && code <= 179) ||
+           (code >= 270 && code <= 299) || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
+           (code >= 420 && code <= 429) || (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
 }
 
 double dxfValueReal(const DxfFileContext& context)

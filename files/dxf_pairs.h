@@ -234,7 +234,8 @@ bool dxfIsRecordName(std::string_view value);
 
 // Reads one group pair into pairCode and pairValue. A code line that is no
 // group code (0 to 1071) is passed over by itself and pairDamaged set, so a
-// file that lost a line is read in step again. With mark set, the mark
+// file that lost a line is read in step again; a value of a whole-number
+// group that is no whole number ("12x", "1.5") sets pairDamaged too. With mark set, the mark
 // first moves to the current position, so dxfRestorePosition makes this pair
 // the next one read again. At the end of the file the pair is 0 with an empty
 // value and the result is false.
@@ -267,6 +268,8 @@ inline bool dxfRestorePosition(DxfFileContext& context) { return dxfRestorePosit
 
 // Group codes whose values are reals (points, distances, angles, scales).
 bool dxfIsRealGroup(int32_t code);
+// Group codes whose values are whole numbers (colours, flags, counts).
+bool dxfIsIntegerGroup(int32_t code);
 
 // A group code line: blanks skipped, a sign allowed, stops at the first
 // character that is no digit; no digits give 0; saturates at the int32 range.

@@ -161,7 +161,19 @@ void takeHeaderVariables(DxfFileContext& c, const std::vector<RawHeaderVariable>
 void readDxfHeader(DxfFileContext& c)
 {
     std::vector<RawHeaderVariable> raw;
+    // A variable with a malformed value is named and left to the program's
+    // own value, not taken from its first digits nor written back.
+    const auto endVariable = [&c, &raw] {
+        if (!raw.empty() && c.pairDamaged) {
+            c.damaged.add(raw.back().name + " (damaged)");
+            raw.pop_back();
+        }
+        c.pairDamaged = false;
+    };
+    c.pairDamaged = false;
     while (dxfReadPair(c)) {
+        if (c.pairCode == 0 || c.pairCode == 9)
+            endVariable();
         if (c.pairCode == 0) {
             // Some writers go on with variables after the section's end:
             // they are the header's still.
@@ -180,9 +192,13 @@ void readDxfHeader(DxfFileContext& c)
         }
         if (c.pairCode == 9)
             raw.push_back({std::string(c.pairValue), {}});
-        else if (!raw.empty() && c.pairCode > 0 && c.pairCode < 1100)
+        else if (!raw.empty() && c.pairCode > 0 && c.pairCode < 1100) {
+            if (dxfIsRealGroup(c.pairCode))
+                dxfValueReal(c); // marks a malformed one
             raw.back().pairs.emplace_back(c.pairCode, std::string(c.pairValue));
+        }
     }
+    endVariable();
     const std::string* version = firstValue(raw, "$ACADVER");
     const std::string* codePage = firstValue(raw, "$DWGCODEPAGE");
     const bool utf8 = version && dxfVersionUsesUtf8(*version);

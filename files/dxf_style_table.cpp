@@ -9,6 +9,7 @@
 #include "dxf_writer.h"
 #include "text_style_table.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -103,6 +104,18 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     const TextStyle* standard = styles.find(StandardName);
     const TextStyle* annotative = styles.find(AnnotativeName);
     const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0);
+    // The file's shape entries that no linetype written takes shapes from.
+    for (const std::wstring& file : ctx.drawing.carried.fileObjects.shapeFiles) {
+        const bool written =
+            std::any_of(ctx.shapeFileHandles.begin(), ctx.shapeFileHandles.end(),
+                        [&](const auto& entry) { return dxfFoldName(entry.first) == dxfFoldName(file); });
+        if (!written)
+            ctx.shapeFileHandles.emplace(file, 0);
+    }
+    // Handles in the order written, so that a save of the save gives the same.
+    for (auto& [file, handle] : ctx.shapeFileHandles)
+        if (handle == 0)
+            handle = ctx.takeHandle();
 
     bool ok = dxfBeginTable(&ctx.out, DxfTableStyle);
     TablePairs p(ctx.out);
@@ -120,7 +133,8 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
         writeEntry(p, style, style.name, handle, false);
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
-    // The shape files the linetypes written take their shapes from.
+    // The shape files of the file and those the linetypes written take
+    // their shapes from.
     for (const auto& [file, handle] : ctx.shapeFileHandles) {
         TextStyle shapes;
         shapes.flags = 1;

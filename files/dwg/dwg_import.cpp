@@ -6,6 +6,7 @@
 #include "dwg_dimension_block.h"
 #include "dwg_import_decoded.h"
 #include "dwg_import_spaces.h"
+#include "dxf_dimension_blocks.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
 #include "dxf_parts_not_read.h"
@@ -282,6 +283,12 @@ struct OrderedBlock {
 std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
 {
     const DwgDrawing& dwg = c.dwg;
+    // The dimension blocks the dimensions draw with; any other one is a
+    // block of the file still, kept as read.
+    std::unordered_set<DwgHandle> drawingDimensions;
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgDimension* dimension = object.as<DwgDimension>())
+            drawingDimensions.insert(dimension->block);
     std::unordered_set<DwgHandle> seen;
     std::vector<OrderedBlock> order;
     std::vector<OrderedBlock> stack;
@@ -294,7 +301,8 @@ std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
         if (!object || object->kind != DwgObjectKind::Object)
             return;
         const DwgBlockHeader* header = object->as<DwgBlockHeader>();
-        if (!header || rebuiltDwgBlockName(header->entry.name))
+        if (!header || (rebuiltDwgBlockName(header->entry.name) &&
+                        !(isDimensionBlockName(header->entry.name) && !drawingDimensions.count(handle))))
             return;
         OrderedBlock block;
         block.handle = handle;
@@ -333,6 +341,11 @@ std::vector<OrderedBlock> blocksInOrder(DwgConvertContext& c)
     for (const DwgObject& object : dwg.objects)
         if (const DwgInsert* insert = object.type == DwgTypeInsert ? object.as<DwgInsert>() : nullptr)
             orderFrom(insert->blockHeader);
+    // Nor does it list a dimension block that no dimension draws with.
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgBlockHeader* header = object.as<DwgBlockHeader>())
+            if (isDimensionBlockName(header->entry.name) && !drawingDimensions.count(object.handle))
+                orderFrom(object.handle);
     return order;
 }
 
@@ -424,6 +437,30 @@ void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
     }
 }
 
+
+// What a DXF file's save carries but a DWG file's does not: its groups,
+// named views and UCSs and draw-order tables are named after the open.
+void nameObjectsNotCarried(const DwgDrawing& dwg, SkippedKinds& notKept)
+{
+    constexpr int kView = 61;
+    constexpr int kUcs = 63;
+    constexpr int kGroup = 72;
+    int sortTable = -1;
+    for (const DwgClass& entry : dwg.classes)
+        if (entry.dxfName == "SORTENTSTABLE")
+            sortTable = entry.number;
+    for (const DwgObject& object : dwg.objects) {
+        if (object.fileType == kGroup)
+            notKept.add("GROUP");
+        else if (object.fileType == kView)
+            notKept.add("VIEW");
+        else if (object.fileType == kUcs)
+            notKept.add("UCS");
+        else if (object.fileType == sortTable)
+            notKept.add("SORTENTSTABLE");
+    }
+}
+
 DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                             const DwgImportRequest& request)
 {
@@ -457,6 +494,8 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     }
     for (const auto& [part, count] : dwg.lostParts)
         result.notRead.add(part, count);
+    if (request.mode == DwgImportMode::Drawing)
+        nameObjectsNotCarried(dwg, result.notKeptOnSave);
     return result;
 }
 

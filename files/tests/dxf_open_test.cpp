@@ -424,6 +424,7 @@ for path in sys.argv[1:]:
     for b in doc.blocks:
         for e in b.query('DIMENSION'):
             print('d\t' + name(e.dxf.dimstyle))
+            print('n\t' + name(e.dxf.get('geometry', '')))
         for e in b.query('INSERT'):
             if e.dxf.name.lower().startswith('*d'):
                 print('i\t' + name(e.dxf.name))
@@ -438,6 +439,7 @@ struct EzdxfTables {
     std::map<std::string, double> dimStyles;
     std::set<std::string> dimensionStyles; // named by dimensions, in the table or not
     std::set<std::string> insertedDimensionBlocks; // folded "*D..." names an INSERT names
+    std::set<std::string> drawnDimensionBlocks;    // folded names a DIMENSION draws with
     std::set<std::string> blocks;
 };
 
@@ -513,6 +515,8 @@ std::map<std::string, EzdxfTables> runEzdxf(const std::vector<fs::path>& files, 
             current->dimStyles.emplace(fold(fields[1]), std::stod(fields[2]));
         else if (fields[0] == "i" && fields.size() == 2)
             current->insertedDimensionBlocks.insert(fold(fields[1]));
+        else if (fields[0] == "n" && fields.size() == 2)
+            current->drawnDimensionBlocks.insert(fold(fields[1]));
         else if (fields[0] == "d" && fields.size() == 2)
             current->dimensionStyles.insert(fold(fields[1]));
         else if (fields[0] == "B" && fields.size() == 2)
@@ -593,15 +597,18 @@ TEST_F(DxfOpen, TablesAndBlocksMatchAnIndependentReader)
         std::set<std::string> blocks;
         for (const auto& [id, block] : drawing.model.blocks)
             blocks.insert(toUtf8(block->name));
-        // Every block but the spaces' and the dimension blocks, which are
-        // made again (unless an INSERT names one itself); anonymous ones too.
+        // Every block but the spaces' and the dimension blocks a dimension
+        // draws with, which are made again (unless an INSERT names one
+        // itself); anonymous ones too.
         std::set<std::string> kept;
         for (const std::string& name : expected.blocks) {
             const std::string lower = fold(name);
             const bool dimensionBlock = lower.rfind(fold("*d"), 0) == 0;
+            const bool unused = name.size() > 2 && name.find_first_not_of("0123456789", 2) == std::string::npos &&
+                                !expected.drawnDimensionBlocks.count(lower);
             if (!name.empty() && name[0] != '$' && lower.rfind(fold("*model_space"), 0) != 0 &&
                 lower.rfind(fold("*paper_space"), 0) != 0 &&
-                (!dimensionBlock || expected.insertedDimensionBlocks.count(lower)))
+                (!dimensionBlock || unused || expected.insertedDimensionBlocks.count(lower)))
                 kept.insert(name);
         }
         EXPECT_EQ(blocks, kept) << path;

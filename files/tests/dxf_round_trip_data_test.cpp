@@ -56,6 +56,10 @@ const std::map<std::string, std::string> kKnownDifferences = {
                                  "anonymous blocks in the twin"},
     {"libredwg/example_r14.dwg", "the ARC_DIMENSION and ACAD_TABLE, not read and named on open, are INSERTs of "
                                  "anonymous blocks in the twin"},
+    {"libredwg/example_2000.dwg", "the twin keeps a dimension block none of its dimensions names, which the DWG "
+                                  "read leaves out"},
+    {"libredwg/example_2004.dwg", "the twin keeps a dimension block none of its dimensions names, which the DWG "
+                                  "read leaves out"},
 };
 
 class DxfRoundTripData : public ::testing::Test {

@@ -50,6 +50,9 @@ struct CarriedFileObjects {
     // Extended data (from its first 1001 on) of other applications, by
     // layer id.
     std::map<std::int32_t, std::vector<CarriedPair>> layerExtData;
+    // The shape files of the STYLE table's unnamed shape entries (flag 1),
+    // which no text style of the drawing holds.
+    std::vector<std::wstring> shapeFiles;
     // The Continuous linetype's description as the file gave it.
     std::optional<std::wstring> continuousDescription;
     // File handle of each table record -> its table ("LAYER") and name.
@@ -65,7 +68,7 @@ struct CarriedFileObjects {
     bool empty() const
     {
         return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && layerExtData.empty() &&
-               entityExtData.empty() && !continuousDescription;
+               entityExtData.empty() && shapeFiles.empty() && !continuousDescription;
     }
 };
 

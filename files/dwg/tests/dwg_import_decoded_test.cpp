@@ -350,7 +350,10 @@ TEST_F(DwgImportDecoded, NamedBlocksAreWalkedByTheirChain)
 
 TEST_F(DwgImportDecoded, RebuiltUnsupportedAndSpaceBlocksAreNotAdded)
 {
-    addBlock(L"*D12", {addLine(0)});
+    // A dimension draws with it: made again from the dimension.
+    DwgDimension dimension;
+    dimension.block = addBlock(L"*D12", {addLine(0)});
+    addEntity(DwgTypeDimensionLinear, dimension);
     addBlock(L"$X", {addLine(0)});
     addBlock(L"", {addLine(0)});
     addBlock(L"Empty", {});
@@ -366,6 +369,15 @@ TEST_F(DwgImportDecoded, RebuiltUnsupportedAndSpaceBlocksAreNotAdded)
     EXPECT_EQ(host.reloads, 0);
     // The block that converted nothing still took its id.
     EXPECT_EQ(drawing.nextBlockId, nextBlockId + 1);
+}
+
+TEST_F(DwgImportDecoded, ADimensionBlockNoDimensionDrawsWithIsKept)
+{
+    addBlock(L"*D13", {addLine(0), addLine(1)});
+    import(DwgImportMode::Drawing);
+    const mmBlock* kept = drawing.findBlockByName(L"*D13");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->entities.size(), 2u);
 }
 
 TEST_F(DwgImportDecoded, ABlockNeverHoldsAReferenceToItself)

@@ -43,7 +43,8 @@ struct Twin {
     // underscore, with DIMUNIT (270) beside what a newer file splits it into;
     // an R2004 DIMSTYLE gives its colours as true colours alone (the index
     // field beside each is 0), read as their nearest palette index, where
-    // the twin holds other indexes.
+    // the twin holds other indexes. The twins keep a dimension block that
+    // none of their dimensions names, which the DWG read leaves out.
     std::vector<std::string> knownDifferences;
 };
 
@@ -51,6 +52,7 @@ const std::vector<Twin>& twins()
 {
     static const std::vector<Twin> list = {
         {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", {
+             "DXF: anonymous blocks *D of 11 entities: 1",
              "DWG: model insert: 12",
              "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *X of 11 entities: 1",
@@ -59,6 +61,7 @@ const std::vector<Twin>& twins()
              "DXF: model dimensions overriding 79=2 179=2: 1",
          }},
         {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", {
+             "DXF: anonymous blocks *D of 11 entities: 1",
              "DWG: model insert: 10",
              "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: anonymous blocks *U of 0 entities: 1",
@@ -69,10 +72,12 @@ const std::vector<Twin>& twins()
              "DXF: model dimensions overriding 79=2 179=0 271=0: 1",
          }},
         {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", {
+             "DXF: anonymous blocks *D of 11 entities: 1",
              "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", {
+             "DXF: anonymous blocks *D of 11 entities: 1",
              "DWG: model spline extent -2514.28882 1304.4032 -1499.23608 2698.77295",
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},

@@ -17,12 +17,13 @@ POLYLINE a 3D polyline; the sheet's
 own viewport (id 1, or the first with id 0 in another layout's block) and
 viewports outside a sheet, references to blocks that are not read and
 dimensions of unknown kinds are dropped; the spaces' blocks, dimension blocks
-("*D...", unless an INSERT names one itself) and names beginning with "$" are
+("*D...", unless an INSERT names one itself or no DIMENSION names it) and names beginning with "$" are
 not read. A layer the table lacks
 is made under the entity's name; a true colour gives the nearest palette
 index (compared here as the colour itself). The active layout is "paper"; the other layouts follow as "layout 1",
 "layout 2" ... in tab order (ties in the file order of their blocks).
 """
+import re
 import collections
 import math
 import sys
@@ -249,12 +250,23 @@ def inserted_dimension_blocks(doc, order, active):
     return named
 
 
+def unused_dimension_blocks(doc, in_file, order):
+    """Dimension blocks no DIMENSION names: Tarvex keeps them as blocks of
+    the file, defined last, in file order."""
+    drawn = {e.dxf.get("geometry", "").lower() for e in doc.entitydb.values() if e.dxftype() == "DIMENSION"}
+    taken = {n.lower() for n in order}
+    return [n for n in in_file
+            if re.fullmatch(r"\*d[0-9]+", n.lower()) and n.lower() not in drawn and n.lower() not in taken
+            and n in doc.blocks]
+
+
 def spaces(doc, path):
     """(space name, kind, entities, names of blocks an INSERT there binds to)."""
     in_file = block_order(path)
     active = doc.layouts.active_layout()
     order = read_blocks(in_file)
     order += inserted_dimension_blocks(doc, order, active)
+    order += unused_dimension_blocks(doc, in_file, order)
     everything = {n.lower() for n in order}
     out = [("model", "model", doc.modelspace(), everything),
            ("paper", "paper", active, everything)]
