@@ -4,22 +4,15 @@
 // reference; a constant attribute in every reference; every line of a
 // multi-line attribute, reading forwards), and Ctrl+S keeps them as read;
 // a constant attribute is printed with its reference too.
-#include "../app_fixture.h"
+#include "ctrl_p_print.h"
 #include "ctrl_s_save.h"
-#include "first_view.h"
+#include "ezdxf_drawing_on_screen.h"
+#include "keyboard_typing.h"
 #include "light_pixels.h"
-#include "mouse_on_screen.h"
-#include "print_commands.h"
 #include "printed_page.h"
-#include "running_program.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTest>
-
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +22,9 @@ struct Box {
     double minX, minY, maxX, maxY;
 };
 
-const char* const drawingScript =
-    "import sys, ezdxf\n"
+// Written as R2018, where attributes may hold an MTEXT.
+const char* const drawingBody =
     "from ezdxf.entities import MText\n"
-    "d = ezdxf.new('R2018', setup=True)\n"
-    "m = d.modelspace()\n"
     "down = (0, 0, -1)\n"
     "m.add_mtext('WXYZ', dxfattribs={'insert': (10, 20), 'char_height': 2, 'attachment_point': 7, "
     "'extrusion': down})\n"
@@ -50,47 +41,15 @@ const char* const drawingScript =
     "mt = MText.new(dxfattribs={'insert': (102, 70), 'char_height': 2, 'attachment_point': 1})\n"
     "mt.text = 'LINE1\\\\PLINE2\\\\PLINE3'\n"
     "a.set_mtext(mt)\n"
-    "m.add_blockref('TB', (150, 50))\n"
-    "d.saveas(sys.argv[1])\n"
-    "print('ok')\n";
+    "m.add_blockref('TB', (150, 50))\n";
 
-class AttributesAndMTextForms : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!drawingViewsUseGL())
-            GTEST_SKIP() << "no GL windows on this platform";
-        if (!TARVEX_HAVE_EZDXF)
-            GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    }
-
-    // Starts the program on the drawing the script writes to its argument;
-    // run it under ASSERT_NO_FATAL_FAILURE.
-    void open(const std::string& name, const char* drawing)
-    {
-        path = run.files.file(name);
-        const std::string script = run.files.file("make.py");
-        std::ofstream(script) << drawing;
-        ASSERT_EQ(pythonScriptPrints(script, "'" + path + "'"), "ok");
-        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-        widget = qobject_cast<DrawingViewWidget*>(first.widget);
-        ASSERT_NE(widget, nullptr);
-        mouse = std::make_unique<MouseOnScreen>(frame, widget, first.view);
-    }
-
-    AppFixture run;
-    std::string path;
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    DrawingViewWidget* widget = nullptr;
-    std::unique_ptr<MouseOnScreen> mouse;
-};
+class AttributesAndMTextForms : public EzdxfDrawingOnScreen {};
 
 } // namespace
 
 TEST_F(AttributesAndMTextForms, AreDrawnWhereTheirFileMeansThemAndSavedAsRead)
 {
-    ASSERT_NO_FATAL_FAILURE(open("forms.dxf", drawingScript));
+    ASSERT_NO_FATAL_FAILURE(open("forms.dxf", drawingBody, "R2018"));
     MouseOnScreen& mouse = *this->mouse;
     const ViewPicture picture = quietPicture(first, widget, mouse, -10.0, -15.0, 200.0, 80.0);
     const auto pixels = [&](const Box& b) { return QRect(mouse.pixelOf(b.minX, b.maxY), mouse.pixelOf(b.maxX, b.minY)); };
@@ -117,7 +76,10 @@ TEST_F(AttributesAndMTextForms, AreDrawnWhereTheirFileMeansThemAndSavedAsRead)
         EXPECT_EQ(picture.litIn(pixels(row.empty)), 0);
     }
 
-    first.child->document()->setModified(true);
+    // An edit away from the texts, then Ctrl+S.
+    for (const QString& text : {QStringLiteral("LINE"), QStringLiteral("300,300"), QStringLiteral("310,300"), QString()})
+        enterTyped(frame, widget, text);
+    ASSERT_TRUE(first.child->document()->isModified());
     saveWithCtrlS(run, frame, first.widget, first.child->document());
     ASSERT_FALSE(first.child->document()->isModified());
     const std::string saved = ezdxfPrints(
@@ -149,23 +111,14 @@ TEST_F(AttributesAndMTextForms, AConstantAttributeIsPrintedWithEachReference)
     // Two references one above the other: each its line and, 2 to 4 units
     // above it, its constant text.
     ASSERT_NO_FATAL_FAILURE(open("constant.dxf",
-                                 "import sys, ezdxf\n"
-                                 "d = ezdxf.new('R2000', setup=True)\n"
                                  "b = d.blocks.new('TB')\n"
                                  "b.add_line((0, 0), (40, 0))\n"
                                  "b.add_attdef('TITLE', (2, 2), dxfattribs={'height': 2, 'flags': 2}).dxf.text = "
                                  "'CONSTVAL'\n"
                                  "d.modelspace().add_blockref('TB', (0, 0))\n"
-                                 "d.modelspace().add_blockref('TB', (0, 20))\n"
-                                 "d.saveas(sys.argv[1])\n"
-                                 "print('ok')\n"));
+                                 "d.modelspace().add_blockref('TB', (0, 20))\n"));
     const QString pdf = QString::fromStdString(run.files.file("constant.pdf"));
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
-    setPdfFileChooser(previous);
+    ASSERT_TRUE(printWithCtrlP(frame, widget, pdf));
     GreyPage page;
     ASSERT_TRUE(rasterisePage(pdf, 150, QString::fromStdString(run.files.file("constant-page")), page));
     // Bands of rows with ink, top down: text, line, text, line.
