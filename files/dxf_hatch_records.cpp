@@ -253,7 +253,6 @@ void DxfHatchData::clear()
     patternLines.clear();
     gradient = HatchGradient{};
     hasGradient = false;
-    associative = false;
     elevation = 0.0;
     seeds.clear();
 }
@@ -311,7 +310,7 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
         } else if (code == 70) {
             data.solidFill = dxfValueInt(context) != 0;
         } else if (code == 71) {
-            data.associative = dxfValueInt(context) != 0;
+            // The boundary links are not kept, so neither is their flag.
         } else if (code == 30) {
             data.elevation = dxfValueReal(context);
         } else if (code == 91) {
@@ -503,7 +502,6 @@ std::unique_ptr<mmHatch> buildHatchFromDxf(const DxfHatchData& data, const mmObj
         }
     }
     hatch->chainBoundaryEdgesWithGaps();
-    hatch->associative = data.associative;
     // In drawing coordinates until recenter makes them relative.
     hatch->seedPoints = data.seeds;
     hatch->fileSeeds = true;

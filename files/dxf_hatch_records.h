@@ -72,7 +72,6 @@ struct DxfHatchData {
     std::vector<DxfHatchPatternLine> patternLines;
     HatchGradient gradient;        // 450 to 470, 63 and 421
     bool hasGradient = false;      // 450 is 1
-    bool associative = false;      // 71
     double elevation = 0.0;        // 30 of the elevation point
     std::vector<double> seeds;     // 10, 20 after 98: x, y per seed point
 

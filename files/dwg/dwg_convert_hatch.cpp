@@ -83,7 +83,6 @@ std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& at
         data.paths.push_back(takePath(path));
     data.solidFill = hatch.solidFill;
     data.elevation = hatch.elevation;
-    data.associative = hatch.associative;
     data.hasGradient = hatch.hasGradient;
     data.gradient = hatch.gradient;
     data.style = hatch.style >= 0 && hatch.style <= 2 ? static_cast<std::uint8_t>(hatch.style) : 0;

@@ -383,7 +383,6 @@ void mmHatch::assign(mmHatch& target, const mmHatch& source)
     target.solid = source.solid;
     target.style = source.style;
     target.gradient = source.gradient;
-    target.associative = source.associative;
     target.seedPoints = source.seedPoints;
     target.fileSeeds = source.fileSeeds;
 

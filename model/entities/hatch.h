@@ -98,8 +98,6 @@ public:
     // never changes once read.
     std::shared_ptr<const HatchGradient> gradient;
     std::int32_t nextBoundaryId = 0;
-    // The file's group 71: the boundary was associative where it was drawn.
-    bool associative = false;
     // The seed points the file gave (x, y per point, relative to the
     // origin), moved, turned, scaled and mirrored with the boundary. Read
     // only when fileSeeds is set; a hatch the program made has none.

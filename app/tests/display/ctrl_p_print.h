@@ -15,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
-// True once the PDF file is written with something in it.
-inline bool printWithCtrlP(CMainFrame* frame, QWidget* viewWidget, const QString& pdf)
+// True once the PDF file is written with something in it; proposed, when
+// given, takes the name the program proposed for it.
+inline bool printWithCtrlP(CMainFrame* frame, QWidget* viewWidget, const QString& pdf, QString* proposed = nullptr)
 {
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString&) { return pdf; });
+    const PdfFileChooser previous = setPdfFileChooser([&](const QString& name) {
+        if (proposed)
+            *proposed = name;
+        return pdf;
+    });
     frame->activateWindow();
     bool printed = false;
     if (QTest::qWaitForWindowActive(frame, 30000)) {

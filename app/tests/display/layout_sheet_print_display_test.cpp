@@ -3,11 +3,11 @@
 // the layout's own A3 sheet across, with the viewport's model where the
 // sheet puts it, at the viewport's scale.
 #include "a3_sheet_drawing.h"
+#include "ctrl_p_print.h"
 #include "printed_page.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 
-#include "print_commands.h"
 
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -40,11 +40,6 @@ TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a system printer is installed";
     const QString pdf = QString::fromStdString(run.files.file("sheet.pdf"));
-    QString proposed;
-    const PdfFileChooser previous = setPdfFileChooser([&](const QString& name) {
-        proposed = name;
-        return pdf;
-    });
     const std::string path = run.files.file("sheet.dxf");
     CMainFrame* frame = nullptr;
     FirstView first;
@@ -52,12 +47,8 @@ TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
     ASSERT_NO_FATAL_FAILURE(startOnA3Sheet(run, path, frame, first, sheet));
     QWidget* widget = first.child->widgetOfView(sheet);
 
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
-    widget->setFocus(Qt::OtherFocusReason);
-    ASSERT_NO_FATAL_FAILURE(pressKey(frame, Qt::Key_P, Qt::ControlModifier));
-    setPdfFileChooser(previous);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(pdf); }, 120000));
+    QString proposed;
+    ASSERT_TRUE(printWithCtrlP(frame, widget, pdf, &proposed));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("sheet.pdf"))) << proposed.toStdString();
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
 
