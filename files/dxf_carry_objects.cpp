@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -43,7 +44,7 @@ const std::wstring& kindOf(const CarriedObject& object)
 bool handledElsewhere(const std::wstring& kind)
 {
     return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"PLOTSETTINGS" || kind == L"IMAGEDEF" ||
-           kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" || kind == L"XRECORD" ||
+           kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" ||
            kind == L"ACDBDICTIONARYWDFLT" || kind == L"DICTIONARYWDFLT";
 }
 
@@ -78,11 +79,20 @@ std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs)
     return 0;
 }
 
+std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs)
+{
+    for (std::size_t i = 1; i < pairs.size() && pairs[i].code < 1000; ++i)
+        if (pairs[i].code == 5)
+            return hexOf(pairs[i].value);
+    return 0;
+}
+
 DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
 {
     DxfObjectsPlan plan;
     const std::vector<CarriedObject>& objects = kept.objects;
     plan.written.assign(objects.size(), false);
+    plan.anchors.assign(objects.size(), 0);
     std::unordered_map<std::uint32_t, std::size_t> byHandle;
     std::unordered_multimap<std::uint32_t, std::size_t> children;
     std::size_t root = objects.size();
@@ -142,21 +152,50 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
                             pair.value;
         }
     }
+    // The extension dictionaries of records the save writes go with their
+    // record; layer "0"'s entries join the template's dictionary of it.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> dictionaries(kept.extensionDictionaries.begin(),
+                                                                      kept.extensionDictionaries.end());
+    std::sort(dictionaries.begin(), dictionaries.end());
+    for (const auto& [record, dictionaryHandle] : dictionaries) {
+        const auto dictionary = byHandle.find(dictionaryHandle);
+        if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
+            kindOf(objects[dictionary->second]) != L"DICTIONARY")
+            continue;
+        const auto table = kept.tableRecords.find(record);
+        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0") {
+            plan.aliases[dictionaryHandle] = dxf_handle::Layer0Dictionary;
+            for (const auto& [name, handle] : dictionaryEntries(objects[dictionary->second].pairs))
+                carry(dxf_handle::Layer0Dictionary, name, handle);
+            continue;
+        }
+        plan.written[dictionary->second] = true;
+        plan.anchors[dictionary->second] = record;
+        carried.push_back(dictionary->second);
+    }
     // What the carried objects own goes with them.
     for (std::size_t next = 0; next < carried.size(); ++next) {
         const std::uint32_t handle = objects[carried[next]].handle;
+        const std::uint32_t anchor = plan.anchors[carried[next]];
         const auto [first, last] = children.equal_range(handle);
         for (auto it = first; it != last; ++it) {
             if (plan.written[it->second])
                 continue;
             plan.written[it->second] = true;
+            plan.anchors[it->second] = anchor;
             carried.push_back(it->second);
         }
     }
     std::sort(carried.begin(), carried.end());
 
-    // Left out: what hangs on entities or records the save writes anew,
-    // found by following owners up to a record that is no object.
+    // Left out: what hangs on records the save writes anew without their
+    // dictionaries, found by following owners up to a record that is no
+    // object. What hangs on an entity the open did not keep goes with it,
+    // as the open names.
+    std::unordered_set<std::uint32_t> entities;
+    for (const auto& [place, handles] : kept.entityHandles)
+        for (const auto& [id, handle] : handles)
+            entities.insert(handle);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])) ||
             kindOf(objects[i]) == L"SORTENTSTABLE")
@@ -174,7 +213,9 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
                 break;
             owner = dxfCarriedOwner(objects[up->second].pairs);
         }
-        if (!template_)
+        const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
+                                     !kept.extensionDictionaries.count(owner) && !entities.count(owner);
+        if (!template_ && !onDroppedEntity)
             plan.notKept.push_back(i);
     }
     return plan;
@@ -219,7 +260,7 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     // name an entity.
     tracksEntities_ = !sortTables_.empty();
     for (std::size_t i = 0; i < kept_.objects.size() && !tracksEntities_; ++i)
-        tracksEntities_ = plan_.written[i] && kindOf(kept_.objects[i]) == L"GROUP";
+        tracksEntities_ = plan_.written[i] && (kindOf(kept_.objects[i]) == L"GROUP" || plan_.anchors[i] != 0);
     const auto names1005 = [](const std::vector<CarriedPair>& data) {
         return std::any_of(data.begin(), data.end(), [](const CarriedPair& p) { return p.code == 1005; });
     };
@@ -408,6 +449,32 @@ std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryOf(const Place& place)
     return found != sortTables_.end() ? found->second.dictionary : 0;
 }
 
+std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
+{
+    if (fileHandle == 0 || handle == 0)
+        return 0;
+    const auto dictionary = kept_.extensionDictionaries.find(fileHandle);
+    if (dictionary == kept_.extensionDictionaries.end())
+        return 0;
+    const auto written = newHandles_.find(dictionary->second);
+    if (written == newHandles_.end())
+        return 0;
+    anchorsWritten_.insert(fileHandle);
+    newHandles_[fileHandle] = handle;
+    return written->second;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle)
+{
+    const auto record = kept_.layerRecords.find(layerId);
+    return record != kept_.layerRecords.end() ? extensionDictionaryFor(record->second, handle) : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::layerTableExtensionDictionary(std::uint32_t handle)
+{
+    return extensionDictionaryFor(kept_.layerTable, handle);
+}
+
 std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const
 {
     const auto found = sortTables_.find({&ctx_.drawing.model, CarriedRecords::kSpaceItself});
@@ -424,6 +491,7 @@ bool DxfCarriedObjectsWriter::writeTableRecord(const CarriedObject& record, std:
     DxfPairSink p(ctx_.out);
     p.text(0, std::wstring_view(record.pairs.front().value));
     p.handleLower(5, handle);
+    p.extensionDictionary(extensionDictionaryFor(record.handle, handle));
     p.handleUpper(330, table);
     bool inGroup = false;
     for (std::size_t i = 1; i < record.pairs.size(); ++i) {
@@ -494,7 +562,9 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
         const CarriedPair& pair = object.pairs[i];
         if (pair.code == 5)
             continue;
-        if (pair.code >= 1000) {
+        // Extended data starts at its application's name: an XRECORD's own
+        // data may use the codes from 1000 up as well.
+        if (pair.code == 1001) {
             std::vector<CarriedPair> rest(object.pairs.begin() + static_cast<std::ptrdiff_t>(i), object.pairs.end());
             writeExtData(rest);
             break;
@@ -610,8 +680,16 @@ bool DxfCarriedObjectsWriter::writeSortTable(DxfPairSink& p, const Place& place,
 
 bool DxfCarriedObjectsWriter::writeObjects(DxfPairSink& p)
 {
+    // The dictionaries of records the save left out (erased entities ...)
+    // go with them, and nothing may point at what they held.
+    const auto kept = [&](std::size_t i) {
+        return plan_.written[i] && (plan_.anchors[i] == 0 || anchorsWritten_.count(plan_.anchors[i]) != 0);
+    };
     for (std::size_t i = 0; i < kept_.objects.size(); ++i)
-        if (plan_.written[i])
+        if (plan_.written[i] && !kept(i) && kept_.objects[i].handle != 0)
+            newHandles_.erase(kept_.objects[i].handle);
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i)
+        if (kept(i))
             writeObject(p, i);
     for (const Place& place : sortOrder_)
         writeSortTable(p, place, sortTables_.at(place));

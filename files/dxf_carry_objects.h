@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct DxfObjectsPlan {
     // File handle -> the template object that stands for it.
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;
     std::vector<bool> written;           // per object of the file
+    // Per object: the file handle of the record (entity, table entry) whose
+    // extension dictionary holds it, written only with that record; 0 for
+    // the others.
+    std::vector<std::uint32_t> anchors;
     std::vector<std::size_t> sortTables; // the draw-order tables
     // Template variables (by name) the file gives a value of its own.
     std::map<std::wstring, std::wstring> variables;
@@ -51,6 +56,9 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
 // The owner of a carried record: its first 330 outside a 102 group; 0 when
 // none.
 std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs);
+
+// The handle of a carried record: its first 5; 0 when none.
+std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs);
 
 // The carried tables and objects of one save: new handles for all of them,
 // the file handles of what the save writes mapped to the new ones, and the
@@ -75,6 +83,13 @@ public:
     // The extension dictionary the block record of the place takes (for its
     // draw-order table); 0 when none.
     std::uint32_t extensionDictionaryOf(const CarriedFileObjects::Place& place) const;
+    // The new handle of the extension dictionary the file gave the record
+    // with fileHandle, now written under handle; 0 when it had none. What
+    // the dictionary holds is written with the objects only after this.
+    std::uint32_t extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle);
+    // The same for a layer by id, and for the LAYER table.
+    std::uint32_t layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle);
+    std::uint32_t layerTableExtensionDictionary(std::uint32_t handle);
 
     // The table entries of the file kept as read.
     bool writeViews();
@@ -119,6 +134,8 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;
+    // File handles of the records whose extension dictionary was written.
+    std::unordered_set<std::uint32_t> anchorsWritten_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
 

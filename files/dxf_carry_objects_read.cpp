@@ -55,6 +55,28 @@ void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place
         kept.entityHandles[place].emplace_back(id, record.handle);
     if (!record.extData.empty())
         kept.entityExtData[place][id] = record.extData;
+    if (record.handle != 0 && record.extensionDictionary != 0)
+        kept.extensionDictionaries[record.handle] = record.extensionDictionary;
+}
+
+void dxfNoteCarriedRecordDictionary(DrawingData& drawing, const std::vector<CarriedPair>& pairs)
+{
+    std::uint32_t handle = 0;
+    std::uint32_t dictionary = 0;
+    bool inDictionary = false;
+    for (std::size_t i = 1; i < pairs.size() && pairs[i].code < 1000; ++i) {
+        const CarriedPair& pair = pairs[i];
+        if (pair.code == 5 && handle == 0)
+            handle = dxfParseHex(utf8FromWide(pair.value));
+        else if (pair.code == 102)
+            inDictionary = pair.value == L"{ACAD_XDICTIONARY";
+        else if (inDictionary && pair.code == 360 && dictionary == 0)
+            dictionary = dxfParseHex(utf8FromWide(pair.value));
+        else if (pair.code == 100)
+            break;
+    }
+    if (handle != 0 && dictionary != 0)
+        drawing.carried.fileObjects.extensionDictionaries[handle] = dictionary;
 }
 
 void dxfKeepObjectRecord(DxfFileContext& c, DrawingData& drawing)
@@ -91,9 +113,19 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     std::vector<CarriedPair> layerData;
     std::int32_t styleFlags = 0;
     std::wstring shapeFile;
+    std::uint32_t dictionary = 0;
+    bool inDictionary = false;
     const auto finish = [&] {
-        if (!inTables || kind.empty() || kind == "TABLE" || kind == "ENDTAB")
+        if (!inTables || kind.empty() || kind == "ENDTAB")
             return;
+        if (kind == "TABLE") {
+            // Only the LAYER table's own dictionary is written back.
+            if (!c.pairDamaged && name == L"LAYER" && record.handle != 0 && dictionary != 0) {
+                kept.layerTable = record.handle;
+                kept.extensionDictionaries[record.handle] = dictionary;
+            }
+            return;
+        }
         if (c.pairDamaged) {
             // The table readers name the entries they read themselves.
             if (!record.pairs.empty())
@@ -102,6 +134,12 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
+        const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER";
+        if (keepsDictionary && record.handle != 0 && dictionary != 0)
+            kept.extensionDictionaries[record.handle] = dictionary;
+        if (kind == "LAYER" && record.handle != 0)
+            if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
+                kept.layerRecords.emplace(id, record.handle);
         if (kind == "VIEW")
             kept.views.push_back(std::move(record));
         else if (kind == "UCS")
@@ -128,6 +166,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             styleFlags = 0;
             shapeFile.clear();
             extData = false;
+            dictionary = 0;
+            inDictionary = false;
             c.pairDamaged = false;
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
@@ -146,6 +186,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueReal(c); // marks a malformed one
         if (!record.pairs.empty())
             record.pairs.push_back(currentPair(c));
+        if (c.pairCode == 102)
+            inDictionary = c.pairValue == "{ACAD_XDICTIONARY";
+        else if (c.pairCode == 360 && inDictionary && dictionary == 0)
+            dictionary = dxfValueHex(c);
         if ((c.pairCode == 5 || c.pairCode == 105) && record.handle == 0)
             record.handle = dxfValueHex(c);
         else if (c.pairCode == 2 && name.empty())

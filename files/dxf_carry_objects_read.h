@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class DrawingData;
 struct DxfEntityRecord;
@@ -25,12 +26,17 @@ bool dxfIsOtherApplication(std::string_view application);
 void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place, std::int32_t id,
                            const DxfEntityRecord& record);
 
+// A record kept as its pairs (an ATTRIB, a LEADER, the sheet's viewport)
+// names its extension dictionary: noted for the save.
+void dxfNoteCarriedRecordDictionary(DrawingData& drawing, const std::vector<CarriedPair>& pairs);
+
 // On the group-0 pair of an OBJECTS record: keeps the whole record and
 // leaves the next record's group-0 pair current.
 void dxfKeepObjectRecord(DxfFileContext& context, DrawingData& drawing);
 
 // Scans the file's TABLES section for what the table readers pass over:
-// VIEW, UCS and APPID entries, the layers' extended data, the Continuous
+// VIEW, UCS and APPID entries, the layers' extended data, the extension
+// dictionaries of layers, views, UCSs and the LAYER table, the Continuous
 // description and the names of every record by handle. The context's
 // position is put back.
 void dxfKeepTableRecords(DxfFileContext& context, DrawingData& drawing);

@@ -6,6 +6,7 @@
 #include "block_ref.h"
 #include "block_ref_attributes.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
 #include "layer.h"
@@ -133,6 +134,8 @@ void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
 {
     const Place place = placeOf(toLayout);
     record.afterId = *place.lastId;
+    if (keepsFileObjects)
+        dxfNoteCarriedRecordDictionary(drawing_, record.pairs);
     drawing_.carried.add(place.space, place.blockId, std::move(record));
 }
 
@@ -247,6 +250,8 @@ bool DxfCarryReader::take(DxfFileContext& c)
             t.attributeOwner = nullptr;
         record.layerId = layerIdOf(layerName);
         record.lineType = lineTypeOf(lineTypeName);
+        if (keepsFileObjects)
+            dxfNoteCarriedRecordDictionary(drawing_, record.pairs);
         owner->attributes.push_back(std::move(record));
         if (attrib)
             owner->showAttributes(&drawing_, nullptr, 0.0f, owner->attributeTexts.size());
@@ -267,6 +272,8 @@ bool DxfCarryReader::take(DxfFileContext& c)
     if (target_.block && name == "ATTDEF")
         if (EntityPtr shown = constantAttributeText(record, target_.block->basePoint, nullptr, 0.0f))
             target_.block->constantAttributeTexts.push_back(std::move(shown));
+    if (keepsFileObjects)
+        dxfNoteCarriedRecordDictionary(drawing_, record.pairs);
     drawing_.carried.add(place.space, place.blockId, std::move(record));
     noteCarriedNotDrawn(name, target_.block != nullptr, notRead);
     return true;

@@ -5,6 +5,7 @@
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_style_table.h"
+#include "dxf_write_entities.h"
 #include "dxf_write_names.h"
 #include "object.h"
 #include "utf8_text.h"
@@ -71,9 +72,16 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         return true;
     }
     const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
-    bool ok = dxfWriteText(out, 0, kind);
-    ok &= dxfWriteText(out, 5, formatHandleLower(ctx.takeHandle()).view());
-    ok &= dxfWriteText(out, 330, formatHandleUpper(owner).view());
+    const std::uint32_t handle = ctx.takeHandle();
+    if (ctx.lastEntityHandle == 0)
+        ctx.lastEntityHandle = handle;
+    DxfPairSink head(*out);
+    head.text(0, std::wstring_view(kind));
+    head.handleLower(5, handle);
+    if (ctx.carriedObjects)
+        head.extensionDictionary(ctx.carriedObjects->extensionDictionaryFor(dxfCarriedHandle(record.pairs), handle));
+    head.handleUpper(330, owner);
+    bool ok = head.ok();
     bool inGroup = false;
     bool keepData = false;
     bool otherData = false;
@@ -171,13 +179,16 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
         out.recordTailSkip = 1;
     }
     ctx_.lastEntityHandle = 0;
+    const std::uint32_t fileHandle = objects.fileHandleOf(place_, entity.id);
+    ctx_.entityFileHandle = fileHandle;
     const bool ok = writeDxfEntities(ctx_, entity);
+    ctx_.entityFileHandle = 0;
     if (out.recordTail == &writePendingExtData) {
         out.recordTail = nullptr;
         if (out.recordTailSkip == 0)
             objects.writeExtData(*pendingExtData_);
     }
-    objects.written(objects.fileHandleOf(place_, entity.id), ctx_.lastEntityHandle, &place_);
+    objects.written(fileHandle, ctx_.lastEntityHandle, &place_);
     return ok;
 }
 
@@ -185,8 +196,8 @@ bool DxfCarriedWriter::writeRecord(const CarriedRecord& record)
 {
     ctx_.lastEntityHandle = 0;
     const bool ok = writeDxfCarriedRecord(ctx_, record, ctx_.ownerHandle);
-    if (ctx_.carriedObjects && record.pairs.size() > 1 && record.pairs[1].code == 5)
-        ctx_.carriedObjects->written(dxfParseHex(utf8FromWide(record.pairs[1].value)), ctx_.lastEntityHandle, &place_);
+    if (ctx_.carriedObjects)
+        ctx_.carriedObjects->written(dxfCarriedHandle(record.pairs), ctx_.lastEntityHandle, &place_);
     return ok;
 }
 

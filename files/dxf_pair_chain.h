@@ -29,6 +29,20 @@ public:
         ok_ &= dxfWriteText(file_, code, text.view());
         return *this;
     }
+    // A handle of the template's fixed records, which are written in upper
+    // case whatever the section uses.
+    DxfPairChain& handleUpper(int32_t code, std::uint32_t value)
+    {
+        ok_ &= dxfWriteText(file_, code, formatHandleUpper(value).view());
+        return *this;
+    }
+    // The 102 group naming an extension dictionary; nothing for 0.
+    DxfPairChain& extensionDictionary(std::uint32_t value)
+    {
+        if (value != 0)
+            text(102, "{ACAD_XDICTIONARY").handle(360, value).text(102, "}");
+        return *this;
+    }
     bool ok() const { return ok_; }
 
 private:

@@ -51,6 +51,8 @@ void DxfEntityRecord::clear()
     ownGroupsStarted = false;
     extData.clear();
     keepingExtData = false;
+    extensionDictionary = 0;
+    inExtensionDictionary = false;
 }
 
 std::int16_t dxfValueInt16(const DxfFileContext& context)
@@ -104,6 +106,15 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
     case 220:
     case 230:
         record.extrusion[(context.pairCode - 210) / 10] = dxfValueReal(context);
+        return true;
+    case 102:
+        record.inExtensionDictionary = context.pairValue == "{ACAD_XDICTIONARY";
+        return false;
+    case 360:
+        if (!record.inExtensionDictionary)
+            return false;
+        if (record.extensionDictionary == 0)
+            record.extensionDictionary = dxfValueHex(context);
         return true;
     case 100:
         record.ownGroupsStarted = record.ownGroupsStarted || context.pairValue != "AcDbEntity";

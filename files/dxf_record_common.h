@@ -65,6 +65,9 @@ struct DxfEntityRecord {
     // from their 1001 pairs on, kept for the save.
     std::vector<CarriedPair> extData;
     bool keepingExtData = false;
+    // 360 of the 102 {ACAD_XDICTIONARY group; 0 when absent.
+    std::uint32_t extensionDictionary = 0;
+    bool inExtensionDictionary = false;
 
     // Back to the state before reading; keeps the names' storage.
     void clear();
@@ -93,7 +96,8 @@ enum DxfCommonGroups : unsigned {
 // Stores the current pair in the record when it is one of the common groups
 // the mask names, or the record's handle (5), extrusion (210, 220, 230),
 // linetype scale (48), thickness (39), transparency (440) or invisibility
-// (60), whatever the mask; false when the pair is none of them. Extended
+// (60), whatever the mask, or its extension dictionary (360 in its 102
+// group); false when the pair is none of them. Extended
 // data of other applications is noted in the record as well, and left to
 // the reader (false).
 bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, unsigned groups);

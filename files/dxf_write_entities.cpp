@@ -5,6 +5,7 @@
 #include "circle.h"
 #include "color_palette.h"
 #include "dimension.h"
+#include "dxf_carry_objects.h"
 #include "dxf_lineweight.h"
 #include "ellipse.h"
 #include "hatch.h"
@@ -54,6 +55,10 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
     const uint32_t handle = context.takeEntityHandle();
     pairs.text(0, recordName);
     pairs.handleLower(5, handle);
+    // Only the entity's own record: its vertices and ATTRIBs come after.
+    if (context.entityFileHandle != 0 && context.carriedObjects)
+        pairs.extensionDictionary(context.carriedObjects->extensionDictionaryFor(context.entityFileHandle, handle));
+    context.entityFileHandle = 0;
     pairs.handleUpper(330, context.ownerHandle);
     pairs.text(100, "AcDbEntity");
     pairs.text(8, file.layerName);

@@ -49,6 +49,15 @@ public:
     void real(int32_t code, double value) { ok_ &= dxfWriteReal(file_, code, value); }
     void handleLower(int32_t code, uint32_t handle) { text(code, formatHandleLower(handle).view()); }
     void handleUpper(int32_t code, uint32_t handle) { text(code, formatHandleUpper(handle).view()); }
+    // The 102 group naming a record's extension dictionary; nothing for 0.
+    void extensionDictionary(uint32_t handle)
+    {
+        if (handle == 0)
+            return;
+        text(102, "{ACAD_XDICTIONARY");
+        handleLower(360, handle);
+        text(102, "}");
+    }
     // 10/20/30-style triples: code, code + 10, code + 20.
     void point(int32_t code, double x, double y, double z)
     {
@@ -69,7 +78,8 @@ private:
     bool ok_ = true;
 };
 
-// 0 / name, 5 / a new handle, 330 / owner, 100 / AcDbEntity and the
+// 0 / name, 5 / a new handle, the extension dictionary the file gave the
+// entity (context.entityFileHandle), 330 / owner, 100 / AcDbEntity and the
 // context's per-entity values: 8, 370, 67, 62, 420 and 6. Returns the
 // record's handle; 0, with nothing written, when no entity may be written now.
 uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const char* recordName);

@@ -233,6 +233,22 @@ void writeLayoutDictionary(DxfPairSink& pairs, const std::vector<LayoutObject>& 
 
 // ---- fixed objects
 
+// The entries the file adds to a dictionary of the template, with their
+// objects' new handles.
+void writeAddedEntries(DxfPairSink& pairs, const DxfCarriedObjectsWriter* carried, std::uint32_t dictionary,
+                       int32_t entryCode = 350)
+{
+    if (!carried)
+        return;
+    const auto added = carried->plan().addedEntries.find(dictionary);
+    if (added == carried->plan().addedEntries.end())
+        return;
+    for (const auto& [name, index] : added->second) {
+        pairs.text(3, std::wstring_view(name));
+        pairs.text(entryCode, formatHandleLower(carried->objectHandle(index)).view());
+    }
+}
+
 // The dictionaries of the root dictionary that list named objects: the
 // template's entries, then those the file adds (with their new handles).
 void writeListDictionary(DxfPairSink& pairs, const DxfTemplateDictionary& dictionary,
@@ -245,15 +261,7 @@ void writeListDictionary(DxfPairSink& pairs, const DxfTemplateDictionary& dictio
         pairs.text(3, entry.name);
         pairs.text(350, upperHex(entry.handle));
     }
-    if (!carried)
-        return;
-    const auto added = carried->plan().addedEntries.find(dictionary.handle);
-    if (added == carried->plan().addedEntries.end())
-        return;
-    for (const auto& [name, index] : added->second) {
-        pairs.text(3, std::wstring_view(name));
-        pairs.text(350, formatHandleLower(carried->objectHandle(index)).view());
-    }
+    writeAddedEntries(pairs, carried, dictionary.handle);
 }
 
 const DxfTemplateDictionary& templateDictionary(std::uint32_t handle)
@@ -274,15 +282,9 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
         pairs.text(3, dictionary.rootName);
         pairs.text(350, upperHex(dictionary.handle));
     }
-    if (carried) {
-        const auto added = carried->plan().addedEntries.find(kDxfRootDictionary);
-        if (added != carried->plan().addedEntries.end())
-            for (const auto& [name, index] : added->second) {
-                pairs.text(3, std::wstring_view(name));
-                pairs.text(350, formatHandleLower(carried->objectHandle(index)).view());
-            }
-    }
+    writeAddedEntries(pairs, carried, kDxfRootDictionary);
     writeDictionary(pairs, "13C", "10", nullptr, Ownership::Hard, {});
+    writeAddedEntries(pairs, carried, dxf_handle::Layer0Dictionary, 360);
     // Model space's extension dictionary lists its draw order.
     writeHead(pairs, "DICTIONARY", "1CE", "1F");
     pairs.text(100, "AcDbDictionary");

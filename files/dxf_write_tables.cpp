@@ -44,11 +44,13 @@ const char* tableName(int32_t code)
 }
 
 // The head every table carries after 0 / TABLE and 2 / name.
-bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count)
+bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count,
+               std::uint32_t extensionDictionary = 0)
 {
     bool ok = dxfBeginTable(&file, code);
     TablePairs p(file);
-    p.handle(5, handle).text(330, "0").text(100, "AcDbSymbolTable").integer(70, count);
+    p.handle(5, handle).extensionDictionary(extensionDictionary);
+    p.text(330, "0").text(100, "AcDbSymbolTable").integer(70, count);
     return ok && p.ok();
 }
 
@@ -206,8 +208,10 @@ bool writeLayerTable(DxfWriteContext& ctx)
     const bool haveLayer0 =
         std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.second.name == L"0"; });
 
+    const std::uint32_t tableDictionary =
+        ctx.carriedObjects ? ctx.carriedObjects->layerTableExtensionDictionary(dxf_handle::LayerTable) : 0;
     bool ok = tableHead(ctx.out, DxfTableLayer, dxf_handle::LayerTable,
-                        static_cast<int32_t>(layers.size() + (haveLayer0 ? 0 : 1)));
+                        static_cast<int32_t>(layers.size() + (haveLayer0 ? 0 : 1)), tableDictionary);
     DxfNameSet taken;
     ctx.layerNames.clear();
     if (!haveLayer0) {
@@ -248,8 +252,11 @@ bool writeLayerTable(DxfWriteContext& ctx)
         ctx.layerNames[id] = values.name;
         values.handle = values.name == L"0" ? dxf_handle::Layer0 : ctx.takeHandle();
         ctx.layerHandles[id] = values.handle;
-        if (ctx.carriedObjects)
+        if (ctx.carriedObjects) {
             values.extData = ctx.carriedObjects->layerExtData(id);
+            if (values.handle != dxf_handle::Layer0)
+                values.extensionDictionary = ctx.carriedObjects->layerExtensionDictionary(id, values.handle);
+        }
         ok &= writeDxfLayer(ctx, values);
     }
     return ok && dxfEndTable(&ctx.out);
@@ -412,9 +419,12 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
     const bool layer0 = layer.name == L"0";
     TablePairs p(ctx.out);
     p.text(0, "LAYER").handle(5, layer.handle != 0 ? layer.handle : layer0 ? dxf_handle::Layer0 : ctx.takeHandle());
-    // Only layer "0" owns the template's extension dictionary.
+    // Layer "0" owns the template's extension dictionary, which takes the
+    // entries the file gave its layer "0".
     if (layer0)
-        p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::Layer0Dictionary).text(102, "}");
+        p.text(102, "{ACAD_XDICTIONARY").handleUpper(360, dxf_handle::Layer0Dictionary).text(102, "}");
+    else
+        p.extensionDictionary(layer.extensionDictionary);
     p.handle(330, dxf_handle::LayerTable).text(100, "AcDbSymbolTableRecord").text(100, "AcDbLayerTableRecord");
     p.text(2, layer.name)
         .integer(70, (layer.frozen ? 1 : 0) | (layer.frozenInNewViewports ? 2 : 0) | (layer.locked ? 4 : 0) |

@@ -34,6 +34,9 @@ struct DxfLayerValues {
     uint32_t handle = 0;       // 0: layer "0"'s fixed one, else the next
     // Extended data of other applications the layer was read with.
     const std::vector<CarriedPair>* extData = nullptr;
+    // The extension dictionary the file gave it, under its new handle;
+    // layer "0" always names the template's.
+    uint32_t extensionDictionary = 0;
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set

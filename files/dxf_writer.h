@@ -140,6 +140,9 @@ struct DxfWriteContext {
     std::uint32_t takeEntityHandle();
     // The handle of the first entity record written since it was cleared.
     std::uint32_t lastEntityHandle = 0;
+    // The file handle of the entity about to be written, whose extension
+    // dictionary its record names; cleared by the record's head.
+    std::uint32_t entityFileHandle = 0;
     // The handle entity id of the sheet being written has, or is reserved
     // for it to take when it is written after the asking viewport.
     std::uint32_t sheetEntityHandle(std::int32_t id);

@@ -114,7 +114,7 @@ TEST_F(TablesTest, LayerZeroOfANewDrawing)
     values.plot = true;
     EXPECT_TRUE(writeDxfLayer(context(), values));
     const std::vector<WrittenPair> expected = {
-        {0, "LAYER"},  {5, "10"},  {102, "{ACAD_XDICTIONARY"},    {360, "13c"}, {102, "}"},
+        {0, "LAYER"},  {5, "10"},  {102, "{ACAD_XDICTIONARY"},    {360, "13C"}, {102, "}"},
         {330, "2"},    {100, "AcDbSymbolTableRecord"},            {100, "AcDbLayerTableRecord"},
         {2, "0"},      {70, "0"},  {62, "7"},  {6, "Continuous"}, {290, "1"},   {370, "9"},
         {390, "F"}};
@@ -161,7 +161,7 @@ TEST_F(TablesTest, LayerValuesAsWritten)
         EXPECT_EQ(valueOf(record, 62), c.colour62);
         EXPECT_EQ(valueOf(record, 370), c.weight370);
         EXPECT_EQ(valueOf(record, 290), c.plot290);
-        EXPECT_EQ(valueOf(record, 360), i == 0 ? "13c" : "") << "only layer 0 owns the dictionary";
+        EXPECT_EQ(valueOf(record, 360), i == 0 ? "13C" : "") << "only layer 0 owns the dictionary";
         handles.push_back(valueOf(record, 5));
         EXPECT_EQ(context().layerName(static_cast<int32_t>(i)), std::wstring(c.name));
     }

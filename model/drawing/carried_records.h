@@ -64,11 +64,19 @@ struct CarriedFileObjects {
     std::map<Place, std::vector<std::pair<std::int32_t, std::uint32_t>>> entityHandles;
     // Per place, extended data of other applications by entity id.
     std::map<Place, std::unordered_map<std::int32_t, std::vector<CarriedPair>>> entityExtData;
+    // File handle of a record (entity, table entry, the LAYER table) -> the
+    // file handle of its extension dictionary.
+    std::unordered_map<std::uint32_t, std::uint32_t> extensionDictionaries;
+    // Layer id -> the file handle of its LAYER record, and the LAYER
+    // table's own file handle (0 when the file gives none).
+    std::map<std::int32_t, std::uint32_t> layerRecords;
+    std::uint32_t layerTable = 0;
 
     bool empty() const
     {
         return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && layerExtData.empty() &&
-               entityExtData.empty() && shapeFiles.empty() && !continuousDescription;
+               entityExtData.empty() && shapeFiles.empty() && !continuousDescription &&
+               extensionDictionaries.empty();
     }
 };
 

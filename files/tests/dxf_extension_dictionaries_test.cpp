@@ -1,0 +1,223 @@
+// The extension dictionaries other programs hang on entities, layers, views
+// and the LAYER table, with the records they hold, come back after a save on
+// the same records, read back by ezdxf.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+
+// One line per record with a non-empty extension dictionary: the record
+// (an entity told by kind, layer and first point, so that the new handles of
+// a save compare alike), a tab, and the dictionary's contents: nested
+// dictionaries, XRECORD data with pointers told by their target, other
+// objects by kind. A dictionary without entries carries nothing and is left
+// out.
+const char* kDictionariesScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+POINTERS = set(range(320, 370)) | set(range(390, 400)) | {480, 481, 1005}
+
+def desc(e):
+    d = e.dxf
+    if not d.is_supported('layer'):
+        return e.dxftype() + (' ' + d.name if d.is_supported('name') and d.hasattr('name') else '')
+    for key in ('insert', 'start', 'center', 'location', 'defpoint', 'vtx0'):
+        if d.hasattr(key):
+            return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
+    return '%s/%s' % (e.dxftype(), d.layer)
+
+def value(code, v):
+    if code in POINTERS:
+        if str(v).strip('0 ') == '':
+            return 'null'
+        e = db.get(str(v)) or db.get(str(v).upper())
+        if e is None:
+            return 'missing'
+        return desc(e)
+    if isinstance(v, float):
+        return round(v, 6)
+    if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
+        return tuple(round(c, 6) for c in v)
+    return v
+
+def dump(obj):
+    if isinstance(obj, str):
+        obj = db.get(obj)
+    if obj is None:
+        return 'missing'
+    kind = obj.dxftype()
+    if kind == 'DICTIONARY':
+        return '{' + ', '.join('%s: %s' % (k, dump(v)) for k, v in sorted(obj.items())) + '}'
+    if kind == 'XRECORD':
+        return 'XRECORD' + str([(t.code, value(t.code, t.value)) for t in obj.tags])
+    return kind
+
+def line(what, e):
+    if e.has_extension_dict:
+        text = dump(e.get_extension_dict().dictionary)
+        if text != '{}':
+            print(what + '\t' + text)
+
+for block in doc.blocks:
+    for e in block:
+        line('entity ' + desc(e), e)
+        if e.dxftype() == 'INSERT':
+            for a in e.attribs:
+                line('entity ' + desc(a), a)
+for layer in doc.layers:
+    line('layer ' + layer.dxf.name, layer)
+for view in doc.views:
+    line('view ' + view.dxf.name, view)
+line('layer table', doc.layers.head)
+)PY";
+
+// The kinds the open named as not kept at all ("2 SHAPE"; not "8 ARC
+// transparency", whose entities are kept).
+std::set<std::string> namedKinds(const std::wstring& named)
+{
+    std::set<std::string> kinds;
+    std::string item;
+    const auto finish = [&] {
+        const std::size_t space = item.find(' ');
+        const std::string kind = space == std::string::npos ? std::string() : item.substr(space + 1);
+        if (!kind.empty() && kind.find(' ') == std::string::npos)
+            kinds.insert(kind);
+        item.clear();
+    };
+    for (const char c : QString::fromStdWString(named).toUpper().toStdString()) {
+        if (c == ',' || c == ';')
+            finish();
+        else if (c != ' ' || !item.empty())
+            item += c;
+    }
+    finish();
+    return kinds;
+}
+
+// The lines of a file without entities of kinds the open named (they are
+// not saved).
+std::multiset<std::string> dictionaryLines(const fs::path& folder, const fs::path& dxf, const std::wstring& named)
+{
+    int exitCode = 0;
+    const std::vector<std::string> lines = runEzdxfScript(folder, kDictionariesScript, dxf, exitCode);
+    EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
+    const std::set<std::string> kinds = namedKinds(named);
+    std::multiset<std::string> kept;
+    for (const std::string& line : lines)
+        if (line.rfind("entity ", 0) != 0 || !kinds.count(line.substr(7, line.find_first_of("/\t", 7) - 7)))
+            kept.insert(line);
+    return kept;
+}
+
+struct DictionaryCase {
+    const char* file;
+    std::size_t atLeast; // lines the file gives, so a reader that finds none fails
+};
+
+class DxfExtensionDictionaries : public EzdxfSaveTest, public testing::WithParamInterface<DictionaryCase> {};
+
+TEST_P(DxfExtensionDictionaries, ComeBackOnTheirRecords)
+{
+    const fs::path source = kTestData / GetParam().file;
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(source);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    if (const char* keep = std::getenv("KEEP_SAVED_IN"))
+        fs::copy_file(saved, fs::path(keep) / source.filename(), fs::copy_options::overwrite_existing);
+    const std::multiset<std::string> read = dictionaryLines(env.path(), source, opened.named);
+    ASSERT_GE(read.size(), GetParam().atLeast) << QString::fromStdWString(opened.named).toStdString();
+    const std::multiset<std::string> written = dictionaryLines(env.path(), saved, opened.named);
+    std::vector<std::string> lost, gained;
+    std::set_difference(read.begin(), read.end(), written.begin(), written.end(), std::back_inserter(lost));
+    std::set_difference(written.begin(), written.end(), read.begin(), read.end(), std::back_inserter(gained));
+    EXPECT_TRUE(lost.empty() && gained.empty())
+        << "lost:\n" << testing::PrintToString(lost) << "\ngained:\n" << testing::PrintToString(gained);
+    // What the save wrote opens again without naming anything the file
+    // itself did not.
+    OpenedDrawing again(saved);
+    ASSERT_TRUE(again.opened);
+    const std::set<std::string> before = namedKinds(opened.named);
+    for (const std::string& kind : namedKinds(again.named))
+        EXPECT_TRUE(before.count(kind)) << kind << " named only on opening the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DxfExtensionDictionaries,
+    testing::Values(DictionaryCase{"libredwg/example_2000.dxf", 15},
+                    DictionaryCase{"dxf-parser/api-cw750-details.dxf", 50}, DictionaryCase{"netdxf/sample.dxf", 11},
+                    DictionaryCase{"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", 12},
+                    DictionaryCase{"ezdxf/mtext_complex_inline_codes.dxf", 8},
+                    DictionaryCase{"ezdxf/viewports.dxf", 4}, DictionaryCase{"libredwg/2000/Leader.dxf", 2}),
+    [](const testing::TestParamInfo<DictionaryCase>& info) {
+        std::string name = fs::path(info.param.file).stem().string();
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
+
+// Every object the file holds, and whether each DIMASSOC points back at a
+// dimension: what an erased entity's dictionary held must leave with it.
+const char* kObjectsScript = R"PY(
+import sys, ezdxf, collections
+doc = ezdxf.readfile(sys.argv[1])
+kinds = collections.Counter(o.dxftype() for o in doc.objects)
+print('dictionaries on dimensions', sum(1 for e in doc.modelspace() if e.dxftype() == 'DIMENSION' and e.has_extension_dict))
+print('DIMASSOC', kinds['DIMASSOC'])
+for o in doc.objects:
+    owner = doc.entitydb.get(o.dxf.owner) if o.dxf.hasattr('owner') else None
+    if o.dxf.hasattr('owner') and o.dxf.owner != '0' and owner is None:
+        print('orphan', o.dxftype())
+)PY";
+
+TEST_F(EzdxfSaveTest, AnErasedEntityTakesItsDictionaryAlong)
+{
+    const fs::path source = kTestData / "libredwg/example_2000.dxf";
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(source);
+    ASSERT_TRUE(opened.opened);
+    // The dimension of model space with the smallest handle that has a
+    // dictionary.
+    const CarriedFileObjects& kept = opened.drawing.carried.fileObjects;
+    std::int32_t erased = -1;
+    for (const auto& [place, handles] : kept.entityHandles)
+        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
+            for (const auto& [id, handle] : handles)
+                if (erased < 0 && kept.extensionDictionaries.count(handle) &&
+                    FindEntity(opened.drawing.model, id)->typeCode == EntityTypeDimension)
+                    erased = id;
+    ASSERT_GE(erased, 0);
+    const fs::path whole = env.file("whole.dxf");
+    ASSERT_TRUE(opened.save(whole));
+    ASSERT_TRUE(opened.drawing.model.eraseEntity(erased));
+    const fs::path less = env.file("less.dxf");
+    ASSERT_TRUE(opened.save(less));
+    int exitCode = 0;
+    const std::vector<std::string> before = runEzdxfScript(env.path(), kObjectsScript, whole, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
+    const std::vector<std::string> after = runEzdxfScript(env.path(), kObjectsScript, less, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
+    EXPECT_EQ(before, (std::vector<std::string>{"dictionaries on dimensions 7", "DIMASSOC 7"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"dictionaries on dimensions 6", "DIMASSOC 6"}));
+}
+
+} // namespace
