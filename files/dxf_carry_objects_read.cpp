@@ -1,5 +1,6 @@
 #include "dxf_carry_objects_read.h"
 
+#include "block.h"
 #include "drawing_data.h"
 #include "dxf_carry_objects.h"
 #include "dxf_own_data.h"
@@ -38,6 +39,21 @@ std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
         if (namesEqual(layer.name, name))
             return id;
     return -1;
+}
+
+bool hasBlockNamed(const DrawingData& drawing, const std::wstring& name)
+{
+    const auto holds = [&](const EntitySpace& space) {
+        return std::any_of(space.blocks.begin(), space.blocks.end(), [&](const auto& entry) {
+            return entry.second && blockNamesEqualIgnoringCase(entry.second->name, name);
+        });
+    };
+    if (holds(drawing.model))
+        return true;
+    for (std::int32_t i = 0; i < drawing.layoutCount(); ++i)
+        if (holds(*drawing.layout(i)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -134,6 +150,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
+        if (kind == "BLOCK_RECORD")
+            kept.blockRecordNames.push_back(name);
         const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER";
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
@@ -216,6 +234,11 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
 void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept)
 {
     const CarriedFileObjects& kept = drawing.carried.fileObjects;
+    // A save writes the records of the blocks it writes: a record some
+    // writers leave without its block goes.
+    for (const std::wstring& name : kept.blockRecordNames)
+        if (!name.empty() && name.front() != L'*' && !hasBlockNamed(drawing, name))
+            notKept.add("BLOCK_RECORD without BLOCK");
     if (kept.objects.empty())
         return;
     const DxfObjectsPlan plan = dxfPlanCarriedObjects(kept);

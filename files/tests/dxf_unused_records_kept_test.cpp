@@ -50,4 +50,53 @@ TEST_F(DxfUnusedRecordsKept, UnusedBlocksAndShapeFilesOfTheTestDataComeBack)
         ADD_FAILURE() << lines[i];
 }
 
+// A drawing whose BLOCK_RECORD table lists "Empty"; with a BLOCK of that
+// name or without one.
+void writeBlockRecordDrawing(const fs::path& path, bool withBlock)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+        << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n5\n1\n330\n0\n100\nAcDbSymbolTable\n70\n3\n"
+        << "0\nBLOCK_RECORD\n5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n*Model_Space\n"
+        << "0\nBLOCK_RECORD\n5\n1B\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n*Paper_Space\n"
+        << "0\nBLOCK_RECORD\n5\n2A\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\nEmpty\n"
+        << "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+    if (withBlock)
+        out << "0\nBLOCK\n5\n2B\n330\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nEmpty\n70\n0\n"
+            << "10\n0.0\n20\n0.0\n30\n0.0\n3\nEmpty\n1\n\n0\nENDBLK\n5\n2C\n330\n2A\n100\nAcDbEntity\n8\n0\n"
+            << "100\nAcDbBlockEnd\n";
+    out << "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n30\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+        << "11\n1.0\n21\n1.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(DxfBlockRecordsWithoutBlock, AreNamedAfterTheOpen)
+{
+    ScopedTempDir env;
+    SavedLineTypes lineTypes;
+    const fs::path without = env.file("without.dxf");
+    const fs::path with = env.file("with.dxf");
+    writeBlockRecordDrawing(without, false);
+    writeBlockRecordDrawing(with, true);
+    const struct {
+        fs::path file;
+        const wchar_t* named; // empty: not named
+    } rows[] = {
+        {without, L"1 BLOCK_RECORD without BLOCK"},
+        {with, L""},
+        {kTestData / "ezdxf/Leica_Disto_S910.dxf", L"3 BLOCK_RECORD without BLOCK"},
+    };
+    for (const auto& row : rows) {
+        if (!fs::exists(row.file))
+            continue;
+        startSessionLineTypes();
+        OpenedDrawing opened(row.file);
+        ASSERT_TRUE(opened.opened) << row.file;
+        const bool named = opened.named.find(L"BLOCK_RECORD without BLOCK") != std::wstring::npos;
+        if (*row.named)
+            EXPECT_NE(opened.named.find(row.named), std::wstring::npos) << row.file;
+        else
+            EXPECT_FALSE(named) << row.file;
+    }
+}
+
 } // namespace

@@ -1,0 +1,70 @@
+// Another program's drawing whose layers, views, LAYER table and dimensions
+// carry extension dictionaries, opened in the running program, edited and
+// saved with Ctrl+S: the saved file holds the same dictionaries on the same
+// records, read back by ezdxf.
+#include "ctrl_s_save.h"
+#include "first_view.h"
+#include "settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Each table record's dictionary entries (XRECORD data as given), how many
+// dimensions have a DIMASSOC in theirs, and the audit's error count.
+const char* const kDictionaries =
+    "import ezdxf,sys\n"
+    "doc=ezdxf.readfile(sys.argv[1])\n"
+    "def dump(o):\n"
+    "    if o.dxftype()=='DICTIONARY':\n"
+    "        return '{'+', '.join('%s: %s'%(k,dump(v)) for k,v in sorted(o.items()))+'}'\n"
+    "    if o.dxftype()=='XRECORD':\n"
+    "        return str([(t.code,t.value) for t in o.tags if t.code<300 or t.code>369])\n"
+    "    return o.dxftype()\n"
+    "for what,e in [('layer '+l.dxf.name,l) for l in doc.layers]+[('view '+v.dxf.name,v) for v in doc.views]"
+    "+[('layer table',doc.layers.head)]:\n"
+    "    if e.has_extension_dict:\n"
+    "        print(what, dump(e.get_extension_dict().dictionary)[:200])\n"
+    "print('DIMASSOC', sum(1 for e in doc.modelspace().query('DIMENSION') if e.has_extension_dict and "
+    "'ACAD_DIMASSOC' in e.get_extension_dict()))\n"
+    "print('audit', len(doc.audit().errors))\n";
+
+} // namespace
+
+TEST(ExtensionDictionariesOnSave, CtrlSKeepsThemOnTheirRecords)
+{
+    const std::filesystem::path original = std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg/example_2000.dxf";
+    if (!std::filesystem::exists(original))
+        GTEST_SKIP() << "no " << original;
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    settings::writeInt("dynInput", 0);
+    const std::string path = run.files.file("example.dxf");
+    copyWritable(original, path);
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    waitForFirstView(frame, first);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    for (const char* text : {"POINT", "20,20"})
+        enterLine(frame, first.widget, QString::fromLatin1(text));
+    CTarvexDoc* document = first.child->document();
+    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
+    saveWithCtrlS(run, frame, first.widget, document);
+    ASSERT_FALSE(document->isModified());
+
+    const std::string expected = ezdxfPrints(kDictionaries, original.string());
+    // Three layers and a view with theirs, the LAYER table's, seven dimensions.
+    EXPECT_NE(expected.find("layer Tavolo 3 {ADSK_XREC_LAYER_RECONCILED"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("DIMASSOC 7"), std::string::npos) << expected;
+    const std::string saved = ezdxfPrints(kDictionaries, path);
+    EXPECT_EQ(saved.substr(0, saved.find("audit")), expected.substr(0, expected.find("audit")));
+    EXPECT_NE(saved.find("audit 0"), std::string::npos) << saved;
+}
