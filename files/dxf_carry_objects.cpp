@@ -173,6 +173,17 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         plan.anchors[dictionary->second] = record;
         carried.push_back(dictionary->second);
     }
+    // A viewport's sun goes with the viewport.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> suns(kept.suns.begin(), kept.suns.end());
+    std::sort(suns.begin(), suns.end());
+    for (const auto& [record, sunHandle] : suns) {
+        const auto sun = byHandle.find(sunHandle);
+        if (sun == byHandle.end() || plan.written[sun->second] || kindOf(objects[sun->second]) != L"SUN")
+            continue;
+        plan.written[sun->second] = true;
+        plan.anchors[sun->second] = record;
+        carried.push_back(sun->second);
+    }
     // What the carried objects own goes with them.
     for (std::size_t next = 0; next < carried.size(); ++next) {
         const std::uint32_t handle = objects[carried[next]].handle;
@@ -214,7 +225,8 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
             owner = dxfCarriedOwner(objects[up->second].pairs);
         }
         const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
-                                     !kept.extensionDictionaries.count(owner) && !entities.count(owner);
+                                     !kept.extensionDictionaries.count(owner) && !kept.suns.count(owner) &&
+                                     !entities.count(owner);
         if (!template_ && !onDroppedEntity)
             plan.notKept.push_back(i);
     }
@@ -335,7 +347,7 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
     if (table == "BLOCK_RECORD")
         return recordHandleNamed(name);
     if (table == "VPORT" && folded == L"*ACTIVE")
-        return 0xEA;
+        return dxf_handle::ActiveVport;
     return 0;
 }
 
@@ -451,12 +463,32 @@ std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryOf(const Place& place)
 
 std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
 {
+    return ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::sunFor(std::uint32_t fileHandle, std::uint32_t handle)
+{
+    return ownedObjectFor(kept_.suns, fileHandle, handle);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::activeViewSun()
+{
+    for (const auto& [fileHandle, sun] : kept_.suns)
+        if (const auto record = kept_.tableRecords.find(fileHandle);
+            record != kept_.tableRecords.end() && record->second.first == "VPORT")
+            return sunFor(fileHandle, dxf_handle::ActiveVport);
+    return 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::ownedObjectFor(const std::unordered_map<std::uint32_t, std::uint32_t>& owned,
+                                                      std::uint32_t fileHandle, std::uint32_t handle)
+{
     if (fileHandle == 0 || handle == 0)
         return 0;
-    const auto dictionary = kept_.extensionDictionaries.find(fileHandle);
-    if (dictionary == kept_.extensionDictionaries.end())
+    const auto object = owned.find(fileHandle);
+    if (object == owned.end())
         return 0;
-    const auto written = newHandles_.find(dictionary->second);
+    const auto written = newHandles_.find(object->second);
     if (written == newHandles_.end())
         return 0;
     anchorsWritten_.insert(fileHandle);

@@ -87,6 +87,11 @@ public:
     // with fileHandle, now written under handle; 0 when it had none. What
     // the dictionary holds is written with the objects only after this.
     std::uint32_t extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle);
+    // The new handle of the sun of the viewport with fileHandle, now
+    // written under handle; 0 when it named none. The *Active VPORT's by
+    // activeViewSun.
+    std::uint32_t sunFor(std::uint32_t fileHandle, std::uint32_t handle);
+    std::uint32_t activeViewSun();
     // The same for a layer by id, and for the LAYER table.
     std::uint32_t layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle);
     std::uint32_t layerTableExtensionDictionary(std::uint32_t handle);
@@ -140,6 +145,8 @@ private:
     bool tracksEntities_ = false;
 
     std::uint32_t mapped(std::uint32_t fileHandle) const;
+    std::uint32_t ownedObjectFor(const std::unordered_map<std::uint32_t, std::uint32_t>& owned,
+                                 std::uint32_t fileHandle, std::uint32_t handle);
     // A handle as its record is written: the template's and block records'
     // in upper case, the others in lower case (readers match them exactly).
     DxfHandleText reference(std::uint32_t handle) const;

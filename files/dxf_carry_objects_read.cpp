@@ -3,6 +3,7 @@
 #include "block.h"
 #include "drawing_data.h"
 #include "dxf_carry_objects.h"
+#include "dxf_carry_read.h"
 #include "dxf_own_data.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
@@ -95,6 +96,20 @@ void dxfNoteCarriedRecordDictionary(DrawingData& drawing, const std::vector<Carr
         drawing.carried.fileObjects.extensionDictionaries[handle] = dictionary;
 }
 
+void dxfNoteViewportSun(DrawingData& drawing, std::uint32_t handle, const std::vector<CarriedPair>& pairs)
+{
+    if (handle == 0)
+        return;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code == 1001)
+            return;
+        if (pair.code == 361 && !nullHandle(pair.value)) {
+            drawing.carried.fileObjects.suns[handle] = dxfParseHex(utf8FromWide(pair.value));
+            return;
+        }
+    }
+}
+
 void dxfKeepObjectRecord(DxfFileContext& c, DrawingData& drawing)
 {
     c.pairDamaged = false;
@@ -131,6 +146,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     std::wstring shapeFile;
     std::uint32_t dictionary = 0;
     bool inDictionary = false;
+    bool activeViewRead = false;
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "ENDTAB")
             return;
@@ -150,6 +166,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
+        activeViewRead = activeViewRead || (kind == "VPORT" && sameAscii(utf8FromWide(name), "*ACTIVE"));
         if (kind == "BLOCK_RECORD")
             kept.blockRecordNames.push_back(name);
         const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER";
@@ -204,6 +221,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueReal(c); // marks a malformed one
         if (!record.pairs.empty())
             record.pairs.push_back(currentPair(c));
+        // Only the first *Active entry is the view a save writes.
+        if (c.pairCode == 361 && kind == "VPORT" && !activeViewRead && sameAscii(utf8FromWide(name), "*ACTIVE") &&
+            record.handle != 0 && !nullHandle(dxfValueText(c)))
+            kept.suns[record.handle] = dxfValueHex(c);
         if (c.pairCode == 102)
             inDictionary = c.pairValue == "{ACAD_XDICTIONARY";
         else if (c.pairCode == 360 && inDictionary && dictionary == 0)

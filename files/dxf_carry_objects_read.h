@@ -30,6 +30,10 @@ void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place
 // names its extension dictionary: noted for the save.
 void dxfNoteCarriedRecordDictionary(DrawingData& drawing, const std::vector<CarriedPair>& pairs);
 
+// A viewport with the handle names its sun (361) among the pairs: noted
+// for the save, which writes the sun with it.
+void dxfNoteViewportSun(DrawingData& drawing, std::uint32_t handle, const std::vector<CarriedPair>& pairs);
+
 // On the group-0 pair of an OBJECTS record: keeps the whole record and
 // leaves the next record's group-0 pair current.
 void dxfKeepObjectRecord(DxfFileContext& context, DrawingData& drawing);

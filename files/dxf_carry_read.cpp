@@ -6,6 +6,7 @@
 #include "block_ref.h"
 #include "block_ref_attributes.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
@@ -134,8 +135,11 @@ void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
 {
     const Place place = placeOf(toLayout);
     record.afterId = *place.lastId;
-    if (keepsFileObjects)
+    if (keepsFileObjects) {
         dxfNoteCarriedRecordDictionary(drawing_, record.pairs);
+        if (record.pairs.front().value == L"VIEWPORT")
+            dxfNoteViewportSun(drawing_, dxfCarriedHandle(record.pairs), record.pairs);
+    }
     drawing_.carried.add(place.space, place.blockId, std::move(record));
 }
 

@@ -134,6 +134,11 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         default:
             break;
         }
+        if (code == 361 && kind == L"VIEWPORT" && ctx.carriedObjects) {
+            if (const std::uint32_t sun = ctx.carriedObjects->sunFor(dxfCarriedHandle(record.pairs), handle))
+                ok &= dxfWriteText(out, 361, formatHandleLower(sun).view());
+            continue;
+        }
         if (dxfIsPointerCode(code) && !nullHandle(pair.value)) {
             // The reader kept only references a save can give a meaning to.
             if (kind == L"MLINE" && code == 340)

@@ -311,6 +311,8 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
         layout.removeViewport(viewport->viewportIndex);
         return false;
     }
+    if (carry_ && carry_->keepsFileObjects)
+        dxfNoteViewportSun(drawing_, record.handle, data.pairs);
     showViewWindow(layout, *viewport);
     host_.viewportAdded(layout, *viewport);
     if (data.clipBoundaryHandle != 0)

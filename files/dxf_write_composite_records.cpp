@@ -2,6 +2,7 @@
 
 #include "dxf_write_entities.h"
 
+#include "dxf_carry_objects.h"
 #include "dxf_dimension_overrides.h"
 #include "dxf_records_to_entities.h"
 
@@ -471,8 +472,10 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     if (viewport.vertices.count < 3)
         return false;
     DxfPairSink pairs(context.out);
-    if (!writeDxfEntityHead(context, pairs, "VIEWPORT"))
+    const std::uint32_t handle = writeDxfEntityHead(context, pairs, "VIEWPORT");
+    if (!handle)
         return false;
+    const std::uint32_t fileHandle = context.recordFileHandle;
     const mmPoint& c0 = viewport.vertices[0];
     const mmPoint& c2 = viewport.vertices[2];
     const DrawingRect& view = viewport.viewWindow;
@@ -537,6 +540,9 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
             pairs.integer(90, DxfViewportNonRectangularClipping);
         pairs.handleLower(340, context.sheetEntityHandle(boundary->id));
     }
+    if (context.carriedObjects)
+        if (const std::uint32_t sun = context.carriedObjects->sunFor(fileHandle, handle))
+            pairs.handleLower(361, sun);
 
     pairs.text(1001, "ACAD");
     pairs.text(1000, "MVIEW");

@@ -58,6 +58,7 @@ uint32_t writeDxfEntityHead(DxfWriteContext& context, DxfPairSink& pairs, const 
     // Only the entity's own record: its vertices and ATTRIBs come after.
     if (context.entityFileHandle != 0 && context.carriedObjects)
         pairs.extensionDictionary(context.carriedObjects->extensionDictionaryFor(context.entityFileHandle, handle));
+    context.recordFileHandle = context.entityFileHandle;
     context.entityFileHandle = 0;
     pairs.handleUpper(330, context.ownerHandle);
     pairs.text(100, "AcDbEntity");

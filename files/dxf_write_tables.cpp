@@ -67,6 +67,9 @@ bool writeVportTable(DxfWriteContext& ctx)
     fixedEntryHead(p, "VPORT", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
     p.text(2, "*Active");
     writeDxfActiveViewPairs(p, ctx.drawing.activeView);
+    if (ctx.carriedObjects)
+        if (const std::uint32_t sun = ctx.carriedObjects->activeViewSun())
+            p.handle(361, sun);
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
 

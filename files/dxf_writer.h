@@ -64,6 +64,7 @@ inline constexpr std::uint32_t ModelSpaceBlock = 0x20;
 inline constexpr std::uint32_t ModelSpaceBlockEnd = 0x21;
 inline constexpr std::uint32_t ModelLayout = 0x22;
 inline constexpr std::uint32_t Layer0Dictionary = 0x13C;
+inline constexpr std::uint32_t ActiveVport = 0xEA;
 inline constexpr std::uint32_t ModelSpaceDictionary = 0x1CE;
 } // namespace dxf_handle
 
@@ -143,6 +144,9 @@ struct DxfWriteContext {
     // The file handle of the entity about to be written, whose extension
     // dictionary its record names; cleared by the record's head.
     std::uint32_t entityFileHandle = 0;
+    // The file handle of the entity whose record head was written last; 0
+    // for one the file did not give.
+    std::uint32_t recordFileHandle = 0;
     // The handle entity id of the sheet being written has, or is reserved
     // for it to take when it is written after the asking viewport.
     std::uint32_t sheetEntityHandle(std::int32_t id);

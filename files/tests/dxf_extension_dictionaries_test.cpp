@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
-// One line per record with a non-empty extension dictionary: the record
+// One line per record with a non-empty extension dictionary or a sun: the record
 // (an entity told by kind, layer and first point, so that the new handles of
 // a save compare alike), a tab, and the dictionary's contents: nested
 // dictionaries, XRECORD data with pointers told by their target, other
@@ -65,6 +65,8 @@ def dump(obj):
         return '{' + ', '.join('%s: %s' % (k, dump(v)) for k, v in sorted(obj.items())) + '}'
     if kind == 'XRECORD':
         return 'XRECORD' + str([(t.code, value(t.code, t.value)) for t in obj.tags])
+    if kind == 'SUN':
+        return 'SUN' + str(sorted((k, v) for k, v in obj.dxf.all_existing_dxf_attribs().items() if k not in ('handle', 'owner')))
     return kind
 
 def line(what, e):
@@ -79,6 +81,13 @@ for block in doc.blocks:
         if e.dxftype() == 'INSERT':
             for a in e.attribs:
                 line('entity ' + desc(a), a)
+for block in doc.blocks:
+    for e in block.query('VIEWPORT'):
+        if e.dxf.get('sun_handle'):
+            print('sun of ' + desc(e) + '\t' + dump(e.dxf.sun_handle))
+for v in doc.viewports.get('*Active')[:1]:
+    if v.dxf.get('sun_handle'):
+        print('sun of the active view\t' + dump(v.dxf.sun_handle))
 for layer in doc.layers:
     line('layer ' + layer.dxf.name, layer)
 for view in doc.views:
@@ -166,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DictionaryCase{"dxf-parser/api-cw750-details.dxf", 50}, DictionaryCase{"netdxf/sample.dxf", 11},
                     DictionaryCase{"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", 12},
                     DictionaryCase{"ezdxf/mtext_complex_inline_codes.dxf", 8},
-                    DictionaryCase{"ezdxf/viewports.dxf", 4}, DictionaryCase{"libredwg/2000/Leader.dxf", 2}),
+                    DictionaryCase{"ezdxf/viewports.dxf", 17}, DictionaryCase{"dxf-parser/extendeddata.dxf", 2}, DictionaryCase{"libredwg/2000/Leader.dxf", 2}),
     [](const testing::TestParamInfo<DictionaryCase>& info) {
         std::string name = fs::path(info.param.file).stem().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -69,6 +69,9 @@ struct CarriedFileObjects {
     // File handle of a record (entity, table entry, the LAYER table) -> the
     // file handle of its extension dictionary.
     std::unordered_map<std::uint32_t, std::uint32_t> extensionDictionaries;
+    // File handle of a viewport (a VIEWPORT entity, the *Active VPORT) ->
+    // the file handle of the sun it names (361).
+    std::unordered_map<std::uint32_t, std::uint32_t> suns;
     // Layer id -> the file handle of its LAYER record, and the LAYER
     // table's own file handle (0 when the file gives none).
     std::map<std::int32_t, std::uint32_t> layerRecords;
