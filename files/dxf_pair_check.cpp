@@ -1,6 +1,9 @@
 #include "dxf_pair_check.h"
 
+#include <cstdint>
 #include <cwctype>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -39,17 +42,15 @@ bool isDigit(wchar_t ch)
     return ch >= L'0' && ch <= L'9';
 }
 
-bool isInteger(std::wstring_view value)
+bool isInteger(int code, std::wstring_view value)
 {
-    value = trimmed(value);
-    if (!value.empty() && (value.front() == L'-' || value.front() == L'+'))
-        value.remove_prefix(1);
-    if (value.empty())
-        return false;
-    for (const wchar_t ch : value)
-        if (!isDigit(ch))
+    std::string narrow;
+    for (const wchar_t ch : value) {
+        if (ch < 0 || ch > 0x7f)
             return false;
-    return true;
+        narrow += static_cast<char>(ch);
+    }
+    return dxfWholeNumberFits(narrow, dxfIntegerBits(code));
 }
 
 // Decimal text as "%g" and C's strtod read it: digits with an optional
@@ -103,9 +104,50 @@ bool dxfPairWritable(int code, std::wstring_view value)
     case ValueType::None: return false;
     case ValueType::Text: return true;
     case ValueType::Real: return isReal(value);
-    case ValueType::Integer: return isInteger(value);
+    case ValueType::Integer: return isInteger(code, value);
     case ValueType::Handle: return isHex(value, false);
     case ValueType::Binary: return isHex(value, true);
     }
     return false;
+}
+
+int dxfIntegerBits(int code)
+{
+    const auto in = [code](int first, int last) { return code >= first && code <= last; };
+    if (in(280, 299))
+        return 8;
+    if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071)
+        return 32;
+    if (in(160, 169))
+        return 64;
+    return 16;
+}
+
+bool dxfWholeNumberFits(std::string_view value, int bits)
+{
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    std::size_t i = 0;
+    while (i < value.size() && blank(value[i]))
+        ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    // Past every limit below, so that a longer number stays out of range.
+    constexpr std::uint64_t kPast = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t magnitude = 0;
+    const std::size_t digits = i;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        magnitude = magnitude > (kPast - 9) / 10 ? kPast : magnitude * 10 + static_cast<unsigned>(value[i] - '0');
+    if (i == digits)
+        return false;
+    while (i < value.size() && blank(value[i]))
+        ++i;
+    if (i != value.size())
+        return false;
+    const std::uint64_t signedLimit = std::uint64_t{1} << (bits - 1);
+    if (negative)
+        return magnitude <= signedLimit;
+    return magnitude <= (bits <= 16 ? 2 * signedLimit - 1 : signedLimit - 1);
 }

@@ -1,5 +1,6 @@
 #include "dxf_pairs.h"
 
+#include "dxf_pair_check.h"
 #include "dxf_real_format.h"
 
 #include "frame_services.h"
@@ -220,27 +221,6 @@ bool startsRecord(std::string_view name)
         "DIMSTYLE", "VPORT", "VIEW", "UCS", "APPID", "BLOCK_RECORD", "DICTIONARY", "LAYOUT", "IMAGEDEF",
         "CLASS"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-// Digits with an optional sign, blanks around them allowed; an empty value
-// reads as 0 as it always has.
-bool wholeNumberText(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    if (i == text.size())
-        return true;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i;
-    if (i == digits)
-        return false;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    return i == text.size();
 }
 
 bool readCode(DxfFileContext& c, int32_t& code)
@@ -522,10 +502,15 @@ bool dxfReadPair(DxfFileContext& c, bool mark)
         c.pairDamaged = true;
     c.pairCode = code;
     c.pairValue = dxfReadLine(c);
-    // "12x", "1.5" or "abc" where a whole number belongs is no value to
-    // guess from: the record holding it is damaged, in every section.
-    if (dxfIsIntegerGroup(code) && !wholeNumberText(c.pairValue))
-        c.pairDamaged = true;
+    // "12x", "1.5", "abc", nothing, or a number its group cannot hold
+    // ("70000" in a 16-bit group) where a whole number belongs is no value
+    // to guess from: the record holding it is damaged, in every section.
+    if (dxfIsIntegerGroup(code)) {
+        // A layer's colour beyond the palette is a packed RGB value.
+        const bool layerColor = code == 62 && c.sectionKind == DxfSectionTables && c.tableKind == DxfTableLayer;
+        if (!dxfWholeNumberFits(c.pairValue, layerColor ? 32 : dxfIntegerBits(code)))
+            c.pairDamaged = true;
+    }
     return true;
 }
 

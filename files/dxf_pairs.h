@@ -235,10 +235,12 @@ bool dxfIsRecordName(std::string_view value);
 // Reads one group pair into pairCode and pairValue. A code line that is no
 // group code (0 to 1071) is passed over by itself and pairDamaged set, so a
 // file that lost a line is read in step again; a value of a whole-number
-// group that is no whole number ("12x", "1.5") sets pairDamaged too. With mark set, the mark
-// first moves to the current position, so dxfRestorePosition makes this pair
-// the next one read again. At the end of the file the pair is 0 with an empty
-// value and the result is false.
+// group that is no whole number its group can hold ("12x", "1.5", an empty
+// line, "70000" in a 16-bit group: dxfWholeNumberFits; a layer's colour,
+// a packed RGB value beyond the palette, takes 32 bits) sets pairDamaged
+// too. With mark set, the mark first moves to the current position, so
+// dxfRestorePosition makes this pair the next one read again. At the end of
+// the file the pair is 0 with an empty value and the result is false.
 bool dxfReadPair(DxfFileContext& context, bool mark = true);
 
 // Moves past the next group-0 pair whose value is exactly name: true, with

@@ -126,15 +126,15 @@ std::vector<Row> rows()
 {
     const std::string selfLoop = drawingOf({{"SELF", kLine + insertOf("SELF")}}, insertOf("SELF"));
     return {
-        {"mesh of 2,000,000,000 by 2,000,000,000 with one vertex", drawingOf({}, mesh("2000000000", "2000000000", 1) + kLine),
+        {"mesh of 30,000 by 30,000 with one vertex", drawingOf({}, mesh("30000", "30000", 1) + kLine),
          "1 POLYLINE (damaged)", {{"LINE", 1}}},
         {"mesh of 2 by 2 with four vertices", drawingOf({}, mesh("2", "2", 4) + kLine), "", {{"LINE", 1}, {"POLYLINE", 1}}},
         {"polyface face naming a fourth of three vertices",
          drawingOf({}, polyface(face(1, 2, 3) + face(1, 2, 4)) + kLine), "1 POLYLINE face naming a vertex it lacks",
          {{"LINE", 1}, {"POLYLINE", 1}}},
-        {"polyface face naming vertex -2,000,000,000", drawingOf({}, polyface(face(1, -2000000000, 3)) + kLine),
+        {"polyface face naming vertex -30,000", drawingOf({}, polyface(face(1, -30000, 3)) + kLine),
          "1 POLYLINE face naming a vertex it lacks", {{"LINE", 1}, {"POLYLINE", 1}}},
-        {"leader counting 2,000,000,000 of its 2 vertices", drawingOf({}, leader("2000000000", 2) + kLine), "",
+        {"leader counting 30,000 of its 2 vertices", drawingOf({}, leader("30000", 2) + kLine), "",
          {{"LINE", 1}, {"LEADER", 1}, {"leader vertices", 2}}},
         {"leader of one vertex", drawingOf({}, leader("1", 1) + kLine), "1 LEADER (damaged)", {{"LINE", 1}}},
         {"spline with 2 knots for 4 control points", drawingOf({}, spline(2) + kLine), "1 SPLINE",

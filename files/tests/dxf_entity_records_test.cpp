@@ -153,9 +153,15 @@ TEST(DxfEntityRecords, CommonGroupsDefaultsAndEveryKindTakesThemAll)
         EXPECT_TRUE(one.record.paperSpace);
     }
 
-    // A 16-bit field keeps the low 16 bits.
-    ReadOne wide(DxfPairText().pairs({{0, "POINT"}, {62, "65537"}}).str());
-    EXPECT_EQ(wide.record.color, 1);
+    // A colour beyond its 16 bits is not cut down to them: the record is
+    // damaged and the next one read.
+    DxfHandle c = openEntityText(DxfPairText().pairs({{0, "POINT"}, {62, "65537"}, {0, "LINE"}, {0, "ENDSEC"}}).str());
+    DxfEntityRecord record;
+    DxfGeometry geometry;
+    ASSERT_TRUE(readDxfEntityRecord(*c, record, geometry));
+    EXPECT_EQ(record.kind, DxfKindLine);
+    EXPECT_EQ(record.color, 256);
+    EXPECT_EQ(c->damaged.list(), L"1 POINT (damaged)");
 }
 
 TEST(DxfEntityRecords, NamesDecodeWithTheFileEncoding)

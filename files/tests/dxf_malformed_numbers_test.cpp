@@ -1,7 +1,9 @@
 // A whole number or a real that is malformed ("12x", "1.5" where a whole
-// number belongs, "1.2.3") in any section of a drawing makes the record
-// holding it damaged: it is named after the open, not read as its first
-// digits, and what is saved audits clean without the malformed text.
+// number belongs, "1.2.3"), and a whole number that is missing or beyond
+// what its group holds ("70000" in a 16-bit group), in any section of a
+// drawing makes the record holding it damaged: it is named after the open,
+// nothing else is lost, not read as its first digits or a clamped value, and
+// what is saved audits clean without the malformed text.
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -89,7 +91,7 @@ struct Damage {
     const char* named;
     const char* code;
     const char* value;
-    const char* notRead; // what the open names
+    const char* notRead; // all the open names
 };
 
 // The value line of the damaged pair; 0 when the file lacks it.
@@ -131,28 +133,55 @@ class DxfMalformedNumbers : public EzdxfSaveTest {};
 TEST_F(DxfMalformedNumbers, AMalformedNumberInAnySectionDamagesItsRecordAlone)
 {
     const Damage damages[] = {
-        {"HEADER", "$INSUNITS", "", "70", "4x", "$INSUNITS (damaged)"},
-        {"HEADER", "$LTSCALE", "", "40", "2.0.1", "$LTSCALE (damaged)"},
-        {"TABLES", "LAYER", "Walls", "62", "1.5", "LAYER (damaged)"},
-        {"TABLES", "LTYPE", "DASHED2", "73", "abc", "LTYPE (damaged)"},
-        {"TABLES", "STYLE", "Notes", "71", "12x", "STYLE (damaged)"},
-        {"TABLES", "DIMSTYLE", "Plan", "77", "1.0", "DIMSTYLE (damaged)"},
-        {"TABLES", "VPORT", "*Active", "71", "0x1", "VPORT (damaged)"},
-        {"TABLES", "VIEW", "Front", "70", "abc", "VIEW (damaged)"},
-        {"TABLES", "UCS", "Tilted", "70", "1.5", "UCS (damaged)"},
-        {"TABLES", "UCS", "Tilted", "10", "1.2.3", "UCS (damaged)"},
-        {"TABLES", "APPID", "OTHER_APP", "70", "12x", "APPID (damaged)"},
-        {"BLOCKS", "BLOCK", "Door", "70", "abc", "BLOCK (damaged)"},
-        {"BLOCKS", "LINE", "", "62", "12x", "LINE (damaged)"},
-        {"ENTITIES", "LINE", "", "62", "12x", "LINE (damaged)"},
-        {"ENTITIES", "LWPOLYLINE", "", "90", "3.0", "LWPOLYLINE (damaged)"},
-        {"ENTITIES", "TEXT", "", "72", "one", "TEXT (damaged)"},
-        {"ENTITIES", "CIRCLE", "", "370", "25mm", "CIRCLE (damaged)"},
-        {"ENTITIES", "RAY", "", "62", "4 4", "RAY (damaged)"},
-        {"OBJECTS", "GROUP", "", "70", "abc", "GROUP (damaged)"},
-        {"OBJECTS", "MLINESTYLE", "", "71", "2.5", "MLINESTYLE (damaged)"},
-        {"OBJECTS", "MLINESTYLE", "", "49", "0.5.5", "MLINESTYLE (damaged)"},
-        {"OBJECTS", "LAYOUT", "", "70", "1x", "LAYOUT page set-up (damaged)"},
+        {"HEADER", "$INSUNITS", "", "70", "4x", "1 $INSUNITS (damaged)"},
+        {"HEADER", "$LTSCALE", "", "40", "2.0.1", "1 $LTSCALE (damaged)"},
+        {"TABLES", "LAYER", "Walls", "62", "1.5", "1 LAYER (damaged)"},
+        {"TABLES", "LTYPE", "DASHED2", "73", "abc", "1 LTYPE (damaged)"},
+        {"TABLES", "STYLE", "Notes", "71", "12x", "1 STYLE (damaged)"},
+        {"TABLES", "DIMSTYLE", "Plan", "77", "1.0", "1 DIMSTYLE (damaged)"},
+        {"TABLES", "VPORT", "*Active", "71", "0x1", "1 VPORT (damaged)"},
+        {"TABLES", "VIEW", "Front", "70", "abc", "1 VIEW (damaged)"},
+        {"TABLES", "UCS", "Tilted", "70", "1.5", "1 UCS (damaged)"},
+        {"TABLES", "UCS", "Tilted", "10", "1.2.3", "1 UCS (damaged)"},
+        {"TABLES", "APPID", "OTHER_APP", "70", "12x", "1 APPID (damaged)"},
+        {"BLOCKS", "BLOCK", "Door", "70", "abc", "1 BLOCK (damaged), 1 INSERT"},
+        {"BLOCKS", "LINE", "", "62", "12x", "1 LINE (damaged)"},
+        {"ENTITIES", "LINE", "", "62", "12x", "1 LINE (damaged)"},
+        {"ENTITIES", "LWPOLYLINE", "", "90", "3.0", "1 LWPOLYLINE (damaged)"},
+        {"ENTITIES", "TEXT", "", "72", "one", "1 TEXT (damaged)"},
+        {"ENTITIES", "CIRCLE", "", "370", "25mm", "1 CIRCLE (damaged)"},
+        {"ENTITIES", "RAY", "", "62", "4 4", "1 RAY (damaged)"},
+        {"OBJECTS", "GROUP", "", "70", "abc", "1 GROUP (damaged)"},
+        {"OBJECTS", "MLINESTYLE", "", "71", "2.5", "1 MLINESTYLE (damaged)"},
+        {"OBJECTS", "MLINESTYLE", "", "49", "0.5.5", "1 MLINESTYLE (damaged)"},
+        {"OBJECTS", "LAYOUT", "", "70", "1x", "1 LAYOUT page set-up (damaged)"},
+        // Nothing, or a number the group's type cannot hold: 8 bits (280-299)
+        // and 16 bits take their width signed or unsigned, 32 bits signed.
+        {"HEADER", "$INSUNITS", "", "70", "", "1 $INSUNITS (damaged)"},
+        {"HEADER", "$INSUNITS", "", "70", "70000", "1 $INSUNITS (damaged)"},
+        // A layer's colour beyond the palette is a packed RGB value: 32 bits.
+        {"TABLES", "LAYER", "Walls", "62", "99999999999", "1 LAYER (damaged)"},
+        {"TABLES", "LAYER", "Walls", "370", "", "1 LAYER (damaged)"},
+        {"TABLES", "LTYPE", "DASHED2", "73", "", "1 LTYPE (damaged)"},
+        {"TABLES", "STYLE", "Notes", "71", "-32769", "1 STYLE (damaged)"},
+        {"TABLES", "DIMSTYLE", "Plan", "284", "300", "1 DIMSTYLE (damaged)"},
+        {"TABLES", "VPORT", "*Active", "71", "", "1 VPORT (damaged)"},
+        {"TABLES", "VIEW", "Front", "281", "256", "1 VIEW (damaged)"},
+        {"TABLES", "UCS", "Tilted", "70", "65536", "1 UCS (damaged)"},
+        {"TABLES", "APPID", "OTHER_APP", "70", "  ", "1 APPID (damaged)"},
+        {"BLOCKS", "BLOCK", "Door", "70", "", "1 BLOCK (damaged), 1 INSERT"},
+        {"BLOCKS", "LINE", "", "62", "99999999999", "1 LINE (damaged)"},
+        {"ENTITIES", "LINE", "", "62", "", "1 LINE (damaged)"},
+        {"ENTITIES", "LINE", "", "62", "65537", "1 LINE (damaged)"},
+        {"ENTITIES", "LWPOLYLINE", "", "90", "2147483648", "1 LWPOLYLINE (damaged)"},
+        {"ENTITIES", "LWPOLYLINE", "", "90", "99999999999", "1 LWPOLYLINE (damaged)"},
+        {"ENTITIES", "TEXT", "", "72", "70000", "1 TEXT (damaged)"},
+        {"ENTITIES", "CIRCLE", "", "370", "", "1 CIRCLE (damaged)"},
+        {"ENTITIES", "RAY", "", "62", "-40000", "1 RAY (damaged)"},
+        {"OBJECTS", "GROUP", "", "70", "", "1 GROUP (damaged)"},
+        {"OBJECTS", "MLINESTYLE", "", "71", "70000", "1 MLINESTYLE (damaged)"},
+        {"OBJECTS", "MLEADERSTYLE", "", "290", "300", "1 MLEADERSTYLE (damaged)"},
+        {"OBJECTS", "LAYOUT", "", "70", "", "1 LAYOUT page set-up (damaged)"},
     };
     const fs::path clean = env.file("clean.dxf");
     ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), kMakeDrawing, clean));
@@ -162,16 +191,16 @@ TEST_F(DxfMalformedNumbers, AMalformedNumberInAnySectionDamagesItsRecordAlone)
         startSessionLineTypes();
         OpenedDrawing opened(clean);
         ASSERT_TRUE(opened.opened);
-        EXPECT_EQ(opened.named.find(L"damaged"), std::wstring::npos)
-            << QString::fromStdWString(opened.named).toStdString();
+        EXPECT_EQ(opened.named, L"; ");
         ASSERT_TRUE(opened.save(cleanSaved));
     }
     const std::string cleanText = savedText(cleanSaved);
-    const auto occurrences = [](const std::string& text, const std::string& value) {
+    // Pairs of the damaged code with the damaged value.
+    const auto occurrences = [](const std::string& text, const Damage& damage) {
+        const Lines lines = linesOf(text);
         std::size_t count = 0;
-        for (std::size_t at = text.find("\n" + value + "\r\n"); at != std::string::npos;
-             at = text.find("\n" + value + "\r\n", at + 1))
-            ++count;
+        for (std::size_t at = 0; at + 1 < lines.size(); at += 2)
+            count += trimmed(lines[at]) == damage.code && lines[at + 1] == damage.value;
         return count;
     };
     std::string files = "'" + cleanSaved.string() + "'";
@@ -191,11 +220,11 @@ TEST_F(DxfMalformedNumbers, AMalformedNumberInAnySectionDamagesItsRecordAlone)
         OpenedDrawing opened(input);
         ASSERT_TRUE(opened.opened) << label;
         const std::string named = QString::fromStdWString(opened.named).toStdString();
-        EXPECT_NE(named.find(std::string("1 ") + damage.notRead), std::string::npos) << label << ": " << named;
+        EXPECT_EQ(named, std::string(damage.notRead) + "; ") << label;
 
         const fs::path saved = env.file("saved" + n + ".dxf");
         ASSERT_TRUE(opened.save(saved)) << label;
-        EXPECT_LE(occurrences(savedText(saved), damage.value), occurrences(cleanText, damage.value))
+        EXPECT_LE(occurrences(savedText(saved), damage), occurrences(cleanText, damage))
             << label << ": the malformed value is written back";
         files += " '" + saved.string() + "'";
         labels.push_back(label);

@@ -229,7 +229,7 @@ TEST_F(DxfTables, LineTypesAreAppendedOnOpenOnly)
     text.pair(0, "LTYPE").pair(2, "DASHED2").pair(70, "0").pair(3, "Dashed __ __").pair(73, "2").pair(40, "19.05")
         .pair(49, "12.7").pair(74, "0").pair(49, "-6.35").pair(74, "0");
     // A count larger than the dashes given copies only those read.
-    text.pair(0, "LTYPE").pair(2, "LIAR").pair(73, "1000000").pair(40, "3").pair(49, "2").pair(49, "-1");
+    text.pair(0, "LTYPE").pair(2, "LIAR").pair(73, "30000").pair(40, "3").pair(49, "2").pair(49, "-1");
     // More than 30 dashes keep 30.
     text.pair(0, "LTYPE").pair(2, "LONG").pair(73, "40").pair(40, "40");
     for (int i = 0; i < 40; ++i)
