@@ -164,26 +164,27 @@ CarriedObject ucsRecord(const DwgObject& object, const DwgUcs& ucs)
     return record;
 }
 
-// An object's start: kind, handle, the owner as its reactor and owner.
-CarriedObject startObject(const DwgObject& object, const wchar_t* kind, bool reactor)
+// An object's start: kind, handle, the owner (as its reactor too).
+CarriedObject startObject(const DwgObject& object, const wchar_t* kind, DwgHandle owner, bool reactor)
 {
     CarriedObject record;
     record.handle = fileHandleOf(object.handle);
     DwgPairWriter p(record.pairs);
     p.text(0, kind);
     p.handle(5, object.handle);
-    if (reactor && object.owner != 0) {
+    if (reactor && owner != 0) {
         p.text(102, L"{ACAD_REACTORS");
-        p.handle(330, object.owner);
+        p.handle(330, owner);
         p.text(102, L"}");
     }
-    p.handle(330, object.owner);
+    p.handle(330, owner);
     return record;
 }
 
-CarriedObject dictionaryRecord(const DwgObject& object, const DwgDictionary& dictionary)
+// The root dictionary is written without an owner, as a DXF file has it.
+CarriedObject dictionaryRecord(const DwgObject& object, const DwgDictionary& dictionary, bool root)
 {
-    CarriedObject record = startObject(object, L"DICTIONARY", false);
+    CarriedObject record = startObject(object, L"DICTIONARY", root ? 0 : object.owner, false);
     DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbDictionary");
     if (dictionary.hardOwner)
@@ -198,7 +199,7 @@ CarriedObject dictionaryRecord(const DwgObject& object, const DwgDictionary& dic
 
 CarriedObject groupRecord(const DwgObject& object, const DwgGroup& group)
 {
-    CarriedObject record = startObject(object, L"GROUP", true);
+    CarriedObject record = startObject(object, L"GROUP", object.owner, true);
     DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbGroup");
     p.text(300, group.description);
@@ -211,7 +212,7 @@ CarriedObject groupRecord(const DwgObject& object, const DwgGroup& group)
 
 CarriedObject sortTableRecord(const DwgObject& object, const DwgSortTable& table)
 {
-    CarriedObject record = startObject(object, L"SORTENTSTABLE", true);
+    CarriedObject record = startObject(object, L"SORTENTSTABLE", object.owner, true);
     DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbSortentsTable");
     p.handle(330, table.block);
@@ -281,26 +282,20 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
                 groups = handle;
     for (const DwgObject& object : dwg.objects) {
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>()) {
-            if (&object == root)
-                kept.objects.push_back(dictionaryRecord(object, *dictionary));
-            else if (object.handle == groups)
-                kept.objects.push_back(dictionaryRecord(object, *dictionary));
+            if (&object == root || object.handle == groups)
+                kept.objects.push_back(dictionaryRecord(object, *dictionary, &object == root));
         } else if (const DwgGroup* group = object.as<DwgGroup>()) {
             kept.objects.push_back(groupRecord(object, *group));
         } else if (const DwgSortTable* table = object.as<DwgSortTable>()) {
             kept.objects.push_back(sortTableRecord(object, *table));
         }
     }
-    // The root as a DXF file gives it: first, without an owner.
-    if (root) {
-        const auto first = std::find_if(kept.objects.begin(), kept.objects.end(), [&](const CarriedObject& o) {
-            return o.handle == fileHandleOf(root->handle);
-        });
+    // The root first, as a DXF file gives it.
+    const auto first = std::find_if(kept.objects.begin(), kept.objects.end(), [&](const CarriedObject& o) {
+        return root && o.handle == fileHandleOf(root->handle);
+    });
+    if (first != kept.objects.end())
         std::rotate(kept.objects.begin(), first, first + 1);
-        for (CarriedPair& pair : kept.objects.front().pairs)
-            if (pair.code == 330)
-                pair.value = L"0";
-    }
 }
 
 } // namespace
