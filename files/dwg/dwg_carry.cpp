@@ -1,7 +1,9 @@
 #include "dwg_carry.h"
 
 #include "angle_units.h"
+#include "dwg_carry_objects.h"
 #include "dwg_chain.h"
+#include "dwg_pair_writer.h"
 
 #include "block.h"
 #include "block_ref.h"
@@ -11,64 +13,9 @@
 #include "object.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace {
-
-// A text as a DXF value holds it: control characters as a caret and the
-// letter 64 places on ("^J" for a line feed), a caret itself as "^ ".
-std::wstring caretEncoded(const std::wstring& value)
-{
-    std::wstring out;
-    out.reserve(value.size());
-    for (const wchar_t ch : value) {
-        if (ch < 0x20) {
-            out += L'^';
-            out += static_cast<wchar_t>(ch + 64);
-        } else {
-            out += ch;
-            if (ch == L'^')
-                out += L' ';
-        }
-    }
-    return out;
-}
-
-// The pairs of one record in the order a DXF file of the kind holds them;
-// reals in the shortest text that reads back as the same value.
-class PairWriter {
-public:
-    explicit PairWriter(std::vector<CarriedPair>& pairs) : pairs_(pairs) {}
-
-    void text(int code, const std::wstring& value)
-    {
-        pairs_.push_back({static_cast<std::int16_t>(code), caretEncoded(value)});
-    }
-    void integer(int code, long long value) { text(code, std::to_wstring(value)); }
-    void real(int code, double value)
-    {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        text(code, std::wstring(buffer, end));
-    }
-    void point(int code, double x, double y, double z)
-    {
-        real(code, x);
-        real(code + 10, y);
-        real(code + 20, z);
-    }
-    void point(int code, const DwgPoint3& p) { point(code, p.x, p.y, p.z); }
-    // The extrusion, left out when it is the default one.
-    void extrusion(const DwgPoint3& p)
-    {
-        if (p.x != 0.0 || p.y != 0.0 || p.z != 1.0)
-            point(210, p);
-    }
-
-private:
-    std::vector<CarriedPair>& pairs_;
-};
 
 const std::wstring& layerNameOf(int32_t layerId, const DrawingData& drawing)
 {
@@ -82,8 +29,10 @@ const std::wstring& layerNameOf(int32_t layerId, const DrawingData& drawing)
 CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgConvertContext& c)
 {
     CarriedRecord record;
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(0, std::wstring(kind.begin(), kind.end()));
+    // Groups and draw order find the record by its handle.
+    p.handle(5, object.handle);
     p.text(100, L"AcDbEntity");
     record.layerId = dwgLayerId(c, object.entity.layer);
     p.text(8, layerNameOf(record.layerId, c.drawing));
@@ -110,7 +59,7 @@ CarriedRecord startRecord(const DwgObject& object, std::string_view kind, DwgCon
     return record;
 }
 
-void addTextPairs(PairWriter& p, const DwgText& text, const DwgEntityCommon& e, const DwgDrawing& dwg)
+void addTextPairs(DwgPairWriter& p, const DwgText& text, const DwgEntityCommon& e, const DwgDrawing& dwg)
 {
     p.text(100, L"AcDbText");
     if (text.thickness != 0.0)
@@ -139,7 +88,7 @@ CarriedRecord attributeRecord(const DwgObject& object, const DwgAttribute& attri
 {
     const bool definition = object.type == DwgTypeAttdef;
     CarriedRecord record = startRecord(object, definition ? "ATTDEF" : "ATTRIB", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     addTextPairs(p, attribute.text, object.entity, c.dwg);
     if (definition) {
         p.text(100, L"AcDbAttributeDefinition");
@@ -160,7 +109,7 @@ CarriedRecord rayRecord(const DwgObject& object, const DwgRay& ray, DwgConvertCo
 {
     const bool xline = object.type == DwgTypeXline;
     CarriedRecord record = startRecord(object, xline ? "XLINE" : "RAY", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, xline ? L"AcDbXline" : L"AcDbRay");
     p.point(10, ray.point);
     p.point(11, ray.vector);
@@ -170,7 +119,7 @@ CarriedRecord rayRecord(const DwgObject& object, const DwgRay& ray, DwgConvertCo
 CarriedRecord toleranceRecord(const DwgObject& object, const DwgTolerance& tolerance, DwgConvertContext& c)
 {
     CarriedRecord record = startRecord(object, "TOLERANCE", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbFcf");
     const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(tolerance.dimStyle);
     p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
@@ -184,7 +133,7 @@ CarriedRecord toleranceRecord(const DwgObject& object, const DwgTolerance& toler
 CarriedRecord leaderRecord(const DwgObject& object, const DwgLeader& leader, DwgConvertContext& c)
 {
     CarriedRecord record = startRecord(object, "LEADER", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbLeader");
     const DwgDimStyle* style = c.dwg.findAs<DwgDimStyle>(leader.dimStyle);
     p.text(3, style ? style->entry.name : std::wstring(L"Standard"));
@@ -217,7 +166,7 @@ bool mlineRecord(const DwgObject& object, const DwgMline& mline, DwgConvertConte
     if (!style || !blockNamesEqualIgnoringCase(style->name, L"Standard"))
         return false;
     record = startRecord(object, "MLINE", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbMline");
     p.text(2, style->name);
     p.integer(340, 1); // any style reference: the save names its own "Standard"
@@ -249,7 +198,7 @@ bool mlineRecord(const DwgObject& object, const DwgMline& mline, DwgConvertConte
 // The SAT text a line per group 1 pair, a line longer than a DXF value
 // holds going on in group 3 pairs. Spaces at a line's end separate no
 // tokens and are left out, as a DXF value would lose them.
-void addSatLines(PairWriter& p, const std::string& sat)
+void addSatLines(DwgPairWriter& p, const std::string& sat)
 {
     constexpr std::size_t kValueLength = 255;
     std::size_t start = 0;
@@ -278,7 +227,7 @@ CarriedRecord modelerRecord(const DwgObject& object, const DwgModelerGeometry& g
     const std::string_view kind =
         object.type == DwgTypeRegion ? "REGION" : object.type == DwgType3dSolid ? "3DSOLID" : "BODY";
     CarriedRecord record = startRecord(object, kind, c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbModelerGeometry");
     p.integer(70, 1);
     if (!geometry.empty)
@@ -289,7 +238,7 @@ CarriedRecord modelerRecord(const DwgObject& object, const DwgModelerGeometry& g
 CarriedRecord wipeoutRecord(const DwgObject& object, const DwgWipeout& wipeout, DwgConvertContext& c)
 {
     CarriedRecord record = startRecord(object, "WIPEOUT", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbWipeout");
     p.integer(90, wipeout.classVersion);
     p.point(10, wipeout.insertion);
@@ -336,7 +285,7 @@ bool oleFrameRecord(const DwgObject& object, const DwgOleFrame& frame, DwgConver
     if (!oleCorner(frame.data, 0, upperLeft) || !oleCorner(frame.data, 2, lowerRight))
         return false;
     record = startRecord(object, "OLE2FRAME", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbOle2Frame");
     p.integer(70, 2);
     p.text(3, L"OLE");
@@ -366,7 +315,7 @@ bool oleFrameRecord(const DwgObject& object, const DwgOleFrame& frame, DwgConver
 CarriedRecord lightRecord(const DwgObject& object, const DwgLight& light, DwgConvertContext& c)
 {
     CarriedRecord record = startRecord(object, "LIGHT", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbLight");
     p.integer(90, light.classVersion);
     p.text(1, light.name);
@@ -395,7 +344,7 @@ CarriedRecord lightRecord(const DwgObject& object, const DwgLight& light, DwgCon
 CarriedRecord meshRecord(const DwgObject& object, const DwgMesh& mesh, DwgConvertContext& c)
 {
     CarriedRecord record = startRecord(object, "MESH", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbSubDMesh");
     p.integer(71, mesh.version);
     p.integer(72, mesh.blendCrease ? 1 : 0);
@@ -477,6 +426,10 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
             return false;
     } else if (const DwgMline* mline = object.as<DwgMline>(); !mline || !mlineRecord(object, *mline, c, record))
         return false;
+    if (c.keepsFileObjects) {
+        const std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData);
+        record.pairs.insert(record.pairs.end(), data.begin(), data.end());
+    }
     const Place place = placeOf(c, block);
     record.afterId = place.lastId;
     c.drawing.carried.add(place.space, place.blockId, std::move(record));
@@ -489,7 +442,7 @@ bool carryDwgSheetViewport(const DwgObject& object, DwgConvertContext& c)
     if (!viewport || !c.layout)
         return false;
     CarriedRecord record = startRecord(object, "VIEWPORT", c);
-    PairWriter p(record.pairs);
+    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbViewport");
     p.point(10, viewport->centre);
     p.real(40, viewport->width);

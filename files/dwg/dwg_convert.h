@@ -48,6 +48,9 @@ struct DwgConvertContext {
     DxfBlockBudget blockBudget;
     // The drawing's blocks by name, for the INSERTs converted.
     BlockNameIndex blocksByName;
+    // The file is opened (not imported): what its objects hold beyond the
+    // drawing is kept for the save (dwg_carry_objects.h).
+    bool keepsFileObjects = false;
 };
 
 // The drawing layer of a LAYER entry of the file, by name (the current

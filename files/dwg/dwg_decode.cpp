@@ -3,6 +3,7 @@
 #include "dwg_common_entity.h"
 #include "dwg_convert.h"
 #include "dwg_decode_entities.h"
+#include "dwg_decode_objects.h"
 #include "dwg_decode_tables.h"
 #include "dwg_file.h"
 #include "dwg_object_framing.h"
@@ -198,6 +199,22 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
         // Without its name the multilines of the style are not read.
         decodeInto<DwgMlineStyle>(object, [&](DwgMlineStyle& r) { return decodeDwgMlineStyle(s, r); });
         return true;
+    // Carried for the save; one that does not decode is named after the open.
+    case DwgTypeView:
+        decodeInto<DwgView>(object, [&](DwgView& r) { return decodeDwgView(s, r); });
+        return true;
+    case DwgTypeUcs:
+        decodeInto<DwgUcs>(object, [&](DwgUcs& r) { return decodeDwgUcs(s, r); });
+        return true;
+    case DwgTypeDictionary:
+        decodeInto<DwgDictionary>(object, [&](DwgDictionary& r) { return decodeDwgDictionary(s, r); });
+        return true;
+    case DwgTypeGroup:
+        decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
+        return true;
+    case DwgTypeSortTable:
+        decodeInto<DwgSortTable>(object, [&](DwgSortTable& r) { return decodeDwgSortTable(s, r); });
+        return true;
     default:
         return true;
     }
@@ -222,6 +239,13 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         return !required;
     // References lead to the handle the object states itself.
     object.handle = frame.handle;
+    if (entry.entity || object.type == DwgTypeLayer) {
+        DwgBitReader extendedData = streams.extendedData;
+        if (!readDwgExtendedData(extendedData, object.extendedData)) {
+            object.extendedData.clear();
+            object.extendedDataDamaged = true;
+        }
+    }
 
     if (entry.entity) {
         if (!readDwgEntityCommon(streams, object.entity))
@@ -311,6 +335,7 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing, std::string& failure)
     drawing.pdMode = header.pdMode;
     drawing.currentLayer = header.currentLayer;
     drawing.currentDimStyle = header.currentDimStyle;
+    drawing.namedObjects = header.namedObjectsDictionary;
     drawing.ltScale = header.ltScale;
     drawing.insUnits = header.insUnits;
     drawing.measurement = header.measurement;

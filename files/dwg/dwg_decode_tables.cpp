@@ -366,3 +366,63 @@ bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application)
     readEntry(streams.data, application.entry);
     return streams.data.ok();
 }
+
+bool decodeDwgView(DwgObjectStreams& streams, DwgView& view)
+{
+    DwgBitReader& d = streams.data;
+    const bool r2000 = dwgIsR2000OrLater(streams.version);
+    readEntry(d, view.entry);
+    view.height = d.readBD();
+    view.width = d.readBD();
+    view.centre = d.read2RD();
+    view.target = d.read3BD();
+    view.direction = d.read3BD();
+    view.twist = d.readBD();
+    view.lensLength = d.readBD();
+    view.frontClip = d.readBD();
+    view.backClip = d.readBD();
+    view.viewMode = static_cast<std::uint8_t>(d.readBits(4));
+    if (r2000)
+        view.renderMode = d.readRC();
+    view.paperSpace = d.readBit() == 1;
+    if (r2000) {
+        view.hasUcs = d.readBit() == 1;
+        if (view.hasUcs) {
+            view.ucsOrigin = d.read3BD();
+            view.ucsXAxis = d.read3BD();
+            view.ucsYAxis = d.read3BD();
+            view.ucsElevation = d.readBD();
+            view.orthographicType = d.readBS();
+        }
+    }
+    // Its data ends where its handles begin, but for a byte's padding.
+    if (!d.ok() || d.bitsLeft() >= 8)
+        return false;
+    skipXrefBlock(streams);
+    if (view.hasUcs) {
+        view.baseUcs = streams.readHandle();
+        view.namedUcs = streams.readHandle();
+    }
+    return streams.ok();
+}
+
+bool decodeDwgUcs(DwgObjectStreams& streams, DwgUcs& ucs)
+{
+    DwgBitReader& d = streams.data;
+    const bool r2000 = dwgIsR2000OrLater(streams.version);
+    readEntry(d, ucs.entry);
+    ucs.origin = d.read3BD();
+    ucs.xAxis = d.read3BD();
+    ucs.yAxis = d.read3BD();
+    if (r2000) {
+        ucs.elevation = d.readBD();
+        ucs.orthographicViewType = d.readBS();
+        d.readBS(); // orthographic type
+    }
+    if (!d.ok() || d.bitsLeft() >= 8)
+        return false;
+    skipXrefBlock(streams);
+    if (r2000)
+        ucs.baseUcs = streams.readHandle();
+    return streams.ok();
+}

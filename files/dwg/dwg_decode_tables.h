@@ -16,3 +16,7 @@ bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
 bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);
 
 bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application);
+
+// A named view and a named UCS.
+bool decodeDwgView(DwgObjectStreams& streams, DwgView& view);
+bool decodeDwgUcs(DwgObjectStreams& streams, DwgUcs& ucs);

@@ -52,10 +52,16 @@ private:
             for (int i = 0; i < 8; ++i)
                 item.handle = (item.handle << 8) | bytes_[at_++];
             return true;
-        case 4: // a binary chunk: RC length, the bytes
+        case 4: { // a binary chunk: RC length, the bytes
             if (!has(1))
                 return false;
-            return skip(1 + static_cast<std::size_t>(bytes_[at_]));
+            const std::size_t length = bytes_[at_++];
+            if (!has(length))
+                return false;
+            item.bytes.assign(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+            at_ += length;
+            return true;
+        }
         case 40:
         case 41:
         case 42: {
@@ -80,22 +86,20 @@ private:
             at_ += 4;
             return true;
         }
-        default:
+        default: {
             // Points and vectors: three reals.
-            if (code >= 10 && code <= 13)
-                return skip(24);
-            return false;
+            if (code < 10 || code > 13 || !has(24))
+                return false;
+            double xyz[3];
+            std::memcpy(xyz, bytes_.data() + at_, sizeof xyz);
+            at_ += sizeof xyz;
+            item.point = {xyz[0], xyz[1], xyz[2]};
+            return true;
+        }
         }
     }
 
     bool has(std::size_t count) const { return count <= bytes_.size() - at_; }
-    bool skip(std::size_t count)
-    {
-        if (!has(count))
-            return false;
-        at_ += count;
-        return true;
-    }
 
     std::wstring decode(const std::string& bytes) const
     {

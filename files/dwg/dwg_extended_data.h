@@ -10,12 +10,15 @@
 // the items as DXF gives them, each under group code 1000 plus its stored
 // code. Texts (1000) and braces (1002, "{" or "}") keep their text, reals
 // and integers (1040 to 1042, 1070, 1071) their number, references (1003,
-// 1005) their handle; points and binary chunks keep only their code.
+// 1005) their handle, points (1010 to 1013) their point and binary chunks
+// (1004) their bytes.
 struct DwgExtendedDataItem {
     std::int16_t code = 0;
     std::wstring text;
     double number = 0.0;
     std::uint64_t handle = 0;
+    DwgPoint3 point;
+    std::string bytes;
 };
 
 struct DwgExtendedData {

@@ -141,11 +141,12 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"LWPOLYLINE", DwgTypeLwPolyline},    {"HATCH", DwgTypeHatch},
         {"XRECORD", DwgTypeXRecord},          {"ACDBPLACEHOLDER", DwgTypePlaceholder},
         {"LAYOUT", DwgTypeLayout},            {"OLE2FRAME", DwgTypeOle2Frame},
-        {"GROUP", 72},                        {"MLINESTYLE", DwgTypeMlineStyle},
+        {"GROUP", DwgTypeGroup},              {"MLINESTYLE", DwgTypeMlineStyle},
         {"DICTIONARY", DwgTypeDictionary},    {"VBA_PROJECT", 81},
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
+        {"SORTENTSTABLE", DwgTypeSortTable},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -69,9 +69,12 @@ enum DwgObjectType : int {
     DwgTypeStyle = 53,
     DwgTypeLinetypeControl = 56,
     DwgTypeLinetype = 57,
+    DwgTypeView = 61,
+    DwgTypeUcs = 63,
     DwgTypeAppId = 67,
     DwgTypeDimStyleControl = 68,
     DwgTypeDimStyle = 69,
+    DwgTypeGroup = 72,
     DwgTypeMlineStyle = 73,
     DwgTypeOle2Frame = 74,
     DwgTypeLwPolyline = 77,
@@ -90,6 +93,7 @@ enum DwgObjectType : int {
     DwgTypeWipeout = 0x10003,
     DwgTypeLight = 0x10004,
     DwgTypeMesh = 0x10005,
+    DwgTypeSortTable = 0x10006,
 };
 
 // One entry of the CLASSES section.

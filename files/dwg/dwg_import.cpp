@@ -1,5 +1,6 @@
 #include "dwg_import.h"
 
+#include "dwg_carry_objects.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
 #include "dwg_decode.h"
@@ -438,29 +439,6 @@ void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
 }
 
 
-// What a DXF file's save carries but a DWG file's does not: its groups,
-// named views and UCSs and draw-order tables are named after the open.
-void nameObjectsNotCarried(const DwgDrawing& dwg, SkippedKinds& notKept)
-{
-    constexpr int kView = 61;
-    constexpr int kUcs = 63;
-    constexpr int kGroup = 72;
-    int sortTable = -1;
-    for (const DwgClass& entry : dwg.classes)
-        if (entry.dxfName == "SORTENTSTABLE")
-            sortTable = entry.number;
-    for (const DwgObject& object : dwg.objects) {
-        if (object.fileType == kGroup)
-            notKept.add("GROUP");
-        else if (object.fileType == kView)
-            notKept.add("VIEW");
-        else if (object.fileType == kUcs)
-            notKept.add("UCS");
-        else if (object.fileType == sortTable)
-            notKept.add("SORTENTSTABLE");
-    }
-}
-
 DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                             const DwgImportRequest& request)
 {
@@ -495,7 +473,7 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     for (const auto& [part, count] : dwg.lostParts)
         result.notRead.add(part, count);
     if (request.mode == DwgImportMode::Drawing)
-        nameObjectsNotCarried(dwg, result.notKeptOnSave);
+        nameDwgObjectsNotCarried(dwg, drawing, result.notKeptOnSave);
     return result;
 }
 
@@ -564,6 +542,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     c.offsetX = host.offsetX();
     c.offsetY = host.offsetY();
     c.host = &host;
+    c.keepsFileObjects = request.mode == DwgImportMode::Drawing;
 
     std::shared_ptr<mmBlock> target;
     if (request.mode == DwgImportMode::Block)
@@ -616,6 +595,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         }
         if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
             drawing.fileVariables.headerDimStyle = current->second;
+        carryDwgFileObjects(c);
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.

@@ -3,6 +3,7 @@
 #include "dxf_parts_not_read.h"
 
 #include "dwg_carry.h"
+#include "dwg_carry_objects.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
 #include "dwg_parts_not_read.h"
@@ -69,6 +70,7 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
         if (!admitDwgInsert(*reference, c, block))
             return;
     if (importDwgEntity(object, c, block)) {
+        noteDwgEntityFileData(object, c, block);
         if (insert)
             carryDwgAttributes(object, c, block, notRead);
         notePartsNotRead(object, notRead);

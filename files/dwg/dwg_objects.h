@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -635,6 +636,65 @@ struct DwgLayer {
     bool locked() const { return flags & 8; }
 };
 
+// VIEW (61): a named view. Angles in radians.
+struct DwgView {
+    DwgTableEntry entry;
+    double height = 0.0;        // 40
+    double width = 0.0;         // 41
+    DwgPoint2 centre;           // 10, 20
+    DwgPoint3 target;           // 12
+    DwgPoint3 direction;        // 11
+    double twist = 0.0;         // 50
+    double lensLength = 50.0;   // 42
+    double frontClip = 0.0;     // 43
+    double backClip = 0.0;      // 44
+    std::uint8_t viewMode = 0;  // 71
+    std::uint8_t renderMode = 0; // 281 (R2000 and later)
+    bool paperSpace = false;    // 70, value 1
+    // R2000 and later: the UCS the view keeps.
+    bool hasUcs = false;        // 72
+    DwgPoint3 ucsOrigin;        // 110
+    DwgPoint3 ucsXAxis;         // 111
+    DwgPoint3 ucsYAxis;         // 112
+    double ucsElevation = 0.0;  // 146
+    std::int16_t orthographicType = 0; // 79
+    DwgHandle baseUcs = 0;      // 346
+    DwgHandle namedUcs = 0;     // 345
+};
+
+// UCS (63): a named coordinate system.
+struct DwgUcs {
+    DwgTableEntry entry;
+    DwgPoint3 origin;           // 10
+    DwgPoint3 xAxis;            // 11
+    DwgPoint3 yAxis;            // 12
+    double elevation = 0.0;     // 146 (R2000 and later)
+    std::int16_t orthographicViewType = 0; // 79 (R2000 and later)
+    DwgHandle baseUcs = 0;      // 346 (R2000 and later)
+};
+
+// DICTIONARY (42): named entries, each a reference to an object.
+struct DwgDictionary {
+    std::int16_t cloning = 1;   // 281 (R2000 and later)
+    bool hardOwner = false;     // 280: entries under 360 rather than 350
+    std::vector<std::pair<std::wstring, DwgHandle>> entries; // 3 and its reference
+};
+
+// GROUP (72).
+struct DwgGroup {
+    std::wstring description;   // 300
+    bool unnamed = false;       // 70
+    bool selectable = true;     // 71
+    std::vector<DwgHandle> members; // 340
+};
+
+// SORTENTSTABLE (a class type): the draw order of one block's entities.
+struct DwgSortTable {
+    DwgHandle block = 0;        // 330: its block header
+    // Per entity (331) the handle it is drawn by (5).
+    std::vector<std::pair<DwgHandle, DwgHandle>> entries;
+};
+
 // DIMSTYLE (69): the values the import takes. Colours are index values.
 struct DwgDimStyle {
     DwgTableEntry entry;
@@ -689,7 +749,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
-                                   DwgMesh, DwgLinetype, DwgAppId>;
+                                   DwgMesh, DwgLinetype, DwgAppId, DwgView, DwgUcs, DwgDictionary,
+                                   DwgGroup, DwgSortTable>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
@@ -706,6 +767,10 @@ struct DwgObject {
     DwgHandle owner = 0;      // non-graphical objects: the owner; entities: entity.owner
     DwgEntityCommon entity;   // valid when kind is Entity
     DwgObjectData data;
+    // Entities and layers: the extended data as read; empty and marked
+    // damaged when it does not read.
+    std::vector<DwgExtendedData> extendedData;
+    bool extendedDataDamaged = false;
 
     bool isEntity() const { return kind == DwgObjectKind::Entity; }
     template <class T> const T* as() const { return std::get_if<T>(&data); }
@@ -727,6 +792,7 @@ struct DwgDrawing {
     // file has none.
     DwgHandle currentLayer = 0;
     DwgHandle currentDimStyle = 0;
+    DwgHandle namedObjects = 0;     // the root DICTIONARY
     int32_t pdMode = 0;
     double ltScale = 1.0;
     int32_t insUnits = -1;

@@ -52,12 +52,14 @@ const std::vector<uint8_t> kOpen = {2, 0};
 const std::vector<uint8_t> kClose = {2, 1};
 
 // A DSTYLE list of DIMCLRT 3, DIMTXT 2.5, DIMTXSTY (by handle 0x44), then
-// a point and a binary chunk that are stepped over.
+// a point (1.5, -2, 0) and a binary chunk.
 std::vector<uint8_t> dstyle()
 {
     const std::vector<uint8_t> reference = {5, 0, 0, 0, 0, 0, 0, 0, 0x44};
     std::vector<uint8_t> point = {10};
     point.resize(25, 0);
+    const double xy[2] = {1.5, -2.0};
+    std::memcpy(point.data() + 1, xy, sizeof xy);
     return text("DSTYLE") + kOpen + integer(178) + integer(3) + integer(140) + real(2.5) + integer(340) +
            reference + kClose + point + std::vector<uint8_t>{4, 2, 0xAB, 0xCD} +
            std::vector<uint8_t>{71, 0x10, 0x27, 0, 0};
@@ -86,6 +88,11 @@ TEST(DwgExtendedData, ItemsAsDxfGivesThem)
         "1002 } 0.000000 0",      "1010  0.000000 0",  "1004  0.000000 0",   "1071  10000.000000 0",
     };
     EXPECT_EQ(items, expected);
+    const DwgExtendedDataItem& point = data[0].items[9];
+    EXPECT_EQ(point.point.x, 1.5);
+    EXPECT_EQ(point.point.y, -2.0);
+    EXPECT_EQ(point.point.z, 0.0);
+    EXPECT_EQ(data[0].items[10].bytes, "\xAB\xCD");
     EXPECT_EQ(data[1].application, 0x13u);
 }
 

@@ -1,0 +1,359 @@
+#include "dwg_carry_objects.h"
+
+#include "angle_units.h"
+#include "dwg_pair_writer.h"
+#include "dxf_carry_objects_read.h"
+
+#include "block.h"
+#include "drawing_data.h"
+#include "name_case.h"
+#include "utf8_text.h"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+namespace {
+
+using FilePlace = CarriedFileObjects::Place;
+
+// The low 32 bits: what a DXF file's handles hold.
+std::uint32_t fileHandleOf(DwgHandle handle)
+{
+    return static_cast<std::uint32_t>(handle);
+}
+
+std::wstring hexText(const std::string& bytes)
+{
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring text;
+    text.reserve(2 * bytes.size());
+    for (const char byte : bytes) {
+        text += kHex[static_cast<unsigned char>(byte) >> 4];
+        text += kHex[static_cast<unsigned char>(byte) & 15];
+    }
+    return text;
+}
+
+void addItem(DwgPairWriter& p, const DwgDrawing& dwg, const DwgExtendedDataItem& item)
+{
+    switch (item.code) {
+    case 1000:
+    case 1002:
+        p.text(item.code, item.text);
+        return;
+    case 1003:
+        // A DXF file names the layer.
+        if (const DwgLayer* layer = dwg.findAs<DwgLayer>(item.handle))
+            p.text(1003, layer->entry.name);
+        return;
+    case 1004:
+        p.text(1004, hexText(item.bytes));
+        return;
+    case 1005:
+        p.handle(1005, item.handle);
+        return;
+    case 1070:
+    case 1071:
+        p.integer(item.code, static_cast<long long>(item.number));
+        return;
+    default:
+        if (item.code >= 1010 && item.code <= 1013)
+            p.point(item.code, item.point);
+        else
+            p.real(item.code, item.number);
+    }
+}
+
+// Where importDwgEntity adds an entity, and the entities there.
+FilePlace entityPlace(const DwgConvertContext& c, const mmBlock* block, const EntityList*& entities)
+{
+    if (block) {
+        entities = &block->entities;
+        return {&c.drawing.model, block->blockId};
+    }
+    const EntitySpace& space = c.layout ? static_cast<const EntitySpace&>(*c.layout) : c.drawing.model;
+    entities = &space.entities;
+    return {&space, CarriedRecords::kSpaceItself};
+}
+
+std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
+{
+    for (const auto& [id, layer] : drawing.layers)
+        if (namesEqual(layer.name, name))
+            return id;
+    return -1;
+}
+
+// The name a save gives the block record of a block header: the spaces'
+// own, or that of the block the import added; empty for a block the drawing
+// did not take (another layout's sheet among them).
+std::wstring blockRecordName(const DwgConvertContext& c, DwgHandle handle)
+{
+    if (handle == c.dwg.blockControl.modelSpace)
+        return L"*Model_Space";
+    if (handle == c.dwg.blockControl.paperSpace)
+        return c.layout ? L"*Paper_Space" : L"";
+    const auto found = c.blockNames.find(handle);
+    return found != c.blockNames.end() ? found->second : std::wstring();
+}
+
+// The flags of a table entry: 16 for an entry of an external reference.
+long long entryFlags(const DwgTableEntry& entry, bool paperSpace = false)
+{
+    return (paperSpace ? 1 : 0) | (entry.xrefDependent ? 16 : 0);
+}
+
+CarriedObject startEntry(const DwgObject& object, const wchar_t* kind, const wchar_t* subclass,
+                         const DwgTableEntry& entry, bool paperSpace = false)
+{
+    CarriedObject record;
+    record.handle = fileHandleOf(object.handle);
+    DwgPairWriter p(record.pairs);
+    p.text(0, kind);
+    p.handle(5, object.handle);
+    p.text(100, L"AcDbSymbolTableRecord");
+    p.text(100, subclass);
+    p.text(2, entry.name);
+    p.integer(70, entryFlags(entry, paperSpace));
+    return record;
+}
+
+CarriedObject viewRecord(const DwgObject& object, const DwgView& view)
+{
+    CarriedObject record = startEntry(object, L"VIEW", L"AcDbViewTableRecord", view.entry, view.paperSpace);
+    DwgPairWriter p(record.pairs);
+    p.real(40, view.height);
+    p.real(10, view.centre.x);
+    p.real(20, view.centre.y);
+    p.real(41, view.width);
+    p.point(11, view.direction);
+    p.point(12, view.target);
+    p.real(42, view.lensLength);
+    p.real(43, view.frontClip);
+    p.real(44, view.backClip);
+    p.real(50, degrees(view.twist));
+    p.integer(71, view.viewMode);
+    p.integer(281, view.renderMode);
+    p.integer(72, view.hasUcs ? 1 : 0);
+    if (view.hasUcs) {
+        p.point(110, view.ucsOrigin);
+        p.point(111, view.ucsXAxis);
+        p.point(112, view.ucsYAxis);
+        p.integer(79, view.orthographicType);
+        p.real(146, view.ucsElevation);
+        if (view.namedUcs != 0)
+            p.handle(345, view.namedUcs);
+        if (view.baseUcs != 0)
+            p.handle(346, view.baseUcs);
+    }
+    return record;
+}
+
+CarriedObject ucsRecord(const DwgObject& object, const DwgUcs& ucs)
+{
+    CarriedObject record = startEntry(object, L"UCS", L"AcDbUCSTableRecord", ucs.entry);
+    DwgPairWriter p(record.pairs);
+    p.point(10, ucs.origin);
+    p.point(11, ucs.xAxis);
+    p.point(12, ucs.yAxis);
+    p.integer(79, ucs.orthographicViewType);
+    p.real(146, ucs.elevation);
+    if (ucs.baseUcs != 0)
+        p.handle(346, ucs.baseUcs);
+    return record;
+}
+
+// An object's start: kind, handle, the owner (as its reactor too).
+CarriedObject startObject(const DwgObject& object, const wchar_t* kind, DwgHandle owner, bool reactor)
+{
+    CarriedObject record;
+    record.handle = fileHandleOf(object.handle);
+    DwgPairWriter p(record.pairs);
+    p.text(0, kind);
+    p.handle(5, object.handle);
+    if (reactor && owner != 0) {
+        p.text(102, L"{ACAD_REACTORS");
+        p.handle(330, owner);
+        p.text(102, L"}");
+    }
+    p.handle(330, owner);
+    return record;
+}
+
+// The root dictionary is written without an owner, as a DXF file has it.
+CarriedObject dictionaryRecord(const DwgObject& object, const DwgDictionary& dictionary, bool root)
+{
+    CarriedObject record = startObject(object, L"DICTIONARY", root ? 0 : object.owner, false);
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbDictionary");
+    if (dictionary.hardOwner)
+        p.integer(280, 1);
+    p.integer(281, dictionary.cloning);
+    for (const auto& [name, handle] : dictionary.entries) {
+        p.text(3, name);
+        p.handle(dictionary.hardOwner ? 360 : 350, handle);
+    }
+    return record;
+}
+
+CarriedObject groupRecord(const DwgObject& object, const DwgGroup& group)
+{
+    CarriedObject record = startObject(object, L"GROUP", object.owner, true);
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbGroup");
+    p.text(300, group.description);
+    p.integer(70, group.unnamed ? 1 : 0);
+    p.integer(71, group.selectable ? 1 : 0);
+    for (const DwgHandle member : group.members)
+        p.handle(340, member);
+    return record;
+}
+
+CarriedObject sortTableRecord(const DwgObject& object, const DwgSortTable& table)
+{
+    CarriedObject record = startObject(object, L"SORTENTSTABLE", object.owner, true);
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbSortentsTable");
+    p.handle(330, table.block);
+    for (const auto& [entity, sortHandle] : table.entries) {
+        p.handle(331, entity);
+        p.handle(5, sortHandle);
+    }
+    return record;
+}
+
+// The root dictionary: the one the header names, else the first without
+// an owner.
+const DwgObject* rootDictionary(const DwgDrawing& dwg)
+{
+    if (const DwgObject* named = dwg.find(dwg.namedObjects); named && named->as<DwgDictionary>())
+        return named;
+    for (const DwgObject& object : dwg.objects)
+        if (object.owner == 0 && object.as<DwgDictionary>())
+            return &object;
+    return nullptr;
+}
+
+// The table entries: their names by handle, and the views, UCSs and
+// applications kept whole.
+void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
+{
+    for (const DwgObject& object : c.dwg.objects) {
+        const std::uint32_t handle = fileHandleOf(object.handle);
+        if (const DwgLayer* layer = object.as<DwgLayer>()) {
+            kept.tableRecords[handle] = {"LAYER", layer->entry.name};
+            std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData);
+            if (const std::int32_t id = layerIdNamed(c.drawing, layer->entry.name); id >= 0 && !data.empty())
+                kept.layerExtData[id] = std::move(data);
+        } else if (const DwgTextStyle* style = object.as<DwgTextStyle>()) {
+            kept.tableRecords[handle] = {"STYLE", style->entry.name};
+        } else if (const DwgLinetype* linetype = object.as<DwgLinetype>()) {
+            kept.tableRecords[handle] = {"LTYPE", linetype->entry.name};
+        } else if (const DwgDimStyle* dimStyle = object.as<DwgDimStyle>()) {
+            kept.tableRecords[handle] = {"DIMSTYLE", dimStyle->entry.name};
+        } else if (const DwgAppId* application = object.as<DwgAppId>()) {
+            kept.tableRecords[handle] = {"APPID", application->entry.name};
+            if (!application->entry.name.empty())
+                kept.appIds.push_back(
+                    startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry));
+        } else if (const DwgView* view = object.as<DwgView>()) {
+            kept.tableRecords[handle] = {"VIEW", view->entry.name};
+            kept.views.push_back(viewRecord(object, *view));
+        } else if (const DwgUcs* ucs = object.as<DwgUcs>()) {
+            kept.tableRecords[handle] = {"UCS", ucs->entry.name};
+            kept.ucs.push_back(ucsRecord(object, *ucs));
+        } else if (object.as<DwgBlockHeader>()) {
+            if (std::wstring name = blockRecordName(c, object.handle); !name.empty())
+                kept.tableRecords[handle] = {"BLOCK_RECORD", std::move(name)};
+        }
+    }
+}
+
+// The root dictionary, the groups' dictionary and the groups it lists, and
+// the draw-order tables, in file order.
+void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
+{
+    const DwgObject* root = rootDictionary(dwg);
+    DwgHandle groups = 0;
+    if (root)
+        for (const auto& [name, handle] : root->as<DwgDictionary>()->entries)
+            if (name == L"ACAD_GROUP")
+                groups = handle;
+    for (const DwgObject& object : dwg.objects) {
+        if (const DwgDictionary* dictionary = object.as<DwgDictionary>()) {
+            if (&object == root || object.handle == groups)
+                kept.objects.push_back(dictionaryRecord(object, *dictionary, &object == root));
+        } else if (const DwgGroup* group = object.as<DwgGroup>()) {
+            kept.objects.push_back(groupRecord(object, *group));
+        } else if (const DwgSortTable* table = object.as<DwgSortTable>()) {
+            kept.objects.push_back(sortTableRecord(object, *table));
+        }
+    }
+    // The root first, as a DXF file gives it.
+    const auto first = std::find_if(kept.objects.begin(), kept.objects.end(), [&](const CarriedObject& o) {
+        return root && o.handle == fileHandleOf(root->handle);
+    });
+    if (first != kept.objects.end())
+        std::rotate(kept.objects.begin(), first, first + 1);
+}
+
+} // namespace
+
+std::vector<CarriedPair> dwgOtherApplicationsData(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data)
+{
+    std::vector<CarriedPair> pairs;
+    DwgPairWriter p(pairs);
+    for (const DwgExtendedData& block : data) {
+        const DwgAppId* application = dwg.findAs<DwgAppId>(block.application);
+        if (!application || application->entry.name.empty() ||
+            !dxfIsOtherApplication(utf8FromWide(application->entry.name)))
+            continue;
+        p.text(1001, application->entry.name);
+        for (const DwgExtendedDataItem& item : block.items)
+            addItem(p, dwg, item);
+    }
+    return pairs;
+}
+
+void noteDwgEntityFileData(const DwgObject& object, DwgConvertContext& c, const mmBlock* block)
+{
+    if (!c.keepsFileObjects)
+        return;
+    const EntityList* entities = nullptr;
+    const FilePlace place = entityPlace(c, block, entities);
+    if (entities->empty())
+        return;
+    const std::int32_t id = entities->back()->id;
+    CarriedFileObjects& kept = c.drawing.carried.fileObjects;
+    kept.entityHandles[place].emplace_back(id, fileHandleOf(object.handle));
+    if (std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData); !data.empty())
+        kept.entityExtData[place][id] = std::move(data);
+}
+
+void carryDwgFileObjects(DwgConvertContext& c)
+{
+    CarriedFileObjects& kept = c.drawing.carried.fileObjects;
+    carryTableEntries(c, kept);
+    carryObjects(c.dwg, kept);
+}
+
+void nameDwgObjectsNotCarried(const DwgDrawing& dwg, const DrawingData& drawing, SkippedKinds& notKept)
+{
+    for (const DwgObject& object : dwg.objects) {
+        const bool undecoded = std::holds_alternative<std::monostate>(object.data);
+        if (object.type == DwgTypeGroup && undecoded)
+            notKept.add("GROUP");
+        else if (object.type == DwgTypeView && undecoded)
+            notKept.add("VIEW");
+        else if (object.type == DwgTypeUcs && undecoded)
+            notKept.add("UCS");
+        else if (object.type == DwgTypeSortTable && undecoded)
+            notKept.add("SORTENTSTABLE");
+        // A dimension names its own.
+        if (object.extendedDataDamaged && !object.as<DwgDimension>())
+            notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
+                        " extended data (damaged)");
+    }
+    dxfNameObjectsNotKept(drawing, notKept);
+}

@@ -1,0 +1,230 @@
+// A DWG file opened and saved keeps what its objects hold beyond the
+// drawing as a DXF file of the same drawing does: groups with their
+// members, named views, draw order, the applications' extended data of
+// layers and entities. Read back by ezdxf and held against the DXF file
+// the same program wrote of the drawing.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+
+// One line per group, named view, UCS, draw order and layer's or entity's
+// extended data; entities told by kind, layer and first point, so that the
+// new handles of a save compare alike. Draw-order lines list their entities
+// after a tab, separated by " | ".
+const char* kObjectsScript = R"PY(
+import sys, ezdxf
+from ezdxf import reorder
+doc = ezdxf.readfile(sys.argv[1])
+
+def desc(e):
+    d = e.dxf
+    if not d.is_supported('layer'):
+        return e.dxftype()
+    for key in ('insert', 'start', 'center', 'location', 'defpoint'):
+        if d.hasattr(key):
+            return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
+    if e.dxftype() == 'LWPOLYLINE':
+        return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in e.get_points('xy')[0]))
+    return '%s/%s' % (e.dxftype(), d.layer)
+
+def rounded(tags):
+    return [(code, round(value, 6) if isinstance(value, float) else
+             tuple(round(c, 6) for c in value) if isinstance(value, tuple) else value) for code, value in tags]
+
+for name, group in doc.groups:
+    print('group', name, repr(group.dxf.description), group.dxf.selectable, sorted(desc(e) for e in group))
+for view in doc.views:
+    d = view.dxf
+    print('view', d.name, tuple(round(c, 6) for c in d.center), round(d.height, 6), round(d.width, 6),
+          tuple(round(c, 6) for c in d.direction), tuple(round(c, 6) for c in d.target))
+for ucs in doc.ucs:
+    d = ucs.dxf
+    print('ucs', d.name, tuple(round(c, 6) for c in d.origin), tuple(round(c, 6) for c in d.xaxis))
+for layout in doc.blocks:
+    record = layout.block_record
+    if record.has_extension_dict and 'ACAD_SORTENTS' in record.get_extension_dict():
+        order = layout.get_redraw_order()
+        print('order', record.dxf.name + '\t' + ' | '.join(desc(e) for e in reorder.ascending(layout, order)))
+for layer in doc.layers:
+    if layer.xdata:
+        for app in sorted(layer.xdata.data):
+            print('layer xdata', layer.dxf.name, app, rounded(layer.xdata.get(app)))
+lines = []
+for e in doc.modelspace():
+    if e.xdata:
+        for app in e.xdata.data:
+            if app.upper() != 'ACAD':
+                lines.append('entity xdata %s %s %s' % (desc(e), app, rounded(e.xdata.get(app))))
+print(*sorted(lines), sep='\n')
+)PY";
+
+// Whether the open named the kind as not read or not kept.
+bool namedKind(const std::string& kind, const std::string& named)
+{
+    return named.find(" " + kind) != std::string::npos || named.rfind(kind, 0) == 0;
+}
+
+// A line as both files give it: in capitals, as an R14 file holds names,
+// which also has "___" for " @ " in them ("0 @ 1" is "0___1" there).
+std::string normalised(std::string line)
+{
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (std::size_t at = line.find(" @ "); at != std::string::npos; at = line.find(" @ ", at))
+        line.replace(at, 3, "___");
+    return line;
+}
+
+// The lines without what the open named (entities of kinds it did not read
+// leave the draw order, and their extended data goes with them) nor those
+// beginning with one of the prefixes; sorted.
+std::vector<std::string> withoutNamed(const std::vector<std::string>& lines, const std::wstring& named,
+                                      const std::vector<std::string>& prefixes)
+{
+    const std::string names = normalised(QString::fromStdWString(named).toStdString());
+    std::vector<std::string> kept;
+    for (const std::string& read : lines) {
+        const std::string line = normalised(read);
+        if (std::any_of(prefixes.begin(), prefixes.end(),
+                        [&](const std::string& prefix) { return line.rfind(normalised(prefix), 0) == 0; }))
+            continue;
+        if (line.rfind("ENTITY XDATA ", 0) == 0) {
+            const std::string rest = line.substr(13);
+            if (!namedKind(rest.substr(0, rest.find_first_of("/ ")), names))
+                kept.push_back(line);
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        if (line.rfind("ORDER ", 0) != 0 || tab == std::string::npos) {
+            kept.push_back(line);
+            continue;
+        }
+        std::string out = line.substr(0, tab + 1);
+        std::istringstream items(line.substr(tab + 1));
+        bool first = true;
+        for (std::string item; std::getline(items, item, '|');) {
+            while (!item.empty() && item.front() == ' ')
+                item.erase(item.begin());
+            while (!item.empty() && item.back() == ' ')
+                item.pop_back();
+            if (namedKind(item.substr(0, item.find('/')), names))
+                continue;
+            out += (first ? "" : " | ") + item;
+            first = false;
+        }
+        kept.push_back(out);
+    }
+    // In the order of their normalised text.
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+std::vector<std::string> summary(const fs::path& folder, const fs::path& dxf)
+{
+    int exitCode = 0;
+    const std::vector<std::string> lines = runEzdxfScript(folder, kObjectsScript, dxf, exitCode);
+    EXPECT_EQ(exitCode, 0) << dxf << testing::PrintToString(lines);
+    return lines;
+}
+
+std::size_t countStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
+
+class DwgCarryObjects : public EzdxfSaveTest {};
+
+TEST_F(DwgCarryObjects, EachReleaseKeepsWhatItsDxfTwinHolds)
+{
+    struct Row {
+        const char* dwg;
+        const char* twin;
+        std::size_t groups, views, orders, layerData; // lines the saved file must hold
+        // Lines the two files give differently, by their start.
+        std::vector<std::string> differing;
+    };
+    // The DXF files of the other program leave out a spline's own data,
+    // which their SPLINE records hold in fields of their own.
+    const std::string splineData = "entity xdata SPLINE/0 ACAD_SPLINE_DATA";
+    const Row rows[] = {
+        {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, {splineData}},
+        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, {splineData}},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", 2, 1, 3, 38, {splineData}},
+        {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", 1, 0, 0, 1, {}},
+        // The twin's program gave the REGION a change id of zeros and
+        // wrote the MULTILEADER as a proxy entity.
+        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", 1, 0, 0, 1,
+         {"entity xdata REGION/TAVOLO_3 ACAD_OBJECT_CHANGE_GUID", "entity xdata ACAD_PROXY_ENTITY/"}},
+        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", 1, 1, 0, 1, {}},
+        {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", 1, 0, 0, 1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dwg);
+        if (!fs::exists(kTestData / row.dwg))
+            GTEST_SKIP() << "no test data";
+        startSessionLineTypes();
+        OpenedDrawing opened(kTestData / row.dwg);
+        ASSERT_TRUE(opened.opened);
+        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE", "extended data"})
+            EXPECT_EQ(opened.named.find(QString(kind).toStdWString()), std::wstring::npos) << kind;
+        const fs::path saved = env.file("saved.dxf");
+        ASSERT_TRUE(opened.save(saved));
+        const std::vector<std::string> written = withoutNamed(summary(env.path(), saved), opened.named, row.differing);
+        const std::vector<std::string> twin =
+            withoutNamed(summary(env.path(), kTestData / row.twin), opened.named, row.differing);
+        EXPECT_EQ(countStarting(written, "GROUP "), row.groups);
+        EXPECT_EQ(countStarting(written, "VIEW "), row.views);
+        EXPECT_EQ(countStarting(written, "ORDER "), row.orders);
+        EXPECT_EQ(countStarting(written, "LAYER XDATA "), row.layerData);
+        EXPECT_EQ(written.size(), twin.size());
+        for (std::size_t i = 0; i < std::min(written.size(), twin.size()); ++i)
+            EXPECT_EQ(written[i], twin[i]);
+    }
+}
+
+TEST_F(DwgCarryObjects, AnErasedMemberLeavesItsGroup)
+{
+    const fs::path dwg = kTestData / "csharp-dwg-lib/sample_AC1015.dwg";
+    if (!fs::exists(dwg))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(dwg);
+    ASSERT_TRUE(opened.opened);
+    // The LINE 69B of group *A1.
+    std::int32_t member = -1;
+    for (const auto& [place, handles] : opened.drawing.carried.fileObjects.entityHandles)
+        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
+            for (const auto& [id, handle] : handles)
+                if (handle == 0x69B)
+                    member = id;
+    ASSERT_GE(member, 0);
+    ASSERT_TRUE(opened.drawing.model.eraseEntity(member));
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    std::vector<std::string> groups;
+    for (const std::string& line : summary(env.path(), saved))
+        if (line.rfind("group ", 0) == 0)
+            groups.push_back(line);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], "group *A1 '' 1 ['LINE/0/(3.592534, -3.291612, 0.0)', 'LINE/0/(3.592534, -4.11208, 0.0)', "
+                         "'LINE/0/(3.592534, -5.997546, 0.0)', 'LINE/0/(3.592534, -6.974849, 0.0)', "
+                         "'LINE/0/(3.592534, -7.795317, 0.0)']");
+    EXPECT_EQ(std::count(groups[1].begin(), groups[1].end(), '/'), 12);
+}
+
+} // namespace
