@@ -62,6 +62,13 @@ std::uint32_t sortTableRecord(const std::vector<CarriedPair>& pairs)
     return 0;
 }
 
+// The block record of a layout other than the first ("*Paper_Space0").
+bool otherLayoutRecord(const std::wstring& name)
+{
+    const std::wstring folded = dxfFoldName(name);
+    return folded.rfind(L"*PAPER_SPACE", 0) == 0 && folded != L"*PAPER_SPACE";
+}
+
 } // namespace
 
 std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs)
@@ -131,8 +138,17 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         }
         plan.aliases[handle] = known->handle;
         const auto dictionary = byHandle.find(handle);
-        if (!known->merged || dictionary == byHandle.end())
+        if (dictionary == byHandle.end())
             continue;
+        // What the file's own records point at stands for the template's
+        // object of the same name (model space's layout ...).
+        if (!known->merged) {
+            for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs))
+                for (const DxfTemplateEntry& e : known->entries)
+                    if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                        plan.aliases[entryHandle] = e.handle;
+            continue;
+        }
         for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
             const DxfTemplateEntry* same = nullptr;
             for (const DxfTemplateEntry& e : known->entries)
@@ -162,11 +178,24 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
             kindOf(objects[dictionary->second]) != L"DICTIONARY")
             continue;
+        // Layer "0" and model space own fixed dictionaries of the template;
+        // model space's lists the draw order itself.
         const auto table = kept.tableRecords.find(record);
-        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0") {
-            plan.aliases[dictionaryHandle] = dxf_handle::Layer0Dictionary;
+        std::uint32_t fixed = 0;
+        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0")
+            fixed = dxf_handle::Layer0Dictionary;
+        else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
+                 dxfFoldName(table->second.second) == L"*MODEL_SPACE")
+            fixed = dxf_handle::ModelSpaceDictionary;
+        // The records of layouts other than the first are written anew.
+        if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
+            otherLayoutRecord(table->second.second))
+            continue;
+        if (fixed != 0) {
+            plan.aliases[dictionaryHandle] = fixed;
             for (const auto& [name, handle] : dictionaryEntries(objects[dictionary->second].pairs))
-                carry(dxf_handle::Layer0Dictionary, name, handle);
+                if (name != L"ACAD_SORTENTS")
+                    carry(fixed, name, handle);
             continue;
         }
         plan.written[dictionary->second] = true;
@@ -190,7 +219,8 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         const std::uint32_t anchor = plan.anchors[carried[next]];
         const auto [first, last] = children.equal_range(handle);
         for (auto it = first; it != last; ++it) {
-            if (plan.written[it->second])
+            // A draw-order table is written from the entities as saved.
+            if (plan.written[it->second] || kindOf(objects[it->second]) == L"SORTENTSTABLE")
                 continue;
             plan.written[it->second] = true;
             plan.anchors[it->second] = anchor;
@@ -208,8 +238,14 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         for (const auto& [id, handle] : handles)
             entities.insert(handle);
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])) ||
-            kindOf(objects[i]) == L"SORTENTSTABLE")
+        // The draw order of a layout other than the first is not written.
+        if (kindOf(objects[i]) == L"SORTENTSTABLE") {
+            const auto record = kept.tableRecords.find(sortTableRecord(objects[i].pairs));
+            if (record != kept.tableRecords.end() && otherLayoutRecord(record->second.second))
+                plan.notKept.push_back(i);
+            continue;
+        }
+        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])))
             continue;
         std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
         std::set<std::uint32_t> seen;
@@ -262,11 +298,22 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
         SortTable table;
         table.index = index;
         objectHandles_[index] = ctx_.takeHandle();
-        // Model space lists its table in the template's dictionary.
+        if (kept_.objects[index].handle != 0)
+            newHandles_[kept_.objects[index].handle] = objectHandles_[index];
+        // Model space lists its table in the template's dictionary, a record
+        // with a dictionary of the file's in that one.
         const bool model = place.first == &ctx_.drawing.model && place.second == CarriedRecords::kSpaceItself;
-        table.dictionary = model ? 0 : ctx_.takeHandle();
+        const std::uint32_t owner = mapped(dxfCarriedOwner(kept_.objects[index].pairs));
+        table.fileDictionary = !model && owner != 0;
+        table.dictionary = model ? 0 : table.fileDictionary ? owner : ctx_.takeHandle();
         sortTables_.emplace(place, std::move(table));
         sortOrder_.push_back(place);
+    }
+    for (const auto& [fileHandle, record] : kept_.tableRecords) {
+        Place place;
+        if (record.first == "BLOCK_RECORD" && kept_.extensionDictionaries.count(fileHandle) &&
+            placeOfRecord(fileHandle, place))
+            recordsWithDictionary_.emplace(place, fileHandle);
     }
     // Entity handles are followed when an object or extended data may
     // name an entity.
@@ -455,8 +502,11 @@ bool DxfCarriedObjectsWriter::follows(const Place& place) const
     return kept_.entityExtData.count(place) != 0 || (tracksEntities_ && kept_.entityHandles.count(place) != 0);
 }
 
-std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryOf(const Place& place) const
+std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Place& place, std::uint32_t handle)
 {
+    if (const auto record = recordsWithDictionary_.find(place); record != recordsWithDictionary_.end())
+        if (const std::uint32_t dictionary = extensionDictionaryFor(record->second, handle))
+            return dictionary;
     const auto found = sortTables_.find(place);
     return found != sortTables_.end() ? found->second.dictionary : 0;
 }
@@ -584,6 +634,7 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
             return true;
         }
     const bool group = kind == L"GROUP";
+    const bool xrecord = kind == L"XRECORD";
     const bool dictionary = kind == L"DICTIONARY" || kind == L"ACDBDICTIONARYWDFLT";
     const std::uint32_t owner = mapped(dxfCarriedOwner(object.pairs));
     p.text(0, std::wstring_view(kind));
@@ -637,6 +688,8 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
             const std::uint32_t target = mapped(hexOf(pair.value));
             if (target != 0)
                 p.text(pair.code, reference(target).view());
+            else if (xrecord) // its data is read by position
+                p.text(pair.code, "0");
             else if (!group) // an erased member leaves its group
                 ++lostReferences;
             continue;
@@ -664,7 +717,7 @@ bool DxfCarriedObjectsWriter::writeSortTable(DxfPairSink& p, const Place& place,
         return true;
     const std::uint32_t dictionary = table.dictionary != 0 ? table.dictionary : dxf_handle::ModelSpaceDictionary;
     const std::uint32_t handle = objectHandles_[table.index];
-    if (table.dictionary != 0) {
+    if (table.dictionary != 0 && !table.fileDictionary) {
         p.text(0, "DICTIONARY");
         p.handleLower(5, table.dictionary);
         p.text(330, reference(record).view());

@@ -80,9 +80,10 @@ public:
     // the file lacks are left out.
     bool writeExtData(const std::vector<CarriedPair>& data);
 
-    // The extension dictionary the block record of the place takes (for its
-    // draw-order table); 0 when none.
-    std::uint32_t extensionDictionaryOf(const CarriedFileObjects::Place& place) const;
+    // The extension dictionary the block record of the place, now written
+    // under handle, takes: the file's, else one for its draw-order table;
+    // 0 when none.
+    std::uint32_t blockRecordExtensionDictionary(const CarriedFileObjects::Place& place, std::uint32_t handle);
     // The new handle of the extension dictionary the file gave the record
     // with fileHandle, now written under handle; 0 when it had none. What
     // the dictionary holds is written with the objects only after this.
@@ -136,11 +137,14 @@ private:
     struct SortTable {
         std::size_t index = 0;
         std::uint32_t dictionary = 0;
+        bool fileDictionary = false; // the record's own, written with the objects
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;
     // File handles of the records whose extension dictionary was written.
     std::unordered_set<std::uint32_t> anchorsWritten_;
+    // Block records (by place) the file gave an extension dictionary.
+    std::map<CarriedFileObjects::Place, std::uint32_t> recordsWithDictionary_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
 

@@ -42,21 +42,6 @@ std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
     return -1;
 }
 
-bool hasBlockNamed(const DrawingData& drawing, const std::wstring& name)
-{
-    const auto holds = [&](const EntitySpace& space) {
-        return std::any_of(space.blocks.begin(), space.blocks.end(), [&](const auto& entry) {
-            return entry.second && blockNamesEqualIgnoringCase(entry.second->name, name);
-        });
-    };
-    if (holds(drawing.model))
-        return true;
-    for (std::int32_t i = 0; i < drawing.layoutCount(); ++i)
-        if (holds(*drawing.layout(i)))
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool dxfIsOtherApplication(std::string_view application)
@@ -169,7 +154,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         activeViewRead = activeViewRead || (kind == "VPORT" && sameAscii(utf8FromWide(name), "*ACTIVE"));
         if (kind == "BLOCK_RECORD")
             kept.blockRecordNames.push_back(name);
-        const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER";
+        const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER" || kind == "BLOCK_RECORD";
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
         if (kind == "LAYER" && record.handle != 0)
@@ -258,7 +243,9 @@ void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept)
     // A save writes the records of the blocks it writes: a record some
     // writers leave without its block goes.
     for (const std::wstring& name : kept.blockRecordNames)
-        if (!name.empty() && name.front() != L'*' && !hasBlockNamed(drawing, name))
+        if (!name.empty() && name.front() != L'*' &&
+            std::none_of(kept.blockNames.begin(), kept.blockNames.end(),
+                         [&](const std::wstring& block) { return blockNamesEqualIgnoringCase(block, name); }))
             notKept.add("BLOCK_RECORD without BLOCK");
     if (kept.objects.empty())
         return;

@@ -354,6 +354,7 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
     std::vector<PendingBlock> pending;
     DxfBlockHeader header;
     while (c.sectionKind == DxfSectionBlocks && dxfNextBlock(&c, header)) {
+        drawing.carried.fileObjects.blockNames.push_back(header.name);
         if (layouts && isDxfLayoutBlockName(header.name)) {
             // Read once the whole file is known; the search for the next
             // block steps over its entities.

@@ -164,9 +164,11 @@ bool writeDxfBlockRecord(DxfWriteContext& ctx, const std::wstring& name, std::ui
 
 namespace {
 
-std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFileObjects::Place& place)
+std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFileObjects::Place& place,
+                                    std::uint32_t recordHandle)
 {
-    return ctx.carriedObjects && place.first ? ctx.carriedObjects->extensionDictionaryOf(place) : 0;
+    return ctx.carriedObjects && place.first ? ctx.carriedObjects->blockRecordExtensionDictionary(place, recordHandle)
+                                             : 0;
 }
 
 } // namespace
@@ -188,14 +190,21 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
         }
         blockRecordHead(p, layout.recordHandle);
         // The file's draw order of the space hangs on its record.
-        if (const std::uint32_t dictionary = extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}))
+        if (const std::uint32_t dictionary =
+                extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}, layout.recordHandle))
             carriedExtensionDictionary(p, dictionary);
         blockRecordBody(p, layout.blockName, layout.layoutHandle);
     }
     bool ok = p.ok();
-    for (DxfBlockEntry& block : ctx.blocks)
+    for (DxfBlockEntry& block : ctx.blocks) {
+        // The record's handle is the dictionary's owner.
+        if (block.recordHandle == 0 && !block.name.empty())
+            block.recordHandle = ctx.takeHandle();
         ok &= writeDxfBlockRecord(ctx, block.name, block.recordHandle,
-                                  block.block ? extensionDictionaryOf(ctx, {block.space, block.block->blockId}) : 0);
+                                  block.block ? extensionDictionaryOf(ctx, {block.space, block.block->blockId},
+                                                                      block.recordHandle)
+                                              : 0);
+    }
     ok &= dxfWriteText(&ctx.out, 0, "ENDTAB");
     return ok;
 }

@@ -294,6 +294,7 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
         pairs.text(3, "ACAD_SORTENTS");
         pairs.text(360, formatHandleLower(sortTable).view());
     }
+    writeAddedEntries(pairs, carried, dxf_handle::ModelSpaceDictionary, 360);
     writeListDictionary(pairs, templateDictionary(0x6B), carried);
     writeListDictionary(pairs, templateDictionary(0xD), carried);
     writeLayoutDictionary(pairs, layouts);
@@ -640,7 +641,7 @@ const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
     static const std::vector<DxfTemplateDictionary> dictionaries = {
         {"ACAD_COLOR", 0x6B, true, {}},
         {"ACAD_GROUP", 0xD, true, {}},
-        {"ACAD_LAYOUT", 0x1A, false, {}},
+        {"ACAD_LAYOUT", 0x1A, false, {{"Model", 0x22}}},
         {"ACAD_MATERIAL", 0x6A, true, {{"ByBlock", 0xED}, {"ByLayer", 0xEC}, {"Global", 0xEE}}},
         {"ACAD_MLEADERSTYLE", 0x12D, true, {{"Annotative", 0x13B}, {"Standard", 0x12E}}},
         {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},

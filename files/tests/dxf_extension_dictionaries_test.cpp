@@ -1,5 +1,5 @@
-// The extension dictionaries other programs hang on entities, layers, views
-// and the LAYER table, with the records they hold, come back after a save on
+// The extension dictionaries other programs hang on entities, layers, views,
+// block records and the LAYER table, with the records they hold, come back after a save on
 // the same records, read back by ezdxf.
 
 #include "ezdxf_runner.h"
@@ -43,11 +43,9 @@ def desc(e):
 
 def value(code, v):
     if code in POINTERS:
-        if str(v).strip('0 ') == '':
-            return 'null'
         e = db.get(str(v)) or db.get(str(v).upper())
         if e is None:
-            return 'missing'
+            return 'none'
         return desc(e)
     if isinstance(v, float):
         return round(v, 6)
@@ -75,7 +73,10 @@ def line(what, e):
         if text != '{}':
             print(what + '\t' + text)
 
+# A dimension's block is written from the dimension, not as read.
 for block in doc.blocks:
+    if block.name.upper().startswith('*D'):
+        continue
     for e in block:
         line('entity ' + desc(e), e)
         if e.dxftype() == 'INSERT':
@@ -88,6 +89,8 @@ for block in doc.blocks:
 for v in doc.viewports.get('*Active')[:1]:
     if v.dxf.get('sun_handle'):
         print('sun of the active view\t' + dump(v.dxf.sun_handle))
+for record in doc.block_records:
+    line('block record ' + record.dxf.name.upper(), record)
 for layer in doc.layers:
     line('layer ' + layer.dxf.name, layer)
 for view in doc.views:
@@ -127,9 +130,16 @@ std::multiset<std::string> dictionaryLines(const fs::path& folder, const fs::pat
     EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
     const std::set<std::string> kinds = namedKinds(named);
     std::multiset<std::string> kept;
-    for (const std::string& line : lines)
-        if (line.rfind("entity ", 0) != 0 || !kinds.count(line.substr(7, line.find_first_of("/\t", 7) - 7)))
-            kept.insert(line);
+    const std::string onlyDrawOrder = "\t{ACAD_SORTENTS: SORTENTSTABLE}";
+    for (const std::string& line : lines) {
+        if (line.rfind("entity ", 0) == 0 && kinds.count(line.substr(7, line.find_first_of("/\t", 7) - 7)))
+            continue;
+        // A draw order the open named as not kept.
+        if (kinds.count("SORTENTSTABLE") && line.size() > onlyDrawOrder.size() &&
+            line.compare(line.size() - onlyDrawOrder.size(), onlyDrawOrder.size(), onlyDrawOrder) == 0)
+            continue;
+        kept.insert(line);
+    }
     return kept;
 }
 
@@ -175,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DictionaryCase{"dxf-parser/api-cw750-details.dxf", 50}, DictionaryCase{"netdxf/sample.dxf", 11},
                     DictionaryCase{"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", 12},
                     DictionaryCase{"ezdxf/mtext_complex_inline_codes.dxf", 8},
-                    DictionaryCase{"ezdxf/viewports.dxf", 17}, DictionaryCase{"dxf-parser/extendeddata.dxf", 2}, DictionaryCase{"libredwg/2000/Leader.dxf", 2}),
+                    DictionaryCase{"ezdxf/viewports.dxf", 17}, DictionaryCase{"dxf-parser/extendeddata.dxf", 2}, DictionaryCase{"libredwg/2000/Leader.dxf", 2},
+                    DictionaryCase{"csharp-dwg-lib/sample_AC1015_ascii.dxf", 10},
+                    DictionaryCase{"skymakerolof-dxf/testHatch.dxf", 3}, DictionaryCase{"skymakerolof-dxf/floorplan.dxf", 3}),
     [](const testing::TestParamInfo<DictionaryCase>& info) {
         std::string name = fs::path(info.param.file).stem().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -57,8 +57,10 @@ struct CarriedFileObjects {
     std::optional<std::wstring> continuousDescription;
     // File handle of each table record -> its table ("LAYER") and name.
     std::unordered_map<std::uint32_t, std::pair<std::string, std::wstring>> tableRecords;
-    // The name of every BLOCK_RECORD entry, with a handle or without.
+    // The name of every BLOCK_RECORD entry, with a handle or without, and
+    // of every BLOCK of the BLOCKS section, damaged ones included.
     std::vector<std::wstring> blockRecordNames;
+    std::vector<std::wstring> blockNames;
     // File handle of each block record -> its place.
     std::unordered_map<std::uint32_t, Place> blockRecords;
     // Per place, (entity id, file handle) of the entities built, in read
