@@ -187,9 +187,9 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
                  dxfFoldName(table->second.second) == L"*MODEL_SPACE")
             fixed = dxf_handle::ModelSpaceDictionary;
-        // The records of layouts other than the first are written anew.
+        // The record of a layout the open did not find is written anew.
         if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
-            otherLayoutRecord(table->second.second))
+            otherLayoutRecord(table->second.second) && !kept.blockRecords.count(record))
             continue;
         if (fixed != 0) {
             plan.aliases[dictionaryHandle] = fixed;
@@ -238,10 +238,12 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         for (const auto& [id, handle] : handles)
             entities.insert(handle);
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        // The draw order of a layout other than the first is not written.
+        // Nor is the draw order of a layout the open did not find.
         if (kindOf(objects[i]) == L"SORTENTSTABLE") {
-            const auto record = kept.tableRecords.find(sortTableRecord(objects[i].pairs));
-            if (record != kept.tableRecords.end() && otherLayoutRecord(record->second.second))
+            const std::uint32_t handle = sortTableRecord(objects[i].pairs);
+            const auto record = kept.tableRecords.find(handle);
+            if (record != kept.tableRecords.end() && otherLayoutRecord(record->second.second) &&
+                !kept.blockRecords.count(handle))
                 plan.notKept.push_back(i);
             continue;
         }
@@ -275,8 +277,19 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     for (const auto& [fileHandle, templateHandle] : plan_.aliases)
         newHandles_[fileHandle] = templateHandle;
     objectHandles_.assign(kept_.objects.size(), 0);
+    // A record's own dictionary holding its draw order is written with the
+    // draw order, as one made for it would be: the same handles and places
+    // whether the file gave the dictionary or not.
+    std::unordered_map<std::uint32_t, std::size_t> sortDictionaries;
+    for (const std::size_t index : plan_.sortTables)
+        sortDictionaries.emplace(dxfCarriedOwner(kept_.objects[index].pairs), kept_.objects.size());
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i)
+        if (const auto owner = sortDictionaries.find(kept_.objects[i].handle);
+            owner != sortDictionaries.end() && plan_.written[i] && plan_.anchors[i] != 0)
+            owner->second = i;
     for (std::size_t i = 0; i < kept_.objects.size(); ++i) {
-        if (!plan_.written[i])
+        const auto deferred = sortDictionaries.find(kept_.objects[i].handle);
+        if (!plan_.written[i] || (deferred != sortDictionaries.end() && deferred->second == i))
             continue;
         objectHandles_[i] = ctx_.takeHandle();
         if (kept_.objects[i].handle != 0)
@@ -303,12 +316,26 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
         // Model space lists its table in the template's dictionary, a record
         // with a dictionary of the file's in that one.
         const bool model = place.first == &ctx_.drawing.model && place.second == CarriedRecords::kSpaceItself;
-        const std::uint32_t owner = mapped(dxfCarriedOwner(kept_.objects[index].pairs));
-        table.fileDictionary = !model && owner != 0;
-        table.dictionary = model ? 0 : table.fileDictionary ? owner : ctx_.takeHandle();
+        const auto owner = sortDictionaries.find(dxfCarriedOwner(kept_.objects[index].pairs));
+        if (!model) {
+            table.dictionary = ctx_.takeHandle();
+            if (owner != sortDictionaries.end() && owner->second < kept_.objects.size() &&
+                objectHandles_[owner->second] == 0) {
+                table.fileDictionary = owner->second;
+                objectHandles_[owner->second] = table.dictionary;
+                newHandles_[owner->first] = table.dictionary;
+            }
+        }
         sortTables_.emplace(place, std::move(table));
         sortOrder_.push_back(place);
     }
+    // A dictionary whose draw order found no place is written with the
+    // other objects.
+    for (const auto& [owner, index] : sortDictionaries)
+        if (index < kept_.objects.size() && objectHandles_[index] == 0) {
+            objectHandles_[index] = ctx_.takeHandle();
+            newHandles_[owner] = objectHandles_[index];
+        }
     for (const auto& [fileHandle, record] : kept_.tableRecords) {
         Place place;
         if (record.first == "BLOCK_RECORD" && kept_.extensionDictionaries.count(fileHandle) &&
@@ -330,6 +357,10 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
 
 bool DxfCarriedObjectsWriter::placeOfRecord(std::uint32_t fileHandle, Place& place) const
 {
+    if (const auto layout = kept_.blockRecords.find(fileHandle); layout != kept_.blockRecords.end()) {
+        place = layout->second;
+        return true;
+    }
     const auto record = kept_.tableRecords.find(fileHandle);
     if (record == kept_.tableRecords.end() || record->second.first != "BLOCK_RECORD")
         return false;
@@ -717,7 +748,9 @@ bool DxfCarriedObjectsWriter::writeSortTable(DxfPairSink& p, const Place& place,
         return true;
     const std::uint32_t dictionary = table.dictionary != 0 ? table.dictionary : dxf_handle::ModelSpaceDictionary;
     const std::uint32_t handle = objectHandles_[table.index];
-    if (table.dictionary != 0 && !table.fileDictionary) {
+    if (table.fileDictionary != SortTable::kNone) {
+        writeObject(p, table.fileDictionary);
+    } else if (table.dictionary != 0) {
         p.text(0, "DICTIONARY");
         p.handleLower(5, table.dictionary);
         p.text(330, reference(record).view());
@@ -773,8 +806,11 @@ bool DxfCarriedObjectsWriter::writeObjects(DxfPairSink& p)
     for (std::size_t i = 0; i < kept_.objects.size(); ++i)
         if (plan_.written[i] && !kept(i) && kept_.objects[i].handle != 0)
             newHandles_.erase(kept_.objects[i].handle);
+    std::unordered_set<std::size_t> withDrawOrder;
+    for (const auto& [place, table] : sortTables_)
+        withDrawOrder.insert(table.fileDictionary);
     for (std::size_t i = 0; i < kept_.objects.size(); ++i)
-        if (kept(i))
+        if (kept(i) && !withDrawOrder.count(i))
             writeObject(p, i);
     for (const Place& place : sortOrder_)
         writeSortTable(p, place, sortTables_.at(place));

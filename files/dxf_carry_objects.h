@@ -137,7 +137,10 @@ private:
     struct SortTable {
         std::size_t index = 0;
         std::uint32_t dictionary = 0;
-        bool fileDictionary = false; // the record's own, written with the objects
+        // The object index of the record's own dictionary, written with
+        // the table; kNone when the table's is made.
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t fileDictionary = kNone;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;

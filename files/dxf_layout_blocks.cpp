@@ -229,6 +229,10 @@ void readDxfLayoutBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         while (drawing.layoutCount() <= index)
             drawing.addLayout();
         takeDxfLayoutObject(*drawing.layout(index), layouts, block->recordHandle);
+        // Its draw order and its record's dictionary find the layout again.
+        if (block->recordHandle != 0)
+            drawing.carried.fileObjects.blockRecords[block->recordHandle] = {drawing.layout(index),
+                                                                            CarriedRecords::kSpaceItself};
         if (!block->hasEntities)
             continue;
         c.position = block->firstEntity;

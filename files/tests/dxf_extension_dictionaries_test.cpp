@@ -89,8 +89,13 @@ for block in doc.blocks:
 for v in doc.viewports.get('*Active')[:1]:
     if v.dxf.get('sun_handle'):
         print('sun of the active view\t' + dump(v.dxf.sun_handle))
+# A layout's record by its layout's name: a save names the records anew.
 for record in doc.block_records:
-    line('block record ' + record.dxf.name.upper(), record)
+    layout = db.get(record.dxf.get('layout', '0'))
+    name = record.dxf.name.upper()
+    if name.startswith('*PAPER_SPACE') and layout is not None:
+        name = 'of layout ' + layout.dxf.name
+    line('block record ' + name, record)
 for layer in doc.layers:
     line('layer ' + layer.dxf.name, layer)
 for view in doc.views:
