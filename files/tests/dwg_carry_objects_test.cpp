@@ -4,6 +4,7 @@
 // layers and entities. Read back by ezdxf and held against the DXF file
 // the same program wrote of the drawing.
 
+#include "carried_objects_lines.h"
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
@@ -73,12 +74,6 @@ for e in doc.modelspace():
 print(*sorted(lines), sep='\n')
 )PY";
 
-// Whether the open named the kind as not read or not kept.
-bool namedKind(const std::string& kind, const std::string& named)
-{
-    return named.find(" " + kind) != std::string::npos || named.rfind(kind, 0) == 0;
-}
-
 // A line as both files give it: in capitals, as an R14 file holds names,
 // which also has "___" for " @ " in them ("0 @ 1" is "0___1" there).
 std::string normalised(std::string line)
@@ -95,39 +90,15 @@ std::string normalised(std::string line)
 std::vector<std::string> withoutNamed(const std::vector<std::string>& lines, const std::wstring& named,
                                       const std::vector<std::string>& prefixes)
 {
-    const std::string names = normalised(QString::fromStdWString(named).toStdString());
-    std::vector<std::string> kept;
+    std::vector<std::string> normal;
     for (const std::string& read : lines) {
         const std::string line = normalised(read);
-        if (std::any_of(prefixes.begin(), prefixes.end(),
-                        [&](const std::string& prefix) { return line.rfind(normalised(prefix), 0) == 0; }))
-            continue;
-        if (line.rfind("ENTITY XDATA ", 0) == 0) {
-            const std::string rest = line.substr(13);
-            if (!namedKind(rest.substr(0, rest.find_first_of("/ ")), names))
-                kept.push_back(line);
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
-        if (line.rfind("ORDER ", 0) != 0 || tab == std::string::npos) {
-            kept.push_back(line);
-            continue;
-        }
-        std::string out = line.substr(0, tab + 1);
-        std::istringstream items(line.substr(tab + 1));
-        bool first = true;
-        for (std::string item; std::getline(items, item, '|');) {
-            while (!item.empty() && item.front() == ' ')
-                item.erase(item.begin());
-            while (!item.empty() && item.back() == ' ')
-                item.pop_back();
-            if (namedKind(item.substr(0, item.find('/')), names))
-                continue;
-            out += (first ? "" : " | ") + item;
-            first = false;
-        }
-        kept.push_back(out);
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [&](const std::string& prefix) { return line.rfind(normalised(prefix), 0) == 0; }))
+            normal.push_back(line);
     }
+    std::vector<std::string> kept =
+        withoutNamedKinds(normal, normalised(QString::fromStdWString(named).toStdString()));
     // In the order of their normalised text.
     std::sort(kept.begin(), kept.end());
     return kept;

@@ -2,6 +2,7 @@
 // views, draw order, extended data, header values) comes back after a save,
 // read back by ezdxf.
 
+#include "carried_objects_lines.h"
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
@@ -62,55 +63,12 @@ for e in doc.modelspace():
 print(*sorted(lines), sep='\n')
 )PY";
 
-// Whether the open named the kind as not read or not kept: its leaving is
-// told.
-bool namedKind(const std::string& kind, const std::string& named)
-{
-    return named.find(" " + kind) != std::string::npos || named.rfind(kind, 0) == 0;
-}
-
-// The lines without what the open named: entities of kinds it named leave
-// the draw order and their extended data goes with them.
-std::vector<std::string> withoutNamed(const std::vector<std::string>& lines, const std::wstring& named)
-{
-    const std::string names = QString::fromStdWString(named).toUpper().toStdString();
-    std::vector<std::string> kept;
-    for (const std::string& line : lines) {
-        if (line.rfind("entity xdata ", 0) == 0) {
-            const std::string rest = line.substr(13);
-            if (!namedKind(rest.substr(0, rest.find_first_of("/ ")), names))
-                kept.push_back(line);
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
-        if (line.rfind("order ", 0) != 0 || tab == std::string::npos) {
-            kept.push_back(line);
-            continue;
-        }
-        std::string out = line.substr(0, tab + 1);
-        std::istringstream items(line.substr(tab + 1));
-        bool first = true;
-        for (std::string item; std::getline(items, item, '|');) {
-            while (!item.empty() && item.front() == ' ')
-                item.erase(item.begin());
-            while (!item.empty() && item.back() == ' ')
-                item.pop_back();
-            if (namedKind(item.substr(0, item.find('/')), names))
-                continue;
-            out += (first ? "" : " | ") + item;
-            first = false;
-        }
-        kept.push_back(out);
-    }
-    return kept;
-}
-
 std::vector<std::string> summary(const fs::path& folder, const fs::path& dxf, const std::wstring& named)
 {
     int exitCode = 0;
     const std::vector<std::string> lines = runEzdxfScript(folder, kObjectsScript, dxf, exitCode);
     EXPECT_EQ(exitCode, 0) << dxf;
-    return withoutNamed(lines, named);
+    return withoutNamedKinds(lines, QString::fromStdWString(named).toUpper().toStdString());
 }
 
 class DxfFileObjectsKept : public EzdxfSaveTest {};
