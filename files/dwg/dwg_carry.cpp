@@ -472,6 +472,8 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
     mmObject* added = entities.empty() ? nullptr : entities.back().get();
     if (!added || added->typeCode != EntityTypeBlockRef) {
         notRead.add("ATTRIB", attributes.size());
+        for (const DwgObject* attribute : attributes)
+            c.entitiesNotRead.insert(attribute->handle);
         return;
     }
     auto& owned = static_cast<mmBlockRef&>(*added).attributes;
@@ -479,6 +481,7 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
         const DwgAttribute* attribute = object->as<DwgAttribute>();
         if (!attribute) {
             notRead.add("ATTRIB");
+            c.entitiesNotRead.insert(object->handle);
             continue;
         }
         owned.push_back(attributeRecord(*object, *attribute, c));

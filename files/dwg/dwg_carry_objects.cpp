@@ -1,6 +1,7 @@
 #include "dwg_carry_objects.h"
 
 #include "angle_units.h"
+#include "dwg_attached_objects.h"
 #include "dwg_pair_writer.h"
 #include "dxf_carry_objects_read.h"
 
@@ -338,8 +339,9 @@ void carryDwgFileObjects(DwgConvertContext& c)
     carryObjects(c.dwg, kept);
 }
 
-void nameDwgObjectsNotCarried(const DwgDrawing& dwg, const DrawingData& drawing, SkippedKinds& notKept)
+void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
 {
+    const DwgDrawing& dwg = c.dwg;
     for (const DwgObject& object : dwg.objects) {
         const bool undecoded = std::holds_alternative<std::monostate>(object.data);
         if (object.type == DwgTypeGroup && undecoded)
@@ -355,5 +357,6 @@ void nameDwgObjectsNotCarried(const DwgDrawing& dwg, const DrawingData& drawing,
             notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
                         " extended data (damaged)");
     }
-    dxfNameObjectsNotKept(drawing, notKept);
+    nameDwgAttachedObjects(dwg, c.entitiesNotRead, notKept);
+    dxfNameObjectsNotKept(c.drawing, notKept);
 }

@@ -31,5 +31,6 @@ void carryDwgFileObjects(DwgConvertContext& context);
 
 // What the open cannot carry of them, by kind: a group, view, UCS or
 // draw-order table that does not decode, a group no dictionary lists,
-// extended data that does not read.
-void nameDwgObjectsNotCarried(const DwgDrawing& dwg, const DrawingData& drawing, SkippedKinds& notKept);
+// extended data that does not read, what hangs on entities and table
+// records (dwg_attached_objects.h).
+void nameDwgObjectsNotCarried(const DwgConvertContext& context, SkippedKinds& notKept);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class DrawingData;
 class DxfHost;
@@ -51,6 +52,8 @@ struct DwgConvertContext {
     // The file is opened (not imported): what its objects hold beyond the
     // drawing is kept for the save (dwg_carry_objects.h).
     bool keepsFileObjects = false;
+    // Entities named as not read: what hangs on them leaves with them.
+    std::unordered_set<DwgHandle> entitiesNotRead;
 };
 
 // The drawing layer of a LAYER entry of the file, by name (the current

@@ -460,7 +460,7 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     }
     if (request.mode == DwgImportMode::Drawing)
         drawing.fileFolder = drawingFolderOf(path);
-    result.notRead = importDecodedDwg(dwg, drawing, host, request);
+    result.notRead = importDecodedDwg(dwg, drawing, host, request, &result.notKeptOnSave);
     // What the cut took: the objects the map placed past the end, and those
     // it listed past its own end, unknown in number.
     if (dwg.objectsLost > 0 || dwg.objectMapCut) {
@@ -472,8 +472,6 @@ DwgReadResult readAndImport(const std::filesystem::path& path, DrawingData& draw
     }
     for (const auto& [part, count] : dwg.lostParts)
         result.notRead.add(part, count);
-    if (request.mode == DwgImportMode::Drawing)
-        nameDwgObjectsNotCarried(dwg, drawing, result.notKeptOnSave);
     return result;
 }
 
@@ -524,7 +522,7 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded)
 }
 
 SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host,
-                              const DwgImportRequest& request)
+                              const DwgImportRequest& request, SkippedKinds* notKeptOnSave)
 {
     SkippedKinds notRead;
     if (request.mode == DwgImportMode::Drawing) {
@@ -596,6 +594,8 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
             drawing.fileVariables.headerDimStyle = current->second;
         carryDwgFileObjects(c);
+        if (notKeptOnSave)
+            nameDwgObjectsNotCarried(c, *notKeptOnSave);
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.

@@ -36,6 +36,7 @@ DwgReadStatus dwgVersionStatus(DwgVersion version, bool decoded);
 // merged, image definitions and block definitions added, then (but in
 // BlocksOnly mode) the visible model-space entities converted into model
 // space or the new block, and in Drawing mode with a layout the paper space.
-// Returns the kinds of the entities that were not converted, with counts.
+// Returns the kinds of the entities that were not converted, with counts;
+// in Drawing mode what a save would drop goes into notKeptOnSave, if given.
 SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHost& host,
-                              const DwgImportRequest& request);
+                              const DwgImportRequest& request, SkippedKinds* notKeptOnSave = nullptr);

@@ -67,8 +67,10 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
     const bool insert = object.type == DwgTypeInsert;
     // An INSERT cut by the block budget is named by the budget's own report.
     if (const DwgInsert* reference = insert ? object.as<DwgInsert>() : nullptr)
-        if (!admitDwgInsert(*reference, c, block))
+        if (!admitDwgInsert(*reference, c, block)) {
+            c.entitiesNotRead.insert(object.handle);
             return;
+        }
     if (importDwgEntity(object, c, block)) {
         noteDwgEntityFileData(object, c, block);
         if (insert)
@@ -83,6 +85,7 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& c, mmBlo
         return;
     }
     notRead.add(dwgEntityKindName(c.dwg, object));
+    c.entitiesNotRead.insert(object.handle);
     if (insert)
         countDwgAttributes(object, c.dwg, notRead);
 }
