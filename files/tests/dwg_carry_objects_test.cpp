@@ -177,12 +177,7 @@ TEST_F(DwgCarryObjects, AnErasedMemberLeavesItsGroup)
     OpenedDrawing opened(dwg);
     ASSERT_TRUE(opened.opened);
     // The LINE 69B of group *A1.
-    std::int32_t member = -1;
-    for (const auto& [place, handles] : opened.drawing.carried.fileObjects.entityHandles)
-        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
-            for (const auto& [id, handle] : handles)
-                if (handle == 0x69B)
-                    member = id;
+    const std::int32_t member = modelEntityWithFileHandle(opened.drawing, 0x69B);
     ASSERT_GE(member, 0);
     ASSERT_TRUE(opened.drawing.model.eraseEntity(member));
     const fs::path saved = env.file("saved.dxf");

@@ -113,6 +113,17 @@ protected:
     SavedLineTypes lineTypes;
 };
 
+// The id of the model-space entity the file gave the handle; -1 when none.
+inline std::int32_t modelEntityWithFileHandle(const DrawingData& drawing, std::uint32_t handle)
+{
+    for (const auto& [place, handles] : drawing.carried.fileObjects.entityHandles)
+        if (place.first == &drawing.model && place.second == CarriedRecords::kSpaceItself)
+            for (const auto& [id, fileHandle] : handles)
+                if (fileHandle == handle)
+                    return id;
+    return -1;
+}
+
 // The file's bytes as text.
 inline std::string savedText(const std::filesystem::path& path)
 {
