@@ -331,10 +331,11 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     }
     // A dictionary whose draw order found no place is written with the
     // other objects.
-    for (const auto& [owner, index] : sortDictionaries)
-        if (index < kept_.objects.size() && objectHandles_[index] == 0) {
-            objectHandles_[index] = ctx_.takeHandle();
-            newHandles_[owner] = objectHandles_[index];
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i)
+        if (const auto deferred = sortDictionaries.find(kept_.objects[i].handle);
+            deferred != sortDictionaries.end() && deferred->second == i && objectHandles_[i] == 0) {
+            objectHandles_[i] = ctx_.takeHandle();
+            newHandles_[deferred->first] = objectHandles_[i];
         }
     for (const auto& [fileHandle, record] : kept_.tableRecords) {
         Place place;
