@@ -404,7 +404,7 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
         return found->second;
     const auto record = kept_.tableRecords.find(fileHandle);
     if (record == kept_.tableRecords.end())
-        return 0;
+        return imageDefinitionHandle(fileHandle);
     const std::string& table = record->second.first;
     const std::wstring& name = record->second.second;
     const std::wstring folded = dxfFoldName(name);
@@ -427,6 +427,40 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
         return recordHandleNamed(name);
     if (table == "VPORT" && folded == L"*ACTIVE")
         return dxf_handle::ActiveVport;
+    return 0;
+}
+
+bool DxfCarriedObjectsWriter::isFileEntity(std::uint32_t fileHandle)
+{
+    if (fileEntities_.empty())
+        for (const auto& [place, handles] : kept_.entityHandles)
+            for (const auto& [id, handle] : handles)
+                fileEntities_.insert(handle);
+    return fileEntities_.count(fileHandle) != 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::imageDefinitionHandle(std::uint32_t fileHandle) const
+{
+    const auto name = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(fileHandle));
+    if (name == ctx_.drawing.imageHandles.end() || !ctx_.imageDefs)
+        return 0;
+    const auto def = ctx_.imageDefs->find(name->second);
+    if (def == ctx_.imageDefs->end() || !def->second.referenced || def->second.defHandleText.empty())
+        return 0;
+    return hexOf(def->second.defHandleText);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::imageDictionaryOf(const std::wstring& fileName) const
+{
+    for (std::size_t i = 0; i < kept_.objects.size(); ++i) {
+        if (!plan_.written[i] || kindOf(kept_.objects[i]) != L"DICTIONARY")
+            continue;
+        for (const auto& [name, fileHandle] : dictionaryEntries(kept_.objects[i].pairs)) {
+            const auto image = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(fileHandle));
+            if (image != ctx_.drawing.imageHandles.end() && image->second == fileName)
+                return objectHandles_[i];
+        }
+    }
     return 0;
 }
 
@@ -481,7 +515,8 @@ const std::vector<CarriedPair>* DxfCarriedObjectsWriter::layerExtData(std::int32
     return found != kept_.layerExtData.end() ? &found->second : nullptr;
 }
 
-bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data)
+bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data, std::uint32_t selfFileHandle,
+                                           std::uint32_t selfHandle)
 {
     bool ok = true;
     bool registered = false;
@@ -492,9 +527,13 @@ bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data)
         if (!registered || !dxfPairWritable(pair.code, pair.value))
             continue;
         if (pair.code == 1005) {
-            const std::uint32_t handle = mapped(hexOf(pair.value));
-            if (handle != 0)
-                ok &= dxfWriteText(&ctx_.out, 1005, reference(handle).view());
+            const std::uint32_t fileHandle = hexOf(pair.value);
+            const std::uint32_t handle =
+                fileHandle != 0 && fileHandle == selfFileHandle ? selfHandle : mapped(fileHandle);
+            ok &= dxfWriteText(&ctx_.out, 1005, handle != 0 ? reference(handle).view() : std::string_view("0"));
+            // An entity written after this record has no handle yet.
+            if (handle == 0 && isFileEntity(fileHandle))
+                ctx_.notWritten.add("extended data reference");
             continue;
         }
         ok &= dxfWriteText(&ctx_.out, pair.code, std::wstring_view(pair.value));

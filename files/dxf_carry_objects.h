@@ -76,9 +76,12 @@ public:
     // The extended data of other applications the entity was read with;
     // null when none.
     const std::vector<CarriedPair>* extDataOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
-    // Writes extended data, references made this file's; pairs naming what
-    // the file lacks are left out.
-    bool writeExtData(const std::vector<CarriedPair>& data);
+    // Writes extended data of the record with selfFileHandle, now written
+    // under selfHandle, references made this file's. A reference to what
+    // the save lacks, or writes only later, is kept in place as a null
+    // handle: applications read their data by position.
+    bool writeExtData(const std::vector<CarriedPair>& data, std::uint32_t selfFileHandle = 0,
+                      std::uint32_t selfHandle = 0);
 
     // The extension dictionary the block record of the place, now written
     // under handle, takes: the file's, else one for its draw-order table;
@@ -123,6 +126,9 @@ public:
     // The handle of the template's model-space dictionary entry for the
     // draw order, or 0.
     std::uint32_t modelSortTable() const;
+    // The new handle of the file's dictionary that lists the image
+    // definition of the file name; 0 when none does.
+    std::uint32_t imageDictionaryOf(const std::wstring& fileName) const;
 
 private:
     DxfWriteContext& ctx_;
@@ -157,6 +163,12 @@ private:
     // A handle as its record is written: the template's and block records'
     // in upper case, the others in lower case (readers match them exactly).
     DxfHandleText reference(std::uint32_t handle) const;
+    // Whether the file held an entity under the handle.
+    bool isFileEntity(std::uint32_t fileHandle);
+    std::unordered_set<std::uint32_t> fileEntities_; // made on the first call
+    // The handle the save gave the image definition the file wrote under
+    // fileHandle; 0 when no image of the save uses it.
+    std::uint32_t imageDefinitionHandle(std::uint32_t fileHandle) const;
     std::uint32_t recordHandleNamed(const std::wstring& name) const;
     bool appIdWritten(const CarriedObject& app, const std::vector<std::wstring>& written) const;
     bool placeOfRecord(std::uint32_t fileHandle, CarriedFileObjects::Place& place) const;

@@ -151,7 +151,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     if (!layerWritten && ctx.paperSpace)
         ok &= dxfWriteInt(out, 67, 1);
     if (!others.empty() && ctx.carriedObjects)
-        ok &= ctx.carriedObjects->writeExtData(others);
+        ok &= ctx.carriedObjects->writeExtData(others, dxfCarriedHandle(record.pairs), handle);
     return ok;
 }
 
@@ -166,7 +166,8 @@ DxfCarriedWriter::DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* 
 void DxfCarriedWriter::writePendingExtData(void* self)
 {
     DxfCarriedWriter& writer = *static_cast<DxfCarriedWriter*>(self);
-    writer.ctx_.carriedObjects->writeExtData(*writer.pendingExtData_);
+    writer.ctx_.carriedObjects->writeExtData(*writer.pendingExtData_, writer.pendingFileHandle_,
+                                             writer.ctx_.lastEntityHandle);
 }
 
 bool DxfCarriedWriter::writeEntity(const mmObject& entity)
@@ -186,12 +187,13 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
     ctx_.lastEntityHandle = 0;
     const std::uint32_t fileHandle = objects.fileHandleOf(place_, entity.id);
     ctx_.entityFileHandle = fileHandle;
+    pendingFileHandle_ = fileHandle;
     const bool ok = writeDxfEntities(ctx_, entity);
     ctx_.entityFileHandle = 0;
     if (out.recordTail == &writePendingExtData) {
         out.recordTail = nullptr;
         if (out.recordTailSkip == 0)
-            objects.writeExtData(*pendingExtData_);
+            objects.writeExtData(*pendingExtData_, fileHandle, ctx_.lastEntityHandle);
     }
     objects.written(fileHandle, ctx_.lastEntityHandle, &place_);
     return ok;

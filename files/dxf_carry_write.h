@@ -38,6 +38,7 @@ private:
     // objects refer to.
     bool follows_ = false;
     const std::vector<CarriedPair>* pendingExtData_ = nullptr;
+    std::uint32_t pendingFileHandle_ = 0; // of the entity the data ends
 
     bool writeEntity(const mmObject& entity);
     bool writeRecord(const CarriedRecord& record);

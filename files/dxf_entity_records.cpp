@@ -2,6 +2,7 @@
 
 #include "dxf_table_record_names.h"
 
+#include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_dimension_overrides.h"
 #include "dxf_pairs.h"
@@ -565,21 +566,26 @@ void readDxfViewport(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     if ((status & DxfViewportNonRectangularClipping) != 0)
         d.clipBoundaryHandle = boundary;
 
-    // Extended data: the 1040 values twist, view height, view centre x and y
-    // in a row. Whatever follows them, the record ends at the next group 0.
-    if (context.pairCode == 1001) {
-        while (context.pairCode != 0 && context.pairCode != 1040)
-            next();
-        double* const targets[] = {&d.viewHeight, &d.viewCentreX, &d.viewCentreY};
-        for (double* target : targets) {
-            if (context.pairCode != 1040)
-                break;
-            next();
-            if (context.pairCode == 1040)
-                *target = dxfValueReal(context);
+    // Extended data: of "ACAD", the 1040 values twist, view height, view
+    // centre x and y in a row; another application's, in any order before
+    // or after it, is kept for the save.
+    bool ownData = false;
+    std::size_t reals = 0;
+    double* const targets[] = {&d.viewHeight, &d.viewCentreX, &d.viewCentreY};
+    while (context.pairCode != 0) {
+        if (context.pairCode == 1001) {
+            ownData = !dxfIsOtherApplication(context.pairValue);
+            reals = 0;
         }
-        while (context.pairCode != 0)
-            next();
+        takeDxfCommonGroup(context, record, DxfTakesAllCommon);
+        if (ownData && context.pairCode == 1040) {
+            if (reals >= 1 && reals <= std::size(targets))
+                *targets[reals - 1] = dxfValueReal(context);
+            ++reals;
+        } else if (ownData && reals > 0 && reals <= std::size(targets)) {
+            reals = std::size(targets) + 1; // the row of reals ended
+        }
+        next();
     }
 
     if (haveHeight)

@@ -607,7 +607,7 @@ void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& 
     }
 }
 
-void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions)
+void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions, const DxfCarriedObjectsWriter* carried)
 {
     if (!definitions)
         return;
@@ -616,6 +616,14 @@ void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions)
             continue;
         pairs.text(0, "IMAGEDEF");
         pairs.text(5, std::wstring_view(def.defHandleText));
+        // Listed by name in the file's image dictionary, which owns it.
+        if (const std::uint32_t owner = carried ? carried->imageDictionaryOf(name) : 0) {
+            pairs.text(102, "{ACAD_REACTORS");
+            pairs.handleLower(330, owner);
+            pairs.text(330, std::wstring_view(def.reactorHandleText));
+            pairs.text(102, "}");
+            pairs.handleLower(330, owner);
+        }
         pairs.text(100, "AcDbRasterImageDef");
         pairs.integer(90, 0);
         pairs.text(1, std::wstring_view(def.path));
@@ -686,7 +694,7 @@ bool writeDxfObjects(DxfWriteContext& context)
     writeDrawingVariables(pairs, carried);
     writeExtensionDictionaries(pairs, layouts);
     writeRoundTripRecords(pairs, layouts);
-    writeImageDefinitions(pairs, context.imageDefs);
+    writeImageDefinitions(pairs, context.imageDefs, carried);
     if (context.carriedObjects)
         context.carriedObjects->writeObjects(pairs);
     return pairs.ok();

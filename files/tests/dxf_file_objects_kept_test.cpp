@@ -229,3 +229,71 @@ for e in doc.modelspace():
     };
     EXPECT_EQ(lines, expected);
 }
+
+// References held in other applications' extended data, a viewport's data
+// beside its own view, and an image's name in the file's image dictionary.
+TEST_F(DxfFileObjectsKept, ExtendedDataReferencesViewportDataAndImageNamesComeBack)
+{
+    const char* makeScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+doc.appids.new('OTHER_APP')
+msp = doc.modelspace()
+first = msp.add_line((0, 0), (1, 0))
+second = msp.add_line((0, 1), (1, 1))
+third = msp.add_line((0, 2), (1, 2))
+later = msp.add_line((0, 3), (1, 3))
+first.set_xdata('OTHER_APP', [(1000, 'self'), (1005, first.dxf.handle)])
+second.set_xdata('OTHER_APP', [(1000, 'earlier'), (1005, first.dxf.handle), (1070, 7)])
+third.set_xdata('OTHER_APP', [(1000, 'gone'), (1005, 'FFFF0'), (1070, 8)])
+later.set_xdata('OTHER_APP', [(1000, 'none')])
+sheet = doc.layouts.get('Layout1')
+port = sheet.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(5, 6), view_height=40)
+port.set_xdata('OTHER_APP', [(1000, 'before'), (1040, 99.0), (1040, 98.0), (1040, 97.0), (1040, 96.0)])
+image_def = doc.add_image_def(filename='photo.png', size_in_pixel=(64, 48), name='photo')
+msp.add_image(image_def, insert=(10, 10), size_in_units=(6.4, 4.8))
+doc.saveas(sys.argv[1])
+)PY";
+    const char* readScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+def start(h):
+    e = db.get(h) if h != '0' else None
+    return 'null' if e is None else 'line at y=%g' % e.dxf.start.y
+for e in doc.modelspace().query('LINE'):
+    data = [(t.code, start(t.value) if t.code == 1005 else t.value) for t in e.get_xdata('OTHER_APP')]
+    print('line at y=%g' % e.dxf.start.y, data)
+for e in doc.layout('Layout1').query('VIEWPORT'):
+    if e.dxf.get('id', 0) > 1:
+        d = e.dxf
+        print('viewport', tuple(round(c, 6) for c in d.view_center_point)[:2], round(d.view_height, 6),
+              [tuple(t) for t in e.get_xdata('OTHER_APP')])
+images = doc.rootdict.get('ACAD_IMAGE_DICT')
+for image in doc.modelspace().query('IMAGE'):
+    definition = db.get(image.dxf.image_def_handle)
+    listed = [name for name, entry in images.items() if (entry.dxf.handle if hasattr(entry, 'dxf') else entry) == definition.dxf.handle]
+    print('image', definition.dxf.filename, listed, db.get(definition.dxf.owner) is images)
+)PY";
+    const fs::path original = env.file("references.dxf");
+    int exitCode = 0;
+    runEzdxfScript(env.path(), makeScript, original, exitCode);
+    ASSERT_EQ(exitCode, 0);
+    startSessionLineTypes();
+    OpenedDrawing opened(original);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("references-saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    const std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    const std::vector<std::string> expected = {
+        "line at y=0 [(1000, 'self'), (1005, 'line at y=0')]",
+        "line at y=1 [(1000, 'earlier'), (1005, 'line at y=0'), (1070, 7)]",
+        // A reference to nothing keeps its place as a null handle.
+        "line at y=2 [(1000, 'gone'), (1005, 'null'), (1070, 8)]",
+        "line at y=3 [(1000, 'none')]",
+        "viewport (5.0, 6.0) 40.0 [(1000, 'before'), (1040, 99.0), (1040, 98.0), (1040, 97.0), (1040, 96.0)]",
+        "image photo.png ['photo'] True",
+    };
+    EXPECT_EQ(lines, expected);
+}
