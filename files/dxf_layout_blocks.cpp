@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
@@ -117,11 +118,17 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
     std::int32_t tab = 0;
     std::wstring name;
     LayoutPlotSettings plot;
+    bool otherData = false;
     c.pairDamaged = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (dxfIsRealGroup(c.pairCode))
             dxfValueReal(c); // marks a malformed one
-        if (c.pairCode == 100) {
+        if (c.pairCode >= 1000) {
+            if (c.pairCode == 1001)
+                otherData = dxfIsOtherApplication(c.pairValue);
+            if (otherData)
+                plot.fileExtData.push_back({static_cast<std::int16_t>(c.pairCode), dxfValueText(c)});
+        } else if (c.pairCode == 100) {
             plotGroups = c.pairValue == "AcDbPlotSettings";
             layoutGroups = c.pairValue == "AcDbLayout";
         } else if (layoutGroups) {

@@ -203,19 +203,26 @@ void writeLayoutBody(DxfPairSink& pairs, const LayoutPlotSettings* plot, const s
 }
 
 void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
-                  const std::optional<LayoutPlotSettings>& modelPlot)
+                  const std::optional<LayoutPlotSettings>& modelPlot, DxfCarriedObjectsWriter* carried)
 {
+    // Other applications' data of a layout as the file gave it.
+    const auto writeExtData = [&](const LayoutPlotSettings& plot) {
+        return !plot.fileExtData.empty() && carried && carried->writeExtData(plot.fileExtData);
+    };
     for (const LayoutObject& layout : layouts) {
         writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", layout.extensionDictionary);
         writeLayoutBody(pairs, &layout.plot, layout.name, layout.tabOrder);
         pairs.text(330, std::string_view(layout.record));
+        writeExtData(layout.plot);
     }
     writeHead(pairs, "LAYOUT", "22", "1A", "1A", "204");
     writeLayoutBody(pairs, modelPlot ? &*modelPlot : nullptr, L"Model", 0);
-    writePairs(pairs, {{330, "1F"}, {331, "EA"}, {1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"},
-                       {1000, "Not applicable"},
-                       {1000, "The layout will not be plotted unless a new plotter configuration name is selected."},
-                       {1070, 0}});
+    writePairs(pairs, {{330, "1F"}, {331, "EA"}});
+    if (!modelPlot || !writeExtData(*modelPlot))
+        writePairs(pairs, {{1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"}, {1000, "Not applicable"},
+                           {1000, "The layout will not be plotted unless a new plotter configuration name is "
+                                  "selected."},
+                           {1070, 0}});
 }
 
 void writeLayoutDictionary(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
@@ -685,7 +692,7 @@ bool writeDxfObjects(DxfWriteContext& context)
     const std::vector<LayoutObject> layouts = layoutObjects(context);
     const DxfCarriedObjectsWriter* carried = context.carriedObjects;
     writeNamedObjectDictionaries(pairs, layouts, carried);
-    writeLayouts(pairs, layouts, context.drawing.modelPlotSettings);
+    writeLayouts(pairs, layouts, context.drawing.modelPlotSettings, context.carriedObjects);
     writeMaterials(pairs);
     writeStyles(pairs);
     writeScales(pairs);

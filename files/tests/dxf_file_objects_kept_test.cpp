@@ -231,7 +231,8 @@ for e in doc.modelspace():
 }
 
 // References held in other applications' extended data, a viewport's data
-// beside its own view, and an image's name in the file's image dictionary.
+// beside its own view, a layout's printer data, and an image's name in the
+// file's image dictionary.
 TEST_F(DxfFileObjectsKept, ExtendedDataReferencesViewportDataAndImageNamesComeBack)
 {
     const char* makeScript = R"PY(
@@ -250,6 +251,9 @@ later.set_xdata('OTHER_APP', [(1000, 'none')])
 sheet = doc.layouts.get('Layout1')
 port = sheet.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(5, 6), view_height=40)
 port.set_xdata('OTHER_APP', [(1000, 'before'), (1040, 99.0), (1040, 98.0), (1040, 97.0), (1040, 96.0)])
+doc.appids.new('ACAD_PSEXT')
+sheet.dxf_layout.set_xdata('ACAD_PSEXT', [(1000, 'Office printer'), (1000, 'Laser'), (1070, 0)])
+doc.modelspace().dxf_layout.set_xdata('OTHER_APP', [(1000, 'model page')])
 image_def = doc.add_image_def(filename='photo.png', size_in_pixel=(64, 48), name='photo')
 msp.add_image(image_def, insert=(10, 10), size_in_units=(6.4, 4.8))
 doc.saveas(sys.argv[1])
@@ -269,6 +273,9 @@ for e in doc.layout('Layout1').query('VIEWPORT'):
         d = e.dxf
         print('viewport', tuple(round(c, 6) for c in d.view_center_point)[:2], round(d.view_height, 6),
               [tuple(t) for t in e.get_xdata('OTHER_APP')])
+for layout in doc.layouts:
+    for app in sorted(layout.dxf_layout.xdata.data if layout.dxf_layout.xdata else []):
+        print('layout', layout.name, [tuple(t) for t in layout.dxf_layout.get_xdata(app)])
 images = doc.rootdict.get('ACAD_IMAGE_DICT')
 for image in doc.modelspace().query('IMAGE'):
     definition = db.get(image.dxf.image_def_handle)
@@ -293,6 +300,9 @@ for image in doc.modelspace().query('IMAGE'):
         "line at y=2 [(1000, 'gone'), (1005, 'null'), (1070, 8)]",
         "line at y=3 [(1000, 'none')]",
         "viewport (5.0, 6.0) 40.0 [(1000, 'before'), (1040, 99.0), (1040, 98.0), (1040, 97.0), (1040, 96.0)]",
+        "layout Layout1 [(1000, 'Office printer'), (1000, 'Laser'), (1070, 0)]",
+        // The model layout's fixed printer data gives way to the file's.
+        "layout Model [(1000, 'model page')]",
         "image photo.png ['photo'] True",
     };
     EXPECT_EQ(lines, expected);

@@ -50,4 +50,7 @@ struct LayoutPlotSettings {
     // records are left out. Empty for a layout the program made.
     std::vector<CarriedPair> filePlotGroups;
     std::vector<CarriedPair> fileLayoutGroups;
+    // Extended data of other applications (the printer a page set-up names
+    // ...), from its first 1001 on.
+    std::vector<CarriedPair> fileExtData;
 };
