@@ -2,7 +2,7 @@
 
 #include "block.h"
 #include "drawing_data.h"
-#include "dxf_carry_objects.h"
+#include "dxf_carry_objects_plan.h"
 #include "dxf_carry_read.h"
 #include "dxf_own_data.h"
 #include "dxf_pairs.h"
