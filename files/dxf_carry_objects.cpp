@@ -1,6 +1,8 @@
 #include "dxf_carry_objects.h"
 
 #include "block.h"
+#include "dimension.h"
+#include "dimension_file_block.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
@@ -87,11 +89,18 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
             newHandles_[deferred->first] = objectHandles_[i];
         }
     for (const auto& [fileHandle, record] : kept_.tableRecords) {
+        if (!kept_.extensionDictionaries.count(fileHandle))
+            continue;
         Place place;
-        if (record.first == "BLOCK_RECORD" && kept_.extensionDictionaries.count(fileHandle) &&
-            placeOfRecord(fileHandle, place))
+        if (record.first == "BLOCK_RECORD" && placeOfRecord(fileHandle, place))
             recordsWithDictionary_.emplace(place, fileHandle);
+        // Of entries of one name the first in the file.
+        const auto [entry, added] =
+            entriesWithDictionary_.emplace(std::pair(record.first, dxfFoldName(record.second)), fileHandle);
+        if (!added && fileHandle < entry->second)
+            entry->second = fileHandle;
     }
+    noteCopiedDimensionBlocks();
     // Entity handles are followed when an object or extended data may
     // name an entity.
     tracksEntities_ = !sortTables_.empty();
@@ -103,6 +112,74 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
+}
+
+void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
+{
+    std::unordered_map<const mmBlock*, const CarriedFileObjects::BlockHandles*> read;
+    std::vector<std::shared_ptr<const mmBlock>> alive;
+    for (const auto& [block, handles] : kept_.dimensionBlockHandles)
+        if (std::shared_ptr<const mmBlock> live = block.lock()) {
+            read.emplace(live.get(), &handles);
+            alive.push_back(std::move(live));
+        }
+    if (read.empty())
+        return;
+    // The dimensions by place and block name: a dimension's block is in
+    // the block map of its space.
+    std::map<std::pair<const EntitySpace*, std::wstring>, const mmDimension*> dimensions;
+    const auto collect = [&](const EntitySpace* space, const EntityList& entities) {
+        for (const EntityPtr& entity : entities)
+            if (entity && !entity->erased && entity->typeCode == EntityTypeDimension)
+                dimensions.emplace(std::pair(space, static_cast<const mmDimension&>(*entity).blockName),
+                                   static_cast<const mmDimension*>(entity.get()));
+    };
+    std::vector<const EntitySpace*> spaces{&ctx_.drawing.model};
+    for (const DxfLayoutEntry& layout : ctx_.layouts)
+        if (layout.space)
+            spaces.push_back(layout.space);
+    for (const EntitySpace* space : spaces) {
+        collect(space, space->entities);
+        for (const auto& [id, block] : space->blocks)
+            if (block)
+                collect(space, block->entities);
+    }
+    for (const DxfBlockEntry& entry : ctx_.blocks) {
+        if (!entry.block || entry.block->blockType != BlockTypeAnonymousDimension)
+            continue;
+        const auto dimension = dimensions.find({entry.space, entry.block->name});
+        const mmBlock* kept = dimension != dimensions.end() ? unchangedFileBlock(*dimension->second) : nullptr;
+        const auto handles = read.find(kept);
+        if (handles == read.end())
+            continue;
+        // The block written copies the file's entity for entity, unless it
+        // was drawn anew.
+        std::vector<const mmObject*> copied;
+        for (const EntityPtr& entity : kept->entities)
+            if (entity)
+                copied.push_back(entity.get());
+        const EntityList& written = entry.block->entities;
+        const bool copies = copied.size() == written.size() &&
+                            std::equal(copied.begin(), copied.end(), written.begin(),
+                                       [](const mmObject* a, const EntityPtr& b) {
+                                           if (!b || a->typeCode != b->typeCode ||
+                                               a->vertices.count != b->vertices.count)
+                                               return false;
+                                           for (int i = 0; i < a->vertices.count; ++i)
+                                               if (!(a->vertices[i] == b->vertices[i]))
+                                                   return false;
+                                           return true;
+                                       });
+        if (!copies)
+            continue;
+        CarriedFileObjects::BlockHandles& place = copiedHandles_[{entry.space, entry.block->blockId}];
+        for (const auto& [id, fileHandle] : *handles->second) {
+            const auto at = std::find_if(copied.begin(), copied.end(), [&](const mmObject* e) { return e->id == id; });
+            if (at != copied.end())
+                place.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
+        }
+        std::sort(place.begin(), place.end());
+    }
 }
 
 bool DxfCarriedObjectsWriter::placeOfRecord(std::uint32_t fileHandle, Place& place) const
@@ -194,6 +271,12 @@ void DxfCarriedObjectsWriter::written(std::uint32_t fileHandle, std::uint32_t ha
     if (fileHandle == 0 || handle == 0)
         return;
     newHandles_[fileHandle] = handle;
+    // A polyline's VERTEX records follow it under the next handles, its
+    // SEQEND last: a vertex an object names keeps its place when the
+    // polyline was written with as many.
+    for (const auto& [vertex, at] : kept_.vertices)
+        if (at.polyline == fileHandle && handle + at.count + 2 == ctx_.handleCounter)
+            newHandles_[vertex] = handle + 1 + at.index;
     if (!place)
         return;
     if (const auto table = sortTables_.find(*place); table != sortTables_.end())
@@ -204,10 +287,14 @@ std::uint32_t DxfCarriedObjectsWriter::fileHandleOf(const Place& place, std::int
 {
     if (!tracksEntities_)
         return 0;
-    const auto found = kept_.entityHandles.find(place);
-    if (found == kept_.entityHandles.end())
+    const CarriedFileObjects::BlockHandles* placed = nullptr;
+    if (const auto read = kept_.entityHandles.find(place); read != kept_.entityHandles.end())
+        placed = &read->second;
+    else if (const auto copied = copiedHandles_.find(place); copied != copiedHandles_.end())
+        placed = &copied->second;
+    if (!placed)
         return 0;
-    const auto& handles = found->second;
+    const auto& handles = *placed;
     const auto it = std::lower_bound(handles.begin(), handles.end(), id,
                                      [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
                                          return e.first < v;
@@ -280,7 +367,8 @@ std::size_t DxfCarriedObjectsWriter::appIdCount(const std::vector<std::wstring>&
 
 bool DxfCarriedObjectsWriter::follows(const Place& place) const
 {
-    return kept_.entityExtData.count(place) != 0 || (tracksEntities_ && kept_.entityHandles.count(place) != 0);
+    return kept_.entityExtData.count(place) != 0 ||
+           (tracksEntities_ && (kept_.entityHandles.count(place) != 0 || copiedHandles_.count(place) != 0));
 }
 
 std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Place& place, std::uint32_t handle)
@@ -294,7 +382,13 @@ std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Plac
 
 std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
 {
-    return ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
+    // A second record taking the same one would leave it two owners.
+    if (dictionariesTaken_.count(fileHandle))
+        return 0;
+    const std::uint32_t dictionary = ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
+    if (dictionary != 0)
+        dictionariesTaken_.insert(fileHandle);
+    return dictionary;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::sunFor(std::uint32_t fileHandle, std::uint32_t handle)
@@ -333,9 +427,17 @@ std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t lay
     return record != kept_.layerRecords.end() ? extensionDictionaryFor(record->second, handle) : 0;
 }
 
-std::uint32_t DxfCarriedObjectsWriter::layerTableExtensionDictionary(std::uint32_t handle)
+std::uint32_t DxfCarriedObjectsWriter::tableExtensionDictionary(const char* table, std::uint32_t handle)
 {
-    return extensionDictionaryFor(kept_.layerTable, handle);
+    const auto head = kept_.tableHeads.find(table);
+    return head != kept_.tableHeads.end() ? extensionDictionaryFor(head->second, handle) : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::entryExtensionDictionary(const char* table, const std::wstring& name,
+                                                                std::uint32_t handle)
+{
+    const auto entry = entriesWithDictionary_.find({table, dxfFoldName(name)});
+    return entry != entriesWithDictionary_.end() ? extensionDictionaryFor(entry->second, handle) : 0;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const

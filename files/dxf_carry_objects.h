@@ -49,9 +49,12 @@ public:
     // activeViewSun.
     std::uint32_t sunFor(std::uint32_t fileHandle, std::uint32_t handle);
     std::uint32_t activeViewSun();
-    // The same for a layer by id, and for the LAYER table.
+    // The same for a layer by id, for the head of a table by its name
+    // ("VPORT") and for an entry of a table by the name the file gave it
+    // (ignoring case). A dictionary goes to the first record that asks.
     std::uint32_t layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle);
-    std::uint32_t layerTableExtensionDictionary(std::uint32_t handle);
+    std::uint32_t tableExtensionDictionary(const char* table, std::uint32_t handle);
+    std::uint32_t entryExtensionDictionary(const char* table, const std::wstring& name, std::uint32_t handle);
 
     // The table entries of the file kept as read.
     bool writeViews();
@@ -100,13 +103,20 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;
-    // File handles of the records whose extension dictionary was written.
-    std::unordered_set<std::uint32_t> anchorsWritten_;
+    // File handles of the records whose extension dictionary or sun was
+    // written, and of those whose dictionary was.
+    std::unordered_set<std::uint32_t> anchorsWritten_, dictionariesTaken_;
     // Block records (by place) the file gave an extension dictionary.
     std::map<CarriedFileObjects::Place, std::uint32_t> recordsWithDictionary_;
+    // The same for the other table entries by table and folded name.
+    std::map<std::pair<std::string, std::wstring>, std::uint32_t> entriesWithDictionary_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
+    // Per place of a dimension block written as read, (id, file handle) of
+    // the entities that copy the file's, by id.
+    std::map<CarriedFileObjects::Place, CarriedFileObjects::BlockHandles> copiedHandles_;
 
+    void noteCopiedDimensionBlocks();
     std::uint32_t mapped(std::uint32_t fileHandle) const;
     std::uint32_t ownedObjectFor(const std::unordered_map<std::uint32_t, std::uint32_t>& owned,
                                  std::uint32_t fileHandle, std::uint32_t handle);
