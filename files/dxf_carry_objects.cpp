@@ -1,6 +1,8 @@
 #include "dxf_carry_objects.h"
 
 #include "block.h"
+#include "dimension.h"
+#include "dimension_file_block.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
@@ -12,264 +14,13 @@
 
 #include <algorithm>
 #include <numeric>
-#include <set>
 #include <unordered_set>
 
 namespace {
 
 using Place = CarriedFileObjects::Place;
 
-std::uint32_t hexOf(const std::wstring& value)
-{
-    return dxfParseHex(utf8FromWide(value));
-}
-
-// The entries of a DICTIONARY record: name, file handle.
-std::vector<std::pair<std::wstring, std::uint32_t>> dictionaryEntries(const std::vector<CarriedPair>& pairs)
-{
-    std::vector<std::pair<std::wstring, std::uint32_t>> entries;
-    for (std::size_t i = 1; i + 1 < pairs.size(); ++i)
-        if (pairs[i].code == 3 && (pairs[i + 1].code == 350 || pairs[i + 1].code == 360))
-            entries.emplace_back(pairs[i].value, hexOf(pairs[i + 1].value));
-    return entries;
-}
-
-const std::wstring& kindOf(const CarriedObject& object)
-{
-    return object.pairs.front().value;
-}
-
-// Records the template writes in its own form, and the file's extension
-// dictionaries, which hang on what the save writes anew.
-bool handledElsewhere(const std::wstring& kind)
-{
-    return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"PLOTSETTINGS" || kind == L"IMAGEDEF" ||
-           kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" ||
-           kind == L"ACDBDICTIONARYWDFLT" || kind == L"DICTIONARYWDFLT";
-}
-
-// The block record a draw-order table orders: its 330 after the subclass
-// marker.
-std::uint32_t sortTableRecord(const std::vector<CarriedPair>& pairs)
-{
-    bool inClass = false;
-    for (const CarriedPair& pair : pairs) {
-        if (pair.code == 100)
-            inClass = pair.value == L"AcDbSortentsTable";
-        else if (inClass && pair.code == 330)
-            return hexOf(pair.value);
-    }
-    return 0;
-}
-
-// The block record of a layout other than the first ("*Paper_Space0").
-bool otherLayoutRecord(const std::wstring& name)
-{
-    const std::wstring folded = dxfFoldName(name);
-    return folded.rfind(L"*PAPER_SPACE", 0) == 0 && folded != L"*PAPER_SPACE";
-}
-
 } // namespace
-
-std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs)
-{
-    bool inGroup = false;
-    for (std::size_t i = 1; i < pairs.size(); ++i) {
-        const CarriedPair& pair = pairs[i];
-        if (pair.code == 102)
-            inGroup = !pair.value.empty() && pair.value.front() == L'{';
-        else if (!inGroup && pair.code == 330)
-            return hexOf(pair.value);
-        else if (pair.code == 100)
-            break;
-    }
-    return 0;
-}
-
-std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs)
-{
-    for (std::size_t i = 1; i < pairs.size() && pairs[i].code < 1000; ++i)
-        if (pairs[i].code == 5)
-            return hexOf(pairs[i].value);
-    return 0;
-}
-
-DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
-{
-    DxfObjectsPlan plan;
-    const std::vector<CarriedObject>& objects = kept.objects;
-    plan.written.assign(objects.size(), false);
-    plan.anchors.assign(objects.size(), 0);
-    std::unordered_map<std::uint32_t, std::size_t> byHandle;
-    std::unordered_multimap<std::uint32_t, std::size_t> children;
-    std::size_t root = objects.size();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i].handle != 0)
-            byHandle.emplace(objects[i].handle, i);
-        const std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
-        if (owner != 0)
-            children.emplace(owner, i);
-        else if (root == objects.size() && kindOf(objects[i]) == L"DICTIONARY")
-            root = i;
-        if (kindOf(objects[i]) == L"SORTENTSTABLE")
-            plan.sortTables.push_back(i);
-    }
-    if (root == objects.size())
-        return plan;
-    plan.aliases[objects[root].handle] = kDxfRootDictionary;
-
-    std::vector<std::size_t> carried;
-    const auto carry = [&](std::uint32_t dictionary, const std::wstring& name, std::uint32_t handle) {
-        const auto found = byHandle.find(handle);
-        if (found == byHandle.end() || plan.written[found->second])
-            return;
-        plan.written[found->second] = true;
-        carried.push_back(found->second);
-        plan.addedEntries[dictionary].emplace_back(name, found->second);
-    };
-    for (const auto& [name, handle] : dictionaryEntries(objects[root].pairs)) {
-        const DxfTemplateDictionary* known = nullptr;
-        for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
-            if (namesEqual(name, std::wstring(t.rootName, t.rootName + std::char_traits<char>::length(t.rootName))))
-                known = &t;
-        if (!known) {
-            carry(kDxfRootDictionary, name, handle);
-            continue;
-        }
-        plan.aliases[handle] = known->handle;
-        const auto dictionary = byHandle.find(handle);
-        if (dictionary == byHandle.end())
-            continue;
-        // What the file's own records point at stands for the template's
-        // object of the same name (model space's layout ...).
-        if (!known->merged) {
-            for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs))
-                for (const DxfTemplateEntry& e : known->entries)
-                    if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
-                        plan.aliases[entryHandle] = e.handle;
-            continue;
-        }
-        for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
-            const DxfTemplateEntry* same = nullptr;
-            for (const DxfTemplateEntry& e : known->entries)
-                if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
-                    same = &e;
-            if (!same) {
-                carry(known->handle, entryName, entryHandle);
-                continue;
-            }
-            plan.aliases[entryHandle] = same->handle;
-            // A variable the template holds takes the file's value.
-            const auto variable = byHandle.find(entryHandle);
-            if (known->handle == kDxfVariableDictionary && variable != byHandle.end())
-                for (const CarriedPair& pair : objects[variable->second].pairs)
-                    if (pair.code == 1)
-                        plan.variables[std::wstring(same->name, same->name + std::char_traits<char>::length(same->name))] =
-                            pair.value;
-        }
-    }
-    // The extension dictionaries of records the save writes go with their
-    // record; layer "0"'s entries join the template's dictionary of it.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> dictionaries(kept.extensionDictionaries.begin(),
-                                                                      kept.extensionDictionaries.end());
-    std::sort(dictionaries.begin(), dictionaries.end());
-    for (const auto& [record, dictionaryHandle] : dictionaries) {
-        const auto dictionary = byHandle.find(dictionaryHandle);
-        if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
-            kindOf(objects[dictionary->second]) != L"DICTIONARY")
-            continue;
-        // Layer "0" and model space own fixed dictionaries of the template;
-        // model space's lists the draw order itself.
-        const auto table = kept.tableRecords.find(record);
-        std::uint32_t fixed = 0;
-        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0")
-            fixed = dxf_handle::Layer0Dictionary;
-        else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
-                 dxfFoldName(table->second.second) == L"*MODEL_SPACE")
-            fixed = dxf_handle::ModelSpaceDictionary;
-        // The record of a layout the open did not find is written anew.
-        if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
-            otherLayoutRecord(table->second.second) && !kept.blockRecords.count(record))
-            continue;
-        if (fixed != 0) {
-            plan.aliases[dictionaryHandle] = fixed;
-            for (const auto& [name, handle] : dictionaryEntries(objects[dictionary->second].pairs))
-                if (name != L"ACAD_SORTENTS")
-                    carry(fixed, name, handle);
-            continue;
-        }
-        plan.written[dictionary->second] = true;
-        plan.anchors[dictionary->second] = record;
-        carried.push_back(dictionary->second);
-    }
-    // A viewport's sun goes with the viewport.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> suns(kept.suns.begin(), kept.suns.end());
-    std::sort(suns.begin(), suns.end());
-    for (const auto& [record, sunHandle] : suns) {
-        const auto sun = byHandle.find(sunHandle);
-        if (sun == byHandle.end() || plan.written[sun->second] || kindOf(objects[sun->second]) != L"SUN")
-            continue;
-        plan.written[sun->second] = true;
-        plan.anchors[sun->second] = record;
-        carried.push_back(sun->second);
-    }
-    // What the carried objects own goes with them.
-    for (std::size_t next = 0; next < carried.size(); ++next) {
-        const std::uint32_t handle = objects[carried[next]].handle;
-        const std::uint32_t anchor = plan.anchors[carried[next]];
-        const auto [first, last] = children.equal_range(handle);
-        for (auto it = first; it != last; ++it) {
-            // A draw-order table is written from the entities as saved.
-            if (plan.written[it->second] || kindOf(objects[it->second]) == L"SORTENTSTABLE")
-                continue;
-            plan.written[it->second] = true;
-            plan.anchors[it->second] = anchor;
-            carried.push_back(it->second);
-        }
-    }
-    std::sort(carried.begin(), carried.end());
-
-    // Left out: what hangs on records the save writes anew without their
-    // dictionaries, found by following owners up to a record that is no
-    // object. What hangs on an entity the open did not keep goes with it,
-    // as the open names.
-    std::unordered_set<std::uint32_t> entities;
-    for (const auto& [place, handles] : kept.entityHandles)
-        for (const auto& [id, handle] : handles)
-            entities.insert(handle);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        // Nor is the draw order of a layout the open did not find.
-        if (kindOf(objects[i]) == L"SORTENTSTABLE") {
-            const std::uint32_t handle = sortTableRecord(objects[i].pairs);
-            const auto record = kept.tableRecords.find(handle);
-            if (record != kept.tableRecords.end() && otherLayoutRecord(record->second.second) &&
-                !kept.blockRecords.count(handle))
-                plan.notKept.push_back(i);
-            continue;
-        }
-        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])))
-            continue;
-        std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
-        std::set<std::uint32_t> seen;
-        bool template_ = false;
-        while (owner != 0 && seen.insert(owner).second) {
-            if (plan.aliases.count(owner)) {
-                template_ = true;
-                break;
-            }
-            const auto up = byHandle.find(owner);
-            if (up == byHandle.end())
-                break;
-            owner = dxfCarriedOwner(objects[up->second].pairs);
-        }
-        const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
-                                     !kept.extensionDictionaries.count(owner) && !kept.suns.count(owner) &&
-                                     !entities.count(owner);
-        if (!template_ && !onDroppedEntity)
-            plan.notKept.push_back(i);
-    }
-    return plan;
-}
 
 DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     : ctx_(context), kept_(context.drawing.carried.fileObjects), plan_(dxfPlanCarriedObjects(kept_))
@@ -306,7 +57,7 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     give(kept_.ucs, ucsHandles_);
     for (const std::size_t index : plan_.sortTables) {
         Place place;
-        if (!placeOfRecord(sortTableRecord(kept_.objects[index].pairs), place) || sortTables_.count(place))
+        if (!placeOfRecord(dxfSortTableRecord(kept_.objects[index].pairs), place) || sortTables_.count(place))
             continue;
         SortTable table;
         table.index = index;
@@ -338,22 +89,97 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
             newHandles_[deferred->first] = objectHandles_[i];
         }
     for (const auto& [fileHandle, record] : kept_.tableRecords) {
+        if (!kept_.extensionDictionaries.count(fileHandle))
+            continue;
         Place place;
-        if (record.first == "BLOCK_RECORD" && kept_.extensionDictionaries.count(fileHandle) &&
-            placeOfRecord(fileHandle, place))
+        if (record.first == "BLOCK_RECORD" && placeOfRecord(fileHandle, place))
             recordsWithDictionary_.emplace(place, fileHandle);
+        // Of entries of one name the first in the file.
+        const auto [entry, added] =
+            entriesWithDictionary_.emplace(std::pair(record.first, dxfFoldName(record.second)), fileHandle);
+        if (!added && fileHandle < entry->second)
+            entry->second = fileHandle;
     }
+    noteCopiedDimensionBlocks();
     // Entity handles are followed when an object or extended data may
     // name an entity.
     tracksEntities_ = !sortTables_.empty();
     for (std::size_t i = 0; i < kept_.objects.size() && !tracksEntities_; ++i)
-        tracksEntities_ = plan_.written[i] && (kindOf(kept_.objects[i]) == L"GROUP" || plan_.anchors[i] != 0);
+        tracksEntities_ = plan_.written[i] && (kept_.objects[i].pairs.front().value == L"GROUP" || plan_.anchors[i] != 0);
     const auto names1005 = [](const std::vector<CarriedPair>& data) {
         return std::any_of(data.begin(), data.end(), [](const CarriedPair& p) { return p.code == 1005; });
     };
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
+}
+
+void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
+{
+    std::unordered_map<const mmBlock*, const CarriedFileObjects::BlockHandles*> read;
+    std::vector<std::shared_ptr<const mmBlock>> alive;
+    for (const auto& [block, handles] : kept_.dimensionBlockHandles)
+        if (std::shared_ptr<const mmBlock> live = block.lock()) {
+            read.emplace(live.get(), &handles);
+            alive.push_back(std::move(live));
+        }
+    if (read.empty())
+        return;
+    // The dimensions by place and block name: a dimension's block is in
+    // the block map of its space.
+    std::map<std::pair<const EntitySpace*, std::wstring>, const mmDimension*> dimensions;
+    const auto collect = [&](const EntitySpace* space, const EntityList& entities) {
+        for (const EntityPtr& entity : entities)
+            if (entity && !entity->erased && entity->typeCode == EntityTypeDimension)
+                dimensions.emplace(std::pair(space, static_cast<const mmDimension&>(*entity).blockName),
+                                   static_cast<const mmDimension*>(entity.get()));
+    };
+    std::vector<const EntitySpace*> spaces{&ctx_.drawing.model};
+    for (const DxfLayoutEntry& layout : ctx_.layouts)
+        if (layout.space)
+            spaces.push_back(layout.space);
+    for (const EntitySpace* space : spaces) {
+        collect(space, space->entities);
+        for (const auto& [id, block] : space->blocks)
+            if (block)
+                collect(space, block->entities);
+    }
+    for (const DxfBlockEntry& entry : ctx_.blocks) {
+        if (!entry.block || entry.block->blockType != BlockTypeAnonymousDimension)
+            continue;
+        const auto dimension = dimensions.find({entry.space, entry.block->name});
+        const mmBlock* kept = dimension != dimensions.end() ? unchangedFileBlock(*dimension->second) : nullptr;
+        const auto handles = read.find(kept);
+        if (handles == read.end())
+            continue;
+        // The block written copies the file's entity for entity, unless it
+        // was drawn anew.
+        std::vector<const mmObject*> copied;
+        for (const EntityPtr& entity : kept->entities)
+            if (entity)
+                copied.push_back(entity.get());
+        const EntityList& written = entry.block->entities;
+        const bool copies = copied.size() == written.size() &&
+                            std::equal(copied.begin(), copied.end(), written.begin(),
+                                       [](const mmObject* a, const EntityPtr& b) {
+                                           if (!b || a->typeCode != b->typeCode ||
+                                               a->vertices.count != b->vertices.count)
+                                               return false;
+                                           for (int i = 0; i < a->vertices.count; ++i)
+                                               if (!(a->vertices[i] == b->vertices[i]))
+                                                   return false;
+                                           return true;
+                                       });
+        if (!copies)
+            continue;
+        CarriedFileObjects::BlockHandles& place = copiedHandles_[{entry.space, entry.block->blockId}];
+        for (const auto& [id, fileHandle] : *handles->second) {
+            const auto at = std::find_if(copied.begin(), copied.end(), [&](const mmObject* e) { return e->id == id; });
+            if (at != copied.end())
+                place.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
+        }
+        std::sort(place.begin(), place.end());
+    }
 }
 
 bool DxfCarriedObjectsWriter::placeOfRecord(std::uint32_t fileHandle, Place& place) const
@@ -447,16 +273,19 @@ std::uint32_t DxfCarriedObjectsWriter::imageDefinitionHandle(std::uint32_t fileH
     const auto def = ctx_.imageDefs->find(name->second);
     if (def == ctx_.imageDefs->end() || !def->second.referenced || def->second.defHandleText.empty())
         return 0;
-    return hexOf(def->second.defHandleText);
+    return dxfCarriedHex(def->second.defHandleText);
 }
 
 std::uint32_t DxfCarriedObjectsWriter::imageDictionaryOf(const std::wstring& fileName) const
 {
     for (std::size_t i = 0; i < kept_.objects.size(); ++i) {
-        if (!plan_.written[i] || kindOf(kept_.objects[i]) != L"DICTIONARY")
+        const std::vector<CarriedPair>& pairs = kept_.objects[i].pairs;
+        if (!plan_.written[i] || pairs.front().value != L"DICTIONARY")
             continue;
-        for (const auto& [name, fileHandle] : dictionaryEntries(kept_.objects[i].pairs)) {
-            const auto image = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(fileHandle));
+        for (std::size_t j = 1; j + 1 < pairs.size(); ++j) {
+            if (pairs[j].code != 3 || (pairs[j + 1].code != 350 && pairs[j + 1].code != 360))
+                continue;
+            const auto image = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(dxfCarriedHex(pairs[j + 1].value)));
             if (image != ctx_.drawing.imageHandles.end() && image->second == fileName)
                 return objectHandles_[i];
         }
@@ -479,6 +308,12 @@ void DxfCarriedObjectsWriter::written(std::uint32_t fileHandle, std::uint32_t ha
     if (fileHandle == 0 || handle == 0)
         return;
     newHandles_[fileHandle] = handle;
+    // A polyline's VERTEX records follow it under the next handles, its
+    // SEQEND last: a vertex an object names keeps its place when the
+    // polyline was written with as many.
+    for (const auto& [vertex, at] : kept_.vertices)
+        if (at.polyline == fileHandle && handle + at.count + 2 == ctx_.handleCounter)
+            newHandles_[vertex] = handle + 1 + at.index;
     if (!place)
         return;
     if (const auto table = sortTables_.find(*place); table != sortTables_.end())
@@ -489,10 +324,14 @@ std::uint32_t DxfCarriedObjectsWriter::fileHandleOf(const Place& place, std::int
 {
     if (!tracksEntities_)
         return 0;
-    const auto found = kept_.entityHandles.find(place);
-    if (found == kept_.entityHandles.end())
+    const CarriedFileObjects::BlockHandles* placed = nullptr;
+    if (const auto read = kept_.entityHandles.find(place); read != kept_.entityHandles.end())
+        placed = &read->second;
+    else if (const auto copied = copiedHandles_.find(place); copied != copiedHandles_.end())
+        placed = &copied->second;
+    if (!placed)
         return 0;
-    const auto& handles = found->second;
+    const auto& handles = *placed;
     const auto it = std::lower_bound(handles.begin(), handles.end(), id,
                                      [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
                                          return e.first < v;
@@ -527,7 +366,7 @@ bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data,
         if (!registered || !dxfPairWritable(pair.code, pair.value))
             continue;
         if (pair.code == 1005) {
-            const std::uint32_t fileHandle = hexOf(pair.value);
+            const std::uint32_t fileHandle = dxfCarriedHex(pair.value);
             const std::uint32_t handle =
                 fileHandle != 0 && fileHandle == selfFileHandle ? selfHandle : mapped(fileHandle);
             ok &= dxfWriteText(&ctx_.out, 1005, handle != 0 ? reference(handle).view() : std::string_view("0"));
@@ -570,7 +409,8 @@ std::size_t DxfCarriedObjectsWriter::appIdCount(const std::vector<std::wstring>&
 
 bool DxfCarriedObjectsWriter::follows(const Place& place) const
 {
-    return kept_.entityExtData.count(place) != 0 || (tracksEntities_ && kept_.entityHandles.count(place) != 0);
+    return kept_.entityExtData.count(place) != 0 ||
+           (tracksEntities_ && (kept_.entityHandles.count(place) != 0 || copiedHandles_.count(place) != 0));
 }
 
 std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Place& place, std::uint32_t handle)
@@ -584,7 +424,13 @@ std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Plac
 
 std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
 {
-    return ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
+    // A second record taking the same one would leave it two owners.
+    if (dictionariesTaken_.count(fileHandle))
+        return 0;
+    const std::uint32_t dictionary = ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
+    if (dictionary != 0)
+        dictionariesTaken_.insert(fileHandle);
+    return dictionary;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::sunFor(std::uint32_t fileHandle, std::uint32_t handle)
@@ -623,9 +469,17 @@ std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t lay
     return record != kept_.layerRecords.end() ? extensionDictionaryFor(record->second, handle) : 0;
 }
 
-std::uint32_t DxfCarriedObjectsWriter::layerTableExtensionDictionary(std::uint32_t handle)
+std::uint32_t DxfCarriedObjectsWriter::tableExtensionDictionary(const char* table, std::uint32_t handle)
 {
-    return extensionDictionaryFor(kept_.layerTable, handle);
+    const auto head = kept_.tableHeads.find(table);
+    return head != kept_.tableHeads.end() ? extensionDictionaryFor(head->second, handle) : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::entryExtensionDictionary(const char* table, const std::wstring& name,
+                                                                std::uint32_t handle)
+{
+    const auto entry = entriesWithDictionary_.find({table, dxfFoldName(name)});
+    return entry != entriesWithDictionary_.end() ? extensionDictionaryFor(entry->second, handle) : 0;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const
@@ -660,7 +514,7 @@ bool DxfCarriedObjectsWriter::writeTableRecord(const CarriedObject& record, std:
             return writeExtData(rest) && p.ok();
         }
         if (dxfIsPointerCode(pair.code)) {
-            if (const std::uint32_t target = mapped(hexOf(pair.value)); target != 0)
+            if (const std::uint32_t target = mapped(dxfCarriedHex(pair.value)); target != 0)
                 p.text(pair.code, reference(target).view());
             continue;
         }
@@ -697,7 +551,7 @@ bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector
 bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
 {
     const CarriedObject& object = kept_.objects[index];
-    const std::wstring& kind = kindOf(object);
+    const std::wstring& kind = object.pairs.front().value;
     for (const CarriedPair& pair : object.pairs)
         if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
             !(dxfIsPointerCode(pair.code) && nullHandle(pair.value))) {
@@ -728,7 +582,7 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
             std::vector<std::pair<int, std::uint32_t>> inside;
             std::size_t j = i + 1;
             for (; j < object.pairs.size() && object.pairs[j].code != 102; ++j)
-                if (const std::uint32_t target = mapped(hexOf(object.pairs[j].value)); target != 0)
+                if (const std::uint32_t target = mapped(dxfCarriedHex(object.pairs[j].value)); target != 0)
                     inside.emplace_back(object.pairs[j].code, target);
             if (!inside.empty()) {
                 p.text(102, std::wstring_view(pair.value));
@@ -747,7 +601,7 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
         if (dictionary && pair.code == 3 && i + 1 < object.pairs.size() &&
             (object.pairs[i + 1].code == 350 || object.pairs[i + 1].code == 360)) {
             // An entry whose object the file does not keep leaves.
-            const std::uint32_t target = mapped(hexOf(object.pairs[i + 1].value));
+            const std::uint32_t target = mapped(dxfCarriedHex(object.pairs[i + 1].value));
             if (target != 0) {
                 p.text(3, std::wstring_view(pair.value));
                 p.text(object.pairs[i + 1].code, reference(target).view());
@@ -756,7 +610,7 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
             continue;
         }
         if (dxfIsPointerCode(pair.code) && !nullHandle(pair.value)) {
-            const std::uint32_t target = mapped(hexOf(pair.value));
+            const std::uint32_t target = mapped(dxfCarriedHex(pair.value));
             if (target != 0)
                 p.text(pair.code, reference(target).view());
             else if (xrecord) // its data is read by position
@@ -807,7 +661,7 @@ bool DxfCarriedObjectsWriter::writeSortTable(DxfPairSink& p, const Place& place,
     const std::vector<CarriedPair>& pairs = kept_.objects[table.index].pairs;
     for (std::size_t i = 0; i + 1 < pairs.size(); ++i)
         if (pairs[i].code == 331 && pairs[i + 1].code == 5)
-            keys[hexOf(pairs[i].value)] = hexOf(pairs[i + 1].value);
+            keys[dxfCarriedHex(pairs[i].value)] = dxfCarriedHex(pairs[i + 1].value);
     const auto& order = table.order;
     std::vector<std::size_t> drawn(order.size());
     std::iota(drawn.begin(), drawn.end(), std::size_t{0});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carried_records.h"
+#include "dxf_carry_objects_plan.h"
 #include "dxf_pairs.h"
 
 #include <cstddef>
@@ -14,51 +15,6 @@
 
 struct DxfWriteContext;
 class DxfPairSink;
-
-// One dictionary of the OBJECTS template every saved file holds: its name
-// in the root dictionary, its handle and its entries. A merged one takes
-// the file's entries of other names as well; the others stay the
-// template's (layouts, plot settings ...).
-struct DxfTemplateEntry {
-    const char* name;
-    std::uint32_t handle;
-};
-struct DxfTemplateDictionary {
-    const char* rootName;
-    std::uint32_t handle;
-    bool merged;
-    std::vector<DxfTemplateEntry> entries;
-};
-inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
-inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
-const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
-
-// How the file's objects meet the template: which are written back (and
-// under which dictionary of the template they are listed), which stand for
-// a template object of the same name, and which cannot be kept.
-struct DxfObjectsPlan {
-    // Template dictionary handle -> entries the file adds: name, object.
-    std::map<std::uint32_t, std::vector<std::pair<std::wstring, std::size_t>>> addedEntries;
-    // File handle -> the template object that stands for it.
-    std::unordered_map<std::uint32_t, std::uint32_t> aliases;
-    std::vector<bool> written;           // per object of the file
-    // Per object: the file handle of the record (entity, table entry) whose
-    // extension dictionary holds it, written only with that record; 0 for
-    // the others.
-    std::vector<std::uint32_t> anchors;
-    std::vector<std::size_t> sortTables; // the draw-order tables
-    // Template variables (by name) the file gives a value of its own.
-    std::map<std::wstring, std::wstring> variables;
-    std::vector<std::size_t> notKept;
-};
-DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
-
-// The owner of a carried record: its first 330 outside a 102 group; 0 when
-// none.
-std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs);
-
-// The handle of a carried record: its first 5; 0 when none.
-std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs);
 
 // The carried tables and objects of one save: new handles for all of them,
 // the file handles of what the save writes mapped to the new ones, and the
@@ -96,9 +52,12 @@ public:
     // activeViewSun.
     std::uint32_t sunFor(std::uint32_t fileHandle, std::uint32_t handle);
     std::uint32_t activeViewSun();
-    // The same for a layer by id, and for the LAYER table.
+    // The same for a layer by id, for the head of a table by its name
+    // ("VPORT") and for an entry of a table by the name the file gave it
+    // (ignoring case). A dictionary goes to the first record that asks.
     std::uint32_t layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle);
-    std::uint32_t layerTableExtensionDictionary(std::uint32_t handle);
+    std::uint32_t tableExtensionDictionary(const char* table, std::uint32_t handle);
+    std::uint32_t entryExtensionDictionary(const char* table, const std::wstring& name, std::uint32_t handle);
 
     // The table entries of the file kept as read.
     bool writeViews();
@@ -150,13 +109,20 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     };
     std::map<CarriedFileObjects::Place, SortTable> sortTables_;
-    // File handles of the records whose extension dictionary was written.
-    std::unordered_set<std::uint32_t> anchorsWritten_;
+    // File handles of the records whose extension dictionary or sun was
+    // written, and of those whose dictionary was.
+    std::unordered_set<std::uint32_t> anchorsWritten_, dictionariesTaken_;
     // Block records (by place) the file gave an extension dictionary.
     std::map<CarriedFileObjects::Place, std::uint32_t> recordsWithDictionary_;
+    // The same for the other table entries by table and folded name.
+    std::map<std::pair<std::string, std::wstring>, std::uint32_t> entriesWithDictionary_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
+    // Per place of a dimension block written as read, (id, file handle) of
+    // the entities that copy the file's, by id.
+    std::map<CarriedFileObjects::Place, CarriedFileObjects::BlockHandles> copiedHandles_;
 
+    void noteCopiedDimensionBlocks();
     std::uint32_t mapped(std::uint32_t fileHandle) const;
     std::uint32_t ownedObjectFor(const std::unordered_map<std::uint32_t, std::uint32_t>& owned,
                                  std::uint32_t fileHandle, std::uint32_t handle);

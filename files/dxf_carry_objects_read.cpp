@@ -2,17 +2,21 @@
 
 #include "block.h"
 #include "drawing_data.h"
-#include "dxf_carry_objects.h"
+#include "dxf_carry_objects_plan.h"
 #include "dxf_carry_read.h"
 #include "dxf_own_data.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
+#include "dxf_write_names.h"
 #include "dxf_writer.h"
 #include "name_case.h"
 #include "utf8_text.h"
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,23 @@ void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place
         kept.entityExtData[place][id] = record.extData;
     if (record.handle != 0 && record.extensionDictionary != 0)
         kept.extensionDictionaries[record.handle] = record.extensionDictionary;
+}
+
+void dxfNoteApartEntity(DrawingData& drawing, CarriedFileObjects::BlockHandles& handles, std::int32_t id,
+                        const DxfEntityRecord& record)
+{
+    if (record.handle == 0)
+        return;
+    handles.emplace_back(id, record.handle);
+    if (record.extensionDictionary != 0)
+        drawing.carried.fileObjects.extensionDictionaries[record.handle] = record.extensionDictionary;
+}
+
+void dxfNoteDimensionBlock(DrawingData& drawing, const std::shared_ptr<const mmBlock>& block,
+                           CarriedFileObjects::BlockHandles handles)
+{
+    if (block && !handles.empty())
+        drawing.carried.fileObjects.dimensionBlockHandles.emplace_back(block, std::move(handles));
 }
 
 void dxfNoteCarriedRecordDictionary(DrawingData& drawing, const std::vector<CarriedPair>& pairs)
@@ -136,9 +157,11 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         if (!inTables || kind.empty() || kind == "ENDTAB")
             return;
         if (kind == "TABLE") {
-            // Only the LAYER table's own dictionary is written back.
-            if (!c.pairDamaged && name == L"LAYER" && record.handle != 0 && dictionary != 0) {
-                kept.layerTable = record.handle;
+            // The first table of a name is the one a save writes.
+            if (!c.pairDamaged && record.handle != 0 && dictionary != 0 &&
+                kept.tableHeads.emplace(utf8FromWide(dxfFoldName(name)), record.handle).second) {
+                if (sameAscii(utf8FromWide(name), "LAYER"))
+                    kept.layerTable = record.handle;
                 kept.extensionDictionaries[record.handle] = dictionary;
             }
             return;
@@ -151,10 +174,14 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
-        activeViewRead = activeViewRead || (kind == "VPORT" && sameAscii(utf8FromWide(name), "*ACTIVE"));
+        // Of the VPORT entries only the first *Active one is saved.
+        const bool activeView = kind == "VPORT" && sameAscii(utf8FromWide(name), "*ACTIVE");
+        // An unnamed STYLE entry (a shape file) is not told apart on saving.
+        const bool keepsDictionary =
+            (kind != "VPORT" || (activeView && !activeViewRead)) && (kind != "STYLE" || !name.empty());
+        activeViewRead = activeViewRead || activeView;
         if (kind == "BLOCK_RECORD")
             kept.blockRecordNames.push_back(name);
-        const bool keepsDictionary = kind == "VIEW" || kind == "UCS" || kind == "LAYER" || kind == "BLOCK_RECORD";
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
         if (kind == "LAYER" && record.handle != 0)
@@ -233,6 +260,52 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     }
     if (inTables)
         finish();
+    c.pairDamaged = false;
+    mark.restore(c);
+}
+
+void dxfKeepNamedVertices(DxfFileContext& c, DrawingData& drawing)
+{
+    CarriedFileObjects& kept = drawing.carried.fileObjects;
+    std::unordered_set<std::uint32_t> named;
+    for (const CarriedObject& object : kept.objects)
+        if (object.pairs.front().value == L"DIMASSOC")
+            for (const CarriedPair& pair : object.pairs)
+                if (pair.code == 331 && !nullHandle(pair.value))
+                    named.insert(dxfCarriedHex(pair.value));
+    if (named.empty())
+        return;
+    const DxfReadMark mark = DxfReadMark::of(c);
+    c.position = 0;
+    std::string kind;
+    std::uint32_t handle = 0;
+    std::uint32_t polyline = 0;
+    std::uint32_t count = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found; // vertex, place
+    // A polyline's vertices count once its SEQEND closes it.
+    const auto finish = [&] {
+        if (kind == "VERTEX" && polyline != 0) {
+            if (named.count(handle))
+                found.emplace_back(handle, count);
+            ++count;
+            return;
+        }
+        if (kind == "SEQEND" && polyline != 0)
+            for (const auto& [vertex, index] : found)
+                kept.vertices[vertex] = {polyline, index, count};
+        polyline = kind == "POLYLINE" ? handle : 0;
+        count = 0;
+        found.clear();
+    };
+    while (dxfReadPair(c, false)) {
+        if (c.pairCode == 0) {
+            finish();
+            kind = c.pairValue;
+            handle = 0;
+        } else if (c.pairCode == 5 && handle == 0) {
+            handle = dxfValueHex(c);
+        }
+    }
     c.pairDamaged = false;
     mark.restore(c);
 }

@@ -4,10 +4,12 @@
 #include "import_skips.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 class DrawingData;
+class mmBlock;
 struct DxfEntityRecord;
 struct DxfFileContext;
 
@@ -25,6 +27,16 @@ bool dxfIsOtherApplication(std::string_view application);
 // the extended data of other applications are noted.
 void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place, std::int32_t id,
                            const DxfEntityRecord& record);
+
+// The same for an entity of a block read apart: its file handle goes to
+// handles.
+void dxfNoteApartEntity(DrawingData& drawing, CarriedFileObjects::BlockHandles& handles, std::int32_t id,
+                        const DxfEntityRecord& record);
+
+// A dimension's block was read apart with the handles of its entities:
+// noted for the save, which writes their dictionaries with the block's copy.
+void dxfNoteDimensionBlock(DrawingData& drawing, const std::shared_ptr<const mmBlock>& block,
+                           CarriedFileObjects::BlockHandles handles);
 
 // A record kept as its pairs (an ATTRIB, a LEADER, the sheet's viewport)
 // names its extension dictionary: noted for the save.
@@ -44,6 +56,11 @@ void dxfKeepObjectRecord(DxfFileContext& context, DrawingData& drawing);
 // description and the names of every record by handle. The context's
 // position is put back.
 void dxfKeepTableRecords(DxfFileContext& context, DrawingData& drawing);
+
+// Scans the file for the VERTEX records the kept dimension associations
+// name, so that a save points them at the vertices it writes. The
+// context's position is put back.
+void dxfKeepNamedVertices(DxfFileContext& context, DrawingData& drawing);
 
 // What a save cannot write back of the file's objects, by kind, for the
 // notice after the open: objects hanging on entities (dimension

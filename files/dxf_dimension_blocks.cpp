@@ -5,6 +5,8 @@
 #include "dimension.h"
 #include "dimension_block_name.h"
 #include "drawing_data.h"
+#include "dxf_carry_objects_read.h"
+#include "dxf_carry_read.h"
 #include "dxf_open.h"
 #include "dxf_pairs.h"
 #include "dxf_write_names.h"
@@ -233,17 +235,21 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, Dra
             continue;
         noted.drawsADimension = true;
         auto block = std::make_shared<mmBlock>(noted.name, 0, noted.x, noted.y, noted.z, BlockTypeAnonymousDimension);
-        // Nothing of this block is carried: it is written from its entities.
-        // What they lose is not named: the dimension draws itself, and its
-        // block is made anew once it changes.
+        // Nothing of this block is carried: it is written from its entities,
+        // with the dictionaries of the opened file's. What they lose is not
+        // named: the dimension draws itself, and its block is made anew once
+        // it changes.
         DxfCarryReader* const carry = c.carry;
         c.carry = nullptr;
+        CarriedFileObjects::BlockHandles handles;
         SkippedKinds partsNotRead;
         SkippedKinds flattened;
         std::swap(partsNotRead, c.partsNotRead);
         std::swap(flattened, c.flattened);
-        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block);
+        readDxfNotedBlockEntities(c, drawing, host, blocks, noted, *block,
+                                  carry && carry->keepsFileObjects ? &handles : nullptr);
         c.carry = carry;
+        dxfNoteDimensionBlock(drawing, block, std::move(handles));
         std::swap(partsNotRead, c.partsNotRead);
         std::swap(flattened, c.flattened);
         return block;

@@ -444,7 +444,8 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
 }
 
 void readDxfNotedBlockEntities(DxfFileContext& c, DrawingData& drawing, DxfHost& host, DxfDimensionBlocks& blocks,
-                               const DxfDimensionBlocks::Noted& noted, mmBlock& into)
+                               const DxfDimensionBlocks::Noted& noted, mmBlock& into,
+                               std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles)
 {
     if (!noted.hasEntities)
         return;
@@ -455,6 +456,7 @@ void readDxfNotedBlockEntities(DxfFileContext& c, DrawingData& drawing, DxfHost&
     c.inBlock = true;
     DxfEntityTarget target;
     target.block = &into;
+    target.fileHandles = fileHandles;
     target.prepareBlock = [&](const std::wstring& inner) {
         readDxfDimensionBlock(c, drawing, host, blocks, inner);
         return admitInsert(c, drawing, &into, inner);
@@ -620,6 +622,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             readDxfDimensionBlock(c, drawing, host, dimensionBlocks, std::wstring(noted.name));
     }
     dxfKeepTableRecords(c, drawing);
+    dxfKeepNamedVertices(c, drawing);
     dxfEndProgress(c);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);

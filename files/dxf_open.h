@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DrawingData;
@@ -136,9 +137,11 @@ void readDxfDimensionBlock(DxfFileContext& context, DrawingData& drawing, DxfHos
                            DxfDimensionBlocks& blocks, const std::wstring& name);
 
 // Reads the entities of the noted dimension block into the block given; the
-// context's read position and state are put back.
+// context's read position and state are put back. With fileHandles, the
+// (id, file handle) of each entity go there (a block read apart).
 void readDxfNotedBlockEntities(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
-                               DxfDimensionBlocks& blocks, const DxfDimensionBlocks::Noted& noted, mmBlock& into);
+                               DxfDimensionBlocks& blocks, const DxfDimensionBlocks::Noted& noted, mmBlock& into,
+                               std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles = nullptr);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

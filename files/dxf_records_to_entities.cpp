@@ -209,6 +209,8 @@ bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEnt
     // Groups, draw order and extended data follow the entity on saving.
     if (carry_ && carry_->keepsFileObjects)
         dxfNoteEntityFileData(drawing_, place, entity->id, record);
+    else if (target_.fileHandles)
+        dxfNoteApartEntity(drawing_, *target_.fileHandles, entity->id, record);
     // Records carried after this one follow it again on saving.
     if (carry_)
         carry_->added(entity->id, toLayout(record),

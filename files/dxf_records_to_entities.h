@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class DrawingData;
 class DxfHost;
@@ -31,6 +33,10 @@ struct DxfEntityTarget {
     // read apart from the drawing's blocks (null when there is none), kept
     // with the dimension to be written back while it is unchanged.
     std::function<std::shared_ptr<const mmBlock>(const std::wstring&)> dimensionBlock;
+    // Where no carry reader notes them, for a block read apart: (id, file
+    // handle) of each entity added; the file's objects hanging on it are
+    // noted for the save.
+    std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles = nullptr;
 };
 
 // Reads the entities at the context's position (inside the ENTITIES section,

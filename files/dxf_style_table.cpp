@@ -1,6 +1,7 @@
 #include "dxf_style_table.h"
 
 #include "drawing_data.h"
+#include "dxf_carry_objects.h"
 #include "dxf_pair_chain.h"
 #include "dxf_pairs.h"
 #include "dxf_sections.h"
@@ -29,9 +30,14 @@ TextStyle templateStyle(const std::wstring& name)
     return style;
 }
 
-void writeEntry(TablePairs& p, const TextStyle& style, const std::wstring& name, std::uint32_t handle, bool annotative)
+void writeEntry(DxfWriteContext& ctx, TablePairs& p, const TextStyle& style, const std::wstring& name,
+                std::uint32_t handle, bool annotative)
 {
-    p.text(0, "STYLE").handle(5, handle).handle(330, dxf_handle::StyleTable);
+    p.text(0, "STYLE").handle(5, handle);
+    // An unnamed shape entry is told by its file alone: it keeps no dictionary.
+    if (ctx.carriedObjects && !name.empty())
+        p.extensionDictionary(ctx.carriedObjects->entryExtensionDictionary("STYLE", name, handle));
+    p.handle(330, dxf_handle::StyleTable);
     p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbTextStyleTableRecord");
     p.text(2, name).integer(70, style.flags).real(40, style.fixedHeight).real(41, style.widthFactor);
     p.real(50, style.obliqueAngle).integer(71, style.generationFlags).real(42, style.lastHeight);
@@ -119,18 +125,21 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
 
     bool ok = dxfBeginTable(&ctx.out, DxfTableStyle);
     TablePairs p(ctx.out);
-    p.handle(5, dxf_handle::StyleTable).text(330, "0").text(100, "AcDbSymbolTable");
+    p.handle(5, dxf_handle::StyleTable);
+    if (ctx.carriedObjects)
+        p.extensionDictionary(ctx.carriedObjects->tableExtensionDictionary("STYLE", dxf_handle::StyleTable));
+    p.text(330, "0").text(100, "AcDbSymbolTable");
     p.integer(70, static_cast<std::int32_t>(2 + others + ctx.shapeFileHandles.size()));
-    writeEntry(p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
+    writeEntry(ctx, p, standard ? *standard : templateStyle(StandardName), StandardName, dxf_handle::StandardTextStyle,
                false);
-    writeEntry(p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
+    writeEntry(ctx, p, annotative ? *annotative : templateStyle(AnnotativeName), AnnotativeName, AnnotativeHandle, true);
     ctx.textStyleHandles.insert({{dxfFoldName(StandardName), dxf_handle::StandardTextStyle},
                                  {dxfFoldName(AnnotativeName), AnnotativeHandle}});
     for (const TextStyle& style : styles.styles()) {
         if (&style == standard || &style == annotative)
             continue;
         const std::uint32_t handle = dxfTextStyleHandle(ctx, style.name);
-        writeEntry(p, style, style.name, handle, false);
+        writeEntry(ctx, p, style, style.name, handle, false);
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
     // The shape files of the file and those the linetypes written take
@@ -139,7 +148,7 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
         TextStyle shapes;
         shapes.flags = 1;
         shapes.fontFile = file;
-        writeEntry(p, shapes, std::wstring(), handle, false);
+        writeEntry(ctx, p, shapes, std::wstring(), handle, false);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }

@@ -177,7 +177,12 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
 {
     BlockPairs p(ctx.out);
     const auto count = static_cast<int32_t>(1 + ctx.layouts.size() + ctx.blocks.size());
-    p.text(0, "TABLE").text(2, "BLOCK_RECORD").handle(5, dxf_handle::BlockRecordTable).text(330, "0");
+    p.text(0, "TABLE").text(2, "BLOCK_RECORD").handle(5, dxf_handle::BlockRecordTable);
+    if (const std::uint32_t dictionary =
+            ctx.carriedObjects ? ctx.carriedObjects->tableExtensionDictionary("BLOCK_RECORD", dxf_handle::BlockRecordTable)
+                               : 0)
+        carriedExtensionDictionary(p, dictionary);
+    p.text(330, "0");
     p.text(100, "AcDbSymbolTable").integer(70, count);
 
     blockRecordHead(p, dxf_handle::ModelSpaceRecord);

@@ -43,28 +43,43 @@ const char* tableName(int32_t code)
     }
 }
 
-// The head every table carries after 0 / TABLE and 2 / name.
-bool tableHead(DxfFileContext& file, int32_t code, std::uint32_t handle, int32_t count,
-               std::uint32_t extensionDictionary = 0)
+// The extension dictionary the file gave the table entry of that name, now
+// written under handle; 0 when none.
+std::uint32_t entryDictionary(DxfWriteContext& ctx, int32_t table, const std::wstring& name, std::uint32_t handle)
 {
-    bool ok = dxfBeginTable(&file, code);
-    TablePairs p(file);
-    p.handle(5, handle).extensionDictionary(extensionDictionary);
+    return ctx.carriedObjects ? ctx.carriedObjects->entryExtensionDictionary(tableName(table), name, handle) : 0;
+}
+
+// The head every table carries after 0 / TABLE and 2 / name, with the
+// extension dictionary the file gave the table.
+bool tableHead(DxfWriteContext& ctx, int32_t code, std::uint32_t handle, int32_t count)
+{
+    bool ok = dxfBeginTable(&ctx.out, code);
+    TablePairs p(ctx.out);
+    p.handle(5, handle);
+    if (ctx.carriedObjects)
+        p.extensionDictionary(ctx.carriedObjects->tableExtensionDictionary(tableName(code), handle));
     p.text(330, "0").text(100, "AcDbSymbolTable").integer(70, count);
     return ok && p.ok();
 }
 
-// 0 / type, 5, 330 the table, and the two class markers of a fixed entry.
-void fixedEntryHead(TablePairs& p, const char* type, const char* handle, std::uint32_t table, const char* marker)
+// 0 / type, 5, the entry's extension dictionary, 330 the table, and the two
+// class markers of a fixed entry.
+void fixedEntryHead(DxfWriteContext& ctx, TablePairs& p, int32_t table, const char* name, const char* handle,
+                    std::uint32_t tableHandle, const char* marker)
 {
-    p.text(0, type).text(5, handle).handle(330, table).text(100, "AcDbSymbolTableRecord").text(100, marker);
+    const char* type = tableName(table);
+    p.text(0, type).text(5, handle);
+    p.extensionDictionary(entryDictionary(ctx, table, std::wstring(name, name + std::char_traits<char>::length(name)),
+                                          dxfParseHex(handle)));
+    p.handle(330, tableHandle).text(100, "AcDbSymbolTableRecord").text(100, marker);
 }
 
 bool writeVportTable(DxfWriteContext& ctx)
 {
-    bool ok = tableHead(ctx.out, DxfTableVport, dxf_handle::VportTable, 1);
+    bool ok = tableHead(ctx, DxfTableVport, dxf_handle::VportTable, 1);
     TablePairs p(ctx.out);
-    fixedEntryHead(p, "VPORT", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
+    fixedEntryHead(ctx, p, DxfTableVport, "*Active", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
     p.text(2, "*Active");
     writeDxfActiveViewPairs(p, ctx.drawing.activeView);
     if (ctx.carriedObjects)
@@ -154,7 +169,7 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         written.push_back(index);
     }
 
-    bool ok = tableHead(ctx.out, DxfTableLType, dxf_handle::LineTypeTable, static_cast<int32_t>(3 + written.size()));
+    bool ok = tableHead(ctx, DxfTableLType, dxf_handle::LineTypeTable, static_cast<int32_t>(3 + written.size()));
     TablePairs p(ctx.out);
     const struct {
         const char* handle;
@@ -165,7 +180,7 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
     // Continuous keeps the description the file gave it.
     const std::optional<std::wstring>& continuous = ctx.drawing.carried.fileObjects.continuousDescription;
     for (const auto& f : fixed) {
-        fixedEntryHead(p, "LTYPE", f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
+        fixedEntryHead(ctx, p, DxfTableLType, f.name, f.handle, dxf_handle::LineTypeTable, "AcDbLinetypeTableRecord");
         p.text(2, f.name).integer(70, 0);
         if (continuous && std::string_view(f.name) == "Continuous")
             p.text(3, *continuous);
@@ -180,7 +195,8 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         const LineType lt = lineTypeInDrawingUnits(table[static_cast<std::size_t>(index)], metric);
         const std::uint32_t handle = ctx.takeHandle();
         ctx.lineTypeHandles.emplace(dxfFoldName(lt.name), handle);
-        p.text(0, "LTYPE").handle(5, handle).handle(330, dxf_handle::LineTypeTable);
+        p.text(0, "LTYPE").handle(5, handle).extensionDictionary(entryDictionary(ctx, DxfTableLType, lt.name, handle));
+        p.handle(330, dxf_handle::LineTypeTable);
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbLinetypeTableRecord");
         p.text(2, lt.name).integer(70, 0).text(3, lt.description).integer(72, 65);
         p.integer(73, static_cast<int32_t>(lt.dashes.size())).real(40, lt.patternLength);
@@ -211,10 +227,8 @@ bool writeLayerTable(DxfWriteContext& ctx)
     const bool haveLayer0 =
         std::any_of(layers.begin(), layers.end(), [](const auto& entry) { return entry.second.name == L"0"; });
 
-    const std::uint32_t tableDictionary =
-        ctx.carriedObjects ? ctx.carriedObjects->layerTableExtensionDictionary(dxf_handle::LayerTable) : 0;
-    bool ok = tableHead(ctx.out, DxfTableLayer, dxf_handle::LayerTable,
-                        static_cast<int32_t>(layers.size() + (haveLayer0 ? 0 : 1)), tableDictionary);
+    bool ok = tableHead(ctx, DxfTableLayer, dxf_handle::LayerTable,
+                        static_cast<int32_t>(layers.size() + (haveLayer0 ? 0 : 1)));
     DxfNameSet taken;
     ctx.layerNames.clear();
     if (!haveLayer0) {
@@ -294,15 +308,17 @@ bool writeAppIdTable(DxfWriteContext& ctx)
     if (own)
         written.push_back(std::wstring(kDxfOwnApplication.begin(), kDxfOwnApplication.end()));
     const std::size_t carried = ctx.carriedObjects ? ctx.carriedObjects->appIdCount(written) : 0;
-    bool ok = tableHead(ctx.out, DxfTableAppId, dxf_handle::AppIdTable,
-                        static_cast<int32_t>(written.size() + carried));
+    bool ok = tableHead(ctx, DxfTableAppId, dxf_handle::AppIdTable, static_cast<int32_t>(written.size() + carried));
     TablePairs p(ctx.out);
     for (const auto& app : apps) {
-        fixedEntryHead(p, "APPID", app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
+        fixedEntryHead(ctx, p, DxfTableAppId, app.name, app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
         p.text(2, app.name).integer(70, 0);
     }
     if (own) {
-        p.text(0, "APPID").handle(5, ctx.takeHandle()).handle(330, dxf_handle::AppIdTable);
+        const std::uint32_t handle = ctx.takeHandle();
+        const std::wstring name(kDxfOwnApplication.begin(), kDxfOwnApplication.end());
+        p.text(0, "APPID").handle(5, handle).extensionDictionary(entryDictionary(ctx, DxfTableAppId, name, handle));
+        p.handle(330, dxf_handle::AppIdTable);
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbRegAppTableRecord");
         p.text(2, std::string(kDxfOwnApplication).c_str()).integer(70, 0);
     }
@@ -316,7 +332,7 @@ bool writeKeptTable(DxfWriteContext& ctx, int32_t code, std::uint32_t handle)
 {
     DxfCarriedObjectsWriter* kept = ctx.carriedObjects;
     const std::size_t count = !kept ? 0 : code == DxfTableView ? kept->viewCount() : kept->ucsCount();
-    bool ok = tableHead(ctx.out, code, handle, static_cast<int32_t>(count));
+    bool ok = tableHead(ctx, code, handle, static_cast<int32_t>(count));
     if (count > 0)
         ok &= code == DxfTableView ? kept->writeViews() : kept->writeUcs();
     return ok && dxfEndTable(&ctx.out);
@@ -368,7 +384,7 @@ bool writeDimStyleTable(DxfWriteContext& ctx)
     // $DIMSTYLE must name a style of the file: a drawing without any gets
     // "Standard".
     const int32_t count = styles.empty() ? 1 : static_cast<int32_t>(styles.size());
-    bool ok = tableHead(ctx.out, DxfTableDimStyle, dxf_handle::DimStyleTable, count);
+    bool ok = tableHead(ctx, DxfTableDimStyle, dxf_handle::DimStyleTable, count);
     ok &= dxfWriteText(&ctx.out, 100, "AcDbDimStyleTable");
 
     ctx.dimStyleNames.clear();
@@ -531,7 +547,10 @@ std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style)
 bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::wstring& name)
 {
     TablePairs p(ctx.out);
-    p.text(0, "DIMSTYLE").handle(105, ctx.takeHandle()).handle(330, dxf_handle::DimStyleTable);
+    const std::uint32_t handle = ctx.takeHandle();
+    // A style keeps the dictionary of the entry it was read from.
+    p.text(0, "DIMSTYLE").handle(105, handle).extensionDictionary(entryDictionary(ctx, DxfTableDimStyle, style.name, handle));
+    p.handle(330, dxf_handle::DimStyleTable);
     p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbDimStyleTableRecord");
     p.text(2, name).integer(70, 0);
     for (const DxfDimStyleValue& e : dxfDimStyleValues(style)) {

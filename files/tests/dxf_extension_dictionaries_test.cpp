@@ -1,6 +1,6 @@
-// The extension dictionaries other programs hang on entities, layers, views,
-// block records and the LAYER table, with the records they hold, come back after a save on
-// the same records, read back by ezdxf.
+// The extension dictionaries other programs hang on entities (in dimension
+// blocks too), on every table entry and table head, with the records they hold,
+// come back after a save on the same records, read back by ezdxf.
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -41,12 +41,23 @@ def desc(e):
             return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
     return '%s/%s' % (e.dxftype(), d.layer)
 
+# An object listed in a dictionary by that entry's name: one of the file may
+# stand for the saved file's object of the same name (a visual style).
+def listed(e):
+    owner = db.get(e.dxf.get('owner', '0'))
+    if e.dxf.is_supported('layer') or owner is None or owner.dxftype() != 'DICTIONARY':
+        return None
+    for k, v in owner.items():
+        if (v if isinstance(v, str) else v.dxf.handle) == e.dxf.handle:
+            return 'entry ' + k.upper()
+    return None
+
 def value(code, v):
     if code in POINTERS:
         e = db.get(str(v)) or db.get(str(v).upper())
         if e is None:
             return 'none'
-        return desc(e)
+        return listed(e) or desc(e)
     if isinstance(v, float):
         return round(v, 6)
     if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
@@ -73,10 +84,9 @@ def line(what, e):
         if text != '{}':
             print(what + '\t' + text)
 
-# A dimension's block is written from the dimension, not as read.
+# A dimension's block is written back as read while the dimension is
+# unchanged; its name may change.
 for block in doc.blocks:
-    if block.name.upper().startswith('*D'):
-        continue
     for e in block:
         line('entity ' + desc(e), e)
         if e.dxftype() == 'INSERT':
@@ -100,7 +110,15 @@ for layer in doc.layers:
     line('layer ' + layer.dxf.name, layer)
 for view in doc.views:
     line('view ' + view.dxf.name, view)
-line('layer table', doc.layers.head)
+for kind, table in (('linetype', doc.linetypes), ('style', doc.styles), ('dimstyle', doc.dimstyles),
+                    ('appid', doc.appids), ('ucs', doc.ucs)):
+    for entry in table:
+        line(kind + ' ' + entry.dxf.name.upper(), entry)
+# Only the first *Active entry is the view a save writes.
+for v in doc.viewports.get('*Active')[:1]:
+    line('vport *ACTIVE', v)
+for name in ('layers', 'linetypes', 'styles', 'dimstyles', 'appids', 'viewports', 'ucs', 'views', 'block_records'):
+    line('table ' + name, getattr(doc, name).head)
 )PY";
 
 // The kinds the open named as not kept at all ("2 SHAPE"; not "8 ARC
@@ -192,9 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
                     DictionaryCase{"ezdxf/mtext_complex_inline_codes.dxf", 8},
                     DictionaryCase{"ezdxf/viewports.dxf", 17}, DictionaryCase{"dxf-parser/extendeddata.dxf", 2}, DictionaryCase{"libredwg/2000/Leader.dxf", 2},
                     DictionaryCase{"csharp-dwg-lib/sample_AC1015_ascii.dxf", 10},
-                    DictionaryCase{"skymakerolof-dxf/testHatch.dxf", 3}, DictionaryCase{"skymakerolof-dxf/floorplan.dxf", 3}),
+                    DictionaryCase{"skymakerolof-dxf/testHatch.dxf", 3}, DictionaryCase{"skymakerolof-dxf/floorplan.dxf", 3},
+                    // The VPORT table's own dictionary, one pointing at a visual style the
+                    // save's template holds under the same name.
+                    DictionaryCase{"skymakerolof-dxf/issue27a.dxf", 1}, DictionaryCase{"libredwg/r14/Leader.dxf", 3},
+                    // Linetypes, entities of dimension blocks and of ordinary blocks.
+                    DictionaryCase{"csharp-dwg-lib/sample_AC1018_ascii.dxf", 30}, DictionaryCase{"libredwg/2000/TS1.dxf", 9},
+                    // The sheet viewport of a layout other than the active one names a sun.
+                    DictionaryCase{"qcad/flange.dxf", 3}),
     [](const testing::TestParamInfo<DictionaryCase>& info) {
-        std::string name = fs::path(info.param.file).stem().string();
+        std::string name = fs::path(info.param.file).replace_extension().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
@@ -245,5 +270,63 @@ TEST_F(EzdxfSaveTest, AnErasedEntityTakesItsDictionaryAlong)
     EXPECT_EQ(before, (std::vector<std::string>{"dictionaries on dimensions 7", "DIMASSOC 7"}));
     EXPECT_EQ(after, (std::vector<std::string>{"dictionaries on dimensions 6", "DIMASSOC 6"}));
 }
+
+// The polyline vertices dimension associations point at, by their place in
+// the polyline. (Associations of dimensions the open names leave with them.)
+const char* kAssociationsScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+places = {}
+for block in doc.blocks:
+    for poly in block.query('POLYLINE'):
+        for index, v in enumerate(poly.vertices):
+            places[v.dxf.handle] = (index, poly)
+lines = []
+for o in doc.objects.query('DIMASSOC'):
+    for t in o.xtags.get_subclass('AcDbDimAssoc'):
+        if t.code != 331:
+            continue
+        e = db.get(t.value)
+        if e is not None and e.dxftype() == 'VERTEX':
+            index, poly = places[e.dxf.handle]
+            lines.append('VERTEX %d of %s/%s at %s' % (index, poly.dxftype(), poly.dxf.layer,
+                                                     tuple(round(c, 6) for c in e.dxf.location)))
+for line in sorted(lines):
+    print(line)
+)PY";
+
+class DxfDimensionAssociations : public EzdxfSaveTest, public testing::WithParamInterface<const char*> {};
+
+// A dimension associated with a vertex of a 3D polyline keeps pointing at
+// that vertex, and the save names no reference it could not write.
+TEST_P(DxfDimensionAssociations, KeepTheirPolylineVertices)
+{
+    const fs::path source = kTestData / GetParam();
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(source);
+    ASSERT_TRUE(opened.opened);
+    buildDimensionBlocks(opened.drawing, nullptr);
+    const fs::path saved = env.file("saved.dxf");
+    std::wstring error;
+    SkippedKinds notWritten;
+    ASSERT_TRUE(writeDxfDrawing(saved, opened.drawing, &opened.drawing.imageDefs, error, &notWritten));
+    EXPECT_EQ(notWritten.list().find(L"DIMASSOC"), std::wstring::npos) << QString::fromStdWString(notWritten.list()).toStdString();
+    int exitCode = 0;
+    const std::vector<std::string> before = runEzdxfScript(env.path(), kAssociationsScript, source, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
+    ASSERT_FALSE(before.empty());
+    const std::vector<std::string> after = runEzdxfScript(env.path(), kAssociationsScript, saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DxfDimensionAssociations,
+                         testing::Values("libredwg/example_2000.dxf", "libredwg/example_2004.dxf"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return fs::path(info.param).stem().string();
+                         });
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class mmBlock;
 struct EntitySpace;
 
 // One group pair of a record the model does not read, its value as text.
@@ -78,6 +80,23 @@ struct CarriedFileObjects {
     // table's own file handle (0 when the file gives none).
     std::map<std::int32_t, std::uint32_t> layerRecords;
     std::uint32_t layerTable = 0;
+    // Per dimension block read apart (kept with its dimension, written back
+    // as read while the dimension is unchanged): (entity id, file handle) of
+    // its entities in read order.
+    using BlockHandles = std::vector<std::pair<std::int32_t, std::uint32_t>>;
+    std::vector<std::pair<std::weak_ptr<const mmBlock>, BlockHandles>> dimensionBlockHandles;
+    // A VERTEX record a kept object names -> the file handle of its
+    // POLYLINE, its place among the polyline's VERTEX records and their
+    // count.
+    struct VertexPlace {
+        std::uint32_t polyline = 0;
+        std::uint32_t index = 0;
+        std::uint32_t count = 0;
+    };
+    std::unordered_map<std::uint32_t, VertexPlace> vertices;
+    // Table name in capitals ("VPORT") -> the file handle of the TABLE
+    // record, for the tables that gave theirs an extension dictionary.
+    std::map<std::string, std::uint32_t> tableHeads;
 
     bool empty() const
     {

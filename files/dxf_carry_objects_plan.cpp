@@ -1,0 +1,265 @@
+#include "dxf_carry_objects_plan.h"
+
+#include "dxf_carry_read.h"
+#include "dxf_pairs.h"
+#include "dxf_write_names.h"
+#include "dxf_writer.h"
+#include "name_case.h"
+#include "utf8_text.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+namespace {
+
+
+// The entries of a DICTIONARY record: name, file handle.
+std::vector<std::pair<std::wstring, std::uint32_t>> dictionaryEntries(const std::vector<CarriedPair>& pairs)
+{
+    std::vector<std::pair<std::wstring, std::uint32_t>> entries;
+    for (std::size_t i = 1; i + 1 < pairs.size(); ++i)
+        if (pairs[i].code == 3 && (pairs[i + 1].code == 350 || pairs[i + 1].code == 360))
+            entries.emplace_back(pairs[i].value, dxfCarriedHex(pairs[i + 1].value));
+    return entries;
+}
+
+const std::wstring& kindOf(const CarriedObject& object)
+{
+    return object.pairs.front().value;
+}
+
+// Records the template writes in its own form, and the file's extension
+// dictionaries, which hang on what the save writes anew.
+bool handledElsewhere(const std::wstring& kind)
+{
+    return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"PLOTSETTINGS" || kind == L"IMAGEDEF" ||
+           kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" ||
+           kind == L"ACDBDICTIONARYWDFLT" || kind == L"DICTIONARYWDFLT";
+}
+
+// The block record of a layout other than the first ("*Paper_Space0").
+bool otherLayoutRecord(const std::wstring& name)
+{
+    const std::wstring folded = dxfFoldName(name);
+    return folded.rfind(L"*PAPER_SPACE", 0) == 0 && folded != L"*PAPER_SPACE";
+}
+
+} // namespace
+
+std::uint32_t dxfCarriedHex(const std::wstring& value)
+{
+    return dxfParseHex(utf8FromWide(value));
+}
+
+std::uint32_t dxfSortTableRecord(const std::vector<CarriedPair>& pairs)
+{
+    bool inClass = false;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code == 100)
+            inClass = pair.value == L"AcDbSortentsTable";
+        else if (inClass && pair.code == 330)
+            return dxfCarriedHex(pair.value);
+    }
+    return 0;
+}
+
+std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs)
+{
+    bool inGroup = false;
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+        const CarriedPair& pair = pairs[i];
+        if (pair.code == 102)
+            inGroup = !pair.value.empty() && pair.value.front() == L'{';
+        else if (!inGroup && pair.code == 330)
+            return dxfCarriedHex(pair.value);
+        else if (pair.code == 100)
+            break;
+    }
+    return 0;
+}
+
+std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs)
+{
+    for (std::size_t i = 1; i < pairs.size() && pairs[i].code < 1000; ++i)
+        if (pairs[i].code == 5)
+            return dxfCarriedHex(pairs[i].value);
+    return 0;
+}
+
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
+{
+    DxfObjectsPlan plan;
+    const std::vector<CarriedObject>& objects = kept.objects;
+    plan.written.assign(objects.size(), false);
+    plan.anchors.assign(objects.size(), 0);
+    std::unordered_map<std::uint32_t, std::size_t> byHandle;
+    std::unordered_multimap<std::uint32_t, std::size_t> children;
+    std::size_t root = objects.size();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].handle != 0)
+            byHandle.emplace(objects[i].handle, i);
+        const std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        if (owner != 0)
+            children.emplace(owner, i);
+        else if (root == objects.size() && kindOf(objects[i]) == L"DICTIONARY")
+            root = i;
+        if (kindOf(objects[i]) == L"SORTENTSTABLE")
+            plan.sortTables.push_back(i);
+    }
+    if (root == objects.size())
+        return plan;
+    plan.aliases[objects[root].handle] = kDxfRootDictionary;
+
+    std::vector<std::size_t> carried;
+    const auto carry = [&](std::uint32_t dictionary, const std::wstring& name, std::uint32_t handle) {
+        const auto found = byHandle.find(handle);
+        if (found == byHandle.end() || plan.written[found->second])
+            return;
+        plan.written[found->second] = true;
+        carried.push_back(found->second);
+        plan.addedEntries[dictionary].emplace_back(name, found->second);
+    };
+    for (const auto& [name, handle] : dictionaryEntries(objects[root].pairs)) {
+        const DxfTemplateDictionary* known = nullptr;
+        for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+            if (namesEqual(name, std::wstring(t.rootName, t.rootName + std::char_traits<char>::length(t.rootName))))
+                known = &t;
+        if (!known) {
+            carry(kDxfRootDictionary, name, handle);
+            continue;
+        }
+        plan.aliases[handle] = known->handle;
+        const auto dictionary = byHandle.find(handle);
+        if (dictionary == byHandle.end())
+            continue;
+        // What the file's own records point at stands for the template's
+        // object of the same name (model space's layout ...).
+        if (!known->merged) {
+            for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs))
+                for (const DxfTemplateEntry& e : known->entries)
+                    if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                        plan.aliases[entryHandle] = e.handle;
+            continue;
+        }
+        for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
+            const DxfTemplateEntry* same = nullptr;
+            for (const DxfTemplateEntry& e : known->entries)
+                if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                    same = &e;
+            if (!same) {
+                carry(known->handle, entryName, entryHandle);
+                continue;
+            }
+            plan.aliases[entryHandle] = same->handle;
+            // A variable the template holds takes the file's value.
+            const auto variable = byHandle.find(entryHandle);
+            if (known->handle == kDxfVariableDictionary && variable != byHandle.end())
+                for (const CarriedPair& pair : objects[variable->second].pairs)
+                    if (pair.code == 1)
+                        plan.variables[std::wstring(same->name, same->name + std::char_traits<char>::length(same->name))] =
+                            pair.value;
+        }
+    }
+    // The extension dictionaries of records the save writes go with their
+    // record; layer "0"'s entries join the template's dictionary of it.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> dictionaries(kept.extensionDictionaries.begin(),
+                                                                      kept.extensionDictionaries.end());
+    std::sort(dictionaries.begin(), dictionaries.end());
+    for (const auto& [record, dictionaryHandle] : dictionaries) {
+        const auto dictionary = byHandle.find(dictionaryHandle);
+        if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
+            kindOf(objects[dictionary->second]) != L"DICTIONARY")
+            continue;
+        // Layer "0" and model space own fixed dictionaries of the template;
+        // model space's lists the draw order itself.
+        const auto table = kept.tableRecords.find(record);
+        std::uint32_t fixed = 0;
+        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0")
+            fixed = dxf_handle::Layer0Dictionary;
+        else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
+                 dxfFoldName(table->second.second) == L"*MODEL_SPACE")
+            fixed = dxf_handle::ModelSpaceDictionary;
+        // The record of a layout the open did not find is written anew.
+        if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
+            otherLayoutRecord(table->second.second) && !kept.blockRecords.count(record))
+            continue;
+        if (fixed != 0) {
+            plan.aliases[dictionaryHandle] = fixed;
+            for (const auto& [name, handle] : dictionaryEntries(objects[dictionary->second].pairs))
+                if (name != L"ACAD_SORTENTS")
+                    carry(fixed, name, handle);
+            continue;
+        }
+        plan.written[dictionary->second] = true;
+        plan.anchors[dictionary->second] = record;
+        carried.push_back(dictionary->second);
+    }
+    // A viewport's sun goes with the viewport.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> suns(kept.suns.begin(), kept.suns.end());
+    std::sort(suns.begin(), suns.end());
+    for (const auto& [record, sunHandle] : suns) {
+        const auto sun = byHandle.find(sunHandle);
+        if (sun == byHandle.end() || plan.written[sun->second] || kindOf(objects[sun->second]) != L"SUN")
+            continue;
+        plan.written[sun->second] = true;
+        plan.anchors[sun->second] = record;
+        carried.push_back(sun->second);
+    }
+    // What the carried objects own goes with them.
+    for (std::size_t next = 0; next < carried.size(); ++next) {
+        const std::uint32_t handle = objects[carried[next]].handle;
+        const std::uint32_t anchor = plan.anchors[carried[next]];
+        const auto [first, last] = children.equal_range(handle);
+        for (auto it = first; it != last; ++it) {
+            // A draw-order table is written from the entities as saved.
+            if (plan.written[it->second] || kindOf(objects[it->second]) == L"SORTENTSTABLE")
+                continue;
+            plan.written[it->second] = true;
+            plan.anchors[it->second] = anchor;
+            carried.push_back(it->second);
+        }
+    }
+    std::sort(carried.begin(), carried.end());
+
+    // Left out: what hangs on records the save writes anew without their
+    // dictionaries, found by following owners up to a record that is no
+    // object. What hangs on an entity the open did not keep goes with it,
+    // as the open names.
+    std::unordered_set<std::uint32_t> entities;
+    for (const auto& [place, handles] : kept.entityHandles)
+        for (const auto& [id, handle] : handles)
+            entities.insert(handle);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        // Nor is the draw order of a layout the open did not find.
+        if (kindOf(objects[i]) == L"SORTENTSTABLE") {
+            const std::uint32_t handle = dxfSortTableRecord(objects[i].pairs);
+            const auto record = kept.tableRecords.find(handle);
+            if (record != kept.tableRecords.end() && otherLayoutRecord(record->second.second) &&
+                !kept.blockRecords.count(handle))
+                plan.notKept.push_back(i);
+            continue;
+        }
+        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])))
+            continue;
+        std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        std::set<std::uint32_t> seen;
+        bool template_ = false;
+        while (owner != 0 && seen.insert(owner).second) {
+            if (plan.aliases.count(owner)) {
+                template_ = true;
+                break;
+            }
+            const auto up = byHandle.find(owner);
+            if (up == byHandle.end())
+                break;
+            owner = dxfCarriedOwner(objects[up->second].pairs);
+        }
+        const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
+                                     !kept.extensionDictionaries.count(owner) && !kept.suns.count(owner) &&
+                                     !entities.count(owner);
+        if (!template_ && !onDroppedEntity)
+            plan.notKept.push_back(i);
+    }
+    return plan;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "carried_records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Which of a read file's objects a save writes back, and where.
+
+// One dictionary of the OBJECTS template every saved file holds: its name
+// in the root dictionary, its handle and its entries. A merged one takes
+// the file's entries of other names as well; the others stay the
+// template's (layouts, plot settings ...).
+struct DxfTemplateEntry {
+    const char* name;
+    std::uint32_t handle;
+};
+struct DxfTemplateDictionary {
+    const char* rootName;
+    std::uint32_t handle;
+    bool merged;
+    std::vector<DxfTemplateEntry> entries;
+};
+inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
+inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
+const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
+
+// How the file's objects meet the template: which are written back (and
+// under which dictionary of the template they are listed), which stand for
+// a template object of the same name, and which cannot be kept.
+struct DxfObjectsPlan {
+    // Template dictionary handle -> entries the file adds: name, object.
+    std::map<std::uint32_t, std::vector<std::pair<std::wstring, std::size_t>>> addedEntries;
+    // File handle -> the template object that stands for it.
+    std::unordered_map<std::uint32_t, std::uint32_t> aliases;
+    std::vector<bool> written;           // per object of the file
+    // Per object: the file handle of the record (entity, table entry) whose
+    // extension dictionary holds it, written only with that record; 0 for
+    // the others.
+    std::vector<std::uint32_t> anchors;
+    std::vector<std::size_t> sortTables; // the draw-order tables
+    // Template variables (by name) the file gives a value of its own.
+    std::map<std::wstring, std::wstring> variables;
+    std::vector<std::size_t> notKept;
+};
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
+
+// The owner of a carried record: its first 330 outside a 102 group; 0 when
+// none.
+std::uint32_t dxfCarriedOwner(const std::vector<CarriedPair>& pairs);
+
+// The handle of a carried record: its first 5; 0 when none.
+std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs);
+
+// A handle as a carried pair holds it; 0 when it is none.
+std::uint32_t dxfCarriedHex(const std::wstring& value);
+
+// The block record a draw-order table orders: its 330 after the subclass
+// marker; 0 when none.
+std::uint32_t dxfSortTableRecord(const std::vector<CarriedPair>& pairs);
