@@ -2,6 +2,7 @@
 
 #include "angle_units.h"
 #include "dwg_attached_objects.h"
+#include "dwg_carry_dictionaries.h"
 #include "dwg_pair_writer.h"
 #include "dxf_carry_objects_read.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <variant>
 
 namespace {
@@ -22,18 +24,6 @@ using FilePlace = CarriedFileObjects::Place;
 std::uint32_t fileHandleOf(DwgHandle handle)
 {
     return static_cast<std::uint32_t>(handle);
-}
-
-std::wstring hexText(const std::string& bytes)
-{
-    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-    std::wstring text;
-    text.reserve(2 * bytes.size());
-    for (const char byte : bytes) {
-        text += kHex[static_cast<unsigned char>(byte) >> 4];
-        text += kHex[static_cast<unsigned char>(byte) & 15];
-    }
-    return text;
 }
 
 void addItem(DwgPairWriter& p, const DwgDrawing& dwg, const DwgExtendedDataItem& item)
@@ -49,7 +39,7 @@ void addItem(DwgPairWriter& p, const DwgDrawing& dwg, const DwgExtendedDataItem&
             p.text(1003, layer->entry.name);
         return;
     case 1004:
-        p.text(1004, hexText(item.bytes));
+        p.binary(1004, item.bytes);
         return;
     case 1005:
         p.handle(1005, item.handle);
@@ -245,7 +235,10 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
         if (const DwgLayer* layer = object.as<DwgLayer>()) {
             kept.tableRecords[handle] = {"LAYER", layer->entry.name};
             std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData);
-            if (const std::int32_t id = layerIdNamed(c.drawing, layer->entry.name); id >= 0 && !data.empty())
+            const std::int32_t id = layerIdNamed(c.drawing, layer->entry.name);
+            if (id >= 0)
+                kept.layerRecords.emplace(id, handle);
+            if (id >= 0 && !data.empty())
                 kept.layerExtData[id] = std::move(data);
         } else if (const DwgTextStyle* style = object.as<DwgTextStyle>()) {
             kept.tableRecords[handle] = {"STYLE", style->entry.name};
@@ -328,6 +321,7 @@ void noteDwgEntityFileData(const DwgObject& object, DwgConvertContext& c, const 
     const std::int32_t id = entities->back()->id;
     CarriedFileObjects& kept = c.drawing.carried.fileObjects;
     kept.entityHandles[place].emplace_back(id, fileHandleOf(object.handle));
+    c.entitiesSaved.insert(object.handle);
     if (std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData); !data.empty())
         kept.entityExtData[place][id] = std::move(data);
 }
@@ -337,6 +331,7 @@ void carryDwgFileObjects(DwgConvertContext& c)
     CarriedFileObjects& kept = c.drawing.carried.fileObjects;
     carryTableEntries(c, kept);
     carryObjects(c.dwg, kept);
+    carryDwgExtensionDictionaries(c, kept);
 }
 
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
@@ -357,6 +352,13 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
             notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
                         " extended data (damaged)");
     }
-    nameDwgAttachedObjects(dwg, c.entitiesNotRead, notKept);
+    std::unordered_set<std::uint32_t> kept;
+    for (const CarriedObject& record : c.drawing.carried.fileObjects.objects)
+        kept.insert(record.handle);
+    std::unordered_set<DwgHandle> carried;
+    for (const DwgObject& object : dwg.objects)
+        if ((object.as<DwgXRecord>() || object.as<DwgDictionary>()) && kept.count(fileHandleOf(object.handle)))
+            carried.insert(object.handle);
+    nameDwgAttachedObjects(dwg, c.entitiesNotRead, carried, notKept);
     dxfNameObjectsNotKept(c.drawing, notKept);
 }
