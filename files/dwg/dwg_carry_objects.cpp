@@ -4,6 +4,7 @@
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
 #include "dwg_pair_writer.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
 
 #include "block.h"
@@ -12,6 +13,7 @@
 #include "utf8_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <variant>
@@ -264,19 +266,31 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
     }
 }
 
-// The root dictionary, the groups' dictionary and the groups it lists, and
-// the draw-order tables, in file order.
+// Whether the root dictionary's entry of the name is one of the dictionaries
+// every saved file holds.
+bool savedFileHoldsDictionary(const std::wstring& name)
+{
+    return std::any_of(dxfTemplateDictionaries().begin(), dxfTemplateDictionaries().end(),
+                       [&](const DxfTemplateDictionary& t) {
+                           return namesEqual(name, std::wstring(t.rootName, t.rootName + std::strlen(t.rootName)));
+                       });
+}
+
+// The root dictionary, the groups it lists and the other dictionaries of
+// the root that every saved file holds (so that what points at a scale, a
+// visual style ... of the file finds the saved file's one of that name),
+// and the draw-order tables, in file order.
 void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
     const DwgObject* root = rootDictionary(dwg);
-    DwgHandle groups = 0;
+    std::unordered_set<DwgHandle> held;
     if (root)
         for (const auto& [name, handle] : root->as<DwgDictionary>()->entries)
-            if (name == L"ACAD_GROUP")
-                groups = handle;
+            if (savedFileHoldsDictionary(name))
+                held.insert(handle);
     for (const DwgObject& object : dwg.objects) {
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>()) {
-            if (&object == root || object.handle == groups)
+            if (&object == root || held.count(object.handle))
                 kept.objects.push_back(dictionaryRecord(object, *dictionary, &object == root));
         } else if (const DwgGroup* group = object.as<DwgGroup>()) {
             kept.objects.push_back(groupRecord(object, *group));

@@ -169,7 +169,7 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
          {"LAYER TAVOLO_2\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
           "BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
           "LAYER TAVOLO_3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'TAVOLO_3'), (2, 'TAVOLO 3'), "
-          "(102, 'PLOTSTYLENAMESTR'), (1, 'COLOR_4'), (102, 'MATERIAL'), (340, 'NONE')]"},
+          "(102, 'PLOTSTYLENAMESTR'), (1, 'COLOR_4'), (102, 'MATERIAL'), (340, 'MATERIAL')]"},
          proxiesInTwin},
         {"libredwg/example_r14.dwg",
          "libredwg/example_r14.dxf",
@@ -178,15 +178,13 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
           "BLOCK RECORD BLOKO\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'BLOKO'), (2, 'BLOKO')]",
           "BLOCK RECORD *MODEL_SPACE\tACAD_ASSOCNETWORK\t{}"},
          r14Differing},
-        // The view's scale is one of the root dictionary's scale list, which
-        // a DWG open does not carry.
         {"libredwg/example_2000.dwg",
          "libredwg/example_2000.dxf",
          {"DIMASSOC", "ACDBASSOCNETWORK"},
          {"LAYER TABLE\tACAD_LAYERSTATES\t{}", "LAYER TAVOLO 3\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
           "ENTITY 3DSOLID/TAVOLO 3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'ACAD_SOLID_HIST'), (360, 'NONE'), "
           "(102, 'ACAD_SOLID_HIST1'), (90, 0), (102, 'ACAD_SOLID_HIST2'), (90, 737)]"},
-         {kRoundTrip, "VIEW TEST\tADSK_XREC_VTR_ANNOSCALE_DATA\t"}},
+         {kRoundTrip}},
         {"libredwg/example_2004.dwg",
          "libredwg/example_2004.dxf",
          {"DIMASSOC", "ACDBASSOCNETWORK"},
