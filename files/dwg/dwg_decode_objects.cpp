@@ -172,11 +172,13 @@ bool decodeDwgDictionary(DwgObjectStreams& streams, DwgDictionary& dictionary)
 {
     DwgBitReader& d = streams.data;
     const int32_t count = d.readBL();
-    if (streams.version == DwgVersion::R14)
-        d.readRC(); // always 0
-    if (dwgIsR2000OrLater(streams.version)) {
+    // One with a default gives its flags in every release, another from
+    // R2000 on (R14 a byte of 0 instead).
+    if (dictionary.withDefault || dwgIsR2000OrLater(streams.version)) {
         dictionary.cloning = d.readBS();
         dictionary.hardOwner = d.readRC() != 0;
+    } else if (streams.version == DwgVersion::R14) {
+        d.readRC();
     }
     // A name takes at least its length of two bits.
     if (!d.ok() || !dwgCountFits(d, count, 2) || !referencesFit(streams, count))
