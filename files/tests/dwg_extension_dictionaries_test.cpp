@@ -49,9 +49,9 @@ def value(code, v):
         e = db.get(str(v)) or db.get(str(v).upper())
         return 'none' if e is None or e.dxftype() in NAMED else desc(e)
     if isinstance(v, float):
-        return round(v, 6)
+        return round(v, 6) + 0.0
     if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
-        return tuple(round(c, 6) for c in v)
+        return tuple(round(c, 6) + 0.0 for c in v)
     return v
 
 def entries(what, path, dictionary):
@@ -129,8 +129,10 @@ std::multiset<std::string> dictionaryLines(const fs::path& folder, const fs::pat
     EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
     std::multiset<std::string> kept;
     for (std::string line : lines) {
-        // An R14 file holds names in capitals.
+        // An R14 file holds names in capitals, with "___" for " @ ".
         std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
+        for (std::size_t at = line.find(" @ "); at != std::string::npos; at = line.find(" @ ", at))
+            line.replace(at, 3, "___");
         kept.insert(line);
     }
     return kept;
@@ -192,6 +194,22 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
          {kRoundTrip}},
         // Its layers have no dictionaries; the twin's writer gave them some.
         {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {}, {}, {"LAYER "}},
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {}, {}, {kRoundTrip}},
+        {"csharp-dwg-lib/sample_AC1014.dwg",
+         "csharp-dwg-lib/sample_AC1015_ascii.dxf",
+         {"DIMASSOC"},
+         {"BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
+          "LAYER 0___1\tASDK_XREC_ANNO_SCALE_INFO\tXRECORD[(70, 1), (340, 'SCALE'), (340, 'LAYER'), (70, -1)]"},
+         {kRoundTrip, "\tACAD_LAYOUTSELFREF\t"}},
+        {"csharp-dwg-lib/sample_AC1015.dwg",
+         "csharp-dwg-lib/sample_AC1015_ascii.dxf",
+         {"DIMASSOC"},
+         {"ENTITY TEXT/0___1/(147.819447, 10.325741, 0.0)\tACDBCONTEXTDATAMANAGER/ACDB_ANNOTATIONSCALES\t{}"},
+         {kRoundTrip}},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {}, {}, {kRoundTrip}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dwg);
