@@ -100,21 +100,6 @@ void addXRecordValue(DwgPairWriter& p, const DwgXRecordItem& item)
     }
 }
 
-} // namespace
-
-CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord)
-{
-    CarriedObject record = startItem(object, L"XRECORD");
-    DwgPairWriter p(record.pairs);
-    p.text(100, L"AcDbXrecord");
-    p.integer(280, xrecord.cloning);
-    for (const DwgXRecordItem& item : xrecord.items)
-        addXRecordValue(p, item);
-    return record;
-}
-
-namespace {
-
 // The records a save writes with an extension dictionary of the file's.
 std::vector<DwgHandle> recordsSavedWithDictionary(const DwgConvertContext& c, const CarriedFileObjects& kept)
 {
@@ -134,6 +119,17 @@ std::vector<DwgHandle> recordsSavedWithDictionary(const DwgConvertContext& c, co
 
 } // namespace
 
+CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord)
+{
+    CarriedObject record = startItem(object, L"XRECORD");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbXrecord");
+    p.integer(280, xrecord.cloning);
+    for (const DwgXRecordItem& item : xrecord.items)
+        addXRecordValue(p, item);
+    return record;
+}
+
 void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObjects& kept)
 {
     const DwgDrawing& dwg = c.dwg;
@@ -144,8 +140,7 @@ void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObject
         const DwgObject* dictionary = record ? dwg.find(record->extensionDictionary) : nullptr;
         // A dictionary that names another owner would be written on a record
         // that is not its own.
-        if (!dictionary || !dictionary->as<DwgDictionary>() || dictionary->kind != DwgObjectKind::Object ||
-            dictionary->owner != handle)
+        if (!dictionary || !dictionary->as<DwgDictionary>() || dictionary->owner != handle)
             continue;
         kept.extensionDictionaries[dxfHandleOfDwg(handle)] = dxfHandleOfDwg(dictionary->handle);
         if (handle == dwg.layerTable)
