@@ -21,17 +21,6 @@ bool isEntityObject(const DwgObject& object)
     return object.isEntity() || object.entityType;
 }
 
-// The DXF name of a non-graphical object: its class's, else its fixed type's.
-std::string attachedKindName(const DwgDrawing& dwg, const DwgObject& object)
-{
-    if (object.fileType >= DwgTypeFirstClass) {
-        const DwgClass* cls = dwg.classOfType(object.fileType);
-        return cls && dxfIsRecordName(cls->dxfName) ? cls->dxfName : "ACAD_PROXY_OBJECT";
-    }
-    const std::string_view name = dwgFixedTypeName(object.type);
-    return name.empty() ? "ACAD_PROXY_OBJECT" : std::string(name);
-}
-
 // Written by the save in its own form, carried, or (a dictionary) named by
 // what it holds.
 bool namedElsewhere(std::string_view kind)
@@ -89,16 +78,29 @@ Anchor anchorOf(const DwgDrawing& dwg, const DwgObject& object, const std::unord
 
 } // namespace
 
-void nameDwgAttachedObjects(const DwgDrawing& dwg, const std::unordered_set<DwgHandle>& notRead, SkippedKinds& notKept)
+std::string dwgObjectKindName(const DwgDrawing& dwg, const DwgObject& object)
+{
+    if (object.fileType >= DwgTypeFirstClass) {
+        const DwgClass* cls = dwg.classOfType(object.fileType);
+        return cls && dxfIsRecordName(cls->dxfName) ? cls->dxfName : "ACAD_PROXY_OBJECT";
+    }
+    const std::string_view name = dwgFixedTypeName(object.type);
+    return name.empty() ? "ACAD_PROXY_OBJECT" : std::string(name);
+}
+
+void nameDwgAttachedObjects(const DwgDrawing& dwg, const std::unordered_set<DwgHandle>& notRead,
+                            const std::unordered_set<DwgHandle>& carried, SkippedKinds& notKept)
 {
     std::unordered_map<DwgHandle, Anchor> known;
     for (const DwgObject& object : dwg.objects) {
-        if (object.kind != DwgObjectKind::Object || isTableType(object.type))
+        if (object.kind != DwgObjectKind::Object || isTableType(object.type) || carried.count(object.handle))
             continue;
-        const std::string kind = attachedKindName(dwg, object);
+        const std::string kind = dwgObjectKindName(dwg, object);
         if (namedElsewhere(kind))
             continue;
-        if (anchorOf(dwg, object, notRead, known) == Anchor::Kept)
-            notKept.add(kind);
+        if (anchorOf(dwg, object, notRead, known) != Anchor::Kept)
+            continue;
+        const bool damaged = object.type == DwgTypeXRecord && !object.as<DwgXRecord>();
+        notKept.add(damaged ? kind + " (damaged)" : kind);
     }
 }

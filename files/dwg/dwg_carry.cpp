@@ -433,6 +433,7 @@ bool carryDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* bloc
     const Place place = placeOf(c, block);
     record.afterId = place.lastId;
     c.drawing.carried.add(place.space, place.blockId, std::move(record));
+    c.entitiesSaved.insert(object.handle);
     return true;
 }
 
@@ -458,6 +459,7 @@ bool carryDwgSheetViewport(const DwgObject& object, DwgConvertContext& c)
     const Place place = placeOf(c, nullptr);
     record.afterId = place.lastId;
     c.drawing.carried.add(place.space, place.blockId, std::move(record));
+    c.entitiesSaved.insert(object.handle);
     return true;
 }
 
@@ -485,12 +487,18 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
             continue;
         }
         owned.push_back(attributeRecord(*object, *attribute, c));
+        c.entitiesSaved.insert(object->handle);
     }
     if (owned.empty())
         return;
     const DwgInsert* data = insert.as<DwgInsert>();
     const DwgObject* seqEnd = c.dwg.find(data->seqEnd);
-    owned.push_back(startRecord(seqEnd && seqEnd->isEntity() ? *seqEnd : insert, "SEQEND", c));
+    if (seqEnd && seqEnd->isEntity()) {
+        owned.push_back(startRecord(*seqEnd, "SEQEND", c));
+        c.entitiesSaved.insert(seqEnd->handle);
+    } else {
+        owned.push_back(startRecord(insert, "SEQEND", c));
+    }
     static_cast<mmBlockRef&>(*added).showAttributes(&c.drawing, nullptr, 0.0f);
 }
 

@@ -2,7 +2,9 @@
 
 #include "angle_units.h"
 #include "dwg_attached_objects.h"
+#include "dwg_carry_dictionaries.h"
 #include "dwg_pair_writer.h"
+#include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
 
 #include "block.h"
@@ -11,7 +13,9 @@
 #include "utf8_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <variant>
 
 namespace {
@@ -22,18 +26,6 @@ using FilePlace = CarriedFileObjects::Place;
 std::uint32_t fileHandleOf(DwgHandle handle)
 {
     return static_cast<std::uint32_t>(handle);
-}
-
-std::wstring hexText(const std::string& bytes)
-{
-    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-    std::wstring text;
-    text.reserve(2 * bytes.size());
-    for (const char byte : bytes) {
-        text += kHex[static_cast<unsigned char>(byte) >> 4];
-        text += kHex[static_cast<unsigned char>(byte) & 15];
-    }
-    return text;
 }
 
 void addItem(DwgPairWriter& p, const DwgDrawing& dwg, const DwgExtendedDataItem& item)
@@ -49,7 +41,7 @@ void addItem(DwgPairWriter& p, const DwgDrawing& dwg, const DwgExtendedDataItem&
             p.text(1003, layer->entry.name);
         return;
     case 1004:
-        p.text(1004, hexText(item.bytes));
+        p.binary(1004, item.bytes);
         return;
     case 1005:
         p.handle(1005, item.handle);
@@ -245,7 +237,10 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
         if (const DwgLayer* layer = object.as<DwgLayer>()) {
             kept.tableRecords[handle] = {"LAYER", layer->entry.name};
             std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData);
-            if (const std::int32_t id = layerIdNamed(c.drawing, layer->entry.name); id >= 0 && !data.empty())
+            const std::int32_t id = layerIdNamed(c.drawing, layer->entry.name);
+            if (id >= 0)
+                kept.layerRecords.emplace(id, handle);
+            if (id >= 0 && !data.empty())
                 kept.layerExtData[id] = std::move(data);
         } else if (const DwgTextStyle* style = object.as<DwgTextStyle>()) {
             kept.tableRecords[handle] = {"STYLE", style->entry.name};
@@ -271,19 +266,31 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
     }
 }
 
-// The root dictionary, the groups' dictionary and the groups it lists, and
-// the draw-order tables, in file order.
+// Whether the root dictionary's entry of the name is one of the dictionaries
+// every saved file holds.
+bool savedFileHoldsDictionary(const std::wstring& name)
+{
+    return std::any_of(dxfTemplateDictionaries().begin(), dxfTemplateDictionaries().end(),
+                       [&](const DxfTemplateDictionary& t) {
+                           return namesEqual(name, std::wstring(t.rootName, t.rootName + std::strlen(t.rootName)));
+                       });
+}
+
+// The root dictionary, the groups it lists and the other dictionaries of
+// the root that every saved file holds (so that what points at a scale, a
+// visual style ... of the file finds the saved file's one of that name),
+// and the draw-order tables, in file order.
 void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
     const DwgObject* root = rootDictionary(dwg);
-    DwgHandle groups = 0;
+    std::unordered_set<DwgHandle> held;
     if (root)
         for (const auto& [name, handle] : root->as<DwgDictionary>()->entries)
-            if (name == L"ACAD_GROUP")
-                groups = handle;
+            if (savedFileHoldsDictionary(name))
+                held.insert(handle);
     for (const DwgObject& object : dwg.objects) {
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>()) {
-            if (&object == root || object.handle == groups)
+            if (&object == root || held.count(object.handle))
                 kept.objects.push_back(dictionaryRecord(object, *dictionary, &object == root));
         } else if (const DwgGroup* group = object.as<DwgGroup>()) {
             kept.objects.push_back(groupRecord(object, *group));
@@ -328,6 +335,7 @@ void noteDwgEntityFileData(const DwgObject& object, DwgConvertContext& c, const 
     const std::int32_t id = entities->back()->id;
     CarriedFileObjects& kept = c.drawing.carried.fileObjects;
     kept.entityHandles[place].emplace_back(id, fileHandleOf(object.handle));
+    c.entitiesSaved.insert(object.handle);
     if (std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object.extendedData); !data.empty())
         kept.entityExtData[place][id] = std::move(data);
 }
@@ -337,6 +345,7 @@ void carryDwgFileObjects(DwgConvertContext& c)
     CarriedFileObjects& kept = c.drawing.carried.fileObjects;
     carryTableEntries(c, kept);
     carryObjects(c.dwg, kept);
+    carryDwgExtensionDictionaries(c, kept);
 }
 
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
@@ -357,6 +366,13 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
             notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
                         " extended data (damaged)");
     }
-    nameDwgAttachedObjects(dwg, c.entitiesNotRead, notKept);
+    std::unordered_set<std::uint32_t> kept;
+    for (const CarriedObject& record : c.drawing.carried.fileObjects.objects)
+        kept.insert(record.handle);
+    std::unordered_set<DwgHandle> carried;
+    for (const DwgObject& object : dwg.objects)
+        if ((object.as<DwgXRecord>() || object.as<DwgDictionary>()) && kept.count(fileHandleOf(object.handle)))
+            carried.insert(object.handle);
+    nameDwgAttachedObjects(dwg, c.entitiesNotRead, carried, notKept);
     dxfNameObjectsNotKept(c.drawing, notKept);
 }

@@ -11,8 +11,9 @@ class mmBlock;
 // The DWG side of keeping what a file's tables and objects hold beyond the
 // drawing (drawing.carried.fileObjects), in the form the DXF reader keeps a
 // DXF file's: groups, named views and UCSs, draw-order tables, the root
-// dictionary, application ids, and the extended data other applications
-// gave layers and entities. DWG handles stand for the file handles, so that
+// dictionary and those of its dictionaries every saved file holds,
+// application ids, the extended data other applications gave layers and
+// entities, and the extension dictionaries (dwg_carry_dictionaries.h). DWG handles stand for the file handles, so that
 // a save writes the references between them anew.
 
 // The extended data of other applications (not ACAD's nor this program's)

@@ -76,20 +76,23 @@ void readEntityColor(DwgBitReader& data, DwgVersion version, DwgEntityCommon& co
 
 // The reactors and the extension dictionary; the count was read from the
 // data, so it is checked against the handle stream before the loop runs.
-bool readReactorsAndDictionary(DwgObjectStreams& streams, const DwgCommonLinks& links)
+bool readReactorsAndDictionary(DwgObjectStreams& streams, const DwgCommonLinks& links,
+                               DwgCommonReferences& references)
 {
+    references = DwgCommonReferences{};
     if (links.reactorCount < 0 || static_cast<std::size_t>(links.reactorCount) > streams.handles.bitsLeft() / 8)
         return false;
+    references.reactors.reserve(static_cast<std::size_t>(links.reactorCount));
     for (int32_t i = 0; i < links.reactorCount; ++i)
-        streams.readHandle();
+        references.reactors.push_back(streams.readHandle());
     if (links.hasExtensionDictionary)
-        streams.readHandle();
+        references.extensionDictionary = streams.readHandle();
     return streams.ok();
 }
 
 } // namespace
 
-bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common)
+bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common, DwgCommonReferences& references)
 {
     DwgBitReader& data = streams.data;
     const DwgVersion version = streams.version;
@@ -124,7 +127,7 @@ bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common)
 
     if (common.entityMode == 0)
         common.owner = streams.readHandle();
-    if (!readReactorsAndDictionary(streams, links))
+    if (!readReactorsAndDictionary(streams, links, references))
         return false;
     if (!r2000) {
         common.layer = streams.readHandle();
@@ -147,7 +150,7 @@ bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common)
     return streams.ok();
 }
 
-bool readDwgObjectCommon(DwgObjectStreams& streams, DwgHandle& owner)
+bool readDwgObjectCommon(DwgObjectStreams& streams, DwgHandle& owner, DwgCommonReferences& references)
 {
     DwgCommonLinks links;
     links.reactorCount = streams.data.readBL();
@@ -156,5 +159,5 @@ bool readDwgObjectCommon(DwgObjectStreams& streams, DwgHandle& owner)
     if (!streams.data.ok())
         return false;
     owner = streams.readHandle();
-    return readReactorsAndDictionary(streams, links);
+    return readReactorsAndDictionary(streams, links, references);
 }

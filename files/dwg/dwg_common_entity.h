@@ -4,6 +4,7 @@
 #include "dwg_objects.h"
 
 #include <cstdint>
+#include <vector>
 
 // What the common data of an object says about the references that follow
 // it in the handle stream.
@@ -16,14 +17,21 @@ struct DwgCommonLinks {
     bool linetypeByHandle = false;
 };
 
+// What the common data of any object gives after its owner: its reactors
+// and its extension dictionary (0 for none).
+struct DwgCommonReferences {
+    std::vector<DwgHandle> reactors;
+    DwgHandle extensionDictionary = 0;
+};
+
 // Reads the common entity data that follows the frame, then its references
 // at the start of the handle stream (owner, reactors, dictionary, layer,
 // linetype, chain links, plot style). False on any read past the data.
-bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common);
+bool readDwgEntityCommon(DwgObjectStreams& streams, DwgEntityCommon& common, DwgCommonReferences& references);
 
 // The same for a non-graphical object: reactor count and dictionary flag,
 // then owner, reactors and dictionary from the handle stream.
-bool readDwgObjectCommon(DwgObjectStreams& streams, DwgHandle& owner);
+bool readDwgObjectCommon(DwgObjectStreams& streams, DwgHandle& owner, DwgCommonReferences& references);
 
 // The colour index of a CMC colour: the index up to R2000; from R2004 on
 // taken from the colour value (256 by layer, 0 by block, the nearest

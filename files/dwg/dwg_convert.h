@@ -54,6 +54,9 @@ struct DwgConvertContext {
     bool keepsFileObjects = false;
     // Entities named as not read: what hangs on them leaves with them.
     std::unordered_set<DwgHandle> entitiesNotRead;
+    // Entities a save writes under their file handle (built, or carried as
+    // records): their extension dictionaries can go with them.
+    std::unordered_set<DwgHandle> entitiesSaved;
 };
 
 // The drawing layer of a LAYER entry of the file, by name (the current

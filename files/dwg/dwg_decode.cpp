@@ -207,7 +207,14 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
         decodeInto<DwgUcs>(object, [&](DwgUcs& r) { return decodeDwgUcs(s, r); });
         return true;
     case DwgTypeDictionary:
-        decodeInto<DwgDictionary>(object, [&](DwgDictionary& r) { return decodeDwgDictionary(s, r); });
+    case DwgTypeDictionaryWithDefault:
+        decodeInto<DwgDictionary>(object, [&](DwgDictionary& r) {
+            r.withDefault = object.type == DwgTypeDictionaryWithDefault;
+            return decodeDwgDictionary(s, r);
+        });
+        return true;
+    case DwgTypeXRecord:
+        decodeInto<DwgXRecord>(object, [&](DwgXRecord& r) { return decodeDwgXRecord(s, r); });
         return true;
     case DwgTypeGroup:
         decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
@@ -247,29 +254,38 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         }
     }
 
+    DwgCommonReferences references;
     if (entry.entity) {
-        if (!readDwgEntityCommon(streams, object.entity))
+        if (!readDwgEntityCommon(streams, object.entity, references))
             return !required;
         object.kind = DwgObjectKind::Entity;
         object.owner = object.entity.owner;
-        return decodeEntityData(streams, object);
+    } else {
+        if (!readDwgObjectCommon(streams, object.owner, references))
+            return !required;
+        object.kind = DwgObjectKind::Object;
     }
-    if (!readDwgObjectCommon(streams, object.owner))
-        return !required;
-    object.kind = DwgObjectKind::Object;
-    return decodeObjectData(streams, object);
+    object.reactors = std::move(references.reactors);
+    object.extensionDictionary = references.extensionDictionary;
+    return entry.entity ? decodeEntityData(streams, object) : decodeObjectData(streams, object);
 }
 
 // The control object the header names, else the first of its type.
-const DwgTableControl* findControl(const DwgDrawing& drawing, DwgHandle handle, int type)
+const DwgObject* findControlObject(const DwgDrawing& drawing, DwgHandle handle, int type)
 {
     const DwgObject* object = drawing.find(handle);
     if (object && object->type == type)
-        return object->as<DwgTableControl>();
+        return object;
     for (const DwgObject& candidate : drawing.objects)
         if (candidate.type == type)
-            return candidate.as<DwgTableControl>();
+            return &candidate;
     return nullptr;
+}
+
+const DwgTableControl* findControl(const DwgDrawing& drawing, DwgHandle handle, int type)
+{
+    const DwgObject* object = findControlObject(drawing, handle, type);
+    return object ? object->as<DwgTableControl>() : nullptr;
 }
 
 // R13 to R2000 keep a block's entities as a chain from its first to its last
@@ -329,6 +345,7 @@ bool decodeAll(const DwgFile& file, DwgDrawing& drawing, std::string& failure)
     }
     drawing.blockControl = *blocks;
     drawing.layerControl = *layers;
+    drawing.layerTable = findControlObject(drawing, header.layerControl, DwgTypeLayerControl)->handle;
     drawing.dimStyleControl = *styles;
     if (const DwgTableControl* textStyles = findControl(drawing, header.styleControl, DwgTypeStyleControl))
         drawing.styleControl = *textStyles;

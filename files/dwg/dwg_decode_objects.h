@@ -8,6 +8,13 @@
 // dictionary read) and returns false when a read fails or the object's
 // data does not end where its handles begin.
 
+// A dictionary with a default is told by dictionary.withDefault, set before.
 bool decodeDwgDictionary(DwgObjectStreams& streams, DwgDictionary& dictionary);
 bool decodeDwgGroup(DwgObjectStreams& streams, DwgGroup& group);
 bool decodeDwgSortTable(DwgObjectStreams& streams, DwgSortTable& table);
+bool decodeDwgXRecord(DwgObjectStreams& streams, DwgXRecord& record);
+
+// How an XRECORD stores the value of a group code, by the value class of
+// the code's range; None for a code no value class holds.
+enum class DwgXRecordValue { None, Text, Real, Int8, Int16, Int32, Int64, Bool, Point, Binary, Handle };
+DwgXRecordValue dwgXRecordValueOf(int code);

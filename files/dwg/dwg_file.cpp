@@ -146,7 +146,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"IMAGE", DwgTypeImage},              {"IMAGEDEF", DwgTypeImageDef},
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
-        {"SORTENTSTABLE", DwgTypeSortTable},
+        {"SORTENTSTABLE", DwgTypeSortTable},  {"ACDBDICTIONARYWDFLT", DwgTypeDictionaryWithDefault},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -94,6 +94,7 @@ enum DwgObjectType : int {
     DwgTypeLight = 0x10004,
     DwgTypeMesh = 0x10005,
     DwgTypeSortTable = 0x10006,
+    DwgTypeDictionaryWithDefault = 0x10007,
 };
 
 // One entry of the CLASSES section.

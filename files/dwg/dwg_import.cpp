@@ -1,5 +1,7 @@
 #include "dwg_import.h"
 
+#include "dwg_attached_objects.h"
+
 #include "dwg_carry_objects.h"
 #include "dwg_chain.h"
 #include "dwg_convert.h"
@@ -570,10 +572,11 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         importDwgLayouts(c, *request.layout, notRead);
     c.blockBudget.report(notRead);
     if (request.mode == DwgImportMode::Drawing) {
-        // Entities that failed their check or could not be framed.
+        // Objects that failed their check or could not be framed.
         for (const DwgObject& object : dwg.objects)
-            if (object.entityType && object.kind == DwgObjectKind::Undecoded)
-                notRead.add(dwgEntityKindName(dwg, object) + " (damaged)");
+            if (object.kind == DwgObjectKind::Undecoded)
+                notRead.add((object.entityType ? dwgEntityKindName(dwg, object) : dwgObjectKindName(dwg, object)) +
+                            " (damaged)");
     }
     if (request.mode == DwgImportMode::Drawing) {
         // The file's current layer and dimension style become the drawing's.

@@ -380,6 +380,10 @@ struct DwgDimension {
     // and marked damaged when that does not read.
     std::vector<DwgExtendedData> extendedData;
     bool extendedDataDamaged = false;
+    // The objects told of its changes, and its extension dictionary (0 for
+    // none), as its common data gives them.
+    std::vector<DwgHandle> reactors;
+    DwgHandle extensionDictionary = 0;
 };
 
 // SPLINE (36).
@@ -673,11 +677,33 @@ struct DwgUcs {
     DwgHandle baseUcs = 0;      // 346 (R2000 and later)
 };
 
-// DICTIONARY (42): named entries, each a reference to an object.
+// DICTIONARY (42): named entries, each a reference to an object. A
+// dictionary with a default (ACDBDICTIONARYWDFLT, a class type) also names
+// the entry it falls back on.
 struct DwgDictionary {
     std::int16_t cloning = 1;   // 281 (R2000 and later)
     bool hardOwner = false;     // 280: entries under 360 rather than 350
     std::vector<std::pair<std::wstring, DwgHandle>> entries; // 3 and its reference
+    bool withDefault = false;
+    DwgHandle defaultEntry = 0; // 340 of one with a default
+};
+
+// One item of an XRECORD's data: a group code and the value its code's
+// class gives it (dwgXRecordValueOf), in the field of that class.
+struct DwgXRecordItem {
+    std::int16_t code = 0;
+    std::wstring text;        // a string
+    std::string bytes;        // a binary chunk
+    double real = 0.0;
+    std::int64_t integer = 0; // integers and booleans
+    DwgPoint3 point;
+    DwgHandle handle = 0;     // a reference, 0 for none
+};
+
+// XRECORD (79, or a class type): data of other applications.
+struct DwgXRecord {
+    std::int16_t cloning = 1; // 280 (R2000 and later)
+    std::vector<DwgXRecordItem> items;
 };
 
 // GROUP (72).
@@ -750,7 +776,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
                                    DwgMesh, DwgLinetype, DwgAppId, DwgView, DwgUcs, DwgDictionary,
-                                   DwgGroup, DwgSortTable>;
+                                   DwgGroup, DwgSortTable, DwgXRecord>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class
@@ -771,6 +797,10 @@ struct DwgObject {
     // damaged when it does not read.
     std::vector<DwgExtendedData> extendedData;
     bool extendedDataDamaged = false;
+    // The objects told of its changes, and its extension dictionary (0 for
+    // none), as its common data gives them.
+    std::vector<DwgHandle> reactors;
+    DwgHandle extensionDictionary = 0;
 
     bool isEntity() const { return kind == DwgObjectKind::Entity; }
     template <class T> const T* as() const { return std::get_if<T>(&data); }
@@ -786,6 +816,7 @@ struct DwgDrawing {
     std::unordered_map<DwgHandle, std::size_t> indexByHandle;
     DwgTableControl blockControl;
     DwgTableControl layerControl;
+    DwgHandle layerTable = 0;       // the LAYER_CONTROL object of layerControl
     DwgTableControl dimStyleControl;
     DwgTableControl styleControl; // empty when the file's does not decode
     // Header values a drawing keeps; insUnits and measurement -1 when the

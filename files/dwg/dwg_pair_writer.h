@@ -57,6 +57,18 @@ public:
         if (p.x != 0.0 || p.y != 0.0 || p.z != 1.0)
             point(210, p);
     }
+    // A binary chunk in hexadecimal.
+    void binary(int code, const std::string& bytes)
+    {
+        static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+        std::wstring hex;
+        hex.reserve(2 * bytes.size());
+        for (const char byte : bytes) {
+            hex += kHex[static_cast<unsigned char>(byte) >> 4];
+            hex += kHex[static_cast<unsigned char>(byte) & 15];
+        }
+        text(code, hex);
+    }
     void handle(int code, DwgHandle value)
     {
         char buffer[24];

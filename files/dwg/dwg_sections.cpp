@@ -173,7 +173,7 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
 namespace {
 
 // An object's frame: where its data begins and how long it is.
-struct DwgObjectFrame {
+struct ObjectSpan {
     std::size_t offset = 0;
     uint32_t size = 0;
     std::size_t end() const { return offset + size + 2; } // after the CRC
@@ -182,7 +182,7 @@ struct DwgObjectFrame {
 // The object at start framed by its size, of a type a file can hold, no
 // longer than maxSize; the CRC is not checked yet.
 bool objectFrameAt(const std::vector<uint8_t>& data, DwgVersion version, std::size_t start, uint32_t maxSize,
-                   DwgObjectFrame& frame)
+                   ObjectSpan& frame)
 {
     DwgBitReader reader(data.data() + start, data.size() - start, version);
     const uint32_t size = reader.readMS();
@@ -204,7 +204,7 @@ bool objectFrameAt(const std::vector<uint8_t>& data, DwgVersion version, std::si
     return true;
 }
 
-bool frameCrcMatches(const std::vector<uint8_t>& data, std::size_t start, const DwgObjectFrame& frame)
+bool frameCrcMatches(const std::vector<uint8_t>& data, std::size_t start, const ObjectSpan& frame)
 {
     const std::size_t end = frame.offset + frame.size;
     const uint16_t stored = static_cast<uint16_t>(data[end] | (data[end + 1] << 8));
@@ -223,8 +223,8 @@ bool findFirstDwgObject(const std::vector<uint8_t>& data, DwgVersion version, st
     constexpr uint32_t FirstObjectMaxSize = 1u << 20;
     const std::size_t last = std::min(data.size(), from + limit);
     for (std::size_t at = from; at < last; ++at) {
-        DwgObjectFrame frame;
-        DwgObjectFrame after;
+        ObjectSpan frame;
+        ObjectSpan after;
         if (!objectFrameAt(data, version, at, FirstObjectMaxSize, frame))
             continue;
         const std::size_t next = frame.end();

@@ -1,7 +1,7 @@
 // What hangs on a DWG file's entities and table records (extension
-// dictionaries and what they hold) is not carried through a save: the open
-// names it by kind, leaving out what goes with an entity it names as not
-// read and what the save writes in its own form.
+// dictionaries and what they hold) and is not carried through a save: the
+// open names it by kind, leaving out what goes with an entity it names as
+// not read and what the save writes in its own form.
 
 #include "dwg/dwg_attached_objects.h"
 #include "dwg_test_support.h"
@@ -21,6 +21,8 @@ constexpr DwgObjectKind U = DwgObjectKind::Undecoded;
 
 // Class numbers of the hand-made files.
 constexpr int kDimAssoc = 500, kImageDefReactor = 501, kSun = 502, kNoName = 503, kSortTable = 504;
+// An XRECORD whose data does not decode.
+constexpr int kDamagedXRecord = -DwgTypeXRecord;
 
 struct Made {
     DwgHandle handle;
@@ -38,10 +40,13 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
                    {kNoName, 0, "", "", ""},
                    {kSortTable, 0, "", "", "SORTENTSTABLE"}};
     for (const Made& m : objects) {
-        const int type = m.type == kSortTable ? DwgTypeSortTable : m.type;
-        addDwgObject(dwg, m.handle, type, m.kind, {});
+        const int type = m.type == kSortTable ? DwgTypeSortTable : m.type == kDamagedXRecord ? DwgTypeXRecord : m.type;
+        DwgObjectData data;
+        if (m.type == DwgTypeXRecord && m.kind == O)
+            data = DwgXRecord{};
+        addDwgObject(dwg, m.handle, type, m.kind, data);
         DwgObject& object = dwg.objects.back();
-        object.fileType = m.type;
+        object.fileType = m.type == kDamagedXRecord ? DwgTypeXRecord : m.type;
         object.owner = m.owner;
         object.entityType = m.kind == E || (m.kind == U && m.type < DwgTypeFirstClass && m.type != DwgTypeXRecord);
         object.entity.owner = m.kind == E ? m.owner : 0;
@@ -56,6 +61,7 @@ TEST(DwgAttachedObjects, NamedByKindUnlessTheirRecordLeavesOrTheSaveWritesThem)
         std::vector<Made> objects;
         std::unordered_set<DwgHandle> notRead;
         const char* named;
+        std::unordered_set<DwgHandle> carried = {};
     };
     const Case cases[] = {
         {"a layer's extension dictionary",
@@ -119,6 +125,19 @@ TEST(DwgAttachedObjects, NamedByKindUnlessTheirRecordLeavesOrTheSaveWritesThem)
           {0x94, kNoName, O, 0x93}},
          {},
          "1 ACAD_PROXY_OBJECT, 1 SUN"},
+        {"an entity's XRECORD carried and one of its dictionary not",
+         {{0xC0, DwgTypeLine, E, 0x1F},
+          {0xC1, DwgTypeDictionary, O, 0xC0},
+          {0xC2, DwgTypeXRecord, O, 0xC1},
+          {0xC3, DwgTypeXRecord, O, 0xC1},
+          {0xC4, kDimAssoc, O, 0xC1}},
+         {},
+         "1 DIMASSOC, 1 XRECORD",
+         {0xC1, 0xC2}},
+        {"an XRECORD whose data does not decode",
+         {{0xD0, DwgTypeLayer, O, 0x2}, {0xD1, DwgTypeDictionary, O, 0xD0}, {0xD2, kDamagedXRecord, O, 0xD1}},
+         {},
+         "1 XRECORD (damaged)"},
         {"an object that does not decode, its owner unknown",
          {{0xB0, DwgTypeLine, E, 0x1F}, {0xB1, DwgTypeDictionary, O, 0xB0}, {0xB2, DwgTypeXRecord, U, 0}},
          {},
@@ -128,7 +147,7 @@ TEST(DwgAttachedObjects, NamedByKindUnlessTheirRecordLeavesOrTheSaveWritesThem)
         SCOPED_TRACE(c.what);
         const DwgDrawing dwg = madeDrawing(c.objects);
         SkippedKinds named;
-        nameDwgAttachedObjects(dwg, c.notRead, named);
+        nameDwgAttachedObjects(dwg, c.notRead, c.carried, named);
         EXPECT_EQ(narrow(named.list()), c.named);
     }
 }
@@ -154,7 +173,11 @@ std::map<std::string, std::size_t> countsOf(const std::wstring& list)
 // DXF twins, less what hangs on the entities the open names as not read
 // (ARC_DIMENSION, MULTILEADER, ACAD_TABLE, the R2004 3DSOLIDs). The XRECORD
 // and SUN counts are the file's own, each XRECORD followed to its record:
-// the twins were saved apart and hold their own.
+// the twins were saved apart and hold their own. The XRECORDs named hang on
+// records whose dictionaries a save does not write (text and dimension
+// styles, linetypes, application ids, the viewport table, the block records
+// of the other layouts, the entities of a dimension's block); the others
+// are carried.
 TEST(DwgAttachedObjects, RealFilesNameWhatHangsOnTheirRecords)
 {
     struct Row {
@@ -162,23 +185,23 @@ TEST(DwgAttachedObjects, RealFilesNameWhatHangsOnTheirRecords)
         std::map<std::string, std::size_t> named; // kinds not listed are not checked
     };
     const Row rows[] = {
-        {"libredwg/example_r13.dwg", {{"DIMASSOC", 7}, {"XRECORD", 28}, {"SUN", 1}, {"ACAD_PROXY_OBJECT", 10}}},
-        {"libredwg/example_r14.dwg", {{"DIMASSOC", 7}, {"XRECORD", 25}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
-        {"libredwg/example_2000.dwg", {{"DIMASSOC", 7}, {"XRECORD", 11}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
-        {"libredwg/example_2004.dwg", {{"DIMASSOC", 7}, {"XRECORD", 7}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
-        {"libredwg/2000/TS1.dwg", {{"DIMASSOC", 2}, {"FIELD", 4}, {"XRECORD", 8}}},
+        {"libredwg/example_r13.dwg", {{"DIMASSOC", 7}, {"XRECORD", 12}, {"SUN", 1}, {"ACAD_PROXY_OBJECT", 10}}},
+        {"libredwg/example_r14.dwg", {{"DIMASSOC", 7}, {"XRECORD", 12}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
+        {"libredwg/example_2000.dwg", {{"DIMASSOC", 7}, {"XRECORD", 1}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
+        {"libredwg/example_2004.dwg", {{"DIMASSOC", 7}, {"XRECORD", 1}, {"SUN", 1}, {"ACDBASSOCNETWORK", 1}}},
+        {"libredwg/2000/TS1.dwg", {{"DIMASSOC", 2}, {"FIELD", 4}, {"XRECORD", 2}}},
         {"libredwg/2004/Leader.dwg", {{"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", 1}, {"XRECORD", 1}}},
         {"csharp-dwg-lib/sample_AC1014.dwg",
-         {{"DIMASSOC", 3}, {"XRECORD", 121}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
+         {{"DIMASSOC", 3}, {"XRECORD", 34}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
         {"csharp-dwg-lib/sample_AC1015.dwg",
          {{"DIMASSOC", 3},
-          {"XRECORD", 50},
+          {"XRECORD", 3},
           {"BLOCKGRIPLOCATIONCOMPONENT", 6},
           {"BLOCKVISIBILITYPARAMETER", 1},
           {"ACDB_BLOCKREPRESENTATION_DATA", 2},
           {"SPATIAL_FILTER", 1}}},
         {"csharp-dwg-lib/sample_AC1018.dwg",
-         {{"DIMASSOC", 3}, {"XRECORD", 38}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
+         {{"DIMASSOC", 3}, {"XRECORD", 2}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
         // No extension dictionaries with anything in them.
         {"libredwg/sample_2000.dwg", {}},
         {"libredwg/2000/entities-2d.dwg", {}},

@@ -1,0 +1,174 @@
+#include "dwg_carry_dictionaries.h"
+
+#include "angle_units.h"
+#include "dwg_decode_objects.h"
+#include "dwg_pair_writer.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The low 32 bits, as a DXF file's handles hold them.
+std::uint32_t dxfHandleOfDwg(DwgHandle handle)
+{
+    return static_cast<std::uint32_t>(handle);
+}
+
+bool carriesAsDictionaryItem(const DwgObject& object)
+{
+    return object.kind == DwgObjectKind::Object && (object.as<DwgDictionary>() || object.as<DwgXRecord>());
+}
+
+// Kind, handle, reactors, own extension dictionary and owner, in the order
+// of a DXF file's objects.
+CarriedObject startItem(const DwgObject& object, const wchar_t* kind)
+{
+    CarriedObject record;
+    record.handle = dxfHandleOfDwg(object.handle);
+    DwgPairWriter p(record.pairs);
+    p.text(0, kind);
+    p.handle(5, object.handle);
+    bool reactors = false;
+    for (const DwgHandle reactor : object.reactors) {
+        if (reactor == 0)
+            continue;
+        if (!reactors)
+            p.text(102, L"{ACAD_REACTORS");
+        reactors = true;
+        p.handle(330, reactor);
+    }
+    if (reactors)
+        p.text(102, L"}");
+    if (object.extensionDictionary != 0) {
+        p.text(102, L"{ACAD_XDICTIONARY");
+        p.handle(360, object.extensionDictionary);
+        p.text(102, L"}");
+    }
+    p.handle(330, object.owner);
+    return record;
+}
+
+CarriedObject dictionaryItem(const DwgObject& object, const DwgDictionary& dictionary)
+{
+    CarriedObject record = startItem(object, dictionary.withDefault ? L"ACDBDICTIONARYWDFLT" : L"DICTIONARY");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbDictionary");
+    if (dictionary.hardOwner)
+        p.integer(280, 1);
+    p.integer(281, dictionary.cloning);
+    for (const auto& [name, handle] : dictionary.entries) {
+        p.text(3, name);
+        p.handle(dictionary.hardOwner ? 360 : 350, handle);
+    }
+    if (dictionary.withDefault) {
+        p.text(100, L"AcDbDictionaryWithDefault");
+        p.handle(340, dictionary.defaultEntry);
+    }
+    return record;
+}
+
+void addXRecordValue(DwgPairWriter& p, const DwgXRecordItem& item)
+{
+    switch (dwgXRecordValueOf(item.code)) {
+    case DwgXRecordValue::Text:
+        p.text(item.code, item.text);
+        return;
+    case DwgXRecordValue::Real:
+        // Angles are radians in a DWG file, degrees in a DXF file.
+        p.real(item.code, item.code >= 50 && item.code <= 58 ? degrees(item.real) : item.real);
+        return;
+    case DwgXRecordValue::Point:
+        p.point(item.code, item.point);
+        return;
+    case DwgXRecordValue::Binary:
+        p.binary(item.code, item.bytes);
+        return;
+    case DwgXRecordValue::Handle:
+        p.handle(item.code, item.handle);
+        return;
+    case DwgXRecordValue::Int8:
+    case DwgXRecordValue::Int16:
+    case DwgXRecordValue::Int32:
+    case DwgXRecordValue::Int64:
+    case DwgXRecordValue::Bool:
+        p.integer(item.code, item.integer);
+        return;
+    case DwgXRecordValue::None:
+        return; // the decoder takes no such item
+    }
+}
+
+// The records a save writes with an extension dictionary of the file's.
+std::vector<DwgHandle> recordsSavedWithDictionary(const DwgConvertContext& c, const CarriedFileObjects& kept)
+{
+    std::vector<DwgHandle> records(c.entitiesSaved.begin(), c.entitiesSaved.end());
+    for (const auto& [id, handle] : kept.layerRecords)
+        records.push_back(handle);
+    for (const DwgObject& object : c.dwg.objects) {
+        const auto table = kept.tableRecords.find(dxfHandleOfDwg(object.handle));
+        if (table != kept.tableRecords.end() &&
+            (table->second.first == "BLOCK_RECORD" || table->second.first == "VIEW" || table->second.first == "UCS"))
+            records.push_back(object.handle);
+    }
+    if (c.dwg.layerTable != 0)
+        records.push_back(c.dwg.layerTable);
+    return records;
+}
+
+} // namespace
+
+CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord)
+{
+    CarriedObject record = startItem(object, L"XRECORD");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbXrecord");
+    p.integer(280, xrecord.cloning);
+    for (const DwgXRecordItem& item : xrecord.items)
+        addXRecordValue(p, item);
+    return record;
+}
+
+void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObjects& kept)
+{
+    const DwgDrawing& dwg = c.dwg;
+    std::unordered_set<DwgHandle> carried;
+    std::vector<DwgHandle> pending;
+    for (const DwgHandle handle : recordsSavedWithDictionary(c, kept)) {
+        const DwgObject* record = dwg.find(handle);
+        const DwgObject* dictionary = record ? dwg.find(record->extensionDictionary) : nullptr;
+        // A dictionary that names another owner would be written on a record
+        // that is not its own.
+        if (!dictionary || !dictionary->as<DwgDictionary>() || dictionary->owner != handle)
+            continue;
+        kept.extensionDictionaries[dxfHandleOfDwg(handle)] = dxfHandleOfDwg(dictionary->handle);
+        if (handle == dwg.layerTable)
+            kept.layerTable = dxfHandleOfDwg(handle);
+        if (carried.insert(dictionary->handle).second)
+            pending.push_back(dictionary->handle);
+    }
+    if (pending.empty())
+        return;
+    // Below them, what decodes and is owned by what is carried.
+    std::unordered_multimap<DwgHandle, DwgHandle> owned;
+    for (const DwgObject& object : dwg.objects)
+        if (carriesAsDictionaryItem(object) && object.owner != 0)
+            owned.emplace(object.owner, object.handle);
+    while (!pending.empty()) {
+        const DwgHandle owner = pending.back();
+        pending.pop_back();
+        const auto [first, last] = owned.equal_range(owner);
+        for (auto it = first; it != last; ++it)
+            if (carried.insert(it->second).second)
+                pending.push_back(it->second);
+    }
+    for (const DwgObject& object : dwg.objects) {
+        if (!carried.count(object.handle))
+            continue;
+        if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
+            kept.objects.push_back(dictionaryItem(object, *dictionary));
+        else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
+            kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "carried_records.h"
+#include "dwg_convert.h"
+
+// The extension dictionaries of a DWG file's entities and table records,
+// with the dictionaries and XRECORDs in them, kept in the form a DXF open
+// keeps a DXF file's (drawing.carried.fileObjects), so that a save writes
+// them back on their records.
+
+// After the entities and table entries: carries the extension dictionary
+// of each record a save writes with one (an entity in entitiesSaved, a
+// layer, a block record of tableRecords, a named view or UCS, the LAYER
+// table) whose dictionary decodes and names the record its owner, and
+// below it every dictionary and XRECORD that decodes and whose owners lead
+// to it. In file order at the end of kept.objects; extensionDictionaries,
+// layerRecords and layerTable are filled. What is not carried is named by
+// nameDwgAttachedObjects.
+void carryDwgExtensionDictionaries(const DwgConvertContext& context, CarriedFileObjects& kept);
+
+// An XRECORD as a DXF open keeps it: its start (kind, handle, reactors,
+// owner), the subclass and cloning flag, then its data, angles (50 to 58)
+// in degrees.
+CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord);

@@ -1,0 +1,309 @@
+// A DWG file opened and saved keeps the extension dictionaries of its
+// entities, layers, block records and LAYER table, with the dictionaries and
+// XRECORDs in them, as the DXF file the same program wrote of the drawing
+// holds them. What they hold that the open names (DIMASSOC ...) leaves its
+// dictionary, and nothing points at it. Read back by ezdxf.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = TARVEX_TESTDATA_DIR;
+
+// One line per entry of a record's extension dictionary, nested ones by
+// their path: the record (an entity told by kind, layer and first point), a
+// tab, the path, a tab and what the entry holds (XRECORD data with pointers
+// told by their target's kind, an empty dictionary as {}, another object by
+// kind). NAMED (set before the script) holds the kinds the open named: an
+// entry of such a kind is left out, a pointer to one is "none", an entity
+// of one is not listed.
+const char* kDictionariesScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+POINTERS = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+
+def desc(e):
+    d = e.dxf
+    if not d.is_supported('layer'):
+        return e.dxftype()
+    for key in ('insert', 'start', 'center', 'location', 'defpoint', 'vtx0'):
+        if d.hasattr(key):
+            return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
+    return '%s/%s' % (e.dxftype(), d.layer)
+
+def value(code, v):
+    if code in POINTERS:
+        e = db.get(str(v)) or db.get(str(v).upper())
+        return 'none' if e is None or e.dxftype() in NAMED else desc(e)
+    if isinstance(v, float):
+        return round(v, 6) + 0.0
+    if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
+        return tuple(round(c, 6) + 0.0 for c in v)
+    return v
+
+def entries(what, path, dictionary):
+    held = 0
+    for name, handle in sorted(dictionary.items()):
+        obj = db.get(handle) if isinstance(handle, str) else handle
+        if obj is None or obj.dxftype() in NAMED:
+            continue
+        held += 1
+        kind = obj.dxftype()
+        if kind == 'DICTIONARY':
+            if entries(what, path + name + '/', obj) == 0:
+                print('%s\t%s%s\t{}' % (what, path, name))
+        elif kind == 'XRECORD':
+            print('%s\t%s%s\tXRECORD%s' % (what, path, name, [(t.code, value(t.code, t.value)) for t in obj.tags]))
+        else:
+            print('%s\t%s%s\t%s' % (what, path, name, kind))
+    return held
+
+def line(what, e):
+    if e.has_extension_dict and e.dxftype() not in NAMED:
+        entries(what, '', e.get_extension_dict().dictionary)
+
+# A dimension's block is written from the dimension, not as read.
+for block in doc.blocks:
+    if block.name.upper().startswith('*D'):
+        continue
+    for e in block:
+        line('entity ' + desc(e), e)
+        if e.dxftype() == 'INSERT':
+            for a in e.attribs:
+                line('entity ' + desc(a), a)
+for record in doc.block_records:
+    if not record.dxf.name.upper().startswith('*PAPER_SPACE'):
+        line('block record ' + record.dxf.name.upper(), record)
+for layer in doc.layers:
+    line('layer ' + layer.dxf.name.upper(), layer)
+for view in doc.views:
+    line('view ' + view.dxf.name.upper(), view)
+line('layer table', doc.layers.head)
+)PY";
+
+// The kinds the open named as not read or not kept, in capitals, each
+// alone ("12 DIMASSOC" gives DIMASSOC; "3 XRECORD (damaged)" none).
+std::set<std::string> namedKinds(const std::wstring& named)
+{
+    std::set<std::string> kinds;
+    std::string item;
+    const auto finish = [&] {
+        const std::size_t space = item.find(' ');
+        const std::string kind = space == std::string::npos ? std::string() : item.substr(space + 1);
+        if (!kind.empty() && kind.find(' ') == std::string::npos)
+            kinds.insert(kind);
+        item.clear();
+    };
+    for (const char c : QString::fromStdWString(named).toUpper().toStdString()) {
+        if (c == ',' || c == ';')
+            finish();
+        else if (c != ' ' || !item.empty())
+            item += c;
+    }
+    finish();
+    return kinds;
+}
+
+std::multiset<std::string> dictionaryLines(const fs::path& folder, const fs::path& dxf, const std::set<std::string>& named)
+{
+    std::string script = "NAMED = {";
+    for (const std::string& kind : named)
+        script += "'" + kind + "', ";
+    script += "}\n";
+    script += kDictionariesScript;
+    int exitCode = 0;
+    const std::vector<std::string> lines = runEzdxfScript(folder, script, dxf, exitCode);
+    EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
+    std::multiset<std::string> kept;
+    for (std::string line : lines) {
+        // An R14 file holds names in capitals, with "___" for " @ ".
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
+        for (std::size_t at = line.find(" @ "); at != std::string::npos; at = line.find(" @ ", at))
+            line.replace(at, 3, "___");
+        kept.insert(line);
+    }
+    return kept;
+}
+
+class DwgExtensionDictionaries : public EzdxfSaveTest {};
+
+// Data of newer records that a file of an older release keeps in
+// round-trip XRECORDs: the twins' writer took it back into the records, so
+// those entries are held against the DWG file's own values instead.
+const std::string kRoundTrip = "\tACAD_XREC_ROUNDTRIP\t";
+
+TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
+{
+    struct Row {
+        const char* dwg;
+        const char* twin;
+        // Kinds the open must name: what the dictionaries hold beyond
+        // dictionaries and XRECORDs.
+        std::vector<std::string> named;
+        // Lines the saved file must hold, as the DWG file gives them.
+        std::vector<std::string> holds;
+        // Lines the two files give differently, by a part of them.
+        std::vector<std::string> differing;
+    };
+    // The R13 and R14 twins' writer gave these XRECORDs as proxy objects.
+    const std::vector<std::string> proxiesInTwin = {kRoundTrip, "\tADSK_XREC_LAYER_RECONCILED\t",
+                                                    "\tACAD_LAYOUTSELFREF\t", "\tADSK_XREC_PHOTOMETRICLIGHTINFO\t"};
+    std::vector<std::string> r14Differing = proxiesInTwin;
+    // Its twin names model space's record "*U".
+    r14Differing.insert(r14Differing.end(), {"BLOCK RECORD *U\t", "BLOCK RECORD *MODEL_SPACE\tACAD_ASSOCNETWORK\t"});
+    const Row rows[] = {
+        {"libredwg/example_r13.dwg",
+         "libredwg/example_r13.dxf",
+         {"DIMASSOC"},
+         {"LAYER TAVOLO_2\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
+          "BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
+          "LAYER TAVOLO_3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'TAVOLO_3'), (2, 'TAVOLO 3'), "
+          "(102, 'PLOTSTYLENAMESTR'), (1, 'COLOR_4'), (102, 'MATERIAL'), (340, 'MATERIAL')]"},
+         proxiesInTwin},
+        {"libredwg/example_r14.dwg",
+         "libredwg/example_r14.dxf",
+         {"DIMASSOC", "ACDBASSOCNETWORK"},
+         {"LAYER 0\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
+          "BLOCK RECORD BLOKO\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'BLOKO'), (2, 'BLOKO')]",
+          "BLOCK RECORD *MODEL_SPACE\tACAD_ASSOCNETWORK\t{}"},
+         r14Differing},
+        {"libredwg/example_2000.dwg",
+         "libredwg/example_2000.dxf",
+         {"DIMASSOC", "ACDBASSOCNETWORK"},
+         {"LAYER TABLE\tACAD_LAYERSTATES\t{}", "LAYER TAVOLO 3\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
+          "ENTITY 3DSOLID/TAVOLO 3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'ACAD_SOLID_HIST'), (360, 'NONE'), "
+          "(102, 'ACAD_SOLID_HIST1'), (90, 0), (102, 'ACAD_SOLID_HIST2'), (90, 737)]"},
+         {kRoundTrip}},
+        {"libredwg/example_2004.dwg",
+         "libredwg/example_2004.dxf",
+         {"DIMASSOC", "ACDBASSOCNETWORK"},
+         {"LAYER 0\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]"},
+         {kRoundTrip}},
+        // Its layers have no dictionaries; the twin's writer gave them some.
+        {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {}, {}, {"LAYER "}},
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {}, {}, {kRoundTrip}},
+        {"csharp-dwg-lib/sample_AC1014.dwg",
+         "csharp-dwg-lib/sample_AC1015_ascii.dxf",
+         {"DIMASSOC"},
+         {"BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
+          "LAYER 0___1\tASDK_XREC_ANNO_SCALE_INFO\tXRECORD[(70, 1), (340, 'SCALE'), (340, 'LAYER'), (70, -1)]"},
+         {kRoundTrip, "\tACAD_LAYOUTSELFREF\t"}},
+        {"csharp-dwg-lib/sample_AC1015.dwg",
+         "csharp-dwg-lib/sample_AC1015_ascii.dxf",
+         {"DIMASSOC"},
+         {"ENTITY TEXT/0___1/(147.819447, 10.325741, 0.0)\tACDBCONTEXTDATAMANAGER/ACDB_ANNOTATIONSCALES\t{}"},
+         {kRoundTrip}},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {}, {}, {kRoundTrip}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dwg);
+        if (!fs::exists(kTestData / row.dwg))
+            GTEST_SKIP() << "no test data";
+        startSessionLineTypes();
+        OpenedDrawing opened(kTestData / row.dwg);
+        ASSERT_TRUE(opened.opened);
+        std::set<std::string> named = namedKinds(opened.named);
+        for (const std::string& kind : row.named)
+            EXPECT_TRUE(named.count(kind)) << kind;
+        // Those on records the save writes are carried.
+        named.erase("XRECORD");
+        named.insert("ACAD_PROXY_OBJECT");
+        const fs::path saved = env.file("saved.dxf");
+        ASSERT_TRUE(opened.save(saved));
+        const std::multiset<std::string> written = dictionaryLines(env.path(), saved, named);
+        for (const std::string& line : row.holds)
+            EXPECT_EQ(written.count(line), 1u) << line;
+        const auto compared = [&](const std::multiset<std::string>& lines) {
+            std::multiset<std::string> kept;
+            for (const std::string& line : lines)
+                if (std::none_of(row.differing.begin(), row.differing.end(),
+                                 [&](const std::string& part) { return line.find(part) != std::string::npos; }))
+                    kept.insert(line);
+            return kept;
+        };
+        const std::multiset<std::string> mine = compared(written);
+        const std::multiset<std::string> twin = compared(dictionaryLines(env.path(), kTestData / row.twin, named));
+        std::vector<std::string> lost, gained;
+        std::set_difference(twin.begin(), twin.end(), mine.begin(), mine.end(), std::back_inserter(lost));
+        std::set_difference(mine.begin(), mine.end(), twin.begin(), twin.end(), std::back_inserter(gained));
+        EXPECT_TRUE(lost.empty() && gained.empty())
+            << "lost:\n" << testing::PrintToString(lost) << "\ngained:\n" << testing::PrintToString(gained);
+    }
+}
+
+// Every object of the saved file whose owner it lacks, and how many
+// extension dictionaries the model space's dimensions have.
+const char* kOrphansScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print('dictionaries on dimensions', sum(1 for e in doc.modelspace() if e.dxftype() == 'DIMENSION' and e.has_extension_dict))
+for o in doc.objects:
+    if o.dxf.hasattr('owner') and o.dxf.owner != '0' and doc.entitydb.get(o.dxf.owner) is None:
+        print('orphan', o.dxftype())
+)PY";
+
+// An entity erased after the open takes its carried dictionary along.
+TEST_F(DwgExtensionDictionaries, AnErasedEntityTakesItsDictionaryAlong)
+{
+    const fs::path source = kTestData / "libredwg/example_2000.dwg";
+    if (!fs::exists(source))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(source);
+    ASSERT_TRUE(opened.opened);
+    const CarriedFileObjects& kept = opened.drawing.carried.fileObjects;
+    std::int32_t erased = -1;
+    for (const auto& [place, handles] : kept.entityHandles)
+        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
+            for (const auto& [id, handle] : handles)
+                if (erased < 0 && kept.extensionDictionaries.count(handle) &&
+                    FindEntity(opened.drawing.model, id)->typeCode == EntityTypeDimension)
+                    erased = id;
+    ASSERT_GE(erased, 0);
+    const fs::path whole = env.file("whole.dxf");
+    ASSERT_TRUE(opened.save(whole));
+    ASSERT_TRUE(opened.drawing.model.eraseEntity(erased));
+    const fs::path less = env.file("less.dxf");
+    ASSERT_TRUE(opened.save(less));
+    int exitCode = 0;
+    const std::vector<std::string> before = runEzdxfScript(env.path(), kOrphansScript, whole, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
+    const std::vector<std::string> after = runEzdxfScript(env.path(), kOrphansScript, less, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
+    EXPECT_EQ(before, std::vector<std::string>{"dictionaries on dimensions 7"});
+    EXPECT_EQ(after, std::vector<std::string>{"dictionaries on dimensions 6"});
+}
+
+// The saved file opened and saved again gives the same bytes: what it
+// carries of the dictionaries reads back as it was written.
+TEST_F(DwgExtensionDictionaries, ASecondSaveGivesTheSameBytes)
+{
+    for (const char* file : {"libredwg/example_r13.dwg", "libredwg/example_r14.dwg", "libredwg/example_2000.dwg",
+                             "libredwg/example_2004.dwg", "csharp-dwg-lib/sample_AC1015.dwg"}) {
+        SCOPED_TRACE(file);
+        if (!fs::exists(kTestData / file))
+            GTEST_SKIP() << "no test data";
+        const fs::path once = env.file("once.dxf");
+        const fs::path twice = env.file("twice.dxf");
+        ASSERT_NO_FATAL_FAILURE(saveTwice(kTestData / file, once, twice));
+        EXPECT_TRUE(savedText(once) == savedText(twice));
+    }
+}
+
+} // namespace
