@@ -160,8 +160,6 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             // The first table of a name is the one a save writes.
             if (!c.pairDamaged && record.handle != 0 && dictionary != 0 &&
                 kept.tableHeads.emplace(utf8FromWide(dxfFoldName(name)), record.handle).second) {
-                if (sameAscii(utf8FromWide(name), "LAYER"))
-                    kept.layerTable = record.handle;
                 kept.extensionDictionaries[record.handle] = dictionary;
             }
             return;

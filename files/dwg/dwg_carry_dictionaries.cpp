@@ -144,7 +144,7 @@ void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObject
             continue;
         kept.extensionDictionaries[dxfHandleOfDwg(handle)] = dxfHandleOfDwg(dictionary->handle);
         if (handle == dwg.layerTable)
-            kept.layerTable = dxfHandleOfDwg(handle);
+            kept.tableHeads.emplace("LAYER", dxfHandleOfDwg(handle));
         if (carried.insert(dictionary->handle).second)
             pending.push_back(dictionary->handle);
     }

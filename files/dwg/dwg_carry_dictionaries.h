@@ -14,7 +14,7 @@
 // table) whose dictionary decodes and names the record its owner, and
 // below it every dictionary and XRECORD that decodes and whose owners lead
 // to it. In file order at the end of kept.objects; extensionDictionaries,
-// layerRecords and layerTable are filled. What is not carried is named by
+// layerRecords and tableHeads are filled. What is not carried is named by
 // nameDwgAttachedObjects.
 void carryDwgExtensionDictionaries(const DwgConvertContext& context, CarriedFileObjects& kept);
 

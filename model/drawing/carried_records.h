@@ -76,10 +76,8 @@ struct CarriedFileObjects {
     // File handle of a viewport (a VIEWPORT entity, the *Active VPORT) ->
     // the file handle of the sun it names (361).
     std::unordered_map<std::uint32_t, std::uint32_t> suns;
-    // Layer id -> the file handle of its LAYER record, and the LAYER
-    // table's own file handle (0 when the file gives none).
+    // Layer id -> the file handle of its LAYER record.
     std::map<std::int32_t, std::uint32_t> layerRecords;
-    std::uint32_t layerTable = 0;
     // Per dimension block read apart (kept with its dimension, written back
     // as read while the dimension is unchanged): (entity id, file handle) of
     // its entities in read order.
