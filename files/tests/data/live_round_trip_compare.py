@@ -15,12 +15,15 @@ A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles and dimension styles the original's TABLES section holds.
 Header: the variables the original writes (handles, dates and extents left
 out). Of a DXF original also each layout's page set-up, limits and extents,
-and the stored model view (VPORT *Active).
+and the stored model view (VPORT *Active). Objects: groups, named views and
+UCSs, applications, draw order, other applications' extended data,
+extension dictionaries and the named objects, as file_objects_facts.py
+tells them.
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
 being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
 "TABLE property" for table records, "header $NAME", "LAYOUT property",
-"VPORT *Active property";
+"VPORT *Active property", "CATEGORY lost" for objects;
 the last line is "compared <TAB> n".
 """
 import collections
@@ -35,6 +38,7 @@ import ezdxf.recover  # noqa: E402
 from ezdxf.math import Vec3  # noqa: E402
 
 import ezdxf_entities as mapping  # noqa: E402
+import file_objects_facts  # noqa: E402
 from ezdxf.lldxf.encoding import decode_dxf_unicode  # noqa: E402
 
 RELATIVE = 1e-9
@@ -439,6 +443,12 @@ class Found:
             self.items[key] = [0, example]
         self.items[key][0] += 1
 
+    def add_fact(self, category, kinds, example):
+        """A fact of the original the save lost."""
+        if any(self.names(k) for k in kinds):
+            return
+        self.add(category, "lost", example)
+
 
 PAGE_SETUP = ("page_setup_name", "plot_configuration_file", "paper_size", "left_margin", "bottom_margin",
               "right_margin", "top_margin", "paper_width", "paper_height", "scale_numerator",
@@ -494,6 +504,12 @@ def stored_view_differences(doc_a, doc_b, original, found):
             found.add("VPORT", "*Active " + key, "%s -> %s" % (short(x), short(y)))
 
 
+def object_differences(doc_a, doc_b, scope, found):
+    """What the original holds beyond its entities and the save lacks."""
+    for category, fact, kinds in file_objects_facts.lost(doc_a, doc_b, scope):
+        found.add_fact(category, kinds, short(fact.replace("\t", " ")))
+
+
 def compare(original, saved, scope, named):
     found = Found(named)
     try:
@@ -508,6 +524,7 @@ def compare(original, saved, scope, named):
     block_differences(bases_a, bases_b, found)
     table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
     header_differences(doc_a, doc_b, original, found)
+    object_differences(doc_a, doc_b, scope, found)
     if scope == "all":
         layout_differences(doc_a, doc_b, found)
         stored_view_differences(doc_a, doc_b, original, found)
