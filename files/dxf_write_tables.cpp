@@ -54,7 +54,8 @@ std::uint32_t entryDictionary(DxfWriteContext& ctx, int32_t table, const std::ws
 // the end of the entry written.
 bool writeEntryExtData(DxfWriteContext& ctx, int32_t table, const std::wstring& name)
 {
-    const std::vector<CarriedPair>* data = ctx.carriedObjects ? ctx.carriedObjects->entryExtData(tableName(table), name) : nullptr;
+    const std::vector<CarriedPair>* data =
+        ctx.carriedObjects ? ctx.carriedObjects->entryExtData(tableName(table), name) : nullptr;
     return !data || ctx.carriedObjects->writeExtData(*data);
 }
 
