@@ -8,6 +8,7 @@
 #include "dxf_pairs.h"
 #include "dxf_write_entities.h"
 #include "dxf_write_names.h"
+#include "dxf_write_tables.h"
 #include "dxf_writer.h"
 #include "name_case.h"
 #include "utf8_text.h"
@@ -88,17 +89,23 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
             objectHandles_[i] = ctx_.takeHandle();
             newHandles_[deferred->first] = objectHandles_[i];
         }
-    for (const auto& [fileHandle, record] : kept_.tableRecords) {
-        if (!kept_.extensionDictionaries.count(fileHandle))
-            continue;
+    // The entries a save writes anew find theirs by place (block records)
+    // or by table and name; of entries of one name the first in the file.
+    const auto note = [&](std::uint32_t fileHandle, const std::pair<std::string, std::wstring>& record,
+                          EntryHandles& entries) {
         Place place;
         if (record.first == "BLOCK_RECORD" && placeOfRecord(fileHandle, place))
-            recordsWithDictionary_.emplace(place, fileHandle);
-        // Of entries of one name the first in the file.
+            entries.byPlace.emplace(place, fileHandle);
         const auto [entry, added] =
-            entriesWithDictionary_.emplace(std::pair(record.first, dxfFoldName(record.second)), fileHandle);
+            entries.byName.emplace(std::pair(record.first, dxfFoldName(record.second)), fileHandle);
         if (!added && fileHandle < entry->second)
             entry->second = fileHandle;
+    };
+    for (const auto& [fileHandle, record] : kept_.tableRecords) {
+        if (kept_.extensionDictionaries.count(fileHandle))
+            note(fileHandle, record, withDictionary_);
+        if (kept_.entryExtData.count(fileHandle))
+            note(fileHandle, record, withExtData_);
     }
     noteCopiedDimensionBlocks();
     // Entity handles are followed when an object or extended data may
@@ -218,10 +225,8 @@ std::uint32_t DxfCarriedObjectsWriter::recordHandleNamed(const std::wstring& nam
         return dxf_handle::ModelSpaceRecord;
     if (folded == L"*PAPER_SPACE")
         return ctx_.layouts.empty() ? 0 : ctx_.layouts.front().recordHandle;
-    for (const DxfBlockEntry& block : ctx_.blocks)
-        if (dxfFoldName(block.name) == folded)
-            return block.recordHandle;
-    return 0;
+    // A record written later (another's data names it) takes its handle now.
+    return dxfNamedReferenceHandle(ctx_, 341, name);
 }
 
 std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
@@ -413,9 +418,29 @@ bool DxfCarriedObjectsWriter::follows(const Place& place) const
            (tracksEntities_ && (kept_.entityHandles.count(place) != 0 || copiedHandles_.count(place) != 0));
 }
 
+const std::vector<CarriedPair>* DxfCarriedObjectsWriter::entryExtData(const char* table, const std::wstring& name) const
+{
+    const auto entry = withExtData_.byName.find({table, dxfFoldName(name)});
+    return entry != withExtData_.byName.end() ? &kept_.entryExtData.at(entry->second) : nullptr;
+}
+
+const std::vector<CarriedPair>* DxfCarriedObjectsWriter::blockRecordExtData(const Place& place) const
+{
+    const auto record = withExtData_.byPlace.find(place);
+    return record != withExtData_.byPlace.end() ? &kept_.entryExtData.at(record->second) : nullptr;
+}
+
+bool DxfCarriedObjectsWriter::writesApplication(const std::vector<CarriedPair>* data,
+                                                const std::wstring& application) const
+{
+    return data && hasAppId(application) && std::any_of(data->begin(), data->end(), [&](const CarriedPair& pair) {
+               return pair.code == 1001 && namesEqual(pair.value, application);
+           });
+}
+
 std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Place& place, std::uint32_t handle)
 {
-    if (const auto record = recordsWithDictionary_.find(place); record != recordsWithDictionary_.end())
+    if (const auto record = withDictionary_.byPlace.find(place); record != withDictionary_.byPlace.end())
         if (const std::uint32_t dictionary = extensionDictionaryFor(record->second, handle))
             return dictionary;
     const auto found = sortTables_.find(place);
@@ -478,8 +503,8 @@ std::uint32_t DxfCarriedObjectsWriter::tableExtensionDictionary(const char* tabl
 std::uint32_t DxfCarriedObjectsWriter::entryExtensionDictionary(const char* table, const std::wstring& name,
                                                                 std::uint32_t handle)
 {
-    const auto entry = entriesWithDictionary_.find({table, dxfFoldName(name)});
-    return entry != entriesWithDictionary_.end() ? extensionDictionaryFor(entry->second, handle) : 0;
+    const auto entry = withDictionary_.byName.find({table, dxfFoldName(name)});
+    return entry != withDictionary_.byName.end() ? extensionDictionaryFor(entry->second, handle) : 0;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const

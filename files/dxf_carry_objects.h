@@ -76,6 +76,13 @@ public:
 
     // The layer's extended data of other applications; null when none.
     const std::vector<CarriedPair>* layerExtData(std::int32_t layerId) const;
+    // The same of the table entry the file gave that name (ignoring case),
+    // and of the block record of the place.
+    const std::vector<CarriedPair>* entryExtData(const char* table, const std::wstring& name) const;
+    const std::vector<CarriedPair>* blockRecordExtData(const CarriedFileObjects::Place& place) const;
+    // Whether writeExtData writes the application's data (ignoring case)
+    // of data: a record that writes its own then leaves it to the file's.
+    bool writesApplication(const std::vector<CarriedPair>* data, const std::wstring& application) const;
 
     const DxfObjectsPlan& plan() const { return plan_; }
     // The new handle of object index.
@@ -112,10 +119,14 @@ private:
     // File handles of the records whose extension dictionary or sun was
     // written, and of those whose dictionary was.
     std::unordered_set<std::uint32_t> anchorsWritten_, dictionariesTaken_;
-    // Block records (by place) the file gave an extension dictionary.
-    std::map<CarriedFileObjects::Place, std::uint32_t> recordsWithDictionary_;
-    // The same for the other table entries by table and folded name.
-    std::map<std::pair<std::string, std::wstring>, std::uint32_t> entriesWithDictionary_;
+    // File handles of the table entries the file gave an extension
+    // dictionary, or other applications' data: block records by place, all
+    // by table and folded name.
+    struct EntryHandles {
+        std::map<CarriedFileObjects::Place, std::uint32_t> byPlace;
+        std::map<std::pair<std::string, std::wstring>, std::uint32_t> byName;
+    };
+    EntryHandles withDictionary_, withExtData_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
     // Per place of a dimension block written as read, (id, file handle) of

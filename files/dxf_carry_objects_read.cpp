@@ -147,7 +147,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     bool inTables = false;
     bool sectionName = false;
     bool extData = false;
-    std::vector<CarriedPair> layerData;
+    std::vector<CarriedPair> entryData;
     std::int32_t styleFlags = 0;
     std::wstring shapeFile;
     std::uint32_t dictionary = 0;
@@ -182,6 +182,10 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kept.blockRecordNames.push_back(name);
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
+        // VIEW and UCS entries are written back with theirs.
+        if (keepsDictionary && record.handle != 0 && !entryData.empty() && kind != "LAYER" && kind != "VIEW" &&
+            kind != "UCS")
+            kept.entryExtData[record.handle] = std::move(entryData);
         if (kind == "LAYER" && record.handle != 0)
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
                 kept.layerRecords.emplace(id, record.handle);
@@ -195,9 +199,9 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             std::none_of(kept.shapeFiles.begin(), kept.shapeFiles.end(),
                          [&](const std::wstring& file) { return namesEqual(file, shapeFile); }))
             kept.shapeFiles.push_back(shapeFile);
-        if (kind == "LAYER" && !layerData.empty())
+        if (kind == "LAYER" && !entryData.empty())
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
-                kept.layerExtData[id] = std::move(layerData);
+                kept.layerExtData[id] = std::move(entryData);
     };
     while (dxfReadPair(c, false)) {
         const bool namesSection = sectionName;
@@ -207,7 +211,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kind = c.pairValue;
             record = CarriedObject();
             name.clear();
-            layerData.clear();
+            entryData.clear();
             styleFlags = 0;
             shapeFile.clear();
             extData = false;
@@ -249,11 +253,11 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueText(c, shapeFile);
         else if (c.pairCode == 70 && kind == "STYLE")
             styleFlags = dxfValueInt(c);
-        if (kind == "LAYER" && c.pairCode >= 1000) {
+        if (c.pairCode >= 1000) {
             if (c.pairCode == 1001)
                 extData = dxfIsOtherApplication(c.pairValue);
             if (extData)
-                layerData.push_back(currentPair(c));
+                entryData.push_back(currentPair(c));
         }
     }
     if (inTables)

@@ -51,10 +51,10 @@ void dxfNoteViewportSun(DrawingData& drawing, std::uint32_t handle, const std::v
 void dxfKeepObjectRecord(DxfFileContext& context, DrawingData& drawing);
 
 // Scans the file's TABLES section for what the table readers pass over:
-// VIEW, UCS and APPID entries, the layers' extended data, the extension
-// dictionaries of layers, views, UCSs and the LAYER table, the Continuous
-// description and the names of every record by handle. The context's
-// position is put back.
+// VIEW, UCS and APPID entries, other applications' extended data of every
+// entry, the extension dictionaries of entries and table heads, the
+// Continuous description and the names of every record by handle. The
+// context's position is put back.
 void dxfKeepTableRecords(DxfFileContext& context, DrawingData& drawing);
 
 // Scans the file for the VERTEX records the kept dimension associations

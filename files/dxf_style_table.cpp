@@ -42,10 +42,18 @@ void writeEntry(DxfWriteContext& ctx, TablePairs& p, const TextStyle& style, con
     p.text(2, name).integer(70, style.flags).real(40, style.fixedHeight).real(41, style.widthFactor);
     p.real(50, style.obliqueAngle).integer(71, style.generationFlags).real(42, style.lastHeight);
     p.text(3, style.fontFile).text(4, style.bigFontFile);
-    if (annotative) {
+    // Other applications' data of the file's entry of the name, the
+    // annotative marker among them as the file gave it.
+    const std::vector<CarriedPair>* data =
+        ctx.carriedObjects && !name.empty() ? ctx.carriedObjects->entryExtData("STYLE", name) : nullptr;
+    if (annotative && !(data && ctx.carriedObjects->writesApplication(data, L"AcadAnnotative"))) {
         p.text(1001, "AcadAnnotative").text(1000, "AnnotativeData").text(1002, "{");
         p.integer(1070, 1).integer(1070, 1).text(1002, "}");
     }
+    // Ahead of the font: a save of this save reads the template marker as
+    // the file's data and writes it back in the same place.
+    if (data)
+        ctx.carriedObjects->writeExtData(*data);
     if (!style.fontFamily.empty())
         p.text(1001, "ACAD").text(1000, style.fontFamily).integer(1071, style.fontFlags);
 }

@@ -171,6 +171,14 @@ std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFil
                                              : 0;
 }
 
+// Other applications' data the file gave the place's block record.
+bool blockRecordExtData(DxfWriteContext& ctx, const CarriedFileObjects::Place& place)
+{
+    const std::vector<CarriedPair>* data =
+        ctx.carriedObjects && place.first ? ctx.carriedObjects->blockRecordExtData(place) : nullptr;
+    return !data || ctx.carriedObjects->writeExtData(*data);
+}
+
 } // namespace
 
 bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
@@ -188,6 +196,7 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
     blockRecordHead(p, dxf_handle::ModelSpaceRecord);
     p.text(102, "{ACAD_XDICTIONARY").handle(360, dxf_handle::ModelSpaceDictionary).text(102, "}");
     blockRecordBody(p, L"*Model_Space", dxf_handle::ModelLayout);
+    bool ok = blockRecordExtData(ctx, {&ctx.drawing.model, CarriedRecords::kSpaceItself});
     for (DxfLayoutEntry& layout : ctx.layouts) {
         if (layout.recordHandle == 0) {
             layout.recordHandle = ctx.takeHandle();
@@ -199,8 +208,9 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
                 extensionDictionaryOf(ctx, {layout.space, CarriedRecords::kSpaceItself}, layout.recordHandle))
             carriedExtensionDictionary(p, dictionary);
         blockRecordBody(p, layout.blockName, layout.layoutHandle);
+        ok &= blockRecordExtData(ctx, {layout.space, CarriedRecords::kSpaceItself});
     }
-    bool ok = p.ok();
+    ok &= p.ok();
     for (DxfBlockEntry& block : ctx.blocks) {
         // The record's handle is the dictionary's owner.
         if (block.recordHandle == 0 && !block.name.empty())
@@ -209,6 +219,8 @@ bool writeDxfBlockRecordTable(DxfWriteContext& ctx)
                                   block.block ? extensionDictionaryOf(ctx, {block.space, block.block->blockId},
                                                                       block.recordHandle)
                                               : 0);
+        if (block.block)
+            ok &= blockRecordExtData(ctx, {block.space, block.block->blockId});
     }
     ok &= dxfWriteText(&ctx.out, 0, "ENDTAB");
     return ok;

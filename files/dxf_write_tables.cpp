@@ -50,6 +50,20 @@ std::uint32_t entryDictionary(DxfWriteContext& ctx, int32_t table, const std::ws
     return ctx.carriedObjects ? ctx.carriedObjects->entryExtensionDictionary(tableName(table), name, handle) : 0;
 }
 
+// Other applications' data the file gave the table entry of that name, at
+// the end of the entry written.
+bool writeEntryExtData(DxfWriteContext& ctx, int32_t table, const std::wstring& name)
+{
+    const std::vector<CarriedPair>* data =
+        ctx.carriedObjects ? ctx.carriedObjects->entryExtData(tableName(table), name) : nullptr;
+    return !data || ctx.carriedObjects->writeExtData(*data);
+}
+
+std::wstring tableEntryName(const char* text)
+{
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
 // The head every table carries after 0 / TABLE and 2 / name, with the
 // extension dictionary the file gave the table.
 bool tableHead(DxfWriteContext& ctx, int32_t code, std::uint32_t handle, int32_t count)
@@ -70,8 +84,7 @@ void fixedEntryHead(DxfWriteContext& ctx, TablePairs& p, int32_t table, const ch
 {
     const char* type = tableName(table);
     p.text(0, type).text(5, handle);
-    p.extensionDictionary(entryDictionary(ctx, table, std::wstring(name, name + std::char_traits<char>::length(name)),
-                                          dxfParseHex(handle)));
+    p.extensionDictionary(entryDictionary(ctx, table, tableEntryName(name), dxfParseHex(handle)));
     p.handle(330, tableHandle).text(100, "AcDbSymbolTableRecord").text(100, marker);
 }
 
@@ -85,6 +98,7 @@ bool writeVportTable(DxfWriteContext& ctx)
     if (ctx.carriedObjects)
         if (const std::uint32_t sun = ctx.carriedObjects->activeViewSun())
             p.handle(361, sun);
+    ok &= writeEntryExtData(ctx, DxfTableVport, L"*Active");
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
 
@@ -187,6 +201,7 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
         else
             p.text(3, f.description);
         p.integer(72, 65).integer(73, 0).real(40, 0.0);
+        ok &= writeEntryExtData(ctx, DxfTableLType, tableEntryName(f.name));
     }
     // Written as the drawing shows them: a metric drawing's support
     // linetypes in millimetres.
@@ -210,6 +225,7 @@ bool writeLineTypeTable(DxfWriteContext& ctx)
             writeLineTypeElement(ctx, p, *element);
             ++element;
         }
+        ok &= writeEntryExtData(ctx, DxfTableLType, lt.name);
     }
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
@@ -313,6 +329,7 @@ bool writeAppIdTable(DxfWriteContext& ctx)
     for (const auto& app : apps) {
         fixedEntryHead(ctx, p, DxfTableAppId, app.name, app.handle, dxf_handle::AppIdTable, "AcDbRegAppTableRecord");
         p.text(2, app.name).integer(70, 0);
+        ok &= writeEntryExtData(ctx, DxfTableAppId, tableEntryName(app.name));
     }
     if (own) {
         const std::uint32_t handle = ctx.takeHandle();
@@ -321,6 +338,7 @@ bool writeAppIdTable(DxfWriteContext& ctx)
         p.handle(330, dxf_handle::AppIdTable);
         p.text(100, "AcDbSymbolTableRecord").text(100, "AcDbRegAppTableRecord");
         p.text(2, std::string(kDxfOwnApplication).c_str()).integer(70, 0);
+        ok &= writeEntryExtData(ctx, DxfTableAppId, name);
     }
     if (carried > 0)
         ok &= ctx.carriedObjects->writeAppIds(dxf_handle::AppIdTable, written);
@@ -582,7 +600,8 @@ bool writeDxfDimStyle(DxfWriteContext& ctx, const DimStyle& style, const std::ws
         p.text(1001, std::string(kDxfOwnApplication).c_str()).text(1000, std::string(kDxfWholeOrTwoKey).c_str());
         p.integer(1070, -1);
     }
-    return p.ok();
+    // Keyed as the dictionary is: by the name the style was read under.
+    return writeEntryExtData(ctx, DxfTableDimStyle, style.name) && p.ok();
 }
 
 std::vector<int> dxfUsedLineTypes(const DxfWriteContext& ctx)

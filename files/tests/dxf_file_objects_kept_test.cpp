@@ -307,3 +307,80 @@ for image in doc.modelspace().query('IMAGE'):
     };
     EXPECT_EQ(lines, expected);
 }
+
+// Other applications' data on the table entries a save writes anew, on
+// fixed entries of the template too, references made the saved file's; the
+// annotative style's marker as the file gave it, in place of the template's.
+TEST_F(DxfFileObjectsKept, TableEntriesKeepOtherApplicationsData)
+{
+    const char* makeScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000', setup=['linetypes'])
+doc.appids.new('OTHER_APP')
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0), dxfattribs={'linetype': 'DASHED'})
+later = doc.blocks.new('LATER')
+later.add_circle((0, 0), 1)
+tag = doc.blocks.new('TAG')
+tag.add_circle((0, 0), 2)
+msp.add_blockref('TAG', (20, 0))
+msp.add_blockref('LATER', (30, 0))
+data = lambda text, *rest: [(1000, text)] + list(rest)
+doc.styles.get('Standard').set_xdata('OTHER_APP', data('text style'))
+doc.appids.new('AcadAnnotative')
+doc.appids.new('ACAD_PSEXT')
+doc.styles.new('Annotative').set_xdata('AcadAnnotative', [(1000, 'AnnotativeData'), (1002, '{'), (1070, 1), (1070, 0), (1002, '}')])
+doc.dimstyles.get('Standard').set_xdata('OTHER_APP', data('dimension style', (1005, doc.linetypes.get('DASHED').dxf.handle)))
+doc.linetypes.get('Continuous').set_xdata('OTHER_APP', data('fixed linetype'))
+doc.linetypes.get('DASHED').set_xdata('OTHER_APP', data('linetype'))
+doc.appids.get('ACAD_PSEXT').set_xdata('OTHER_APP', data('template application'))
+doc.viewports.get('*Active')[0].set_xdata('OTHER_APP', data('active view'))
+tag.block_record.set_xdata('OTHER_APP', data('block', (1005, later.block_record.dxf.handle)))
+msp.block_record.set_xdata('OTHER_APP', data('model space'))
+doc.layout('Layout1').block_record.set_xdata('OTHER_APP', data('sheet'))
+doc.saveas(sys.argv[1])
+)PY";
+    const char* readScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+db = doc.entitydb
+def value(t):
+    if t.code != 1005:
+        return t.value
+    e = db.get(t.value) or db.get(t.value.upper())
+    return 'null' if e is None else '%s %s' % (e.dxftype(), e.dxf.name)
+lines = []
+for table in (doc.styles, doc.dimstyles, doc.linetypes, doc.appids, doc.viewports, doc.block_records):
+    for entry in table:
+        for app in sorted(entry.xdata.data if entry.xdata else []):
+            if app.upper() != 'ACAD':
+                lines.append('%s %s %s %s' % (entry.dxftype(), entry.dxf.name.upper(), app,
+                                              [(t.code, value(t)) for t in entry.get_xdata(app)]))
+print(*sorted(lines), sep='\n')
+)PY";
+    const fs::path original = env.file("tables.dxf");
+    int exitCode = 0;
+    runEzdxfScript(env.path(), makeScript, original, exitCode);
+    ASSERT_EQ(exitCode, 0);
+    startSessionLineTypes();
+    OpenedDrawing opened(original);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("tables-saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    const std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    const std::vector<std::string> expected = {
+        "APPID ACAD_PSEXT OTHER_APP [(1000, 'template application')]",
+        "BLOCK_RECORD *MODEL_SPACE OTHER_APP [(1000, 'model space')]",
+        "BLOCK_RECORD *PAPER_SPACE OTHER_APP [(1000, 'sheet')]",
+        // The block it names is written after it.
+        "BLOCK_RECORD TAG OTHER_APP [(1000, 'block'), (1005, 'BLOCK_RECORD LATER')]",
+        "DIMSTYLE STANDARD OTHER_APP [(1000, 'dimension style'), (1005, 'LTYPE DASHED')]",
+        "LTYPE CONTINUOUS OTHER_APP [(1000, 'fixed linetype')]",
+        "LTYPE DASHED OTHER_APP [(1000, 'linetype')]",
+        "STYLE ANNOTATIVE AcadAnnotative [(1000, 'AnnotativeData'), (1002, '{'), (1070, 1), (1070, 0), (1002, '}')]",
+        "STYLE STANDARD OTHER_APP [(1000, 'text style')]",
+        "VPORT *ACTIVE OTHER_APP [(1000, 'active view')]",
+    };
+    EXPECT_EQ(lines, expected);
+}

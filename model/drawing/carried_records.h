@@ -52,6 +52,9 @@ struct CarriedFileObjects {
     // Extended data (from its first 1001 on) of other applications, by
     // layer id.
     std::map<std::int32_t, std::vector<CarriedPair>> layerExtData;
+    // The same of the other table entries a save writes anew (styles,
+    // block records, the *Active view ...), by the entry's file handle.
+    std::unordered_map<std::uint32_t, std::vector<CarriedPair>> entryExtData;
     // The shape files of the STYLE table's unnamed shape entries (flag 1),
     // which no text style of the drawing holds.
     std::vector<std::wstring> shapeFiles;
@@ -99,6 +102,7 @@ struct CarriedFileObjects {
     bool empty() const
     {
         return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && layerExtData.empty() &&
+               entryExtData.empty() &&
                entityExtData.empty() && shapeFiles.empty() && !continuousDescription &&
                extensionDictionaries.empty();
     }
