@@ -3,6 +3,7 @@
 #include "angle_units.h"
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
+#include "dwg_carry_named_objects.h"
 #include "dwg_pair_writer.h"
 #include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
@@ -216,18 +217,6 @@ CarriedObject sortTableRecord(const DwgObject& object, const DwgSortTable& table
     return record;
 }
 
-// The root dictionary: the one the header names, else the first without
-// an owner.
-const DwgObject* rootDictionary(const DwgDrawing& dwg)
-{
-    if (const DwgObject* named = dwg.find(dwg.namedObjects); named && named->as<DwgDictionary>())
-        return named;
-    for (const DwgObject& object : dwg.objects)
-        if (object.owner == 0 && object.as<DwgDictionary>())
-            return &object;
-    return nullptr;
-}
-
 // The table entries: their names by handle, and the views, UCSs and
 // applications kept whole.
 void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
@@ -282,7 +271,7 @@ bool savedFileHoldsDictionary(const std::wstring& name)
 // and the draw-order tables, in file order.
 void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
-    const DwgObject* root = rootDictionary(dwg);
+    const DwgObject* root = dwgRootDictionary(dwg);
     std::unordered_set<DwgHandle> held;
     if (root)
         for (const auto& [name, handle] : root->as<DwgDictionary>()->entries)
@@ -346,6 +335,7 @@ void carryDwgFileObjects(DwgConvertContext& c)
     carryTableEntries(c, kept);
     carryObjects(c.dwg, kept);
     carryDwgExtensionDictionaries(c, kept);
+    carryDwgNamedObjects(c.dwg, kept);
 }
 
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
@@ -374,5 +364,6 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
         if ((object.as<DwgXRecord>() || object.as<DwgDictionary>()) && kept.count(fileHandleOf(object.handle)))
             carried.insert(object.handle);
     nameDwgAttachedObjects(dwg, c.entitiesNotRead, carried, notKept);
+    nameDwgNamedObjectsNotCarried(c, notKept);
     dxfNameObjectsNotKept(c.drawing, notKept);
 }

@@ -216,6 +216,13 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeXRecord:
         decodeInto<DwgXRecord>(object, [&](DwgXRecord& r) { return decodeDwgXRecord(s, r); });
         return true;
+    case DwgTypeDictionaryVariable:
+        decodeInto<DwgDictionaryVariable>(
+            object, [&](DwgDictionaryVariable& r) { return decodeDwgDictionaryVariable(s, r); });
+        return true;
+    case DwgTypeScale:
+        decodeInto<DwgScale>(object, [&](DwgScale& r) { return decodeDwgScale(s, r); });
+        return true;
     case DwgTypeGroup:
         decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
         return true;

@@ -147,6 +147,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
         {"SORTENTSTABLE", DwgTypeSortTable},  {"ACDBDICTIONARYWDFLT", DwgTypeDictionaryWithDefault},
+        {"DICTIONARYVAR", DwgTypeDictionaryVariable}, {"SCALE", DwgTypeScale},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -95,6 +95,8 @@ enum DwgObjectType : int {
     DwgTypeMesh = 0x10005,
     DwgTypeSortTable = 0x10006,
     DwgTypeDictionaryWithDefault = 0x10007,
+    DwgTypeDictionaryVariable = 0x10008,
+    DwgTypeScale = 0x10009,
 };
 
 // One entry of the CLASSES section.

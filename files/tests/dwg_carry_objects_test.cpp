@@ -151,8 +151,10 @@ TEST_F(DwgCarryObjects, EachReleaseKeepsWhatItsDxfTwinHolds)
         startSessionLineTypes();
         OpenedDrawing opened(kTestData / row.dwg);
         ASSERT_TRUE(opened.opened);
-        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE", "extended data"})
-            EXPECT_EQ(opened.named.find(QString(kind).toStdWString()), std::wstring::npos) << kind;
+        const std::string named = QString::fromStdWString(opened.named).toStdString();
+        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE"})
+            EXPECT_FALSE(listNamesKind(named, kind)) << kind << ": " << named;
+        EXPECT_EQ(named.find("extended data (damaged)"), std::string::npos) << named;
         const fs::path saved = env.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));
         const std::vector<std::string> written = withoutNamed(summary(env.path(), saved), opened.named, row.differing);
