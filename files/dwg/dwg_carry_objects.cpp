@@ -217,6 +217,15 @@ CarriedObject sortTableRecord(const DwgObject& object, const DwgSortTable& table
     return record;
 }
 
+// A table entry kept whole, with the extended data other applications
+// gave it.
+CarriedObject withExtendedData(const DwgDrawing& dwg, const DwgObject& object, CarriedObject record)
+{
+    std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData);
+    record.pairs.insert(record.pairs.end(), data.begin(), data.end());
+    return record;
+}
+
 // The table entries: their names by handle, and the views, UCSs and
 // applications kept whole.
 void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
@@ -240,14 +249,14 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
         } else if (const DwgAppId* application = object.as<DwgAppId>()) {
             kept.tableRecords[handle] = {"APPID", application->entry.name};
             if (!application->entry.name.empty())
-                kept.appIds.push_back(
-                    startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry));
+                kept.appIds.push_back(withExtendedData(
+                    c.dwg, object, startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry)));
         } else if (const DwgView* view = object.as<DwgView>()) {
             kept.tableRecords[handle] = {"VIEW", view->entry.name};
-            kept.views.push_back(viewRecord(object, *view));
+            kept.views.push_back(withExtendedData(c.dwg, object, viewRecord(object, *view)));
         } else if (const DwgUcs* ucs = object.as<DwgUcs>()) {
             kept.tableRecords[handle] = {"UCS", ucs->entry.name};
-            kept.ucs.push_back(ucsRecord(object, *ucs));
+            kept.ucs.push_back(withExtendedData(c.dwg, object, ucsRecord(object, *ucs)));
         } else if (object.as<DwgBlockHeader>()) {
             if (std::wstring name = blockRecordName(c, object.handle); !name.empty())
                 kept.tableRecords[handle] = {"BLOCK_RECORD", std::move(name)};
@@ -293,6 +302,45 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
     });
     if (first != kept.objects.end())
         std::rotate(kept.objects.begin(), first, first + 1);
+}
+
+// A table entry the save writes in its own form, without what other
+// applications gave it: a text or dimension style, a linetype, a block's
+// record, the viewport records. Layers, views, UCSs and applications keep
+// theirs.
+bool savedWithoutExtendedData(const DwgConvertContext& c, const DwgObject& object)
+{
+    if (object.type == DwgTypeVport)
+        return true;
+    if (object.type != DwgTypeStyle && object.type != DwgTypeLinetype && object.type != DwgTypeDimStyle &&
+        object.type != DwgTypeBlockHeader)
+        return false;
+    return c.drawing.carried.fileObjects.tableRecords.count(fileHandleOf(object.handle)) != 0;
+}
+
+// The extended data of other applications a table entry the save writes
+// in its own form loses: all but what the save writes of its own, the
+// Annotative text style's mark.
+std::vector<CarriedPair> dataTheSaveLacks(const DwgDrawing& dwg, const DwgObject& object)
+{
+    std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData);
+    const DwgTextStyle* style = object.as<DwgTextStyle>();
+    if (!style || !namesEqual(style->entry.name, L"Annotative"))
+        return data;
+    static const std::vector<std::pair<std::int16_t, std::wstring>> kMark = {
+        {1001, L"AcadAnnotative"}, {1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}};
+    for (std::size_t at = 0; at + kMark.size() <= data.size(); ++at) {
+        const bool mark = std::equal(kMark.begin(), kMark.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                                     [](const auto& want, const CarriedPair& pair) {
+                                         return want.first == pair.code && namesEqual(want.second, pair.value);
+                                     });
+        const std::size_t end = at + kMark.size();
+        if (mark && (end == data.size() || data[end].code == 1001)) {
+            data.erase(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
+            break;
+        }
+    }
+    return data;
 }
 
 } // namespace
@@ -352,9 +400,12 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
         else if (object.type == DwgTypeSortTable && undecoded)
             notKept.add("SORTENTSTABLE");
         // A dimension names its own.
+        const std::string_view table = dwgTableOfRecordType(object.type);
         if (object.extendedDataDamaged && !object.as<DwgDimension>())
-            notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
+            notKept.add((table.empty() ? dwgEntityKindName(dwg, object) : std::string(table)) +
                         " extended data (damaged)");
+        else if (savedWithoutExtendedData(c, object) && !dataTheSaveLacks(dwg, object).empty())
+            notKept.add(std::string(table) + " extended data");
     }
     std::unordered_set<std::uint32_t> kept;
     for (const CarriedObject& record : c.drawing.carried.fileObjects.objects)

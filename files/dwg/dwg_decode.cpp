@@ -253,7 +253,7 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         return !required;
     // References lead to the handle the object states itself.
     object.handle = frame.handle;
-    if (entry.entity || object.type == DwgTypeLayer) {
+    if (entry.entity || dwgIsTableRecordType(object.type)) {
         DwgBitReader extendedData = streams.extendedData;
         if (!readDwgExtendedData(extendedData, object.extendedData)) {
             object.extendedData.clear();
