@@ -486,7 +486,12 @@ void carryDwgAttributes(const DwgObject& insert, DwgConvertContext& c, mmBlock* 
             c.entitiesNotRead.insert(object->handle);
             continue;
         }
-        owned.push_back(attributeRecord(*object, *attribute, c));
+        CarriedRecord record = attributeRecord(*object, *attribute, c);
+        if (c.keepsFileObjects) {
+            const std::vector<CarriedPair> data = dwgOtherApplicationsData(c.dwg, object->extendedData);
+            record.pairs.insert(record.pairs.end(), data.begin(), data.end());
+        }
+        owned.push_back(std::move(record));
         c.entitiesSaved.insert(object->handle);
     }
     if (owned.empty())

@@ -21,54 +21,6 @@ bool carriesAsDictionaryItem(const DwgObject& object)
     return object.kind == DwgObjectKind::Object && (object.as<DwgDictionary>() || object.as<DwgXRecord>());
 }
 
-// Kind, handle, reactors, own extension dictionary and owner, in the order
-// of a DXF file's objects.
-CarriedObject startItem(const DwgObject& object, const wchar_t* kind)
-{
-    CarriedObject record;
-    record.handle = dxfHandleOfDwg(object.handle);
-    DwgPairWriter p(record.pairs);
-    p.text(0, kind);
-    p.handle(5, object.handle);
-    bool reactors = false;
-    for (const DwgHandle reactor : object.reactors) {
-        if (reactor == 0)
-            continue;
-        if (!reactors)
-            p.text(102, L"{ACAD_REACTORS");
-        reactors = true;
-        p.handle(330, reactor);
-    }
-    if (reactors)
-        p.text(102, L"}");
-    if (object.extensionDictionary != 0) {
-        p.text(102, L"{ACAD_XDICTIONARY");
-        p.handle(360, object.extensionDictionary);
-        p.text(102, L"}");
-    }
-    p.handle(330, object.owner);
-    return record;
-}
-
-CarriedObject dictionaryItem(const DwgObject& object, const DwgDictionary& dictionary)
-{
-    CarriedObject record = startItem(object, dictionary.withDefault ? L"ACDBDICTIONARYWDFLT" : L"DICTIONARY");
-    DwgPairWriter p(record.pairs);
-    p.text(100, L"AcDbDictionary");
-    if (dictionary.hardOwner)
-        p.integer(280, 1);
-    p.integer(281, dictionary.cloning);
-    for (const auto& [name, handle] : dictionary.entries) {
-        p.text(3, name);
-        p.handle(dictionary.hardOwner ? 360 : 350, handle);
-    }
-    if (dictionary.withDefault) {
-        p.text(100, L"AcDbDictionaryWithDefault");
-        p.handle(340, dictionary.defaultEntry);
-    }
-    return record;
-}
-
 void addXRecordValue(DwgPairWriter& p, const DwgXRecordItem& item)
 {
     switch (dwgXRecordValueOf(item.code)) {
@@ -119,9 +71,55 @@ std::vector<DwgHandle> recordsSavedWithDictionary(const DwgConvertContext& c, co
 
 } // namespace
 
+CarriedObject dwgCarriedObjectStart(const DwgObject& object, const wchar_t* kind)
+{
+    CarriedObject record;
+    record.handle = dxfHandleOfDwg(object.handle);
+    DwgPairWriter p(record.pairs);
+    p.text(0, kind);
+    p.handle(5, object.handle);
+    bool reactors = false;
+    for (const DwgHandle reactor : object.reactors) {
+        if (reactor == 0)
+            continue;
+        if (!reactors)
+            p.text(102, L"{ACAD_REACTORS");
+        reactors = true;
+        p.handle(330, reactor);
+    }
+    if (reactors)
+        p.text(102, L"}");
+    if (object.extensionDictionary != 0) {
+        p.text(102, L"{ACAD_XDICTIONARY");
+        p.handle(360, object.extensionDictionary);
+        p.text(102, L"}");
+    }
+    p.handle(330, object.owner);
+    return record;
+}
+
+CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary& dictionary)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, dictionary.withDefault ? L"ACDBDICTIONARYWDFLT" : L"DICTIONARY");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbDictionary");
+    if (dictionary.hardOwner)
+        p.integer(280, 1);
+    p.integer(281, dictionary.cloning);
+    for (const auto& [name, handle] : dictionary.entries) {
+        p.text(3, name);
+        p.handle(dictionary.hardOwner ? 360 : 350, handle);
+    }
+    if (dictionary.withDefault) {
+        p.text(100, L"AcDbDictionaryWithDefault");
+        p.handle(340, dictionary.defaultEntry);
+    }
+    return record;
+}
+
 CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord)
 {
-    CarriedObject record = startItem(object, L"XRECORD");
+    CarriedObject record = dwgCarriedObjectStart(object, L"XRECORD");
     DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbXrecord");
     p.integer(280, xrecord.cloning);
@@ -167,7 +165,7 @@ void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObject
         if (!carried.count(object.handle))
             continue;
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
-            kept.objects.push_back(dictionaryItem(object, *dictionary));
+            kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
         else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
             kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
     }

@@ -18,6 +18,15 @@
 // nameDwgAttachedObjects.
 void carryDwgExtensionDictionaries(const DwgConvertContext& context, CarriedFileObjects& kept);
 
+// The start of an object as a DXF open keeps it: kind, handle, reactors,
+// its own extension dictionary and owner, in the order of a DXF file's
+// objects.
+CarriedObject dwgCarriedObjectStart(const DwgObject& object, const wchar_t* kind);
+
+// A dictionary (one with a default as ACDBDICTIONARYWDFLT) as a DXF open
+// keeps it.
+CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary& dictionary);
+
 // An XRECORD as a DXF open keeps it: its start (kind, handle, reactors,
 // owner), the subclass and cloning flag, then its data, angles (50 to 58)
 // in degrees.

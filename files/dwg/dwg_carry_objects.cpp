@@ -3,6 +3,7 @@
 #include "angle_units.h"
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
+#include "dwg_carry_named_objects.h"
 #include "dwg_pair_writer.h"
 #include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
@@ -216,16 +217,13 @@ CarriedObject sortTableRecord(const DwgObject& object, const DwgSortTable& table
     return record;
 }
 
-// The root dictionary: the one the header names, else the first without
-// an owner.
-const DwgObject* rootDictionary(const DwgDrawing& dwg)
+// A table entry kept whole, with the extended data other applications
+// gave it.
+CarriedObject withExtendedData(const DwgDrawing& dwg, const DwgObject& object, CarriedObject record)
 {
-    if (const DwgObject* named = dwg.find(dwg.namedObjects); named && named->as<DwgDictionary>())
-        return named;
-    for (const DwgObject& object : dwg.objects)
-        if (object.owner == 0 && object.as<DwgDictionary>())
-            return &object;
-    return nullptr;
+    std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData);
+    record.pairs.insert(record.pairs.end(), data.begin(), data.end());
+    return record;
 }
 
 // The table entries: their names by handle, and the views, UCSs and
@@ -251,14 +249,14 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
         } else if (const DwgAppId* application = object.as<DwgAppId>()) {
             kept.tableRecords[handle] = {"APPID", application->entry.name};
             if (!application->entry.name.empty())
-                kept.appIds.push_back(
-                    startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry));
+                kept.appIds.push_back(withExtendedData(
+                    c.dwg, object, startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry)));
         } else if (const DwgView* view = object.as<DwgView>()) {
             kept.tableRecords[handle] = {"VIEW", view->entry.name};
-            kept.views.push_back(viewRecord(object, *view));
+            kept.views.push_back(withExtendedData(c.dwg, object, viewRecord(object, *view)));
         } else if (const DwgUcs* ucs = object.as<DwgUcs>()) {
             kept.tableRecords[handle] = {"UCS", ucs->entry.name};
-            kept.ucs.push_back(ucsRecord(object, *ucs));
+            kept.ucs.push_back(withExtendedData(c.dwg, object, ucsRecord(object, *ucs)));
         } else if (object.as<DwgBlockHeader>()) {
             if (std::wstring name = blockRecordName(c, object.handle); !name.empty())
                 kept.tableRecords[handle] = {"BLOCK_RECORD", std::move(name)};
@@ -282,7 +280,7 @@ bool savedFileHoldsDictionary(const std::wstring& name)
 // and the draw-order tables, in file order.
 void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
-    const DwgObject* root = rootDictionary(dwg);
+    const DwgObject* root = dwgRootDictionary(dwg);
     std::unordered_set<DwgHandle> held;
     if (root)
         for (const auto& [name, handle] : root->as<DwgDictionary>()->entries)
@@ -304,6 +302,45 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
     });
     if (first != kept.objects.end())
         std::rotate(kept.objects.begin(), first, first + 1);
+}
+
+// A table entry the save writes in its own form, without what other
+// applications gave it: a text or dimension style, a linetype, a block's
+// record, the viewport records. Layers, views, UCSs and applications keep
+// theirs.
+bool savedWithoutExtendedData(const DwgConvertContext& c, const DwgObject& object)
+{
+    if (object.type == DwgTypeVport)
+        return true;
+    if (object.type != DwgTypeStyle && object.type != DwgTypeLinetype && object.type != DwgTypeDimStyle &&
+        object.type != DwgTypeBlockHeader)
+        return false;
+    return c.drawing.carried.fileObjects.tableRecords.count(fileHandleOf(object.handle)) != 0;
+}
+
+// The extended data of other applications a table entry the save writes
+// in its own form loses: all but what the save writes of its own, the
+// Annotative text style's mark.
+std::vector<CarriedPair> dataTheSaveLacks(const DwgDrawing& dwg, const DwgObject& object)
+{
+    std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData);
+    const DwgTextStyle* style = object.as<DwgTextStyle>();
+    if (!style || !namesEqual(style->entry.name, L"Annotative"))
+        return data;
+    static const std::vector<std::pair<std::int16_t, std::wstring>> kMark = {
+        {1001, L"AcadAnnotative"}, {1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}};
+    for (std::size_t at = 0; at + kMark.size() <= data.size(); ++at) {
+        const bool mark = std::equal(kMark.begin(), kMark.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                                     [](const auto& want, const CarriedPair& pair) {
+                                         return want.first == pair.code && namesEqual(want.second, pair.value);
+                                     });
+        const std::size_t end = at + kMark.size();
+        if (mark && (end == data.size() || data[end].code == 1001)) {
+            data.erase(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
+            break;
+        }
+    }
+    return data;
 }
 
 } // namespace
@@ -346,6 +383,7 @@ void carryDwgFileObjects(DwgConvertContext& c)
     carryTableEntries(c, kept);
     carryObjects(c.dwg, kept);
     carryDwgExtensionDictionaries(c, kept);
+    carryDwgNamedObjects(c.dwg, kept);
 }
 
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
@@ -362,9 +400,12 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
         else if (object.type == DwgTypeSortTable && undecoded)
             notKept.add("SORTENTSTABLE");
         // A dimension names its own.
+        const std::string_view table = dwgTableOfRecordType(object.type);
         if (object.extendedDataDamaged && !object.as<DwgDimension>())
-            notKept.add((object.type == DwgTypeLayer ? std::string("LAYER") : dwgEntityKindName(dwg, object)) +
+            notKept.add((table.empty() ? dwgEntityKindName(dwg, object) : std::string(table)) +
                         " extended data (damaged)");
+        else if (savedWithoutExtendedData(c, object) && !dataTheSaveLacks(dwg, object).empty())
+            notKept.add(std::string(table) + " extended data");
     }
     std::unordered_set<std::uint32_t> kept;
     for (const CarriedObject& record : c.drawing.carried.fileObjects.objects)
@@ -374,5 +415,6 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
         if ((object.as<DwgXRecord>() || object.as<DwgDictionary>()) && kept.count(fileHandleOf(object.handle)))
             carried.insert(object.handle);
     nameDwgAttachedObjects(dwg, c.entitiesNotRead, carried, notKept);
+    nameDwgNamedObjectsNotCarried(c, notKept);
     dxfNameObjectsNotKept(c.drawing, notKept);
 }

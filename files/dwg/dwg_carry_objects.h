@@ -11,10 +11,11 @@ class mmBlock;
 // The DWG side of keeping what a file's tables and objects hold beyond the
 // drawing (drawing.carried.fileObjects), in the form the DXF reader keeps a
 // DXF file's: groups, named views and UCSs, draw-order tables, the root
-// dictionary and those of its dictionaries every saved file holds,
-// application ids, the extended data other applications gave layers and
-// entities, and the extension dictionaries (dwg_carry_dictionaries.h). DWG handles stand for the file handles, so that
-// a save writes the references between them anew.
+// dictionary's tree (dwg_carry_named_objects.h), application ids, the
+// extended data other applications gave layers and entities, and the
+// extension dictionaries (dwg_carry_dictionaries.h). DWG handles stand for
+// the file handles, so that a save writes the references between them
+// anew.
 
 // The extended data of other applications (not ACAD's nor this program's)
 // as DXF pairs, from each application's 1001 on; a reference to a layer
@@ -33,5 +34,6 @@ void carryDwgFileObjects(DwgConvertContext& context);
 // What the open cannot carry of them, by kind: a group, view, UCS or
 // draw-order table that does not decode, a group no dictionary lists,
 // extended data that does not read, what hangs on entities and table
-// records (dwg_attached_objects.h).
+// records (dwg_attached_objects.h), what the root dictionary's tree holds
+// that a save neither writes nor stands for.
 void nameDwgObjectsNotCarried(const DwgConvertContext& context, SkippedKinds& notKept);

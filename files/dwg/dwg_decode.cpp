@@ -216,6 +216,13 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeXRecord:
         decodeInto<DwgXRecord>(object, [&](DwgXRecord& r) { return decodeDwgXRecord(s, r); });
         return true;
+    case DwgTypeDictionaryVariable:
+        decodeInto<DwgDictionaryVariable>(
+            object, [&](DwgDictionaryVariable& r) { return decodeDwgDictionaryVariable(s, r); });
+        return true;
+    case DwgTypeScale:
+        decodeInto<DwgScale>(object, [&](DwgScale& r) { return decodeDwgScale(s, r); });
+        return true;
     case DwgTypeGroup:
         decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
         return true;
@@ -246,7 +253,7 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         return !required;
     // References lead to the handle the object states itself.
     object.handle = frame.handle;
-    if (entry.entity || object.type == DwgTypeLayer) {
+    if (entry.entity || dwgIsTableRecordType(object.type)) {
         DwgBitReader extendedData = streams.extendedData;
         if (!readDwgExtendedData(extendedData, object.extendedData)) {
             object.extendedData.clear();

@@ -227,3 +227,22 @@ bool decodeDwgSortTable(DwgObjectStreams& streams, DwgSortTable& table)
         entry.first = streams.readHandle();
     return streams.ok();
 }
+
+bool decodeDwgDictionaryVariable(DwgObjectStreams& streams, DwgDictionaryVariable& variable)
+{
+    DwgBitReader& d = streams.data;
+    variable.schema = d.readRC();
+    variable.value = d.readTV();
+    return dataEnds(d);
+}
+
+bool decodeDwgScale(DwgObjectStreams& streams, DwgScale& scale)
+{
+    DwgBitReader& d = streams.data;
+    scale.flags = d.readBS();
+    scale.name = d.readTV();
+    scale.paperUnits = d.readBD();
+    scale.drawingUnits = d.readBD();
+    scale.unitScale = d.readBit() != 0;
+    return dataEnds(d);
+}

@@ -13,6 +13,8 @@ bool decodeDwgDictionary(DwgObjectStreams& streams, DwgDictionary& dictionary);
 bool decodeDwgGroup(DwgObjectStreams& streams, DwgGroup& group);
 bool decodeDwgSortTable(DwgObjectStreams& streams, DwgSortTable& table);
 bool decodeDwgXRecord(DwgObjectStreams& streams, DwgXRecord& record);
+bool decodeDwgDictionaryVariable(DwgObjectStreams& streams, DwgDictionaryVariable& variable);
+bool decodeDwgScale(DwgObjectStreams& streams, DwgScale& scale);
 
 // How an XRECORD stores the value of a group code, by the value class of
 // the code's range; None for a code no value class holds.

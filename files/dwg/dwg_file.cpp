@@ -135,6 +135,32 @@ std::string_view dwgFixedTypeName(int type)
     return fixed ? std::string_view(fixed->name) : std::string_view();
 }
 
+std::string_view dwgTableOfRecordType(int type)
+{
+    switch (type) {
+    case DwgTypeBlockHeader:
+        return "BLOCK_RECORD";
+    case DwgTypeLayer:
+        return "LAYER";
+    case DwgTypeStyle:
+        return "STYLE";
+    case DwgTypeLinetype:
+        return "LTYPE";
+    case DwgTypeView:
+        return "VIEW";
+    case DwgTypeUcs:
+        return "UCS";
+    case DwgTypeVport:
+        return "VPORT";
+    case DwgTypeAppId:
+        return "APPID";
+    case DwgTypeDimStyle:
+        return "DIMSTYLE";
+    default:
+        return "";
+    }
+}
+
 int dwgFixedTypeOfClassName(std::string_view dxfName)
 {
     static constexpr std::pair<const char*, int> kClassTypes[] = {
@@ -147,6 +173,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"DBCOLOR", DwgTypeDbColor},          {"WIPEOUT", DwgTypeWipeout},
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
         {"SORTENTSTABLE", DwgTypeSortTable},  {"ACDBDICTIONARYWDFLT", DwgTypeDictionaryWithDefault},
+        {"DICTIONARYVAR", DwgTypeDictionaryVariable}, {"SCALE", DwgTypeScale},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

@@ -71,6 +71,7 @@ enum DwgObjectType : int {
     DwgTypeLinetype = 57,
     DwgTypeView = 61,
     DwgTypeUcs = 63,
+    DwgTypeVport = 65,
     DwgTypeAppId = 67,
     DwgTypeDimStyleControl = 68,
     DwgTypeDimStyle = 69,
@@ -95,6 +96,8 @@ enum DwgObjectType : int {
     DwgTypeMesh = 0x10005,
     DwgTypeSortTable = 0x10006,
     DwgTypeDictionaryWithDefault = 0x10007,
+    DwgTypeDictionaryVariable = 0x10008,
+    DwgTypeScale = 0x10009,
 };
 
 // One entry of the CLASSES section.
@@ -241,6 +244,13 @@ private:
 // The name of a fixed DWG type code ("LINE", "LAYER" ...); "" when the code
 // is not one.
 std::string_view dwgFixedTypeName(int type);
+// The DXF table of a table record's type ("DIMSTYLE", "BLOCK_RECORD" ...);
+// "" for another type.
+std::string_view dwgTableOfRecordType(int type);
+inline bool dwgIsTableRecordType(int type)
+{
+    return !dwgTableOfRecordType(type).empty();
+}
 // The fixed type code of a DXF class name ("LWPOLYLINE" → 77); 0 when none.
 int dwgFixedTypeOfClassName(std::string_view dxfName);
 // Whether a fixed type code is a graphical object.

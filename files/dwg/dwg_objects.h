@@ -706,6 +706,22 @@ struct DwgXRecord {
     std::vector<DwgXRecordItem> items;
 };
 
+// DICTIONARYVAR (a class type): one drawing variable of the variable
+// dictionary, its value as text.
+struct DwgDictionaryVariable {
+    std::int16_t schema = 0; // 280
+    std::wstring value;      // 1
+};
+
+// SCALE (a class type): one annotation scale of the scale list.
+struct DwgScale {
+    std::int16_t flags = 0;     // 70
+    std::wstring name;          // 300
+    double paperUnits = 1.0;    // 140
+    double drawingUnits = 1.0;  // 141
+    bool unitScale = false;     // 290
+};
+
 // GROUP (72).
 struct DwgGroup {
     std::wstring description;   // 300
@@ -776,7 +792,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
                                    DwgMesh, DwgLinetype, DwgAppId, DwgView, DwgUcs, DwgDictionary,
-                                   DwgGroup, DwgSortTable, DwgXRecord>;
+                                   DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -14,6 +14,24 @@ inline bool namedKind(const std::string& kind, const std::string& named)
     return named.find(" " + kind) != std::string::npos || named.rfind(kind, 0) == 0;
 }
 
+// Whether the open's list ("2 GROUP, 1 VIEW (damaged); 1 XRECORD") has an
+// item of the kind: "N KIND", or with words after it. Kinds that merely
+// hold its name (ACDBDETAILVIEWSTYLE for VIEW) are not it.
+inline bool listNamesKind(std::string list, const std::string& kind)
+{
+    for (char& c : list)
+        if (c == ';')
+            c = ',';
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        std::istringstream words(item);
+        std::string count, first;
+        if ((words >> count >> first) && first == kind)
+            return true;
+    }
+    return false;
+}
+
 // Whether the line begins with the lower-case prefix, in either case.
 inline bool startsWithEitherCase(const std::string& line, const std::string& prefix)
 {

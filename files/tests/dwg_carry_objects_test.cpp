@@ -151,8 +151,10 @@ TEST_F(DwgCarryObjects, EachReleaseKeepsWhatItsDxfTwinHolds)
         startSessionLineTypes();
         OpenedDrawing opened(kTestData / row.dwg);
         ASSERT_TRUE(opened.opened);
-        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE", "extended data"})
-            EXPECT_EQ(opened.named.find(QString(kind).toStdWString()), std::wstring::npos) << kind;
+        const std::string named = QString::fromStdWString(opened.named).toStdString();
+        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE"})
+            EXPECT_FALSE(listNamesKind(named, kind)) << kind << ": " << named;
+        EXPECT_EQ(named.find("extended data (damaged)"), std::string::npos) << named;
         const fs::path saved = env.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));
         const std::vector<std::string> written = withoutNamed(summary(env.path(), saved), opened.named, row.differing);
@@ -191,6 +193,31 @@ TEST_F(DwgCarryObjects, AnErasedMemberLeavesItsGroup)
                          "'LINE/0/(3.592534, -5.997546, 0.0)', 'LINE/0/(3.592534, -6.974849, 0.0)', "
                          "'LINE/0/(3.592534, -7.795317, 0.0)']");
     EXPECT_EQ(std::count(groups[1].begin(), groups[1].end(), '/'), 12);
+}
+
+// An INSERT's attributes keep what other applications gave them.
+TEST_F(DwgCarryObjects, AttributesKeepTheirExtendedData)
+{
+    const fs::path dwg = kTestData / "libredwg/2000/TS1.dwg";
+    if (!fs::exists(dwg))
+        GTEST_SKIP() << "no test data";
+    startSessionLineTypes();
+    OpenedDrawing opened(dwg);
+    ASSERT_TRUE(opened.opened);
+    const fs::path saved = env.file("saved.dxf");
+    ASSERT_TRUE(opened.save(saved));
+    int exitCode = 0;
+    const std::vector<std::string> lines = runEzdxfScript(env.path(), R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for insert in doc.modelspace().query('INSERT'):
+    for a in insert.attribs:
+        if a.xdata:
+            print(a.dxf.tag, [(t.code, t.value) for t in a.get_xdata('AcDbAttr')])
+)PY", saved, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].substr(lines[0].find(' ')), " [(1070, 0), (1070, 1)]");
 }
 
 } // namespace

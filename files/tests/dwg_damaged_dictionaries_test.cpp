@@ -1,6 +1,7 @@
-// A DWG file whose extension dictionaries or what they hold is damaged, or
-// cut short: the open names what it loses, and the saved file holds no
-// dictionary entry that points at an object it lacks. Read back by ezdxf.
+// A DWG file whose extension dictionaries, named-object dictionary or what
+// they hold is damaged, or cut short: the open names what it loses, and the
+// saved file holds no dictionary entry that points at an object it lacks.
+// Read back by ezdxf.
 
 #include "dwg/dwg_decode.h"
 #include "dwg/dwg_file.h"
@@ -75,6 +76,19 @@ TEST_F(DwgDamagedDictionaries, WhatIsLostIsNamedAndNothingPointsAtIt)
         if (object.as<DwgXRecord>() && object.owner == dictionary && dictionary != 0)
             xrecord = object.handle;
     ASSERT_TRUE(dictionary && xrecord && material);
+    // Of the named-object dictionary: a drawing variable and a dictionary
+    // the save adds to its own, and its variable dictionary.
+    const auto entry = [&](DwgHandle in, const std::wstring& name) -> DwgHandle {
+        if (const DwgDictionary* listing = dwg.findAs<DwgDictionary>(in))
+            for (const auto& [entryName, handle] : listing->entries)
+                if (entryName == name)
+                    return handle;
+        return 0;
+    };
+    const DwgHandle variables = entry(dwg.namedObjects, L"AcDbVariableDictionary");
+    const DwgHandle projectName = entry(variables, L"PROJECTNAME");
+    const DwgHandle decomposition = entry(dwg.namedObjects, L"AcDsDecomposeData");
+    ASSERT_TRUE(variables && projectName && decomposition);
 
     struct Row {
         const char* what;
@@ -88,6 +102,11 @@ TEST_F(DwgDamagedDictionaries, WhatIsLostIsNamedAndNothingPointsAtIt)
         {"the layer's XRECORD", xrecord, 1.0, "XRECORD (damaged)", "layer []"},
         {"the layer's extension dictionary", dictionary, 1.0, "DICTIONARY (damaged)", "layer none"},
         {"a material", material, 1.0, "MATERIAL (damaged)", "layer ['ADSK_XREC_LAYER_RECONCILED']"},
+        {"a variable of the file's own", projectName, 1.0, "DICTIONARYVAR (damaged)",
+         "layer ['ADSK_XREC_LAYER_RECONCILED']"},
+        {"the variable dictionary", variables, 1.0, "DICTIONARY (damaged)", "layer ['ADSK_XREC_LAYER_RECONCILED']"},
+        {"a dictionary of the file's own", decomposition, 1.0, "DICTIONARY (damaged)",
+         "layer ['ADSK_XREC_LAYER_RECONCILED']"},
         // The objects of the file's end, the dictionaries' among them.
         {"the file cut short", 0, 0.8, "objects", nullptr},
     };

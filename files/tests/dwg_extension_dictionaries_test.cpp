@@ -221,8 +221,11 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
         std::set<std::string> named = namedKinds(opened.named);
         for (const std::string& kind : row.named)
             EXPECT_TRUE(named.count(kind)) << kind;
-        // Those on records the save writes are carried.
+        // Those on records the save writes are carried. The materials
+        // named are those the named-object dictionary lists under names of
+        // their own; what the records point at are the save's own.
         named.erase("XRECORD");
+        named.erase("MATERIAL");
         named.insert("ACAD_PROXY_OBJECT");
         const fs::path saved = env.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));

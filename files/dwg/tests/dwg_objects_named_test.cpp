@@ -5,6 +5,7 @@
 
 #include "dwg/dwg_file.h"
 #include "dwg_test_support.h"
+#include "tests/carried_objects_lines.h"
 #include "tests/opened_drawing.h"
 
 #include "temp_environment.h"
@@ -28,8 +29,9 @@ TEST(DwgObjectsNamed, GroupsViewsAndDrawOrderThatDecodeAreNotNamed)
         const OpenedDrawing opened(testdata(file));
         ASSERT_TRUE(opened.opened);
         const std::string named = narrow(opened.named.substr(opened.named.find(L';')));
-        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE", "extended data"})
-            EXPECT_EQ(named.find(kind), std::string::npos) << named;
+        for (const char* kind : {"GROUP", "VIEW", "UCS", "SORTENTSTABLE"})
+            EXPECT_FALSE(listNamesKind(named, kind)) << kind << ": " << named;
+        EXPECT_EQ(named.find("extended data (damaged)"), std::string::npos) << named;
         EXPECT_FALSE(opened.drawing.carried.fileObjects.empty());
     }
 }

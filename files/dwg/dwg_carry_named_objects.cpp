@@ -1,0 +1,231 @@
+#include "dwg_carry_named_objects.h"
+
+#include "dwg_attached_objects.h"
+#include "dwg_carry_dictionaries.h"
+#include "dwg_file.h"
+#include "dwg_pair_writer.h"
+#include "dxf_carry_objects_plan.h"
+
+#include "name_case.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+std::uint32_t namedObjectHandle(DwgHandle handle)
+{
+    return static_cast<std::uint32_t>(handle);
+}
+
+// The dictionary of the name every saved file holds; null for another.
+const DxfTemplateDictionary* savedFileDictionary(const std::wstring& name)
+{
+    for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+        if (namesEqual(name, std::wstring(t.rootName, t.rootName + std::strlen(t.rootName))))
+            return &t;
+    return nullptr;
+}
+
+bool savedFileDictionaryHandle(std::uint32_t handle)
+{
+    for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+        if (t.handle == handle)
+            return true;
+    return false;
+}
+
+bool carriesAsNamedObject(const DwgObject& object)
+{
+    return object.kind == DwgObjectKind::Object &&
+           (object.as<DwgDictionary>() || object.as<DwgXRecord>() || object.as<DwgDictionaryVariable>() ||
+            object.as<DwgScale>());
+}
+
+// Of the types above, one that did not decode.
+bool damagedNamedObject(const DwgObject& object)
+{
+    const bool decodable = object.type == DwgTypeDictionary || object.type == DwgTypeDictionaryWithDefault ||
+                           object.type == DwgTypeXRecord || object.type == DwgTypeDictionaryVariable ||
+                           object.type == DwgTypeScale;
+    return decodable && !carriesAsNamedObject(object);
+}
+
+// What lies below an object in the tree: a dictionary's entries, and the
+// object's own extension dictionary.
+template <class Visit>
+void forEachBelow(const DwgObject& object, Visit&& visit)
+{
+    if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
+        for (const auto& [name, handle] : dictionary->entries)
+            visit(handle);
+    if (object.extensionDictionary != 0)
+        visit(object.extensionDictionary);
+}
+
+// The root's entries the tree starts from: those of the dictionaries a
+// save writes in its own form are left out.
+std::vector<DwgHandle> treeStarts(const DwgDictionary& root)
+{
+    std::vector<DwgHandle> starts;
+    for (const auto& [name, handle] : root.entries) {
+        const DxfTemplateDictionary* own = savedFileDictionary(name);
+        if (!own || own->merged)
+            starts.push_back(handle);
+    }
+    return starts;
+}
+
+CarriedObject variableRecord(const DwgObject& object, const DwgDictionaryVariable& variable)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, L"DICTIONARYVAR");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"DictionaryVariables");
+    p.integer(280, variable.schema);
+    p.text(1, variable.value);
+    return record;
+}
+
+CarriedObject scaleRecord(const DwgObject& object, const DwgScale& scale)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, L"SCALE");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbScale");
+    p.integer(70, scale.flags);
+    p.text(300, scale.name);
+    p.real(140, scale.paperUnits);
+    p.real(141, scale.drawingUnits);
+    p.integer(290, scale.unitScale ? 1 : 0);
+    return record;
+}
+
+// An image definition some image the drawing took refers to: the save
+// writes it in its own form.
+bool imageDefinitionUsed(const DwgConvertContext& c, DwgHandle definition)
+{
+    for (const DwgHandle handle : c.entitiesSaved)
+        if (const DwgImage* image = c.dwg.findAs<DwgImage>(handle); image && image->imageDef == definition)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const DwgObject* dwgRootDictionary(const DwgDrawing& dwg)
+{
+    if (const DwgObject* named = dwg.find(dwg.namedObjects); named && named->as<DwgDictionary>())
+        return named;
+    for (const DwgObject& object : dwg.objects)
+        if (object.owner == 0 && object.as<DwgDictionary>())
+            return &object;
+    return nullptr;
+}
+
+void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
+{
+    const DwgObject* root = dwgRootDictionary(dwg);
+    if (!root)
+        return;
+    std::unordered_set<std::uint32_t> already;
+    for (const CarriedObject& record : kept.objects)
+        already.insert(record.handle);
+    std::unordered_set<DwgHandle> seen = {root->handle};
+    std::unordered_set<DwgHandle> carried;
+    std::vector<DwgHandle> pending = treeStarts(*root->as<DwgDictionary>());
+    while (!pending.empty()) {
+        const DwgHandle handle = pending.back();
+        pending.pop_back();
+        const DwgObject* object = dwg.find(handle);
+        if (!seen.insert(handle).second || !object || !carriesAsNamedObject(*object))
+            continue;
+        if (!already.count(namedObjectHandle(handle)))
+            carried.insert(handle);
+        forEachBelow(*object, [&](DwgHandle below) { pending.push_back(below); });
+    }
+    for (const DwgObject& object : dwg.objects) {
+        if (!carried.count(object.handle))
+            continue;
+        if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
+            kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
+        else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
+            kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
+        else if (const DwgDictionaryVariable* variable = object.as<DwgDictionaryVariable>())
+            kept.objects.push_back(variableRecord(object, *variable));
+        else if (const DwgScale* scale = object.as<DwgScale>())
+            kept.objects.push_back(scaleRecord(object, *scale));
+    }
+}
+
+void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
+{
+    const DwgDrawing& dwg = c.dwg;
+    const DwgObject* root = dwgRootDictionary(dwg);
+    if (!root) {
+        // One that fails its check is named as not read.
+        if (const DwgObject* damaged = dwg.find(dwg.namedObjects); damaged && damaged->kind == DwgObjectKind::Object)
+            notKept.add(dwgObjectKindName(dwg, *damaged) + " (damaged)");
+        return;
+    }
+    const CarriedFileObjects& kept = c.drawing.carried.fileObjects;
+    const DxfObjectsPlan plan = dxfPlanCarriedObjects(kept);
+    std::unordered_map<std::uint32_t, std::size_t> index;
+    for (std::size_t i = 0; i < kept.objects.size(); ++i)
+        index.emplace(kept.objects[i].handle, i);
+
+    const auto name = [&](const DwgObject& object) {
+        // Entities and table records a dictionary may list are the save's.
+        if (object.kind != DwgObjectKind::Object || object.entityType ||
+            (object.type >= DwgTypeBlockControl && object.type <= 71))
+            return;
+        const std::string kind = dwgObjectKindName(dwg, object);
+        // Named apart, or written by the save in its own form.
+        if (kind == "GROUP" || kind == "LAYOUT" || kind == "PLOTSETTINGS" || kind == "ACDBPLACEHOLDER" ||
+            kind == "SORTENTSTABLE" || kind == "IMAGEDEF_REACTOR" ||
+            (kind == "IMAGEDEF" && imageDefinitionUsed(c, object.handle)))
+            return;
+        notKept.add(damagedNamedObject(object) ? kind + " (damaged)" : kind);
+    };
+    std::unordered_set<DwgHandle> seen = {root->handle};
+    std::vector<DwgHandle> pending = treeStarts(*root->as<DwgDictionary>());
+    // What the save writes in its own form (layouts ...) goes without its
+    // extension dictionary.
+    for (const auto& [entryName, handle] : root->as<DwgDictionary>()->entries) {
+        const DxfTemplateDictionary* own = savedFileDictionary(entryName);
+        const DwgDictionary* dictionary = own && !own->merged ? dwg.findAs<DwgDictionary>(handle) : nullptr;
+        if (dictionary)
+            for (const auto& [name, entry] : dictionary->entries)
+                if (const DwgObject* object = dwg.find(entry); object && object->extensionDictionary != 0)
+                    pending.push_back(object->extensionDictionary);
+    }
+    while (!pending.empty()) {
+        const DwgHandle handle = pending.back();
+        pending.pop_back();
+        const DwgObject* object = dwg.find(handle);
+        if (!seen.insert(handle).second || !object)
+            continue;
+        const std::uint32_t fileHandle = namedObjectHandle(handle);
+        const auto at = index.find(fileHandle);
+        const bool carried = at != index.end();
+        const auto descend = [&] { forEachBelow(*object, [&](DwgHandle below) { pending.push_back(below); }); };
+        if (const auto alias = plan.aliases.find(fileHandle); alias != plan.aliases.end()) {
+            // The save's dictionary of the name takes the file's entries of
+            // other names; an entry of a name it holds is stood for by the
+            // save's own.
+            if (savedFileDictionaryHandle(alias->second))
+                carried ? descend() : name(*object);
+            continue;
+        }
+        // A dictionary not carried is named by what it holds.
+        if (!carried && object->as<DwgDictionary>())
+            descend();
+        else if (!carried)
+            name(*object);
+        // One carried that the save leaves out is named with the file's
+        // other objects the save cannot place (dxfNameObjectsNotKept).
+        else if (plan.written[at->second])
+            descend();
+    }
+}
