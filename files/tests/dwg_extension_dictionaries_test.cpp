@@ -250,49 +250,6 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
     }
 }
 
-// Every object of the saved file whose owner it lacks, and how many
-// extension dictionaries the model space's dimensions have.
-const char* kOrphansScript = R"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-print('dictionaries on dimensions', sum(1 for e in doc.modelspace() if e.dxftype() == 'DIMENSION' and e.has_extension_dict))
-for o in doc.objects:
-    if o.dxf.hasattr('owner') and o.dxf.owner != '0' and doc.entitydb.get(o.dxf.owner) is None:
-        print('orphan', o.dxftype())
-)PY";
-
-// An entity erased after the open takes its carried dictionary along.
-TEST_F(DwgExtensionDictionaries, AnErasedEntityTakesItsDictionaryAlong)
-{
-    const fs::path source = kTestData / "libredwg/example_2000.dwg";
-    if (!fs::exists(source))
-        GTEST_SKIP() << "no test data";
-    startSessionLineTypes();
-    OpenedDrawing opened(source);
-    ASSERT_TRUE(opened.opened);
-    const CarriedFileObjects& kept = opened.drawing.carried.fileObjects;
-    std::int32_t erased = -1;
-    for (const auto& [place, handles] : kept.entityHandles)
-        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
-            for (const auto& [id, handle] : handles)
-                if (erased < 0 && kept.extensionDictionaries.count(handle) &&
-                    FindEntity(opened.drawing.model, id)->typeCode == EntityTypeDimension)
-                    erased = id;
-    ASSERT_GE(erased, 0);
-    const fs::path whole = env.file("whole.dxf");
-    ASSERT_TRUE(opened.save(whole));
-    ASSERT_TRUE(opened.drawing.model.eraseEntity(erased));
-    const fs::path less = env.file("less.dxf");
-    ASSERT_TRUE(opened.save(less));
-    int exitCode = 0;
-    const std::vector<std::string> before = runEzdxfScript(env.path(), kOrphansScript, whole, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
-    const std::vector<std::string> after = runEzdxfScript(env.path(), kOrphansScript, less, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
-    EXPECT_EQ(before, std::vector<std::string>{"dictionaries on dimensions 7"});
-    EXPECT_EQ(after, std::vector<std::string>{"dictionaries on dimensions 6"});
-}
-
 // The saved file opened and saved again gives the same bytes: what it
 // carries of the dictionaries reads back as it was written.
 TEST_F(DwgExtensionDictionaries, ASecondSaveGivesTheSameBytes)

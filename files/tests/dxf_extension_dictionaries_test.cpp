@@ -238,37 +238,53 @@ for o in doc.objects:
         print('orphan', o.dxftype())
 )PY";
 
+// A DXF file and a DWG file: erasing a dimension after the open takes its
+// dictionary along (the DWG's DIMASSOCs are named, not carried).
 TEST_F(EzdxfSaveTest, AnErasedEntityTakesItsDictionaryAlong)
 {
-    const fs::path source = kTestData / "libredwg/example_2000.dxf";
-    if (!fs::exists(source))
-        GTEST_SKIP() << "no test data";
-    startSessionLineTypes();
-    OpenedDrawing opened(source);
-    ASSERT_TRUE(opened.opened);
-    // The dimension of model space with the smallest handle that has a
-    // dictionary.
-    const CarriedFileObjects& kept = opened.drawing.carried.fileObjects;
-    std::int32_t erased = -1;
-    for (const auto& [place, handles] : kept.entityHandles)
-        if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
-            for (const auto& [id, handle] : handles)
-                if (erased < 0 && kept.extensionDictionaries.count(handle) &&
-                    FindEntity(opened.drawing.model, id)->typeCode == EntityTypeDimension)
-                    erased = id;
-    ASSERT_GE(erased, 0);
-    const fs::path whole = env.file("whole.dxf");
-    ASSERT_TRUE(opened.save(whole));
-    ASSERT_TRUE(opened.drawing.model.eraseEntity(erased));
-    const fs::path less = env.file("less.dxf");
-    ASSERT_TRUE(opened.save(less));
-    int exitCode = 0;
-    const std::vector<std::string> before = runEzdxfScript(env.path(), kObjectsScript, whole, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
-    const std::vector<std::string> after = runEzdxfScript(env.path(), kObjectsScript, less, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
-    EXPECT_EQ(before, (std::vector<std::string>{"dictionaries on dimensions 7", "DIMASSOC 7"}));
-    EXPECT_EQ(after, (std::vector<std::string>{"dictionaries on dimensions 6", "DIMASSOC 6"}));
+    struct Row {
+        const char* file;
+        std::vector<std::string> whole;
+        std::vector<std::string> less;
+    };
+    const Row rows[] = {
+        {"libredwg/example_2000.dxf", {"dictionaries on dimensions 7", "DIMASSOC 7"},
+         {"dictionaries on dimensions 6", "DIMASSOC 6"}},
+        {"libredwg/example_2000.dwg", {"dictionaries on dimensions 7", "DIMASSOC 0"},
+         {"dictionaries on dimensions 6", "DIMASSOC 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path source = kTestData / row.file;
+        if (!fs::exists(source))
+            GTEST_SKIP() << "no test data";
+        startSessionLineTypes();
+        OpenedDrawing opened(source);
+        ASSERT_TRUE(opened.opened);
+        // The dimension of model space with the smallest handle that has a
+        // dictionary.
+        const CarriedFileObjects& kept = opened.drawing.carried.fileObjects;
+        std::int32_t erased = -1;
+        for (const auto& [place, handles] : kept.entityHandles)
+            if (place.first == &opened.drawing.model && place.second == CarriedRecords::kSpaceItself)
+                for (const auto& [id, handle] : handles)
+                    if (erased < 0 && kept.extensionDictionaries.count(handle) &&
+                        FindEntity(opened.drawing.model, id)->typeCode == EntityTypeDimension)
+                        erased = id;
+        ASSERT_GE(erased, 0);
+        const fs::path whole = env.file("whole.dxf");
+        ASSERT_TRUE(opened.save(whole));
+        ASSERT_TRUE(opened.drawing.model.eraseEntity(erased));
+        const fs::path less = env.file("less.dxf");
+        ASSERT_TRUE(opened.save(less));
+        int exitCode = 0;
+        const std::vector<std::string> before = runEzdxfScript(env.path(), kObjectsScript, whole, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(before);
+        const std::vector<std::string> after = runEzdxfScript(env.path(), kObjectsScript, less, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(after);
+        EXPECT_EQ(before, row.whole);
+        EXPECT_EQ(after, row.less);
+    }
 }
 
 // The polyline vertices dimension associations point at, by their place in

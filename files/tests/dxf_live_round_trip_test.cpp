@@ -1,8 +1,9 @@
 // Every drawing of the test data opened and saved as the user does, then
 // held against what it was read from by ezdxf: entity by entity in each
-// space and block, the table records and the header. What differs must be
-// named on open or stand in the table below; a save of the save is the same
-// bytes.
+// space and block, the table records, the header, and what the file holds
+// beyond them (groups, views, draw order, extended data, extension
+// dictionaries, named objects). What differs must be named on open or stand
+// in the table below; a save of the save is the same bytes.
 
 #include "ezdxf_runner.h"
 #include "opened_drawing.h"
@@ -59,6 +60,8 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "references facing down are written in world coordinates: mirrored in x, facing up"},
     {"skymakerolof-dxf/issue42.dxf", {"ARC angles", "ARC centre", "CIRCLE centre"},
      "arcs and circles facing down are written in world coordinates: the same curves"},
+    {"skymakerolof-dxf/issue42.dxf", {"XDATA lost"},
+     "the same arcs and circles carry their data, told by a first point now in world coordinates"},
     {"libredwg/2000/entities-2d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/2000/entities-3d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},
     {"libredwg/example_r13.dwg",
