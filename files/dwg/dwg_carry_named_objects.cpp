@@ -176,9 +176,14 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
         index.emplace(kept.objects[i].handle, i);
 
     const auto name = [&](const DwgObject& object) {
-        // Entities and table records a dictionary may list are the save's.
-        if (object.kind != DwgObjectKind::Object || object.entityType ||
-            (object.type >= DwgTypeBlockControl && object.type <= 71))
+        // One that fails its check is named as not read; table records and
+        // the entities of the drawing a dictionary may list are the save's.
+        // A class may call its objects entities (a layout's print settings).
+        if (object.kind == DwgObjectKind::Undecoded || (object.type >= DwgTypeBlockControl && object.type <= 71))
+            return;
+        const DwgObject* owner = dwg.find(object.owner);
+        if (object.isEntity() && (c.entitiesSaved.count(object.handle) || c.entitiesNotRead.count(object.handle) ||
+                                  !owner || owner->type == DwgTypeBlockHeader || owner->isEntity()))
             return;
         const std::string kind = dwgObjectKindName(dwg, object);
         // Named apart, or written by the save in its own form.

@@ -193,7 +193,7 @@ TEST_F(DwgNamedObjects, EachReleaseKeepsTheTreeItsDxfTwinHolds)
          roundTripOwn},
         {"libredwg/2000/PolyLine2D.dwg",
          "libredwg/2000/PolyLine2D.dxf",
-         {"MLEADERSTYLE", "CSACDOCUMENTOPTIONS"},
+         {"MLEADERSTYLE", "CSACDOCUMENTOPTIONS", "LAYOUTPRINTCONFIG"},
          {"ENTRY HOST_DOC_SETTINGS DICTIONARY"},
          laterStyles},
         {"libredwg/2000/PolyLine3D.dwg",

@@ -20,7 +20,7 @@ constexpr DwgObjectKind O = DwgObjectKind::Object;
 constexpr DwgObjectKind U = DwgObjectKind::Undecoded;
 
 // Class numbers of the hand-made files.
-constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503;
+constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503, kPrintConfig = 504;
 
 // One object: a dictionary when it lists entries, else of its type, its
 // data decoded when decoded is set.
@@ -39,7 +39,8 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
     DwgDrawing dwg;
     dwg.namedObjects = 0xC;
     dwg.classes = {{kScale, 0, "", "", "SCALE"}, {kVariable, 0, "", "", "DICTIONARYVAR"},
-                   {kVisualStyle, 0, "", "", "VISUALSTYLE"}, {kImageDef, 0, "", "", "IMAGEDEF"}};
+                   {kVisualStyle, 0, "", "", "VISUALSTYLE"}, {kImageDef, 0, "", "", "IMAGEDEF"},
+                   {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}};
     for (const Made& m : objects) {
         const int type = m.type == kScale      ? DwgTypeScale
                          : m.type == kVariable ? DwgTypeDictionaryVariable
@@ -126,13 +127,22 @@ TEST(DwgNamedObjectsNamed, CarriedOrStoodForOrNamedOnce)
           {0x83, DwgTypeXRecord, O, 0x82}},
          "",
          "1 XRECORD"},
-        {"a group that does not decode, named once; an entity listed",
+        {"a group that does not decode, named once; an entity of a block listed",
          {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_GROUP", 0x90}, {L"ENTITY", 0x92}}},
           {0x90, DwgTypeDictionary, O, 0xC, {{L"*A1", 0x91}}},
           {0x91, DwgTypeGroup, O, 0x90, {}, false},
+          {0x1F, DwgTypeBlockHeader, O, 0x1},
           {0x92, DwgTypeLine, E, 0x1F}},
          "",
          "1 GROUP"},
+        {"an object of a class that calls its objects entities, in a layout's dictionary",
+         {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_LAYOUT", 0x1A}}},
+          {0x1A, DwgTypeDictionary, O, 0xC, {{L"Model", 0x22}}},
+          {0x22, DwgTypeLayout, O, 0x1A, {}, true, 0x23},
+          {0x23, DwgTypeDictionary, O, 0x22, {{L"PRINT", 0x24}}},
+          {0x24, kPrintConfig, E, 0x23}},
+         "",
+         "1 LAYOUTPRINTCONFIG"},
         {"an image definition no image uses",
          {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_IMAGE_DICT", 0xA0}}},
           {0xA0, DwgTypeDictionary, O, 0xC, {{L"picture", 0xA1}}},
