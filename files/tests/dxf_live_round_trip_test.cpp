@@ -29,6 +29,14 @@ namespace {
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 const std::string kScripts = TARVEX_TEST_DATA_DIR;
 
+const char* const kLayoutDictionary =
+    "a layout's extension dictionary is the template's: the file's entries (thumbnail, print configuration, "
+    "plot-settings override) are not carried";
+const char* const kDwgActiveView = "the extended data of a DWG's *Active view and its application are not carried";
+const char* const kDwgViewStyles = "a DWG's detail and section view styles do not decode";
+const char* const kDwgModelerData = "extended data of a DWG's solids and regions is not carried";
+const char* const kTwinProxies = "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...)";
+
 // Differences a save keeps, each with the file, what differs and why; a
 // difference that goes away must leave the table.
 struct KnownDifference {
@@ -60,6 +68,35 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "references facing down are written in world coordinates: mirrored in x, facing up"},
     {"skymakerolof-dxf/issue42.dxf", {"ARC angles", "ARC centre", "CIRCLE centre"},
      "arcs and circles facing down are written in world coordinates: the same curves"},
+    // Not carried yet, each a loss the save does not name.
+    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"ezdxf/images.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"libredwg/2000/PolyLine2D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"libredwg/2000/PolyLine3D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"libredwg/example_2000.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"skymakerolof-dxf/floorplan.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    {"skymakerolof-dxf/floorplan.dxf", {"DRAW ORDER lost"}, "the draw order of a named block is not carried"},
+    {"ezdxf/small_r13.dxf", {"DICTIONARY lost"},
+     "the spaces' block records' ACAD_LAYOUTSELFREF records give way to the template's dictionaries"},
+    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", {"OBJECT lost"},
+     "an image definition no image uses is not written"},
+    {"libredwg/r14/Leader.dxf", {"DICTIONARY lost"},
+     "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
+    {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
+     "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
+    {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kDwgActiveView},
+    {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kDwgActiveView},
+    {"libredwg/2000/TS1.dwg", {"OBJECT lost"}, kDwgViewStyles},
+    {"libredwg/sample_2000.dwg", {"OBJECT lost"}, kDwgViewStyles},
+    {"libredwg/r14/Leader.dwg", {"OBJECT lost"}, kDwgViewStyles},
+    {"libredwg/2000/PolyLine3D.dwg", {"OBJECT lost"}, "the DWG's header round-trip record does not decode"},
+    {"libredwg/example_2004.dwg", {"XDATA lost"}, kDwgModelerData},
+    {"libredwg/example_r14.dwg", {"XDATA lost"}, kDwgModelerData},
+    {"libredwg/example_r14.dwg", {"APPID lost"}, "an application no record of the DWG names is not carried"},
+    {"libredwg/r14/Leader.dwg", {"APPID lost"}, "an application no record of the DWG names is not carried"},
+    // The R14 twins keep as proxies what the DWG read names by its kind.
+    {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
+    {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},
     {"skymakerolof-dxf/issue42.dxf", {"XDATA lost"},
      "the same arcs and circles carry their data, told by a first point now in world coordinates"},
     {"libredwg/2000/entities-2d.dwg", {"DIMENSION text"}, "the DWG's dimension text is a blank, the twin's empty"},

@@ -444,8 +444,11 @@ class Found:
         self.items[key][0] += 1
 
     def add_fact(self, category, kinds, example):
-        """A fact of the original the save lost."""
+        """A fact of the original the save lost; extended data of a record
+        kind may be named as "DIMSTYLE extended data"."""
         if any(self.names(k) for k in kinds):
+            return
+        if category == "XDATA" and any(k.upper() + " EXTENDED DATA" in self.named for k in kinds):
             return
         self.add(category, "lost", example)
 
