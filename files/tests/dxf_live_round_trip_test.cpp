@@ -32,10 +32,14 @@ const std::string kScripts = TARVEX_TEST_DATA_DIR;
 const char* const kLayoutDictionary =
     "a layout's extension dictionary is the template's: the file's entries (thumbnail, print configuration, "
     "plot-settings override) are not carried";
-const char* const kDwgActiveView = "the extended data of a DWG's *Active view and its application are not carried";
-const char* const kDwgViewStyles = "a DWG's detail and section view styles do not decode";
+const char* const kTwinNavigation =
+    "the twin's writer added the *Active view's ACAD_NAV_VCDISPLAY data and application, which the DWG lacks";
+const char* const kTwinViewStyles =
+    "the twin's writer added detail and section view styles and their variables, which the DWG lacks";
+const char* const kTwinCutName = "the R14 twin cuts ACAD_EXEMPT_FROM_CAD_STANDARDS to 31 characters";
 const char* const kDwgModelerData = "extended data of a DWG's solids and regions is not carried";
-const char* const kTwinProxies = "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...)";
+const char* const kTwinProxies =
+    "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...)";
 
 // Differences a save keeps, each with the file, what differs and why; a
 // difference that goes away must leave the table.
@@ -68,7 +72,7 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "references facing down are written in world coordinates: mirrored in x, facing up"},
     {"skymakerolof-dxf/issue42.dxf", {"ARC angles", "ARC centre", "CIRCLE centre"},
      "arcs and circles facing down are written in world coordinates: the same curves"},
-    // Not carried yet, each a loss the save does not name.
+    // Not carried yet: losses the save does not name.
     {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"ezdxf/images.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"libredwg/2000/PolyLine2D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
@@ -84,16 +88,17 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
-    {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kDwgActiveView},
-    {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kDwgActiveView},
-    {"libredwg/2000/TS1.dwg", {"OBJECT lost"}, kDwgViewStyles},
-    {"libredwg/sample_2000.dwg", {"OBJECT lost"}, kDwgViewStyles},
-    {"libredwg/r14/Leader.dwg", {"OBJECT lost"}, kDwgViewStyles},
-    {"libredwg/2000/PolyLine3D.dwg", {"OBJECT lost"}, "the DWG's header round-trip record does not decode"},
+    // What the DWG files' DXF twins hold and the DWG files do not.
+    {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
+    {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
+    {"libredwg/2000/TS1.dwg", {"OBJECT lost"}, kTwinViewStyles},
+    {"libredwg/sample_2000.dwg", {"OBJECT lost"}, kTwinViewStyles},
+    {"libredwg/r14/Leader.dwg", {"OBJECT lost"}, kTwinViewStyles},
+    {"libredwg/2000/PolyLine3D.dwg", {"OBJECT lost"}, "the twin's writer added a header round-trip record"},
     {"libredwg/example_2004.dwg", {"XDATA lost"}, kDwgModelerData},
     {"libredwg/example_r14.dwg", {"XDATA lost"}, kDwgModelerData},
-    {"libredwg/example_r14.dwg", {"APPID lost"}, "an application no record of the DWG names is not carried"},
-    {"libredwg/r14/Leader.dwg", {"APPID lost"}, "an application no record of the DWG names is not carried"},
+    {"libredwg/example_r14.dwg", {"APPID lost"}, kTwinCutName},
+    {"libredwg/r14/Leader.dwg", {"APPID lost"}, kTwinCutName},
     // The R14 twins keep as proxies what the DWG read names by its kind.
     {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
     {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},
