@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+
 #include <filesystem>
 #include <string>
 
@@ -48,9 +50,18 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     const std::size_t from = history.find(L"Not drawn (kept on save): ");
     ASSERT_NE(from, std::wstring::npos);
     const std::wstring notDrawn = history.substr(from, history.find(L'\n', from) - from);
+    // A kind as a whole word: WIPEOUTVARIABLES is named apart from WIPEOUT.
+    const auto wordAt = [](const std::wstring& text, const std::wstring& kind) {
+        for (std::size_t at = text.find(kind); at != std::wstring::npos; at = text.find(kind, at + 1)) {
+            const std::size_t end = at + kind.size();
+            if (end == text.size() || !(std::iswalnum(text[end]) || text[end] == L'_'))
+                return at;
+        }
+        return std::wstring::npos;
+    };
     for (const wchar_t* kind : {L"ATTDEF", L"MLINE", L"WIPEOUT", L"REGION", L"3DSOLID", L"LIGHT"}) {
-        EXPECT_NE(notDrawn.find(kind), std::wstring::npos) << kind;
-        EXPECT_EQ(history.find(kind), from + notDrawn.find(kind)) << kind << " named once";
+        EXPECT_NE(wordAt(notDrawn, kind), std::wstring::npos) << kind;
+        EXPECT_EQ(wordAt(history, kind), from + wordAt(notDrawn, kind)) << kind << " named once";
     }
 
     // A line drawn since, so that there is something to save.
