@@ -14,17 +14,33 @@
 #include "utf8_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 
 namespace {
 
 using Place = CarriedFileObjects::Place;
 
+// The file's LAYOUT records saved as layouts of the template -> the
+// template's dictionary of each; of layouts of one record the first.
+std::map<std::uint32_t, std::uint32_t> templateLayoutDictionaries(const DxfWriteContext& ctx)
+{
+    std::map<std::uint32_t, std::uint32_t> dictionaries;
+    if (const std::optional<LayoutPlotSettings>& model = ctx.drawing.modelPlotSettings; model && model->fileHandle)
+        dictionaries.emplace(model->fileHandle, kDxfModelLayoutDictionary);
+    for (std::size_t i = 0; i < ctx.layouts.size() && i < std::size(kDxfSheetLayoutDictionaries); ++i)
+        if (const LayoutSpace* space = ctx.layouts[i].space; space && space->plotSettings.fileHandle)
+            dictionaries.emplace(space->plotSettings.fileHandle, kDxfSheetLayoutDictionaries[i]);
+    return dictionaries;
+}
+
 } // namespace
 
 DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
-    : ctx_(context), kept_(context.drawing.carried.fileObjects), plan_(dxfPlanCarriedObjects(kept_))
+    : ctx_(context), kept_(context.drawing.carried.fileObjects), layoutDictionaries_(templateLayoutDictionaries(ctx_)),
+      plan_(dxfPlanCarriedObjects(kept_, layoutDictionaries_))
 {
     for (const auto& [fileHandle, templateHandle] : plan_.aliases)
         newHandles_[fileHandle] = templateHandle;
@@ -492,6 +508,11 @@ std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t lay
 {
     const auto record = kept_.layerRecords.find(layerId);
     return record != kept_.layerRecords.end() ? extensionDictionaryFor(record->second, handle) : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::layoutExtensionDictionary(std::uint32_t fileHandle, std::uint32_t handle)
+{
+    return layoutDictionaries_.count(fileHandle) ? 0 : extensionDictionaryFor(fileHandle, handle);
 }
 
 std::uint32_t DxfCarriedObjectsWriter::tableExtensionDictionary(const char* table, std::uint32_t handle)

@@ -57,6 +57,9 @@ public:
     // (ignoring case). A dictionary goes to the first record that asks.
     std::uint32_t layerExtensionDictionary(std::int32_t layerId, std::uint32_t handle);
     std::uint32_t tableExtensionDictionary(const char* table, std::uint32_t handle);
+    // The same for a layout by the file handle of its LAYOUT: 0 for one
+    // saved as a layout of the template, whose dictionary takes the entries.
+    std::uint32_t layoutExtensionDictionary(std::uint32_t fileHandle, std::uint32_t handle);
     std::uint32_t entryExtensionDictionary(const char* table, const std::wstring& name, std::uint32_t handle);
 
     // The table entries of the file kept as read.
@@ -99,6 +102,8 @@ public:
 private:
     DxfWriteContext& ctx_;
     const CarriedFileObjects& kept_;
+    // The file's layouts whose entries join a dictionary of the template.
+    std::map<std::uint32_t, std::uint32_t> layoutDictionaries_;
     DxfObjectsPlan plan_;
     std::vector<std::uint32_t> objectHandles_;
     std::unordered_map<std::uint32_t, std::uint32_t> newHandles_;

@@ -87,7 +87,8 @@ std::uint32_t dxfCarriedHandle(const std::vector<CarriedPair>& pairs)
     return 0;
 }
 
-DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
+                                     const std::map<std::uint32_t, std::uint32_t>& layoutDictionaries)
 {
     DxfObjectsPlan plan;
     const std::vector<CarriedObject>& objects = kept.objects;
@@ -171,15 +172,23 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
             kindOf(objects[dictionary->second]) != L"DICTIONARY")
             continue;
-        // Layer "0" and model space own fixed dictionaries of the template;
+        // Layer "0", model space and the template's layouts own fixed
+        // dictionaries of the template, with an entry of their own:
         // model space's lists the draw order itself.
         const auto table = kept.tableRecords.find(record);
+        const auto layout = layoutDictionaries.find(record);
         std::uint32_t fixed = 0;
-        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0")
+        std::wstring own;
+        if (table != kept.tableRecords.end() && table->second.first == "LAYER" && table->second.second == L"0") {
             fixed = dxf_handle::Layer0Dictionary;
-        else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
-                 dxfFoldName(table->second.second) == L"*MODEL_SPACE")
+        } else if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
+                   dxfFoldName(table->second.second) == L"*MODEL_SPACE") {
             fixed = dxf_handle::ModelSpaceDictionary;
+            own = L"ACAD_SORTENTS";
+        } else if (layout != layoutDictionaries.end()) {
+            fixed = layout->second;
+            own = L"ACAD_XREC_ROUNDTRIP";
+        }
         // The record of a layout the open did not find is written anew.
         if (table != kept.tableRecords.end() && table->second.first == "BLOCK_RECORD" &&
             otherLayoutRecord(table->second.second) && !kept.blockRecords.count(record))
@@ -187,7 +196,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept)
         if (fixed != 0) {
             plan.aliases[dictionaryHandle] = fixed;
             for (const auto& [name, handle] : dictionaryEntries(objects[dictionary->second].pairs))
-                if (name != L"ACAD_SORTENTS")
+                if (name != own)
                     carry(fixed, name, handle);
             continue;
         }

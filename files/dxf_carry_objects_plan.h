@@ -28,6 +28,10 @@ struct DxfTemplateDictionary {
 };
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
+// The extension dictionaries of the template's layouts: the model's and
+// those of the first two sheets.
+inline constexpr std::uint32_t kDxfModelLayoutDictionary = 0x204;
+inline constexpr std::uint32_t kDxfSheetLayoutDictionaries[2] = {0x207, 0x209};
 const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
 
 // How the file's objects meet the template: which are written back (and
@@ -48,7 +52,11 @@ struct DxfObjectsPlan {
     std::map<std::wstring, std::wstring> variables;
     std::vector<std::size_t> notKept;
 };
-DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept);
+// layoutDictionaries: the file handle of a LAYOUT -> the template's
+// dictionary of the layout it is saved as, which takes the entries of the
+// file's extension dictionary beside its own round-trip record.
+DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
+                                     const std::map<std::uint32_t, std::uint32_t>& layoutDictionaries = {});
 
 // The owner of a carried record: its first 330 outside a 102 group; 0 when
 // none.

@@ -108,7 +108,7 @@ bool isDxfLayoutBlockName(const std::wstring& name)
     return true;
 }
 
-void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
+void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts, CarriedFileObjects& kept)
 {
     // The plot settings before the marker carry a 330 of their own (the
     // owner); the layout's block record and tab order come after it.
@@ -119,11 +119,22 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
     std::wstring name;
     LayoutPlotSettings plot;
     bool otherData = false;
+    bool inDictionary = false;
+    std::uint32_t dictionary = 0;
     c.pairDamaged = false;
     while (dxfReadPair(c) && c.pairCode != 0) {
         if (dxfIsRealGroup(c.pairCode))
             dxfValueReal(c); // marks a malformed one
-        if (c.pairCode >= 1000) {
+        // The head: the handle and the extension dictionary.
+        const bool head = !plotGroups && !layoutGroups;
+        if (head && c.pairCode == 5 && plot.fileHandle == 0) {
+            plot.fileHandle = dxfValueHex(c);
+        } else if (head && c.pairCode == 102) {
+            inDictionary = c.pairValue == "{ACAD_XDICTIONARY";
+        } else if (head && c.pairCode == 360) {
+            if (inDictionary && dictionary == 0)
+                dictionary = dxfValueHex(c);
+        } else if (c.pairCode >= 1000) {
             if (c.pairCode == 1001)
                 otherData = dxfIsOtherApplication(c.pairValue);
             if (otherData)
@@ -162,6 +173,8 @@ void readDxfLayoutObject(DxfFileContext& c, DxfLayouts& layouts)
         c.pairDamaged = false;
     }
     if (record != 0) {
+        if (plot.fileHandle != 0 && dictionary != 0)
+            kept.extensionDictionaries[plot.fileHandle] = dictionary;
         layouts.tabs.emplace(record, tab);
         layouts.names.emplace(record, name);
         layouts.plotSettings.emplace(record, std::move(plot));

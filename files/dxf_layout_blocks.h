@@ -8,6 +8,7 @@
 // whole file has been walked: by then every block definition an INSERT of
 // theirs may name is known, and so is the order.
 
+#include "carried_records.h"
 #include "layout_plot_settings.h"
 
 #include <cstddef>
@@ -57,7 +58,8 @@ std::int32_t indexOfLayout(const DrawingData& drawing, const LayoutSpace& layout
 // the next group-0 pair and notes its tab order, name and plot settings
 // under its block record (the 71, 1 and 330 that follow the AcDbLayout
 // marker). The first LAYOUT of a block record wins.
-void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts);
+// Its extension dictionary goes to kept, under the LAYOUT's handle.
+void readDxfLayoutObject(DxfFileContext& context, DxfLayouts& layouts, CarriedFileObjects& kept);
 
 // Layout blocks that name no BLOCK_RECORD (no 330) take the handle of the
 // BLOCK_RECORD of their name, so their LAYOUT is found.

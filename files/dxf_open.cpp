@@ -499,7 +499,7 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
             else
                 recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
         } else if (layouts && c.pairValue == "LAYOUT") {
-            readDxfLayoutObject(c, *layouts);
+            readDxfLayoutObject(c, *layouts, drawing.carried.fileObjects);
         } else {
             dxfKeepObjectRecord(c, drawing);
         }

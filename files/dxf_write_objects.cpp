@@ -210,7 +210,13 @@ void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
         return !plot.fileExtData.empty() && carried && carried->writeExtData(plot.fileExtData);
     };
     for (const LayoutObject& layout : layouts) {
-        writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", layout.extensionDictionary);
+        // A layout beyond the template's two takes the file's dictionary.
+        std::string dictionary = layout.extensionDictionary;
+        if (dictionary.empty() && carried)
+            if (const std::uint32_t fileDictionary =
+                    carried->layoutExtensionDictionary(layout.plot.fileHandle, dxfParseHex(layout.handle)))
+                dictionary = formatHandleLower(fileDictionary).view();
+        writeHead(pairs, "LAYOUT", layout.handle, "1A", "1A", dictionary);
         writeLayoutBody(pairs, &layout.plot, layout.name, layout.tabOrder);
         pairs.text(330, std::string_view(layout.record));
         writeExtData(layout.plot);
@@ -523,17 +529,22 @@ void writeDrawingVariables(DxfPairSink& pairs, const DxfCarriedObjectsWriter* ca
     }
 }
 
-void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
+                                const DxfCarriedObjectsWriter* carried)
 {
     const auto roundTrip = [&](const char* handle, std::string_view owner, const char* record) {
         writeHead(pairs, "DICTIONARY", handle, owner);
         pairs.text(100, "AcDbDictionary");
         writePairs(pairs, {{280, 1}, {281, 1}, {3, "ACAD_XREC_ROUNDTRIP"}, {360, record}});
     };
+    // A layout's dictionary lists the entries of the file's beside its own.
     for (const LayoutObject& layout : layouts)
-        if (*layout.extensionDictionary)
+        if (*layout.extensionDictionary) {
             roundTrip(layout.extensionDictionary, layout.handle, layout.roundTripRecord);
+            writeAddedEntries(pairs, carried, dxfParseHex(layout.extensionDictionary), 360);
+        }
     roundTrip("204", "22", "205");
+    writeAddedEntries(pairs, carried, kDxfModelLayoutDictionary, 360);
     roundTrip("20D", "ED", "20E");
     roundTrip("20B", "EC", "20C");
     writeDictionary(pairs, "173", "EE", nullptr, Ownership::Hard,
@@ -699,7 +710,7 @@ bool writeDxfObjects(DxfWriteContext& context)
     writeTableStyle(pairs);
     writeVisualStyles(pairs);
     writeDrawingVariables(pairs, carried);
-    writeExtensionDictionaries(pairs, layouts);
+    writeExtensionDictionaries(pairs, layouts, carried);
     writeRoundTripRecords(pairs, layouts);
     writeImageDefinitions(pairs, context.imageDefs, carried);
     if (context.carriedObjects)

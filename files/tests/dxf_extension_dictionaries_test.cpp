@@ -119,6 +119,15 @@ for v in doc.viewports.get('*Active')[:1]:
     line('vport *ACTIVE', v)
 for name in ('layers', 'linetypes', 'styles', 'dimstyles', 'appids', 'viewports', 'ucs', 'views', 'block_records'):
     line('table ' + name, getattr(doc, name).head)
+# A layout by its name, without the round-trip record a save's template
+# gives every layout of its own.
+for layout in doc.layouts:
+    record = layout.dxf_layout
+    if record.has_extension_dict:
+        entries = sorted(record.get_extension_dict().dictionary.items())
+        text = ', '.join('%s: %s' % (k, dump(v)) for k, v in entries if k != 'ACAD_XREC_ROUNDTRIP')
+        if text:
+            print('layout ' + layout.name + '\t{' + text + '}')
 )PY";
 
 // The kinds the open named as not kept at all ("2 SHAPE"; not "8 ARC
@@ -217,7 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Linetypes, entities of dimension blocks and of ordinary blocks.
                     DictionaryCase{"csharp-dwg-lib/sample_AC1018_ascii.dxf", 30}, DictionaryCase{"libredwg/2000/TS1.dxf", 9},
                     // The sheet viewport of a layout other than the active one names a sun.
-                    DictionaryCase{"qcad/flange.dxf", 3}),
+                    DictionaryCase{"qcad/flange.dxf", 3},
+                    // Layouts: a thumbnail, a page set-up override, another program's print set-up.
+                    DictionaryCase{"ezdxf/images.dxf", 1}, DictionaryCase{"libredwg/2000/PolyLine3D.dxf", 1},
+                    DictionaryCase{"libredwg/2000/PolyLine2D.dxf", 1}),
     [](const testing::TestParamInfo<DictionaryCase>& info) {
         std::string name = fs::path(info.param.file).replace_extension().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

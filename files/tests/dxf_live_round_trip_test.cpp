@@ -30,8 +30,7 @@ const fs::path kTestData = TARVEX_TESTDATA_DIR;
 const std::string kScripts = TARVEX_TEST_DATA_DIR;
 
 const char* const kLayoutDictionary =
-    "a layout's extension dictionary is the template's: the file's entries (thumbnail, print configuration, "
-    "plot-settings override) are not carried";
+    "the layout's dictionary comes back with the template's round-trip record beside the file's entries";
 const char* const kTwinNavigation =
     "the twin's writer added the *Active view's ACAD_NAV_VCDISPLAY data and application, which the DWG lacks";
 const char* const kTwinViewStyles =
@@ -72,16 +71,13 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "references facing down are written in world coordinates: mirrored in x, facing up"},
     {"skymakerolof-dxf/issue42.dxf", {"ARC angles", "ARC centre", "CIRCLE centre"},
      "arcs and circles facing down are written in world coordinates: the same curves"},
-    // Not carried yet: losses the save does not name.
-    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
-    {"ezdxf/images.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
+    // Not carried yet, or told apart by the comparison only.
     {"libredwg/2000/PolyLine2D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"libredwg/2000/PolyLine3D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
-    {"libredwg/example_2000.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"skymakerolof-dxf/floorplan.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"skymakerolof-dxf/floorplan.dxf", {"DRAW ORDER lost"}, "the draw order of a named block is not carried"},
     {"ezdxf/small_r13.dxf", {"DICTIONARY lost"},
-     "the spaces' block records' ACAD_LAYOUTSELFREF records give way to the template's dictionaries"},
+     "ACAD_LAYOUTSELFREF points at *Model_Space as the save writes it, *MODEL_SPACE in the file: told apart by case"},
     {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", {"OBJECT lost"},
      "an image definition no image uses is not written"},
     {"libredwg/r14/Leader.dxf", {"DICTIONARY lost"},

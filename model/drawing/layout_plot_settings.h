@@ -53,4 +53,7 @@ struct LayoutPlotSettings {
     // Extended data of other applications (the printer a page set-up names
     // ...), from its first 1001 on.
     std::vector<CarriedPair> fileExtData;
+    // The handle of the file's LAYOUT record, whose extension dictionary a
+    // save gives the layout back; 0 for a layout the program made.
+    std::uint32_t fileHandle = 0;
 };
