@@ -10,6 +10,7 @@
 #include "dxf_write_names.h"
 #include "dxf_writer.h"
 #include "name_case.h"
+#include "raster_image.h"
 #include "utf8_text.h"
 
 #include <algorithm>
@@ -322,6 +323,31 @@ void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept)
             std::none_of(kept.blockNames.begin(), kept.blockNames.end(),
                          [&](const std::wstring& block) { return blockNamesEqualIgnoringCase(block, name); }))
             notKept.add("BLOCK_RECORD without BLOCK");
+    // A save writes the image definitions its images use.
+    std::unordered_set<std::wstring> used;
+    const auto noteImages = [&](const EntityList& entities) {
+        for (const EntityPtr& entity : entities) {
+            if (!entity || entity->typeCode != EntityTypeRasterImage)
+                continue;
+            const auto& image = static_cast<const GLTexture&>(*entity);
+            const auto named = drawing.imageHandles.find(image.defHandle);
+            used.insert(!image.fileName.empty() ? image.fileName
+                        : named != drawing.imageHandles.end() ? named->second : std::wstring());
+        }
+    };
+    const auto noteSpace = [&](const EntitySpace& space) {
+        noteImages(space.entities);
+        for (const auto& [id, block] : space.blocks)
+            if (block)
+                noteImages(block->entities);
+    };
+    noteSpace(drawing.model);
+    for (std::int32_t i = 0; i < drawing.layoutCount(); ++i)
+        if (const LayoutSpace* layout = drawing.layout(i))
+            noteSpace(*layout);
+    for (const auto& [handle, key] : drawing.imageHandles)
+        if (!used.count(key))
+            notKept.add("IMAGEDEF (without image)");
     if (kept.objects.empty())
         return;
     const DxfObjectsPlan plan = dxfPlanCarriedObjects(kept);

@@ -384,3 +384,41 @@ print(*sorted(lines), sep='\n')
     };
     EXPECT_EQ(lines, expected);
 }
+
+// A save writes the image definitions its images use: one no image uses is
+// named after the open, once per definition.
+TEST_F(DxfFileObjectsKept, AnImageDefinitionWithoutImageIsNamed)
+{
+    struct Row {
+        const char* images; // the definitions drawn, by file name
+        const char* named;  // "" when nothing is
+    };
+    const Row rows[] = {
+        {"'a.png', 'b.png'", ""},
+        {"'a.png'", "1 IMAGEDEF (without image)"},
+        {"", "2 IMAGEDEF (without image)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.images);
+        const std::string makeScript = std::string(R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+defs = {name: doc.add_image_def(filename=name, size_in_pixel=(8, 8)) for name in ('a.png', 'b.png')}
+for name in [)PY") + row.images + R"PY(]:
+    msp.add_image(defs[name], insert=(0, 0), size_in_units=(1, 1))
+doc.saveas(sys.argv[1])
+)PY";
+        const fs::path original = env.file("images.dxf");
+        int exitCode = 0;
+        runEzdxfScript(env.path(), makeScript.c_str(), original, exitCode);
+        ASSERT_EQ(exitCode, 0);
+        OpenedDrawing opened(original);
+        ASSERT_TRUE(opened.opened);
+        const std::string named = QString::fromStdWString(opened.named).toStdString();
+        if (*row.named)
+            EXPECT_NE(named.find(row.named), std::string::npos) << named;
+        else
+            EXPECT_EQ(named.find("IMAGEDEF"), std::string::npos) << named;
+    }
+}
