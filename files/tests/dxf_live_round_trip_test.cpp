@@ -78,8 +78,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"skymakerolof-dxf/floorplan.dxf", {"DRAW ORDER lost"}, "the draw order of a named block is not carried"},
     {"ezdxf/small_r13.dxf", {"DICTIONARY lost"},
      "ACAD_LAYOUTSELFREF points at *Model_Space as the save writes it, *MODEL_SPACE in the file: told apart by case"},
-    {"skymakerolof-dxf/Ceco.NET-Architecture-Tm-53.dxf", {"OBJECT lost"},
-     "an image definition no image uses is not written"},
     {"libredwg/r14/Leader.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
