@@ -71,7 +71,26 @@ std::vector<std::string> summary(const fs::path& folder, const fs::path& dxf, co
     return withoutNamedKinds(lines, QString::fromStdWString(named).toUpper().toStdString());
 }
 
-class DxfFileObjectsKept : public EzdxfSaveTest {};
+class DxfFileObjectsKept : public EzdxfSaveTest {
+protected:
+    // What readScript prints of the drawing makeScript writes, once opened
+    // and saved as the user does; run under ASSERT_NO_FATAL_FAILURE.
+    void savedAndRead(const std::string& name, const char* makeScript, const char* readScript,
+                      std::vector<std::string>& lines)
+    {
+        const fs::path original = env.file(name + ".dxf");
+        int exitCode = 0;
+        runEzdxfScript(env.path(), makeScript, original, exitCode);
+        ASSERT_EQ(exitCode, 0);
+        startSessionLineTypes();
+        OpenedDrawing opened(original);
+        ASSERT_TRUE(opened.opened);
+        const fs::path saved = env.file(name + "-saved.dxf");
+        ASSERT_TRUE(opened.save(saved));
+        lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    }
+};
 
 TEST_F(DxfFileObjectsKept, GroupsViewsDrawOrderAndExtendedDataComeBack)
 {
@@ -210,17 +229,8 @@ for e in doc.modelspace():
     if e.has_xdata('OTHER_APP'):
         print(e.dxftype(), [tuple(t) for t in e.get_xdata('OTHER_APP')])
 )PY";
-    const fs::path original = env.file("carried.dxf");
-    int exitCode = 0;
-    runEzdxfScript(env.path(), makeScript, original, exitCode);
-    ASSERT_EQ(exitCode, 0);
-    startSessionLineTypes();
-    OpenedDrawing opened(original);
-    ASSERT_TRUE(opened.opened);
-    const fs::path saved = env.file("carried-saved.dxf");
-    ASSERT_TRUE(opened.save(saved));
-    std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(savedAndRead("carried", makeScript, readScript, lines));
     std::sort(lines.begin(), lines.end());
     const std::vector<std::string> expected = {
         "LINE [(1000, 'line'), (1040, 2.5)]",
@@ -282,17 +292,8 @@ for image in doc.modelspace().query('IMAGE'):
     listed = [name for name, entry in images.items() if (entry.dxf.handle if hasattr(entry, 'dxf') else entry) == definition.dxf.handle]
     print('image', definition.dxf.filename, listed, db.get(definition.dxf.owner) is images)
 )PY";
-    const fs::path original = env.file("references.dxf");
-    int exitCode = 0;
-    runEzdxfScript(env.path(), makeScript, original, exitCode);
-    ASSERT_EQ(exitCode, 0);
-    startSessionLineTypes();
-    OpenedDrawing opened(original);
-    ASSERT_TRUE(opened.opened);
-    const fs::path saved = env.file("references-saved.dxf");
-    ASSERT_TRUE(opened.save(saved));
-    const std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(savedAndRead("references", makeScript, readScript, lines));
     const std::vector<std::string> expected = {
         "line at y=0 [(1000, 'self'), (1005, 'line at y=0')]",
         "line at y=1 [(1000, 'earlier'), (1005, 'line at y=0'), (1070, 7)]",
@@ -358,17 +359,8 @@ for table in (doc.styles, doc.dimstyles, doc.linetypes, doc.appids, doc.viewport
                                               [(t.code, value(t)) for t in entry.get_xdata(app)]))
 print(*sorted(lines), sep='\n')
 )PY";
-    const fs::path original = env.file("tables.dxf");
-    int exitCode = 0;
-    runEzdxfScript(env.path(), makeScript, original, exitCode);
-    ASSERT_EQ(exitCode, 0);
-    startSessionLineTypes();
-    OpenedDrawing opened(original);
-    ASSERT_TRUE(opened.opened);
-    const fs::path saved = env.file("tables-saved.dxf");
-    ASSERT_TRUE(opened.save(saved));
-    const std::vector<std::string> lines = runEzdxfScript(env.path(), readScript, saved, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(savedAndRead("tables", makeScript, readScript, lines));
     const std::vector<std::string> expected = {
         "APPID ACAD_PSEXT OTHER_APP [(1000, 'template application')]",
         "BLOCK_RECORD *MODEL_SPACE OTHER_APP [(1000, 'model space')]",
