@@ -474,6 +474,9 @@ void readDxfDimension(DxfFileContext& context, DxfEntityRecord& record, DxfGeome
         case 31: d.textZ = dxfValueReal(context); break;
         case 11: d.textX = dxfValueReal(context); d.textPointRead = true; break;
         case 21: d.textY = dxfValueReal(context); break;
+        case 12: d.blockX = dxfValueReal(context); break;
+        case 22: d.blockY = dxfValueReal(context); break;
+        case 32: d.blockZ = dxfValueReal(context); break;
         case 3: dxfValueText(context, d.styleName); break;
         case 2: dxfValueText(context, d.blockName); break;
         case 1: dxfValueText(context, d.text); break;

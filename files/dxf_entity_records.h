@@ -152,6 +152,7 @@ struct DxfDimensionData {
     double defX = 0.0, defY = 0.0, defZ = 0.0;    // 10, 20, 30
     double textX = 0.0, textY = 0.0, textZ = 0.0; // 11, 21, 31
     bool textPointRead = false;      // 11 was there
+    double blockX = 0.0, blockY = 0.0, blockZ = 0.0; // 12, 22, 32: where the block is inserted
     std::wstring styleName;    // 3
     std::wstring blockName;    // 2
     std::wstring text;         // 1

@@ -364,7 +364,8 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
     std::shared_ptr<const mmBlock> fileBlock = target_.dimensionBlock ? target_.dimensionBlock(data.blockName) : nullptr;
     if (!add(dim, record))
         return false;
-    keepFileBlock(*dim, std::move(fileBlock), &host_.glyphs(), host_.greyLevel());
+    keepFileBlock(*dim, std::move(fileBlock), mmPoint(data.blockX, data.blockY, data.blockZ), &host_.glyphs(),
+                  host_.greyLevel());
     applyFileBlockLayers(*dim, drawing_);
     return true;
 }

@@ -272,6 +272,12 @@ bool writeDxfDimension(DxfWriteContext& context, const mmDimension& dimension)
     pairs.text(2, std::wstring_view(dimension.blockName));
     writeDefinitionPoint(pairs, 10, dimensionDefinitionPoint(dimension));
     writeDefinitionPoint(pairs, 11, dimension.P6);
+    // The block kept as read goes where its file inserted it.
+    if (unchangedFileBlock(dimension)) {
+        const mmPoint& insertion = dimension.fileBlock->insertion;
+        if (insertion.x != 0.0 || insertion.y != 0.0 || insertion.z != 0.0)
+            writeDefinitionPoint(pairs, 12, insertion);
+    }
     pairs.integer(70, type);
     // The builds place the text's middle on P6; a kept text, its attachment point.
     pairs.integer(71, dimension.textPositionKept ? dimension.textAttachment : 5);

@@ -252,7 +252,8 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
         return false;
     // The dimensions of a dimension block read apart draw themselves.
     if (!block || block->blockType != BlockTypeAnonymousDimension) {
-        keepFileBlock(*dim, readDwgDimensionBlockApart(c, dimension.block), c.glyphs, c.greyLevel);
+        const mmPoint insertion(dimension.point12.x, dimension.point12.y, dimension.elevation);
+        keepFileBlock(*dim, readDwgDimensionBlockApart(c, dimension.block), insertion, c.glyphs, c.greyLevel);
         applyFileBlockLayers(*dim, c.drawing);
     }
     return true;

@@ -1,5 +1,6 @@
 // The blocks other programs drew their dimensions with: written back as read
-// while a dimension is unchanged, drawn anew once it is moved.
+// while a dimension is unchanged, where their file inserted them, drawn anew
+// once it is moved.
 
 #include "saved_summaries.h"
 
@@ -119,6 +120,84 @@ TEST(DxfDimensionFileBlocks, AMovedDimensionIsDrawnAnewWithItsPointsOnDefpoints)
         EXPECT_EQ(line.rfind("*D3 POINT  Defpoints ", 0), 0u) << line;
     }
     EXPECT_GT(points, 0);
+}
+
+// A dimension along (10, 10) - (50, 10), its line at y 20, whose block the
+// file drew 500 off and inserts back at (500, 500): in model space, and in a
+// block "B" inserted at (0, 100). shift, set before: where the block is
+// inserted.
+const char* const kShiftedDimensionBlock = R"PY(
+import sys, ezdxf
+from ezdxf.math import Matrix44
+doc = ezdxf.new('R2000')
+def add(space):
+    dim = space.add_linear_dim(base=(30, 20), p1=(10, 10), p2=(50, 10)).render().dimension
+    if shift:
+        block = doc.blocks.get(dim.dxf.geometry)
+        for e in block:
+            e.transform(Matrix44.translate(-shift, -shift, 0))
+        dim.dxf.insert = (shift, shift, 0)
+add(doc.modelspace())
+add(doc.blocks.new('B'))
+doc.modelspace().add_blockref('B', (0, 100))
+doc.saveas(sys.argv[1])
+)PY";
+
+// Each dimension: its space, where its block is inserted, and the extents of
+// the block's lines placed there.
+const char* const kDimensionPlaces = R"PY(
+import sys, ezdxf
+from ezdxf import bbox
+doc = ezdxf.readfile(sys.argv[1])
+for space in (doc.modelspace(), doc.blocks.get('B')):
+    for dim in space.query('DIMENSION'):
+        at = dim.dxf.get('insert', (0, 0, 0))
+        box = bbox.extents(doc.blocks.get(dim.dxf.geometry).query('LINE LWPOLYLINE POLYLINE'))
+        print(space.name, tuple(round(c, 3) for c in at),
+              round(box.extmin.x + at[0], 3), round(box.extmin.y + at[1], 3),
+              round(box.extmax.x + at[0], 3), round(box.extmax.y + at[1], 3))
+)PY";
+
+TEST(DxfDimensionFileBlocks, ABlockInsertedElsewhereIsDrawnAndSavedWhereItsFileInsertsIt)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    for (const char* shift : {"500", "0", "-1e9"}) {
+        SCOPED_TRACE(shift);
+        SavedLineTypes lineTypes;
+        ScopedTempDir dir;
+        const std::filesystem::path made = std::filesystem::path(dir.path()) / "made.dxf";
+        int exitCode = 0;
+        runEzdxfScript(dir.path(), std::string("shift = ") + shift + "\n" + kShiftedDimensionBlock, made, exitCode);
+        ASSERT_EQ(exitCode, 0);
+        const std::vector<std::string> read = runEzdxfScript(dir.path(), kDimensionPlaces, made, exitCode);
+        ASSERT_EQ(read.size(), 2u);
+
+        OpenedDrawing opened(made);
+        ASSERT_TRUE(opened.opened);
+        mmDimension* dimension = nullptr;
+        for (const auto& entity : opened.drawing.model.entities)
+            if (auto* d = dynamic_cast<mmDimension*>(entity.get()))
+                dimension = d;
+        ASSERT_TRUE(dimension);
+        // What shows and is picked lies about its points, not 500 off.
+        EXPECT_NEAR(dimension->extent.minX, 10.0, 1.0);
+        EXPECT_NEAR(dimension->extent.maxX, 50.0, 1.0);
+        EXPECT_NEAR(dimension->extent.maxY, 20.0, 3.0);
+        EXPECT_GT(dimension->extent.minY, 5.0);
+
+        const std::filesystem::path saved = std::filesystem::path(dir.path()) / "saved.dxf";
+        ASSERT_TRUE(opened.save(saved));
+        EXPECT_EQ(runEzdxfScript(dir.path(), kDimensionPlaces, saved, exitCode), read);
+
+        // Moved, it is drawn anew where it now stands.
+        dimension->move(100.0, 0.0, ViewContext{});
+        ASSERT_TRUE(opened.save(saved));
+        const std::vector<std::string> moved = runEzdxfScript(dir.path(), kDimensionPlaces, saved, exitCode);
+        ASSERT_EQ(moved.size(), 2u) << testing::PrintToString(moved);
+        EXPECT_EQ(moved[1], read[1]);
+        EXPECT_EQ(moved[0].rfind("Model (0, 0, 0) 110.0 ", 0), 0u) << moved[0];
+    }
 }
 
 } // namespace

@@ -75,7 +75,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/2000/PolyLine2D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"libredwg/2000/PolyLine3D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"skymakerolof-dxf/floorplan.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
-    {"skymakerolof-dxf/floorplan.dxf", {"DRAW ORDER lost"}, "the draw order of a named block is not carried"},
     {"ezdxf/small_r13.dxf", {"DICTIONARY lost"},
      "ACAD_LAYOUTSELFREF points at *Model_Space as the save writes it, *MODEL_SPACE in the file: told apart by case"},
     {"libredwg/r14/Leader.dxf", {"DICTIONARY lost"},

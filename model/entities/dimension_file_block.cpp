@@ -69,19 +69,19 @@ bool DimensionLook::matches(const mmDimension& d) const
     return true;
 }
 
-void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block, const GlyphTable* glyphs,
-                   float greyLevel)
+void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block, const mmPoint& insertion,
+                   const GlyphTable* glyphs, float greyLevel)
 {
     if (!block)
         return;
-    // A dimension's block is inserted at the origin, unscaled and unturned.
+    // A dimension's block is inserted unscaled and unturned.
     auto picture = std::make_shared<mmBlockRef>();
     picture->setBlock(block.get(), glyphs, greyLevel);
-    picture->setInsertionPoint(0.0, 0.0, 0.0);
+    picture->setInsertionPoint(insertion.x, insertion.y, insertion.z);
     picture->shown = true;
     picture->updateExtent(); // no grips: the dimension's own are its definition points
     dimension.fileBlock = std::make_shared<const DimensionFileBlock>(
-        DimensionFileBlock{std::move(block), DimensionLook::of(dimension), std::move(picture)});
+        DimensionFileBlock{std::move(block), DimensionLook::of(dimension), std::move(picture), insertion});
     dimension.updateExtent();
 }
 

@@ -41,13 +41,17 @@ struct DimensionFileBlock {
     // what the dimension draws, picks, snaps and prints while it is unchanged,
     // so what shows is what its file drew and what a save writes back.
     std::shared_ptr<mmBlockRef> picture;
+    // Where the file inserts the block (DXF 12): a dimension copied or kept
+    // in a block may have a block drawn elsewhere, moved into place by it.
+    mmPoint insertion;
 };
 
 // Keeps block (null: nothing) as the one the dimension's file drew it with,
-// the dimension as it is now being as it was read; its texts are laid out
-// with the glyph table. The dimension's extents become the block's.
-void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block, const GlyphTable* glyphs,
-                   float greyLevel);
+// inserted at insertion, the dimension as it is now being as it was read; its
+// texts are laid out with the glyph table. The dimension's extents become the
+// block's.
+void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block, const mmPoint& insertion,
+                   const GlyphTable* glyphs, float greyLevel);
 
 // The picture of the block the dimension's file gave it while the dimension
 // is as it was read; null once it changed or when it has none.

@@ -52,7 +52,7 @@ TEST_F(DimensionFileBlockRender, ThinLinesOfItsBlockAreAsWideAsAReferencesAre)
     dimension->shown = true;
     dimension->lineWeight = 1;
     dimension->applyDimStyle(DimStyle::makeStandard(0), nullptr, 1.0f);
-    keepFileBlock(*dimension, thinLineBlock(), nullptr, 1.0f);
+    keepFileBlock(*dimension, thinLineBlock(), mmPoint(), nullptr, 1.0f);
     ASSERT_TRUE(unchangedFilePicture(*dimension));
     dimension->id = drawing_.model.nextEntityId();
     AddEntity(drawing_.model, dimension);

@@ -2,7 +2,8 @@
 // hatches whose spline edges are given by fit points fill their shape (and
 // nothing from the origin to it) and Ctrl+S writes their edges back as read;
 // a dimension moved with a typed MOVE gets a block drawn anew, its definition
-// points on "Defpoints", while the others keep the blocks their file gave.
+// points on "Defpoints", while the others keep the blocks their file gave;
+// a block its file inserts elsewhere shows at its dimension.
 #include "ctrl_s_save.h"
 #include "first_view.h"
 #include "light_pixels.h"
@@ -172,4 +173,53 @@ TEST(DimensionBlocksOnScreen, TypedMoveDrawsTheMovedDimensionAnewOnDefpoints)
         if (line.rfind(block + " ", 0) != 0)
             othersBefore += line + "\n";
     EXPECT_EQ(others, othersBefore);
+}
+
+// A dimension along (10, 10) - (50, 10), its line at y 20, whose block the
+// file drew 500 off and inserts back at (500, 500).
+const char* const kMakeShiftedDimension = R"PY(
+import sys, ezdxf
+from ezdxf.math import Matrix44
+doc = ezdxf.new('R2000')
+dim = doc.modelspace().add_linear_dim(base=(30, 20), p1=(10, 10), p2=(50, 10)).render().dimension
+for e in doc.blocks.get(dim.dxf.geometry):
+    e.transform(Matrix44.translate(-500, -500, 0))
+dim.dxf.insert = (500, 500, 0)
+doc.saveas(sys.argv[1])
+)PY";
+
+TEST(DimensionBlocksOnScreen, ABlockInsertedElsewhereShowsAtItsDimensionAndSavesSo)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    const std::string script = run.files.file("make.py");
+    const std::string made = run.files.file("made.dxf");
+    std::ofstream(script) << kMakeShiftedDimension;
+    pythonScriptPrints(script, "'" + made + "'");
+    ShownDrawing shown;
+    ASSERT_TRUE(shown.open(run, "shifted.dxf", fileText(made)));
+    MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
+
+    const auto shot = [&](double x0, double y0, double x1, double y1) {
+        shown.zoomTo(x0, y0, x1, y1);
+        shown.view->requestRegen();
+        waitFor([&] { return !shown.view->sceneDirty; }, 5000);
+        return shown.widget->grabFramebuffer();
+    };
+    const QImage atDimension = shot(0, 0, 60, 40);
+    for (const double x : {15.0, 45.0})
+        EXPECT_TRUE(lightNear(atDimension, mouse.pixelOf(x, 20.0))) << x;
+    const QImage whereDrawn = shot(-510, -510, -450, -470);
+    for (const double x : {-485.0, -455.0})
+        EXPECT_FALSE(lightNear(whereDrawn, mouse.pixelOf(x, -480.0))) << x;
+
+    saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
+    const char* const insertion = "import ezdxf,sys\n"
+                                  "d=ezdxf.readfile(sys.argv[1])\n"
+                                  "for e in d.modelspace().query('DIMENSION'):\n"
+                                  "  print(tuple(e.dxf.insert))\n";
+    EXPECT_EQ(ezdxfPrints(insertion, run.files.file("shifted.dxf")), "(500.0, 500.0, 0.0)");
 }

@@ -184,6 +184,8 @@ def geometry(e, cls):
         g["points"] = [d.get(k, Vec3()) for k in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5")]
         g["text"] = d.get("text", "")
         g["style"] = d.get("dimstyle", "STANDARD").upper()
+        # Where the kept block is inserted: elsewhere, it is drawn off its place.
+        g["block insertion"] = d.get("insert", Vec3())
         if d.get("dimtype", 0) & 128:
             g["text position"] = d.get("text_midpoint", Vec3())
     if cls in ("mmLine", "mmCircle", "mmArc", "mmText", "mmPointObj"):
