@@ -135,6 +135,42 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
+    registerUnlistedApplications();
+}
+
+void DxfCarriedObjectsWriter::registerUnlistedApplications()
+{
+    appIds_ = kept_.appIds;
+    const auto note = [&](const std::vector<CarriedPair>& pairs) {
+        for (const CarriedPair& pair : pairs)
+            if (pair.code == 1001 && !pair.value.empty() && !hasAppId(pair.value))
+                appIds_.push_back({0,
+                                   {{0, L"APPID"},
+                                    {100, L"AcDbSymbolTableRecord"},
+                                    {100, L"AcDbRegAppTableRecord"},
+                                    {2, pair.value},
+                                    {70, L"0"}}});
+    };
+    for (const auto& [layer, data] : kept_.layerExtData)
+        note(data);
+    for (const auto& [handle, data] : kept_.entryExtData)
+        note(data);
+    for (const auto& [place, byId] : kept_.entityExtData)
+        for (const auto& [id, data] : byId)
+            note(data);
+    for (const std::vector<CarriedObject>* records : {&kept_.views, &kept_.ucs, &kept_.objects})
+        for (const CarriedObject& record : *records)
+            // An XRECORD's own data may hold a 1001 pair.
+            if (record.pairs.front().value != L"XRECORD")
+                note(record.pairs);
+    for (const auto& [place, records] : ctx_.drawing.carried.places())
+        for (const CarriedRecord& record : records)
+            note(record.pairs);
+    if (ctx_.drawing.modelPlotSettings)
+        note(ctx_.drawing.modelPlotSettings->fileExtData);
+    for (const DxfLayoutEntry& layout : ctx_.layouts)
+        if (layout.space)
+            note(layout.space->plotSettings.fileExtData);
 }
 
 void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
@@ -403,7 +439,7 @@ bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data,
 
 bool DxfCarriedObjectsWriter::hasAppId(const std::wstring& name) const
 {
-    for (const CarriedObject& app : kept_.appIds)
+    for (const CarriedObject& app : appIds_)
         for (const CarriedPair& pair : app.pairs)
             if (pair.code == 2 && namesEqual(pair.value, name))
                 return true;
@@ -423,7 +459,7 @@ bool DxfCarriedObjectsWriter::appIdWritten(const CarriedObject& app, const std::
 std::size_t DxfCarriedObjectsWriter::appIdCount(const std::vector<std::wstring>& written) const
 {
     std::size_t count = 0;
-    for (const CarriedObject& app : kept_.appIds)
+    for (const CarriedObject& app : appIds_)
         count += appIdWritten(app, written) ? 0 : 1;
     return count;
 }
@@ -588,9 +624,9 @@ bool DxfCarriedObjectsWriter::writeUcs()
 bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector<std::wstring>& written)
 {
     bool ok = true;
-    for (std::size_t i = 0; i < kept_.appIds.size(); ++i)
-        if (!appIdWritten(kept_.appIds[i], written))
-            ok &= writeTableRecord(kept_.appIds[i], ctx_.takeHandle(), table);
+    for (const CarriedObject& app : appIds_)
+        if (!appIdWritten(app, written))
+            ok &= writeTableRecord(app, ctx_.takeHandle(), table);
     return ok;
 }
 

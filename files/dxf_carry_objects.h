@@ -69,7 +69,8 @@ public:
     bool writeAppIds(std::uint32_t table, const std::vector<std::wstring>& written);
     std::size_t viewCount() const { return kept_.views.size(); }
     std::size_t ucsCount() const { return kept_.ucs.size(); }
-    // Whether the file's APPID table held the application.
+    // Whether the file's APPID table held the application, or its data
+    // named it unregistered (the save registers it).
     bool hasAppId(const std::wstring& name) const;
     std::size_t appIdCount(const std::vector<std::wstring>& written) const;
 
@@ -102,6 +103,10 @@ public:
 private:
     DxfWriteContext& ctx_;
     const CarriedFileObjects& kept_;
+    // The file's applications, then those its extended data names without
+    // an APPID entry: the save registers them rather than drop their data.
+    std::vector<CarriedObject> appIds_;
+    void registerUnlistedApplications();
     // The file's layouts whose entries join a dictionary of the template.
     std::map<std::uint32_t, std::uint32_t> layoutDictionaries_;
     DxfObjectsPlan plan_;
