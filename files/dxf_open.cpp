@@ -144,6 +144,8 @@ void dxfReadBlockHeader(DxfFileContext& c, DxfBlockHeader& header)
         case 8:
             dxfValueText(c, header.layerName);
             break;
+        case 1: dxfValueText(c, header.xrefPath); break;
+        case 4: dxfValueText(c, header.description); break;
         case 330: header.recordHandle = dxfValueHex(c); break;
         default: break;
         }
@@ -380,7 +382,13 @@ void readDxfBlocks(DxfFileContext& c, DrawingData& drawing, DxfHost& host,
         auto block = std::make_shared<mmBlock>(uniqueBlockName(drawing, header.name, c.blockNames), drawing.nextBlockId++,
                                                header.x, header.y, header.z,
                                                anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
-        block->fileFlags = static_cast<std::int16_t>(header.flags & BlockFlagAttributeDefinitions);
+        block->fileFlags =
+            static_cast<std::int16_t>(header.flags & (BlockFlagAttributeDefinitions | BlockFlagsExternalReference));
+        block->xrefPath = header.xrefPath;
+        block->description = header.description;
+        // The drawing it loads is not read: its references show nothing.
+        if (header.flags & (4 | 8))
+            c.partsNotRead.addNotDrawn("external reference");
         addBlock(drawing.model, block);
         pending.push_back({block, header.name, c.position, c.inBlock});
     }

@@ -71,6 +71,8 @@ struct DxfBlockHeader {
     double y = 0.0;
     double z = 0.0;
     std::wstring layerName; // 8
+    std::wstring xrefPath;    // 1
+    std::wstring description; // 4
     std::uint32_t recordHandle = 0; // 330: its BLOCK_RECORD
     bool damaged = false;           // a value of the header was malformed
 };

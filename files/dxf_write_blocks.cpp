@@ -237,7 +237,9 @@ bool writeDxfBlockBegin(DxfWriteContext& ctx, const DxfBlockHead& head)
         p.integer(67, 1);
     p.text(8, head.layerName).text(100, "AcDbBlockBegin").text(2, head.name).integer(70, head.flags);
     p.real(10, head.basePoint.x).real(20, head.basePoint.y).real(30, head.basePoint.z);
-    p.text(3, head.name).text(1, "");
+    p.text(3, head.name).text(1, head.xrefPath);
+    if (!head.description.empty())
+        p.text(4, head.description);
     return p.ok();
 }
 
@@ -296,6 +298,8 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         head.recordHandle = block.recordHandle;
         head.flags = static_cast<std::uint8_t>((block.block->blockType | block.block->fileFlags) & 0xFF);
         head.basePoint = block.block->basePoint;
+        head.xrefPath = block.block->xrefPath;
+        head.description = block.block->description;
         ok &= writeDxfBlockBegin(ctx, head);
         enterSpace(ctx, block.recordHandle, false, true, block.space);
         ok &= writeBlockEntities(ctx, *block.block, block.space);

@@ -38,6 +38,8 @@ struct DxfBlockHead {
     std::uint8_t flags = 0;
     bool paperSpace = false;       // 67 / 1: a layout's block
     mmPoint basePoint;
+    std::wstring xrefPath;    // an external reference's drawing
+    std::wstring description;
 };
 // Opens a block: allowed only inside the BLOCKS section with no block open;
 // then entities may be written until writeDxfBlockEnd. False, with nothing

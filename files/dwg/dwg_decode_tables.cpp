@@ -162,13 +162,13 @@ bool decodeDwgBlockHeader(DwgObjectStreams& streams, DwgBlockHeader& header)
     if (r2004)
         ownedCount = data.readBL();
     header.basePoint = data.read3BD();
-    data.readTVBytes(); // xref path
+    header.xrefPath = data.readTV();
     int insertCount = 0;
     if (r2000) {
         // One non-zero byte per block reference, ended by a zero byte.
         while (data.ok() && data.readRC() != 0)
             ++insertCount;
-        data.readTVBytes(); // description
+        header.description = data.readTV();
         const int32_t previewSize = data.readBL();
         if (!dwgCountFits(data, previewSize, 8))
             return false;

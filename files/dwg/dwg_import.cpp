@@ -390,6 +390,13 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
         const bool anonymous = header.entry.name.front() == L'*';
         auto block = std::make_shared<mmBlock>(header.entry.name, pending.id, base.x, base.y, base.z,
                                                anonymous ? BlockTypeAnonymous : BlockTypeOrdinary);
+        block->fileFlags = static_cast<std::int16_t>((header.isXref ? 4 : 0) | (header.xrefOverlaid ? 8 : 0) |
+                                                     (header.entry.xrefDependent ? 16 : 0));
+        block->xrefPath = header.xrefPath;
+        block->description = header.description;
+        // The drawing it loads is not read: its references show nothing.
+        if (header.isXref || header.xrefOverlaid)
+            notRead.addNotDrawn("external reference");
         const std::size_t cutBefore = c.blockBudget.cutCount();
         for (const DwgObject* entity : pending.entities) {
             // A block cannot hold a reference to itself.

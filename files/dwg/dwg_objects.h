@@ -577,6 +577,8 @@ struct DwgBlockHeader {
     bool isXref = false;
     bool xrefOverlaid = false;
     DwgPoint3 basePoint;
+    std::wstring xrefPath;
+    std::wstring description; // R2000 and later
     // R13 to R2000: the first and last entity of the block's chain (both 0
     // for an empty block).
     DwgHandle firstEntity = 0;

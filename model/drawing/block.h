@@ -21,6 +21,9 @@ enum BlockTypeFlags : std::int16_t {
 };
 // The BLOCK record's flag of a block with attribute definitions.
 inline constexpr std::int16_t BlockFlagAttributeDefinitions = 2;
+// Its flags of an external reference: the reference itself (4), laid over
+// (8), an entry it brought (16), loaded (32), referenced (64).
+inline constexpr std::int16_t BlockFlagsExternalReference = 4 | 8 | 16 | 32 | 64;
 
 // A named, reusable group of entities stored relative to a base point. Not
 // an entity: it lives in a BlockMap under its block id. Entity ids inside a
@@ -38,8 +41,12 @@ public:
     mmPoint basePoint;
     std::int16_t blockType = BlockTypeOrdinary;
     // Flags a file's BLOCK record gave beyond the type, written back: 2, the
-    // block has attribute definitions.
+    // block has attribute definitions; 4 to 64, an external reference's.
     std::int16_t fileFlags = 0;
+    // The drawing an external reference loads (its entities are not read:
+    // the file holds none of them), and the block's description.
+    std::wstring xrefPath;
+    std::wstring description;
 
     mmBlock(const std::wstring& blockName, int32_t id, double x, double y, double z,
             std::int16_t typeFlags = BlockTypeOrdinary);

@@ -1,0 +1,68 @@
+// What a block definition's record says beyond its entities comes back:
+// an external reference's drawing and flags (its references draw nothing,
+// which the open names) and a block's description.
+
+#include "ezdxf_runner.h"
+#include "opened_drawing.h"
+#include "temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMakeBlocks = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+doc.add_xref_def('parts/site plan.dxf', 'SITE')
+doc.add_xref_def('C:\\xrefs\\grid.dwg', 'GRID', flags=ezdxf.const.BLK_XREF_OVERLAY | ezdxf.const.BLK_EXTERNAL)
+msp.add_blockref('SITE', (10, 10))
+msp.add_blockref('GRID', (0, 0))
+described = doc.blocks.new('DOOR')
+described.add_line((0, 0), (1, 0))
+described.block.dxf.description = 'Door, 900 mm'
+msp.add_blockref('DOOR', (5, 5))
+doc.blocks.new('PLAIN').add_circle((0, 0), 1)
+doc.saveas(sys.argv[1])
+)PY";
+
+// Each named block: its flags of a reference, drawing and description.
+const char* const kReadBlocks = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for name in ('SITE', 'GRID', 'DOOR', 'PLAIN'):
+    b = doc.blocks.get(name).block.dxf
+    print(name, b.flags & 0x7c, repr(b.get('xref_path', '')), repr(b.get('description', '')))
+print('references', sorted(e.dxf.name for e in doc.modelspace().query('INSERT')))
+)PY";
+
+TEST(DxfBlockDefinitionsKept, ExternalReferencesAndDescriptionsComeBack)
+{
+    ScopedTempDir dir;
+    const fs::path made = fs::path(dir.path()) / "made.dxf";
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), kMakeBlocks, made));
+    int exitCode = 0;
+    const std::vector<std::string> read = runEzdxfScript(dir.path(), kReadBlocks, made, exitCode);
+    ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
+    const std::vector<std::string> expected = {"SITE 20 'parts/site plan.dxf' ''",
+                                               "GRID 24 'C:\\\\xrefs\\\\grid.dwg' ''",
+                                               "DOOR 0 '' 'Door, 900 mm'", "PLAIN 0 '' ''",
+                                               "references ['DOOR', 'GRID', 'SITE']"};
+    ASSERT_EQ(read, expected);
+
+    SavedLineTypes lineTypes;
+    OpenedDrawing opened(made);
+    ASSERT_TRUE(opened.opened);
+    EXPECT_NE(opened.notDrawn.find(L"2 external reference"), std::wstring::npos) << opened.notDrawn;
+    const fs::path saved = fs::path(dir.path()) / "saved.dxf";
+    ASSERT_TRUE(opened.save(saved));
+    EXPECT_EQ(runEzdxfScript(dir.path(), kReadBlocks, saved, exitCode), expected);
+    ASSERT_EQ(exitCode, 0);
+}
+
+} // namespace
