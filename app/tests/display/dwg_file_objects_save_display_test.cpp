@@ -1,9 +1,9 @@
-// DWG drawings of each release opened in the running program, edited and
-// saved with Ctrl+S to the DXF the program asks for: the file holds what the
-// same DWG read and saved without a window keeps beyond its entities
-// (groups, draw order, extended data, extension dictionaries with their
-// XRECORDs, the named-object dictionary's entries), told by ezdxf without
-// handles.
+// DWG drawings of each release opened in the running program, edited (an
+// edit of every entity undone on some) and saved with Ctrl+S to the DXF the
+// program asks for: the file holds what the same DWG read and saved without
+// a window keeps beyond its entities (groups, draw order, extended data,
+// extension dictionaries with their XRECORDs, the named-object dictionary's
+// entries), told by ezdxf without handles.
 #include "child_frame.h"
 #include "ctrl_s_save.h"
 #include "drawing_data.h"
@@ -35,6 +35,9 @@ struct DwgWithObjects {
     const char* file;
     // What the reference save holds, so that the comparison says something.
     std::vector<std::string> categories;
+    // Typed over everything selected (Ctrl+A) before the point is drawn: an
+    // edit undone leaves the entities as the file gave them.
+    std::vector<const char*> undoneEdit;
 };
 
 void PrintTo(const DwgWithObjects& row, std::ostream* out)
@@ -43,12 +46,13 @@ void PrintTo(const DwgWithObjects& row, std::ostream* out)
 }
 
 const DwgWithObjects kDwgsWithObjects[] = {
-    {"libredwg/example_r13.dwg", {"GROUP", "XDATA", "DICTIONARY", "OBJECT"}},
-    {"csharp-dwg-lib/sample_AC1014.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}},
-    {"libredwg/2000/TS1.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}},
+    {"libredwg/example_r13.dwg", {"GROUP", "XDATA", "DICTIONARY", "OBJECT"}, {}},
+    {"csharp-dwg-lib/sample_AC1014.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"},
+     {"MOVE", "0,0", "16,16", "UNDO"}},
+    {"libredwg/2000/TS1.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}, {}},
     // Its draw order is of paper space, with the viewports.
-    {"libredwg/2000/PolyLine2D.dwg", {"XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}},
-    {"csharp-dwg-lib/sample_AC1018.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}},
+    {"libredwg/2000/PolyLine2D.dwg", {"XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}, {}},
+    {"csharp-dwg-lib/sample_AC1018.dwg", {"GROUP", "XDATA", "DICTIONARY", "DRAW ORDER", "OBJECT"}, {"ERASE", "UNDO"}},
 };
 
 // The point each test draws, far from every drawing's own.
@@ -149,6 +153,13 @@ TEST_P(DwgFileObjectsOnSave, CtrlSKeepsWhatTheSaveWithoutAWindowKeeps)
     CMainFrame* frame = run.app->mainFrame();
     FirstView first;
     ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    if (!GetParam().undoneEdit.empty()) {
+        first.widget->setFocus(Qt::OtherFocusReason);
+        pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_GT(first.view->getSelectedCount(), 0);
+        for (const char* text : GetParam().undoneEdit)
+            enterLine(frame, first.widget, QString::fromLatin1(text));
+    }
     const std::string saved = run.files.file("drawing.dxf");
     ASSERT_NO_FATAL_FAILURE(drawPointAndSave(run, frame, first.child, saved));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
