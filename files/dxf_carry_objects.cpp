@@ -613,6 +613,14 @@ bool DxfCarriedObjectsWriter::writeViews()
     return ok;
 }
 
+bool DxfCarriedObjectsWriter::writeViewports()
+{
+    bool ok = true;
+    for (const CarriedObject& viewport : kept_.viewports)
+        ok &= writeTableRecord(viewport, ctx_.takeHandle(), dxf_handle::VportTable);
+    return ok;
+}
+
 bool DxfCarriedObjectsWriter::writeUcs()
 {
     bool ok = true;

@@ -67,7 +67,9 @@ public:
     bool writeUcs();
     // The applications of the file other than those named in written.
     bool writeAppIds(std::uint32_t table, const std::vector<std::wstring>& written);
+    bool writeViewports();
     std::size_t viewCount() const { return kept_.views.size(); }
+    std::size_t viewportCount() const { return kept_.viewports.size(); }
     std::size_t ucsCount() const { return kept_.ucs.size(); }
     // Whether the file's APPID table held the application, or its data
     // named it unregistered (the save registers it).

@@ -173,19 +173,21 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         }
         if (record.handle != 0)
             kept.tableRecords[record.handle] = {kind, name};
-        // Of the VPORT entries only the first *Active one is saved.
+        // The first *Active VPORT entry is the view a save stores; the
+        // others (named configurations, the other tiles of a split view)
+        // are written back as read.
         const bool activeView = kind == "VPORT" && sameAscii(utf8FromWide(name), "*ACTIVE");
+        const bool keptViewport = kind == "VPORT" && (!activeView || activeViewRead);
         // An unnamed STYLE entry (a shape file) is not told apart on saving.
-        const bool keepsDictionary =
-            (kind != "VPORT" || (activeView && !activeViewRead)) && (kind != "STYLE" || !name.empty());
+        const bool keepsDictionary = kind != "STYLE" || !name.empty();
         activeViewRead = activeViewRead || activeView;
         if (kind == "BLOCK_RECORD")
             kept.blockRecordNames.push_back(name);
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
-        // VIEW and UCS entries are written back with theirs.
+        // VIEW, UCS and kept VPORT entries are written back with theirs.
         if (keepsDictionary && record.handle != 0 && !entryData.empty() && kind != "LAYER" && kind != "VIEW" &&
-            kind != "UCS")
+            kind != "UCS" && !keptViewport)
             kept.entryExtData[record.handle] = std::move(entryData);
         if (kind == "LAYER" && record.handle != 0)
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
@@ -196,6 +198,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kept.ucs.push_back(std::move(record));
         else if (kind == "APPID")
             kept.appIds.push_back(std::move(record));
+        else if (keptViewport)
+            kept.viewports.push_back(std::move(record));
         if (kind == "STYLE" && name.empty() && (styleFlags & 1) != 0 && !shapeFile.empty() &&
             std::none_of(kept.shapeFiles.begin(), kept.shapeFiles.end(),
                          [&](const std::wstring& file) { return namesEqual(file, shapeFile); }))
@@ -222,7 +226,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
                 break;
-            if (kind == "VIEW" || kind == "UCS" || kind == "APPID")
+            if (kind == "VIEW" || kind == "UCS" || kind == "APPID" || kind == "VPORT")
                 record.pairs.push_back(currentPair(c));
             continue;
         }

@@ -90,7 +90,8 @@ void fixedEntryHead(DxfWriteContext& ctx, TablePairs& p, int32_t table, const ch
 
 bool writeVportTable(DxfWriteContext& ctx)
 {
-    bool ok = tableHead(ctx, DxfTableVport, dxf_handle::VportTable, 1);
+    const std::size_t kept = ctx.carriedObjects ? ctx.carriedObjects->viewportCount() : 0;
+    bool ok = tableHead(ctx, DxfTableVport, dxf_handle::VportTable, static_cast<int32_t>(1 + kept));
     TablePairs p(ctx.out);
     fixedEntryHead(ctx, p, DxfTableVport, "*Active", "EA", dxf_handle::VportTable, "AcDbViewportTableRecord");
     p.text(2, "*Active");
@@ -99,6 +100,8 @@ bool writeVportTable(DxfWriteContext& ctx)
         if (const std::uint32_t sun = ctx.carriedObjects->activeViewSun())
             p.handle(361, sun);
     ok &= writeEntryExtData(ctx, DxfTableVport, L"*Active");
+    if (kept > 0)
+        ok &= ctx.carriedObjects->writeViewports();
     return ok && p.ok() && dxfEndTable(&ctx.out);
 }
 

@@ -49,6 +49,7 @@ struct CarriedFileObjects {
     std::vector<CarriedObject> views;   // VIEW table entries
     std::vector<CarriedObject> ucs;     // UCS table entries
     std::vector<CarriedObject> appIds;  // APPID table entries
+    std::vector<CarriedObject> viewports; // VPORT entries beyond the first *Active
     // Extended data (from its first 1001 on) of other applications, by
     // layer id.
     std::map<std::int32_t, std::vector<CarriedPair>> layerExtData;
@@ -101,7 +102,8 @@ struct CarriedFileObjects {
 
     bool empty() const
     {
-        return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && layerExtData.empty() &&
+        return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && viewports.empty() &&
+               layerExtData.empty() &&
                entryExtData.empty() &&
                entityExtData.empty() && shapeFiles.empty() && !continuousDescription &&
                extensionDictionaries.empty();
