@@ -70,6 +70,9 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
                 newHandles_[record.handle] = handles.back();
         }
     };
+    // A record of the file in the place of the template's keeps its handle.
+    for (const auto& [templateHandle, index] : plan_.replacements)
+        objectHandles_[index] = templateHandle;
     give(kept_.views, viewHandles_);
     give(kept_.ucs, ucsHandles_);
     for (const std::size_t index : plan_.sortTables) {
@@ -126,7 +129,7 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     noteCopiedDimensionBlocks();
     // Entity handles are followed when an object or extended data may
     // name an entity.
-    tracksEntities_ = !sortTables_.empty();
+    tracksEntities_ = !sortTables_.empty() || !plan_.replacements.empty();
     for (std::size_t i = 0; i < kept_.objects.size() && !tracksEntities_; ++i)
         tracksEntities_ = plan_.written[i] && (kept_.objects[i].pairs.front().value == L"GROUP" || plan_.anchors[i] != 0);
     const auto names1005 = [](const std::vector<CarriedPair>& data) {
@@ -638,22 +641,39 @@ bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector
     return ok;
 }
 
+bool DxfCarriedObjectsWriter::writable(std::size_t index)
+{
+    const CarriedObject& object = kept_.objects[index];
+    for (const CarriedPair& pair : object.pairs)
+        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
+            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value))) {
+            ctx_.notWritten.add(utf8FromWide(object.pairs.front().value) + " (damaged)");
+            return false;
+        }
+    return true;
+}
+
+bool DxfCarriedObjectsWriter::writeInPlaceOf(DxfPairSink& p, std::uint32_t templateHandle)
+{
+    const auto replacement = plan_.replacements.find(templateHandle);
+    if (replacement == plan_.replacements.end() || !writable(replacement->second))
+        return false;
+    writeObject(p, replacement->second);
+    return true;
+}
+
 bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
 {
     const CarriedObject& object = kept_.objects[index];
     const std::wstring& kind = object.pairs.front().value;
-    for (const CarriedPair& pair : object.pairs)
-        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
-            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value))) {
-            ctx_.notWritten.add(utf8FromWide(kind) + " (damaged)");
-            return true;
-        }
+    if (!writable(index))
+        return true;
     const bool group = kind == L"GROUP";
     const bool xrecord = kind == L"XRECORD";
     const bool dictionary = kind == L"DICTIONARY" || kind == L"ACDBDICTIONARYWDFLT";
     const std::uint32_t owner = mapped(dxfCarriedOwner(object.pairs));
     p.text(0, std::wstring_view(kind));
-    p.handleLower(5, objectHandles_[index]);
+    p.text(5, reference(objectHandles_[index]).view());
     bool ownerWritten = false;
     std::size_t lostReferences = 0;
     for (std::size_t i = 1; i < object.pairs.size(); ++i) {

@@ -95,6 +95,10 @@ public:
     std::uint32_t objectHandle(std::size_t index) const { return objectHandles_[index]; }
     // The objects of the file written back, and the draw-order tables.
     bool writeObjects(DxfPairSink& pairs);
+    // Writes the file's record that takes the place of the template's
+    // object with the handle, under that handle; false when the file gave
+    // none (or a damaged one, named): the template's is written.
+    bool writeInPlaceOf(DxfPairSink& pairs, std::uint32_t templateHandle);
     // The handle of the template's model-space dictionary entry for the
     // draw order, or 0.
     std::uint32_t modelSortTable() const;
@@ -163,5 +167,7 @@ private:
     bool placeOfRecord(std::uint32_t fileHandle, CarriedFileObjects::Place& place) const;
     bool writeTableRecord(const CarriedObject& record, std::uint32_t handle, std::uint32_t table);
     bool writeObject(DxfPairSink& pairs, std::size_t index);
+    // Whether the object's pairs can be written; a damaged one is named.
+    bool writable(std::size_t index);
     bool writeSortTable(DxfPairSink& pairs, const CarriedFileObjects::Place& place, const SortTable& table);
 };

@@ -8,6 +8,8 @@
 #include "utf8_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -27,6 +29,109 @@ std::vector<std::pair<std::wstring, std::uint32_t>> dictionaryEntries(const std:
 const std::wstring& kindOf(const CarriedObject& object)
 {
     return object.pairs.front().value;
+}
+
+std::wstring fromTemplate(const char* text)
+{
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+// A SCALE record's name and units.
+struct ScaleValue {
+    std::wstring name;
+    double paperUnits = 1.0;
+    double drawingUnits = 1.0;
+};
+
+std::optional<ScaleValue> scaleValue(const CarriedObject& object)
+{
+    if (kindOf(object) != L"SCALE")
+        return std::nullopt;
+    ScaleValue value;
+    for (const CarriedPair& pair : object.pairs) {
+        if (pair.code == 300)
+            value.name = pair.value;
+        else if (pair.code == 140)
+            value.paperUnits = dxfParseReal(utf8FromWide(pair.value));
+        else if (pair.code == 141)
+            value.drawingUnits = dxfParseReal(utf8FromWide(pair.value));
+    }
+    return value;
+}
+
+bool sameUnits(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// The first name of the scale list's pattern (A0 ... Z9) none of the
+// names given uses; "" when all are.
+std::wstring freeScaleKey(const std::set<std::wstring>& used)
+{
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
+        for (wchar_t digit = L'0'; digit <= L'9'; ++digit)
+            if (const std::wstring key{letter, digit}; !used.count(key))
+                return key;
+    return L"";
+}
+
+// The file's scale list meets the template's by value: a scale of the same
+// name and units stands for the template's, one of a template scale's
+// name and other units takes its place, the others are added (under a
+// free name where the template's list uses theirs). An entry that is no
+// scale (a proxy of one) stands for the template's of its name.
+template <class Carry>
+void planScales(const std::vector<CarriedObject>& objects,
+                const std::unordered_map<std::uint32_t, std::size_t>& byHandle,
+                const std::vector<std::pair<std::wstring, std::uint32_t>>& entries, DxfObjectsPlan& plan,
+                Carry&& carry)
+{
+    std::set<std::wstring> used;
+    for (const DxfTemplateScale& scale : dxfTemplateScales())
+        used.insert(dxfFoldName(fromTemplate(scale.key)));
+    for (const auto& [entryName, entryHandle] : entries)
+        used.insert(dxfFoldName(entryName));
+    std::set<std::wstring> added;
+    for (const auto& [entryName, entryHandle] : entries) {
+        const auto object = byHandle.find(entryHandle);
+        const std::optional<ScaleValue> value =
+            object != byHandle.end() ? scaleValue(objects[object->second]) : std::nullopt;
+        const DxfTemplateScale* same = nullptr;
+        const DxfTemplateScale* named = nullptr;
+        for (const DxfTemplateScale& scale : dxfTemplateScales()) {
+            if (!value) {
+                if (namesEqual(entryName, fromTemplate(scale.key)))
+                    same = &scale;
+            } else if (namesEqual(value->name, fromTemplate(scale.name))) {
+                if (sameUnits(value->paperUnits, scale.paperUnits) &&
+                    sameUnits(value->drawingUnits, scale.drawingUnits))
+                    same = &scale;
+                else
+                    named = &scale;
+            }
+        }
+        if (same) {
+            plan.aliases[entryHandle] = same->handle;
+        } else if (named && !plan.replacements.count(named->handle)) {
+            plan.replacements[named->handle] = object->second;
+            plan.aliases[entryHandle] = named->handle;
+        } else if (value) {
+            std::wstring key = entryName;
+            const std::wstring folded = dxfFoldName(key);
+            const bool templateKey =
+                std::any_of(dxfTemplateScales().begin(), dxfTemplateScales().end(),
+                            [&](const DxfTemplateScale& s) { return dxfFoldName(fromTemplate(s.key)) == folded; });
+            if (templateKey || added.count(folded))
+                if (std::wstring free = freeScaleKey(used); !free.empty()) {
+                    used.insert(free);
+                    key = std::move(free);
+                }
+            added.insert(dxfFoldName(key));
+            carry(kDxfScaleList, key, entryHandle);
+        } else {
+            carry(kDxfScaleList, entryName, entryHandle);
+        }
+    }
 }
 
 // Records the template writes in its own form, and the file's extension
@@ -124,7 +229,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     for (const auto& [name, handle] : dictionaryEntries(objects[root].pairs)) {
         const DxfTemplateDictionary* known = nullptr;
         for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
-            if (namesEqual(name, std::wstring(t.rootName, t.rootName + std::char_traits<char>::length(t.rootName))))
+            if (namesEqual(name, fromTemplate(t.rootName)))
                 known = &t;
         if (!known) {
             carry(kDxfRootDictionary, name, handle);
@@ -134,19 +239,29 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
         const auto dictionary = byHandle.find(handle);
         if (dictionary == byHandle.end())
             continue;
+        // The file's drawing properties and recompose data are its own.
+        if (!known->merged && kindOf(objects[dictionary->second]) == L"XRECORD") {
+            plan.replacements[known->handle] = dictionary->second;
+            continue;
+        }
         // What the file's own records point at stands for the template's
         // object of the same name (model space's layout ...).
         if (!known->merged) {
             for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs))
                 for (const DxfTemplateEntry& e : known->entries)
-                    if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                    if (namesEqual(entryName, fromTemplate(e.name)))
                         plan.aliases[entryHandle] = e.handle;
             continue;
         }
-        for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
+        const auto entries = dictionaryEntries(objects[dictionary->second].pairs);
+        if (known->handle == kDxfScaleList) {
+            planScales(objects, byHandle, entries, plan, carry);
+            continue;
+        }
+        for (const auto& [entryName, entryHandle] : entries) {
             const DxfTemplateEntry* same = nullptr;
             for (const DxfTemplateEntry& e : known->entries)
-                if (namesEqual(entryName, std::wstring(e.name, e.name + std::char_traits<char>::length(e.name))))
+                if (namesEqual(entryName, fromTemplate(e.name)))
                     same = &e;
             if (!same) {
                 carry(known->handle, entryName, entryHandle);
@@ -158,8 +273,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
             if (known->handle == kDxfVariableDictionary && variable != byHandle.end())
                 for (const CarriedPair& pair : objects[variable->second].pairs)
                     if (pair.code == 1)
-                        plan.variables[std::wstring(same->name, same->name + std::char_traits<char>::length(same->name))] =
-                            pair.value;
+                        plan.variables[fromTemplate(same->name)] = pair.value;
         }
     }
     // The extension dictionaries of records the save writes go with their

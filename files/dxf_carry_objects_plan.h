@@ -28,18 +28,35 @@ struct DxfTemplateDictionary {
 };
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
+inline constexpr std::uint32_t kDxfScaleList = 0x10C;
 // The extension dictionaries of the template's layouts: the model's and
 // those of the first two sheets.
 inline constexpr std::uint32_t kDxfModelLayoutDictionary = 0x204;
 inline constexpr std::uint32_t kDxfSheetLayoutDictionaries[2] = {0x207, 0x209};
 const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries();
 
+// The scales of the template's scale list, under their entries' names.
+struct DxfTemplateScale {
+    const char* key;
+    std::uint32_t handle;
+    const char* name;
+    double paperUnits;
+    double drawingUnits;
+};
+const std::vector<DxfTemplateScale>& dxfTemplateScales();
+
 // How the file's objects meet the template: which are written back (and
 // under which dictionary of the template they are listed), which stand for
 // a template object of the same name, and which cannot be kept.
 struct DxfObjectsPlan {
     // Template dictionary handle -> entries the file adds: name, object.
+    // A scale whose name the template's list uses for another takes a free
+    // one.
     std::map<std::uint32_t, std::vector<std::pair<std::wstring, std::size_t>>> addedEntries;
+    // Template object handle -> the file's record written in its place and
+    // under its handle: the file's drawing properties, recompose data, a
+    // scale of a template scale's name and other units.
+    std::map<std::uint32_t, std::size_t> replacements;
     // File handle -> the template object that stands for it.
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;
     std::vector<bool> written;           // per object of the file

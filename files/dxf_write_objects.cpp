@@ -286,7 +286,7 @@ const DxfTemplateDictionary& templateDictionary(std::uint32_t handle)
 }
 
 void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
-                                  const DxfCarriedObjectsWriter* carried)
+                                  DxfCarriedObjectsWriter* carried)
 {
     writeHead(pairs, "DICTIONARY", "C", "0");
     pairs.text(100, "AcDbDictionary");
@@ -324,11 +324,16 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
     writeListDictionary(pairs, templateDictionary(0x7E), carried);
     writeListDictionary(pairs, templateDictionary(0xEF), carried);
 
-    writeHead(pairs, "XRECORD", "202", "C", "C");
-    writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {90, 1}, {330, "7F"}});
+    // The file's recompose data and drawing properties, else the template's.
+    if (!carried || !carried->writeInPlaceOf(pairs, 0x202)) {
+        writeHead(pairs, "XRECORD", "202", "C", "C");
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {90, 1}, {330, "7F"}});
+    }
 
     writeListDictionary(pairs, templateDictionary(kDxfVariableDictionary), carried);
 
+    if (carried && carried->writeInPlaceOf(pairs, 0x203))
+        return;
     writeHead(pairs, "XRECORD", "203", "C", "C");
     writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {1, "DWGPROPS COOKIE"}, {2, ""}, {3, ""}, {4, ""}, {6, ""},
                        {7, ""}, {8, "INSTALIRANI KORISNIK"}, {9, ""}, {300, "="}, {301, "="}, {302, "="},
@@ -378,27 +383,17 @@ void writeStyles(DxfPairSink& pairs)
     writeHead(pairs, "ACDBPLACEHOLDER", "F", "E", "E");
 }
 
-void writeScales(DxfPairSink& pairs)
+void writeScales(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
 {
-    struct Scale {
-        const char* handle;
-        const char* name;
-        double paper;
-        double drawing;
-    };
-    static constexpr Scale scales[] = {
-        {"10D", "1:1", 1.0, 1.0},     {"1BE", "1:2", 1.0, 2.0},    {"1BF", "1:4", 1.0, 4.0},
-        {"1C0", "1:5", 1.0, 5.0},     {"1C1", "1:8", 1.0, 8.0},    {"1C2", "1:10", 1.0, 10.0},
-        {"1C3", "1:16", 1.0, 16.0},   {"1C4", "1:20", 1.0, 20.0},  {"1C5", "1:30", 1.0, 30.0},
-        {"1C6", "1:40", 1.0, 40.0},   {"1C7", "1:50", 1.0, 50.0},  {"1C8", "1:100", 1.0, 100.0},
-        {"1C9", "2:1", 2.0, 1.0},     {"1CA", "4:1", 4.0, 1.0},    {"1CB", "8:1", 8.0, 1.0},
-        {"1CC", "10:1", 10.0, 1.0},   {"1CD", "100:1", 100.0, 1.0},
-    };
     bool first = true;
-    for (const Scale& scale : scales) {
-        writeHead(pairs, "SCALE", scale.handle, "10C", "10C");
-        writePairs(pairs, {{100, "AcDbScale"}, {70, 0}, {300, scale.name}, {140, scale.paper}, {141, scale.drawing}});
-        pairs.integer(290, first ? 1 : 0);
+    for (const DxfTemplateScale& scale : dxfTemplateScales()) {
+        // A scale of the file of this name and other units takes its place.
+        if (!carried || !carried->writeInPlaceOf(pairs, scale.handle)) {
+            writeHead(pairs, "SCALE", upperHex(scale.handle), "10C", "10C");
+            writePairs(pairs, {{100, "AcDbScale"}, {70, 0}, {300, scale.name}, {140, scale.paperUnits},
+                               {141, scale.drawingUnits}});
+            pairs.integer(290, first ? 1 : 0);
+        }
         first = false;
     }
 }
@@ -660,7 +655,28 @@ void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions, c
     }
 }
 
+std::vector<DxfTemplateEntry> scaleEntries()
+{
+    std::vector<DxfTemplateEntry> entries;
+    for (const DxfTemplateScale& scale : dxfTemplateScales())
+        entries.push_back({scale.key, scale.handle});
+    return entries;
+}
+
 } // namespace
+
+const std::vector<DxfTemplateScale>& dxfTemplateScales()
+{
+    static const std::vector<DxfTemplateScale> scales = {
+        {"A0", 0x10D, "1:1", 1.0, 1.0},     {"A1", 0x1BE, "1:2", 1.0, 2.0},    {"A2", 0x1BF, "1:4", 1.0, 4.0},
+        {"A3", 0x1C0, "1:5", 1.0, 5.0},     {"A4", 0x1C1, "1:8", 1.0, 8.0},    {"A5", 0x1C2, "1:10", 1.0, 10.0},
+        {"A6", 0x1C3, "1:16", 1.0, 16.0},   {"A7", 0x1C4, "1:20", 1.0, 20.0},  {"A8", 0x1C5, "1:30", 1.0, 30.0},
+        {"A9", 0x1C6, "1:40", 1.0, 40.0},   {"B0", 0x1C7, "1:50", 1.0, 50.0},  {"B1", 0x1C8, "1:100", 1.0, 100.0},
+        {"B2", 0x1C9, "2:1", 2.0, 1.0},     {"B3", 0x1CA, "4:1", 4.0, 1.0},    {"B4", 0x1CB, "8:1", 8.0, 1.0},
+        {"B5", 0x1CC, "10:1", 10.0, 1.0},   {"B6", 0x1CD, "100:1", 100.0, 1.0},
+    };
+    return scales;
+}
 
 const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
 {
@@ -673,10 +689,7 @@ const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
         {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},
         {"ACAD_PLOTSETTINGS", 0x19, false, {}},
         {"ACAD_PLOTSTYLENAME", 0xE, false, {}},
-        {"ACAD_SCALELIST", 0x10C, true,
-         {{"A0", 0x10D}, {"A1", 0x1BE}, {"A2", 0x1BF}, {"A3", 0x1C0}, {"A4", 0x1C1}, {"A5", 0x1C2},
-          {"A6", 0x1C3}, {"A7", 0x1C4}, {"A8", 0x1C5}, {"A9", 0x1C6}, {"B0", 0x1C7}, {"B1", 0x1C8},
-          {"B2", 0x1C9}, {"B3", 0x1CA}, {"B4", 0x1CB}, {"B5", 0x1CC}, {"B6", 0x1CD}}},
+        {"ACAD_SCALELIST", kDxfScaleList, true, scaleEntries()},
         {"ACAD_TABLESTYLE", 0x7E, true, {{"Standard", 0x7F}}},
         {"ACAD_VISUALSTYLE", 0xEF, true,
          {{"2dWireframe", 0xF5}, {"3D Hidden", 0xF7}, {"3dWireframe", 0xF6}, {"Basic", 0xF4},
@@ -702,11 +715,11 @@ bool writeDxfObjects(DxfWriteContext& context)
     DxfPairSink pairs(context.out);
     const std::vector<LayoutObject> layouts = layoutObjects(context);
     const DxfCarriedObjectsWriter* carried = context.carriedObjects;
-    writeNamedObjectDictionaries(pairs, layouts, carried);
+    writeNamedObjectDictionaries(pairs, layouts, context.carriedObjects);
     writeLayouts(pairs, layouts, context.drawing.modelPlotSettings, context.carriedObjects);
     writeMaterials(pairs);
     writeStyles(pairs);
-    writeScales(pairs);
+    writeScales(pairs, context.carriedObjects);
     writeTableStyle(pairs);
     writeVisualStyles(pairs);
     writeDrawingVariables(pairs, carried);

@@ -67,13 +67,14 @@ void forEachBelow(const DwgObject& object, Visit&& visit)
 }
 
 // The root's entries the tree starts from: those of the dictionaries a
-// save writes in its own form are left out.
-std::vector<DwgHandle> treeStarts(const DwgDictionary& root)
+// save writes in its own form are left out; the file's drawing properties
+// and recompose data take the place of the save's.
+std::vector<DwgHandle> treeStarts(const DwgDrawing& dwg, const DwgDictionary& root)
 {
     std::vector<DwgHandle> starts;
     for (const auto& [name, handle] : root.entries) {
         const DxfTemplateDictionary* own = savedFileDictionary(name);
-        if (!own || own->merged)
+        if (!own || own->merged || dwg.findAs<DwgXRecord>(handle))
             starts.push_back(handle);
     }
     return starts;
@@ -134,7 +135,7 @@ void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
         already.insert(record.handle);
     std::unordered_set<DwgHandle> seen = {root->handle};
     std::unordered_set<DwgHandle> carried;
-    std::vector<DwgHandle> pending = treeStarts(*root->as<DwgDictionary>());
+    std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());
     while (!pending.empty()) {
         const DwgHandle handle = pending.back();
         pending.pop_back();
@@ -194,7 +195,7 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
         notKept.add(damagedNamedObject(object) ? kind + " (damaged)" : kind);
     };
     std::unordered_set<DwgHandle> seen = {root->handle};
-    std::vector<DwgHandle> pending = treeStarts(*root->as<DwgDictionary>());
+    std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());
     // What the save writes in its own form (layouts ...) goes without its
     // extension dictionary.
     for (const auto& [entryName, handle] : root->as<DwgDictionary>()->entries) {

@@ -38,7 +38,10 @@ const char* const kTwinViewStyles =
 const char* const kTwinCutName = "the R14 twin cuts ACAD_EXEMPT_FROM_CAD_STANDARDS to 31 characters";
 const char* const kDwgModelerData = "extended data of a DWG's solids and regions is not carried";
 const char* const kTwinProxies =
-    "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...)";
+    "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...), and its scales";
+const char* const kScaleProxies =
+    "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
+    "their values, stand for them";
 
 // Differences a save keeps, each with the file, what differs and why; a
 // difference that goes away must leave the table.
@@ -75,8 +78,10 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/2000/PolyLine2D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"libredwg/2000/PolyLine3D.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
     {"skymakerolof-dxf/floorplan.dxf", {"DICTIONARY lost"}, kLayoutDictionary},
-    {"ezdxf/small_r13.dxf", {"DICTIONARY lost"},
-     "ACAD_LAYOUTSELFREF points at *Model_Space as the save writes it, *MODEL_SPACE in the file: told apart by case"},
+    {"libredwg/sample_r14.dxf", {"OBJECT lost"}, kScaleProxies},
+    {"libredwg/r14/Leader.dxf", {"OBJECT lost"}, kScaleProxies},
+    {"skymakerolof-dxf/floorplan.dxf", {"OBJECT lost"},
+     "an index record names references facing down, told by a first point now in world coordinates"},
     {"libredwg/r14/Leader.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
@@ -86,7 +91,9 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
     {"libredwg/2000/TS1.dwg", {"OBJECT lost"}, kTwinViewStyles},
     {"libredwg/sample_2000.dwg", {"OBJECT lost"}, kTwinViewStyles},
-    {"libredwg/r14/Leader.dwg", {"OBJECT lost"}, kTwinViewStyles},
+    {"libredwg/r14/Leader.dwg", {"OBJECT lost"},
+     "the twin's writer added detail and section view styles and their variables, and the R14 twin holds its "
+     "scales as proxies"},
     {"libredwg/2000/PolyLine3D.dwg", {"OBJECT lost"}, "the twin's writer added a header round-trip record"},
     {"libredwg/example_2004.dwg", {"XDATA lost"}, kDwgModelerData},
     {"libredwg/example_r14.dwg", {"XDATA lost"}, kDwgModelerData},

@@ -79,12 +79,14 @@ TEST(DwgNamedObjectsNamed, CarriedOrStoodForOrNamedOnce)
         const char* named;
     };
     const Case cases[] = {
+        // Scales meet the save's by value: these, unnamed, are added; the
+        // one under a name the save's list uses takes a free one.
         {"a scale of a name of its own, one of the save's name",
          {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_SCALELIST", 0x20}}},
           {0x20, DwgTypeDictionary, O, 0xC, {{L"A0", 0x21}, {L"Z1", 0x22}}},
           {0x21, kScale, O, 0x20},
           {0x22, kScale, O, 0x20}},
-         "Z1",
+         "B7 Z1",
          ""},
         {"visual styles: the save's of the name stands for the first",
          {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_VISUALSTYLE", 0x30}}},

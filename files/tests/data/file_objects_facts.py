@@ -10,7 +10,9 @@ facts(doc, scope) gives (category, fact, kinds) triples:
                table entry
   DICTIONARY   an extension dictionary's whole content, on its record
   OBJECT       an entry of the named-object dictionary and of the
-               dictionaries it lists, by its path of names
+               dictionaries it lists, by its path of names, with what a
+               record that is no dictionary holds (an XRECORD's tags, a
+               drawing variable's value, a scale's name and units)
 Run as a program with ORIGINAL SAVED, it prints a line per fact of the
 original the saved file lacks ("CATEGORY <TAB> record"), then "done".
 
@@ -46,7 +48,7 @@ def desc(e):
     d = e.dxf
     if not d.is_supported("layer"):
         name = d.get("name") if d.is_supported("name") else None
-        return e.dxftype() + (" " + name if name else "")
+        return e.dxftype() + (" " + name_of(name) if name else "")
     for key in ("insert", "start", "center", "location", "defpoint", "vtx0"):
         if d.hasattr(key):
             return "%s/%s/%s" % (e.dxftype(), d.layer, rounded(d.get(key)))
@@ -89,6 +91,22 @@ class Teller:
         if kind == "XRECORD":
             return "XRECORD" + str([(t.code, self.value(t.code, t.value, kinds)) for t in obj.tags])
         return kind
+
+    def content(self, obj, kinds):
+        """What a named object holds, after a tab; "" for a dictionary, whose
+        entries are facts of their own."""
+        kind = obj.dxftype()
+        if kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+            return ""
+        if kind == "XRECORD":
+            return "\t" + self.dump(obj, kinds)
+        if kind == "DICTIONARYVAR":  # a number or a name, whose case is none of its value
+            return "\t%s %r" % (kind, name_of(obj.dxf.get("value", "")))
+        if kind == "SCALE":
+            tags = dict((t.code, t.value) for t in obj.xtags.get_subclass("AcDbScale"))
+            return "\t%s %r %s:%s" % (kind, tags.get(300, ""), rounded(float(tags.get(140, 1.0))),
+                                      rounded(float(tags.get(141, 1.0))))
+        return ""
 
     def dictionary(self, e, kinds):
         """An extension dictionary's content, "" when none or empty."""
@@ -191,17 +209,23 @@ def object_facts(doc, teller, out):
             out.append(("XDATA", "LAYOUT %s\t%s" % (name_of(layout.name), line), kinds))
     root = doc.rootdict
     # Entries pointing at nothing are no object to keep. An entry is told by
-    # its name: a save's own object of that name stands for the file's.
+    # its name and, unless a dictionary, by its content: a save's own object
+    # of that name and content stands for the file's. A scale is told by its
+    # content alone, its entry's name being any free one.
     for key, value in root.items():
         top = teller.get(value) if isinstance(value, str) else value
         if top is None:
             continue
-        out.append(("OBJECT", name_of(key), {top.dxftype()}))
+        kinds = {top.dxftype()}
+        out.append(("OBJECT", name_of(key) + teller.content(top, kinds), kinds))
         if top.dxftype() in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
             for sub, entry in top.items():
                 obj = teller.get(entry) if isinstance(entry, str) else entry
-                if obj is not None:
-                    out.append(("OBJECT", "%s/%s" % (name_of(key), name_of(sub)), {obj.dxftype()}))
+                if obj is None:
+                    continue
+                kinds = {obj.dxftype()}
+                label = "%s/%s" % (name_of(key), "(scale)" if obj.dxftype() == "SCALE" else name_of(sub))
+                out.append(("OBJECT", label + teller.content(obj, kinds), kinds))
 
 
 def facts(doc, scope):
