@@ -77,6 +77,18 @@ DwgDrawing madeDrawing(int type, const std::wstring& name, std::vector<DwgExtend
     return dwg;
 }
 
+// Carries the file's objects into the drawing as an open does: what it
+// names.
+std::string carriedAndNamed(const DwgDrawing& dwg, DrawingData& drawing)
+{
+    DwgConvertContext context(dwg, drawing);
+    context.keepsFileObjects = true;
+    carryDwgFileObjects(context);
+    SkippedKinds named;
+    nameDwgObjectsNotCarried(context, named);
+    return narrow(named.list());
+}
+
 // The kept data, from its 1001 on: a view's or UCS's in its record, another
 // entry's by its handle.
 std::string keptData(const CarriedFileObjects& kept, int type)
@@ -133,12 +145,7 @@ TEST(DwgTableExtendedData, KeptOnEveryEntryTheSaveWrites)
         if (!c.decoded)
             dwg.objects.back().data = std::monostate();
         DrawingData drawing;
-        DwgConvertContext context(dwg, drawing);
-        context.keepsFileObjects = true;
-        carryDwgFileObjects(context);
-        SkippedKinds named;
-        nameDwgObjectsNotCarried(context, named);
-        EXPECT_EQ(narrow(named.list()), c.named);
+        EXPECT_EQ(carriedAndNamed(dwg, drawing), c.named);
         EXPECT_EQ(keptData(drawing.carried.fileObjects, c.type), c.kept);
     }
 }
@@ -150,12 +157,7 @@ TEST(DwgTableExtendedData, OnlyTheFirstActiveViewportRecordKeepsItsData)
     addDwgObject(dwg, 0x41, DwgTypeVport, O, recordOf<DwgVportEntry>(DwgTableEntry{L"*ACTIVE"}));
     dwg.objects.back().extendedData = {note()};
     DrawingData drawing;
-    DwgConvertContext context(dwg, drawing);
-    context.keepsFileObjects = true;
-    carryDwgFileObjects(context);
-    SkippedKinds named;
-    nameDwgObjectsNotCarried(context, named);
-    EXPECT_EQ(narrow(named.list()), "1 VPORT extended data");
+    EXPECT_EQ(carriedAndNamed(dwg, drawing), "1 VPORT extended data");
     EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x40), 1u);
     EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x41), 0u);
 }
