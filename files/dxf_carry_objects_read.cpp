@@ -166,8 +166,9 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             return;
         }
         if (c.pairDamaged) {
-            // The table readers name the entries they read themselves.
-            if (!record.pairs.empty())
+            // The table readers name the entries they read themselves; the
+            // stored view's reader every VPORT entry.
+            if (!record.pairs.empty() && kind != "VPORT")
                 c.damaged.add(kind + " (damaged)");
             return;
         }

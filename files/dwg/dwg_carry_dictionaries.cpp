@@ -16,11 +16,6 @@ std::uint32_t dxfHandleOfDwg(DwgHandle handle)
     return static_cast<std::uint32_t>(handle);
 }
 
-bool carriesAsDictionaryItem(const DwgObject& object)
-{
-    return object.kind == DwgObjectKind::Object && (object.as<DwgDictionary>() || object.as<DwgXRecord>());
-}
-
 void addXRecordValue(DwgPairWriter& p, const DwgXRecordItem& item)
 {
     switch (dwgXRecordValueOf(item.code)) {
@@ -50,6 +45,29 @@ void addXRecordValue(DwgPairWriter& p, const DwgXRecordItem& item)
     case DwgXRecordValue::None:
         return; // the decoder takes no such item
     }
+}
+
+CarriedObject variableRecord(const DwgObject& object, const DwgDictionaryVariable& variable)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, L"DICTIONARYVAR");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"DictionaryVariables");
+    p.integer(280, variable.schema);
+    p.text(1, variable.value);
+    return record;
+}
+
+CarriedObject scaleRecord(const DwgObject& object, const DwgScale& scale)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, L"SCALE");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbScale");
+    p.integer(70, scale.flags);
+    p.text(300, scale.name);
+    p.real(140, scale.paperUnits);
+    p.real(141, scale.drawingUnits);
+    p.integer(290, scale.unitScale ? 1 : 0);
+    return record;
 }
 
 // The records a save writes with an extension dictionary of the file's.
@@ -128,11 +146,58 @@ CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xreco
     return record;
 }
 
+bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds)
+{
+    if (object.kind != DwgObjectKind::Object)
+        return false;
+    if (object.as<DwgDictionary>() || object.as<DwgXRecord>())
+        return true;
+    return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>());
+}
+
+void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& starts, DwgOwnedKinds kinds,
+                          CarriedFileObjects& kept)
+{
+    std::unordered_set<std::uint32_t> already;
+    for (const CarriedObject& record : kept.objects)
+        already.insert(record.handle);
+    std::unordered_multimap<DwgHandle, DwgHandle> owned;
+    for (const DwgObject& object : dwg.objects)
+        if (object.owner != 0 && dwgCarriesOwned(object, kinds))
+            owned.emplace(object.owner, object.handle);
+    std::unordered_set<DwgHandle> seen;
+    std::unordered_set<DwgHandle> carried;
+    std::vector<DwgHandle> pending = starts;
+    while (!pending.empty()) {
+        const DwgHandle handle = pending.back();
+        pending.pop_back();
+        const DwgObject* object = dwg.find(handle);
+        if (!object || !dwgCarriesOwned(*object, kinds) || !seen.insert(handle).second)
+            continue;
+        if (!already.count(dxfHandleOfDwg(handle)))
+            carried.insert(handle);
+        const auto [first, last] = owned.equal_range(handle);
+        for (auto it = first; it != last; ++it)
+            pending.push_back(it->second);
+    }
+    for (const DwgObject& object : dwg.objects) {
+        if (!carried.count(object.handle))
+            continue;
+        if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
+            kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
+        else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
+            kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
+        else if (const DwgDictionaryVariable* variable = object.as<DwgDictionaryVariable>())
+            kept.objects.push_back(variableRecord(object, *variable));
+        else if (const DwgScale* scale = object.as<DwgScale>())
+            kept.objects.push_back(scaleRecord(object, *scale));
+    }
+}
+
 void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObjects& kept)
 {
     const DwgDrawing& dwg = c.dwg;
-    std::unordered_set<DwgHandle> carried;
-    std::vector<DwgHandle> pending;
+    std::vector<DwgHandle> dictionaries;
     for (const DwgHandle handle : recordsSavedWithDictionary(c, kept)) {
         const DwgObject* record = dwg.find(handle);
         const DwgObject* dictionary = record ? dwg.find(record->extensionDictionary) : nullptr;
@@ -143,30 +208,7 @@ void carryDwgExtensionDictionaries(const DwgConvertContext& c, CarriedFileObject
         kept.extensionDictionaries[dxfHandleOfDwg(handle)] = dxfHandleOfDwg(dictionary->handle);
         if (handle == dwg.layerTable)
             kept.tableHeads.emplace("LAYER", dxfHandleOfDwg(handle));
-        if (carried.insert(dictionary->handle).second)
-            pending.push_back(dictionary->handle);
+        dictionaries.push_back(dictionary->handle);
     }
-    if (pending.empty())
-        return;
-    // Below them, what decodes and is owned by what is carried.
-    std::unordered_multimap<DwgHandle, DwgHandle> owned;
-    for (const DwgObject& object : dwg.objects)
-        if (carriesAsDictionaryItem(object) && object.owner != 0)
-            owned.emplace(object.owner, object.handle);
-    while (!pending.empty()) {
-        const DwgHandle owner = pending.back();
-        pending.pop_back();
-        const auto [first, last] = owned.equal_range(owner);
-        for (auto it = first; it != last; ++it)
-            if (carried.insert(it->second).second)
-                pending.push_back(it->second);
-    }
-    for (const DwgObject& object : dwg.objects) {
-        if (!carried.count(object.handle))
-            continue;
-        if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
-            kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
-        else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
-            kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
-    }
+    carryDwgOwnedObjects(dwg, dictionaries, DwgOwnedKinds::DictionaryItems, kept);
 }

@@ -13,9 +13,8 @@
 // layer, a block record of tableRecords, a named view or UCS, the LAYER
 // table) whose dictionary decodes and names the record its owner, and
 // below it every dictionary and XRECORD that decodes and whose owners lead
-// to it. In file order at the end of kept.objects; extensionDictionaries,
-// layerRecords and tableHeads are filled. What is not carried is named by
-// nameDwgAttachedObjects.
+// to it (carryDwgOwnedObjects). extensionDictionaries and tableHeads are
+// filled. What is not carried is named by nameDwgAttachedObjects.
 void carryDwgExtensionDictionaries(const DwgConvertContext& context, CarriedFileObjects& kept);
 
 // The start of an object as a DXF open keeps it: kind, handle, reactors,
@@ -31,3 +30,19 @@ CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary&
 // owner), the subclass and cloning flag, then its data, angles (50 to 58)
 // in degrees.
 CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord);
+
+// The kinds a walk down owner chains carries: dictionaries and XRECORDs,
+// and in the named-object tree also drawing variables and annotation
+// scales.
+enum class DwgOwnedKinds { DictionaryItems, NamedObjects };
+
+// Whether the object is of those kinds and decoded.
+bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds);
+
+// Carries each object of the kinds reached from starts down owner chains
+// (a start, then what it owns, and so on) that decodes; an object of
+// another kind or that does not decode ends its chain, one kept.objects
+// holds already is not carried again but its chain goes on. In file order
+// at the end of kept.objects.
+void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& starts, DwgOwnedKinds kinds,
+                          CarriedFileObjects& kept);

@@ -3,7 +3,6 @@
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
 #include "dwg_file.h"
-#include "dwg_pair_writer.h"
 #include "dxf_carry_objects_plan.h"
 
 #include "name_case.h"
@@ -38,20 +37,13 @@ bool savedFileDictionaryHandle(std::uint32_t handle)
     return false;
 }
 
-bool carriesAsNamedObject(const DwgObject& object)
-{
-    return object.kind == DwgObjectKind::Object &&
-           (object.as<DwgDictionary>() || object.as<DwgXRecord>() || object.as<DwgDictionaryVariable>() ||
-            object.as<DwgScale>());
-}
-
 // Of the types above, one that did not decode.
 bool damagedNamedObject(const DwgObject& object)
 {
     const bool decodable = object.type == DwgTypeDictionary || object.type == DwgTypeDictionaryWithDefault ||
                            object.type == DwgTypeXRecord || object.type == DwgTypeDictionaryVariable ||
                            object.type == DwgTypeScale;
-    return decodable && !carriesAsNamedObject(object);
+    return decodable && !dwgCarriesOwned(object, DwgOwnedKinds::NamedObjects);
 }
 
 // What lies below an object in the tree: a dictionary's entries, and the
@@ -80,29 +72,6 @@ std::vector<DwgHandle> treeStarts(const DwgDrawing& dwg, const DwgDictionary& ro
     return starts;
 }
 
-CarriedObject variableRecord(const DwgObject& object, const DwgDictionaryVariable& variable)
-{
-    CarriedObject record = dwgCarriedObjectStart(object, L"DICTIONARYVAR");
-    DwgPairWriter p(record.pairs);
-    p.text(100, L"DictionaryVariables");
-    p.integer(280, variable.schema);
-    p.text(1, variable.value);
-    return record;
-}
-
-CarriedObject scaleRecord(const DwgObject& object, const DwgScale& scale)
-{
-    CarriedObject record = dwgCarriedObjectStart(object, L"SCALE");
-    DwgPairWriter p(record.pairs);
-    p.text(100, L"AcDbScale");
-    p.integer(70, scale.flags);
-    p.text(300, scale.name);
-    p.real(140, scale.paperUnits);
-    p.real(141, scale.drawingUnits);
-    p.integer(290, scale.unitScale ? 1 : 0);
-    return record;
-}
-
 // An image definition some image the drawing took refers to: the save
 // writes it in its own form.
 bool imageDefinitionUsed(const DwgConvertContext& c, DwgHandle definition)
@@ -127,37 +96,8 @@ const DwgObject* dwgRootDictionary(const DwgDrawing& dwg)
 
 void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
-    const DwgObject* root = dwgRootDictionary(dwg);
-    if (!root)
-        return;
-    std::unordered_set<std::uint32_t> already;
-    for (const CarriedObject& record : kept.objects)
-        already.insert(record.handle);
-    std::unordered_set<DwgHandle> seen = {root->handle};
-    std::unordered_set<DwgHandle> carried;
-    std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());
-    while (!pending.empty()) {
-        const DwgHandle handle = pending.back();
-        pending.pop_back();
-        const DwgObject* object = dwg.find(handle);
-        if (!seen.insert(handle).second || !object || !carriesAsNamedObject(*object))
-            continue;
-        if (!already.count(namedObjectHandle(handle)))
-            carried.insert(handle);
-        forEachBelow(*object, [&](DwgHandle below) { pending.push_back(below); });
-    }
-    for (const DwgObject& object : dwg.objects) {
-        if (!carried.count(object.handle))
-            continue;
-        if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
-            kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
-        else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
-            kept.objects.push_back(dwgCarriedXRecord(object, *xrecord));
-        else if (const DwgDictionaryVariable* variable = object.as<DwgDictionaryVariable>())
-            kept.objects.push_back(variableRecord(object, *variable));
-        else if (const DwgScale* scale = object.as<DwgScale>())
-            kept.objects.push_back(scaleRecord(object, *scale));
-    }
+    if (const DwgObject* root = dwgRootDictionary(dwg))
+        carryDwgOwnedObjects(dwg, treeStarts(dwg, *root->as<DwgDictionary>()), DwgOwnedKinds::NamedObjects, kept);
 }
 
 void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)

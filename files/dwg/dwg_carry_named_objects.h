@@ -16,8 +16,8 @@ const DwgObject* dwgRootDictionary(const DwgDrawing& dwg);
 
 // After the root dictionary and the dictionaries of its every saved file
 // holds were carried: every dictionary, XRECORD, drawing variable and
-// annotation scale reached from the root through dictionary entries and
-// extension dictionaries, below the dictionaries a save writes in its own
+// annotation scale reached from the root's entries down owner chains
+// (carryDwgOwnedObjects), but for the dictionaries a save writes in its own
 // form (layouts, plot settings ...), that decodes and is not carried yet;
 // in file order at the end of kept.objects.
 void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept);

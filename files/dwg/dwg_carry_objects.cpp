@@ -226,10 +226,20 @@ CarriedObject withExtendedData(const DwgDrawing& dwg, const DwgObject& object, C
     return record;
 }
 
-// The table entries: their names by handle, and the views, UCSs and
-// applications kept whole.
+// Other applications' data of a table entry the save writes anew, which
+// finds it by the entry's table and name.
+void keepEntryData(const DwgDrawing& dwg, const DwgObject& object, CarriedFileObjects& kept)
+{
+    if (std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData); !data.empty())
+        kept.entryExtData[fileHandleOf(object.handle)] = std::move(data);
+}
+
+// The table entries: their names by handle, other applications' data of
+// those the save writes anew, and the views, UCSs and applications kept
+// whole.
 void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
 {
+    bool activeViewRead = false;
     for (const DwgObject& object : c.dwg.objects) {
         const std::uint32_t handle = fileHandleOf(object.handle);
         if (const DwgLayer* layer = object.as<DwgLayer>()) {
@@ -242,15 +252,29 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
                 kept.layerExtData[id] = std::move(data);
         } else if (const DwgTextStyle* style = object.as<DwgTextStyle>()) {
             kept.tableRecords[handle] = {"STYLE", style->entry.name};
+            // An unnamed entry (a shape file) is not told apart on saving.
+            if (!style->entry.name.empty())
+                keepEntryData(c.dwg, object, kept);
         } else if (const DwgLinetype* linetype = object.as<DwgLinetype>()) {
             kept.tableRecords[handle] = {"LTYPE", linetype->entry.name};
+            keepEntryData(c.dwg, object, kept);
         } else if (const DwgDimStyle* dimStyle = object.as<DwgDimStyle>()) {
             kept.tableRecords[handle] = {"DIMSTYLE", dimStyle->entry.name};
+            keepEntryData(c.dwg, object, kept);
+        } else if (const DwgVportEntry* viewport = object.as<DwgVportEntry>()) {
+            kept.tableRecords[handle] = {"VPORT", viewport->entry.name};
+            // Of the VPORT entries only the first *Active one is saved.
+            if (!activeViewRead && namesEqual(viewport->entry.name, L"*Active")) {
+                activeViewRead = true;
+                keepEntryData(c.dwg, object, kept);
+            }
         } else if (const DwgAppId* application = object.as<DwgAppId>()) {
             kept.tableRecords[handle] = {"APPID", application->entry.name};
-            if (!application->entry.name.empty())
+            if (!application->entry.name.empty()) {
+                keepEntryData(c.dwg, object, kept);
                 kept.appIds.push_back(withExtendedData(
                     c.dwg, object, startEntry(object, L"APPID", L"AcDbRegAppTableRecord", application->entry)));
+            }
         } else if (const DwgView* view = object.as<DwgView>()) {
             kept.tableRecords[handle] = {"VIEW", view->entry.name};
             kept.views.push_back(withExtendedData(c.dwg, object, viewRecord(object, *view)));
@@ -258,8 +282,10 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
             kept.tableRecords[handle] = {"UCS", ucs->entry.name};
             kept.ucs.push_back(withExtendedData(c.dwg, object, ucsRecord(object, *ucs)));
         } else if (object.as<DwgBlockHeader>()) {
-            if (std::wstring name = blockRecordName(c, object.handle); !name.empty())
+            if (std::wstring name = blockRecordName(c, object.handle); !name.empty()) {
                 kept.tableRecords[handle] = {"BLOCK_RECORD", std::move(name)};
+                keepEntryData(c.dwg, object, kept);
+            }
         }
     }
 }
@@ -304,43 +330,24 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
         std::rotate(kept.objects.begin(), first, first + 1);
 }
 
-// A table entry the save writes in its own form, without what other
-// applications gave it: a text or dimension style, a linetype, a block's
-// record, the viewport records. Layers, views, UCSs and applications keep
-// theirs.
-bool savedWithoutExtendedData(const DwgConvertContext& c, const DwgObject& object)
+// A table entry with other applications' data the save cannot write:
+// a VPORT entry but the first *Active one, an unnamed STYLE entry (a shape
+// file), the record of a layout's sheet but the first one. Views, UCSs,
+// applications and layers keep theirs, as do the other entries the save
+// writes; the data of a block the drawing did not take goes with it.
+bool entryDataNotCarried(const DwgConvertContext& c, const DwgObject& object)
 {
-    if (object.type == DwgTypeVport)
-        return true;
-    if (object.type != DwgTypeStyle && object.type != DwgTypeLinetype && object.type != DwgTypeDimStyle &&
-        object.type != DwgTypeBlockHeader)
+    if (object.type != DwgTypeVport && object.type != DwgTypeStyle && object.type != DwgTypeLinetype &&
+        object.type != DwgTypeDimStyle && object.type != DwgTypeBlockHeader)
         return false;
-    return c.drawing.carried.fileObjects.tableRecords.count(fileHandleOf(object.handle)) != 0;
-}
-
-// The extended data of other applications a table entry the save writes
-// in its own form loses: all but what the save writes of its own, the
-// Annotative text style's mark.
-std::vector<CarriedPair> dataTheSaveLacks(const DwgDrawing& dwg, const DwgObject& object)
-{
-    std::vector<CarriedPair> data = dwgOtherApplicationsData(dwg, object.extendedData);
-    const DwgTextStyle* style = object.as<DwgTextStyle>();
-    if (!style || !namesEqual(style->entry.name, L"Annotative"))
-        return data;
-    static const std::vector<std::pair<std::int16_t, std::wstring>> kMark = {
-        {1001, L"AcadAnnotative"}, {1000, L"AnnotativeData"}, {1002, L"{"}, {1070, L"1"}, {1070, L"1"}, {1002, L"}"}};
-    for (std::size_t at = 0; at + kMark.size() <= data.size(); ++at) {
-        const bool mark = std::equal(kMark.begin(), kMark.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                                     [](const auto& want, const CarriedPair& pair) {
-                                         return want.first == pair.code && namesEqual(want.second, pair.value);
-                                     });
-        const std::size_t end = at + kMark.size();
-        if (mark && (end == data.size() || data[end].code == 1001)) {
-            data.erase(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
-            break;
-        }
-    }
-    return data;
+    const CarriedFileObjects& kept = c.drawing.carried.fileObjects;
+    const std::uint32_t handle = fileHandleOf(object.handle);
+    if (kept.entryExtData.count(handle) || dwgOtherApplicationsData(c.dwg, object.extendedData).empty())
+        return false;
+    const DwgBlockHeader* header = object.as<DwgBlockHeader>();
+    const bool sheet = header && header->entry.name.size() >= 12 &&
+                       namesEqual(header->entry.name.substr(0, 12), L"*Paper_Space");
+    return object.type == DwgTypeVport || kept.tableRecords.count(handle) || sheet;
 }
 
 } // namespace
@@ -404,7 +411,7 @@ void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
         if (object.extendedDataDamaged && !object.as<DwgDimension>())
             notKept.add((table.empty() ? dwgEntityKindName(dwg, object) : std::string(table)) +
                         " extended data (damaged)");
-        else if (savedWithoutExtendedData(c, object) && !dataTheSaveLacks(dwg, object).empty())
+        else if (entryDataNotCarried(c, object))
             notKept.add(std::string(table) + " extended data");
     }
     std::unordered_set<std::uint32_t> kept;

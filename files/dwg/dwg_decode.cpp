@@ -179,6 +179,10 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeAppId:
         decodeInto<DwgAppId>(object, [&](DwgAppId& r) { return decodeDwgAppId(s, r); });
         return true;
+    // Without its name the entry's extended data is named, not carried.
+    case DwgTypeVport:
+        decodeInto<DwgVportEntry>(object, [&](DwgVportEntry& r) { return decodeDwgVportEntry(s, r); });
+        return true;
     case DwgTypeBlockHeader:
         return decodeInto<DwgBlockHeader>(object, [&](DwgBlockHeader& r) { return decodeDwgBlockHeader(s, r); });
     case DwgTypeLayer:

@@ -367,6 +367,12 @@ bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application)
     return streams.data.ok();
 }
 
+bool decodeDwgVportEntry(DwgObjectStreams& streams, DwgVportEntry& viewport)
+{
+    readEntry(streams.data, viewport.entry);
+    return streams.data.ok();
+}
+
 bool decodeDwgView(DwgObjectStreams& streams, DwgView& view)
 {
     DwgBitReader& d = streams.data;

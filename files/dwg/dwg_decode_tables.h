@@ -16,6 +16,8 @@ bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
 bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);
 
 bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application);
+// The name of a VPORT entry; the rest is the save's own.
+bool decodeDwgVportEntry(DwgObjectStreams& streams, DwgVportEntry& viewport);
 
 // A named view and a named UCS.
 bool decodeDwgView(DwgObjectStreams& streams, DwgView& view);

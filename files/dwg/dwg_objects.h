@@ -598,6 +598,11 @@ struct DwgAppId {
     DwgTableEntry entry;
 };
 
+// VPORT (65): only its name, which tells the *Active entry a save writes.
+struct DwgVportEntry {
+    DwgTableEntry entry;
+};
+
 // A text or shape a complex linetype puts after one of its dashes.
 struct DwgLinetypeElement {
     std::size_t dash = 0;       // the dash it follows
@@ -793,7 +798,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgBookColor, DwgTextStyle, DwgAttribute, DwgSolid, DwgRay,
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
-                                   DwgMesh, DwgLinetype, DwgAppId, DwgView, DwgUcs, DwgDictionary,
+                                   DwgMesh, DwgLinetype, DwgAppId, DwgVportEntry, DwgView, DwgUcs, DwgDictionary,
                                    DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;

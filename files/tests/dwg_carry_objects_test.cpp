@@ -43,9 +43,21 @@ def desc(e):
         return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in e.get_points('xy')[0]))
     return '%s/%s' % (e.dxftype(), d.layer)
 
+def target(handle):
+    e = doc.entitydb.get(handle) or doc.entitydb.get(handle.upper())
+    if e is None:
+        return 'none'
+    return e.dxftype() + ' ' + (e.dxf.get('name', '') if e.dxf.is_supported('name') else desc(e))
+
+# A pointer by what it points at: a save gives it a handle of its own.
 def rounded(tags):
-    return [(code, round(value, 6) if isinstance(value, float) else
+    return [(code, target(value) if code == 1005 else round(value, 6) if isinstance(value, float) else
              tuple(round(c, 6) for c in value) if isinstance(value, tuple) else value) for code, value in tags]
+
+def other_data(what, e):
+    for app in sorted(e.xdata.data if e.xdata else []):
+        if app.upper() != 'ACAD':
+            print(what, app, rounded(e.xdata.get(app)))
 
 for name, group in doc.groups:
     print('group', name, repr(group.dxf.description), group.dxf.selectable, sorted(desc(e) for e in group))
@@ -62,9 +74,14 @@ for layout in doc.blocks:
         order = layout.get_redraw_order()
         print('order', record.dxf.name + '\t' + ' | '.join(desc(e) for e in reorder.ascending(layout, order)))
 for layer in doc.layers:
-    if layer.xdata:
-        for app in sorted(layer.xdata.data):
-            print('layer xdata', layer.dxf.name, app, rounded(layer.xdata.get(app)))
+    other_data('layer xdata ' + layer.dxf.name, layer)
+for kind, table in (('dimstyle', doc.dimstyles), ('style', doc.styles), ('linetype', doc.linetypes),
+                    ('appid', doc.appids), ('block_record', doc.block_records)):
+    for entry in table:
+        other_data('entry xdata %s %s' % (kind, entry.dxf.name), entry)
+# Only the first *Active entry is the view a save writes.
+for view in doc.viewports.get('*Active')[:1]:
+    other_data('entry xdata vport *Active', view)
 lines = []
 for e in doc.modelspace():
     if e.xdata:
@@ -125,24 +142,47 @@ TEST_F(DwgCarryObjects, EachReleaseKeepsWhatItsDxfTwinHolds)
     struct Row {
         const char* dwg;
         const char* twin;
-        std::size_t groups, views, orders, layerData; // lines the saved file must hold
+        // Lines the saved file must hold.
+        std::size_t groups, views, orders, layerData, entryData;
         // Lines the two files give differently, by their start.
         std::vector<std::string> differing;
     };
     // The DXF files of the other program leave out a spline's own data,
     // which their SPLINE records hold in fields of their own.
     const std::string splineData = "entity xdata SPLINE/0 ACAD_SPLINE_DATA";
+    // The save's own Annotative text style carries its mark.
+    const std::string annotativeMark = "entry xdata style Annotative AcadAnnotative";
+    // The R14 twins name model space's record *U
+    const std::vector<std::string> modelRecord = {annotativeMark, "entry xdata block_record *U ",
+                                                  "entry xdata block_record *Model_Space "};
+    // and write MULTILEADERs as proxy entities.
+    std::vector<std::string> r14Leader = modelRecord;
+    r14Leader.push_back("entity xdata ACAD_PROXY_ENTITY/");
+    // The twin's program gave a REGION without data a change id of zeros.
+    std::vector<std::string> r14 = r14Leader;
+    r14.push_back("entity xdata REGION/TAVOLO_3 ACAD_OBJECT_CHANGE_GUID");
+    // The twin's writer added the *Active view's navigation data.
+    const std::string navigation = "entry xdata vport *Active ACAD_NAV_VCDISPLAY";
     const Row rows[] = {
-        {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, {splineData}},
-        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, {splineData}},
-        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", 2, 1, 3, 38, {splineData}},
-        {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", 1, 0, 0, 1, {}},
-        // The twin's program gave the REGION a change id of zeros and
-        // wrote the MULTILEADER as a proxy entity.
-        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", 1, 0, 0, 1,
-         {"entity xdata REGION/TAVOLO_3 ACAD_OBJECT_CHANGE_GUID", "entity xdata ACAD_PROXY_ENTITY/"}},
-        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", 1, 1, 0, 1, {}},
-        {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", 1, 0, 0, 1, {}},
+        // Its twin is of the later release, whose dynamic blocks have no
+        // description nor icon.
+        {"csharp-dwg-lib/sample_AC1014.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, 20,
+         {splineData, annotativeMark, "entry xdata block_record *U17 ", "entry xdata block_record MY_BLOCK_V2 "}},
+        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", 2, 1, 3, 38, 23,
+         {splineData, annotativeMark}},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", 2, 1, 3, 38, 23,
+         {splineData, annotativeMark}},
+        {"libredwg/example_r13.dwg", "libredwg/example_r13.dxf", 1, 0, 0, 1, 1, {annotativeMark}},
+        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", 1, 0, 0, 1, 3, r14},
+        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", 1, 1, 0, 1, 1, {annotativeMark}},
+        {"libredwg/example_2004.dwg", "libredwg/example_2004.dxf", 1, 0, 0, 1, 1, {annotativeMark}},
+        // Dimension styles' data of later releases, pointers to linetypes
+        // among it.
+        {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", 1, 0, 0, 0, 4, {annotativeMark}},
+        {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", 1, 0, 0, 0, 4, {annotativeMark}},
+        {"libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf", 1, 0, 0, 0, 4, r14Leader},
+        {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", 0, 0, 1, 0, 4, {annotativeMark}},
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", 1, 0, 1, 1, 6, {annotativeMark, navigation}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dwg);
@@ -164,9 +204,12 @@ TEST_F(DwgCarryObjects, EachReleaseKeepsWhatItsDxfTwinHolds)
         EXPECT_EQ(countStarting(written, "VIEW "), row.views);
         EXPECT_EQ(countStarting(written, "ORDER "), row.orders);
         EXPECT_EQ(countStarting(written, "LAYER XDATA "), row.layerData);
-        EXPECT_EQ(written.size(), twin.size());
-        for (std::size_t i = 0; i < std::min(written.size(), twin.size()); ++i)
-            EXPECT_EQ(written[i], twin[i]);
+        EXPECT_EQ(countStarting(written, "ENTRY XDATA "), row.entryData);
+        std::vector<std::string> lost, gained;
+        std::set_difference(twin.begin(), twin.end(), written.begin(), written.end(), std::back_inserter(lost));
+        std::set_difference(written.begin(), written.end(), twin.begin(), twin.end(), std::back_inserter(gained));
+        EXPECT_TRUE(lost.empty() && gained.empty())
+            << "lost:\n" << testing::PrintToString(lost) << "\ngained:\n" << testing::PrintToString(gained);
     }
 }
 

@@ -5,12 +5,11 @@
 // dictionary, and nothing points at it. Read back by ezdxf.
 
 #include "ezdxf_runner.h"
+#include "named_kinds.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
-
-#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -22,111 +21,16 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
-// One line per entry of a record's extension dictionary, nested ones by
-// their path: the record (an entity told by kind, layer and first point), a
-// tab, the path, a tab and what the entry holds (XRECORD data with pointers
-// told by their target's kind, an empty dictionary as {}, another object by
-// kind). NAMED (set before the script) holds the kinds the open named: an
-// entry of such a kind is left out, a pointer to one is "none", an entity
-// of one is not listed.
-const char* kDictionariesScript = R"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-db = doc.entitydb
-POINTERS = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+const std::string kScript = std::string(TARVEX_TEST_DATA_DIR) + "/dictionary_dump.py";
 
-def desc(e):
-    d = e.dxf
-    if not d.is_supported('layer'):
-        return e.dxftype()
-    for key in ('insert', 'start', 'center', 'location', 'defpoint', 'vtx0'):
-        if d.hasattr(key):
-            return '%s/%s/%s' % (e.dxftype(), d.layer, tuple(round(c, 6) for c in d.get(key)))
-    return '%s/%s' % (e.dxftype(), d.layer)
-
-def value(code, v):
-    if code in POINTERS:
-        e = db.get(str(v)) or db.get(str(v).upper())
-        return 'none' if e is None or e.dxftype() in NAMED else desc(e)
-    if isinstance(v, float):
-        return round(v, 6) + 0.0
-    if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
-        return tuple(round(c, 6) + 0.0 for c in v)
-    return v
-
-def entries(what, path, dictionary):
-    held = 0
-    for name, handle in sorted(dictionary.items()):
-        obj = db.get(handle) if isinstance(handle, str) else handle
-        if obj is None or obj.dxftype() in NAMED:
-            continue
-        held += 1
-        kind = obj.dxftype()
-        if kind == 'DICTIONARY':
-            if entries(what, path + name + '/', obj) == 0:
-                print('%s\t%s%s\t{}' % (what, path, name))
-        elif kind == 'XRECORD':
-            print('%s\t%s%s\tXRECORD%s' % (what, path, name, [(t.code, value(t.code, t.value)) for t in obj.tags]))
-        else:
-            print('%s\t%s%s\t%s' % (what, path, name, kind))
-    return held
-
-def line(what, e):
-    if e.has_extension_dict and e.dxftype() not in NAMED:
-        entries(what, '', e.get_extension_dict().dictionary)
-
-# A dimension's block is written from the dimension, not as read.
-for block in doc.blocks:
-    if block.name.upper().startswith('*D'):
-        continue
-    for e in block:
-        line('entity ' + desc(e), e)
-        if e.dxftype() == 'INSERT':
-            for a in e.attribs:
-                line('entity ' + desc(a), a)
-for record in doc.block_records:
-    if not record.dxf.name.upper().startswith('*PAPER_SPACE'):
-        line('block record ' + record.dxf.name.upper(), record)
-for layer in doc.layers:
-    line('layer ' + layer.dxf.name.upper(), layer)
-for view in doc.views:
-    line('view ' + view.dxf.name.upper(), view)
-line('layer table', doc.layers.head)
-)PY";
-
-// The kinds the open named as not read or not kept, in capitals, each
-// alone ("12 DIMASSOC" gives DIMASSOC; "3 XRECORD (damaged)" none).
-std::set<std::string> namedKinds(const std::wstring& named)
+// The entries of the records' extension dictionaries (dictionary_dump.py),
+// without the kinds named.
+std::multiset<std::string> dictionaryLines(const fs::path& dxf, const std::set<std::string>& named)
 {
-    std::set<std::string> kinds;
-    std::string item;
-    const auto finish = [&] {
-        const std::size_t space = item.find(' ');
-        const std::string kind = space == std::string::npos ? std::string() : item.substr(space + 1);
-        if (!kind.empty() && kind.find(' ') == std::string::npos)
-            kinds.insert(kind);
-        item.clear();
-    };
-    for (const char c : QString::fromStdWString(named).toUpper().toStdString()) {
-        if (c == ',' || c == ';')
-            finish();
-        else if (c != ' ' || !item.empty())
-            item += c;
-    }
-    finish();
-    return kinds;
-}
-
-std::multiset<std::string> dictionaryLines(const fs::path& folder, const fs::path& dxf, const std::set<std::string>& named)
-{
-    std::string script = "NAMED = {";
+    std::string arguments = "'" + kScript + "' '" + dxf.string() + "' entries";
     for (const std::string& kind : named)
-        script += "'" + kind + "', ";
-    script += "}\n";
-    script += kDictionariesScript;
-    int exitCode = 0;
-    const std::vector<std::string> lines = runEzdxfScript(folder, script, dxf, exitCode);
-    EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
+        arguments += " '" + kind + "'";
+    const std::vector<std::string> lines = runPythonLines(arguments);
     std::multiset<std::string> kept;
     for (std::string line : lines) {
         // An R14 file holds names in capitals, with "___" for " @ ".
@@ -229,7 +133,7 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
         named.insert("ACAD_PROXY_OBJECT");
         const fs::path saved = env.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));
-        const std::multiset<std::string> written = dictionaryLines(env.path(), saved, named);
+        const std::multiset<std::string> written = dictionaryLines(saved, named);
         for (const std::string& line : row.holds)
             EXPECT_EQ(written.count(line), 1u) << line;
         const auto compared = [&](const std::multiset<std::string>& lines) {
@@ -241,7 +145,7 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
             return kept;
         };
         const std::multiset<std::string> mine = compared(written);
-        const std::multiset<std::string> twin = compared(dictionaryLines(env.path(), kTestData / row.twin, named));
+        const std::multiset<std::string> twin = compared(dictionaryLines(kTestData / row.twin, named));
         std::vector<std::string> lost, gained;
         std::set_difference(twin.begin(), twin.end(), mine.begin(), mine.end(), std::back_inserter(lost));
         std::set_difference(mine.begin(), mine.end(), twin.begin(), twin.end(), std::back_inserter(gained));

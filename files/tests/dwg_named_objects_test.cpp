@@ -6,6 +6,7 @@
 // names) holds the twin's values. Read back by ezdxf.
 
 #include "ezdxf_runner.h"
+#include "named_kinds.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
 
@@ -23,57 +24,14 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = TARVEX_TESTDATA_DIR;
 
-// "entry PATH KIND" for every object of the tree, dictionaries followed to
-// the fourth level; "value PATH DATA" for scales, drawing variables and
-// XRECORDs, pointers told by their target's kind.
-const char* kTreeScript = R"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-db = doc.entitydb
-POINTERS = set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+const std::string kScript = std::string(TARVEX_TEST_DATA_DIR) + "/dictionary_dump.py";
 
-def get(h):
-    return db.get(str(h)) or db.get(str(h).upper())
-
-def value(code, v):
-    if code in POINTERS:
-        e = get(v) if str(v).strip('0 ') else None
-        return 'none' if e is None else e.dxftype()
-    if isinstance(v, float):
-        return round(v, 6) + 0.0
-    if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
-        return tuple(round(c, 6) + 0.0 for c in v)
-    return v
-
-def walk(path, obj, depth):
-    kind = obj.dxftype()
-    print('entry %s %s' % (path, kind))
-    if kind == 'DICTIONARYVAR':
-        print('value %s %r' % (path, obj.dxf.value))
-    elif kind == 'XRECORD':
-        print('value %s %s' % (path, [(t.code, value(t.code, t.value)) for t in obj.tags]))
-    elif kind == 'SCALE':
-        print('value %s %s' % (path, [(t.code, value(t.code, t.value)) for t in obj.xtags.subclasses[-1] if t.code != 100]))
-    elif kind in ('DICTIONARY', 'ACDBDICTIONARYWDFLT') and depth < 4:
-        for name, handle in obj.items():
-            sub = get(handle) if isinstance(handle, str) else handle
-            if sub is not None:
-                walk(path + '/' + name, sub, depth + 1)
-
-for name, handle in doc.rootdict.items():
-    top = get(handle) if isinstance(handle, str) else handle
-    if top is not None:
-        walk(name, top, 1)
-)PY";
-
-// The lines in capitals: an R14 file holds its names so.
-std::set<std::string> treeLines(const fs::path& folder, const fs::path& dxf)
+// The named-object tree's lines (dictionary_dump.py) in capitals: an R14
+// file holds its names so.
+std::set<std::string> treeLines(const fs::path& dxf)
 {
-    int exitCode = 0;
-    const std::vector<std::string> lines = runEzdxfScript(folder, kTreeScript, dxf, exitCode);
-    EXPECT_EQ(exitCode, 0) << dxf << "\n" << testing::PrintToString(lines);
     std::set<std::string> upper;
-    for (std::string line : lines) {
+    for (std::string line : runPythonLines("'" + kScript + "' '" + dxf.string() + "' tree")) {
         std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
         upper.insert(line);
     }
@@ -90,22 +48,6 @@ std::pair<std::string, std::string> pathAndKind(const std::string& line)
     return {line.substr(start, last - start), line.substr(last + 1)};
 }
 
-// The kinds the open named, each alone ("7 VISUALSTYLE" gives VISUALSTYLE).
-std::set<std::string> namedKinds(const std::wstring& named)
-{
-    std::set<std::string> kinds;
-    std::string list = QString::fromStdWString(named).toUpper().toStdString();
-    std::replace(list.begin(), list.end(), ';', ',');
-    std::istringstream items(list);
-    for (std::string item; std::getline(items, item, ',');) {
-        std::istringstream words(item);
-        std::string count, kind;
-        if (words >> count >> kind)
-            kinds.insert(kind);
-    }
-    return kinds;
-}
-
 class DwgNamedObjects : public EzdxfSaveTest {};
 
 TEST_F(DwgNamedObjects, EachReleaseKeepsTheTreeItsDxfTwinHolds)
@@ -118,7 +60,7 @@ TEST_F(DwgNamedObjects, EachReleaseKeepsTheTreeItsDxfTwinHolds)
     std::wstring error;
     ASSERT_TRUE(writeDxfDrawing(templateFile, empty, &empty.imageDefs, error));
     std::set<std::string> ownPaths;
-    for (const std::string& line : treeLines(env.path(), templateFile))
+    for (const std::string& line : treeLines(templateFile))
         ownPaths.insert(pathAndKind(line).first);
 
     struct Row {
@@ -215,10 +157,10 @@ TEST_F(DwgNamedObjects, EachReleaseKeepsTheTreeItsDxfTwinHolds)
             EXPECT_TRUE(named.count(kind)) << kind << ": " << QString::fromStdWString(opened.named).toStdString();
         const fs::path saved = env.file("saved.dxf");
         ASSERT_TRUE(opened.save(saved));
-        const std::set<std::string> mine = treeLines(env.path(), saved);
+        const std::set<std::string> mine = treeLines(saved);
         for (const std::string& line : row.holds)
             EXPECT_TRUE(mine.count(line)) << line;
-        for (const std::string& line : treeLines(env.path(), kTestData / row.twin)) {
+        for (const std::string& line : treeLines(kTestData / row.twin)) {
             const auto [path, kind] = pathAndKind(line);
             // The R13 and R14 twins give objects of later kinds as proxies;
             // the kinds the open carries are never left to its naming.

@@ -102,7 +102,6 @@ const Exception kExceptions[] = {
     {"libredwg/example_r13.dwg", "DIMENSION", "geometry", "DWG import numbers the dimension blocks anew"},
     {"libredwg/example_r14.dwg", "DIMENSION", "geometry", "DWG import numbers the dimension blocks anew"},
     {"debian/openscad-testing-data/dim-all.dxf", "DIMENSION", "text_midpoint", "a radius and an angular text the file leaves at the origin are placed as new ones are, and written where they stand"},
-    {"skymakerolof-dxf/floorplan.dxf", "DIMENSION", "insert", "the offset (12) of the file's own dimension block: a save writes the block made anew at the definition points"},
     {"libredwg/2000/entities-2d.dwg", "DIMENSION", "text", "the DWG file holds the text \" \" (suppressed), which its twin writes empty"},
     {"libredwg/2000/entities-3d.dwg", "DIMENSION", "text", "the DWG file holds the text \" \" (suppressed), which its twin writes empty"},
     {"debian/openscad-testing-data/ellipse-arc-rot.dxf", "ELLIPSE", "end_param", "an axis ratio above 1 is written with the axes swapped and the parameters turned, as readers require"},
@@ -410,7 +409,8 @@ TEST_F(DxfCarryRoundTrip, AttributesFollowTheirInsertWithTheirValues)
 namespace {
 
 // A drawing with records the model does not build: in order among lines in
-// model space, in paper space, in a block, ATTRIBs after their INSERT, and
+// model space (a SOLID with data of an application the file never
+// registered), in paper space, in a block, ATTRIBs after their INSERT, and
 // what is not read: a MULTILEADER naming its style object (a save could not
 // keep it valid), an INSERT of a missing block with its ATTRIB, an ATTRIB
 // without an INSERT.
@@ -427,7 +427,7 @@ const char* const kCarriedFixture =
     "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
     "0\nSOLID\n5\nA0\n102\n{ACAD_REACTORS\n330\nFF\n102\n}\n330\n1F\n8\nWalls\n62\n3\n"
     "10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n2\n32\n0\n13\n2\n23\n2\n33\n0\n"
-    "1001\nOTHERAPP\n1000\ndropped\n"
+    "1001\nOTHERAPP\n1000\nkept\n"
     "0\nLINE\n8\n0\n10\n5\n20\n5\n30\n0\n11\n6\n21\n5\n31\n0\n"
     "0\nINSERT\n8\n0\n66\n1\n2\nTAG\n10\n3\n20\n4\n30\n0\n"
     "0\nATTRIB\n8\nWalls\n10\n3\n20\n4\n30\n0\n40\n1\n1\nDoor 7\n2\nNAME\n70\n0\n"
@@ -482,7 +482,7 @@ TEST_F(DxfCarryRoundTrip, RecordsTheDrawingDoesNotBuildAreWrittenBackInTheirPlac
         "model ['LINE', 'SOLID', 'LINE', 'INSERT', 'XLINE']",
         "paper ['RAY']",
         "block ['ATTDEF', 'SOLID']",
-        "SOLID Walls 3 False True",
+        "SOLID Walls 3 True True",
         "XLINE Nowhere 256 False True",
         "attribs [('NAME', 'Door 7', 'Walls')]",
         "style True",

@@ -3,6 +3,7 @@
 // come back after a save on the same records, read back by ezdxf.
 
 #include "ezdxf_runner.h"
+#include "named_kinds.h"
 #include "opened_drawing.h"
 #include "temp_environment.h"
 
@@ -129,29 +130,6 @@ for layout in doc.layouts:
         if text:
             print('layout ' + layout.name + '\t{' + text + '}')
 )PY";
-
-// The kinds the open named as not kept at all ("2 SHAPE"; not "8 ARC
-// transparency", whose entities are kept).
-std::set<std::string> namedKinds(const std::wstring& named)
-{
-    std::set<std::string> kinds;
-    std::string item;
-    const auto finish = [&] {
-        const std::size_t space = item.find(' ');
-        const std::string kind = space == std::string::npos ? std::string() : item.substr(space + 1);
-        if (!kind.empty() && kind.find(' ') == std::string::npos)
-            kinds.insert(kind);
-        item.clear();
-    };
-    for (const char c : QString::fromStdWString(named).toUpper().toStdString()) {
-        if (c == ',' || c == ';')
-            finish();
-        else if (c != ' ' || !item.empty())
-            item += c;
-    }
-    finish();
-    return kinds;
-}
 
 // The lines of a file without entities of kinds the open named (they are
 // not saved).

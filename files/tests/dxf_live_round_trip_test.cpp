@@ -36,7 +36,9 @@ const char* const kTwinNavigation =
 const char* const kTwinViewStyles =
     "the twin's writer added detail and section view styles and their variables, which the DWG lacks";
 const char* const kTwinCutName = "the R14 twin cuts ACAD_EXEMPT_FROM_CAD_STANDARDS to 31 characters";
-const char* const kDwgModelerData = "extended data of a DWG's solids and regions is not carried";
+const char* const kTwinZeroedData =
+    "the R14 twin gives a REGION without extended data a zeroed ACAD_OBJECT_CHANGE_GUID and names model space's "
+    "record *U";
 const char* const kTwinProxies =
     "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...), and its scales";
 const char* const kScaleProxies =
@@ -95,8 +97,7 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the twin's writer added detail and section view styles and their variables, and the R14 twin holds its "
      "scales as proxies"},
     {"libredwg/2000/PolyLine3D.dwg", {"OBJECT lost"}, "the twin's writer added a header round-trip record"},
-    {"libredwg/example_2004.dwg", {"XDATA lost"}, kDwgModelerData},
-    {"libredwg/example_r14.dwg", {"XDATA lost"}, kDwgModelerData},
+    {"libredwg/example_r14.dwg", {"XDATA lost"}, kTwinZeroedData},
     {"libredwg/example_r14.dwg", {"APPID lost"}, kTwinCutName},
     {"libredwg/r14/Leader.dwg", {"APPID lost"}, kTwinCutName},
     // The R14 twins keep as proxies what the DWG read names by its kind.

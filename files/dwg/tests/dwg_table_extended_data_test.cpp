@@ -1,8 +1,9 @@
 // What other applications gave a DWG file's table entries (their extended
-// data): named views, UCSs and applications keep it through a save; the
-// entries the save writes in its own form (text and dimension styles,
-// linetypes, block records, viewport records) lose it, and the open names
-// it, but for what the save writes of its own.
+// data) comes through a save: named views, UCSs and applications keep it in
+// their records, the entries the save writes in its own form (text and
+// dimension styles, linetypes, block records, the *Active viewport record)
+// find theirs by table and name. What no entry of the save stands for (an
+// unnamed shape style, a second *Active record) is named.
 
 #include "dwg/dwg_carry_objects.h"
 #include "dwg_test_support.h"
@@ -66,13 +67,46 @@ DwgDrawing madeDrawing(int type, const std::wstring& name, std::vector<DwgExtend
         record = recordOf<DwgTextStyle>(entry);
     else if (type == DwgTypeDimStyle)
         record = recordOf<DwgDimStyle>(entry);
+    else if (type == DwgTypeVport)
+        record = recordOf<DwgVportEntry>(entry);
+    else if (type == DwgTypeBlockHeader)
+        record = recordOf<DwgBlockHeader>(entry);
     addDwgObject(dwg, 0x40, type, O, record);
     dwg.objects.back().owner = 0x3;
     dwg.objects.back().extendedData = std::move(data);
     return dwg;
 }
 
-TEST(DwgTableExtendedData, KeptOnViewsAndUcsNamedOnEntriesWrittenAnew)
+// Carries the file's objects into the drawing as an open does: what it
+// names.
+std::string carriedAndNamed(const DwgDrawing& dwg, DrawingData& drawing)
+{
+    DwgConvertContext context(dwg, drawing);
+    context.keepsFileObjects = true;
+    carryDwgFileObjects(context);
+    SkippedKinds named;
+    nameDwgObjectsNotCarried(context, named);
+    return narrow(named.list());
+}
+
+// The kept data, from its 1001 on: a view's or UCS's in its record, another
+// entry's by its handle.
+std::string keptData(const CarriedFileObjects& kept, int type)
+{
+    std::vector<CarriedPair> pairs;
+    if (const std::vector<CarriedObject>& entries = type == DwgTypeView ? kept.views : kept.ucs;
+        (type == DwgTypeView || type == DwgTypeUcs) && entries.size() == 1)
+        pairs = entries.front().pairs;
+    else if (const auto found = kept.entryExtData.find(0x40); found != kept.entryExtData.end())
+        pairs = found->second;
+    std::string data;
+    for (const CarriedPair& pair : pairs)
+        if (pair.code >= 1000 || !data.empty())
+            data += (data.empty() ? "" : " ") + std::to_string(pair.code) + " " + narrow(pair.value);
+    return data;
+}
+
+TEST(DwgTableExtendedData, KeptOnEveryEntryTheSaveWrites)
 {
     struct Case {
         const char* what;
@@ -80,42 +114,52 @@ TEST(DwgTableExtendedData, KeptOnViewsAndUcsNamedOnEntriesWrittenAnew)
         const wchar_t* name;
         std::vector<DwgExtendedData> data;
         const char* named;
-        const char* kept; // the carried view's or UCS's data, from its 1001 on
+        const char* kept;
+        bool decoded = true; // false: the entry's own data did not decode
     };
+    const char* const noted = "1001 MYAPP 1000 note";
+    const char* const mark = "1001 AcadAnnotative 1000 AnnotativeData 1002 { 1070 1 1070 1 1002 }";
     const Case cases[] = {
-        {"a named view", DwgTypeView, L"Front", {note()}, "", "1001 MYAPP 1000 note"},
-        {"a UCS", DwgTypeUcs, L"Tilted", {note()}, "", "1001 MYAPP 1000 note"},
-        {"a dimension style", DwgTypeDimStyle, L"Standard", {note()}, "1 DIMSTYLE extended data", ""},
-        {"the viewport record", DwgTypeVport, L"*Active", {note()}, "1 VPORT extended data", ""},
-        {"a text style", DwgTypeStyle, L"Notes", {note()}, "1 STYLE extended data", ""},
-        {"the Annotative style's mark, which the save writes",
-         DwgTypeStyle, L"Annotative", {annotativeMark(kAnnotativeApp)}, "", ""},
-        {"the mark under the name in capitals", DwgTypeStyle, L"ANNOTATIVE", {annotativeMark(kShoutedApp)}, "", ""},
-        {"the mark and a note", DwgTypeStyle, L"Annotative", {annotativeMark(kAnnotativeApp), note()},
-         "1 STYLE extended data", ""},
-        {"the mark on another style", DwgTypeStyle, L"Notes", {annotativeMark(kAnnotativeApp)},
-         "1 STYLE extended data", ""},
-        {"the drawing program's own data", DwgTypeDimStyle, L"Standard", {{kAcadApp, {item(1000, L"DSTYLE")}}}, "", ""},
+        {"a named view", DwgTypeView, L"Front", {note()}, "", noted},
+        {"a UCS", DwgTypeUcs, L"Tilted", {note()}, "", noted},
+        {"a dimension style", DwgTypeDimStyle, L"Standard", {note()}, "", noted},
+        {"the *Active viewport record", DwgTypeVport, L"*Active", {note()}, "", noted},
+        {"another viewport record", DwgTypeVport, L"Left", {note()}, "1 VPORT extended data", ""},
+        {"a viewport record that does not decode", DwgTypeVport, L"*Active", {note()}, "1 VPORT extended data", "",
+         false},
+        {"a text style", DwgTypeStyle, L"Notes", {note()}, "", noted},
+        {"a shape file's style, which has no name", DwgTypeStyle, L"", {note()}, "1 STYLE extended data", ""},
+        {"the Annotative style's mark, kept as the file gives it", DwgTypeStyle, L"Annotative",
+         {annotativeMark(kAnnotativeApp)}, "", mark},
+        {"the mark and a note", DwgTypeStyle, L"Annotative", {annotativeMark(kAnnotativeApp), note()}, "",
+         "1001 AcadAnnotative 1000 AnnotativeData 1002 { 1070 1 1070 1 1002 } 1001 MYAPP 1000 note"},
+        {"the record of another layout's sheet", DwgTypeBlockHeader, L"*Paper_Space0", {note()},
+         "1 BLOCK_RECORD extended data", ""},
+        {"the record of a block the drawing did not take", DwgTypeBlockHeader, L"Xref", {note()}, "", ""},
+        {"the drawing program's own data", DwgTypeDimStyle, L"Standard", {{kAcadApp, {item(1000, L"DSTYLE")}}}, "",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const DwgDrawing dwg = madeDrawing(c.type, c.name, c.data);
+        DwgDrawing dwg = madeDrawing(c.type, c.name, c.data);
+        if (!c.decoded)
+            dwg.objects.back().data = std::monostate();
         DrawingData drawing;
-        DwgConvertContext context(dwg, drawing);
-        context.keepsFileObjects = true;
-        carryDwgFileObjects(context);
-        SkippedKinds named;
-        nameDwgObjectsNotCarried(context, named);
-        EXPECT_EQ(narrow(named.list()), c.named);
-        const CarriedFileObjects& kept = drawing.carried.fileObjects;
-        const std::vector<CarriedObject>& entries = c.type == DwgTypeView ? kept.views : kept.ucs;
-        std::string data;
-        if ((c.type == DwgTypeView || c.type == DwgTypeUcs) && entries.size() == 1)
-            for (const CarriedPair& pair : entries.front().pairs)
-                if (pair.code >= 1000 || !data.empty())
-                    data += (data.empty() ? "" : " ") + std::to_string(pair.code) + " " + narrow(pair.value);
-        EXPECT_EQ(data, c.kept);
+        EXPECT_EQ(carriedAndNamed(dwg, drawing), c.named);
+        EXPECT_EQ(keptData(drawing.carried.fileObjects, c.type), c.kept);
     }
+}
+
+// Of two *Active viewport records the first is the one a save writes.
+TEST(DwgTableExtendedData, OnlyTheFirstActiveViewportRecordKeepsItsData)
+{
+    DwgDrawing dwg = madeDrawing(DwgTypeVport, L"*Active", {note()});
+    addDwgObject(dwg, 0x41, DwgTypeVport, O, recordOf<DwgVportEntry>(DwgTableEntry{L"*ACTIVE"}));
+    dwg.objects.back().extendedData = {note()};
+    DrawingData drawing;
+    EXPECT_EQ(carriedAndNamed(dwg, drawing), "1 VPORT extended data");
+    EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x40), 1u);
+    EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x41), 0u);
 }
 
 class DwgTableExtendedDataSaved : public EzdxfSaveTest {};
@@ -144,19 +188,18 @@ print(list(view.get_xdata('MYAPP')), 'MYAPP' in doc.appids)
     EXPECT_EQ(lines, std::vector<std::string>{"[DXFTag(1000, 'note')] True"});
 }
 
-// Real files: what the open names of their table entries' data.
-TEST(DwgTableExtendedData, RealFilesNameWhatTheirEntriesLose)
+// Real files: the data of their dimension styles (of later releases),
+// block records and *Active viewport record is kept, and none is named.
+TEST(DwgTableExtendedData, RealFilesNameNoneOfTheirEntriesData)
 {
     struct Row {
         const char* file;
         std::vector<std::string> named; // the "extended data" items, in list order
     };
     const Row rows[] = {
-        // The Annotative text style keeps its mark; the dimension styles'
-        // data of later releases goes.
-        {"libredwg/2000/TS1.dwg", {"2 DIMSTYLE extended data"}},
-        {"libredwg/r14/Leader.dwg", {"1 DIMSTYLE extended data", "1 VPORT extended data"}},
-        {"libredwg/example_r14.dwg", {"3 BLOCK_RECORD extended data", "1 VPORT extended data"}},
+        {"libredwg/2000/TS1.dwg", {}},
+        {"libredwg/r14/Leader.dwg", {}},
+        {"libredwg/example_r14.dwg", {}},
         {"libredwg/2000/entities-2d.dwg", {}},
     };
     for (const Row& row : rows) {

@@ -426,8 +426,9 @@ class Found:
     """Differences per kind and property, with the first example of each."""
 
     def __init__(self, named):
-        # "2 ACAD_TABLE, 13 LINE invisibility; 1 MTEXT in columns (...)"
-        self.named = [item.strip().lstrip("0123456789 ").upper() for item in named.replace(";", ",").split(",")]
+        # "2 ACAD_TABLE, 13 LINE invisibility; 1 MTEXT in columns (...)";
+        # only the count goes: a kind may start with a digit (3DSOLID).
+        self.named = [item.strip().partition(" ")[2].upper() for item in named.replace(";", ",").split(",")]
         self.items = collections.OrderedDict()
 
     def names(self, kind):
