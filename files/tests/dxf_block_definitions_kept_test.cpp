@@ -2,9 +2,7 @@
 // an external reference's drawing and flags (its references draw nothing,
 // which the open names) and a block's description.
 
-#include "ezdxf_runner.h"
 #include "opened_drawing.h"
-#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +11,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using DxfBlockDefinitionsKept = EzdxfSaveTest;
 
 const char* const kMakeBlocks = R"PY(
 import sys, ezdxf
@@ -41,28 +39,17 @@ for name in ('SITE', 'GRID', 'DOOR', 'PLAIN'):
 print('references', sorted(e.dxf.name for e in doc.modelspace().query('INSERT')))
 )PY";
 
-TEST(DxfBlockDefinitionsKept, ExternalReferencesAndDescriptionsComeBack)
+TEST_F(DxfBlockDefinitionsKept, ExternalReferencesAndDescriptionsComeBack)
 {
-    ScopedTempDir dir;
-    const fs::path made = fs::path(dir.path()) / "made.dxf";
-    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), kMakeBlocks, made));
-    int exitCode = 0;
-    const std::vector<std::string> read = runEzdxfScript(dir.path(), kReadBlocks, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
+    MadeAndSaved result;
+    ASSERT_NO_FATAL_FAILURE(madeAndSaved(kMakeBlocks, kReadBlocks, result));
     const std::vector<std::string> expected = {"SITE 20 'parts/site plan.dxf' ''",
                                                "GRID 24 'C:\\\\xrefs\\\\grid.dwg' ''",
                                                "DOOR 0 '' 'Door, 900 mm'", "PLAIN 0 '' ''",
                                                "references ['DOOR', 'GRID', 'SITE']"};
-    ASSERT_EQ(read, expected);
-
-    SavedLineTypes lineTypes;
-    OpenedDrawing opened(made);
-    ASSERT_TRUE(opened.opened);
-    EXPECT_NE(opened.notDrawn.find(L"2 external reference"), std::wstring::npos) << opened.notDrawn;
-    const fs::path saved = fs::path(dir.path()) / "saved.dxf";
-    ASSERT_TRUE(opened.save(saved));
-    EXPECT_EQ(runEzdxfScript(dir.path(), kReadBlocks, saved, exitCode), expected);
-    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(result.made, expected);
+    EXPECT_NE(result.notDrawn.find(L"2 external reference"), std::wstring::npos) << result.notDrawn;
+    EXPECT_EQ(result.saved, expected);
 }
 
 } // namespace

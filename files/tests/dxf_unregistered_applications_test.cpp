@@ -1,9 +1,7 @@
 // Extended data whose application the file never registered (ezdxf writes
 // such files) comes back: the save registers the application once.
 
-#include "ezdxf_runner.h"
 #include "opened_drawing.h"
-#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using DxfUnregisteredApplications = EzdxfSaveTest;
 
 // Every kind of record that carries other applications' data, each with
 // data of NOAPP, which the APPID table lacks; GROUP and LAYOUT records too.
@@ -47,24 +45,14 @@ for r in records:
 print('registered', sum(1 for a in doc.appids if a.dxf.name.upper() == 'NOAPP'))
 )PY";
 
-TEST(DxfUnregisteredApplications, TheirDataComesBackRegisteredOnce)
+TEST_F(DxfUnregisteredApplications, TheirDataComesBackRegisteredOnce)
 {
-    ScopedTempDir dir;
-    const fs::path made = fs::path(dir.path()) / "made.dxf";
-    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), kMakeUnregistered, made));
-    int exitCode = 0;
-    std::vector<std::string> read = runEzdxfScript(dir.path(), kReadUnregistered, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
-    ASSERT_EQ(read.back(), "registered 0");
-    read.back() = "registered 1";
-
-    SavedLineTypes lineTypes;
-    OpenedDrawing opened(made);
-    ASSERT_TRUE(opened.opened);
-    const fs::path saved = fs::path(dir.path()) / "saved.dxf";
-    ASSERT_TRUE(opened.save(saved));
-    EXPECT_EQ(runEzdxfScript(dir.path(), kReadUnregistered, saved, exitCode), read);
-    ASSERT_EQ(exitCode, 0);
+    MadeAndSaved result;
+    ASSERT_NO_FATAL_FAILURE(madeAndSaved(kMakeUnregistered, kReadUnregistered, result));
+    ASSERT_FALSE(result.made.empty());
+    ASSERT_EQ(result.made.back(), "registered 0");
+    result.made.back() = "registered 1";
+    EXPECT_EQ(result.saved, result.made);
 }
 
 } // namespace

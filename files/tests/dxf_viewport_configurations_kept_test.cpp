@@ -2,9 +2,7 @@
 // named configuration and the other tiles of a split model view, with their
 // other applications' data and dictionaries.
 
-#include "ezdxf_runner.h"
 #include "opened_drawing.h"
-#include "temp_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +11,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using DxfViewportConfigurationsKept = EzdxfSaveTest;
 
 const char* const kMakeConfigurations = R"PY(
 import sys, ezdxf
@@ -51,23 +49,12 @@ for v in entries[1:]:
         print(' dictionary', [(k, [tuple(t) for t in x.tags]) for k, x in v.get_extension_dict().items()])
 )PY";
 
-TEST(DxfViewportConfigurationsKept, NamedConfigurationsAndTilesComeBack)
+TEST_F(DxfViewportConfigurationsKept, NamedConfigurationsAndTilesComeBack)
 {
-    ScopedTempDir dir;
-    const fs::path made = fs::path(dir.path()) / "made.dxf";
-    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), kMakeConfigurations, made));
-    int exitCode = 0;
-    const std::vector<std::string> read = runEzdxfScript(dir.path(), kReadConfigurations, made, exitCode);
-    ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
-    ASSERT_EQ(read.size(), 5u) << testing::PrintToString(read);
-
-    SavedLineTypes lineTypes;
-    OpenedDrawing opened(made);
-    ASSERT_TRUE(opened.opened);
-    const fs::path saved = fs::path(dir.path()) / "saved.dxf";
-    ASSERT_TRUE(opened.save(saved));
-    EXPECT_EQ(runEzdxfScript(dir.path(), kReadConfigurations, saved, exitCode), read);
-    ASSERT_EQ(exitCode, 0);
+    MadeAndSaved result;
+    ASSERT_NO_FATAL_FAILURE(madeAndSaved(kMakeConfigurations, kReadConfigurations, result));
+    ASSERT_EQ(result.made.size(), 5u) << testing::PrintToString(result.made);
+    EXPECT_EQ(result.saved, result.made);
 }
 
 } // namespace

@@ -111,6 +111,29 @@ protected:
     }
     ScopedTempDir env;
     SavedLineTypes lineTypes;
+
+    // What readScript prints of the drawing makeScript writes, as made and
+    // once opened and saved; under ASSERT_NO_FATAL_FAILURE.
+    struct MadeAndSaved {
+        std::vector<std::string> made;
+        std::vector<std::string> saved;
+        std::wstring notDrawn; // what the open named as kept but not drawn
+    };
+    void madeAndSaved(const char* makeScript, const char* readScript, MadeAndSaved& out)
+    {
+        const std::filesystem::path made = std::filesystem::path(env.path()) / "made.dxf";
+        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), makeScript, made));
+        int exitCode = 0;
+        out.made = runEzdxfScript(env.path(), readScript, made, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(out.made);
+        OpenedDrawing opened(made);
+        ASSERT_TRUE(opened.opened);
+        out.notDrawn = opened.notDrawn;
+        const std::filesystem::path saved = std::filesystem::path(env.path()) / "saved.dxf";
+        ASSERT_TRUE(opened.save(saved));
+        out.saved = runEzdxfScript(env.path(), readScript, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(out.saved);
+    }
 };
 
 // The id of the model-space entity the file gave the handle; -1 when none.
