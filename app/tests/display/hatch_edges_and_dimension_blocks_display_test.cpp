@@ -89,12 +89,9 @@ TEST(HatchEdgesOnScreen, FitPointSplineEdgesFillTheShapeAndSaveAsRead)
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string script = run.files.file("make.py");
     const std::string made = run.files.file("made.dxf");
-    std::ofstream(script) << kMakeHatches;
-    pythonScriptPrints(script, "'" + made + "'");
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "hatches.dxf", fileText(made)));
+    ASSERT_TRUE(shown.open(run, "hatches.dxf", dxfMadeByScript(run, made, kMakeHatches)));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
 
     shown.zoomTo(0, -5, 80, 45);
@@ -195,12 +192,9 @@ TEST(DimensionBlocksOnScreen, ABlockInsertedElsewhereShowsAtItsDimensionAndSaves
     AppFixture run;
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    const std::string script = run.files.file("make.py");
     const std::string made = run.files.file("made.dxf");
-    std::ofstream(script) << kMakeShiftedDimension;
-    pythonScriptPrints(script, "'" + made + "'");
     ShownDrawing shown;
-    ASSERT_TRUE(shown.open(run, "shifted.dxf", fileText(made)));
+    ASSERT_TRUE(shown.open(run, "shifted.dxf", dxfMadeByScript(run, made, kMakeShiftedDimension)));
     MouseOnScreen mouse(shown.frame, shown.widget, shown.view);
 
     const auto shot = [&](double x0, double y0, double x1, double y1) {
