@@ -549,6 +549,19 @@ std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t lay
     return record != kept_.layerRecords.end() ? extensionDictionaryFor(record->second, handle) : 0;
 }
 
+std::uint32_t DxfCarriedObjectsWriter::layerPlotStyle(std::int32_t layerId) const
+{
+    // Only an entry of the plot style names is one; the rest is "Normal".
+    const auto style = kept_.layerPlotStyles.find(layerId);
+    const auto names = plan_.addedEntries.find(kDxfPlotStyleDictionary);
+    if (style == kept_.layerPlotStyles.end() || names == plan_.addedEntries.end())
+        return 0;
+    for (const auto& [name, index] : names->second)
+        if (kept_.objects[index].handle == style->second)
+            return objectHandles_[index];
+    return 0;
+}
+
 std::uint32_t DxfCarriedObjectsWriter::layoutExtensionDictionary(std::uint32_t fileHandle, std::uint32_t handle)
 {
     return layoutDictionaries_.count(fileHandle) ? 0 : extensionDictionaryFor(fileHandle, handle);

@@ -80,6 +80,10 @@ public:
     // file's objects refer to.
     bool follows(const CarriedFileObjects::Place& place) const;
 
+    // The plot style name the layer was read with, under its new handle;
+    // 0 for "Normal" and for what is no plot style name.
+    std::uint32_t layerPlotStyle(std::int32_t layerId) const;
+
     // The layer's extended data of other applications; null when none.
     const std::vector<CarriedPair>* layerExtData(std::int32_t layerId) const;
     // The same of the table entry the file gave that name (ignoring case),

@@ -138,7 +138,7 @@ void planScales(const std::vector<CarriedObject>& objects,
 // dictionaries, which hang on what the save writes anew.
 bool handledElsewhere(const std::wstring& kind)
 {
-    return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"PLOTSETTINGS" || kind == L"IMAGEDEF" ||
+    return kind == L"DICTIONARY" || kind == L"LAYOUT" || kind == L"IMAGEDEF" ||
            kind == L"IMAGEDEF_REACTOR" || kind == L"ACDBPLACEHOLDER" ||
            kind == L"ACDBDICTIONARYWDFLT" || kind == L"DICTIONARYWDFLT";
 }

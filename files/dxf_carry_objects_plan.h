@@ -15,7 +15,7 @@
 // One dictionary of the OBJECTS template every saved file holds: its name
 // in the root dictionary, its handle and its entries. A merged one takes
 // the file's entries of other names as well; the others stay the
-// template's (layouts, plot settings ...).
+// template's (layouts ...).
 struct DxfTemplateEntry {
     const char* name;
     std::uint32_t handle;
@@ -29,6 +29,8 @@ struct DxfTemplateDictionary {
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
 inline constexpr std::uint32_t kDxfScaleList = 0x10C;
+inline constexpr std::uint32_t kDxfPlotSettingsDictionary = 0x19;
+inline constexpr std::uint32_t kDxfPlotStyleDictionary = 0xE;
 // The extension dictionaries of the template's layouts: the model's and
 // those of the first two sheets.
 inline constexpr std::uint32_t kDxfModelLayoutDictionary = 0x204;

@@ -153,6 +153,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     std::wstring shapeFile;
     std::uint32_t dictionary = 0;
     bool inDictionary = false;
+    std::uint32_t plotStyle = 0;
     bool activeViewRead = false;
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "ENDTAB")
@@ -193,6 +194,9 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         if (kind == "LAYER" && record.handle != 0)
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
                 kept.layerRecords.emplace(id, record.handle);
+        if (kind == "LAYER" && plotStyle != 0)
+            if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
+                kept.layerPlotStyles.emplace(id, plotStyle);
         if (kind == "VIEW")
             kept.views.push_back(std::move(record));
         else if (kind == "UCS")
@@ -223,6 +227,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             extData = false;
             dictionary = 0;
             inDictionary = false;
+            plotStyle = 0;
             c.pairDamaged = false;
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
@@ -259,6 +264,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueText(c, shapeFile);
         else if (c.pairCode == 70 && kind == "STYLE")
             styleFlags = dxfValueInt(c);
+        else if (c.pairCode == 390 && kind == "LAYER" && !extData)
+            plotStyle = dxfValueHex(c);
         if (c.pairCode >= 1000) {
             if (c.pairCode == 1001)
                 extData = dxfIsOtherApplication(c.pairValue);

@@ -16,6 +16,9 @@ void noteDxfPartsNotRead(const DxfEntityRecord& record, const DxfGeometry& geome
         notRead.add(kind + " transparency");
     if (record.invisible)
         notRead.add(kind + " invisibility");
+    // Saved by layer: the file's plot styles are kept, not what points at them.
+    if (record.ownPlotStyle)
+        notRead.add(kind + " plot style");
     if (record.kind == DxfKindPolyline && geometry.polyline.recordsOwnColorOrLayer)
         notRead.add("POLYLINE face colour or layer");
     // An image is shown whole, at its own brightness and contrast.

@@ -5,7 +5,7 @@
 #include "linetype_table.h"
 
 // What a record built into the drawing gives that the drawing does not hold
-// (a linetype scale, thickness or transparency of its own, its invisibility:
+// (a linetype scale, thickness, transparency or plot style of its own, its invisibility:
 // it is drawn and saved visible, a polyface's face records of their own colour
 // or layer, a hatch's spline edge no curve can be made of), counted in
 // notRead by kind as "LINE linetype scale", so the user hears of it after the

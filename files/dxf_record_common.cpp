@@ -48,6 +48,7 @@ void DxfEntityRecord::clear()
     thickness = 0.0;
     transparency = -1;
     invisible = false;
+    ownPlotStyle = false;
     ownGroupsStarted = false;
     extData.clear();
     keepingExtData = false;
@@ -134,6 +135,11 @@ bool takeDxfCommonGroup(const DxfFileContext& context, DxfEntityRecord& record, 
         return true;
     case 60:
         record.invisible = dxfValueInt(context) != 0;
+        return true;
+    case 390:
+        if (record.ownGroupsStarted)
+            return false;
+        record.ownPlotStyle = dxfValueHex(context) != 0;
         return true;
     case 6:
         if (!(groups & DxfTakesLineType))

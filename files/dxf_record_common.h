@@ -58,6 +58,7 @@ struct DxfEntityRecord {
     double thickness = 0.0;
     std::int32_t transparency = -1;
     bool invisible = false;
+    bool ownPlotStyle = false; // 390 naming a plot style
     // A subclass marker past AcDbEntity was read: from there 48 is the
     // type's own (an MTEXT's column width).
     bool ownGroupsStarted = false;
@@ -95,8 +96,8 @@ enum DxfCommonGroups : unsigned {
 
 // Stores the current pair in the record when it is one of the common groups
 // the mask names, or the record's handle (5), extrusion (210, 220, 230),
-// linetype scale (48), thickness (39), transparency (440) or invisibility
-// (60), whatever the mask, or its extension dictionary (360 in its 102
+// linetype scale (48), thickness (39), transparency (440), invisibility
+// (60) or plot style (390), whatever the mask, or its extension dictionary (360 in its 102
 // group); false when the pair is none of them. Extended
 // data of other applications is noted in the record as well, and left to
 // the reader (false).

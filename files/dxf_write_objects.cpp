@@ -77,15 +77,13 @@ struct Entry {
     const char* handle;
 };
 
-enum class Ownership { Soft, Hard };
-
-void writeDictionary(DxfPairSink& pairs, const char* handle, const char* owner, const char* reactor,
-                     Ownership ownership, std::initializer_list<Entry> entries, int32_t entryCode = 350)
+// A dictionary that owns its entries.
+void writeDictionary(DxfPairSink& pairs, const char* handle, const char* owner, std::initializer_list<Entry> entries,
+                     int32_t entryCode = 350)
 {
-    writeHead(pairs, "DICTIONARY", handle, owner, reactor ? reactor : "");
+    writeHead(pairs, "DICTIONARY", handle, owner);
     pairs.text(100, "AcDbDictionary");
-    if (ownership == Ownership::Hard)
-        pairs.integer(280, 1);
+    pairs.integer(280, 1);
     pairs.integer(281, 1);
     for (const Entry& entry : entries) {
         pairs.text(3, entry.name);
@@ -296,7 +294,7 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
         pairs.text(350, upperHex(dictionary.handle));
     }
     writeAddedEntries(pairs, carried, kDxfRootDictionary);
-    writeDictionary(pairs, "13C", "10", nullptr, Ownership::Hard, {});
+    writeDictionary(pairs, "13C", "10", {});
     writeAddedEntries(pairs, carried, dxf_handle::Layer0Dictionary, 360);
     // Model space's extension dictionary lists its draw order.
     writeHead(pairs, "DICTIONARY", "1CE", "1F");
@@ -314,11 +312,13 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
     writeListDictionary(pairs, templateDictionary(0x6A), carried);
     writeListDictionary(pairs, templateDictionary(0x12D), carried);
     writeListDictionary(pairs, templateDictionary(0x17), carried);
-    writeDictionary(pairs, "19", "C", "C", Ownership::Soft, {});
+    // The file's page setups and plot style names join the template's.
+    writeListDictionary(pairs, templateDictionary(kDxfPlotSettingsDictionary), carried);
 
     writeHead(pairs, "ACDBDICTIONARYWDFLT", "E", "C", "C");
-    writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"},
-                       {100, "AcDbDictionaryWithDefault"}, {340, "F"}});
+    writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"}});
+    writeAddedEntries(pairs, carried, kDxfPlotStyleDictionary);
+    writePairs(pairs, {{100, "AcDbDictionaryWithDefault"}, {340, "F"}});
 
     writeListDictionary(pairs, templateDictionary(0x10C), carried);
     writeListDictionary(pairs, templateDictionary(0x7E), carried);
@@ -542,14 +542,14 @@ void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObje
     writeAddedEntries(pairs, carried, kDxfModelLayoutDictionary, 360);
     roundTrip("20D", "ED", "20E");
     roundTrip("20B", "EC", "20C");
-    writeDictionary(pairs, "173", "EE", nullptr, Ownership::Hard,
+    writeDictionary(pairs, "173", "EE",
                     {{"ACAD_XREC_ROUNDTRIP", "20F"},
                      {"BUMPTILE", "175"},
                      {"DIFFUSETILE", "174"},
                      {"OPACITYTILE", "176"},
                      {"REFLECTIONTILE", "177"}},
                     360);
-    writeDictionary(pairs, "162", "7F", nullptr, Ownership::Hard,
+    writeDictionary(pairs, "162", "7F",
                     {{"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP", "201"}, {"ACAD_XREC_ROUNDTRIP", "206"}}, 360);
     for (const VisualStyle& v : visualStyles)
         roundTrip(v.extensionDictionary, v.handle, v.roundTrip);
@@ -687,8 +687,8 @@ const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
         {"ACAD_MATERIAL", 0x6A, true, {{"ByBlock", 0xED}, {"ByLayer", 0xEC}, {"Global", 0xEE}}},
         {"ACAD_MLEADERSTYLE", 0x12D, true, {{"Annotative", 0x13B}, {"Standard", 0x12E}}},
         {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},
-        {"ACAD_PLOTSETTINGS", 0x19, false, {}},
-        {"ACAD_PLOTSTYLENAME", 0xE, false, {}},
+        {"ACAD_PLOTSETTINGS", kDxfPlotSettingsDictionary, true, {}},
+        {"ACAD_PLOTSTYLENAME", kDxfPlotStyleDictionary, true, {{"Normal", 0xF}}},
         {"ACAD_SCALELIST", kDxfScaleList, true, scaleEntries()},
         {"ACAD_TABLESTYLE", 0x7E, true, {{"Standard", 0x7F}}},
         {"ACAD_VISUALSTYLE", 0xEF, true,

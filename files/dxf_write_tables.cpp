@@ -292,6 +292,7 @@ bool writeLayerTable(DxfWriteContext& ctx)
             values.extData = ctx.carriedObjects->layerExtData(id);
             if (values.handle != dxf_handle::Layer0)
                 values.extensionDictionary = ctx.carriedObjects->layerExtensionDictionary(id, values.handle);
+            values.plotStyle = ctx.carriedObjects->layerPlotStyle(id);
         }
         ok &= writeDxfLayer(ctx, values);
     }
@@ -474,7 +475,10 @@ bool writeDxfLayer(DxfWriteContext& ctx, const DxfLayerValues& layer)
     if (layer.trueColor >= 0)
         p.integer(420, layer.trueColor);
     p.text(6, layer.lineTypeName).integer(290, layer.plot ? 1 : 0).integer(370, layer.lineWeight);
-    p.text(390, "F");
+    if (layer.plotStyle != 0)
+        p.handle(390, layer.plotStyle);
+    else
+        p.text(390, "F");
     if (layer.extData && ctx.carriedObjects)
         return ctx.carriedObjects->writeExtData(*layer.extData) && p.ok();
     return p.ok();

@@ -37,6 +37,8 @@ struct DxfLayerValues {
     // The extension dictionary the file gave it, under its new handle;
     // layer "0" always names the template's.
     uint32_t extensionDictionary = 0;
+    // The plot style name it names; 0: the template's "Normal".
+    uint32_t plotStyle = 0;
 };
 
 // The group 370 a layer is saved with: the lineweight it was read or set

@@ -82,6 +82,8 @@ struct CarriedFileObjects {
     std::unordered_map<std::uint32_t, std::uint32_t> suns;
     // Layer id -> the file handle of its LAYER record.
     std::map<std::int32_t, std::uint32_t> layerRecords;
+    // Layer id -> the file handle of the plot style name it names (390).
+    std::map<std::int32_t, std::uint32_t> layerPlotStyles;
     // Per dimension block read apart (kept with its dimension, written back
     // as read while the dimension is unchanged): (entity id, file handle) of
     // its entities in read order.
