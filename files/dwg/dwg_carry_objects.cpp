@@ -334,7 +334,7 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 }
 
 // A table entry with other applications' data the save cannot write:
-// a VPORT entry but the first *Active one, an unnamed STYLE entry (a shape
+// a VPORT entry that does not decode, an unnamed STYLE entry (a shape
 // file), the sheet record of a layout the open did not find. Views, UCSs,
 // applications and layers keep theirs, as do the other entries the save
 // writes; the data of a block the drawing did not take goes with it.
@@ -399,7 +399,18 @@ void carryDwgFileObjects(DwgConvertContext& c)
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
 {
     const DwgDrawing& dwg = c.dwg;
+    bool activeViewSeen = false;
     for (const DwgObject& object : dwg.objects) {
+        // A VPORT entry but the first *Active one (a named configuration, a
+        // tile of a split view) is not saved; its data goes with it.
+        if (const DwgVportEntry* viewport = object.as<DwgVportEntry>()) {
+            const bool activeView = !activeViewSeen && namesEqual(viewport->entry.name, L"*Active");
+            activeViewSeen = activeViewSeen || activeView;
+            if (!activeView) {
+                notKept.add("VPORT");
+                continue;
+            }
+        }
         const bool undecoded = std::holds_alternative<std::monostate>(object.data);
         if (object.type == DwgTypeGroup && undecoded)
             notKept.add("GROUP");
