@@ -80,14 +80,17 @@ std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
 }
 
 // The name a save gives the block record of a block header: the spaces'
-// own, or that of the block the import added; empty for a block the drawing
-// did not take (another layout's sheet among them).
+// own, the file's of another layout's sheet, or that of the block the import
+// added; empty for a block the drawing did not take.
 std::wstring blockRecordName(const DwgConvertContext& c, DwgHandle handle)
 {
     if (handle == c.dwg.blockControl.modelSpace)
         return L"*Model_Space";
     if (handle == c.dwg.blockControl.paperSpace)
         return c.layout ? L"*Paper_Space" : L"";
+    if (c.drawing.carried.fileObjects.blockRecords.count(fileHandleOf(handle)))
+        if (const DwgBlockHeader* sheet = c.dwg.findAs<DwgBlockHeader>(handle))
+            return sheet->entry.name;
     const auto found = c.blockNames.find(handle);
     return found != c.blockNames.end() ? found->second : std::wstring();
 }
@@ -331,8 +334,8 @@ void carryObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 }
 
 // A table entry with other applications' data the save cannot write:
-// a VPORT entry but the first *Active one, an unnamed STYLE entry (a shape
-// file), the record of a layout's sheet but the first one. Views, UCSs,
+// a VPORT entry that does not decode, an unnamed STYLE entry (a shape
+// file), the sheet record of a layout the open did not find. Views, UCSs,
 // applications and layers keep theirs, as do the other entries the save
 // writes; the data of a block the drawing did not take goes with it.
 bool entryDataNotCarried(const DwgConvertContext& c, const DwgObject& object)
@@ -396,7 +399,18 @@ void carryDwgFileObjects(DwgConvertContext& c)
 void nameDwgObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
 {
     const DwgDrawing& dwg = c.dwg;
+    bool activeViewSeen = false;
     for (const DwgObject& object : dwg.objects) {
+        // A VPORT entry but the first *Active one (a named configuration, a
+        // tile of a split view) is not saved; its data goes with it.
+        if (const DwgVportEntry* viewport = object.as<DwgVportEntry>()) {
+            const bool activeView = !activeViewSeen && namesEqual(viewport->entry.name, L"*Active");
+            activeViewSeen = activeViewSeen || activeView;
+            if (!activeView) {
+                notKept.add("VPORT");
+                continue;
+            }
+        }
         const bool undecoded = std::holds_alternative<std::monostate>(object.data);
         if (object.type == DwgTypeGroup && undecoded)
             notKept.add("GROUP");

@@ -257,7 +257,8 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         return !required;
     // References lead to the handle the object states itself.
     object.handle = frame.handle;
-    if (entry.entity || dwgIsTableRecordType(object.type)) {
+    // A LAYOUT's data names the printer of its page set-up.
+    if (entry.entity || dwgIsTableRecordType(object.type) || object.type == DwgTypeLayout) {
         DwgBitReader extendedData = streams.extendedData;
         if (!readDwgExtendedData(extendedData, object.extendedData)) {
             object.extendedData.clear();

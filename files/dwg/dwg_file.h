@@ -134,6 +134,7 @@ struct DwgHeaderPair {
     int16_t code = 0;
     double number = 0.0;
     std::wstring text;
+    uint64_t arrowBlock = 0; // an arrow's block, whose name becomes the text
 };
 
 // A header variable a save writes back, by its DXF name.

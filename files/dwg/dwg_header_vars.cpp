@@ -1,6 +1,7 @@
 #include "dwg_sections.h"
 
 #include "dwg_bit_reader.h"
+#include "dwg_common_entity.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,6 +52,9 @@ struct HeaderWalk {
     void shortAs(const char* name, int16_t code = 70) { number(name, code, r.readBS()); }
     void charAs(const char* name, int16_t code = 280) { number(name, code, r.readRC()); }
     void realAs(const char* name) { number(name, 40, r.readBD()); }
+    void textAs(const char* name) { keep(name, {{1, 0.0, r.readTV()}}); }
+    // An arrow named by its block: the name is made on import.
+    void arrowAs(const char* name) { keep(name, {{1, 0.0, {}, handle()}}); }
     void point2As(const char* name)
     {
         const DwgPoint2 p = r.read2RD();
@@ -109,7 +113,9 @@ struct HeaderWalk {
         realAs("$TRACEWID");
         realAs("$SKETCHINC");
         realAs("$FILLETRAD");
-        doubles(9);              // THICKNESS to USERR5
+        doubles(2);              // THICKNESS, ANGBASE
+        realAs("$PDSIZE");
+        doubles(6);              // PLINEWID, USERR1-5
         realAs("$CHAMFERA");
         realAs("$CHAMFERB");
         realAs("$CHAMFERC");
@@ -121,7 +127,7 @@ struct HeaderWalk {
         if (r2004Plus)
             longs(3);
         longs(4);                // TDINDWG, TDUSRTIMER
-        r.readCMC();             // CECOLOR
+        number("$CECOLOR", 62, dwgColorIndex(r.readCMC(), r.version()));
     }
 
     void spaceSettings(bool paperSpace)
@@ -171,8 +177,12 @@ struct HeaderWalk {
         doubles(3);              // DIMTXT, DIMCEN, DIMTSZ
         realAs("$DIMALTF");
         doubles(4);              // DIMLFAC to DIMGAP
-        if (r13r14)
-            texts(5);            // DIMPOST, DIMAPOST, DIMBLK, DIMBLK1, DIMBLK2
+        if (r13r14) {
+            texts(2);            // DIMPOST, DIMAPOST
+            textAs("$DIMBLK");
+            textAs("$DIMBLK1");
+            textAs("$DIMBLK2");
+        }
         if (r2000Plus) {
             doubles(1);          // DIMALTRND
             bits(1);             // DIMALT
@@ -188,7 +198,10 @@ struct HeaderWalk {
             shorts(4);           // DIMTOLJ, DIMTZIN, DIMALTZ, DIMALTTZ
             bits(1);             // DIMUPT
             shorts(1);           // DIMATFIT
-            handles(5);          // DIMTXSTY, DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2
+            handles(2);          // DIMTXSTY, DIMLDRBLK
+            arrowAs("$DIMBLK");
+            arrowAs("$DIMBLK1");
+            arrowAs("$DIMBLK2");
             shorts(2);           // DIMLWD, DIMLWE
         }
     }

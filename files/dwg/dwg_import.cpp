@@ -51,6 +51,24 @@ std::wstring variableText(std::int16_t code, double value)
     return end ? std::wstring(first, end) : std::wstring();
 }
 
+// A header pair's text: an arrow named by its block goes without the
+// underscore a built-in arrow's block begins with (BOXBLANK, block
+// _BOXBLANK), as a DXF file names it. False for a block the file lacks.
+bool headerText(const DwgDrawing& dwg, const DwgHeaderPair& pair, std::wstring& text)
+{
+    if (pair.arrowBlock == 0) {
+        text = pair.text;
+        return true;
+    }
+    const DwgBlockHeader* block = dwg.findAs<DwgBlockHeader>(pair.arrowBlock);
+    if (!block)
+        return false;
+    text = block->entry.name;
+    if (!text.empty() && text.front() == L'_')
+        text.erase(0, 1);
+    return true;
+}
+
 // The header variables as a DXF file of the drawing holds them; the paper
 // space limits go to the fields the drawing keeps them in. A damaged value
 // (not finite) leaves its variable to the save's own.
@@ -61,10 +79,20 @@ void takeHeaderVariables(const DwgDrawing& dwg, DrawingFileVariables& variables)
         if (!std::all_of(read.pairs.begin(), read.pairs.end(),
                          [](const DwgHeaderPair& pair) { return std::isfinite(pair.number); }))
             continue;
-        FileHeaderVariable& kept = variables.header.emplace_back();
+        FileHeaderVariable kept;
         kept.name.assign(read.name.begin(), read.name.end());
-        for (const DwgHeaderPair& pair : read.pairs)
-            kept.pairs.push_back({pair.code, pair.code < 10 ? pair.text : variableText(pair.code, pair.number)});
+        bool readable = true;
+        for (const DwgHeaderPair& pair : read.pairs) {
+            std::wstring text;
+            if (pair.code >= 10)
+                text = variableText(pair.code, pair.number);
+            else
+                readable = readable && headerText(dwg, pair, text);
+            kept.pairs.push_back({pair.code, std::move(text)});
+        }
+        if (!readable)
+            continue;
+        variables.header.push_back(std::move(kept));
         if (read.pairs.size() == 1 && read.name == "$CELTSCALE")
             variables.celtScale = read.pairs[0].number;
         if (read.pairs.size() == 1 && read.name == "$PSLTSCALE")

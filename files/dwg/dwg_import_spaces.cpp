@@ -21,6 +21,7 @@ namespace {
 struct FileLayout {
     DwgHandle blockHeader = 0;
     const DwgLayout* layout = nullptr;
+    const DwgObject* record = nullptr; // the LAYOUT
 
     int64_t tab() const { return layout ? layout->tabOrder : std::numeric_limits<int64_t>::max(); }
 };
@@ -42,6 +43,20 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
         importDwgEntityCounted(*object, c, nullptr, notRead);
     }
     c.layout = before;
+}
+
+// The layout keeps other applications' data of its LAYOUT (the printer its
+// page set-up names ...); another layout's sheet record finds it again, so
+// that the record's own data and dictionary go with it.
+void keepLayoutRecords(const FileLayout& file, DwgConvertContext& c, LayoutSpace& layout, bool active)
+{
+    if (!c.keepsFileObjects)
+        return;
+    if (file.record)
+        layout.plotSettings.fileExtData = dwgOtherApplicationsData(c.dwg, file.record->extendedData);
+    if (!active)
+        c.drawing.carried.fileObjects.blockRecords[static_cast<std::uint32_t>(file.blockHeader)] = {
+            &layout, CarriedRecords::kSpaceItself};
 }
 
 // What an entity the drawing took still leaves out: a curve its file fits
@@ -97,17 +112,19 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
 
     // LAYOUT objects by the block of their paper space (the first one wins),
     // and the active layout's entities, in one walk.
-    std::unordered_map<DwgHandle, const DwgLayout*> layoutOfBlock;
+    std::unordered_map<DwgHandle, const DwgObject*> layoutOfBlock;
     std::vector<const DwgObject*> sheet;
     for (const DwgObject& object : dwg.objects) {
         if (object.isEntity() && object.entity.entityMode == 1)
             sheet.push_back(&object);
         else if (const DwgLayout* layout = object.type == DwgTypeLayout ? object.as<DwgLayout>() : nullptr)
-            layoutOfBlock.emplace(layout->blockHeader, layout);
+            layoutOfBlock.emplace(layout->blockHeader, &object);
     }
-    const auto layoutOf = [&](DwgHandle block) -> const DwgLayout* {
+    const auto layoutOf = [&](DwgHandle block) -> FileLayout {
         const auto found = layoutOfBlock.find(block);
-        return found != layoutOfBlock.end() ? found->second : nullptr;
+        if (found == layoutOfBlock.end())
+            return {block, nullptr, nullptr};
+        return {block, found->second->as<DwgLayout>(), found->second};
     };
 
     // The other layouts' blocks: those a LAYOUT names (in the file they are
@@ -118,16 +135,17 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
         const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(handle);
         if (handle == activeBlock || handle == dwg.blockControl.modelSpace || !header)
             continue;
-        const DwgLayout* layout = layoutOf(handle);
-        if (layout || (layoutOfBlock.empty() && isDxfLayoutBlockName(header->entry.name)))
-            others.push_back({handle, layout});
+        const FileLayout layout = layoutOf(handle);
+        if (layout.layout || (layoutOfBlock.empty() && isDxfLayoutBlockName(header->entry.name)))
+            others.push_back(layout);
     }
     std::stable_sort(others.begin(), others.end(),
                      [](const FileLayout& a, const FileLayout& b) { return a.tab() < b.tab(); });
 
-    const FileLayout activeLayout{activeBlock, layoutOf(activeBlock)};
+    const FileLayout activeLayout = layoutOf(activeBlock);
     if (activeLayout.layout)
         active.name = activeLayout.layout->name;
+    keepLayoutRecords(activeLayout, c, active, true);
     importSheet(sheet, c, active, notRead);
 
     const int32_t first = indexOfLayout(c.drawing, active);
@@ -142,6 +160,7 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
         LayoutSpace& layout = *c.drawing.layout(index);
         if (other.layout)
             layout.name = other.layout->name;
+        keepLayoutRecords(other, c, layout, false);
         const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(other.blockHeader);
         importSheet(dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities), c,
                     layout, notRead);

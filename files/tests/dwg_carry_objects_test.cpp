@@ -1,8 +1,8 @@
 // A DWG file opened and saved keeps what its objects hold beyond the
 // drawing as a DXF file of the same drawing does: groups with their
 // members, named views, draw order, the applications' extended data of
-// layers and entities. Read back by ezdxf and held against the DXF file
-// the same program wrote of the drawing.
+// layers, table entries, layouts and entities. Read back by ezdxf and held
+// against the DXF file the same program wrote of the drawing.
 
 #include "carried_objects_lines.h"
 #include "ezdxf_runner.h"
@@ -79,6 +79,10 @@ for kind, table in (('dimstyle', doc.dimstyles), ('style', doc.styles), ('linety
                     ('appid', doc.appids), ('block_record', doc.block_records)):
     for entry in table:
         other_data('entry xdata %s %s' % (kind, entry.dxf.name), entry)
+# The save writes the model layout's data of its own.
+for layout in doc.layouts:
+    if layout.name.upper() != 'MODEL':
+        other_data('layout xdata ' + layout.name, layout.dxf_layout)
 # Only the first *Active entry is the view a save writes.
 for view in doc.viewports.get('*Active')[:1]:
     other_data('entry xdata vport *Active', view)

@@ -133,6 +133,12 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/r14/Leader.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
     {"libredwg/2000/PolyLine2D.dwg", {"DIMSTYLE dimaltf", "header $DIMALTF"}, "the DWG stores 25.4 as a float"},
     {"libredwg/2000/PolyLine3D.dwg", {"LTYPE missing"}, "PHANTOM2 of the twin is not in the DWG read"},
+    {"csharp-dwg-lib/sample_AC1018.dwg",
+     {"LAYER colour", "DIMSTYLE dimclrd", "DIMSTYLE dimclre", "DIMSTYLE dimclrt", "header $CECOLOR"},
+     "an R2004 true colour holds no palette index: the save gives the nearest one, the twin's writer one of its "
+     "own choosing"},
+    {"csharp-dwg-lib/sample_AC1018.dwg", {"MTEXT text"},
+     "the same line feed: the twin writes it ^J, the save \\U+000A, which ezdxf reads as the character"},
 };
 
 // Header variables a DWG file's open does not take over: the save writes
@@ -159,14 +165,18 @@ std::vector<std::string> fields(const std::string& line)
     return out;
 }
 
-// The DXF a save is held against: the file itself, a DWG file's DXF twin.
+// The DXF a save is held against: the file itself, a DWG file's DXF twin
+// (name.dxf, or name_ascii.dxf beside a binary one).
 fs::path heldAgainst(const fs::path& path)
 {
     if (!isDwg(path))
         return path;
-    fs::path twin = path;
-    twin.replace_extension(".dxf");
-    return fs::exists(twin) ? twin : fs::path();
+    for (const char* suffix : {".dxf", "_ascii.dxf"}) {
+        const fs::path twin = path.parent_path() / (path.stem().string() + suffix);
+        if (fs::exists(twin))
+            return twin;
+    }
+    return {};
 }
 
 TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)

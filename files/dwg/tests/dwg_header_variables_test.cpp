@@ -119,6 +119,20 @@ const std::vector<Row> kRows = {
     {"libredwg/example_2004.dwg", "$INTERSECTIONDISPLAY", {{280, "0"}}},
     {"libredwg/example_2004.dwg", "$PROJECTNAME", {{1, ""}}},
     {"libredwg/example_2004.dwg", "$PLIMMAX", {{10, "273.0499877929688"}, {20, "209.5499939918518"}}},
+    // The current colour, point size and arrow: R14 names the arrow (in
+    // capitals, as it holds names), later
+    // releases point at its block (_BoxBlank), whose name a DXF file gives
+    // without the underscore. An R2004 true colour has no index of the
+    // file's own and is left out here.
+    {"csharp-dwg-lib/sample_AC1014.dwg", "$CECOLOR", {{62, "193"}}},
+    {"csharp-dwg-lib/sample_AC1014.dwg", "$PDSIZE", {{40, "0.1"}}},
+    {"csharp-dwg-lib/sample_AC1014.dwg", "$DIMBLK", {{1, "BOXBLANK"}}},
+    {"csharp-dwg-lib/sample_AC1015.dwg", "$CECOLOR", {{62, "193"}}},
+    {"csharp-dwg-lib/sample_AC1015.dwg", "$PDSIZE", {{40, "0.1"}}},
+    {"csharp-dwg-lib/sample_AC1015.dwg", "$DIMBLK", {{1, "BoxBlank"}}},
+    {"csharp-dwg-lib/sample_AC1015.dwg", "$DIMBLK1", {{1, ""}}},
+    {"csharp-dwg-lib/sample_AC1018.dwg", "$PDSIZE", {{40, "0.1"}}},
+    {"csharp-dwg-lib/sample_AC1018.dwg", "$DIMBLK", {{1, "BoxBlank"}}},
 };
 
 TEST(DwgHeaderVariables, ASaveWritesTheValuesTheTwinHolds)

@@ -3,7 +3,8 @@
 // their records, the entries the save writes in its own form (text and
 // dimension styles, linetypes, block records, the *Active viewport record)
 // find theirs by table and name. What no entry of the save stands for (an
-// unnamed shape style, a second *Active record) is named.
+// unnamed shape style) is named, and so is a VPORT entry the save does not
+// write (a second *Active record, a named configuration).
 
 #include "dwg/dwg_carry_objects.h"
 #include "dwg_test_support.h"
@@ -124,7 +125,8 @@ TEST(DwgTableExtendedData, KeptOnEveryEntryTheSaveWrites)
         {"a UCS", DwgTypeUcs, L"Tilted", {note()}, "", noted},
         {"a dimension style", DwgTypeDimStyle, L"Standard", {note()}, "", noted},
         {"the *Active viewport record", DwgTypeVport, L"*Active", {note()}, "", noted},
-        {"another viewport record", DwgTypeVport, L"Left", {note()}, "1 VPORT extended data", ""},
+        {"another viewport record, named with its data", DwgTypeVport, L"Left", {note()}, "1 VPORT", ""},
+        {"another viewport record without data", DwgTypeVport, L"Left", {}, "1 VPORT", ""},
         {"a viewport record that does not decode", DwgTypeVport, L"*Active", {note()}, "1 VPORT extended data", "",
          false},
         {"a text style", DwgTypeStyle, L"Notes", {note()}, "", noted},
@@ -150,14 +152,15 @@ TEST(DwgTableExtendedData, KeptOnEveryEntryTheSaveWrites)
     }
 }
 
-// Of two *Active viewport records the first is the one a save writes.
+// Of two *Active viewport records the first is the one a save writes; the
+// second is named, its data with it.
 TEST(DwgTableExtendedData, OnlyTheFirstActiveViewportRecordKeepsItsData)
 {
     DwgDrawing dwg = madeDrawing(DwgTypeVport, L"*Active", {note()});
     addDwgObject(dwg, 0x41, DwgTypeVport, O, recordOf<DwgVportEntry>(DwgTableEntry{L"*ACTIVE"}));
     dwg.objects.back().extendedData = {note()};
     DrawingData drawing;
-    EXPECT_EQ(carriedAndNamed(dwg, drawing), "1 VPORT extended data");
+    EXPECT_EQ(carriedAndNamed(dwg, drawing), "1 VPORT");
     EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x40), 1u);
     EXPECT_EQ(drawing.carried.fileObjects.entryExtData.count(0x41), 0u);
 }
