@@ -361,7 +361,8 @@ void writeMaterials(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
         const char* name;
         const char* extensionDictionary;
     };
-    static constexpr Material materials[] = {{"ED", "ByBlock", "20D"}, {"EC", "ByLayer", "20B"}, {"EE", "Global", "173"}};
+    static constexpr Material materials[] = {
+        {"ED", "ByBlock", "20D"}, {"EC", "ByLayer", "20B"}, {"EE", "Global", "173"}};
     for (const Material& m : materials)
         writeStyleObject(
             pairs, carried, dxfParseHex(m.handle),

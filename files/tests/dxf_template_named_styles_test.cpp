@@ -45,7 +45,8 @@ table.dxf.owner = tables.dxf.handle
 tables['Standard'] = table
 looks = root['ACAD_VISUALSTYLE']
 look = doc.objects.new_entity('VISUALSTYLE', dxfattribs={'owner': looks.dxf.handle, 'description': 'Realistic',
-                                                          'style_type': 8, 'brightness': 33.0, 'internal_use_only_flag': 0})
+                                                          'style_type': 8, 'brightness': 33.0,
+                                                          'internal_use_only_flag': 0})
 looks['Realistic'] = look
 doc.saveas(sys.argv[1])
 )PY";
