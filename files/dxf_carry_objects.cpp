@@ -666,16 +666,19 @@ bool DxfCarriedObjectsWriter::writable(std::size_t index)
     return true;
 }
 
-bool DxfCarriedObjectsWriter::writeInPlaceOf(DxfPairSink& p, std::uint32_t templateHandle)
+bool DxfCarriedObjectsWriter::writeInPlaceOf(DxfPairSink& p, std::uint32_t templateHandle,
+                                             const std::function<void()>& head)
 {
     const auto replacement = plan_.replacements.find(templateHandle);
     if (replacement == plan_.replacements.end() || !writable(replacement->second))
         return false;
-    writeObject(p, replacement->second);
+    if (head)
+        head();
+    writeObject(p, replacement->second, static_cast<bool>(head));
     return true;
 }
 
-bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
+bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index, bool fromSubclass)
 {
     const CarriedObject& object = kept_.objects[index];
     const std::wstring& kind = object.pairs.front().value;
@@ -685,11 +688,17 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index)
     const bool xrecord = kind == L"XRECORD";
     const bool dictionary = kind == L"DICTIONARY" || kind == L"ACDBDICTIONARYWDFLT";
     const std::uint32_t owner = mapped(dxfCarriedOwner(object.pairs));
-    p.text(0, std::wstring_view(kind));
-    p.text(5, reference(objectHandles_[index]).view());
-    bool ownerWritten = false;
+    std::size_t start = 1;
+    if (fromSubclass) {
+        while (start < object.pairs.size() && object.pairs[start].code != 100)
+            ++start;
+    } else {
+        p.text(0, std::wstring_view(kind));
+        p.text(5, reference(objectHandles_[index]).view());
+    }
+    bool ownerWritten = fromSubclass;
     std::size_t lostReferences = 0;
-    for (std::size_t i = 1; i < object.pairs.size(); ++i) {
+    for (std::size_t i = start; i < object.pairs.size(); ++i) {
         const CarriedPair& pair = object.pairs[i];
         if (pair.code == 5)
             continue;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -101,8 +102,10 @@ public:
     bool writeObjects(DxfPairSink& pairs);
     // Writes the file's record that takes the place of the template's
     // object with the handle, under that handle; false when the file gave
-    // none (or a damaged one, named): the template's is written.
-    bool writeInPlaceOf(DxfPairSink& pairs, std::uint32_t templateHandle);
+    // none (or a damaged one, named): the template's is written. With a
+    // head, that writes the template's start (handle, extension
+    // dictionary, reactors, owner) before the file's subclasses.
+    bool writeInPlaceOf(DxfPairSink& pairs, std::uint32_t templateHandle, const std::function<void()>& head = {});
     // The handle of the template's model-space dictionary entry for the
     // draw order, or 0.
     std::uint32_t modelSortTable() const;
@@ -170,7 +173,9 @@ private:
     bool appIdWritten(const CarriedObject& app, const std::vector<std::wstring>& written) const;
     bool placeOfRecord(std::uint32_t fileHandle, CarriedFileObjects::Place& place) const;
     bool writeTableRecord(const CarriedObject& record, std::uint32_t handle, std::uint32_t table);
-    bool writeObject(DxfPairSink& pairs, std::size_t index);
+    // fromSubclass: from the first subclass marker on, after a head the
+    // caller wrote.
+    bool writeObject(DxfPairSink& pairs, std::size_t index, bool fromSubclass = false);
     // Whether the object's pairs can be written; a damaged one is named.
     bool writable(std::size_t index);
     bool writeSortTable(DxfPairSink& pairs, const CarriedFileObjects::Place& place, const SortTable& table);

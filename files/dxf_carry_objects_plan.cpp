@@ -268,10 +268,17 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                 continue;
             }
             plan.aliases[entryHandle] = same->handle;
+            // The file's style of a template style's name is its own; an
+            // entry of another kind (a proxy of one) stands for the
+            // template's.
+            const auto object = byHandle.find(entryHandle);
+            if (*known->ownKind && object != byHandle.end() &&
+                kindOf(objects[object->second]) == fromTemplate(known->ownKind) &&
+                !plan.replacements.count(same->handle))
+                plan.replacements[same->handle] = object->second;
             // A variable the template holds takes the file's value.
-            const auto variable = byHandle.find(entryHandle);
-            if (known->handle == kDxfVariableDictionary && variable != byHandle.end())
-                for (const CarriedPair& pair : objects[variable->second].pairs)
+            if (known->handle == kDxfVariableDictionary && object != byHandle.end())
+                for (const CarriedPair& pair : objects[object->second].pairs)
                     if (pair.code == 1)
                         plan.variables[fromTemplate(same->name)] = pair.value;
         }

@@ -15,7 +15,8 @@
 // One dictionary of the OBJECTS template every saved file holds: its name
 // in the root dictionary, its handle and its entries. A merged one takes
 // the file's entries of other names as well; the others stay the
-// template's (layouts ...).
+// template's (layouts ...). Where its entries are styles (ownKind), the
+// file's record of an entry's name takes the template's place.
 struct DxfTemplateEntry {
     const char* name;
     std::uint32_t handle;
@@ -25,6 +26,7 @@ struct DxfTemplateDictionary {
     std::uint32_t handle;
     bool merged;
     std::vector<DxfTemplateEntry> entries;
+    const char* ownKind; // "" when the template's entries stay its own
 };
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
@@ -57,7 +59,8 @@ struct DxfObjectsPlan {
     std::map<std::uint32_t, std::vector<std::pair<std::wstring, std::size_t>>> addedEntries;
     // Template object handle -> the file's record written in its place and
     // under its handle: the file's drawing properties, recompose data, a
-    // scale of a template scale's name and other units.
+    // scale of a template scale's name and other units, a style or
+    // material of a template entry's name.
     std::map<std::uint32_t, std::size_t> replacements;
     // File handle -> the template object that stands for it.
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;

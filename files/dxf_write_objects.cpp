@@ -6,6 +6,7 @@
 #include "dxf_write_entities.h"
 #include "dxf_writer.h"
 
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -341,24 +342,46 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
                        {40, 0.000704}, {41, 2456415.913094}, {42, 2456415.913797}, {1, ""}, {90, 0}});
 }
 
-void writeMaterials(DxfPairSink& pairs)
+// A style or material of the template: after the template's head (handle,
+// extension dictionary, reactor, owner) the file's record of its name when
+// the file gave one, else the template's body.
+void writeStyleObject(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, std::uint32_t handle,
+                      const std::function<void()>& head, const std::function<void()>& body)
 {
-    writeHead(pairs, "MATERIAL", "ED", "6A", "6A", "20D");
-    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "ByBlock"}});
-    writeHead(pairs, "MATERIAL", "EC", "6A", "6A", "20B");
-    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "ByLayer"}});
-    writeHead(pairs, "MATERIAL", "EE", "6A", "6A", "173");
-    writePairs(pairs, {{100, "AcDbMaterial"}, {1, "Global"}});
-    constexpr double matrix[16] = {0.0008, 0, 0, 0, 0, 0.0008, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (const int32_t code : {43, 49, 142, 144})
-        for (const double value : matrix)
-            pairs.real(code, value);
-    writePairs(pairs, {{1001, "ACAD"}, {1070, -1}, {1070, 3}, {1070, 0}, {1000, ""}, {1071, 0}, {1070, 0}});
+    if (carried && carried->writeInPlaceOf(pairs, handle, head))
+        return;
+    head();
+    body();
 }
 
-void writeMLeaderStyle(DxfPairSink& pairs, const char* handle, bool annotative)
+void writeMaterials(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
 {
-    writeHead(pairs, "MLEADERSTYLE", handle, "12D", "12D");
+    struct Material {
+        const char* handle;
+        const char* name;
+        const char* extensionDictionary;
+    };
+    static constexpr Material materials[] = {
+        {"ED", "ByBlock", "20D"}, {"EC", "ByLayer", "20B"}, {"EE", "Global", "173"}};
+    for (const Material& m : materials)
+        writeStyleObject(
+            pairs, carried, dxfParseHex(m.handle),
+            [&] { writeHead(pairs, "MATERIAL", m.handle, "6A", "6A", m.extensionDictionary); },
+            [&] {
+                writePairs(pairs, {{100, "AcDbMaterial"}, {1, m.name}});
+                if (m.name != std::string_view("Global"))
+                    return;
+                constexpr double matrix[16] = {0.0008, 0, 0, 0, 0, 0.0008, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+                for (const int32_t code : {43, 49, 142, 144})
+                    for (const double value : matrix)
+                        pairs.real(code, value);
+                writePairs(pairs,
+                           {{1001, "ACAD"}, {1070, -1}, {1070, 3}, {1070, 0}, {1000, ""}, {1071, 0}, {1070, 0}});
+            });
+}
+
+void writeMLeaderStyleBody(DxfPairSink& pairs, bool annotative)
+{
     writePairs(pairs, {{100, "AcDbMLeaderStyle"}, {170, 2}, {171, 1}, {172, 0}, {90, 2}, {40, 0.0}, {41, 0.0},
                        {173, 1}, {91, -1056964608}, {340, "14"}, {92, -2}, {290, 1}, {42, 2.0}, {291, 1},
                        {43, 8.0}, {3, "Standard"}, {44, 4.0}, {300, ""}, {342, "11"}, {174, 1}, {178, 1},
@@ -370,15 +393,20 @@ void writeMLeaderStyle(DxfPairSink& pairs, const char* handle, bool annotative)
     writePairs(pairs, {{143, 3.75}, {1001, "ACAD_MLEADERVER"}, {1070, 2}});
 }
 
-void writeStyles(DxfPairSink& pairs)
+void writeStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
 {
-    writeMLeaderStyle(pairs, "13B", true);
-    writeMLeaderStyle(pairs, "12E", false);
+    for (const auto& [handle, annotative] : {std::pair{"13B", true}, std::pair{"12E", false}})
+        writeStyleObject(
+            pairs, carried, dxfParseHex(handle), [&] { writeHead(pairs, "MLEADERSTYLE", handle, "12D", "12D"); },
+            [&] { writeMLeaderStyleBody(pairs, annotative); });
 
-    writeHead(pairs, "MLINESTYLE", "18", "17", "17");
-    writePairs(pairs, {{100, "AcDbMlineStyle"}, {2, "STANDARD"}, {70, 0}, {3, ""}, {62, 256}, {51, 90.0},
-                       {52, 90.0}, {71, 2}, {49, 0.5}, {62, 256}, {6, "BYLAYER"}, {49, -0.5}, {62, 256},
-                       {6, "BYLAYER"}});
+    writeStyleObject(
+        pairs, carried, 0x18, [&] { writeHead(pairs, "MLINESTYLE", "18", "17", "17"); },
+        [&] {
+            writePairs(pairs, {{100, "AcDbMlineStyle"}, {2, "STANDARD"}, {70, 0}, {3, ""}, {62, 256}, {51, 90.0},
+                               {52, 90.0}, {71, 2}, {49, 0.5}, {62, 256}, {6, "BYLAYER"}, {49, -0.5}, {62, 256},
+                               {6, "BYLAYER"}});
+        });
 
     writeHead(pairs, "ACDBPLACEHOLDER", "F", "E", "E");
 }
@@ -398,9 +426,8 @@ void writeScales(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
     }
 }
 
-void writeTableStyle(DxfPairSink& pairs)
+void writeTableStyleBody(DxfPairSink& pairs)
 {
-    writeHead(pairs, "TABLESTYLE", "7F", "7E", "7E", "162");
     writePairs(pairs, {{100, "AcDbTableStyle"}, {3, "Standard"}, {70, 0}, {71, 0}, {40, 1.5}, {41, 1.5}, {280, 0},
                        {281, 0}});
     struct Cell {
@@ -460,39 +487,45 @@ constexpr VisualStyle visualStyles[] = {
     {"FC", "228", "229", "Thicken", 13, 2, 2, 1, 0, -30.0, 7, 1, 4, 1, 1, 1.0, 12, 7, 5, 1, 0.0, 1, 1},
 };
 
-void writeVisualStyles(DxfPairSink& pairs)
+void writeVisualStyleBody(DxfPairSink& pairs, const VisualStyle& v)
 {
-    for (const VisualStyle& v : visualStyles) {
-        writeHead(pairs, "VISUALSTYLE", v.handle, "EF", "EF", v.extensionDictionary);
-        pairs.text(100, "AcDbVisualStyle");
-        pairs.text(2, v.name);
-        pairs.integer(70, v.g70);
-        pairs.integer(71, v.g71);
-        pairs.integer(72, v.g72);
-        pairs.integer(73, v.g73);
-        pairs.integer(90, v.g90);
-        pairs.real(40, -0.6);
-        pairs.real(41, v.g41);
-        pairs.integer(62, 5);
-        pairs.integer(63, v.g63);
-        pairs.integer(74, v.g74);
-        pairs.integer(91, v.g91);
-        pairs.integer(64, 7);
-        pairs.integer(65, 257);
-        pairs.integer(75, v.g75);
-        pairs.integer(175, v.g175);
-        pairs.real(42, v.g42);
-        pairs.integer(92, v.g92);
-        pairs.integer(66, v.g66);
-        writePairs(pairs, {{43, 1.0}, {76, 1}, {77, 6}, {78, 2}, {67, 7}});
-        pairs.integer(79, v.g79);
-        writePairs(pairs, {{170, 0}, {171, 0}, {290, 0}, {174, 0}});
-        pairs.integer(93, v.g93);
-        pairs.real(44, v.g44);
-        pairs.integer(173, 0);
-        pairs.integer(291, v.g291);
-        writePairs(pairs, {{45, 0.0}, {1001, "ACAD"}, {1000, "AcDbSavedByObjectVersion"}, {1070, 0}});
-    }
+    pairs.text(100, "AcDbVisualStyle");
+    pairs.text(2, v.name);
+    pairs.integer(70, v.g70);
+    pairs.integer(71, v.g71);
+    pairs.integer(72, v.g72);
+    pairs.integer(73, v.g73);
+    pairs.integer(90, v.g90);
+    pairs.real(40, -0.6);
+    pairs.real(41, v.g41);
+    pairs.integer(62, 5);
+    pairs.integer(63, v.g63);
+    pairs.integer(74, v.g74);
+    pairs.integer(91, v.g91);
+    pairs.integer(64, 7);
+    pairs.integer(65, 257);
+    pairs.integer(75, v.g75);
+    pairs.integer(175, v.g175);
+    pairs.real(42, v.g42);
+    pairs.integer(92, v.g92);
+    pairs.integer(66, v.g66);
+    writePairs(pairs, {{43, 1.0}, {76, 1}, {77, 6}, {78, 2}, {67, 7}});
+    pairs.integer(79, v.g79);
+    writePairs(pairs, {{170, 0}, {171, 0}, {290, 0}, {174, 0}});
+    pairs.integer(93, v.g93);
+    pairs.real(44, v.g44);
+    pairs.integer(173, 0);
+    pairs.integer(291, v.g291);
+    writePairs(pairs, {{45, 0.0}, {1001, "ACAD"}, {1000, "AcDbSavedByObjectVersion"}, {1070, 0}});
+}
+
+void writeVisualStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
+{
+    for (const VisualStyle& v : visualStyles)
+        writeStyleObject(
+            pairs, carried, dxfParseHex(v.handle),
+            [&] { writeHead(pairs, "VISUALSTYLE", v.handle, "EF", "EF", v.extensionDictionary); },
+            [&] { writeVisualStyleBody(pairs, v); });
 }
 
 void writeDrawingVariables(DxfPairSink& pairs, const DxfCarriedObjectsWriter* carried)
@@ -681,29 +714,29 @@ const std::vector<DxfTemplateScale>& dxfTemplateScales()
 const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
 {
     static const std::vector<DxfTemplateDictionary> dictionaries = {
-        {"ACAD_COLOR", 0x6B, true, {}},
-        {"ACAD_GROUP", 0xD, true, {}},
-        {"ACAD_LAYOUT", 0x1A, false, {{"Model", 0x22}}},
-        {"ACAD_MATERIAL", 0x6A, true, {{"ByBlock", 0xED}, {"ByLayer", 0xEC}, {"Global", 0xEE}}},
-        {"ACAD_MLEADERSTYLE", 0x12D, true, {{"Annotative", 0x13B}, {"Standard", 0x12E}}},
-        {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}},
-        {"ACAD_PLOTSETTINGS", kDxfPlotSettingsDictionary, true, {}},
-        {"ACAD_PLOTSTYLENAME", kDxfPlotStyleDictionary, true, {{"Normal", 0xF}}},
-        {"ACAD_SCALELIST", kDxfScaleList, true, scaleEntries()},
-        {"ACAD_TABLESTYLE", 0x7E, true, {{"Standard", 0x7F}}},
+        {"ACAD_COLOR", 0x6B, true, {}, ""},
+        {"ACAD_GROUP", 0xD, true, {}, ""},
+        {"ACAD_LAYOUT", 0x1A, false, {{"Model", 0x22}}, ""},
+        {"ACAD_MATERIAL", 0x6A, true, {{"ByBlock", 0xED}, {"ByLayer", 0xEC}, {"Global", 0xEE}}, "MATERIAL"},
+        {"ACAD_MLEADERSTYLE", 0x12D, true, {{"Annotative", 0x13B}, {"Standard", 0x12E}}, "MLEADERSTYLE"},
+        {"ACAD_MLINESTYLE", 0x17, true, {{"Standard", 0x18}}, "MLINESTYLE"},
+        {"ACAD_PLOTSETTINGS", kDxfPlotSettingsDictionary, true, {}, ""},
+        {"ACAD_PLOTSTYLENAME", kDxfPlotStyleDictionary, true, {{"Normal", 0xF}}, ""},
+        {"ACAD_SCALELIST", kDxfScaleList, true, scaleEntries(), ""},
+        {"ACAD_TABLESTYLE", 0x7E, true, {{"Standard", 0x7F}}, "TABLESTYLE"},
         {"ACAD_VISUALSTYLE", 0xEF, true,
          {{"2dWireframe", 0xF5}, {"3D Hidden", 0xF7}, {"3dWireframe", 0xF6}, {"Basic", 0xF4},
           {"Brighten", 0xFB}, {"ColorChange", 0xFF}, {"Conceptual", 0xF8}, {"Dim", 0xFA},
           {"EdgeColorOff", 0x1E6}, {"Facepattern", 0xFE}, {"Flat", 0xF0}, {"FlatWithEdges", 0xF1},
           {"Gouraud", 0xF2}, {"GouraudWithEdges", 0xF3}, {"JitterOff", 0x1E4}, {"Linepattern", 0xFD},
-          {"OverhangOff", 0x1E5}, {"Realistic", 0xF9}, {"Thicken", 0xFC}}},
-        {"ACDB_RECOMPOSE_DATA", 0x202, false, {}},
+          {"OverhangOff", 0x1E5}, {"Realistic", 0xF9}, {"Thicken", 0xFC}}, "VISUALSTYLE"},
+        {"ACDB_RECOMPOSE_DATA", 0x202, false, {}, ""},
         {"AcDbVariableDictionary", kDxfVariableDictionary, true,
          {{"CANNOSCALE", 0x146}, {"CMLEADERSTYLE", 0x145}, {"CTABLESTYLE", 0x84}, {"DIMASSOC", 0x5F},
           {"HIDETEXT", 0x63}, {"INDEXCTL", 0x1FD}, {"LAYEREVAL", 0x1AE}, {"LAYERNOTIFY", 0x1AF},
           {"LIGHTINGUNITS", 0x1FB}, {"MSLTSCALE", 0x1FA}, {"PSOLHEIGHT", 0x1FF}, {"PSOLWIDTH", 0x1FE},
-          {"SORTENTS", 0x1FC}, {"XCLIPFRAME", 0x200}}},
-        {"DWGPROPS", 0x203, false, {}},
+          {"SORTENTS", 0x1FC}, {"XCLIPFRAME", 0x200}}, ""},
+        {"DWGPROPS", 0x203, false, {}, ""},
     };
     return dictionaries;
 }
@@ -717,11 +750,13 @@ bool writeDxfObjects(DxfWriteContext& context)
     const DxfCarriedObjectsWriter* carried = context.carriedObjects;
     writeNamedObjectDictionaries(pairs, layouts, context.carriedObjects);
     writeLayouts(pairs, layouts, context.drawing.modelPlotSettings, context.carriedObjects);
-    writeMaterials(pairs);
-    writeStyles(pairs);
+    writeMaterials(pairs, context.carriedObjects);
+    writeStyles(pairs, context.carriedObjects);
     writeScales(pairs, context.carriedObjects);
-    writeTableStyle(pairs);
-    writeVisualStyles(pairs);
+    writeStyleObject(
+        pairs, context.carriedObjects, 0x7F, [&] { writeHead(pairs, "TABLESTYLE", "7F", "7E", "7E", "162"); },
+        [&] { writeTableStyleBody(pairs); });
+    writeVisualStyles(pairs, context.carriedObjects);
     writeDrawingVariables(pairs, carried);
     writeExtensionDictionaries(pairs, layouts, carried);
     writeRoundTripRecords(pairs, layouts);
