@@ -116,10 +116,8 @@ CarriedObject dwgCarriedObjectStart(const DwgObject& object, const wchar_t* kind
     return record;
 }
 
-CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary& dictionary)
+void dwgWriteDictionaryEntries(DwgPairWriter& p, const DwgDictionary& dictionary)
 {
-    CarriedObject record = dwgCarriedObjectStart(object, dictionary.withDefault ? L"ACDBDICTIONARYWDFLT" : L"DICTIONARY");
-    DwgPairWriter p(record.pairs);
     p.text(100, L"AcDbDictionary");
     if (dictionary.hardOwner)
         p.integer(280, 1);
@@ -128,6 +126,13 @@ CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary&
         p.text(3, name);
         p.handle(dictionary.hardOwner ? 360 : 350, handle);
     }
+}
+
+CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary& dictionary)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, dictionary.withDefault ? L"ACDBDICTIONARYWDFLT" : L"DICTIONARY");
+    DwgPairWriter p(record.pairs);
+    dwgWriteDictionaryEntries(p, dictionary);
     if (dictionary.withDefault) {
         p.text(100, L"AcDbDictionaryWithDefault");
         p.handle(340, dictionary.defaultEntry);

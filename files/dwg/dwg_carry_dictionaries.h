@@ -2,6 +2,7 @@
 
 #include "carried_records.h"
 #include "dwg_convert.h"
+#include "dwg_pair_writer.h"
 
 // The extension dictionaries of a DWG file's entities and table records,
 // with the dictionaries and XRECORDs in them, kept in the form a DXF open
@@ -25,6 +26,8 @@ CarriedObject dwgCarriedObjectStart(const DwgObject& object, const wchar_t* kind
 // A dictionary (one with a default as ACDBDICTIONARYWDFLT) as a DXF open
 // keeps it.
 CarriedObject dwgCarriedDictionary(const DwgObject& object, const DwgDictionary& dictionary);
+// A dictionary's body from its subclass marker through its entries.
+void dwgWriteDictionaryEntries(DwgPairWriter& p, const DwgDictionary& dictionary);
 
 // An XRECORD as a DXF open keeps it: its start (kind, handle, reactors,
 // owner), the subclass and cloning flag, then its data, angles (50 to 58)

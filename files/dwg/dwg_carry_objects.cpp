@@ -183,14 +183,7 @@ CarriedObject dictionaryRecord(const DwgObject& object, const DwgDictionary& dic
 {
     CarriedObject record = startObject(object, L"DICTIONARY", root ? 0 : object.owner, false);
     DwgPairWriter p(record.pairs);
-    p.text(100, L"AcDbDictionary");
-    if (dictionary.hardOwner)
-        p.integer(280, 1);
-    p.integer(281, dictionary.cloning);
-    for (const auto& [name, handle] : dictionary.entries) {
-        p.text(3, name);
-        p.handle(dictionary.hardOwner ? 360 : 350, handle);
-    }
+    dwgWriteDictionaryEntries(p, dictionary);
     return record;
 }
 
