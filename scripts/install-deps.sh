@@ -8,7 +8,7 @@ packages=(
     libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
     libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
     libtiff-dev libjpeg62-turbo-dev libgif-dev libpng-dev libeigen3-dev
-    xvfb xauth poppler-utils python3-ezdxf
+    xvfb xauth x11-utils poppler-utils python3-ezdxf
     breeze-icon-theme libqt6svg6
 )
 

@@ -23,22 +23,43 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb_pid=$!
-
-# The server writes its display number once it takes connections.
-for _ in $(seq 200); do
-    grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null && break
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "run_on_own_display: Xvfb did not start:" >&2
-        cat "$dir/xvfb.log" >&2
+# The server writes its display number once it listens; a neighbour's server
+# going away at that moment can still leave the number unreachable, so the
+# display is tried before the program gets it, and a fresh server started if
+# it does not answer.
+start_server() {
+    : >"$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null && break
+        if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "run_on_own_display: Xvfb did not start:" >&2
+            cat "$dir/xvfb.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    if ! grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; then
+        echo "run_on_own_display: Xvfb gave no display number in 10 s" >&2
         exit 1
     fi
-    sleep 0.05
-done
-if ! grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; then
-    echo "run_on_own_display: Xvfb gave no display number in 10 s" >&2
-    exit 1
-fi
+    display=":$(cat "$dir/display")"
+    for _ in $(seq 50); do
+        xdpyinfo -display "$display" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
-DISPLAY=":$(cat "$dir/display")" "$@"
+display=
+for attempt in 1 2 3; do
+    start_server && break
+    echo "run_on_own_display: $display did not answer (attempt $attempt)" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    [ "$attempt" = 3 ] && exit 1
+done
+
+DISPLAY="$display" "$@"
