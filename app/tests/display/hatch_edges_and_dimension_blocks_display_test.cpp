@@ -4,10 +4,12 @@
 // a dimension moved with a typed MOVE gets a block drawn anew, its definition
 // points on "Defpoints", while the others keep the blocks their file gave;
 // a block its file inserts elsewhere shows at its dimension.
+#include "ctrl_p_print.h"
 #include "ctrl_s_save.h"
 #include "first_view.h"
 #include "light_pixels.h"
 #include "mouse_on_screen.h"
+#include "printed_page.h"
 #include "settings_store.h"
 #include "shown_drawing.h"
 
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -203,12 +206,26 @@ TEST(DimensionBlocksOnScreen, ABlockInsertedElsewhereShowsAtItsDimensionAndSaves
         waitFor([&] { return !shown.view->sceneDirty; }, 5000);
         return shown.widget->grabFramebuffer();
     };
+    // Printing the window's view puts the same picture on paper.
+    int prints = 0;
+    const auto printedInk = [&] {
+        const QString pdf = QString::fromStdString(run.files.file("shifted" + std::to_string(++prints) + ".pdf"));
+        GreyPage page;
+        if (!printWithCtrlP(shown.frame, shown.widget, pdf) ||
+            !rasterisePage(pdf, 50, pdf.chopped(4), page))
+            return -1;
+        return static_cast<int>(std::count_if(page.pixels.begin(), page.pixels.end(), [](unsigned char grey) {
+            return grey < 230;
+        }));
+    };
     const QImage atDimension = shot(0, 0, 60, 40);
     for (const double x : {15.0, 45.0})
         EXPECT_TRUE(lightNear(atDimension, mouse.pixelOf(x, 20.0))) << x;
+    EXPECT_GT(printedInk(), 0);
     const QImage whereDrawn = shot(-510, -510, -450, -470);
     for (const double x : {-485.0, -455.0})
         EXPECT_FALSE(lightNear(whereDrawn, mouse.pixelOf(x, -480.0))) << x;
+    EXPECT_EQ(printedInk(), 0);
 
     saveWithCtrlS(run, shown.frame, shown.widget, shown.child->document());
     const char* const insertion = "import ezdxf,sys\n"
