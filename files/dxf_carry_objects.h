@@ -96,6 +96,13 @@ public:
     bool writesApplication(const std::vector<CarriedPair>* data, const std::wstring& application) const;
 
     const DxfObjectsPlan& plan() const { return plan_; }
+    // The handle the save gives the file's record with fileHandle, as a
+    // reference to it is written; empty when it writes none.
+    DxfHandleText savedReference(std::uint32_t fileHandle) const
+    {
+        const std::uint32_t handle = mapped(fileHandle);
+        return handle != 0 ? reference(handle) : DxfHandleText();
+    }
     // The new handle of object index.
     std::uint32_t objectHandle(std::size_t index) const { return objectHandles_[index]; }
     // The objects of the file written back, and the draw-order tables.

@@ -10,6 +10,7 @@
 #include "dxf_carry_objects_read.h"
 #include "dxf_pairs.h"
 #include "dxf_record_common.h"
+#include "dxf_saved_pointers.h"
 #include "layer.h"
 #include "linetype_table.h"
 #include "name_case.h"
@@ -133,6 +134,7 @@ DxfCarryReader::Place DxfCarryReader::placeOf(bool toLayout)
 
 void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
 {
+    takePointers(utf8FromWide(record.pairs.front().value), record.pairs);
     const Place place = placeOf(toLayout);
     record.afterId = *place.lastId;
     if (keepsFileObjects) {
@@ -183,6 +185,38 @@ std::int32_t DxfCarryReader::lineTypeOf(const std::wstring& name) const
         if (namesEqual(table[i].name, name))
             index = static_cast<int>(i);
     return index;
+}
+
+void DxfCarryReader::takePointers(const std::string& kind, std::vector<CarriedPair>& pairs)
+{
+    if (pairs.empty())
+        return;
+    bool inGroup = false;
+    for (auto it = pairs.begin() + 1; it != pairs.end() && it->code < 1000;) {
+        if (it->code == 102)
+            inGroup = it->value != L"}";
+        const DxfOwnPointer* pointer = inGroup ? nullptr : dxfOwnPointer(it->code);
+        if (!pointer || nullHandle(it->value)) {
+            ++it;
+        } else if (keepsFileObjects) {
+            pointers_.push_back({kind, it->code, dxfCarriedHex(it->value)});
+            ++it;
+        } else {
+            notRead.add(kind + " " + pointer->called);
+            it = pairs.erase(it);
+        }
+    }
+}
+
+void DxfCarryReader::namePointersNotKept(const DxfSavedPointers& saved)
+{
+    for (const Pointer& pointer : pointers_) {
+        const std::wstring* kind = saved.kindOf(pointer.handle);
+        const DxfOwnPointer* own = dxfOwnPointer(pointer.code);
+        if (!kind || *kind != own->kind)
+            notRead.add(pointer.kind + " " + own->called);
+    }
+    pointers_.clear();
 }
 
 void DxfCarryReader::notBuilt(std::int16_t kind)
@@ -252,6 +286,7 @@ bool DxfCarryReader::take(DxfFileContext& c)
         }
         if (seqend)
             t.attributeOwner = nullptr;
+        takePointers(name, record.pairs);
         record.layerId = layerIdOf(layerName);
         record.lineType = lineTypeOf(lineTypeName);
         if (keepsFileObjects)
@@ -267,6 +302,7 @@ bool DxfCarryReader::take(DxfFileContext& c)
         notRead.add(name);
         return true;
     }
+    takePointers(name, record.pairs);
     const Place place = placeOf(paperSpace);
     record.afterId = *place.lastId;
     record.layerId = layerIdOf(layerName);

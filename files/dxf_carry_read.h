@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DrawingData;
+class DxfSavedPointers;
 class mmBlock;
 class mmBlockRef;
 struct DxfFileContext;
@@ -67,6 +69,11 @@ public:
     // the record to the entity reader.
     bool take(DxfFileContext& context);
 
+    // After the read: the kept records' own material, visual or plot style
+    // naming an object a save does not write is counted in notRead ("LEADER
+    // plot style").
+    void namePointersNotKept(const DxfSavedPointers& saved);
+
     SkippedKinds notRead;
     // The file is opened (not imported): what its tables and objects hold
     // beyond the drawing is kept for the save (dxf_carry_objects_read.h).
@@ -78,6 +85,18 @@ private:
     std::wstring lastLayerName_;
     std::int32_t lastLayerId_ = 0;
     bool haveLayer_ = false;
+
+    // The own pointers of the records kept (dxfOwnPointer), for
+    // namePointersNotKept.
+    struct Pointer {
+        std::string kind;
+        int code = 0;
+        std::uint32_t handle = 0;
+    };
+    std::vector<Pointer> pointers_;
+    // Notes the record's own pointers; without the file's objects, which
+    // another drawing's may stand in for, drops and names them.
+    void takePointers(const std::string& kind, std::vector<CarriedPair>& pairs);
 
     Place placeOf(bool paperSpace);
     std::int32_t layerIdOf(const std::wstring& name);

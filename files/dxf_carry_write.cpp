@@ -4,6 +4,7 @@
 #include "dxf_carry_objects_read.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
+#include "dxf_saved_pointers.h"
 #include "dxf_style_table.h"
 #include "dxf_write_entities.h"
 #include "dxf_write_names.h"
@@ -111,10 +112,17 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         case 5:
         case 330:
         case 67:
+            continue; // written anew
         case 347:
         case 348:
         case 390:
-            continue; // written anew, or left to its default
+            // Kept where the save writes what it names; the open named the
+            // others, which fall back to their defaults.
+            if (const DxfOwnPointer* pointer = dxfOwnPointer(code); ctx.savedPointers && !nullHandle(pair.value))
+                if (const DxfHandleText target = ctx.savedPointers->reference(dxfCarriedHex(pair.value), pointer->kind);
+                    target.length != 0)
+                    ok &= dxfWriteText(out, code, target.view());
+            continue;
         case 8:
             if (ctx.paperSpace)
                 ok &= dxfWriteInt(out, 67, 1);

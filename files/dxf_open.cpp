@@ -9,6 +9,7 @@
 #include "dxf_layout_blocks.h"
 #include "dxf_pairs.h"
 #include "dxf_records_to_entities.h"
+#include "dxf_saved_pointers.h"
 #include "dxf_tables.h"
 #include "utf8_text.h"
 #include "raster_readers.h"
@@ -632,12 +633,16 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     dxfKeepTableRecords(c, drawing);
     dxfKeepNamedVertices(c, drawing);
     dxfEndProgress(c);
+    const CarriedFileObjects& kept = drawing.carried.fileObjects;
+    const DxfSavedPointers saved(kept, dxfPlanCarriedObjects(kept));
+    carry.namePointersNotKept(saved);
     SkippedKinds notRead = carry.notRead;
     notRead.merge(c.damaged);
     notRead.merge(c.partsNotRead);
     c.blockBudget.report(notRead);
     SkippedKinds flattened = std::move(c.flattened);
     dxfNameObjectsNotKept(drawing, flattened);
+    dxfNameHeaderPointersNotKept(drawing, saved, flattened);
     noteDxfCodePageNotKept(drawing, flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};

@@ -1,6 +1,9 @@
 #include "dxf_write_header.h"
 
+#include "dxf_carry_objects_plan.h"
+#include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
+#include "dxf_saved_pointers.h"
 #include "dxf_write_names.h"
 #include "object.h"
 
@@ -12,6 +15,7 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,8 +180,9 @@ public:
         pair(code, same ? read->value : value);
     }
     // What the file's header held beyond the template, as read: variables
-    // of other releases. Those naming handles are left out, since the
-    // file's handles are new.
+    // of other releases. The file's handles are new: one pointing at an
+    // object the save writes takes its new handle, one of anything else
+    // leaves the variable out.
     void readOnes()
     {
         if (!values_)
@@ -186,16 +191,31 @@ public:
             const std::string name = narrowName(v.name);
             if (name.size() < 2 || name.front() != '$' || !written_.insert(name).second || v.pairs.empty())
                 continue;
-            const bool writable = std::all_of(v.pairs.begin(), v.pairs.end(), [](const CarriedPair& p) {
-                return !isHandleCode(p.code) && dxfPairWritable(p.code, p.value);
+            std::vector<DxfHandleText> targets;
+            const bool writable = std::all_of(v.pairs.begin(), v.pairs.end(), [&](const CarriedPair& p) {
+                if (!dxfPairWritable(p.code, p.value))
+                    return false;
+                if (!dxfHeaderPointerCode(p.code))
+                    return !isHandleCode(p.code);
+                if (nullHandle(p.value))
+                    return true;
+                targets.push_back(values_->pointers ? values_->pointers->reference(dxfCarriedHex(p.value))
+                                                    : DxfHandleText());
+                return targets.back().length != 0;
             });
             if (!writable)
                 continue;
             pair(9, name);
-            for (const CarriedPair& p : v.pairs)
-                writeRead(p);
+            auto target = targets.begin();
+            for (const CarriedPair& p : v.pairs) {
+                if (dxfHeaderPointerCode(p.code) && !nullHandle(p.value))
+                    pair(p.code, (target++)->view());
+                else
+                    writeRead(p);
+            }
         }
     }
+    const std::set<std::string>& written() const { return written_; }
     void pair(int32_t code, const char* text) { ok_ &= dxfWriteText(file_, code, text); }
     void pair(int32_t code, std::string_view text) { ok_ &= dxfWriteText(file_, code, text); }
     void pair(int32_t code, const std::wstring& text) { ok_ &= dxfWriteText(file_, code, std::wstring_view(text)); }
@@ -504,6 +524,18 @@ void writeClasses(HeaderWriter& w)
 }
 
 } // namespace
+
+bool dxfHeaderWritesItself(std::string_view name)
+{
+    // The names a header writes before those read, as a drawing without a
+    // file's header gives them.
+    static const std::set<std::string> names = [] {
+        HeaderWriter dryRun(nullptr, nullptr);
+        writeHeaderVariables(dryRun, 0, DxfHeaderValues());
+        return dryRun.written();
+    }();
+    return names.count(std::string(name)) != 0;
+}
 
 bool dxfBeginSection(DxfFileContext* file, int32_t code)
 {

@@ -7,7 +7,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class DxfSavedPointers;
 
 // Sections of a file being written, and the HEADER and CLASSES content.
 
@@ -53,7 +56,21 @@ struct DxfHeaderValues {
     // a name read for $TEXTSTYLE or $CELTYPE is kept only when it is there.
     std::set<std::wstring> textStyles;
     std::set<std::wstring> lineTypes;
+    // The file's objects the save writes: a variable written as read keeps
+    // a handle naming one of them as its new handle; with a handle of
+    // anything else it is left out (the open named it). Null: all are.
+    const DxfSavedPointers* pointers = nullptr;
 };
+
+// Whether the header writes the variable from the template or the drawing,
+// never as the file gave it.
+bool dxfHeaderWritesItself(std::string_view name);
+
+// The group codes of a header variable's pairs that point at a record.
+inline bool dxfHeaderPointerCode(int code)
+{
+    return (code >= 320 && code <= 369) || (code >= 390 && code <= 399);
+}
 
 // The values for a drawing: the extents of its model space (the template's
 // when nothing there has extents; a file's own extents are written back as

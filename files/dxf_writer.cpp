@@ -5,6 +5,7 @@
 #include "dxf_carry_write.h"
 #include "dxf_memory_output.h"
 #include "dxf_save_file.h"
+#include "dxf_saved_pointers.h"
 #include "dxf_write_blocks.h"
 #include "dxf_write_header.h"
 #include "dxf_write_tables.h"
@@ -177,6 +178,8 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
     dxfPrepareBlocks(ctx);
     DxfCarriedObjectsWriter carriedObjects(ctx);
     ctx.carriedObjects = &carriedObjects;
+    const DxfSavedPointers savedPointers(drawing.carried.fileObjects, carriedObjects.plan(), &carriedObjects);
+    ctx.savedPointers = &savedPointers;
     // Hidden at the end, or with the body's context when the save fails.
     dxfBeginProgress(file.body(), L"Saving " + wideFromPath(path.filename()), entitiesToWrite(ctx));
     writeDxfTablesSection(ctx);
@@ -195,6 +198,7 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
             values.dimStyleName = read;
     }
     values.layerName = ctx.layerName(drawing.currentLayer);
+    values.pointers = &savedPointers;
     takeTableNames(ctx, values);
     {
         DxfMemoryOutput guess;

@@ -42,6 +42,7 @@
 #include <vector>
 
 class DxfCarriedObjectsWriter;
+class DxfSavedPointers;
 class mmBlock;
 class mmObject;
 
@@ -196,6 +197,8 @@ struct DxfWriteContext {
     // The file's tables and objects written back (dxf_carry_objects.h);
     // null in writers of a part of a file.
     DxfCarriedObjectsWriter* carriedObjects = nullptr;
+    // Which of those objects a pointer written as read may name; null: none.
+    const DxfSavedPointers* savedPointers = nullptr;
 };
 
 // Saves the drawing as a DXF file (release 2000 layout). The file is written
