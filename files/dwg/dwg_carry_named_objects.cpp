@@ -2,6 +2,7 @@
 
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
+#include "dwg_carry_summary_info.h"
 #include "dwg_file.h"
 #include "dxf_carry_objects_plan.h"
 
@@ -96,8 +97,10 @@ const DwgObject* dwgRootDictionary(const DwgDrawing& dwg)
 
 void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept)
 {
-    if (const DwgObject* root = dwgRootDictionary(dwg))
+    if (const DwgObject* root = dwgRootDictionary(dwg)) {
         carryDwgOwnedObjects(dwg, treeStarts(dwg, *root->as<DwgDictionary>()), DwgOwnedKinds::NamedObjects, kept);
+        carryDwgSummaryInfo(dwg, *root, kept);
+    }
 }
 
 void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& notKept)
@@ -108,6 +111,9 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
         // One that fails its check is named as not read.
         if (const DwgObject* damaged = dwg.find(dwg.namedObjects); damaged && damaged->kind == DwgObjectKind::Object)
             notKept.add(dwgObjectKindName(dwg, *damaged) + " (damaged)");
+        // R2004's drawing properties have no dictionary to go in.
+        if (dwg.summaryInfo.holdsAnything())
+            notKept.add("drawing properties");
         return;
     }
     const CarriedFileObjects& kept = c.drawing.carried.fileObjects;

@@ -19,6 +19,11 @@ struct DwgContainerSections {
     // The template section (description and $MEASUREMENT); empty when the
     // file has none.
     std::vector<uint8_t> templateSection;
+    // The drawing properties section of R2004 (empty when the file has
+    // none); summaryInfoDamaged when it is listed but its pages do not
+    // assemble.
+    std::vector<uint8_t> summaryInfo;
+    bool summaryInfoDamaged = false;
     // The object map lost its end with the file's end: its pages before
     // the cut are in objectMap.
     bool objectMapCut = false;

@@ -396,6 +396,7 @@ bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing, std::string* fai
     drawing.objectsLost = file.lostObjects();
     drawing.objectMapCut = file.objectMapCut();
     drawing.lostParts = file.lostParts();
+    drawing.summaryInfo = file.summaryInfo();
     std::string why = "it holds no objects";
     if (!dwgVersionDecodable(drawing.version) || file.objects().empty()) {
         if (failure)

@@ -193,6 +193,7 @@ struct DwgFile::State {
     int codePage = 0;
     DxfTextDecoder decoder;
     DwgHeaderHandles header;
+    DwgSummaryInfo summaryInfo;
     std::vector<DwgClass> classes;
     std::vector<DwgObjectEntry> objects;
     std::vector<std::size_t> byHandle; // indexes into objects, sorted by handle
@@ -274,6 +275,8 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
     s.objectMapCut = sections.objectMapCut;
 
     s.header.measurement = readDwgMeasurement(sections.templateSection);
+    if (sections.summaryInfoDamaged || !readDwgSummaryInfo(sections.summaryInfo, s.decoder, s.summaryInfo))
+        lose("drawing properties");
     s.objectData = std::move(sections.objectData);
     s.objects.reserve(locations.size());
     std::size_t lost = 0;
@@ -346,6 +349,7 @@ int DwgFile::versionCode() const { return dwgVersionCode(state_->version); }
 int DwgFile::codePage() const { return state_->codePage; }
 const DxfTextDecoder& DwgFile::textDecoder() const { return state_->decoder; }
 const DwgHeaderHandles& DwgFile::headerHandles() const { return state_->header; }
+const DwgSummaryInfo& DwgFile::summaryInfo() const { return state_->summaryInfo; }
 const std::vector<DwgClass>& DwgFile::classes() const { return state_->classes; }
 const std::vector<DwgObjectEntry>& DwgFile::objects() const { return state_->objects; }
 const std::vector<uint8_t>& DwgFile::objectData() const { return state_->objectData; }

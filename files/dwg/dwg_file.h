@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dwg_bit_reader.h"
+#include "dwg_summary_info.h"
 #include "dwg_version.h"
 
 #include <cstddef>
@@ -216,6 +217,10 @@ public:
     const DxfTextDecoder& textDecoder() const;
 
     const DwgHeaderHandles& headerHandles() const;
+    // The drawing properties of an R2004 file's own section; empty for
+    // older releases (theirs are an object) and when the section is missing
+    // or damaged ("drawing properties (damaged)" in lostParts).
+    const DwgSummaryInfo& summaryInfo() const;
     const std::vector<DwgClass>& classes() const;
     // The class of a type code of 500 or more; null when there is none.
     const DwgClass* classOfType(int type) const;

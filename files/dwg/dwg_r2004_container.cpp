@@ -183,6 +183,14 @@ bool readThroughMaps(const std::vector<uint8_t>& file, uint64_t pageMapAddress, 
         else if (!assembleSection(file, pages, candidate, sections.templateSection))
             sections.templateSection.clear();
     }
+    // The drawing properties are read on their own: damage there costs only
+    // them.
+    for (const R2004Section& candidate : infos)
+        if (candidate.name == "AcDb:SummaryInfo" && !candidate.pages.empty() &&
+            !assembleSection(file, pages, candidate, sections.summaryInfo)) {
+            sections.summaryInfo.clear();
+            sections.summaryInfoDamaged = true;
+        }
     return true;
 }
 
