@@ -551,13 +551,23 @@ std::uint32_t DxfCarriedObjectsWriter::layerExtensionDictionary(std::int32_t lay
 
 std::uint32_t DxfCarriedObjectsWriter::layerPlotStyle(std::int32_t layerId) const
 {
-    // Only an entry of the plot style names is one; the rest is "Normal".
     const auto style = kept_.layerPlotStyles.find(layerId);
+    return style != kept_.layerPlotStyles.end() ? plotStyleHandle(style->second) : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::plotStyleDefault() const
+{
+    return plotStyleHandle(plan_.plotStyleDefault);
+}
+
+std::uint32_t DxfCarriedObjectsWriter::plotStyleHandle(std::uint32_t fileHandle) const
+{
+    // Only an entry of the plot style names is one; the rest is "Normal".
     const auto names = plan_.addedEntries.find(kDxfPlotStyleDictionary);
-    if (style == kept_.layerPlotStyles.end() || names == plan_.addedEntries.end())
+    if (fileHandle == 0 || names == plan_.addedEntries.end())
         return 0;
     for (const auto& [name, index] : names->second)
-        if (kept_.objects[index].handle == style->second)
+        if (kept_.objects[index].handle == fileHandle)
             return objectHandles_[index];
     return 0;
 }
@@ -667,13 +677,20 @@ bool DxfCarriedObjectsWriter::writable(std::size_t index)
 }
 
 bool DxfCarriedObjectsWriter::writeInPlaceOf(DxfPairSink& p, std::uint32_t templateHandle,
-                                             const std::function<void()>& head)
+                                             const std::function<void(std::string_view)>& head)
 {
     const auto replacement = plan_.replacements.find(templateHandle);
     if (replacement == plan_.replacements.end() || !writable(replacement->second))
         return false;
+    // Its own extension dictionary goes with it.
+    DxfHandleText dictionary;
+    if (const auto own = plan_.replacementDictionaries.find(templateHandle);
+        own != plan_.replacementDictionaries.end()) {
+        anchorsWritten_.insert(kept_.objects[replacement->second].handle);
+        dictionary = reference(mapped(kept_.objects[own->second].handle));
+    }
     if (head)
-        head();
+        head(dictionary.view());
     writeObject(p, replacement->second, static_cast<bool>(head));
     return true;
 }

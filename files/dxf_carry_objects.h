@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -84,6 +85,8 @@ public:
     // The plot style name the layer was read with, under its new handle;
     // 0 for "Normal" and for what is no plot style name.
     std::uint32_t layerPlotStyle(std::int32_t layerId) const;
+    // The same for the default of the plot style names.
+    std::uint32_t plotStyleDefault() const;
 
     // The layer's extended data of other applications; null when none.
     const std::vector<CarriedPair>* layerExtData(std::int32_t layerId) const;
@@ -110,9 +113,11 @@ public:
     // Writes the file's record that takes the place of the template's
     // object with the handle, under that handle; false when the file gave
     // none (or a damaged one, named): the template's is written. With a
-    // head, that writes the template's start (handle, extension
-    // dictionary, reactors, owner) before the file's subclasses.
-    bool writeInPlaceOf(DxfPairSink& pairs, std::uint32_t templateHandle, const std::function<void()>& head = {});
+    // head, that writes the template's start (handle, reactors, owner)
+    // before the file's subclasses, with the reference to the extension
+    // dictionary the file gave the record ("" when none).
+    bool writeInPlaceOf(DxfPairSink& pairs, std::uint32_t templateHandle,
+                        const std::function<void(std::string_view extensionDictionary)>& head = {});
     // The handle of the template's model-space dictionary entry for the
     // draw order, or 0.
     std::uint32_t modelSortTable() const;
@@ -177,6 +182,9 @@ private:
     // fileHandle; 0 when no image of the save uses it.
     std::uint32_t imageDefinitionHandle(std::uint32_t fileHandle) const;
     std::uint32_t recordHandleNamed(const std::wstring& name) const;
+    // The new handle of the file's plot style name with fileHandle; 0 for
+    // "Normal" and for what is none.
+    std::uint32_t plotStyleHandle(std::uint32_t fileHandle) const;
     bool appIdWritten(const CarriedObject& app, const std::vector<std::wstring>& written) const;
     bool placeOfRecord(std::uint32_t fileHandle, CarriedFileObjects::Place& place) const;
     bool writeTableRecord(const CarriedObject& record, std::uint32_t handle, std::uint32_t table);

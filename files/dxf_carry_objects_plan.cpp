@@ -26,6 +26,32 @@ std::vector<std::pair<std::wstring, std::uint32_t>> dictionaryEntries(const std:
     return entries;
 }
 
+// The 360 of a record's {ACAD_XDICTIONARY group; 0 when none.
+std::uint32_t ownExtensionDictionary(const std::vector<CarriedPair>& pairs)
+{
+    bool inGroup = false;
+    for (std::size_t i = 1; i < pairs.size() && pairs[i].code != 100; ++i) {
+        if (pairs[i].code == 102)
+            inGroup = pairs[i].value == L"{ACAD_XDICTIONARY";
+        else if (inGroup && pairs[i].code == 360)
+            return dxfCarriedHex(pairs[i].value);
+    }
+    return 0;
+}
+
+// The default entry (340) of a dictionary with a default; 0 when none.
+std::uint32_t dictionaryDefault(const std::vector<CarriedPair>& pairs)
+{
+    bool inClass = false;
+    for (const CarriedPair& pair : pairs) {
+        if (pair.code == 100)
+            inClass = pair.value == L"AcDbDictionaryWithDefault";
+        else if (inClass && pair.code == 340)
+            return dxfCarriedHex(pair.value);
+    }
+    return 0;
+}
+
 const std::wstring& kindOf(const CarriedObject& object)
 {
     return object.pairs.front().value;
@@ -254,6 +280,8 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
             continue;
         }
         const auto entries = dictionaryEntries(objects[dictionary->second].pairs);
+        if (known->handle == kDxfPlotStyleDictionary)
+            plan.plotStyleDefault = dictionaryDefault(objects[dictionary->second].pairs);
         if (known->handle == kDxfScaleList) {
             planScales(objects, byHandle, entries, plan, carry);
             continue;
@@ -282,6 +310,54 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                     if (pair.code == 1)
                         plan.variables[fromTemplate(same->name)] = pair.value;
         }
+    }
+    // A record written in a template object's place takes its own extension
+    // dictionary: the template's describes the template's values. Where the
+    // template's record has one, the file's is written under its handle,
+    // and an entry of a template entry's name in that entry's place: a save
+    // of the save writes them again where they were.
+    const std::map<std::uint32_t, std::size_t> records = plan.replacements;
+    for (const auto& [templateHandle, index] : records) {
+        const std::uint32_t recordHandle = objects[index].handle;
+        const auto dictionary = byHandle.find(ownExtensionDictionary(objects[index].pairs));
+        if (dictionary == byHandle.end() || plan.written[dictionary->second] || recordHandle == 0 ||
+            kindOf(objects[dictionary->second]) != L"DICTIONARY" ||
+            dxfCarriedOwner(objects[dictionary->second].pairs) != recordHandle)
+            continue;
+        plan.replacementDictionaries[templateHandle] = dictionary->second;
+        const DxfTemplateExtensionDictionary* fixed = nullptr;
+        for (const DxfTemplateExtensionDictionary& d : dxfTemplateExtensionDictionaries())
+            if (d.record == templateHandle)
+                fixed = &d;
+        const std::size_t first = carried.size();
+        if (!fixed) {
+            plan.written[dictionary->second] = true;
+            carried.push_back(dictionary->second);
+        } else {
+            plan.aliases[objects[dictionary->second].handle] = fixed->handle;
+            for (const auto& [entryName, entryHandle] : dictionaryEntries(objects[dictionary->second].pairs)) {
+                const DxfTemplateEntry* same = nullptr;
+                for (const DxfTemplateEntry& e : fixed->entries)
+                    if (namesEqual(entryName, fromTemplate(e.name)))
+                        same = &e;
+                const auto entry = byHandle.find(entryHandle);
+                if (!same || entry == byHandle.end() || plan.replacements.count(same->handle)) {
+                    carry(fixed->handle, entryName, entryHandle);
+                    continue;
+                }
+                plan.replacements[same->handle] = entry->second;
+                plan.aliases[entryHandle] = same->handle;
+                // What it holds goes with it.
+                for (auto [child, last] = children.equal_range(entryHandle); child != last; ++child)
+                    if (!plan.written[child->second] && kindOf(objects[child->second]) != L"SORTENTSTABLE") {
+                        plan.written[child->second] = true;
+                        carried.push_back(child->second);
+                    }
+            }
+        }
+        // Written only with the record: a damaged one leaves the template's.
+        for (std::size_t i = first; i < carried.size(); ++i)
+            plan.anchors[carried[i]] = recordHandle;
     }
     // The extension dictionaries of records the save writes go with their
     // record; layer "0"'s entries join the template's dictionary of it.

@@ -28,6 +28,14 @@ struct DxfTemplateDictionary {
     std::vector<DxfTemplateEntry> entries;
     const char* ownKind; // "" when the template's entries stay its own
 };
+// The extension dictionary of a template record (a style or material):
+// the record's handle, the dictionary's and its entries.
+struct DxfTemplateExtensionDictionary {
+    std::uint32_t record;
+    std::uint32_t handle;
+    std::vector<DxfTemplateEntry> entries;
+};
+const std::vector<DxfTemplateExtensionDictionary>& dxfTemplateExtensionDictionaries();
 inline constexpr std::uint32_t kDxfRootDictionary = 0xC;
 inline constexpr std::uint32_t kDxfVariableDictionary = 0x5E;
 inline constexpr std::uint32_t kDxfScaleList = 0x10C;
@@ -62,6 +70,12 @@ struct DxfObjectsPlan {
     // scale of a template scale's name and other units, a style or
     // material of a template entry's name.
     std::map<std::uint32_t, std::size_t> replacements;
+    // Template object handle -> the extension dictionary the file gave the
+    // record written in its place: written with it, the template's not.
+    // One of a template record with a dictionary is written under that
+    // dictionary's handle, with the entries the file's holds: those of a
+    // template entry's name in replacements, the others in addedEntries.
+    std::map<std::uint32_t, std::size_t> replacementDictionaries;
     // File handle -> the template object that stands for it.
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;
     std::vector<bool> written;           // per object of the file
@@ -70,6 +84,9 @@ struct DxfObjectsPlan {
     // the others.
     std::vector<std::uint32_t> anchors;
     std::vector<std::size_t> sortTables; // the draw-order tables
+    // The file handle of the plot style name the file's plot style names
+    // give as their default; 0 when none.
+    std::uint32_t plotStyleDefault = 0;
     // Template variables (by name) the file gives a value of its own.
     std::map<std::wstring, std::wstring> variables;
     std::vector<std::size_t> notKept;

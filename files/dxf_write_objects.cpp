@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -319,7 +320,12 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
     writeHead(pairs, "ACDBDICTIONARYWDFLT", "E", "C", "C");
     writePairs(pairs, {{100, "AcDbDictionary"}, {281, 1}, {3, "Normal"}, {350, "F"}});
     writeAddedEntries(pairs, carried, kDxfPlotStyleDictionary);
-    writePairs(pairs, {{100, "AcDbDictionaryWithDefault"}, {340, "F"}});
+    // The file's default, else "Normal".
+    pairs.text(100, "AcDbDictionaryWithDefault");
+    if (const std::uint32_t fileDefault = carried ? carried->plotStyleDefault() : 0)
+        pairs.text(340, formatHandleLower(fileDefault).view());
+    else
+        pairs.text(340, "F");
 
     writeListDictionary(pairs, templateDictionary(0x10C), carried);
     writeListDictionary(pairs, templateDictionary(0x7E), carried);
@@ -342,31 +348,43 @@ void writeNamedObjectDictionaries(DxfPairSink& pairs, const std::vector<LayoutOb
                        {40, 0.000704}, {41, 2456415.913094}, {42, 2456415.913797}, {1, ""}, {90, 0}});
 }
 
+// The template's styles and materials the file's records of their names
+// were written in place of: the template's extension dictionaries of them
+// give way to the file's, or to none; their data would contradict the
+// file's values.
+using ReplacedStyles = std::set<std::uint32_t>;
+
 // A style or material of the template: after the template's head (handle,
-// extension dictionary, reactor, owner) the file's record of its name when
-// the file gave one, else the template's body.
-void writeStyleObject(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, std::uint32_t handle,
-                      const std::function<void()>& head, const std::function<void()>& body)
+// reactor, owner) the file's record of its name with the file's extension
+// dictionary when the file gave one, else the template's body with its
+// own dictionary.
+void writeStyleObject(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, ReplacedStyles& replaced,
+                      std::uint32_t handle, std::string_view templateDictionary,
+                      const std::function<void(std::string_view)>& head, const std::function<void()>& body)
 {
-    if (carried && carried->writeInPlaceOf(pairs, handle, head))
+    if (carried && carried->writeInPlaceOf(pairs, handle, head)) {
+        replaced.insert(handle);
         return;
-    head();
+    }
+    head(templateDictionary);
     body();
 }
 
-void writeMaterials(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
+struct Material {
+    const char* handle;
+    const char* name;
+    const char* extensionDictionary;
+    const char* roundTrip; // the XRECORD of the extension dictionary
+};
+constexpr Material materials[] = {
+    {"ED", "ByBlock", "20D", "20E"}, {"EC", "ByLayer", "20B", "20C"}, {"EE", "Global", "173", "20F"}};
+
+void writeMaterials(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, ReplacedStyles& replaced)
 {
-    struct Material {
-        const char* handle;
-        const char* name;
-        const char* extensionDictionary;
-    };
-    static constexpr Material materials[] = {
-        {"ED", "ByBlock", "20D"}, {"EC", "ByLayer", "20B"}, {"EE", "Global", "173"}};
     for (const Material& m : materials)
         writeStyleObject(
-            pairs, carried, dxfParseHex(m.handle),
-            [&] { writeHead(pairs, "MATERIAL", m.handle, "6A", "6A", m.extensionDictionary); },
+            pairs, carried, replaced, dxfParseHex(m.handle), m.extensionDictionary,
+            [&](std::string_view dictionary) { writeHead(pairs, "MATERIAL", m.handle, "6A", "6A", dictionary); },
             [&] {
                 writePairs(pairs, {{100, "AcDbMaterial"}, {1, m.name}});
                 if (m.name != std::string_view("Global"))
@@ -393,15 +411,17 @@ void writeMLeaderStyleBody(DxfPairSink& pairs, bool annotative)
     writePairs(pairs, {{143, 3.75}, {1001, "ACAD_MLEADERVER"}, {1070, 2}});
 }
 
-void writeStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
+void writeStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, ReplacedStyles& replaced)
 {
     for (const auto& [handle, annotative] : {std::pair{"13B", true}, std::pair{"12E", false}})
         writeStyleObject(
-            pairs, carried, dxfParseHex(handle), [&] { writeHead(pairs, "MLEADERSTYLE", handle, "12D", "12D"); },
+            pairs, carried, replaced, dxfParseHex(handle), {},
+            [&](std::string_view dictionary) { writeHead(pairs, "MLEADERSTYLE", handle, "12D", "12D", dictionary); },
             [&] { writeMLeaderStyleBody(pairs, annotative); });
 
     writeStyleObject(
-        pairs, carried, 0x18, [&] { writeHead(pairs, "MLINESTYLE", "18", "17", "17"); },
+        pairs, carried, replaced, 0x18, {},
+        [&](std::string_view dictionary) { writeHead(pairs, "MLINESTYLE", "18", "17", "17", dictionary); },
         [&] {
             writePairs(pairs, {{100, "AcDbMlineStyle"}, {2, "STANDARD"}, {70, 0}, {3, ""}, {62, 256}, {51, 90.0},
                                {52, 90.0}, {71, 2}, {49, 0.5}, {62, 256}, {6, "BYLAYER"}, {49, -0.5}, {62, 256},
@@ -519,12 +539,12 @@ void writeVisualStyleBody(DxfPairSink& pairs, const VisualStyle& v)
     writePairs(pairs, {{45, 0.0}, {1001, "ACAD"}, {1000, "AcDbSavedByObjectVersion"}, {1070, 0}});
 }
 
-void writeVisualStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried)
+void writeVisualStyles(DxfPairSink& pairs, DxfCarriedObjectsWriter* carried, ReplacedStyles& replaced)
 {
     for (const VisualStyle& v : visualStyles)
         writeStyleObject(
-            pairs, carried, dxfParseHex(v.handle),
-            [&] { writeHead(pairs, "VISUALSTYLE", v.handle, "EF", "EF", v.extensionDictionary); },
+            pairs, carried, replaced, dxfParseHex(v.handle), v.extensionDictionary,
+            [&](std::string_view dictionary) { writeHead(pairs, "VISUALSTYLE", v.handle, "EF", "EF", dictionary); },
             [&] { writeVisualStyleBody(pairs, v); });
 }
 
@@ -558,7 +578,7 @@ void writeDrawingVariables(DxfPairSink& pairs, const DxfCarriedObjectsWriter* ca
 }
 
 void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
-                                const DxfCarriedObjectsWriter* carried)
+                                const DxfCarriedObjectsWriter* carried, const ReplacedStyles& replaced)
 {
     const auto roundTrip = [&](const char* handle, std::string_view owner, const char* record) {
         writeHead(pairs, "DICTIONARY", handle, owner);
@@ -573,19 +593,23 @@ void writeExtensionDictionaries(DxfPairSink& pairs, const std::vector<LayoutObje
         }
     roundTrip("204", "22", "205");
     writeAddedEntries(pairs, carried, kDxfModelLayoutDictionary, 360);
-    roundTrip("20D", "ED", "20E");
-    roundTrip("20B", "EC", "20C");
-    writeDictionary(pairs, "173", "EE",
-                    {{"ACAD_XREC_ROUNDTRIP", "20F"},
-                     {"BUMPTILE", "175"},
-                     {"DIFFUSETILE", "174"},
-                     {"OPACITYTILE", "176"},
-                     {"REFLECTIONTILE", "177"}},
-                    360);
-    writeDictionary(pairs, "162", "7F",
-                    {{"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP", "201"}, {"ACAD_XREC_ROUNDTRIP", "206"}}, 360);
-    for (const VisualStyle& v : visualStyles)
-        roundTrip(v.extensionDictionary, v.handle, v.roundTrip);
+    // A style of the file's takes its own dictionary under the template's
+    // handle, with its entries; none where the file gave it none.
+    for (const DxfTemplateExtensionDictionary& d : dxfTemplateExtensionDictionaries()) {
+        const bool fromFile = replaced.count(d.record) != 0;
+        if (fromFile && !carried->plan().replacementDictionaries.count(d.record))
+            continue;
+        writeHead(pairs, "DICTIONARY", upperHex(d.handle), upperHex(d.record));
+        pairs.text(100, "AcDbDictionary");
+        writePairs(pairs, {{280, 1}, {281, 1}});
+        for (const DxfTemplateEntry& e : d.entries)
+            if (!fromFile || carried->plan().replacements.count(e.handle)) {
+                pairs.text(3, e.name);
+                pairs.text(360, upperHex(e.handle));
+            }
+        if (fromFile)
+            writeAddedEntries(pairs, carried, d.handle, 360);
+    }
 }
 
 void writeCellStyle(DxfPairSink& pairs, const char* name, int index)
@@ -612,8 +636,18 @@ void writeCellStyle(DxfPairSink& pairs, const char* name, int index)
     pairs.text(309, "CELLSTYLE_END");
 }
 
-void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts)
+void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
+                           DxfCarriedObjectsWriter* carried, const ReplacedStyles& replaced)
 {
+    // An object of a template style's dictionary: the template's, or the
+    // file's entry of its name in its place where the style is the file's
+    // (nothing where the file's dictionary lacks it).
+    const auto write = [&](const char* record, const char* handle, const std::function<void()>& own) {
+        if (replaced.count(dxfParseHex(record)))
+            carried->writeInPlaceOf(pairs, dxfParseHex(handle));
+        else
+            own();
+    };
     const auto shadePlot = [&](const char* handle, const char* owner) {
         writeHead(pairs, "XRECORD", handle, owner, owner);
         writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "SHADEPLOT"}, {70, 0}, {102, "SHADEPLOTRESLEVEL"},
@@ -623,34 +657,41 @@ void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& 
         if (*layout.extensionDictionary)
             shadePlot(layout.roundTripRecord, layout.extensionDictionary);
     shadePlot("205", "204");
-    for (const auto& [handle, owner] : {Entry{"20E", "20D"}, Entry{"20C", "20B"}, Entry{"20F", "173"}}) {
-        writeHead(pairs, "XRECORD", handle, owner, owner);
-        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "MATERIAL"}, {148, 0.0}, {149, 0.0}, {149, 0.0},
-                           {93, 0}, {94, 63}, {282, 0}, {72, 1}, {77, 1}, {171, 1}, {175, 1}, {179, 1}, {273, 0}});
-    }
-    for (const char* handle : {"175", "174", "176", "177"}) {
-        writeHead(pairs, "XRECORD", handle, "173", "173");
-        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {270, 1}, {271, 1}});
-    }
+    for (const Material& m : materials)
+        write(m.handle, m.roundTrip, [&] {
+            writeHead(pairs, "XRECORD", m.roundTrip, m.extensionDictionary, m.extensionDictionary);
+            writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "MATERIAL"}, {148, 0.0}, {149, 0.0},
+                               {149, 0.0}, {93, 0}, {94, 63}, {282, 0}, {72, 1}, {77, 1}, {171, 1}, {175, 1},
+                               {179, 1}, {273, 0}});
+        });
+    for (const char* handle : {"175", "174", "176", "177"})
+        write("EE", handle, [&] {
+            writeHead(pairs, "XRECORD", handle, "173", "173");
+            writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {270, 1}, {271, 1}});
+        });
 
-    writeHead(pairs, "CELLSTYLEMAP", "201", "162", "162");
-    writePairs(pairs, {{100, "AcDbCellStyleMap"}, {90, 3}});
-    writeCellStyle(pairs, "_TITLE", 0);
-    writeCellStyle(pairs, "_HEADER", 1);
-    writeCellStyle(pairs, "_DATA", 2);
+    write("7F", "201", [&] {
+        writeHead(pairs, "CELLSTYLEMAP", "201", "162", "162");
+        writePairs(pairs, {{100, "AcDbCellStyleMap"}, {90, 3}});
+        writeCellStyle(pairs, "_TITLE", 0);
+        writeCellStyle(pairs, "_HEADER", 1);
+        writeCellStyle(pairs, "_DATA", 2);
+    });
+    write("7F", "206", [&] {
+        writeHead(pairs, "XRECORD", "206", "162", "162");
+        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "ACAD_ROUNDTRIP_PRE2007_TABLESTYLE"}, {90, 512},
+                           {91, 0}, {1, ""}, {92, 512}, {93, 0}, {2, ""}, {94, 512}, {95, 0}, {3, ""}});
+    });
 
-    writeHead(pairs, "XRECORD", "206", "162", "162");
-    writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}, {102, "ACAD_ROUNDTRIP_PRE2007_TABLESTYLE"}, {90, 512},
-                       {91, 0}, {1, ""}, {92, 512}, {93, 0}, {2, ""}, {94, 512}, {95, 0}, {3, ""}});
-
-    for (const VisualStyle& v : visualStyles) {
-        writeHead(pairs, "XRECORD", v.roundTrip, v.extensionDictionary, v.extensionDictionary);
-        writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}});
-        for (int n = 0; n < 28; ++n) {
-            pairs.text(102, "RTVSPropertyOp" + std::to_string(n));
-            pairs.integer(70, v.roundTripValue);
-        }
-    }
+    for (const VisualStyle& v : visualStyles)
+        write(v.handle, v.roundTrip, [&] {
+            writeHead(pairs, "XRECORD", v.roundTrip, v.extensionDictionary, v.extensionDictionary);
+            writePairs(pairs, {{100, "AcDbXrecord"}, {280, 1}});
+            for (int n = 0; n < 28; ++n) {
+                pairs.text(102, "RTVSPropertyOp" + std::to_string(n));
+                pairs.integer(70, v.roundTripValue);
+            }
+        });
 }
 
 void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions, const DxfCarriedObjectsWriter* carried)
@@ -741,6 +782,29 @@ const std::vector<DxfTemplateDictionary>& dxfTemplateDictionaries()
     return dictionaries;
 }
 
+const std::vector<DxfTemplateExtensionDictionary>& dxfTemplateExtensionDictionaries()
+{
+    static const std::vector<DxfTemplateExtensionDictionary> dictionaries = [] {
+        std::vector<DxfTemplateExtensionDictionary> made;
+        for (const Material& m : materials) {
+            made.push_back({dxfParseHex(m.handle), dxfParseHex(m.extensionDictionary),
+                            {{"ACAD_XREC_ROUNDTRIP", dxfParseHex(m.roundTrip)}}});
+            if (m.name == std::string_view("Global"))
+                made.back().entries.insert(made.back().entries.end(), {{"BUMPTILE", 0x175},
+                                                                       {"DIFFUSETILE", 0x174},
+                                                                       {"OPACITYTILE", 0x176},
+                                                                       {"REFLECTIONTILE", 0x177}});
+        }
+        made.push_back({0x7F, 0x162, {{"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP", 0x201},
+                                      {"ACAD_XREC_ROUNDTRIP", 0x206}}});
+        for (const VisualStyle& v : visualStyles)
+            made.push_back({dxfParseHex(v.handle), dxfParseHex(v.extensionDictionary),
+                            {{"ACAD_XREC_ROUNDTRIP", dxfParseHex(v.roundTrip)}}});
+        return made;
+    }();
+    return dictionaries;
+}
+
 bool writeDxfObjects(DxfWriteContext& context)
 {
     if (context.out.openSection != DxfSectionObjects)
@@ -750,16 +814,18 @@ bool writeDxfObjects(DxfWriteContext& context)
     const DxfCarriedObjectsWriter* carried = context.carriedObjects;
     writeNamedObjectDictionaries(pairs, layouts, context.carriedObjects);
     writeLayouts(pairs, layouts, context.drawing.modelPlotSettings, context.carriedObjects);
-    writeMaterials(pairs, context.carriedObjects);
-    writeStyles(pairs, context.carriedObjects);
+    ReplacedStyles replaced;
+    writeMaterials(pairs, context.carriedObjects, replaced);
+    writeStyles(pairs, context.carriedObjects, replaced);
     writeScales(pairs, context.carriedObjects);
     writeStyleObject(
-        pairs, context.carriedObjects, 0x7F, [&] { writeHead(pairs, "TABLESTYLE", "7F", "7E", "7E", "162"); },
+        pairs, context.carriedObjects, replaced, 0x7F, "162",
+        [&](std::string_view dictionary) { writeHead(pairs, "TABLESTYLE", "7F", "7E", "7E", dictionary); },
         [&] { writeTableStyleBody(pairs); });
-    writeVisualStyles(pairs, context.carriedObjects);
+    writeVisualStyles(pairs, context.carriedObjects, replaced);
     writeDrawingVariables(pairs, carried);
-    writeExtensionDictionaries(pairs, layouts, carried);
-    writeRoundTripRecords(pairs, layouts);
+    writeExtensionDictionaries(pairs, layouts, carried, replaced);
+    writeRoundTripRecords(pairs, layouts, context.carriedObjects, replaced);
     writeImageDefinitions(pairs, context.imageDefs, carried);
     if (context.carriedObjects)
         context.carriedObjects->writeObjects(pairs);

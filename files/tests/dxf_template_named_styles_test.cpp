@@ -1,6 +1,7 @@
 // A file's own styles and materials under the names every saved file
 // holds come back as read, in the place of the save's own and with what
-// points at them; the save's stay where the file has none or gives a
+// points at them and their own extension dictionaries (none where the
+// file gave none); the save's stay where the file has none or gives a
 // damaged one. Read back by ezdxf.
 
 #include "ezdxf_runner.h"
@@ -21,12 +22,16 @@ namespace fs = std::filesystem;
 // Standard multiline style with a third element and another program's
 // data (and a multiline drawn with it), Standard leader style of text
 // height 7, the Global material, the Standard table style and a
-// Realistic visual style of the file's own.
+// Realistic visual style of the file's own. The table style, the ByLayer
+// material and the visual style hold data of the file in an extension
+// dictionary; the ByBlock material has none.
 const char* kMakeScript = R"PY(
 import sys, ezdxf
 from ezdxf.entities.dxfentity import DXFTagStorage
 doc = ezdxf.new('R2000')
 root = doc.rootdict
+def own_data(entity, text):
+    entity.new_extension_dict().add_xrecord('FILEDATA').reset([(1, text), (90, 7)])
 doc.appids.new('OTHERAPP')
 lines = doc.mline_styles.get('Standard')
 lines.elements.append(0.0, 1, 'BYLAYER')
@@ -43,11 +48,14 @@ doc.entitydb.add(table)
 doc.objects.add_object(table)
 table.dxf.owner = tables.dxf.handle
 tables['Standard'] = table
+own_data(table, 'table of the file')
+own_data(doc.materials.get('ByLayer'), 'material of the file')
 looks = root['ACAD_VISUALSTYLE']
 look = doc.objects.new_entity('VISUALSTYLE', dxfattribs={'owner': looks.dxf.handle, 'description': 'Realistic',
                                                           'style_type': 8, 'brightness': 33.0,
                                                           'internal_use_only_flag': 0})
 looks['Realistic'] = look
+own_data(look, 'look of the file')
 doc.saveas(sys.argv[1])
 )PY";
 
@@ -79,6 +87,21 @@ for name in ('Realistic', 'Basic'):
     look = entry('ACAD_VISUALSTYLE', name)
     if look is not None:
         print('visualstyle', name, look.dxf.style_type, look.dxf.brightness)
+# Each record's extension dictionary: its entries, the data of the file's.
+def dictionary(what, e):
+    if e is None or not e.has_extension_dict:
+        print(what, 'no dictionary')
+        return
+    d = e.get_extension_dict().dictionary
+    record = get(d.get('FILEDATA')) if 'FILEDATA' in d else None
+    print(what, 'dictionary', sorted(d.keys()), [(t.code, t.value) for t in record.tags] if record else None)
+for what, (name, key) in {'tablestyle': ('ACAD_TABLESTYLE', 'Standard'), 'bylayer': ('ACAD_MATERIAL', 'ByLayer'),
+                          'byblock': ('ACAD_MATERIAL', 'ByBlock'), 'global': ('ACAD_MATERIAL', 'Global'),
+                          'realistic': ('ACAD_VISUALSTYLE', 'Realistic'),
+                          'basic': ('ACAD_VISUALSTYLE', 'Basic')}.items():
+    dictionary(what, entry(name, key))
+print('file data', sorted(t.value for x in doc.objects.query('XRECORD') for t in x.tags
+                         if t.code == 1 and t.value.endswith('of the file')))
 print('audit errors', len(doc.audit().errors))
 )PY";
 
@@ -120,12 +143,22 @@ TEST_F(DxfTemplateNamedStyles, FilesOwnStylesComeBackAsRead)
           "mline style 3", "mleaderstyle 7.0 Standard", "material Brushed steel 0.5", "tablestyle 2.25 0.75",
           "visualstyle Realistic 8 33.0",
           // The file has none of this name: the save's own.
-          "visualstyle Basic 7 0.0", "audit errors 0"}},
+          "visualstyle Basic 7 0.0", "audit errors 0",
+          "tablestyle dictionary ['FILEDATA'] [(1, 'table of the file'), (90, 7)]",
+          "bylayer dictionary ['FILEDATA'] [(1, 'material of the file'), (90, 7)]",
+          "realistic dictionary ['FILEDATA'] [(1, 'look of the file'), (90, 7)]",
+          // The file's have none: not the save's, whose data would
+          // describe the save's own.
+          "byblock no dictionary", "global no dictionary",
+          "basic dictionary ['ACAD_XREC_ROUNDTRIP'] None",
+          "file data ['look of the file', 'material of the file', 'table of the file']"}},
         // A table style whose width is no number: the save's own, the
         // others still the file's.
         {"damaged table style",
          [](const fs::path& path) { replaceInFile(path, " 40\n2.25\n", " 40\n2.25 wide\n"); },
-         {"tablestyle 1.5 1.5", "mleaderstyle 7.0 Standard", "audit errors 0"}},
+         {"tablestyle 1.5 1.5", "mleaderstyle 7.0 Standard", "audit errors 0",
+          "tablestyle dictionary ['ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP', 'ACAD_XREC_ROUNDTRIP'] None",
+          "file data ['look of the file', 'material of the file']"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
