@@ -224,7 +224,11 @@ void writeLayouts(DxfPairSink& pairs, const std::vector<LayoutObject>& layouts,
     writeHead(pairs, "LAYOUT", "22", "1A", "1A", "204");
     writeLayoutBody(pairs, modelPlot ? &*modelPlot : nullptr, L"Model", 0);
     writePairs(pairs, {{330, "1F"}, {331, "EA"}});
-    if (!modelPlot || !writeExtData(*modelPlot))
+    // A file's model layout keeps its own printer data, none where it had
+    // none; the program's own names no printer.
+    if (modelPlot && modelPlot->fileHandle != 0)
+        writeExtData(*modelPlot);
+    else
         writePairs(pairs, {{1001, "ACAD_PSEXT"}, {1000, "None"}, {1000, "None"}, {1000, "Not applicable"},
                            {1000, "The layout will not be plotted unless a new plotter configuration name is "
                                   "selected."},

@@ -3,6 +3,7 @@
 #include "angle_units.h"
 #include "dwg_decode_objects.h"
 #include "dwg_pair_writer.h"
+#include "dwg_plot_settings.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -157,7 +158,9 @@ bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds)
         return false;
     if (object.as<DwgDictionary>() || object.as<DwgXRecord>())
         return true;
-    return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>());
+    return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>() ||
+                                                    object.as<DwgPlotSettings>() ||
+                                                    object.type == DwgTypePlaceholder);
 }
 
 void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& starts, DwgOwnedKinds kinds,
@@ -196,6 +199,10 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
             kept.objects.push_back(variableRecord(object, *variable));
         else if (const DwgScale* scale = object.as<DwgScale>())
             kept.objects.push_back(scaleRecord(object, *scale));
+        else if (const DwgPlotSettings* plot = object.as<DwgPlotSettings>())
+            kept.objects.push_back(dwgCarriedPlotSettings(dwg, object, *plot));
+        else if (object.type == DwgTypePlaceholder)
+            kept.objects.push_back(dwgCarriedObjectStart(object, L"ACDBPLACEHOLDER"));
     }
 }
 

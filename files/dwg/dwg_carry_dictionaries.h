@@ -35,8 +35,8 @@ void dwgWriteDictionaryEntries(DwgPairWriter& p, const DwgDictionary& dictionary
 CarriedObject dwgCarriedXRecord(const DwgObject& object, const DwgXRecord& xrecord);
 
 // The kinds a walk down owner chains carries: dictionaries and XRECORDs,
-// and in the named-object tree also drawing variables and annotation
-// scales.
+// and in the named-object tree also drawing variables, annotation scales,
+// named page set-ups and plot style names (placeholders).
 enum class DwgOwnedKinds { DictionaryItems, NamedObjects };
 
 // Whether the object is of those kinds and decoded.

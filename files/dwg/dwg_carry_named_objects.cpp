@@ -134,11 +134,12 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
             return;
         const std::string kind = dwgObjectKindName(dwg, object);
         // Named apart, or written by the save in its own form.
-        if (kind == "GROUP" || kind == "LAYOUT" || kind == "PLOTSETTINGS" || kind == "ACDBPLACEHOLDER" ||
-            kind == "SORTENTSTABLE" || kind == "IMAGEDEF_REACTOR" ||
+        if (kind == "GROUP" || kind == "LAYOUT" || kind == "SORTENTSTABLE" || kind == "IMAGEDEF_REACTOR" ||
             (kind == "IMAGEDEF" && imageDefinitionUsed(c, object.handle)))
             return;
-        notKept.add(damagedNamedObject(object) ? kind + " (damaged)" : kind);
+        const bool damaged =
+            damagedNamedObject(object) || (kind == "PLOTSETTINGS" && !object.as<DwgPlotSettings>());
+        notKept.add(damaged ? kind + " (damaged)" : kind);
     };
     std::unordered_set<DwgHandle> seen = {root->handle};
     std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());

@@ -246,6 +246,9 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
                 kept.layerRecords.emplace(id, handle);
             if (id >= 0 && !data.empty())
                 kept.layerExtData[id] = std::move(data);
+            // The plot style name it names, kept when its entry is carried.
+            if (id >= 0 && layer->plotStyle != 0)
+                kept.layerPlotStyles.emplace(id, fileHandleOf(layer->plotStyle));
         } else if (const DwgTextStyle* style = object.as<DwgTextStyle>()) {
             kept.tableRecords[handle] = {"STYLE", style->entry.name};
             // An unnamed entry (a shape file) is not told apart on saving.

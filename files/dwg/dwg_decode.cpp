@@ -238,6 +238,13 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     }
 }
 
+// A named page set-up: a class without a fixed type.
+bool isPlotSettingsClass(const DwgFile& file, int type)
+{
+    const DwgClass* cls = type >= DwgTypeFirstClass ? file.classOfType(type) : nullptr;
+    return cls && cls->dxfName == "PLOTSETTINGS";
+}
+
 // Decodes one object. False only when a type the import reads does not
 // decode; any other object that cannot be framed is kept as undecoded.
 bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& object)
@@ -257,8 +264,9 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
         return !required;
     // References lead to the handle the object states itself.
     object.handle = frame.handle;
-    // A LAYOUT's data names the printer of its page set-up.
-    if (entry.entity || dwgIsTableRecordType(object.type) || object.type == DwgTypeLayout) {
+    // The data of a LAYOUT or named page set-up names the printer.
+    const bool plotSettings = !entry.entity && isPlotSettingsClass(file, entry.type);
+    if (entry.entity || dwgIsTableRecordType(object.type) || object.type == DwgTypeLayout || plotSettings) {
         DwgBitReader extendedData = streams.extendedData;
         if (!readDwgExtendedData(extendedData, object.extendedData)) {
             object.extendedData.clear();
@@ -279,6 +287,11 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
     }
     object.reactors = std::move(references.reactors);
     object.extensionDictionary = references.extensionDictionary;
+    if (plotSettings) {
+        // One that does not decode is named after the open.
+        decodeInto<DwgPlotSettings>(object, [&](DwgPlotSettings& r) { return decodeDwgPlotSettings(streams, r); });
+        return true;
+    }
     return entry.entity ? decodeEntityData(streams, object) : decodeObjectData(streams, object);
 }
 

@@ -41,12 +41,11 @@ bool decodeDwgVertex3D(DwgObjectStreams& streams, DwgVertex3D& vertex);
 bool decodeDwgFaceVertices(DwgObjectStreams& streams, DwgFaceVertices& face);
 bool decodeDwgFace(DwgObjectStreams& streams, DwgFace& face);
 
-// dwg_decode_sheet.cpp: VIEWPORT and IMAGE, and the IMAGEDEF, LAYOUT and
-// DBCOLOR objects (these run past the object's common data).
+// dwg_decode_sheet.cpp: VIEWPORT and IMAGE, and the IMAGEDEF and DBCOLOR
+// objects (these run past the object's common data).
 bool decodeDwgViewport(DwgObjectStreams& streams, DwgViewport& viewport);
 bool decodeDwgImage(DwgObjectStreams& streams, DwgImage& image);
 bool decodeDwgImageDef(DwgObjectStreams& streams, DwgImageDef& definition);
-bool decodeDwgLayout(DwgObjectStreams& streams, DwgLayout& layout);
 bool decodeDwgBookColor(DwgObjectStreams& streams, DwgBookColor& color);
 
 // dwg_decode_entities_spline.cpp

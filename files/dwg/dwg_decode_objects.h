@@ -15,6 +15,10 @@ bool decodeDwgSortTable(DwgObjectStreams& streams, DwgSortTable& table);
 bool decodeDwgXRecord(DwgObjectStreams& streams, DwgXRecord& record);
 bool decodeDwgDictionaryVariable(DwgObjectStreams& streams, DwgDictionaryVariable& variable);
 bool decodeDwgScale(DwgObjectStreams& streams, DwgScale& scale);
+// dwg_decode_layout.cpp: a PLOTSETTINGS; a LAYOUT, which fails only when
+// its name, tab or block do not read (settingsRead tells the rest).
+bool decodeDwgPlotSettings(DwgObjectStreams& streams, DwgPlotSettings& plot);
+bool decodeDwgLayout(DwgObjectStreams& streams, DwgLayout& layout);
 
 // How an XRECORD stores the value of a group code, by the value class of
 // the code's range; None for a code no value class holds.

@@ -45,46 +45,6 @@ bool decodeDwgImageDef(DwgObjectStreams& streams, DwgImageDef& definition)
     return d.ok();
 }
 
-bool decodeDwgLayout(DwgObjectStreams& streams, DwgLayout& layout)
-{
-    DwgBitReader& d = streams.data;
-    const bool r2004 = dwgIsR2004OrLater(streams.version);
-    // The plot settings come first.
-    d.readTVBytes(); // page setup name
-    d.readTVBytes(); // printer or configuration
-    d.readBS();      // plot layout flags
-    for (int i = 0; i < 6; ++i)
-        d.readBD(); // margins, paper width and height
-    d.readTVBytes(); // paper size
-    d.read2BD();     // plot origin
-    d.readBS();      // paper units
-    d.readBS();      // plot rotation
-    d.readBS();      // plot type
-    d.read2BD();     // window min
-    d.read2BD();     // window max
-    if (!r2004)
-        d.readTVBytes(); // plot view name
-    d.readBD();      // real world units
-    d.readBD();      // drawing units
-    d.readTVBytes(); // style sheet
-    d.readBS();      // scale type
-    d.readBD();      // scale factor
-    d.read2BD();     // paper image origin
-    if (r2004) {
-        d.readBS(); // shade plot mode
-        d.readBS(); // shade plot resolution
-        d.readBS(); // shade plot dpi
-    }
-    layout.name = d.readTV();
-    layout.tabOrder = d.readBS();
-    if (!d.ok())
-        return false;
-    if (r2004)
-        streams.readHandle(); // plot view
-    layout.blockHeader = streams.readHandle();
-    return streams.ok();
-}
-
 bool decodeDwgBookColor(DwgObjectStreams& streams, DwgBookColor& color)
 {
     const DwgColor value = streams.data.readCMC();

@@ -7,6 +7,7 @@
 #include "dwg_chain.h"
 #include "dwg_convert.h"
 #include "dwg_parts_not_read.h"
+#include "dwg_plot_settings.h"
 
 #include "drawing_data.h"
 #include "dxf_layout_blocks.h"
@@ -45,15 +46,25 @@ void importSheet(const std::vector<const DwgObject*>& entities, DwgConvertContex
     c.layout = before;
 }
 
-// The layout keeps other applications' data of its LAYOUT (the printer its
-// page set-up names ...); another layout's sheet record finds it again, so
-// that the record's own data and dictionary go with it.
-void keepLayoutRecords(const FileLayout& file, DwgConvertContext& c, LayoutSpace& layout, bool active)
+// A LAYOUT's page set-up, with other applications' data of the record
+// (the printer it names ...); one whose values do not read is named.
+LayoutPlotSettings takeLayoutSettings(const DwgDrawing& dwg, const DwgObject& record, const DwgLayout& layout,
+                                      SkippedKinds& notRead)
+{
+    if (!layout.settingsRead)
+        notRead.add("LAYOUT page set-up (damaged)");
+    return dwgLayoutPlotSettings(dwg, record, layout);
+}
+
+// The layout keeps its LAYOUT's page set-up; another layout's sheet record
+// finds it again, so that the record's own data and dictionary go with it.
+void keepLayoutRecords(const FileLayout& file, DwgConvertContext& c, LayoutSpace& layout, bool active,
+                       SkippedKinds& notRead)
 {
     if (!c.keepsFileObjects)
         return;
     if (file.record)
-        layout.plotSettings.fileExtData = dwgOtherApplicationsData(c.dwg, file.record->extendedData);
+        layout.plotSettings = takeLayoutSettings(c.dwg, *file.record, *file.layout, notRead);
     if (!active)
         c.drawing.carried.fileObjects.blockRecords[static_cast<std::uint32_t>(file.blockHeader)] = {
             &layout, CarriedRecords::kSpaceItself};
@@ -142,10 +153,14 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
     std::stable_sort(others.begin(), others.end(),
                      [](const FileLayout& a, const FileLayout& b) { return a.tab() < b.tab(); });
 
+    // Model space's page set-up.
+    if (const FileLayout model = layoutOf(dwg.blockControl.modelSpace); model.layout && c.keepsFileObjects)
+        c.drawing.modelPlotSettings = takeLayoutSettings(dwg, *model.record, *model.layout, notRead);
+
     const FileLayout activeLayout = layoutOf(activeBlock);
     if (activeLayout.layout)
         active.name = activeLayout.layout->name;
-    keepLayoutRecords(activeLayout, c, active, true);
+    keepLayoutRecords(activeLayout, c, active, true, notRead);
     importSheet(sheet, c, active, notRead);
 
     const int32_t first = indexOfLayout(c.drawing, active);
@@ -160,7 +175,7 @@ void importDwgLayouts(DwgConvertContext& c, LayoutSpace& active, SkippedKinds& n
         LayoutSpace& layout = *c.drawing.layout(index);
         if (other.layout)
             layout.name = other.layout->name;
-        keepLayoutRecords(other, c, layout, false);
+        keepLayoutRecords(other, c, layout, false, notRead);
         const DwgBlockHeader* header = dwg.findAs<DwgBlockHeader>(other.blockHeader);
         importSheet(dwgOwnedEntities(dwg, header->firstEntity, header->lastEntity, header->ownedEntities), c,
                     layout, notRead);

@@ -19,5 +19,6 @@ void importDwgEntityCounted(const DwgObject& object, DwgConvertContext& context,
 // named after its LAYOUT; every other layout's block into the layouts after
 // active (added as needed), in tab order, each named after its LAYOUT; then
 // active moves to where its own tab stands. A layout's first viewport is the
-// sheet's own and is not added.
+// sheet's own and is not added. Each layout, and model space, takes its
+// LAYOUT's page set-up; one whose values do not read is named.
 void importDwgLayouts(DwgConvertContext& context, LayoutSpace& active, SkippedKinds& notRead);

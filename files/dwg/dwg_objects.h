@@ -463,11 +463,61 @@ struct DwgBookColor {
     std::uint32_t rgb = 0; // 0xRRGGBB when hasRgb
 };
 
-// LAYOUT (82): the values a layout tab takes.
+// The page set-up a LAYOUT begins with and a PLOTSETTINGS (a class type,
+// a named page set-up) holds alone. Margins and paper in millimetres.
+struct DwgPlotSettings {
+    std::wstring pageSetupName;  // 1
+    std::wstring printerName;    // 2: printer or configuration file
+    std::int16_t flags = 0;      // 70
+    double marginLeft = 0.0;     // 40
+    double marginBottom = 0.0;   // 41
+    double marginRight = 0.0;    // 42
+    double marginTop = 0.0;      // 43
+    double paperWidth = 0.0;     // 44
+    double paperHeight = 0.0;    // 45
+    std::wstring paperName;      // 4
+    DwgPoint2 origin;            // 46, 47
+    std::int16_t paperUnits = 0; // 72
+    std::int16_t rotation = 0;   // 73
+    std::int16_t plotType = 0;   // 74
+    DwgPoint2 windowMin;         // 48, 49
+    DwgPoint2 windowMax;         // 140, 141
+    // 6: given before R2004; from R2004 on the VIEW plotView names.
+    std::wstring plotViewName;
+    DwgHandle plotView = 0;
+    double realWorldUnits = 1.0; // 142
+    double drawingUnits = 1.0;   // 143
+    std::wstring styleSheet;     // 7
+    std::int16_t scaleType = 0;  // 75
+    double scaleFactor = 1.0;    // 147
+    DwgPoint2 imageOrigin;       // 148, 149
+    // R2004 and later: shade plot mode, resolution level and dpi (76, 77, 78).
+    bool hasShadePlot = false;
+    std::int16_t shadePlotMode = 0;
+    std::int16_t shadePlotResolution = 0;
+    std::int16_t shadePlotDpi = 0;
+};
+
+// LAYOUT (82): a layout tab's page set-up and its own values.
 struct DwgLayout {
-    std::wstring name;       // 1
-    std::int16_t tabOrder = 0; // 71
+    DwgPlotSettings plot;
+    std::wstring name;         // 1
+    std::int32_t tabOrder = 0; // 71
     DwgHandle blockHeader = 0; // the BLOCK_HEADER of its paper space
+    // False when the values below and the page set-up do not read whole:
+    // the tab keeps its name, block and place.
+    bool settingsRead = false;
+    std::int16_t flags = 0;    // 70
+    DwgPoint2 limitsMin;       // 10, 20
+    DwgPoint2 limitsMax;       // 11, 21
+    DwgPoint3 insertionBase;   // 12
+    DwgPoint3 extentsMin;      // 14
+    DwgPoint3 extentsMax;      // 15
+    double elevation = 0.0;    // 146
+    DwgPoint3 ucsOrigin;       // 13
+    DwgPoint3 ucsXAxis;        // 16
+    DwgPoint3 ucsYAxis;        // 17
+    std::int16_t orthographicType = 0; // 76
 };
 
 // One edge of a hatch boundary path that is not a polyline.
@@ -799,7 +849,8 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgTolerance, DwgLeader, DwgMline, DwgMlineStyle,
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
                                    DwgMesh, DwgLinetype, DwgAppId, DwgVportEntry, DwgView, DwgUcs, DwgDictionary,
-                                   DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale>;
+                                   DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale,
+                                   DwgPlotSettings>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

@@ -20,7 +20,8 @@ constexpr DwgObjectKind O = DwgObjectKind::Object;
 constexpr DwgObjectKind U = DwgObjectKind::Undecoded;
 
 // Class numbers of the hand-made files.
-constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503, kPrintConfig = 504;
+constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503, kPrintConfig = 504,
+              kPlotSettings = 505;
 
 // One object: a dictionary when it lists entries, else of its type, its
 // data decoded when decoded is set.
@@ -40,7 +41,7 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
     dwg.namedObjects = 0xC;
     dwg.classes = {{kScale, 0, "", "", "SCALE"}, {kVariable, 0, "", "", "DICTIONARYVAR"},
                    {kVisualStyle, 0, "", "", "VISUALSTYLE"}, {kImageDef, 0, "", "", "IMAGEDEF"},
-                   {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}};
+                   {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}, {kPlotSettings, 0, "", "", "PLOTSETTINGS"}};
     for (const Made& m : objects) {
         const int type = m.type == kScale      ? DwgTypeScale
                          : m.type == kVariable ? DwgTypeDictionaryVariable
@@ -58,6 +59,8 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
                 data = DwgDictionaryVariable{0, L"value"};
             else if (type == DwgTypeImageDef)
                 data = DwgImageDef{};
+            else if (type == kPlotSettings)
+                data = DwgPlotSettings{};
         }
         addDwgObject(dwg, m.handle, type, m.kind, data);
         DwgObject& object = dwg.objects.back();
@@ -151,6 +154,17 @@ TEST(DwgNamedObjectsNamed, CarriedOrStoodForOrNamedOnce)
           {0xA1, kImageDef, O, 0xA0}},
          "ACAD_IMAGE_DICT",
          "1 IMAGEDEF"},
+        // The save's plot style name stands for the file's of its name.
+        {"named page setups and plot style names, one setup that does not decode",
+         {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_PLOTSETTINGS", 0xC0}, {L"ACAD_PLOTSTYLENAME", 0xC3}}},
+          {0xC0, DwgTypeDictionary, O, 0xC, {{L"A3", 0xC1}, {L"Broken", 0xC2}}},
+          {0xC1, kPlotSettings, O, 0xC0},
+          {0xC2, kPlotSettings, O, 0xC0, {}, false},
+          {0xC3, DwgTypeDictionary, O, 0xC, {{L"Normal", 0xC4}, {L"Thick", 0xC5}}},
+          {0xC4, DwgTypePlaceholder, O, 0xC3},
+          {0xC5, DwgTypePlaceholder, O, 0xC3}},
+         "A3 Thick",
+         "1 PLOTSETTINGS (damaged)"},
         {"a loop of dictionaries and an entry leading nowhere",
          {{0xC, DwgTypeDictionary, O, 0, {{L"LOOP", 0xB0}, {L"NOWHERE", 0xFFF}}},
           {0xB0, DwgTypeDictionary, O, 0xC, {{L"BACK", 0xB1}}},
