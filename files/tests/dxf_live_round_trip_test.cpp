@@ -117,10 +117,10 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "which the DWG read has not"},
     {"libredwg/example_2000.dwg",
      {"ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
-     "the twin keeps a dimension block none of its dimensions names, which the DWG read leaves out"},
+     "the twin's extra dimension block is the ARC_DIMENSION's, named on open, and goes with it"},
     {"libredwg/example_2004.dwg",
      {"ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
-     "the twin keeps a dimension block none of its dimensions names, which the DWG read leaves out"},
+     "the twin's extra dimension block is the ARC_DIMENSION's, named on open, and goes with it"},
     // The DWG reader makes a fit-point spline anew: knots from 0 to 1, and
     // without both end tangents control points other than the twin's.
     {"libredwg/2000/TS1.dwg", {"SPLINE knots"}, "fit-point spline knots run from 0 to 1, the twin's by chord length"},
