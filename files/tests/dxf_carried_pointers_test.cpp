@@ -165,23 +165,15 @@ TEST_F(DxfCarriedPointers, PointersLandOnTheSavedRecordOrAreNamed)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const fs::path original = env.file("made.dxf");
-        ASSERT_NO_FATAL_FAILURE(
-            makeDrawingWithEzdxf(env.path(), std::string(kMakeHead) + row.make + kMakeTail, original));
-        startSessionLineTypes();
-        OpenedDrawing opened(original);
-        ASSERT_TRUE(opened.opened);
-        const std::string named = QString::fromStdWString(opened.named).toStdString();
+        OpenedAndSaved out;
+        ASSERT_NO_FATAL_FAILURE(openedAndSaved(std::string(kMakeHead) + row.make + kMakeTail, kReadScript, out));
+        const std::string& named = out.named;
         for (const std::string& part : row.named)
             EXPECT_NE(named.find(part), std::string::npos) << part << " in " << named;
         if (row.named.empty()) {
             EXPECT_EQ(named.find("LEADER "), std::string::npos) << named;
         }
-        const fs::path saved = env.file("saved.dxf");
-        ASSERT_TRUE(opened.save(saved));
-        int exitCode = 0;
-        const std::vector<std::string> read = runEzdxfScript(env.path(), kReadScript, saved, exitCode);
-        ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
+        const std::vector<std::string>& read = out.read;
         for (const std::string& line : row.holds)
             EXPECT_TRUE(holds(read, line)) << line << "\nsaved:\n" << testing::PrintToString(read);
         for (const std::string& line : read) {

@@ -99,22 +99,13 @@ TEST_F(DxfPlotSettingsKept, PageSetupsAndPlotStyleNamesComeBackOrAreNamed)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const fs::path original = env.file("made.dxf");
-        ASSERT_NO_FATAL_FAILURE(
-            makeDrawingWithEzdxf(env.path(), std::string(kMakeHead) + row.make + kMakeTail, original));
-        startSessionLineTypes();
-        OpenedDrawing opened(original);
-        ASSERT_TRUE(opened.opened);
-        const std::string named = QString::fromStdWString(opened.named).toStdString();
+        OpenedAndSaved out;
+        ASSERT_NO_FATAL_FAILURE(openedAndSaved(std::string(kMakeHead) + row.make + kMakeTail, kReadScript, out));
         if (*row.named)
-            EXPECT_NE(named.find(row.named), std::string::npos) << named;
+            EXPECT_NE(out.named.find(row.named), std::string::npos) << out.named;
         else
-            EXPECT_EQ(named, "; ");
-        const fs::path saved = env.file("saved.dxf");
-        ASSERT_TRUE(opened.save(saved));
-        int exitCode = 0;
-        const std::vector<std::string> read = runEzdxfScript(env.path(), kReadScript, saved, exitCode);
-        ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
+            EXPECT_EQ(out.named, "; ");
+        const std::vector<std::string>& read = out.read;
         for (const std::string& line : row.holds)
             EXPECT_NE(std::find(read.begin(), read.end(), line), read.end())
                 << line << "\nsaved:\n" << testing::PrintToString(read);

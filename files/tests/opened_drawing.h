@@ -112,6 +112,28 @@ protected:
     ScopedTempDir env;
     SavedLineTypes lineTypes;
 
+    // The drawing makeScript writes, opened as a fresh session opens it and
+    // saved: what the open named (UTF-8) and what readScript prints of the
+    // saved file; under ASSERT_NO_FATAL_FAILURE.
+    struct OpenedAndSaved {
+        std::string named;
+        std::vector<std::string> read;
+    };
+    void openedAndSaved(const std::string& makeScript, const char* readScript, OpenedAndSaved& out)
+    {
+        const std::filesystem::path made = std::filesystem::path(env.path()) / "made.dxf";
+        ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), makeScript, made));
+        startSessionLineTypes();
+        OpenedDrawing opened(made);
+        ASSERT_TRUE(opened.opened);
+        out.named = QString::fromStdWString(opened.named).toStdString();
+        const std::filesystem::path saved = std::filesystem::path(env.path()) / "saved.dxf";
+        ASSERT_TRUE(opened.save(saved));
+        int exitCode = 0;
+        out.read = runEzdxfScript(env.path(), readScript, saved, exitCode);
+        ASSERT_EQ(exitCode, 0) << testing::PrintToString(out.read);
+    }
+
     // What readScript prints of the drawing makeScript writes, as made and
     // once opened and saved; under ASSERT_NO_FATAL_FAILURE.
     struct MadeAndSaved {
