@@ -5,6 +5,7 @@
 #include "app_settings.h"
 #include "application_menu.h"
 #include "block_explorer.h"
+#include "carried_record_copy.h"
 #include "child_frame.h"
 #include "dimstyle_dialogs.h"
 #include "document.h"
@@ -571,6 +572,7 @@ void CMainFrame::insertDrawingsAsBlocks()
         const std::filesystem::path path = file.toStdString();
         // Only a regular file is read: a FIFO would hold the reader for good.
         bool read = false;
+        const std::int32_t firstNewId = child->drawing.nextBlockId;
         try {
             read = QFileInfo(file).isFile() &&
                    (readsAsDwg(file) ? importDwgAsBlock(path, blockName, child->drawing, host).opened()
@@ -578,6 +580,7 @@ void CMainFrame::insertDrawingsAsBlocks()
         } catch (const std::exception&) {
             read = false;
         }
+        dropImportedFileHandles(child->drawing, firstNewId);
         if (!read)
             showMessageBox(QStringLiteral("Can't make XREF from drawing file!"), this);
     }

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "block.h"
 #include "block_ref.h"
+#include "carried_record_copy.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -37,9 +38,14 @@ BlockIdsByName pasteBlocks(CMyView& view, EntitySpace& space, const EntityClipbo
             continue;
         }
         auto block = std::make_shared<mmBlock>(entry->name, view.drawing->nextBlockId++, 0.0, 0.0, 0.0);
+        const bool otherDrawing = clipboard.blocksOrigin != view.drawing->carried.origin();
         for (const EntityPtr& entity : entry->entities) {
-            if (entity)
-                block->addObject(cloneForView(view, *entity));
+            if (!entity)
+                continue;
+            std::shared_ptr<mmObject> copy = cloneForView(view, *entity);
+            if (copy && copy->typeCode == EntityTypeBlockRef)
+                dropAttributeFileHandles(static_cast<mmBlockRef&>(*copy), otherDrawing);
+            block->addObject(std::move(copy));
         }
         if (addBlock(space, block)) {
             ids.emplace(block->name, block->blockId);
@@ -111,8 +117,11 @@ void copySelection(CMyView& view)
         }
     }
     clipboard.layers.clear();
-    if (view.drawing)
+    if (view.drawing) {
         view.drawing->copyLayerMapToClipboard(clipboard.layers);
+        clipboard.entitiesOrigin = view.drawing->carried.origin();
+        clipboard.blocksOrigin = clipboard.entitiesOrigin;
+    }
     view.clearSelectionAndInput(true);
 }
 
@@ -120,6 +129,8 @@ void cutSelection(CMyView& view)
 {
     EntityClipboard& clipboard = appState().entityClipboard;
     clipboard.entities.clear();
+    if (view.drawing)
+        clipboard.entitiesOrigin = view.drawing->carried.origin();
     UndoRecord record = makeUndoRecord();
     bool viewportCut = false;
     EntitySpace* space = view.activeSpace();
@@ -163,6 +174,7 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
     const BlockIdsByName blockIds = pasteBlocks(view, *space, clipboard);
     std::map<int32_t, int32_t> layerIds = pasteLayers(*view.drawing, clipboard.layers);
     const ViewContext context = transformContext(view);
+    const bool otherDrawing = clipboard.entitiesOrigin != view.drawing->carried.origin();
 
     for (const EntityPtr& source : clipboard.entities) {
         if (!source)
@@ -179,6 +191,7 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
             const auto block = blockIds.find(reference->blockName);
             if (block != blockIds.end())
                 reference->blockId = block->second;
+            dropAttributeFileHandles(*reference, otherDrawing);
         }
         copy->move(dx, dy, context);
         if (dz != 0.0)

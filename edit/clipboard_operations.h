@@ -23,5 +23,7 @@ void cutSelection(CMyView& view);
 // Blocks the target lacks (by exact name) are created first, pasted
 // references name the target's block of their name, and layers are matched
 // by exact name or created; an entity whose layer the clipboard does not
-// know lands on layer 0.
+// know lands on layer 0. The ATTRIBs of pasted references are copies: they
+// leave their file handle behind, and from another drawing also their
+// material, visual and plot style and their extended data's handles.
 void pasteClipboard(CMyView& view, const mmPoint& insertionPoint);

@@ -5,6 +5,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "block_ref_attributes.h"
+#include "carried_record_copy.h"
 #include "drawing_data.h"
 #include "dxf_carry_objects.h"
 #include "dxf_carry_objects_read.h"
@@ -135,6 +136,7 @@ DxfCarryReader::Place DxfCarryReader::placeOf(bool toLayout)
 void DxfCarryReader::keep(CarriedRecord record, bool toLayout)
 {
     takePointers(utf8FromWide(record.pairs.front().value), record.pairs);
+    forgetImportedHandles(utf8FromWide(record.pairs.front().value), record);
     const Place place = placeOf(toLayout);
     record.afterId = *place.lastId;
     if (keepsFileObjects) {
@@ -206,6 +208,31 @@ void DxfCarryReader::takePointers(const std::string& kind, std::vector<CarriedPa
             it = pairs.erase(it);
         }
     }
+}
+
+void DxfCarryReader::dropOtherPointers(const std::string& kind, std::vector<CarriedPair>& pairs)
+{
+    bool inGroup = false;
+    for (auto it = pairs.begin() + 1; it != pairs.end() && it->code < 1000;) {
+        if (it->code == 102)
+            inGroup = it->value != L"}";
+        if (inGroup || !dxfIsPointerCode(it->code) || it->code == 330 || dxfOwnPointer(it->code) ||
+            nullHandle(it->value)) {
+            ++it;
+            continue;
+        }
+        notRead.add(kind + " reference");
+        it = pairs.erase(it);
+    }
+}
+
+void DxfCarryReader::forgetImportedHandles(const std::string& kind, CarriedRecord& record)
+{
+    if (keepsFileObjects)
+        return;
+    dropFileHandle(record);
+    if (const std::size_t nulled = dropOtherFilePointers(record))
+        notRead.add(kind + " extended data reference", nulled);
 }
 
 void DxfCarryReader::namePointersNotKept(const DxfSavedPointers& saved)
@@ -286,7 +313,9 @@ bool DxfCarryReader::take(DxfFileContext& c)
         }
         if (seqend)
             t.attributeOwner = nullptr;
+        dropOtherPointers(name, record.pairs);
         takePointers(name, record.pairs);
+        forgetImportedHandles(name, record);
         record.layerId = layerIdOf(layerName);
         record.lineType = lineTypeOf(lineTypeName);
         if (keepsFileObjects)
@@ -303,6 +332,7 @@ bool DxfCarryReader::take(DxfFileContext& c)
         return true;
     }
     takePointers(name, record.pairs);
+    forgetImportedHandles(name, record);
     const Place place = placeOf(paperSpace);
     record.afterId = *place.lastId;
     record.layerId = layerIdOf(layerName);

@@ -97,6 +97,13 @@ private:
     // Notes the record's own pointers; without the file's objects, which
     // another drawing's may stand in for, drops and names them.
     void takePointers(const std::string& kind, std::vector<CarriedPair>& pairs);
+    // An ATTRIB's pointers other than its owner and its own pointers name
+    // what a save cannot give it: dropped and named.
+    void dropOtherPointers(const std::string& kind, std::vector<CarriedPair>& pairs);
+    // An import keeps none of its file's objects, and the drawing's own file
+    // may use the same handles: the record drops its file handle, and the
+    // handles of its extended data, named, become null ones.
+    void forgetImportedHandles(const std::string& kind, CarriedRecord& record);
 
     Place placeOf(bool paperSpace);
     std::int32_t layerIdOf(const std::wstring& name);

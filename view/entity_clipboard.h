@@ -3,6 +3,7 @@
 #include "drawing_data.h"
 #include "layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,4 +23,8 @@ struct EntityClipboard {
     // whose block was found. Held shared, so the definitions outlive the
     // source drawing and a later purge of the block.
     std::vector<std::shared_ptr<mmBlock>> blocks;
+    // The file the carried records of the entities and of the blocks came
+    // with (CarriedRecords::origin); a CUT leaves the blocks' as it is.
+    std::uint64_t entitiesOrigin = 0;
+    std::uint64_t blocksOrigin = 0;
 };

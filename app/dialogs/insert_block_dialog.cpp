@@ -2,6 +2,7 @@
 
 #include "dialog_look.h"
 #include "block.h"
+#include "carried_record_copy.h"
 #include "dwg_import.h"
 #include "dxf_import_blocks.h"
 #include "insertable_blocks.h"
@@ -62,14 +63,18 @@ BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host)
         const int32_t firstNewId = drawing.nextBlockId;
         const std::wstring name = info.completeBaseName().toStdWString();
         FileBlockHost importHost(host);
+        bool opened = false;
         try {
             const bool dwg = info.suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0;
-            if (dwg ? !importDwgAsBlock(file, name, drawing, importHost).opened()
-                    : !importDxfAsBlock(file, name, drawing, importHost).opened())
-                return std::nullopt;
+            opened = dwg ? importDwgAsBlock(file, name, drawing, importHost).opened()
+                         : importDxfAsBlock(file, name, drawing, importHost).opened();
         } catch (const std::exception&) {
-            return std::nullopt;
+            opened = false;
         }
+        // What a failed read left behind is saved as well.
+        dropImportedFileHandles(drawing, firstNewId);
+        if (!opened)
+            return std::nullopt;
         std::shared_ptr<mmBlock> own = importHost.fileBlock;
         // A file of blocks only leaves no empty block of its own behind.
         if (own && own->entities.empty()) {

@@ -1,5 +1,7 @@
 #include "carried_records.h"
 
+#include <atomic>
+
 void CarriedRecords::add(const EntitySpace* space, std::int32_t blockId, CarriedRecord record)
 {
     places_[{space, blockId}].push_back(std::move(record));
@@ -9,4 +11,16 @@ const std::vector<CarriedRecord>* CarriedRecords::at(const EntitySpace* space, s
 {
     const auto found = places_.find({space, blockId});
     return found == places_.end() ? nullptr : &found->second;
+}
+
+std::vector<CarriedRecord>* CarriedRecords::at(const EntitySpace* space, std::int32_t blockId)
+{
+    const auto found = places_.find({space, blockId});
+    return found == places_.end() ? nullptr : &found->second;
+}
+
+std::uint64_t CarriedRecords::newOrigin()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }

@@ -119,15 +119,23 @@ class CarriedRecords {
 public:
     static constexpr std::int32_t kSpaceItself = -1;
 
+    CarriedRecords() : origin_(newOrigin()) {}
+
     void add(const EntitySpace* space, std::int32_t blockId, CarriedRecord record);
     // Null when the place holds none.
     const std::vector<CarriedRecord>* at(const EntitySpace* space, std::int32_t blockId) const;
+    std::vector<CarriedRecord>* at(const EntitySpace* space, std::int32_t blockId);
     bool empty() const { return places_.empty(); }
     void clear()
     {
         places_.clear();
         fileObjects = CarriedFileObjects();
+        origin_ = newOrigin();
     }
+
+    // Which file the records' handles belong to: the same for the life of
+    // one read, another one after every clear and in every drawing.
+    std::uint64_t origin() const { return origin_; }
 
     // The file's tables and objects beyond the drawing.
     CarriedFileObjects fileObjects;
@@ -140,4 +148,6 @@ public:
 
 private:
     std::map<std::pair<const EntitySpace*, std::int32_t>, std::vector<CarriedRecord>> places_;
+    std::uint64_t origin_;
+    static std::uint64_t newOrigin();
 };
