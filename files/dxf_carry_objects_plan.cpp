@@ -1,6 +1,7 @@
 #include "dxf_carry_objects_plan.h"
 
 #include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "dxf_pairs.h"
 #include "dxf_write_names.h"
 #include "dxf_writer.h"
@@ -177,6 +178,14 @@ bool otherLayoutRecord(const std::wstring& name)
 }
 
 } // namespace
+
+bool dxfCarriedPairsWritable(const std::vector<CarriedPair>& pairs)
+{
+    return std::all_of(pairs.begin(), pairs.end(), [](const CarriedPair& pair) {
+        return pair.code == 0 || dxfPairWritable(pair.code, pair.value) ||
+               (dxfIsPointerCode(pair.code) && nullHandle(pair.value));
+    });
+}
 
 std::uint32_t dxfCarriedHex(const std::wstring& value)
 {
@@ -426,7 +435,47 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
             carried.push_back(it->second);
         }
     }
-    std::sort(carried.begin(), carried.end());
+    // A damaged record is not written, nor what it owns, so that no
+    // dictionary lists them; a record of the file's in a template object's
+    // place leaves the template's.
+    std::vector<bool> dropped(objects.size(), false);
+    std::vector<std::size_t> dropping;
+    const auto drop = [&](std::size_t index) {
+        dropped[index] = true;
+        plan.written[index] = false;
+        dropping.push_back(index);
+    };
+    for (const std::size_t index : carried)
+        if (!dxfCarriedPairsWritable(objects[index].pairs))
+            drop(index);
+    for (auto replacement = plan.replacements.begin(); replacement != plan.replacements.end();) {
+        if (dxfCarriedPairsWritable(objects[replacement->second].pairs)) {
+            ++replacement;
+            continue;
+        }
+        drop(replacement->second);
+        plan.replacementDictionaries.erase(replacement->first);
+        // An entry of a template record's dictionary is written only as the
+        // file's: nothing may point at the template's.
+        for (const DxfTemplateExtensionDictionary& d : dxfTemplateExtensionDictionaries())
+            for (const DxfTemplateEntry& e : d.entries)
+                if (e.handle == replacement->first)
+                    plan.aliases.erase(objects[replacement->second].handle);
+        replacement = plan.replacements.erase(replacement);
+    }
+    plan.damaged = dropping;
+    for (std::size_t next = 0; next < dropping.size(); ++next) {
+        const std::uint32_t handle = objects[dropping[next]].handle;
+        for (auto [child, last] = children.equal_range(handle); handle != 0 && child != last; ++child)
+            if (plan.written[child->second]) {
+                drop(child->second);
+                plan.lostWithDamaged.push_back(child->second);
+            }
+    }
+    for (auto& [dictionary, entries] : plan.addedEntries)
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const auto& entry) { return dropped[entry.second]; }),
+                      entries.end());
 
     // Left out: what hangs on records the save writes anew without their
     // dictionaries, found by following owners up to a record that is no
@@ -446,7 +495,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                 plan.notKept.push_back(i);
             continue;
         }
-        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])))
+        if (plan.written[i] || dropped[i] || i == root || handledElsewhere(kindOf(objects[i])))
             continue;
         std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
         std::set<std::uint32_t> seen;
