@@ -505,7 +505,7 @@ std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Plac
 std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
 {
     // A second record taking the same one would leave it two owners.
-    if (dictionariesTaken_.count(fileHandle))
+    if (dictionariesTaken_.count(fileHandle) || plan_.otherOwners.count(fileHandle))
         return 0;
     const std::uint32_t dictionary = ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
     if (dictionary != 0)

@@ -325,13 +325,23 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     // template's record has one, the file's is written under its handle,
     // and an entry of a template entry's name in that entry's place: a save
     // of the save writes them again where they were.
+    // A dictionary that names another owner (330) than the record pointing
+    // at it is not written on that record: it would have two owners, or one
+    // that does not hold it.
+    const auto ownedElsewhere = [&](std::uint32_t record, std::size_t dictionary) {
+        const std::uint32_t owner = dxfCarriedOwner(objects[dictionary].pairs);
+        if (owner == 0 || owner == record)
+            return false;
+        plan.otherOwners.emplace(record, dictionary);
+        return true;
+    };
     const std::map<std::uint32_t, std::size_t> records = plan.replacements;
     for (const auto& [templateHandle, index] : records) {
         const std::uint32_t recordHandle = objects[index].handle;
         const auto dictionary = byHandle.find(ownExtensionDictionary(objects[index].pairs));
-        if (dictionary == byHandle.end() || plan.written[dictionary->second] || recordHandle == 0 ||
-            kindOf(objects[dictionary->second]) != L"DICTIONARY" ||
-            dxfCarriedOwner(objects[dictionary->second].pairs) != recordHandle)
+        if (dictionary == byHandle.end() || recordHandle == 0 ||
+            kindOf(objects[dictionary->second]) != L"DICTIONARY" || ownedElsewhere(recordHandle, dictionary->second) ||
+            plan.written[dictionary->second])
             continue;
         plan.replacementDictionaries[templateHandle] = dictionary->second;
         const DxfTemplateExtensionDictionary* fixed = nullptr;
@@ -375,8 +385,8 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     std::sort(dictionaries.begin(), dictionaries.end());
     for (const auto& [record, dictionaryHandle] : dictionaries) {
         const auto dictionary = byHandle.find(dictionaryHandle);
-        if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
-            kindOf(objects[dictionary->second]) != L"DICTIONARY")
+        if (dictionary == byHandle.end() || kindOf(objects[dictionary->second]) != L"DICTIONARY" ||
+            ownedElsewhere(record, dictionary->second) || plan.written[dictionary->second])
             continue;
         // Layer "0", model space and the template's layouts own fixed
         // dictionaries of the template, with an entry of their own:

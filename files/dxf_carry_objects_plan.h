@@ -90,6 +90,9 @@ struct DxfObjectsPlan {
     // Template variables (by name) the file gives a value of its own.
     std::map<std::wstring, std::wstring> variables;
     std::vector<std::size_t> notKept;
+    // File handle of a record -> its extension dictionary, which names
+    // another owner: not written on the record.
+    std::map<std::uint32_t, std::size_t> otherOwners;
     // What the save would write from the file's pairs but cannot: damaged
     // records (a pair fails its check) and what they own. No dictionary
     // lists them; the save names them.

@@ -82,6 +82,12 @@ def owner(d):
 for d in doc.objects.query('DICTIONARY'):
     if any(k.startswith(('GOOD', 'BAD')) for k in d.keys()):
         print('dictionary of', owner(d), sorted(d.keys()))
+for e in doc.modelspace():
+    if e.has_extension_dict:
+        d = e.get_extension_dict().dictionary
+        print(e.dxftype(), 'has', sorted(d.keys()), 'owned by', owner(d))
+    else:
+        print(e.dxftype(), 'has none')
 print('errors', len(doc.audit().errors))
 )PY";
 
@@ -92,7 +98,8 @@ TEST_F(DxfDictionaryEntries, ADictionaryListsOnlyWhatTheSaveWrites)
     struct Row {
         const char* name;
         const char* make;                // lines after kMakeHead
-        std::vector<std::string> holds;  // lines the saved file's read-back holds
+        // Lines the saved file's read-back holds; "!text": none starts so.
+        std::vector<std::string> holds;
         const char* namedAtOpen;         // "" for nothing
         const char* namedAtSave;         // "" for nothing
     };
@@ -109,7 +116,7 @@ TEST_F(DxfDictionaryEntries, ADictionaryListsOnlyWhatTheSaveWrites)
          {"dictionary of LINE ['GOOD']"}, "", "DICTIONARY (damaged), 1 XRECORD"},
         {"an entity's damaged dictionary",
          "good(xdict(line), 'GOODY')\nPATCH.append(('  3\\nGOODY\\n', '340\\nZZ\\n  3\\nGOODY\\n'))\n",
-         {}, "", "DICTIONARY (damaged), 1 XRECORD"},
+         {"LINE has none"}, "", "DICTIONARY (damaged), 1 XRECORD"},
         {"a layer's dictionary",
          "d = xdict(doc.layers.add('WALLS'))\ngood(d, 'GOOD')\ndamaged(d, 'BAD')\n",
          {"dictionary of LAYER WALLS ['GOOD']"}, "", "XRECORD (damaged)"},
@@ -130,6 +137,18 @@ TEST_F(DxfDictionaryEntries, ADictionaryListsOnlyWhatTheSaveWrites)
          "d = xdict(doc.rootdict['ACAD_MATERIAL']['Global'])\ngood(d, 'GOOD')\ndamaged(d, 'BAD')\n"
          "damaged(d, 'ACAD_XREC_ROUNDTRIP')\n",
          {"dictionary of MATERIAL Global ['GOOD']"}, "", "2 XRECORD (damaged)"},
+        {"a dictionary owned by another entity",
+         "d = xdict(line)\ngood(d, 'GOOD')\nd.dxf.owner = msp.add_circle((0, 0), 1).dxf.handle\n",
+         {"LINE has none", "CIRCLE has none", "!dictionary of"}, "1 DICTIONARY (other owner), 1 XRECORD", ""},
+        {"a dictionary owned by the root",
+         "d = xdict(line)\ngood(d, 'GOOD')\nd.dxf.owner = doc.rootdict.dxf.handle\n",
+         {"LINE has none", "!dictionary of"}, "1 DICTIONARY (other owner)", ""},
+        {"a dictionary of two entities",
+         "d = xdict(line)\ngood(d, 'GOOD')\nc = msp.add_circle((0, 0), 1)\nc.extension_dict = line.extension_dict\n",
+         {"LINE has ['GOOD'] owned by LINE", "CIRCLE has none"}, "1 DICTIONARY (other owner)", ""},
+        {"a material's dictionary owned by another",
+         "d = xdict(doc.rootdict['ACAD_MATERIAL']['Global'])\ngood(d, 'GOOD')\nd.dxf.owner = line.dxf.handle\n",
+         {"!dictionary of"}, "1 DICTIONARY (other owner)", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -159,9 +178,14 @@ TEST_F(DxfDictionaryEntries, ADictionaryListsOnlyWhatTheSaveWrites)
         ASSERT_EQ(exitCode, 0) << testing::PrintToString(read);
         for (const std::string& line : read)
             EXPECT_NE(line.rfind("dangling", 0), 0u) << line;
-        for (const std::string& line : row.holds)
-            EXPECT_NE(std::find(read.begin(), read.end(), line), read.end())
+        for (const std::string& line : row.holds) {
+            const auto found = line.front() == '!'
+                                   ? std::find_if(read.begin(), read.end(),
+                                                  [&](const std::string& r) { return r.rfind(line.substr(1), 0) == 0; })
+                                   : std::find(read.begin(), read.end(), line);
+            EXPECT_EQ(found != read.end(), line.front() != '!')
                 << line << "\nsaved:\n" << testing::PrintToString(read);
+        }
         EXPECT_NE(std::find(read.begin(), read.end(), "errors 0"), read.end()) << testing::PrintToString(read);
     }
 }
