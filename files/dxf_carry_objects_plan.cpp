@@ -320,11 +320,6 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                         plan.variables[fromTemplate(same->name)] = pair.value;
         }
     }
-    // A record written in a template object's place takes its own extension
-    // dictionary: the template's describes the template's values. Where the
-    // template's record has one, the file's is written under its handle,
-    // and an entry of a template entry's name in that entry's place: a save
-    // of the save writes them again where they were.
     // A dictionary that names another owner (330) than the record pointing
     // at it is not written on that record: it would have two owners, or one
     // that does not hold it.
@@ -335,6 +330,11 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
         plan.otherOwners.emplace(record, dictionary);
         return true;
     };
+    // A record written in a template object's place takes its own extension
+    // dictionary: the template's describes the template's values. Where the
+    // template's record has one, the file's is written under its handle,
+    // and an entry of a template entry's name in that entry's place: a save
+    // of the save writes them again where they were.
     const std::map<std::uint32_t, std::size_t> records = plan.replacements;
     for (const auto& [templateHandle, index] : records) {
         const std::uint32_t recordHandle = objects[index].handle;
