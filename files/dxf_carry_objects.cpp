@@ -505,7 +505,7 @@ std::uint32_t DxfCarriedObjectsWriter::blockRecordExtensionDictionary(const Plac
 std::uint32_t DxfCarriedObjectsWriter::extensionDictionaryFor(std::uint32_t fileHandle, std::uint32_t handle)
 {
     // A second record taking the same one would leave it two owners.
-    if (dictionariesTaken_.count(fileHandle))
+    if (dictionariesTaken_.count(fileHandle) || plan_.otherOwners.count(fileHandle))
         return 0;
     const std::uint32_t dictionary = ownedObjectFor(kept_.extensionDictionaries, fileHandle, handle);
     if (dictionary != 0)
@@ -535,6 +535,7 @@ std::uint32_t DxfCarriedObjectsWriter::ownedObjectFor(const std::unordered_map<s
     const auto object = owned.find(fileHandle);
     if (object == owned.end())
         return 0;
+    anchorsReached_.insert(fileHandle);
     const auto written = newHandles_.find(object->second);
     if (written == newHandles_.end())
         return 0;
@@ -599,10 +600,8 @@ std::uint32_t DxfCarriedObjectsWriter::modelSortTable() const
 bool DxfCarriedObjectsWriter::writeTableRecord(const CarriedObject& record, std::uint32_t handle,
                                                std::uint32_t table)
 {
-    for (const CarriedPair& pair : record.pairs)
-        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
-            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value)))
-            return true; // a broken entry is not written
+    if (!dxfCarriedPairsWritable(record.pairs))
+        return true; // a broken entry is not written
     DxfPairSink p(ctx_.out);
     p.text(0, std::wstring_view(record.pairs.front().value));
     p.handleLower(5, handle);
@@ -664,23 +663,11 @@ bool DxfCarriedObjectsWriter::writeAppIds(std::uint32_t table, const std::vector
     return ok;
 }
 
-bool DxfCarriedObjectsWriter::writable(std::size_t index)
-{
-    const CarriedObject& object = kept_.objects[index];
-    for (const CarriedPair& pair : object.pairs)
-        if (pair.code != 0 && !dxfPairWritable(pair.code, pair.value) &&
-            !(dxfIsPointerCode(pair.code) && nullHandle(pair.value))) {
-            ctx_.notWritten.add(utf8FromWide(object.pairs.front().value) + " (damaged)");
-            return false;
-        }
-    return true;
-}
-
 bool DxfCarriedObjectsWriter::writeInPlaceOf(DxfPairSink& p, std::uint32_t templateHandle,
                                              const std::function<void(std::string_view)>& head)
 {
     const auto replacement = plan_.replacements.find(templateHandle);
-    if (replacement == plan_.replacements.end() || !writable(replacement->second))
+    if (replacement == plan_.replacements.end())
         return false;
     // Its own extension dictionary goes with it.
     DxfHandleText dictionary;
@@ -699,8 +686,6 @@ bool DxfCarriedObjectsWriter::writeObject(DxfPairSink& p, std::size_t index, boo
 {
     const CarriedObject& object = kept_.objects[index];
     const std::wstring& kind = object.pairs.front().value;
-    if (!writable(index))
-        return true;
     const bool group = kind == L"GROUP";
     const bool xrecord = kind == L"XRECORD";
     const bool dictionary = kind == L"DICTIONARY" || kind == L"ACDBDICTIONARYWDFLT";
@@ -846,6 +831,15 @@ bool DxfCarriedObjectsWriter::writeObjects(DxfPairSink& p)
     const auto kept = [&](std::size_t i) {
         return plan_.written[i] && (plan_.anchors[i] == 0 || anchorsWritten_.count(plan_.anchors[i]) != 0);
     };
+    // What could not be written is named where its record was written.
+    const auto name = [&](const std::vector<std::size_t>& objects, const char* why) {
+        for (const std::size_t i : objects)
+            if (plan_.anchors[i] == 0 || anchorsWritten_.count(plan_.anchors[i]) != 0 ||
+                anchorsReached_.count(plan_.anchors[i]) != 0)
+                ctx_.notWritten.add(utf8FromWide(kept_.objects[i].pairs.front().value) + why);
+    };
+    name(plan_.damaged, " (damaged)");
+    name(plan_.lostWithDamaged, "");
     for (std::size_t i = 0; i < kept_.objects.size(); ++i)
         if (plan_.written[i] && !kept(i) && kept_.objects[i].handle != 0)
             newHandles_.erase(kept_.objects[i].handle);

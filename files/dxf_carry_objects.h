@@ -154,6 +154,9 @@ private:
     // File handles of the records whose extension dictionary or sun was
     // written, and of those whose dictionary was.
     std::unordered_set<std::uint32_t> anchorsWritten_, dictionariesTaken_;
+    // File handles of the records written that asked for their extension
+    // dictionary or sun, written or not.
+    std::unordered_set<std::uint32_t> anchorsReached_;
     // File handles of the table entries the file gave an extension
     // dictionary, or other applications' data: block records by place, all
     // by table and folded name.
@@ -191,7 +194,5 @@ private:
     // fromSubclass: from the first subclass marker on, after a head the
     // caller wrote.
     bool writeObject(DxfPairSink& pairs, std::size_t index, bool fromSubclass = false);
-    // Whether the object's pairs can be written; a damaged one is named.
-    bool writable(std::size_t index);
     bool writeSortTable(DxfPairSink& pairs, const CarriedFileObjects::Place& place, const SortTable& table);
 };

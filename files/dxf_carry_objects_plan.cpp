@@ -1,6 +1,7 @@
 #include "dxf_carry_objects_plan.h"
 
 #include "dxf_carry_read.h"
+#include "dxf_pair_check.h"
 #include "dxf_pairs.h"
 #include "dxf_write_names.h"
 #include "dxf_writer.h"
@@ -178,6 +179,14 @@ bool otherLayoutRecord(const std::wstring& name)
 
 } // namespace
 
+bool dxfCarriedPairsWritable(const std::vector<CarriedPair>& pairs)
+{
+    return std::all_of(pairs.begin(), pairs.end(), [](const CarriedPair& pair) {
+        return pair.code == 0 || dxfPairWritable(pair.code, pair.value) ||
+               (dxfIsPointerCode(pair.code) && nullHandle(pair.value));
+    });
+}
+
 std::uint32_t dxfCarriedHex(const std::wstring& value)
 {
     return dxfParseHex(utf8FromWide(value));
@@ -311,6 +320,16 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                         plan.variables[fromTemplate(same->name)] = pair.value;
         }
     }
+    // A dictionary that names another owner (330) than the record pointing
+    // at it is not written on that record: it would have two owners, or one
+    // that does not hold it.
+    const auto ownedElsewhere = [&](std::uint32_t record, std::size_t dictionary) {
+        const std::uint32_t owner = dxfCarriedOwner(objects[dictionary].pairs);
+        if (owner == 0 || owner == record)
+            return false;
+        plan.otherOwners.emplace(record, dictionary);
+        return true;
+    };
     // A record written in a template object's place takes its own extension
     // dictionary: the template's describes the template's values. Where the
     // template's record has one, the file's is written under its handle,
@@ -320,9 +339,9 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     for (const auto& [templateHandle, index] : records) {
         const std::uint32_t recordHandle = objects[index].handle;
         const auto dictionary = byHandle.find(ownExtensionDictionary(objects[index].pairs));
-        if (dictionary == byHandle.end() || plan.written[dictionary->second] || recordHandle == 0 ||
-            kindOf(objects[dictionary->second]) != L"DICTIONARY" ||
-            dxfCarriedOwner(objects[dictionary->second].pairs) != recordHandle)
+        if (dictionary == byHandle.end() || recordHandle == 0 ||
+            kindOf(objects[dictionary->second]) != L"DICTIONARY" || ownedElsewhere(recordHandle, dictionary->second) ||
+            plan.written[dictionary->second])
             continue;
         plan.replacementDictionaries[templateHandle] = dictionary->second;
         const DxfTemplateExtensionDictionary* fixed = nullptr;
@@ -366,8 +385,8 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     std::sort(dictionaries.begin(), dictionaries.end());
     for (const auto& [record, dictionaryHandle] : dictionaries) {
         const auto dictionary = byHandle.find(dictionaryHandle);
-        if (dictionary == byHandle.end() || plan.written[dictionary->second] ||
-            kindOf(objects[dictionary->second]) != L"DICTIONARY")
+        if (dictionary == byHandle.end() || kindOf(objects[dictionary->second]) != L"DICTIONARY" ||
+            ownedElsewhere(record, dictionary->second) || plan.written[dictionary->second])
             continue;
         // Layer "0", model space and the template's layouts own fixed
         // dictionaries of the template, with an entry of their own:
@@ -426,7 +445,47 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
             carried.push_back(it->second);
         }
     }
-    std::sort(carried.begin(), carried.end());
+    // A damaged record is not written, nor what it owns, so that no
+    // dictionary lists them; a record of the file's in a template object's
+    // place leaves the template's.
+    std::vector<bool> dropped(objects.size(), false);
+    std::vector<std::size_t> dropping;
+    const auto drop = [&](std::size_t index) {
+        dropped[index] = true;
+        plan.written[index] = false;
+        dropping.push_back(index);
+    };
+    for (const std::size_t index : carried)
+        if (!dxfCarriedPairsWritable(objects[index].pairs))
+            drop(index);
+    for (auto replacement = plan.replacements.begin(); replacement != plan.replacements.end();) {
+        if (dxfCarriedPairsWritable(objects[replacement->second].pairs)) {
+            ++replacement;
+            continue;
+        }
+        drop(replacement->second);
+        plan.replacementDictionaries.erase(replacement->first);
+        // An entry of a template record's dictionary is written only as the
+        // file's: nothing may point at the template's.
+        for (const DxfTemplateExtensionDictionary& d : dxfTemplateExtensionDictionaries())
+            for (const DxfTemplateEntry& e : d.entries)
+                if (e.handle == replacement->first)
+                    plan.aliases.erase(objects[replacement->second].handle);
+        replacement = plan.replacements.erase(replacement);
+    }
+    plan.damaged = dropping;
+    for (std::size_t next = 0; next < dropping.size(); ++next) {
+        const std::uint32_t handle = objects[dropping[next]].handle;
+        for (auto [child, last] = children.equal_range(handle); handle != 0 && child != last; ++child)
+            if (plan.written[child->second]) {
+                drop(child->second);
+                plan.lostWithDamaged.push_back(child->second);
+            }
+    }
+    for (auto& [dictionary, entries] : plan.addedEntries)
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const auto& entry) { return dropped[entry.second]; }),
+                      entries.end());
 
     // Left out: what hangs on records the save writes anew without their
     // dictionaries, found by following owners up to a record that is no
@@ -446,7 +505,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                 plan.notKept.push_back(i);
             continue;
         }
-        if (plan.written[i] || i == root || handledElsewhere(kindOf(objects[i])))
+        if (plan.written[i] || dropped[i] || i == root || handledElsewhere(kindOf(objects[i])))
             continue;
         std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
         std::set<std::uint32_t> seen;

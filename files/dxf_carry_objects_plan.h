@@ -90,12 +90,23 @@ struct DxfObjectsPlan {
     // Template variables (by name) the file gives a value of its own.
     std::map<std::wstring, std::wstring> variables;
     std::vector<std::size_t> notKept;
+    // File handle of a record -> its extension dictionary, which names
+    // another owner: not written on the record.
+    std::map<std::uint32_t, std::size_t> otherOwners;
+    // What the save would write from the file's pairs but cannot: damaged
+    // records (a pair fails its check) and what they own. No dictionary
+    // lists them; the save names them.
+    std::vector<std::size_t> damaged, lostWithDamaged;
 };
 // layoutDictionaries: the file handle of a LAYOUT -> the template's
 // dictionary of the layout it is saved as, which takes the entries of the
 // file's extension dictionary beside its own round-trip record.
 DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
                                      const std::map<std::uint32_t, std::uint32_t>& layoutDictionaries = {});
+
+// Whether every pair of a carried record can be written (a null pointer
+// is left out): one that cannot would break the file.
+bool dxfCarriedPairsWritable(const std::vector<CarriedPair>& pairs);
 
 // The owner of a carried record: its first 330 outside a 102 group; 0 when
 // none.

@@ -365,6 +365,8 @@ void dxfNameObjectsNotKept(const DrawingData& drawing, SkippedKinds& notKept)
     const DxfObjectsPlan plan = dxfPlanCarriedObjects(kept);
     for (const std::size_t index : plan.notKept)
         notKept.add(utf8FromWide(kept.objects[index].pairs.front().value));
+    for (const auto& [record, index] : plan.otherOwners)
+        notKept.add(utf8FromWide(kept.objects[index].pairs.front().value) + " (other owner)");
 }
 
 void noteDxfCodePageNotKept(const DrawingData& drawing, SkippedKinds& notKept)
