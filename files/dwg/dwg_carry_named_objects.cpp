@@ -143,8 +143,8 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
     };
     std::unordered_set<DwgHandle> seen = {root->handle};
     std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());
-    // What the save writes in its own form (layouts ...) goes without its
-    // extension dictionary.
+    // What the save writes in its own form (layouts ...) keeps the
+    // extension dictionary it was carried with; the others' are named.
     for (const auto& [entryName, handle] : root->as<DwgDictionary>()->entries) {
         const DxfTemplateDictionary* own = savedFileDictionary(entryName);
         const DwgDictionary* dictionary = own && !own->merged ? dwg.findAs<DwgDictionary>(handle) : nullptr;
