@@ -29,5 +29,6 @@ void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept);
 // dictionaries of layouts the drawing did not take hold. What the save
 // writes in its own form (layouts, plot settings, used image definitions)
 // and groups (named apart) are not; a dictionary is named by what it
-// holds.
+// holds. R2004's drawing properties a save cannot keep are named too
+// (dwgSummaryInfoNotKept).
 void nameDwgNamedObjectsNotCarried(const DwgConvertContext& context, SkippedKinds& notKept);
