@@ -5,6 +5,8 @@
 #include "dwg_pair_writer.h"
 #include "dwg_plot_settings.h"
 
+#include "drawing_data.h"
+
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -71,16 +73,32 @@ CarriedObject scaleRecord(const DwgObject& object, const DwgScale& scale)
     return record;
 }
 
+// The LAYOUT records whose page set-ups the drawing took (model space's and
+// its layouts'): a save writes each with the layout it went to.
+std::unordered_set<std::uint32_t> layoutsSaved(const DrawingData& drawing)
+{
+    std::unordered_set<std::uint32_t> layouts;
+    if (drawing.modelPlotSettings && drawing.modelPlotSettings->fileHandle != 0)
+        layouts.insert(drawing.modelPlotSettings->fileHandle);
+    for (std::int32_t i = 0; i < drawing.layoutCount(); ++i)
+        if (const LayoutSpace* layout = drawing.layout(i); layout && layout->plotSettings.fileHandle != 0)
+            layouts.insert(layout->plotSettings.fileHandle);
+    return layouts;
+}
+
 // The records a save writes with an extension dictionary of the file's.
 std::vector<DwgHandle> recordsSavedWithDictionary(const DwgConvertContext& c, const CarriedFileObjects& kept)
 {
     std::vector<DwgHandle> records(c.entitiesSaved.begin(), c.entitiesSaved.end());
+    const std::unordered_set<std::uint32_t> layouts = layoutsSaved(c.drawing);
     for (const auto& [id, handle] : kept.layerRecords)
         records.push_back(handle);
     for (const DwgObject& object : c.dwg.objects) {
         const auto table = kept.tableRecords.find(dxfHandleOfDwg(object.handle));
         if (table != kept.tableRecords.end() &&
             (table->second.first == "BLOCK_RECORD" || table->second.first == "VIEW" || table->second.first == "UCS"))
+            records.push_back(object.handle);
+        else if (object.type == DwgTypeLayout && layouts.count(dxfHandleOfDwg(object.handle)))
             records.push_back(object.handle);
     }
     if (c.dwg.layerTable != 0)

@@ -12,7 +12,8 @@
 // After the entities and table entries: carries the extension dictionary
 // of each record a save writes with one (an entity in entitiesSaved, a
 // layer, a block record of tableRecords, a named view or UCS, the LAYER
-// table) whose dictionary decodes and names the record its owner, and
+// table, the LAYOUT of a layout or model space whose page set-up the
+// drawing took) whose dictionary decodes and names the record its owner, and
 // below it every dictionary and XRECORD that decodes and whose owners lead
 // to it (carryDwgOwnedObjects). extensionDictionaries and tableHeads are
 // filled. What is not carried is named by nameDwgAttachedObjects.

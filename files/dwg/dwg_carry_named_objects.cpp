@@ -107,13 +107,12 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
 {
     const DwgDrawing& dwg = c.dwg;
     const DwgObject* root = dwgRootDictionary(dwg);
+    if (dwgSummaryInfoNotKept(dwg, root))
+        notKept.add("drawing properties");
     if (!root) {
         // One that fails its check is named as not read.
         if (const DwgObject* damaged = dwg.find(dwg.namedObjects); damaged && damaged->kind == DwgObjectKind::Object)
             notKept.add(dwgObjectKindName(dwg, *damaged) + " (damaged)");
-        // R2004's drawing properties have no dictionary to go in.
-        if (dwg.summaryInfo.holdsAnything())
-            notKept.add("drawing properties");
         return;
     }
     const CarriedFileObjects& kept = c.drawing.carried.fileObjects;
@@ -143,8 +142,8 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
     };
     std::unordered_set<DwgHandle> seen = {root->handle};
     std::vector<DwgHandle> pending = treeStarts(dwg, *root->as<DwgDictionary>());
-    // What the save writes in its own form (layouts ...) goes without its
-    // extension dictionary.
+    // What the save writes in its own form (layouts ...) keeps the
+    // extension dictionary it was carried with; the others' are named.
     for (const auto& [entryName, handle] : root->as<DwgDictionary>()->entries) {
         const DxfTemplateDictionary* own = savedFileDictionary(entryName);
         const DwgDictionary* dictionary = own && !own->merged ? dwg.findAs<DwgDictionary>(handle) : nullptr;

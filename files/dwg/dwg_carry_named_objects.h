@@ -26,7 +26,9 @@ void carryDwgNamedObjects(const DwgDrawing& dwg, CarriedFileObjects& kept);
 // back nor stands for by an object of its own of the same name in the
 // same dictionary: one of a kind the open does not carry, a damaged one,
 // an image definition no image the drawing took uses, what the extension
-// dictionaries of layouts hold. What the save writes in its own form
-// (layouts, plot settings, used image definitions) and groups (named
-// apart) are not; a dictionary is named by what it holds.
+// dictionaries of layouts the drawing did not take hold. What the save
+// writes in its own form (layouts, plot settings, used image definitions)
+// and groups (named apart) are not; a dictionary is named by what it
+// holds. R2004's drawing properties a save cannot keep are named too
+// (dwgSummaryInfoNotKept).
 void nameDwgNamedObjectsNotCarried(const DwgConvertContext& context, SkippedKinds& notKept);

@@ -17,6 +17,13 @@ std::uint32_t summaryHandleOf(DwgHandle handle)
     return static_cast<std::uint32_t>(handle);
 }
 
+// Whether the root lists a DWGPROPS of its own: that one is the file's.
+bool rootListsProperties(const DwgDictionary& root)
+{
+    return std::any_of(root.entries.begin(), root.entries.end(),
+                       [](const auto& entry) { return namesEqual(entry.first, L"DWGPROPS"); });
+}
+
 // One above every handle in use; where that passes 32 bits, the first free
 // one.
 std::uint32_t freeHandle(const DwgDrawing& dwg, const CarriedFileObjects& kept)
@@ -79,11 +86,8 @@ CarriedObject summaryRecord(const DwgSummaryInfo& info, std::uint32_t handle, Dw
 void carryDwgSummaryInfo(const DwgDrawing& dwg, const DwgObject& root, CarriedFileObjects& kept)
 {
     const DwgDictionary* dictionary = root.as<DwgDictionary>();
-    if (!dwg.summaryInfo.holdsAnything() || !dictionary)
+    if (!dwg.summaryInfo.holdsAnything() || !dictionary || rootListsProperties(*dictionary))
         return;
-    for (const auto& [name, handle] : dictionary->entries)
-        if (namesEqual(name, L"DWGPROPS"))
-            return;
     const auto rootRecord = std::find_if(kept.objects.begin(), kept.objects.end(), [&](const CarriedObject& o) {
         return o.handle == summaryHandleOf(root.handle);
     });
@@ -100,4 +104,12 @@ void carryDwgSummaryInfo(const DwgDrawing& dwg, const DwgObject& root, CarriedFi
     p.handle(350, handle);
     pairs.insert(data, entry.begin(), entry.end());
     kept.objects.push_back(summaryRecord(dwg.summaryInfo, handle, root.handle));
+}
+
+bool dwgSummaryInfoNotKept(const DwgDrawing& dwg, const DwgObject* root)
+{
+    const DwgDictionary* dictionary = root ? root->as<DwgDictionary>() : nullptr;
+    if (!dictionary)
+        return dwg.summaryInfo.holdsAnything() || dwg.summaryInfoNotFound;
+    return dwg.summaryInfoNotFound && !rootListsProperties(*dictionary);
 }

@@ -12,3 +12,9 @@
 // record, under a handle no object of the file uses, at the end of
 // kept.objects and its entry to the root's record there.
 void carryDwgSummaryInfo(const DwgDrawing& dwg, const DwgObject& root, CarriedFileObjects& kept);
+
+// Whether a save goes without the file's drawing properties (and writes
+// its own): the section holds some and there is no root dictionary (null
+// root) to carry them in, or a read in part did not find the section and
+// the root lists no DWGPROPS of its own.
+bool dwgSummaryInfoNotKept(const DwgDrawing& dwg, const DwgObject* root);

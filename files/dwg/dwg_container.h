@@ -24,6 +24,9 @@ struct DwgContainerSections {
     // assemble.
     std::vector<uint8_t> summaryInfo;
     bool summaryInfoDamaged = false;
+    // A partial read found no section map, or not every page of the
+    // drawing properties section it lists: they are unknown.
+    bool summaryInfoNotFound = false;
     // The object map lost its end with the file's end: its pages before
     // the cut are in objectMap.
     bool objectMapCut = false;

@@ -410,6 +410,7 @@ bool decodeDwgDrawing(const DwgFile& file, DwgDrawing& drawing, std::string* fai
     drawing.objectMapCut = file.objectMapCut();
     drawing.lostParts = file.lostParts();
     drawing.summaryInfo = file.summaryInfo();
+    drawing.summaryInfoNotFound = file.summaryInfoNotFound();
     std::string why = "it holds no objects";
     if (!dwgVersionDecodable(drawing.version) || file.objects().empty()) {
         if (failure)

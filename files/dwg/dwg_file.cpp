@@ -194,6 +194,7 @@ struct DwgFile::State {
     DxfTextDecoder decoder;
     DwgHeaderHandles header;
     DwgSummaryInfo summaryInfo;
+    bool summaryInfoNotFound = false;
     std::vector<DwgClass> classes;
     std::vector<DwgObjectEntry> objects;
     std::vector<std::size_t> byHandle; // indexes into objects, sorted by handle
@@ -277,6 +278,7 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
     s.header.measurement = readDwgMeasurement(sections.templateSection);
     if (sections.summaryInfoDamaged || !readDwgSummaryInfo(sections.summaryInfo, s.decoder, s.summaryInfo))
         lose("drawing properties");
+    s.summaryInfoNotFound = sections.summaryInfoNotFound;
     s.objectData = std::move(sections.objectData);
     s.objects.reserve(locations.size());
     std::size_t lost = 0;
@@ -350,6 +352,7 @@ int DwgFile::codePage() const { return state_->codePage; }
 const DxfTextDecoder& DwgFile::textDecoder() const { return state_->decoder; }
 const DwgHeaderHandles& DwgFile::headerHandles() const { return state_->header; }
 const DwgSummaryInfo& DwgFile::summaryInfo() const { return state_->summaryInfo; }
+bool DwgFile::summaryInfoNotFound() const { return state_->summaryInfoNotFound; }
 const std::vector<DwgClass>& DwgFile::classes() const { return state_->classes; }
 const std::vector<DwgObjectEntry>& DwgFile::objects() const { return state_->objects; }
 const std::vector<uint8_t>& DwgFile::objectData() const { return state_->objectData; }

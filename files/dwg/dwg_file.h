@@ -221,6 +221,10 @@ public:
     // older releases (theirs are an object) and when the section is missing
     // or damaged ("drawing properties (damaged)" in lostParts).
     const DwgSummaryInfo& summaryInfo() const;
+    // An R2004 file read in part whose drawing properties section could
+    // not be found (no section map, or pages of the section lost): its
+    // properties are unknown, and summaryInfo is empty.
+    bool summaryInfoNotFound() const;
     const std::vector<DwgClass>& classes() const;
     // The class of a type code of 500 or more; null when there is none.
     const DwgClass* classOfType(int type) const;

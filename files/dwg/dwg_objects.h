@@ -904,6 +904,7 @@ struct DwgDrawing {
     int32_t measurement = -1;
     std::vector<DwgHeaderVariable> headerVariables; // in DXF header order
     DwgSummaryInfo summaryInfo; // R2004's drawing properties section
+    bool summaryInfoNotFound = false; // DwgFile::summaryInfoNotFound
     // A file cut short: its size, the objects the object map placed past its
     // end, and whether the map itself lost its end (and what it listed).
     std::size_t fileSize = 0;

@@ -141,6 +141,13 @@ bool sectionsThroughMap(const WalkedFile& walked, const std::vector<R2004Section
         else if (!assembleListed(walked, *templ, sections.templateSection))
             sections.templateSection.clear();
     }
+    // The drawing properties where their pages survive; a section listed
+    // without pages holds none.
+    const R2004Section* summary = named("AcDb:SummaryInfo");
+    if (summary && !summary->pages.empty() && !assembleListed(walked, *summary, sections.summaryInfo)) {
+        sections.summaryInfo.clear();
+        sections.summaryInfoNotFound = true;
+    }
     const R2004Section* objects = named("AcDb:AcDbObjects");
     if (!objects)
         return false;
@@ -221,5 +228,7 @@ bool salvageR2004Sections(const std::vector<uint8_t>& file, DwgContainerSections
     if (readFoundSectionMap(file, walked, infos))
         return sectionsThroughMap(walked, infos, sections);
     sections.lostParts.push_back("section map");
+    // Nothing tells the drawing properties' pages without the map.
+    sections.summaryInfoNotFound = true;
     return sectionsByContent(walked, sections);
 }

@@ -1,5 +1,5 @@
 // A DWG file opened and saved keeps the extension dictionaries of its
-// entities, layers, block records and LAYER table, with the dictionaries and
+// entities, layers, block records, LAYER table and layouts, with the dictionaries and
 // XRECORDs in them, as the DXF file the same program wrote of the drawing
 // holds them. What they hold that the open names (DIMASSOC ...) leaves its
 // dictionary, and nothing points at it. Read back by ezdxf.
@@ -49,6 +49,11 @@ class DwgExtensionDictionaries : public EzdxfSaveTest {};
 // those entries are held against the DWG file's own values instead.
 const std::string kRoundTrip = "\tACAD_XREC_ROUNDTRIP\t";
 
+// Model space's thumbnail, told by its first chunk's size.
+const std::string kModelThumbnail = "LAYOUT MODEL\tADSK_XREC_LAYOUTTHUMBNAIL\tXRECORD[(310, 'BYTES 127 ";
+// The twins of these were saved without it.
+const std::string kThumbnailNotInTwin = "LAYOUT MODEL\tADSK_XREC_LAYOUTTHUMBNAIL\t";
+
 TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
 {
     struct Row {
@@ -59,13 +64,17 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
         std::vector<std::string> named;
         // Lines the saved file must hold, as the DWG file gives them.
         std::vector<std::string> holds;
+        // The starts of lines the saved file must hold once.
+        std::vector<std::string> holdsStarts;
         // Lines the two files give differently, by a part of them.
         std::vector<std::string> differing;
     };
     // The R13 and R14 twins' writer gave these XRECORDs as proxy objects.
     const std::vector<std::string> proxiesInTwin = {kRoundTrip, "\tADSK_XREC_LAYER_RECONCILED\t",
                                                     "\tACAD_LAYOUTSELFREF\t", "\tADSK_XREC_PHOTOMETRICLIGHTINFO\t"};
-    std::vector<std::string> r14Differing = proxiesInTwin;
+    std::vector<std::string> r13Differing = proxiesInTwin;
+    r13Differing.push_back(kThumbnailNotInTwin);
+    std::vector<std::string> r14Differing = r13Differing;
     // Its twin names model space's record "*U".
     r14Differing.insert(r14Differing.end(), {"BLOCK RECORD *U\t", "BLOCK RECORD *MODEL_SPACE\tACAD_ASSOCNETWORK\t"});
     const Row rows[] = {
@@ -76,13 +85,15 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
           "BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
           "LAYER TAVOLO_3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'TAVOLO_3'), (2, 'TAVOLO 3'), "
           "(102, 'PLOTSTYLENAMESTR'), (1, 'COLOR_4'), (102, 'MATERIAL'), (340, 'MATERIAL')]"},
-         proxiesInTwin},
+         {kModelThumbnail},
+         r13Differing},
         {"libredwg/example_r14.dwg",
          "libredwg/example_r14.dxf",
          {"DIMASSOC", "ACDBASSOCNETWORK"},
          {"LAYER 0\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
           "BLOCK RECORD BLOKO\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'EXTNAMES'), (1, 'BLOKO'), (2, 'BLOKO')]",
           "BLOCK RECORD *MODEL_SPACE\tACAD_ASSOCNETWORK\t{}"},
+         {kModelThumbnail},
          r14Differing},
         {"libredwg/example_2000.dwg",
          "libredwg/example_2000.dxf",
@@ -90,30 +101,56 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
          {"LAYER TABLE\tACAD_LAYERSTATES\t{}", "LAYER TAVOLO 3\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]",
           "ENTITY 3DSOLID/TAVOLO 3\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'ACAD_SOLID_HIST'), (360, 'NONE'), "
           "(102, 'ACAD_SOLID_HIST1'), (90, 0), (102, 'ACAD_SOLID_HIST2'), (90, 737)]"},
+         {kModelThumbnail},
          {kRoundTrip}},
         {"libredwg/example_2004.dwg",
          "libredwg/example_2004.dxf",
          {"DIMASSOC", "ACDBASSOCNETWORK"},
          {"LAYER 0\tADSK_XREC_LAYER_RECONCILED\tXRECORD[(290, 1)]"},
-         {kRoundTrip}},
+         {kModelThumbnail},
+         {kRoundTrip, kThumbnailNotInTwin}},
         // Its layers have no dictionaries; the twin's writer gave them some.
-        {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {}, {}, {"LAYER "}},
-        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {}, {}, {kRoundTrip}},
-        {"libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf", {}, {}, {kRoundTrip}},
-        {"libredwg/2004/Leader.dwg", "libredwg/2004/Leader.dxf", {}, {}, {kRoundTrip}},
-        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {}, {}, {kRoundTrip}},
+        {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {}, {}, {}, {"LAYER "}},
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", {}, {}, {}, {kRoundTrip}},
+        {"libredwg/2000/Leader.dwg",
+         "libredwg/2000/Leader.dxf",
+         {},
+         {},
+         {kModelThumbnail},
+         {kRoundTrip, kThumbnailNotInTwin}},
+        {"libredwg/2004/Leader.dwg",
+         "libredwg/2004/Leader.dxf",
+         {},
+         {},
+         {kModelThumbnail},
+         {kRoundTrip, kThumbnailNotInTwin}},
+        {"libredwg/2000/entities-3d.dwg", "libredwg/2000/entities-3d.dxf", {}, {}, {}, {kRoundTrip}},
+        // Model space's own dictionary: its thumbnail as the twin's, and
+        // what the open names (a print configuration) left out.
+        {"libredwg/2000/PolyLine3D.dwg", "libredwg/2000/PolyLine3D.dxf", {}, {}, {kModelThumbnail}, {kRoundTrip}},
+        {"libredwg/2000/PolyLine2D.dwg", "libredwg/2000/PolyLine2D.dxf", {"LAYOUTPRINTCONFIG"}, {}, {}, {kRoundTrip}},
         {"csharp-dwg-lib/sample_AC1014.dwg",
          "csharp-dwg-lib/sample_AC1015_ascii.dxf",
          {"DIMASSOC"},
          {"BLOCK RECORD *MODEL_SPACE\tACAD_LAYOUTSELFREF\tXRECORD[(340, 'BLOCK_RECORD')]",
           "LAYER 0___1\tASDK_XREC_ANNO_SCALE_INFO\tXRECORD[(70, 1), (340, 'SCALE'), (340, 'LAYER'), (70, -1)]"},
+         {},
          {kRoundTrip, "\tACAD_LAYOUTSELFREF\t"}},
         {"csharp-dwg-lib/sample_AC1015.dwg",
          "csharp-dwg-lib/sample_AC1015_ascii.dxf",
          {"DIMASSOC"},
-         {"ENTITY TEXT/0___1/(147.819447, 10.325741, 0.0)\tACDBCONTEXTDATAMANAGER/ACDB_ANNOTATIONSCALES\t{}"},
+         {"ENTITY TEXT/0___1/(147.819447, 10.325741, 0.0)\tACDBCONTEXTDATAMANAGER/ACDB_ANNOTATIONSCALES\t{}",
+          // A layout beyond the saved file's two keeps the file's dictionary.
+          "LAYOUT MYLAYOUT\tACAD_XREC_ROUNDTRIP\tXRECORD[(102, 'SHADEPLOT'), (70, 0), (102, 'SHADEPLOTRESLEVEL'), "
+          "(70, 2), (102, 'SHADEPLOTCUSTOMDPI'), (70, 300)]"},
+         {},
          {kRoundTrip}},
-        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", {}, {}, {kRoundTrip}},
+        {"csharp-dwg-lib/sample_AC1018.dwg",
+         "csharp-dwg-lib/sample_AC1018_ascii.dxf",
+         {},
+         {},
+         {kModelThumbnail},
+         {kRoundTrip, kThumbnailNotInTwin}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dwg);
@@ -136,6 +173,11 @@ TEST_F(DwgExtensionDictionaries, EachReleaseKeepsWhatItsDxfTwinHolds)
         const std::multiset<std::string> written = dictionaryLines(saved, named);
         for (const std::string& line : row.holds)
             EXPECT_EQ(written.count(line), 1u) << line;
+        for (const std::string& start : row.holdsStarts)
+            EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                    [&](const std::string& line) { return line.rfind(start, 0) == 0; }),
+                      1)
+                << start;
         const auto compared = [&](const std::multiset<std::string>& lines) {
             std::multiset<std::string> kept;
             for (const std::string& line : lines)

@@ -176,8 +176,8 @@ std::map<std::string, std::size_t> countsOf(const std::wstring& list)
 // the twins were saved apart and hold their own. The XRECORDs named hang on
 // records whose dictionaries a save does not write (text and dimension
 // styles, linetypes, application ids, the viewport table, the entities of
-// a dimension's block, the layouts); the others are carried, those of the
-// other layouts' sheet records among them. The named-object dictionary adds what it lists
+// a dimension's block); the others are carried, those of the layouts and
+// of the other layouts' sheet records among them. The named-object dictionary adds what it lists
 // that is not carried: the R13 file's three proxies and the associative
 // network of the later ones among them.
 TEST(DwgAttachedObjects, RealFilesNameWhatHangsOnTheirRecords)
@@ -187,29 +187,28 @@ TEST(DwgAttachedObjects, RealFilesNameWhatHangsOnTheirRecords)
         std::map<std::string, std::size_t> named; // kinds not listed are not checked
     };
     const Row rows[] = {
-        {"libredwg/example_r13.dwg", {{"DIMASSOC", 7}, {"XRECORD", 11}, {"SUN", 1}, {"ACAD_PROXY_OBJECT", 13}}},
-        {"libredwg/example_r14.dwg", {{"DIMASSOC", 7}, {"XRECORD", 14}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
-        {"libredwg/example_2000.dwg", {{"DIMASSOC", 7}, {"XRECORD", 5}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
-        {"libredwg/example_2004.dwg", {{"DIMASSOC", 7}, {"XRECORD", 2}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
-        {"libredwg/2000/TS1.dwg", {{"DIMASSOC", 2}, {"FIELD", 4}, {"XRECORD", 5}}},
-        {"libredwg/2004/Leader.dwg", {{"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", 1}, {"XRECORD", 2}}},
+        {"libredwg/example_r13.dwg", {{"DIMASSOC", 7}, {"XRECORD", 10}, {"SUN", 1}, {"ACAD_PROXY_OBJECT", 13}}},
+        {"libredwg/example_r14.dwg", {{"DIMASSOC", 7}, {"XRECORD", 10}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
+        {"libredwg/example_2000.dwg", {{"DIMASSOC", 7}, {"XRECORD", 1}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
+        {"libredwg/example_2004.dwg", {{"DIMASSOC", 7}, {"XRECORD", 1}, {"SUN", 1}, {"ACDBASSOCNETWORK", 2}}},
+        {"libredwg/2000/TS1.dwg", {{"DIMASSOC", 2}, {"FIELD", 4}, {"XRECORD", 2}}},
+        {"libredwg/2004/Leader.dwg", {{"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", 1}, {"XRECORD", 1}}},
         {"csharp-dwg-lib/sample_AC1014.dwg",
-         {{"DIMASSOC", 3}, {"XRECORD", 34}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
+         {{"DIMASSOC", 3}, {"XRECORD", 30}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
         {"csharp-dwg-lib/sample_AC1015.dwg",
          {{"DIMASSOC", 3},
-          {"XRECORD", 7},
+          {"XRECORD", 3},
           {"BLOCKGRIPLOCATIONCOMPONENT", 6},
           {"BLOCKVISIBILITYPARAMETER", 1},
           {"ACDB_BLOCKREPRESENTATION_DATA", 2},
           {"SPATIAL_FILTER", 1}}},
         {"csharp-dwg-lib/sample_AC1018.dwg",
-         {{"DIMASSOC", 3}, {"XRECORD", 3}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
-        // No extension dictionaries with anything in them but the model
-        // layout's.
-        {"libredwg/sample_2000.dwg", {{"XRECORD", 3}}},
+         {{"DIMASSOC", 3}, {"XRECORD", 2}, {"BLOCKGRIPLOCATIONCOMPONENT", 6}, {"SPATIAL_FILTER", 1}}},
+        // No extension dictionaries with anything in them but the layouts'.
+        {"libredwg/sample_2000.dwg", {}},
         {"libredwg/2000/entities-2d.dwg", {}},
         {"libredwg/2000/PolyLine3D.dwg",
-         {{"XRECORD", 4}, {"VISUALSTYLE", 7}, {"ACDBDETAILVIEWSTYLE", 1}, {"ACDBSECTIONVIEWSTYLE", 1}}},
+         {{"XRECORD", 0}, {"VISUALSTYLE", 7}, {"ACDBDETAILVIEWSTYLE", 1}, {"ACDBSECTIONVIEWSTYLE", 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

@@ -5,6 +5,7 @@
 #include "dwg/dwg_import.h"
 #include "dwg/dwg_sections.h"
 #include "dwg/tests/dwg_test_support.h"
+#include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
 
 #include "drawing_data.h"
@@ -99,7 +100,8 @@ std::map<uint64_t, const DwgObjectEntry*> byHandle(const DwgFile& file)
 // classes and header sections), inside its first page; with damaged maps,
 // and with a page of objects that the walk over the pages has to step over
 // to find the sections after it. What opens holds whole objects of the intact file: all of them, or
-// the first ones in the order the file stores them.
+// the first ones in the order the file stores them; and its drawing
+// properties where a section map found places their pages.
 TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
 {
     struct Case {
@@ -108,6 +110,8 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
         bool opens;
         bool allObjects;
         bool classesKept;
+        // Whether the drawing properties section was found and read.
+        bool propertiesRead;
         // The lost parts; "@" stands for " cut off where the file ends, at
         // byte N", a closing "*" for any count.
         std::vector<std::string> lost;
@@ -116,33 +120,37 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
     const std::vector<Case> cases = {
         {"cut before the page map",
          [](const std::vector<uint8_t>& b) { return cutAt(b, lastSystemPage(b, kPageMapType)); }, true, true,
-         true, {"page map@"}, ""},
+         true, true, {"page map@"}, ""},
         {"cut inside the section map",
          [](const std::vector<uint8_t>& b) { return cutAt(b, lastSystemPage(b, kSectionMapType) + 0x40); }, true,
-         true, true, {"page map@", "section map@"}, ""},
+         true, true, false, {"page map@", "section map@"}, ""},
         {"cut halfway", [](const std::vector<uint8_t>& b) { return cutAt(b, b.size() / 2); }, true, false, false,
-         {"page map@", "section map@", "classes section@", "objects section@", "object map@", "header section@"},
+         false, {"page map@", "section map@", "classes section@", "objects section@", "object map@", "header section@"},
          ""},
         {"cut inside the first page", [](const std::vector<uint8_t>& b) { return cutAt(b, 0x150); }, false, false,
-         false, {}, "the file ends at byte 336, before its first object"},
-        {"cut in the file header", [](const std::vector<uint8_t>& b) { return cutAt(b, 0xC0); }, false, false, false, {},
-         "the file ends at byte 192, before its file header"},
+         false, false, {}, "the file ends at byte 336, before its first object"},
+        {"cut in the file header", [](const std::vector<uint8_t>& b) { return cutAt(b, 0xC0); }, false, false, false,
+         false, {}, "the file ends at byte 192, before its file header"},
         {"page map damaged", [](const std::vector<uint8_t>& b) { return garbleSystemPage(b, kPageMapType); }, true,
-         true, true, {"page map (damaged)"}, ""},
+         true, true, true, {"page map (damaged)"}, ""},
         {"page map damaged and a page of objects unreadable",
          [](const std::vector<uint8_t>& b) { return garbleDataPageFrom(garbleSystemPage(b, kPageMapType), b.size() / 2); },
-         true, false, true, {"page map (damaged)", "objects (damaged) x*"}, ""},
+         true, false, true, true, {"page map (damaged)", "objects (damaged) x*"}, ""},
+        // The first data page holds the drawing properties.
+        {"page map damaged and the first data page unreadable",
+         [](const std::vector<uint8_t>& b) { return garbleDataPageFrom(garbleSystemPage(b, kPageMapType), 0x100); },
+         true, true, true, false, {"page map (damaged)"}, ""},
         {"page map and section map damaged",
          [](const std::vector<uint8_t>& b) {
              return garbleSystemPage(garbleSystemPage(b, kPageMapType), kSectionMapType);
          },
-         true, true, true, {"page map (damaged)", "section map (damaged)"}, ""},
+         true, true, true, false, {"page map (damaged)", "section map (damaged)"}, ""},
         {"page map damaged, then cut halfway",
          [](const std::vector<uint8_t>& b) {
              std::vector<uint8_t> bytes = garbleSystemPage(b, kPageMapType);
              return cutAt(bytes, bytes.size() / 2);
          },
-         true, false, false,
+         true, false, false, false,
          {"page map@", "section map@", "classes section@", "objects section@", "object map@", "header section@"},
          ""},
     };
@@ -189,6 +197,11 @@ TEST(DwgR2004Salvage, CutOrDamagedFilesReadWhatTheirPagesHold)
                     EXPECT_EQ(lost[i], expected[i]);
             }
             EXPECT_EQ(file.lostObjects(), 0u);
+            // The drawing properties where their pages are found, else
+            // none and told as not found.
+            EXPECT_EQ(file.summaryInfoNotFound(), !c.propertiesRead);
+            EXPECT_EQ(file.summaryInfo().lastSavedBy, c.propertiesRead ? intact.summaryInfo().lastSavedBy : L"");
+            EXPECT_EQ(file.summaryInfo().modified, c.propertiesRead ? intact.summaryInfo().modified : 0.0);
 
             // Every object read is the intact file's, whole.
             std::vector<uint64_t> handles;
@@ -256,6 +269,67 @@ TEST(DwgR2004Salvage, AFileCutHalfwayOpensWithItsFirstEntitiesAndNamesTheLoss)
     for (const wchar_t* part : {L"1 page map", L"1 section map", L"1 header section", L"1 classes section",
                                 L"1 object map", L"1 objects section"})
         EXPECT_NE(list.find(part + cut), std::wstring::npos) << narrow(part) << " in " << narrow(list);
+}
+
+class DwgR2004SalvageSaved : public EzdxfSaveTest {};
+
+// A file read in part keeps its drawing properties where their pages are
+// found; else the open names them and the save writes its own. Read back
+// by ezdxf: who saved the file last.
+TEST_F(DwgR2004SalvageSaved, DrawingPropertiesComeBackOrAreNamed)
+{
+    const char* kLastSavedBy = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+x = doc.rootdict.get('DWGPROPS')
+x = doc.entitydb.get(x) if isinstance(x, str) else x
+print(repr(next((t.value for t in x.tags if t.code == 8), None)) if x is not None else 'none')
+)PY";
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> damage;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"page map damaged", [](const std::vector<uint8_t>& b) { return garbleSystemPage(b, kPageMapType); }, true},
+        {"cut before the page map",
+         [](const std::vector<uint8_t>& b) { return cutAt(b, lastSystemPage(b, kPageMapType)); }, true},
+        {"page map and section map damaged",
+         [](const std::vector<uint8_t>& b) {
+             return garbleSystemPage(garbleSystemPage(b, kPageMapType), kSectionMapType);
+         },
+         false},
+        {"page map damaged and the first data page unreadable",
+         [](const std::vector<uint8_t>& b) { return garbleDataPageFrom(garbleSystemPage(b, kPageMapType), 0x100); },
+         false},
+    };
+    for (const char* path : {"libredwg/example_2004.dwg", "csharp-dwg-lib/sample_AC1018.dwg"}) {
+        const std::vector<uint8_t> whole = fileBytes(testdata(path));
+        if (whole.empty())
+            GTEST_SKIP() << "test data not found";
+        DwgFile intact;
+        ASSERT_TRUE(intact.open(whole));
+        const std::string savedBy = "'" + narrow(intact.summaryInfo().lastSavedBy) + "'";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path) + ": " + c.name);
+            const std::vector<uint8_t> bytes = c.damage(whole);
+            const std::filesystem::path damaged = env.file("damaged.dwg");
+            std::ofstream(damaged, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            startSessionLineTypes();
+            OpenedDrawing opened(damaged);
+            ASSERT_TRUE(opened.opened);
+            EXPECT_EQ(opened.named.find(L"drawing properties") == std::wstring::npos, c.kept) << narrow(opened.named);
+            const std::filesystem::path saved = env.file("saved.dxf");
+            ASSERT_TRUE(opened.save(saved));
+            int exitCode = 0;
+            const std::vector<std::string> lines = runEzdxfScript(env.path(), kLastSavedBy, saved, exitCode);
+            ASSERT_EQ(exitCode, 0) << testing::PrintToString(lines);
+            ASSERT_FALSE(lines.empty());
+            // Else the save's own properties.
+            EXPECT_EQ(lines.back(), c.kept ? savedBy : "'INSTALIRANI KORISNIK'");
+        }
+    }
 }
 
 // Without the object map, the objects are taken one after the other from

@@ -4,7 +4,8 @@ told by what they point at, reals rounded.
 
   dictionary_dump.py DXF entries [KIND ...]
       One line per entry of a record's extension dictionary, nested ones by
-      their path: the record (an entity told by kind, layer and first point),
+      their path: the record (an entity told by kind, layer and first point,
+      a layout by its name),
       a tab, the path, a tab and what the entry holds (XRECORD data, an empty
       dictionary as {}, another object by kind). The KINDs are those the open
       named: an entry of such a kind is left out, a pointer to one is "none",
@@ -14,6 +15,7 @@ told by what they point at, reals rounded.
       tree, dictionaries followed to the fourth level; "value PATH DATA" for
       scales, drawing variables and XRECORDs.
 """
+import hashlib
 import sys
 
 import ezdxf
@@ -42,6 +44,9 @@ def value(code, v, pointed):
     if code in POINTERS:
         e = get(v) if str(v).strip('0 ') else None
         return 'none' if e is None or e.dxftype() in NAMED else pointed(e)
+    if isinstance(v, (bytes, bytearray)):
+        # A thumbnail's chunks compare by size and digest.
+        return 'bytes %d %s' % (len(v), hashlib.sha1(v).hexdigest()[:12])
     if isinstance(v, float):
         return round(v, 6) + 0.0
     if isinstance(v, (tuple, list)) or hasattr(v, 'x'):
@@ -94,6 +99,8 @@ def dump_entries():
     for view in doc.views:
         record('view ' + view.dxf.name.upper(), view)
     record('layer table', doc.layers.head)
+    for layout in doc.layouts:
+        record('layout ' + layout.name.upper(), layout.dxf_layout)
 
 
 def walk(path, obj, depth):
