@@ -15,6 +15,7 @@
 #include "main_frame.h"
 #include "message_box.h"
 #include "my_view.h"
+#include "read_notices.h"
 #include "tarvex_app.h"
 #include "hatch_pattern.h"
 #include "undefined_patterns.h"
@@ -274,13 +275,7 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
             showMessageBox(withReason(result.message(), result.reason), childFrame);
         if (!result.opened())
             return false;
-        for (const std::wstring& line : importNoticeLines(result.notRead, result.notKeptOnSave)) {
-            commandOutput().echoMessage(line);
-            lostOnOpen_ += (lostOnOpen_.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdWString(line);
-        }
-        // Kept on save: told, not counted as lost.
-        if (const std::wstring line = notDrawnNotice(result.notRead); !line.empty())
-            commandOutput().echoMessage(line);
+        lostOnOpen_ = echoReadNotices(result.notRead, result.notKeptOnSave);
         if (lostOnOpen_.isEmpty() && !result.message().empty())
             lostOnOpen_ = QString::fromStdWString(result.message());
         return true;

@@ -22,6 +22,7 @@
 #include "panes.h"
 #include "panes_command_window.h"
 #include "print_commands.h"
+#include "read_notices.h"
 #include "render_state.h"
 #include "ribbon.h"
 #include "ribbon_elements.h"
@@ -573,14 +574,22 @@ void CMainFrame::insertDrawingsAsBlocks()
         // Only a regular file is read: a FIFO would hold the reader for good.
         bool read = false;
         const std::int32_t firstNewId = child->drawing.nextBlockId;
+        SkippedKinds notRead, notKeptOnSave;
+        const auto take = [&](const auto& result) {
+            notRead = result.notRead;
+            notKeptOnSave = result.notKeptOnSave;
+            return result.opened();
+        };
         try {
             read = QFileInfo(file).isFile() &&
-                   (readsAsDwg(file) ? importDwgAsBlock(path, blockName, child->drawing, host).opened()
-                                     : importDxfAsBlock(path, blockName, child->drawing, host).opened());
+                   (readsAsDwg(file) ? take(importDwgAsBlock(path, blockName, child->drawing, host))
+                                     : take(importDxfAsBlock(path, blockName, child->drawing, host)));
         } catch (const std::exception&) {
             read = false;
         }
         dropImportedFileHandles(child->drawing, firstNewId);
+        // What a failed read left behind is kept too: its losses are told.
+        echoReadNotices(notRead, notKeptOnSave);
         if (!read)
             showMessageBox(QStringLiteral("Can't make XREF from drawing file!"), this);
     }

@@ -8,6 +8,7 @@
 #include "dxf_style_table.h"
 #include "dxf_write_entities.h"
 #include "dxf_write_names.h"
+#include "block_ref.h"
 #include "object.h"
 #include "utf8_text.h"
 
@@ -57,9 +58,50 @@ bool keptExtendedData(const std::vector<CarriedPair>& pairs, std::size_t from)
     return true;
 }
 
+// The place being written: a block of the space, or the space itself.
+CarriedFileObjects::Place placeWritten(const DxfWriteContext& ctx)
+{
+    if (ctx.inBlock)
+        for (const DxfBlockEntry& entry : ctx.blocks)
+            if (entry.recordHandle == ctx.ownerHandle && entry.space == ctx.space && entry.block)
+                return {ctx.space, entry.block->blockId};
+    return {ctx.space, CarriedRecords::kSpaceItself};
+}
+
+// The handle the file gave the entity with the id in the place being
+// written; 0 for one it never gave one, as a copy made since.
+std::uint32_t readHandleOf(const DxfWriteContext& ctx, std::int32_t id)
+{
+    const auto& read = ctx.drawing.carried.fileObjects.entityHandles;
+    const auto placed = read.find(placeWritten(ctx));
+    if (placed == read.end())
+        return 0;
+    const auto& handles = placed->second;
+    const auto it = std::lower_bound(handles.begin(), handles.end(), id,
+                                     [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
+                                         return e.first < v;
+                                     });
+    return it != handles.end() && it->first == id ? it->second : 0;
+}
+
 } // namespace
 
-bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, std::uint32_t owner)
+bool writeDxfAttributes(DxfWriteContext& ctx, const mmBlockRef& reference, std::uint32_t handle)
+{
+    // Their owner (330) cannot tell: some writers give an ATTRIB the block
+    // record's. A reference the file gave a handle in this place is the one
+    // read; a copy has an id of its own.
+    bool read = false;
+    if (ctx.carriedObjects && std::any_of(reference.attributes.begin(), reference.attributes.end(),
+                                          [](const CarriedRecord& a) { return dxfCarriedHandle(a.pairs) != 0; }))
+        read = readHandleOf(ctx, reference.id) != 0;
+    bool ok = true;
+    for (const CarriedRecord& attribute : reference.attributes)
+        ok &= writeDxfCarriedRecord(ctx, attribute, handle, read);
+    return ok;
+}
+
+bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, std::uint32_t owner, bool fileRecord)
 {
     if (record.pairs.empty() || !ctx.entitiesOpen())
         return true;
@@ -73,6 +115,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         return true;
     }
     const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
+    const std::uint32_t fileHandle = fileRecord ? dxfCarriedHandle(record.pairs) : 0;
     const std::uint32_t handle = ctx.takeHandle();
     if (ctx.lastEntityHandle == 0)
         ctx.lastEntityHandle = handle;
@@ -80,7 +123,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     head.text(0, std::wstring_view(kind));
     head.handleLower(5, handle);
     if (ctx.carriedObjects)
-        head.extensionDictionary(ctx.carriedObjects->extensionDictionaryFor(dxfCarriedHandle(record.pairs), handle));
+        head.extensionDictionary(ctx.carriedObjects->extensionDictionaryFor(fileHandle, handle));
     head.handleUpper(330, owner);
     bool ok = head.ok();
     bool inGroup = false;
@@ -143,7 +186,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
             break;
         }
         if (code == 361 && kind == L"VIEWPORT" && ctx.carriedObjects) {
-            if (const std::uint32_t sun = ctx.carriedObjects->sunFor(dxfCarriedHandle(record.pairs), handle))
+            if (const std::uint32_t sun = ctx.carriedObjects->sunFor(fileHandle, handle))
                 ok &= dxfWriteText(out, 361, formatHandleLower(sun).view());
             continue;
         }
@@ -159,7 +202,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     if (!layerWritten && ctx.paperSpace)
         ok &= dxfWriteInt(out, 67, 1);
     if (!others.empty() && ctx.carriedObjects)
-        ok &= ctx.carriedObjects->writeExtData(others, dxfCarriedHandle(record.pairs), handle);
+        ok &= ctx.carriedObjects->writeExtData(others, fileHandle, handle);
     return ok;
 }
 

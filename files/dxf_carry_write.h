@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+class mmBlockRef;
+
 // Writes one place's entities (a space or a block) with the records carried
 // in it: each record after the entity it followed when read, those read
 // before any entity first, those whose entity is gone at the end (an INSERT
@@ -47,7 +49,16 @@ private:
 };
 
 // Writes one carried record owned by owner; false when a pair failed.
-bool writeDxfCarriedRecord(DxfWriteContext& context, const CarriedRecord& record, std::uint32_t owner);
+// Without fileRecord it is a copy: what the file hung on its handle
+// (extension dictionary, extended data naming it) stays the original's.
+bool writeDxfCarriedRecord(DxfWriteContext& context, const CarriedRecord& record, std::uint32_t owner,
+                           bool fileRecord = true);
+
+// Writes the ATTRIBs of the reference, now written under handle. Only a
+// reference read from the file, in the place it was read, keeps what hangs on
+// their handles: a copy (COPY, ARRAY, MIRROR, an exploded block's) has an id
+// the file never gave there.
+bool writeDxfAttributes(DxfWriteContext& context, const mmBlockRef& reference, std::uint32_t handle);
 
 // The linetype indexes the carried records name, for the LTYPE table.
 void noteCarriedLineTypes(const CarriedRecords& carried, std::set<int>& used);

@@ -254,8 +254,6 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
         pairs.real(44, reference.columnSpacing);
         pairs.real(45, reference.rowSpacing);
     }
-    bool ok = pairs.ok();
-    for (const CarriedRecord& attribute : reference.attributes)
-        ok &= writeDxfCarriedRecord(context, attribute, handle);
-    return ok;
+    const bool ok = pairs.ok();
+    return writeDxfAttributes(context, reference, handle) && ok;
 }

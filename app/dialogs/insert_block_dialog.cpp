@@ -8,6 +8,7 @@
 #include "insertable_blocks.h"
 #include "message_box.h"
 #include "number_field.h"
+#include "read_notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,15 +65,23 @@ BlockFileImporter drawingBlockImporter(DrawingData& drawing, DxfHost& host)
         const std::wstring name = info.completeBaseName().toStdWString();
         FileBlockHost importHost(host);
         bool opened = false;
+        SkippedKinds notRead, notKeptOnSave;
+        const auto take = [&](const auto& result) {
+            notRead = result.notRead;
+            notKeptOnSave = result.notKeptOnSave;
+            return result.opened();
+        };
         try {
             const bool dwg = info.suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0;
-            opened = dwg ? importDwgAsBlock(file, name, drawing, importHost).opened()
-                         : importDxfAsBlock(file, name, drawing, importHost).opened();
+            opened = dwg ? take(importDwgAsBlock(file, name, drawing, importHost))
+                         : take(importDxfAsBlock(file, name, drawing, importHost));
         } catch (const std::exception&) {
             opened = false;
         }
-        // What a failed read left behind is saved as well.
+        // What a failed read left behind is saved as well, and its losses
+        // are told.
         dropImportedFileHandles(drawing, firstNewId);
+        echoReadNotices(notRead, notKeptOnSave);
         if (!opened)
             return std::nullopt;
         std::shared_ptr<mmBlock> own = importHost.fileBlock;
