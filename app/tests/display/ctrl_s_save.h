@@ -3,6 +3,7 @@
 // Saving the way a user does: Ctrl+S pressed in the main window.
 
 #include "../app_fixture.h"
+#include "first_view.h"
 #include "document.h"
 #include "main_frame.h"
 #include "running_program.h"
@@ -33,3 +34,15 @@ inline void saveWithCtrlS(AppFixture& run, CMainFrame* frame, QWidget* viewWidge
     EXPECT_TRUE(done) << "neither saved nor a message";
 }
 
+
+// The user's edit before a save, a point typed at (20, 20), then Ctrl+S;
+// run it under ASSERT_NO_FATAL_FAILURE.
+inline void typePointAndSaveWithCtrlS(AppFixture& run, CMainFrame* frame, const FirstView& first)
+{
+    for (const char* text : {"POINT", "20,20"})
+        enterLine(frame, first.widget, QString::fromLatin1(text));
+    CTarvexDoc* document = first.child->document();
+    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
+    saveWithCtrlS(run, frame, first.widget, document);
+    ASSERT_FALSE(document->isModified());
+}

@@ -53,12 +53,7 @@ TEST(ExtensionDictionariesOnSave, CtrlSKeepsThemOnTheirRecords)
     waitForFirstView(frame, first);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    for (const char* text : {"POINT", "20,20"})
-        enterLine(frame, first.widget, QString::fromLatin1(text));
-    CTarvexDoc* document = first.child->document();
-    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
-    saveWithCtrlS(run, frame, first.widget, document);
-    ASSERT_FALSE(document->isModified());
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
 
     const std::string expected = ezdxfPrints(kDictionaries, original.string());
     // Three layers and a view with theirs, the LAYER table's, seven dimensions.

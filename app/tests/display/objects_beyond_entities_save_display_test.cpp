@@ -115,12 +115,7 @@ TEST_F(ObjectsBeyondEntitiesOnSave, CtrlSKeepsThemOnTheirRecords)
     const std::string original = run.files.file("original.dxf");
     std::filesystem::copy_file(path, original);
 
-    for (const char* text : {"POINT", "20,20"})
-        enterLine(frame, first.widget, QString::fromLatin1(text));
-    CTarvexDoc* document = first.child->document();
-    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
-    saveWithCtrlS(run, frame, first.widget, document);
-    ASSERT_FALSE(document->isModified());
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
 
     // Each fact of the original the save lacks is a line before "done".
     const std::string script = std::string(TARVEX_FILES_TEST_DATA) + "/file_objects_facts.py";
@@ -131,12 +126,7 @@ TEST_F(ObjectsBeyondEntitiesOnSave, CtrlSKeepsTheFilesOwnSettingsAndStyles)
 {
     settings::writeInt("dynInput", 0);
     ASSERT_NO_FATAL_FAILURE(open("settings.dxf", kSettings));
-    for (const char* text : {"POINT", "20,20"})
-        enterLine(frame, first.widget, QString::fromLatin1(text));
-    CTarvexDoc* document = first.child->document();
-    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
-    saveWithCtrlS(run, frame, first.widget, document);
-    ASSERT_FALSE(document->isModified());
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
 
     const std::string script = run.files.file("read.py");
     std::ofstream(script) << kReadSettings;
