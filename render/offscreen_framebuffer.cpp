@@ -1,5 +1,7 @@
 #include "offscreen_framebuffer.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -16,6 +18,15 @@ bool OffscreenFramebuffer::sizeSupported(int width, int height)
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportMax);
     return width >= 1 && height >= 1 && width <= renderbufferMax && height <= renderbufferMax &&
            width <= viewportMax[0] && height <= viewportMax[1];
+}
+
+int OffscreenFramebuffer::largestSide()
+{
+    GLint renderbufferMax = 0;
+    GLint viewportMax[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferMax);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportMax);
+    return std::min({renderbufferMax, viewportMax[0], viewportMax[1]});
 }
 
 bool OffscreenFramebuffer::create(int width, int height, bool depthStencil)

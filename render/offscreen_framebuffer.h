@@ -25,6 +25,8 @@ public:
 
     // Whether the context can make a framebuffer of that size.
     static bool sizeSupported(int width, int height);
+    // The longest side any framebuffer of this context may have.
+    static int largestSide();
 
 private:
     unsigned int framebuffer_ = 0;

@@ -56,6 +56,14 @@ bool PagePicture::begin(COpenGLView& view, int pageWidth, int pageHeight, bool p
     int w = 0;
     int h = 0;
     const bool sized = pagePictureSize(view, pageWidth, pageHeight, preview, w, h);
+    // A sheet too large for one picture at the printer's resolution (A0 at
+    // 600 dpi) is drawn at the finest the GL allows and fills the page all
+    // the same.
+    if (sized && !OffscreenFramebuffer::sizeSupported(w, h)) {
+        const double scale = static_cast<double>(OffscreenFramebuffer::largestSide()) / std::max(w, h);
+        w = std::max(1, static_cast<int>(w * scale));
+        h = std::max(1, static_cast<int>(h * scale));
+    }
     // Every band's viewport is the whole picture.
     if (!sized || !OffscreenFramebuffer::sizeSupported(w, h)) {
         error_ = L"Error: can't make the page picture of " + std::to_wstring(std::max(w, 0)) + L" x " +

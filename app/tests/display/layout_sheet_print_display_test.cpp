@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -76,6 +77,51 @@ TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
     EXPECT_GT(inkAround(page, middleX, middleY + radius, 3), 0);
     // Nothing beyond the circle inside the viewport.
     EXPECT_EQ(inkAround(page, middleX + radius + 12, middleY, 6), 0);
+}
+
+// The page set-ups a DWG file gives its layouts (ISO papers, one per tab):
+// each tab clicked and printed comes out on its own paper.
+TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are missing";
+    const std::filesystem::path file = std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg/2000/PolyLine2D.dwg";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "no test data";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a system printer is installed";
+    const std::string path = run.files.file("PolyLine2D.dwg");
+    std::filesystem::copy_file(file, path);
+    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+
+    struct Row {
+        const char* tab;
+        double widthMm;
+        double heightMm;
+    };
+    const Row rows[] = {{"A0", 1189, 841}, {"A2", 594, 420}, {"A3", 420, 297}, {"A4", 210, 297}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tab);
+        const int tab = tabNamed(first.child, QString::fromLatin1(row.tab));
+        ASSERT_GT(tab, 0);
+        ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
+        QWidget* widget = first.child->widgetOfView(first.child->getViewOfTab(tab));
+        const QString pdf = QString::fromStdString(run.files.file(std::string(row.tab) + ".pdf"));
+        ASSERT_TRUE(printWithCtrlP(frame, widget, pdf)) << run.messages.join('\n').toStdString();
+        const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(size.captured(1).toDouble(), row.widthMm / 25.4 * 72, 1.0);
+        EXPECT_NEAR(size.captured(2).toDouble(), row.heightMm / 25.4 * 72, 1.0);
+    }
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
 }
 
 } // namespace
