@@ -3,6 +3,7 @@
 #include "image_writer.h"
 #include "output_job.h"
 #include "output_fixture.h"
+#include "offscreen_framebuffer.h"
 #include "print_picture.h"
 
 #include <gtest/gtest.h>
@@ -192,23 +193,36 @@ TEST_F(PrintPictureTest, WindowDrawsAsBeforeAfterPrinting)
 
 TEST_F(PrintPictureTest, PictureThatCannotBeMadeIsReportedAndNothingPrinted)
 {
-    struct Case {
-        const char* name;
-        int frameW, frameH, pageW, pageH;
-    };
-    const Case cases[] = {{"empty frame", 0, 0, 4866, 6400}, {"above the GL limit", 75, 100, 300000, 400000}};
-    for (const Case& c : cases) {
-        view_.paperFrameWidth = c.frameW;
-        view_.paperFrameHeight = c.frameH;
-        PrintedPage page;
-        std::wstring error;
-        EXPECT_FALSE(renderToPrinter(view_, c.pageW, c.pageH, false, page, error)) << c.name;
-        EXPECT_TRUE(page.picture.isNull()) << c.name;
-        EXPECT_EQ(error.rfind(L"Error: ", 0), 0u) << c.name;
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        EXPECT_EQ(static_cast<unsigned>(bound), host_.framebuffer) << c.name;
-    }
+    view_.paperFrameWidth = 0;
+    view_.paperFrameHeight = 0;
+    PrintedPage page;
+    std::wstring error;
+    EXPECT_FALSE(renderToPrinter(view_, 4866, 6400, false, page, error));
+    EXPECT_TRUE(page.picture.isNull());
+    EXPECT_EQ(error.rfind(L"Error: ", 0), 0u);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), host_.framebuffer);
+}
+
+// A page beyond the GL's largest framebuffer gets the largest picture of
+// the sheet's proportions, which fills the page.
+TEST_F(PrintPictureTest, PictureAboveTheGlLimitIsDrawnAtTheLargestSize)
+{
+    view_.paperFrameWidth = 75;
+    view_.paperFrameHeight = 100;
+    PrintedPage page;
+    std::wstring error;
+    ASSERT_TRUE(renderToPrinter(view_, 300000, 400000, false, page, error));
+    EXPECT_TRUE(error.empty());
+    const int side = OffscreenFramebuffer::largestSide();
+    EXPECT_EQ(page.picture.height(), side);
+    EXPECT_NEAR(page.picture.width(), side * 0.75, 1.0);
+    EXPECT_EQ(page.target.height, 400000);
+    EXPECT_NEAR(page.target.width, 300000, 2.0);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), host_.framebuffer);
 }
 
 // ---- Plot tiles --------------------------------------------------------------
