@@ -1,6 +1,7 @@
 #include "dwg_carry_objects.h"
 
 #include "angle_units.h"
+#include "dwg_active_view.h"
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
 #include "dwg_carry_named_objects.h"
@@ -266,6 +267,7 @@ void carryTableEntries(DwgConvertContext& c, CarriedFileObjects& kept)
             if (!activeViewRead && namesEqual(viewport->entry.name, L"*Active")) {
                 activeViewRead = true;
                 keepEntryData(c.dwg, object, kept);
+                c.drawing.activeView.filePairs = dwgActiveViewPairs(*viewport);
             }
         } else if (const DwgAppId* application = object.as<DwgAppId>()) {
             kept.tableRecords[handle] = {"APPID", application->entry.name};

@@ -38,8 +38,9 @@ struct DwgContainerSections {
     bool cut = false;
     // The objects section of a partial read is known to lack its end.
     bool objectDataShort = false;
-    // Where a walk over the objects begins when the object map is lost
-    // (R13 to R2000: the first object after the classes section).
+    // Where a walk over the objects begins when the object map is lost or
+    // cut (R13 to R2000: the first object after the classes section; 0
+    // when a cut map's file shows none).
     std::size_t objectScanStart = 0;
     std::vector<std::string> lostParts;
     // Why the container could not be read (empty when it was); after a

@@ -102,5 +102,8 @@ std::unique_ptr<mmHatch> buildDwgHatch(const DwgHatch& hatch, const mmObject& at
         out.dashes = line.dashes;
         data.patternLines.push_back(std::move(out));
     }
+    data.seeds.reserve(2 * hatch.seedPoints.size());
+    for (const DwgPoint2& seed : hatch.seedPoints)
+        data.seeds.insert(data.seeds.end(), {seed.x, seed.y});
     return buildHatchFromDxf(data, attributes);
 }

@@ -369,8 +369,52 @@ bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application)
 
 bool decodeDwgVportEntry(DwgObjectStreams& streams, DwgVportEntry& viewport)
 {
-    readEntry(streams.data, viewport.entry);
-    return streams.data.ok();
+    DwgBitReader& d = streams.data;
+    const bool r2000 = dwgIsR2000OrLater(streams.version);
+    DwgVportEntry& v = viewport;
+    readEntry(d, v.entry);
+    v.height = d.readBD();
+    v.width = d.readBD();
+    v.centre = d.read2RD();
+    v.target = d.read3BD();
+    v.direction = d.read3BD();
+    v.twist = d.readBD();
+    v.lensLength = d.readBD();
+    v.frontClip = d.readBD();
+    v.backClip = d.readBD();
+    // Perspective, front clip, back clip, and front clip at the eye, which
+    // DXF turns round (16: not at the eye).
+    for (const std::uint8_t bit : {1, 2, 4})
+        v.viewMode |= d.readBit() == 1 ? bit : 0;
+    v.viewMode |= d.readBit() == 1 ? 0 : 16;
+    if (r2000)
+        v.renderMode = d.readRC();
+    v.lowerLeft = d.read2RD();
+    v.upperRight = d.read2RD();
+    if (d.readBit() == 1)
+        v.viewMode |= 8; // UCSFOLLOW
+    v.circleSides = static_cast<std::int16_t>(d.readBS());
+    v.fastZoom = d.readBit() == 1;
+    v.ucsIcon = static_cast<std::uint8_t>(d.readBits(2));
+    v.gridOn = d.readBit() == 1;
+    v.gridSpacing = d.read2RD();
+    v.snapOn = d.readBit() == 1;
+    v.snapStyle = d.readBit() == 1;
+    v.snapIsoPair = static_cast<std::int16_t>(d.readBS());
+    v.snapRotation = d.readBD();
+    v.snapBase = d.read2RD();
+    v.snapSpacing = d.read2RD();
+    if (r2000) {
+        d.readBit(); // no DXF group
+        v.ucsPerViewport = d.readBit() == 1;
+        v.ucsOrigin = d.read3BD();
+        v.ucsXAxis = d.read3BD();
+        v.ucsYAxis = d.read3BD();
+        v.ucsElevation = d.readBD();
+        v.orthographicType = static_cast<std::int16_t>(d.readBS());
+    }
+    // Its data ends where its handles begin, but for a byte's padding.
+    return d.ok() && d.bitsLeft() < 8;
 }
 
 bool decodeDwgView(DwgObjectStreams& streams, DwgView& view)

@@ -16,7 +16,7 @@ bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style);
 bool decodeDwgLinetype(DwgObjectStreams& streams, DwgLinetype& linetype);
 
 bool decodeDwgAppId(DwgObjectStreams& streams, DwgAppId& application);
-// The name of a VPORT entry; the rest is the save's own.
+// A VPORT entry: its name and the view it stores.
 bool decodeDwgVportEntry(DwgObjectStreams& streams, DwgVportEntry& viewport);
 
 // A named view and a named UCS.

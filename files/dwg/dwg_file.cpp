@@ -110,8 +110,9 @@ const FixedType* fixedType(int code)
     return nullptr;
 }
 
-// Names of the header's code page numbers, as $DWGCODEPAGE spells them.
-const char* codePageName(int number)
+} // namespace
+
+const char* dwgCodePageName(int number)
 {
     static const char* const kNames[] = {
         "",          "ASCII",     "ISO8859-1", "ISO8859-2", "ISO8859-3", "ISO8859-4", "ISO8859-5",
@@ -126,8 +127,6 @@ const char* codePageName(int number)
         return "";
     return kNames[number];
 }
-
-} // namespace
 
 std::string_view dwgFixedTypeName(int type)
 {
@@ -237,7 +236,7 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
         return fail(sections.failure);
 
     s.codePage = sections.codePage;
-    s.decoder.setCodePage(codePageName(s.codePage));
+    s.decoder.setCodePage(dwgCodePageName(s.codePage));
 
     // A partial read names each part it goes without: cut off with the
     // file's end, or damaged.
@@ -267,6 +266,10 @@ bool DwgFile::open(std::vector<uint8_t> bytes)
         }
         lose("object map");
     }
+    // The objects lie before their map: those the lost part placed are
+    // still in the file.
+    if (sections.objectMapCut)
+        addDwgObjectsNotPlaced(sections.objectData, s.version, sections.objectScanStart, locations);
     if (!readDwgHeaderHandles(sections.header, context, s.header)) {
         if (!sections.partial)
             return fail("its header section is damaged");

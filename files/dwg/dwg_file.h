@@ -251,6 +251,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// A file header's code page number as $DWGCODEPAGE spells it ("ANSI_1252");
+// "" for a number that names none.
+const char* dwgCodePageName(int number);
+
 // The name of a fixed DWG type code ("LINE", "LAYER" ...); "" when the code
 // is not one.
 std::string_view dwgFixedTypeName(int type);

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kTakenInDxfOrder[] = {
     "$INSBASE", "$LIMMIN", "$LIMMAX", "$MIRRTEXT", "$DRAGMODE", "$OSMODE", "$TEXTSIZE", "$TRACEWID", "$CELTSCALE", "$DELOBJ",
     "$DIMSCALE", "$DIMALTF", "$DIMFIT", "$DIMUNIT", "$SKETCHINC", "$FILLETRAD", "$CHAMFERA", "$CHAMFERB",
-    "$CHAMFERC", "$COORDS", "$ATTREQ", "$HANDLING", "$MAXACTVP", "$PLIMMIN", "$PLIMMAX", "$PSLTSCALE",
+    "$CHAMFERC", "$COORDS", "$ATTREQ", "$HANDLING", "$MAXACTVP", "$PEXTMIN", "$PEXTMAX", "$PLIMMIN", "$PLIMMAX",
+    "$PSLTSCALE",
     "$PICKSTYLE", "$CMLSCALE", "$LWDISPLAY", "$SORTENTS", "$INDEXCTL", "$HIDETEXT", "$HALOGAP",
     "$OBSCOLOR", "$OBSLTYPE", "$INTERSECTIONDISPLAY", "$INTERSECTIONCOLOR", "$DIMASSOC", "$PROJECTNAME",
 };
@@ -138,7 +139,12 @@ struct HeaderWalk {
             points3(1);          // PINSBASE
         else
             point3As("$INSBASE");
-        points3(2);              // EXTMIN, EXTMAX
+        if (paperSpace) {
+            point3As("$PEXTMIN");
+            point3As("$PEXTMAX");
+        } else {
+            points3(2);          // EXTMIN, EXTMAX
+        }
         point2As(paperSpace ? "$PLIMMIN" : "$LIMMIN");
         point2As(paperSpace ? "$PLIMMAX" : "$LIMMAX");
         doubles(1);              // ELEVATION

@@ -7,8 +7,10 @@
 #include "dwg_convert.h"
 #include "dwg_decode.h"
 #include "dwg_dimension_block.h"
+#include "dwg_file.h"
 #include "dwg_import_decoded.h"
 #include "dwg_import_spaces.h"
+#include "dxf_carry_objects_read.h"
 #include "dxf_dimension_blocks.h"
 #include "dxf_context.h"
 #include "dxf_open.h"
@@ -103,6 +105,9 @@ void takeHeaderVariables(const DwgDrawing& dwg, DrawingFileVariables& variables)
             (low ? variables.paperLimitsMinY : variables.paperLimitsMaxY) = read.pairs[1].number;
         }
     }
+    // The save writes its strings in the file's code page where it can.
+    if (const std::string codePage = dwgCodePageName(dwg.codePage); !codePage.empty())
+        variables.header.push_back({L"$DWGCODEPAGE", {{3, std::wstring(codePage.begin(), codePage.end())}}});
 }
 
 // The name of what a dimension style refers to: a text style (340) or an
@@ -632,8 +637,10 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
         if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
             drawing.fileVariables.headerDimStyle = current->second;
         carryDwgFileObjects(c);
-        if (notKeptOnSave)
+        if (notKeptOnSave) {
             nameDwgObjectsNotCarried(c, *notKeptOnSave);
+            noteDxfCodePageNotKept(drawing, *notKeptOnSave);
+        }
     }
     if (target) {
         // Named after the file's own blocks went in, so that none takes its name.

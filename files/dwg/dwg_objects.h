@@ -648,9 +648,41 @@ struct DwgAppId {
     DwgTableEntry entry;
 };
 
-// VPORT (65): only its name, which tells the *Active entry a save writes.
+// VPORT (65): a viewport configuration entry; the *Active one is the view
+// the drawing opens on, which a save writes back.
 struct DwgVportEntry {
     DwgTableEntry entry;
+    double height = 0.0;        // 40
+    double width = 0.0;         // 41 is width over height
+    DwgPoint2 centre;           // 12
+    DwgPoint3 target;           // 17
+    DwgPoint3 direction;        // 16
+    double twist = 0.0;         // 51, radians
+    double lensLength = 50.0;   // 42
+    double frontClip = 0.0;     // 43
+    double backClip = 0.0;      // 44
+    std::uint8_t viewMode = 0;  // 71, with the UCS-follow bit (8)
+    std::uint8_t renderMode = 0; // 281 (R2000 and later)
+    DwgPoint2 lowerLeft;        // 10
+    DwgPoint2 upperRight;       // 11
+    std::int16_t circleSides = 1000; // 72
+    bool fastZoom = true;       // 73
+    std::uint8_t ucsIcon = 0;   // 74
+    bool gridOn = false;        // 76
+    DwgPoint2 gridSpacing;      // 15
+    bool snapOn = false;        // 75
+    bool snapStyle = false;     // 77
+    std::int16_t snapIsoPair = 0; // 78
+    double snapRotation = 0.0;  // 50, radians
+    DwgPoint2 snapBase;         // 13
+    DwgPoint2 snapSpacing;      // 14
+    // R2000 and later: the viewport's own UCS.
+    bool ucsPerViewport = true; // 65
+    DwgPoint3 ucsOrigin;        // 110
+    DwgPoint3 ucsXAxis{1.0, 0.0, 0.0}; // 111
+    DwgPoint3 ucsYAxis{0.0, 1.0, 0.0}; // 112
+    double ucsElevation = 0.0;  // 146
+    std::int16_t orthographicType = 0; // 79
 };
 
 // A text or shape a complex linetype puts after one of its dashes.

@@ -91,16 +91,19 @@ bool readR2000Container(std::vector<uint8_t>& file, DwgContainerSections& sectio
         sections.failure = "its section locator lacks a section";
         return false;
     }
-    if (sections.partial) {
+    if (sections.partial || sections.objectMapCut) {
         // The objects follow the classes section, after padding or a preview
         // image; without one object before the cut there is nothing to read.
         constexpr std::size_t SearchLimit = std::size_t{1} << 20;
         const DwgVersion version = detectDwgVersion(file.data(), file.size());
-        if (!findFirstDwgObject(file, version, classesEnd, SearchLimit, sections.objectScanStart)) {
+        const bool found = findFirstDwgObject(file, version, classesEnd, SearchLimit, sections.objectScanStart);
+        if (!found)
+            sections.objectScanStart = 0;
+        if (sections.partial) {
             sections.failure = dwgCutFailure(file.size(), "object map");
-            return false;
+            if (!found)
+                return false;
         }
-        sections.failure = dwgCutFailure(file.size(), "object map");
     }
     sections.objectData = std::move(file);
     return true;

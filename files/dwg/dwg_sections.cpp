@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 const uint8_t kDwgHeaderSentinelStart[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
     0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
@@ -271,6 +272,34 @@ bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::v
         start = end + 2;
     }
     return start == data.size() && !locations.empty();
+}
+
+void addDwgObjectsNotPlaced(const std::vector<uint8_t>& data, DwgVersion version, std::size_t firstObject,
+                            std::vector<DwgObjectLocation>& locations)
+{
+    std::vector<int64_t> placed;
+    std::unordered_set<uint64_t> handles;
+    placed.reserve(locations.size() + 1);
+    if (firstObject > 0)
+        placed.push_back(static_cast<int64_t>(firstObject));
+    for (const DwgObjectLocation& location : locations) {
+        if (location.offset >= 0)
+            placed.push_back(location.offset);
+        handles.insert(location.handle);
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<DwgObjectLocation> walked;
+    auto next = placed.begin();
+    while (next != placed.end()) {
+        scanDwgObjects(data, version, walked, static_cast<std::size_t>(*next));
+        std::size_t reached = static_cast<std::size_t>(*next) + 1;
+        for (const DwgObjectLocation& location : walked) {
+            if (handles.insert(location.handle).second)
+                locations.push_back(location);
+            reached = static_cast<std::size_t>(location.offset) + 1;
+        }
+        next = std::upper_bound(next, placed.end(), static_cast<int64_t>(reached));
+    }
 }
 
 int readDwgMeasurement(const std::vector<uint8_t>& templateSection)

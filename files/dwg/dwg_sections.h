@@ -65,6 +65,14 @@ bool locateDwgObject(const std::vector<uint8_t>& data, const DwgObjectLocation& 
 bool scanDwgObjects(const std::vector<uint8_t>& data, DwgVersion version, std::vector<DwgObjectLocation>& locations,
                     std::size_t from = 0);
 
+// For an object map cut short: adds the objects it does not place, found
+// by walking the objects one after the other from the first object of the
+// data (firstObject, 0 when unknown) and from the first the map places. A
+// walk stops at the first object that does not check out and goes on from
+// the next object the map places after it.
+void addDwgObjectsNotPlaced(const std::vector<uint8_t>& data, DwgVersion version, std::size_t firstObject,
+                            std::vector<DwgObjectLocation>& locations);
+
 // Where the first object after from lies, for an R13 to R2000 file whose
 // object map is lost: the objects follow the classes section after what
 // lies between (padding, a preview image). Each place within limit bytes is

@@ -23,12 +23,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -316,6 +318,80 @@ TEST(DwgImportFiles, ACutBeforeTheObjectMapKeepsTheObjectsBeforeIt)
             for (const auto& [part, count] : file.lostParts())
                 lost.push_back(part);
             EXPECT_EQ(lost, (std::vector<std::string>{"objects section" + cutOff, "object map" + cutOff}));
+        }
+    }
+}
+
+// Where an R13 to R2000 file's object map lies: its locator record 2 gives
+// its start and size.
+std::pair<std::size_t, std::size_t> objectMapPlace(const std::string& file)
+{
+    const auto le32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
+        return static_cast<std::size_t>(value);
+    };
+    const std::size_t records = le32(0x15);
+    for (std::size_t i = 0; i < records; ++i) {
+        const std::size_t at = 0x19 + 9 * i;
+        if (file[at] == 2)
+            return {le32(at + 1), le32(at + 5)};
+    }
+    return {0, 0};
+}
+
+// Files cut from early on to their last bytes: a cut later in the file keeps
+// never fewer entities (model space and blocks) than one before it, and a cut
+// anywhere in the object map (the last part of an R13 to R2000 file, after
+// the objects) keeps all of the intact file's: the objects its lost part
+// placed are found by walking.
+TEST(DwgImportFiles, ACutLaterInTheFileKeepsNeverLessThanACutBefore)
+{
+    SKIP_WITHOUT_TESTDATA();
+    SavedLineTypes keep;
+    ScopedTempDir dir;
+    const auto entitiesKept = [&](const std::string& bytes) {
+        const fs::path path = dir.file("cut.dwg");
+        writeBytes(path, bytes);
+        DrawingData drawing;
+        drawing.reset();
+        if (!readDwgDrawing(path, drawing, defaultDxfHost()).opened())
+            return std::size_t{0};
+        std::size_t count = drawing.model.entities.size();
+        for (const auto& [id, block] : drawing.model.blocks)
+            count += block->entities.size();
+        return count;
+    };
+    for (const char* name : {"libredwg/example_r13.dwg", "libredwg/example_r14.dwg", "libredwg/example_2000.dwg",
+                             "csharp-dwg-lib/sample_AC1015.dwg"}) {
+        const std::string whole = readBytes(kTestData / name);
+        const auto [mapStart, mapSize] = objectMapPlace(whole);
+        ASSERT_GT(mapStart, whole.size() / 2) << name;
+        ASSERT_LE(mapStart + mapSize, whole.size()) << name;
+        const std::size_t intact = entitiesKept(whole);
+        ASSERT_GT(intact, 40u) << name;
+        // Cuts among the objects, then in the map, early to late; the cut
+        // the report found in example_r13.dwg lies in its map.
+        std::vector<std::size_t> cuts;
+        for (const std::size_t percent : {30, 50, 70, 90})
+            cuts.push_back(mapStart * percent / 100);
+        for (const std::size_t eighth : {0, 1, 2, 3, 4, 5, 6, 7})
+            cuts.push_back(mapStart + 1 + (mapSize - 2) * eighth / 8);
+        if (std::string(name) == "libredwg/example_r13.dwg") {
+            cuts.push_back(509799);
+            EXPECT_GT(509799u, mapStart);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        std::size_t before = 0;
+        for (const std::size_t cut : cuts) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            const std::size_t kept = entitiesKept(whole.substr(0, cut));
+            EXPECT_GE(kept, before);
+            if (cut > mapStart) {
+                EXPECT_EQ(kept, intact);
+            }
+            before = kept;
         }
     }
 }

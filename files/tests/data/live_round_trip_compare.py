@@ -13,9 +13,9 @@ count. Compared: layer, colour (or true colour), linetype, lineweight, the
 geometry within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles and dimension styles the original's TABLES section holds.
-Header: the variables the original writes (handles, dates and extents left
-out). Of a DXF original also each layout's page set-up, limits and extents,
-and the stored model view (VPORT *Active). Objects: groups, named views and
+Header: the variables the original writes (handles, dates and model extents left
+out). Of a DXF original also each layout's page set-up, limits and extents;
+of every original the stored model view (VPORT *Active). Objects: groups, named views and
 UCSs, applications, draw order, other applications' extended data,
 extension dictionaries and the named objects, as file_objects_facts.py
 tells them.
@@ -377,7 +377,7 @@ def table_differences(a, b, doc_b, found):
                 found.add(key[0], p, "%s: %s -> %s" % (key[1], short(x), short(y)))
 
 
-SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$PEXTMIN", "$PEXTMAX", "$TDCREATE",
+SKIPPED_HEADER = {"$ACADVER", "$ACADMAINTVER", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$TDCREATE",
                   "$TDUCREATE", "$TDUPDATE", "$TDUUPDATE", "$TDINDWG", "$TDUSRTIMER", "$LASTSAVEDBY",
                   "$FINGERPRINTGUID", "$VERSIONGUID", "$REQUIREDVERSIONS", "$SAVEIMAGES",
                   # handles, new in every file
@@ -409,6 +409,8 @@ def header_differences(doc_a, doc_b, path, found):
     for name in written:
         if name in SKIPPED_HEADER or name not in doc_a.header:
             continue
+        if name == "$DWGCODEPAGE" and found.mentions(name):
+            continue  # the open said the save writes another
         x = doc_a.header.get(name)
         y = doc_b.header.get(name) if name in doc_b.header else None
         if name == "$DIMSTYLE" and not doc_a.dimstyles.has_entry(str(x)):
@@ -429,6 +431,7 @@ class Found:
         # "2 ACAD_TABLE, 13 LINE invisibility; 1 MTEXT in columns (...)";
         # only the count goes: a kind may start with a digit (3DSOLID).
         self.named = [item.strip().partition(" ")[2].upper() for item in named.replace(";", ",").split(",")]
+        self.raw = named.upper()
         self.items = collections.OrderedDict()
 
     def names(self, kind):
@@ -437,6 +440,9 @@ class Found:
         kind = kind.upper()
         return any(item == kind or item.startswith(kind + " IN ") or item.startswith(kind + " (")
                    for item in self.named)
+
+    def mentions(self, text):
+        return text.upper() in self.raw
 
     def add(self, kind, what, example):
         if any(self.names(k) for k in kind.split("/")):
@@ -504,7 +510,10 @@ def stored_view_differences(doc_a, doc_b, original, found):
     if b is None:
         found.add("VPORT", "missing", "*Active")
         return
-    for key, fallback in (("center", (0.0, 0.0)), ("height", 1.0), ("direction", Vec3(0, 0, 1))):
+    for key, fallback in (("center", (0.0, 0.0)), ("height", 1.0), ("aspect_ratio", 1.0), ("direction", Vec3(0, 0, 1)),
+                          ("target", Vec3(0, 0, 0)), ("view_twist", 0.0), ("grid_spacing", (0.0, 0.0)),
+                          ("snap_spacing", (0.0, 0.0)), ("snap_base", (0.0, 0.0)), ("grid_on", 0),
+                          ("ucs_icon", 0)):
         x, y = a.get(key, fallback), b.get(key, fallback)
         if not same(x, y, max(size_of({"x": x}), size_of({"y": y}))):
             found.add("VPORT", "*Active " + key, "%s -> %s" % (short(x), short(y)))
@@ -533,7 +542,7 @@ def compare(original, saved, scope, named):
     object_differences(doc_a, doc_b, scope, found)
     if scope == "all":
         layout_differences(doc_a, doc_b, found)
-        stored_view_differences(doc_a, doc_b, original, found)
+    stored_view_differences(doc_a, doc_b, original, found)
     return found.items
 
 
