@@ -41,6 +41,8 @@ const char* const kTwinZeroedData =
     "record *U";
 const char* const kTwinProxies =
     "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...), and its scales";
+const char* const kTwinRefittedView =
+    "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
@@ -106,6 +108,12 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/example_r14.dwg", {"XDATA lost"}, kTwinZeroedData},
     {"libredwg/example_r14.dwg", {"APPID lost"}, kTwinCutName},
     {"libredwg/r14/Leader.dwg", {"APPID lost"}, kTwinCutName},
+    {"libredwg/2000/TS1.dwg", {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"},
+     kTwinRefittedView},
+    {"libredwg/example_2000.dwg",
+     {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"}, kTwinRefittedView},
+    {"libredwg/sample_2000.dwg", {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"},
+     kTwinRefittedView},
     // The R14 twins keep as proxies what the DWG read names by its kind.
     {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
     {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},

@@ -494,7 +494,7 @@ def layout_differences(doc_a, doc_b, found):
                 found.add("LAYOUT", key, "%s: %s -> %s" % (name, short(x), short(y)))
 
 
-def stored_view_differences(doc_a, doc_b, original, found):
+def stored_view_differences(doc_a, doc_b, original, found, from_dwg):
     """The model view a file stores for other programs: VPORT *Active, when
     the original's own tables hold one."""
     binary = open(original, "rb").read(22) == b"AutoCAD Binary DXF\r\n\x1a"
@@ -515,7 +515,10 @@ def stored_view_differences(doc_a, doc_b, original, found):
                           ("snap_spacing", (0.0, 0.0)), ("snap_base", (0.0, 0.0)), ("grid_on", 0),
                           ("ucs_icon", 0)):
         x, y = a.get(key, fallback), b.get(key, fallback)
-        if not same(x, y, max(size_of({"x": x}), size_of({"y": y}))):
+        # A DWG's view against its twin's, which the twin's writer gives
+        # with six decimals.
+        size = max(size_of({"x": x}), size_of({"y": y}))
+        if not same(x, y, size * (1000.0 if from_dwg else 1.0)):
             found.add("VPORT", "*Active " + key, "%s -> %s" % (short(x), short(y)))
 
 
@@ -542,7 +545,7 @@ def compare(original, saved, scope, named):
     object_differences(doc_a, doc_b, scope, found)
     if scope == "all":
         layout_differences(doc_a, doc_b, found)
-    stored_view_differences(doc_a, doc_b, original, found)
+    stored_view_differences(doc_a, doc_b, original, found, scope == "model")
     return found.items
 
 
