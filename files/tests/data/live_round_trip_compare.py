@@ -10,7 +10,7 @@ usage: live_round_trip_compare.py LIST
 Entities are grouped per space and block as ezdxf_entities.py maps them and
 paired in file order per class; a group whose count differs gives only its
 count. Compared: layer, colour (or true colour), linetype, lineweight, the
-geometry within 1e-9 of the entity's size and the texts; handles never.
+geometry (a hatch's seed points too) within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles and dimension styles the original's TABLES section holds.
 Header: the variables the original writes (handles, dates and model extents left
@@ -195,6 +195,7 @@ def geometry(e, cls):
         g["solid"] = str(d.get("solid_fill", 0))
         g["paths"] = [path_size(p) for p in e.paths]
         g["pattern scale"] = [d.get("pattern_scale", 1.0), angle(d.get("pattern_angle", 0.0))]
+        g["seeds"] = [tuple(p) for p in e.seeds]
     return g
 
 
