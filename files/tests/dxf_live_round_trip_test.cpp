@@ -43,6 +43,8 @@ const char* const kTwinProxies =
     "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...), and its scales";
 const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
+const char* const kDwgStylesNotDecoded =
+    "a DWG's multileader and visual styles are not decoded: the save writes its own of the same names";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
@@ -114,6 +116,37 @@ const std::vector<KnownDifference> kKnownDifferences = {
      {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"}, kTwinRefittedView},
     {"libredwg/sample_2000.dwg", {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"},
      kTwinRefittedView},
+    {"csharp-dwg-lib/sample_AC1015.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"csharp-dwg-lib/sample_AC1018.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"libredwg/2000/Leader.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"libredwg/2000/PolyLine3D.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"libredwg/2000/TS1.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"libredwg/2004/Leader.dwg",
+     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
+      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
+     kDwgStylesNotDecoded},
+    {"libredwg/example_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
+    {"libredwg/example_2004.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
+    {"libredwg/sample_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
+    {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
+    {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
+    {"libredwg/2000/PolyLine2D.dxf", {"MLEADERSTYLE missing"},
+     "the multileader style of a Cyrillic name, at the handle the template's Annotative has, is not written back"},
     // The R14 twins keep as proxies what the DWG read names by its kind.
     {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
     {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},

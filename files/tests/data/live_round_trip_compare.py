@@ -18,7 +18,7 @@ out). Of a DXF original also each layout's page set-up, limits and extents;
 of every original the stored model view (VPORT *Active). Objects: groups, named views and
 UCSs, applications, draw order, other applications' extended data,
 extension dictionaries and the named objects, as file_objects_facts.py
-tells them.
+tells them; multileader styles' sizes, visual styles and materials by name.
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
 being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
@@ -523,6 +523,40 @@ def stored_view_differences(doc_a, doc_b, original, found, from_dwg):
             found.add("VPORT", "*Active " + key, "%s -> %s" % (short(x), short(y)))
 
 
+MLEADER_STYLE_SIZES = ("arrow_head_size", "char_height", "landing_gap_size", "dogleg_length", "scale",
+                       "break_gap_size", "align_space")
+
+
+def named_styles(doc, dictionary):
+    """The styles of a root dictionary's entry, by upper-case name."""
+    try:
+        styles = doc.rootdict.get(dictionary)
+        return {str(name).upper(): style for name, style in styles.items()} if styles is not None else {}
+    except Exception:
+        return {}
+
+
+def style_differences(doc_a, doc_b, found):
+    """Multileader styles' sizes; visual styles and materials by name."""
+    for dictionary, kind in (("ACAD_VISUALSTYLE", "VISUALSTYLE"), ("ACAD_MATERIAL", "MATERIAL")):
+        b = named_styles(doc_b, dictionary)
+        for name, style in named_styles(doc_a, dictionary).items():
+            if style is not None and style.dxftype() == kind and name not in b:
+                found.add(kind, "missing", name)
+    b = named_styles(doc_b, "ACAD_MLEADERSTYLE")
+    for name, style in named_styles(doc_a, "ACAD_MLEADERSTYLE").items():
+        if style is None or style.dxftype() != "MLEADERSTYLE":
+            continue
+        other = b.get(name)
+        if other is None or other.dxftype() != "MLEADERSTYLE":
+            found.add("MLEADERSTYLE", "missing", name)
+            continue
+        for key in MLEADER_STYLE_SIZES:
+            x, y = style.dxf.get(key), other.dxf.get(key)
+            if x is not None and not same(x, y, 1.0):
+                found.add("MLEADERSTYLE", key, "%s: %s -> %s" % (name, short(x), short(y)))
+
+
 def object_differences(doc_a, doc_b, scope, found):
     """What the original holds beyond its entities and the save lacks."""
     for category, fact, kinds in file_objects_facts.lost(doc_a, doc_b, scope):
@@ -544,6 +578,7 @@ def compare(original, saved, scope, named):
     table_differences(table_facts(doc_a, original), table_facts(doc_b, saved), doc_b, found)
     header_differences(doc_a, doc_b, original, found)
     object_differences(doc_a, doc_b, scope, found)
+    style_differences(doc_a, doc_b, found)
     if scope == "all":
         layout_differences(doc_a, doc_b, found)
     stored_view_differences(doc_a, doc_b, original, found, scope == "model")
