@@ -108,6 +108,19 @@ TEST_F(LispSelectionCommandsTest, ASelectionOfNothingIsSaidAndEndsTheCommand)
     }
 }
 
+// The object of BREAK, a one-object step of its own, given by Lisp.
+TEST_F(LispSelectionCommandsTest, TheObjectToBreakComesFromLisp)
+{
+    for (const wchar_t* selection : {L"(entlast)", L"!(entlast)", L"(ssget \"X\")"}) {
+        for (const auto& entity : session.drawing.model.entities)
+            entity->erased = true;
+        typeAll({L"PLINE", L"0,0", L"10,0", L"", L"BREAK", selection, L"4,0"});
+        EXPECT_EQ(session.view.commandId, 0) << testing::PrintToString(std::wstring(selection));
+        EXPECT_EQ(shapes(), (std::vector<std::string>{"0,0-4,0", "4,0-10,0"}))
+            << testing::PrintToString(std::wstring(selection)) << "\n" << session.historyTail(600);
+    }
+}
+
 // COMMAND hands an entity name over as a clicked object, and a set as its
 // objects, to every command that selects.
 TEST_F(LispSelectionCommandsTest, CommandFeedsEntitiesAndSetsAsSelections)
