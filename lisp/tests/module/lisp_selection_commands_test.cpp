@@ -108,6 +108,21 @@ TEST_F(LispSelectionCommandsTest, ASelectionOfNothingIsSaidAndEndsTheCommand)
     }
 }
 
+// nil where COMMAND's command asks for objects (a set that was never made):
+// the command says so and ends, changing nothing.
+TEST_F(LispSelectionCommandsTest, CommandGivingNilForTheObjectsEndsTheCommand)
+{
+    session.addLine(0, 0, 10, 0);
+    for (const wchar_t* command : {L"MOVE", L"ROTATE", L"SCALE"}) {
+        const std::wstring call = L"(setq ss nil) (command \"" + std::wstring(command) + L"\" ss)";
+        evaluate(call);
+        EXPECT_EQ(session.view.commandId, 0) << testing::PrintToString(call);
+        EXPECT_NE(session.historyTail(300).find(L"No objects selected! Command ended."), std::wstring::npos)
+            << testing::PrintToString(call) << "\n" << session.historyTail(600);
+        EXPECT_EQ(shapes(), std::vector<std::string>{"0,0-10,0"});
+    }
+}
+
 // The object of BREAK, a one-object step of its own, given by Lisp.
 TEST_F(LispSelectionCommandsTest, TheObjectToBreakComesFromLisp)
 {
