@@ -181,6 +181,20 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
     }
     if (picked)
         return;
+    // A point typed at the first prompt is the window's first corner.
+    mmPoint corner;
+    if (step == 1 && readPoint(text, PointForm::Full, view.lastPoint, view.lastPoint, corner)) {
+        double vx = 0.0, vy = 0.0;
+        if (!typedCorner(ctx, text, vx, vy))
+            return;
+        view.inputMode = 1;
+        view.startRubberRect(vx, vy);
+        repaintView(view);
+        view.commandStep = 5;
+        ctx.setPrompt(SecondCornerPrompt);
+        text.clear();
+        return;
+    }
     const wchar_t letter = text.empty() ? L'R' : static_cast<wchar_t>(std::towupper(text[0]));
     switch (letter) {
     case L'A': // the whole drawing: its extents

@@ -247,6 +247,21 @@ TEST(ZoomCommand, CenterShowsThePointAtTheHeightAsked)
     }
 }
 
+// A corner typed at the first prompt starts the window, as the prompt says.
+TEST(ZoomCommand, ACornerTypedAtTheFirstPromptStartsTheWindow)
+{
+    CommandSession s;
+    s.type(L"ZOOM");
+    s.type(L"0,0");
+    EXPECT_EQ(s.line.line, L"Specify second window's corner: ");
+    s.type(L"100,50");
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_NEAR(zoomOf(s), 10.0, 1e-5);
+    const PixelPoint centre = s.pixelOf(50.0, 25.0);
+    EXPECT_NEAR(centre.x, 500, 1);
+    EXPECT_NEAR(centre.y, 400, 1);
+}
+
 // A height that is no number above 0 changes nothing and is asked again.
 TEST(ZoomCommand, CenterRefusesAHeightThatIsNoneAndAsksAgain)
 {
