@@ -55,8 +55,9 @@ void selectIfPresent(CMyView& view, int32_t id)
 
 // A module's value in place of the text (the value prefix of a running
 // command's input). False when the module has no value now: the line then
-// gives the command nothing.
-bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expressions)
+// gives the command nothing. emptySelection is set when the value was a
+// selection that left nothing selected.
+bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expressions, bool& emptySelection)
 {
     ModuleHost& modules = moduleHost();
     const wchar_t first = text.empty() ? L'\0' : text[0];
@@ -92,6 +93,7 @@ bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expr
         view.inputPoint = mmPoint(x, y, z);
         if (id >= 0 && id <= INT32_MAX)
             selectIfPresent(view, static_cast<int32_t>(id));
+        emptySelection = view.getSelectedCount() == 0;
         break;
     }
     case 3: {
@@ -105,6 +107,7 @@ bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expr
             for (int32_t id : *ids)
                 selectIfPresent(view, id);
         }
+        emptySelection = view.getSelectedCount() == 0;
         break;
     }
     default:
@@ -143,15 +146,21 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
     CommandContext ctx{*this, v, drawing};
     ModuleHost& modules = moduleHost();
 
-    if (!literalLine_)
+    // A line typed at a text prompt (a path, a text) is taken as typed.
+    if (!literalLine_ && !textLine_)
         stripPrefixes(text);
     v.inputText = text;
     if (v.inputMode != 2)
         v.inputType = 0;
 
     if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
-        if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_))
+        bool emptySelection = false;
+        if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_, emptySelection))
             return;
+        if (emptySelection && v.commandId != 0 && v.commandId < 100000 && !v.moduleInputPending) {
+            endForEmptySelection();
+            return;
+        }
         if (!v.moduleSubCommand && v.moduleInputPending) {
             readModulePoint(v, text, picked);
             modules.sendExtensionInput(v, v.extensionCommandId);

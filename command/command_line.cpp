@@ -258,7 +258,11 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
                     commandOutput().echoMessage(lockedLeftOutMessage(leftOut));
             }
         }
-        processInput(std::wstring(), true);
+        if (view && view->commandId != 0 && view->commandId < 100000 && !view->moduleInputPending &&
+            view->inputMode == 2 && view->getSelectedCount() == 0)
+            endForEmptySelection();
+        else
+            processInput(std::wstring(), true);
     } else {
         processInput(text, false);
     }
@@ -608,6 +612,14 @@ void CCustomEdit2::escape()
     focusView();
     if (v.window)
         v.window->postMouseMove(v.cursorPixel);
+}
+
+void CCustomEdit2::endForEmptySelection()
+{
+    addMessage(L"Nothing selected.");
+    endBuiltinCommand();
+    prompt = L"> ";
+    caretColumn = 2;
 }
 
 void CCustomEdit2::endBuiltinCommand()

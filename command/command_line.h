@@ -35,6 +35,9 @@ public:
     // Ends the running built-in command as Esc does: a line or polyline
     // keeps what was drawn, any other command's unfinished entity goes.
     void endBuiltinCommand();
+    // A selection given by a program (Lisp) selected nothing: said, and the
+    // command that asked for it ends.
+    void endForEmptySelection();
     CCustomEdit2();
     ~CCustomEdit2() override;
 

@@ -20,6 +20,29 @@ wchar_t optionLetter(const std::wstring& text)
     return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(text[0])));
 }
 
+wchar_t optionKey(const std::wstring& text, std::wstring_view prompt)
+{
+    const std::size_t open = prompt.find(L'[');
+    const std::size_t close = prompt.find(L']', open);
+    if (text.empty() || open == std::wstring_view::npos || close == std::wstring_view::npos)
+        return optionLetter(text);
+    std::wstring_view options = prompt.substr(open + 1, close - open - 1);
+    while (!options.empty()) {
+        const std::size_t slash = options.find(L'/');
+        const std::wstring_view option = options.substr(0, slash);
+        const bool same = option.size() == text.size() &&
+                          std::equal(option.begin(), option.end(), text.begin(), [](wchar_t a, wchar_t b) {
+                              return std::towupper(static_cast<wint_t>(a)) == std::towupper(static_cast<wint_t>(b));
+                          });
+        const auto key = std::find_if(option.begin(), option.end(),
+                                      [](wchar_t c) { return std::iswupper(static_cast<wint_t>(c)) != 0; });
+        if (same && key != option.end())
+            return *key;
+        options = slash == std::wstring_view::npos ? std::wstring_view() : options.substr(slash + 1);
+    }
+    return optionLetter(text);
+}
+
 mmPoint drawingOffset(const CMyView& view)
 {
     if (view.isLayout && view.paperSpaceActive)

@@ -4,6 +4,7 @@
 #include "point_input.h"
 
 #include <string>
+#include <string_view>
 
 class CMyView;
 class mmObject;
@@ -14,6 +15,10 @@ struct CommandContext;
 // The option letter of a line: its first character upper-cased (0 for an
 // empty line).
 wchar_t optionLetter(const std::wstring& text);
+// The option a line names in a prompt's "[Word/wOrd ...]" list: the capital
+// of the option whose whole word the line is (any case), else the line's
+// option letter. "Length" is leNgth's N, not the L of Line.
+wchar_t optionKey(const std::wstring& text, std::wstring_view prompt);
 
 // The view's coordinate offset as the commands add it: none in a layout
 // showing paper space.

@@ -92,7 +92,7 @@ void plineStep(CommandContext& ctx, std::wstring& text, bool picked)
             abandonTemporary(ctx, text);
         return;
     }
-    switch (optionLetter(text)) {
+    switch (optionKey(text, view.commandStep == 2 ? ArcPrompt : LinePrompt)) {
     case L'A':
         view.commandStep = 2;
         ctx.setPrompt(ArcPrompt);
@@ -187,7 +187,7 @@ void poly3dStep(CommandContext& ctx, std::wstring& text, bool picked)
             abandonTemporary(ctx, text);
         return;
     }
-    switch (optionLetter(text)) {
+    switch (optionKey(text, Poly3DPrompt)) {
     case L'C': finishPolyline(ctx, text, true); return;
     case L'E': finishPolyline(ctx, text, false); return;
     case L'L':

@@ -35,9 +35,15 @@ void warnLeftOut(CommandContext& ctx, const std::vector<int32_t>& ids, bool copi
 }
 
 // Step 1 of the selection commands: the objects are chosen, the base point
-// comes next.
+// comes next. With nothing chosen the command says so and ends: its points
+// would move nothing.
 void askBasePoint(CommandContext& ctx, std::wstring& text)
 {
+    if (!anySelected(ctx.view)) {
+        ctx.message(NothingSelectedMessage);
+        endEditCommand(ctx, text);
+        return;
+    }
     text.clear();
     ctx.view.inputMode = 1;
     repaintView(ctx.view);

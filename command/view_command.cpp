@@ -2,6 +2,8 @@
 #include "app_state.h"
 #include "command_line.h"
 #include "command_registry.h"
+#include "command_table.h"
+#include "drawing_steps.h"
 #include "edit_command_support.h"
 #include "my_view.h"
 
@@ -35,7 +37,7 @@ void viewStep(CommandContext& ctx, std::wstring& text, bool)
         return;
     }
     view.commandStep = 2;
-    const wchar_t letter = text.empty() ? L'I' : static_cast<wchar_t>(std::towupper(text[0]));
+    const wchar_t letter = text.empty() ? L'I' : optionKey(text, findBuiltinCommand(L"VIEW")->prompt);
     for (const ViewPreset& row : Presets) {
         if (row.letter != letter)
             continue;

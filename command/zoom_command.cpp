@@ -9,6 +9,7 @@
 #include "number_reader.h"
 #include "point_input.h"
 #include "polyline.h"
+#include "screen_conversion.h"
 
 #include <cmath>
 #include <cwctype>
@@ -19,6 +20,69 @@ const wchar_t* const SecondCornerPrompt = L"Specify second window's corner: ";
 const wchar_t* const EmptyWindowMessage = L"Zoom window has no width or height! Zoom not changed.";
 const wchar_t* const ScalePrompt = L"Specify scale factor <%.4f>: ";
 const wchar_t* const BadScaleMessage = L"Scale factor must be a number above 0! Zoom not changed.";
+const wchar_t* const CenterPrompt = L"Specify center point: ";
+const wchar_t* const HeightPrompt = L"Enter magnification or height <%.4f>: ";
+const wchar_t* const BadHeightMessage = L"Magnification or height must be a number above 0! Zoom not changed.";
+
+// ZOOM's steps beyond the window and the scale.
+constexpr int CenterStep = 7;
+constexpr int HeightStep = 8;
+
+// The height of drawing the window shows now, in drawing units; 0 when the
+// window shows nothing.
+double shownHeight(CMyView& view)
+{
+    view.updateTransforms();
+    const ViewTransform& through = view.isLayout && view.paperSpaceActive ? view.paperTransform : view.modelTransform;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    if (view.clientHeight <= 0 || !screenToWorld(0, 0, x0, y0, through) ||
+        !screenToWorld(0, view.clientHeight, x1, y1, through))
+        return 0.0;
+    const double height = std::hypot(x1 - x0, y1 - y0);
+    return std::isfinite(height) ? height : 0.0;
+}
+
+// The height a typed answer asks for: a number is the height itself, "nX" the
+// shown height divided by n. False for anything else, or a height not above 0.
+bool heightOf(CMyView& view, const std::wstring& text, double& height)
+{
+    const double shown = shownHeight(view);
+    if (text.empty()) {
+        height = shown;
+    } else if (std::towupper(static_cast<wint_t>(text.back())) == L'X') {
+        const NumberRead read = readNumber(text.substr(0, text.size() - 1));
+        height = read.ok && read.value > 0.0 ? shown / read.value : 0.0;
+    } else {
+        const NumberRead read = readNumber(text);
+        height = read.ok ? read.value : 0.0;
+    }
+    return std::isfinite(height) && height > 0.0;
+}
+
+// Shows the window's shape of drawing around the centre (view coordinates)
+// at the height.
+bool zoomToCenter(CMyView& view, const mmPoint& centre, double height)
+{
+    if (view.clientWidth <= 0 || view.clientHeight <= 0)
+        return false;
+    const double halfWidth = height * view.clientWidth / view.clientHeight / 2.0;
+    return view.zoomWindow(centre.x - halfWidth, centre.y - height / 2.0, centre.x + halfWidth,
+                           centre.y + height / 2.0, 0);
+}
+
+// The centre of ZOOM Center, clicked or typed; false when the text is no point
+// (a typed one is refused with a message).
+bool centerPoint(CommandContext& ctx, const std::wstring& text, bool picked, mmPoint& centre)
+{
+    CMyView& view = ctx.view;
+    mmPoint p;
+    if (picked ? !readPoint(text, PointForm::Full, view.lastPoint, view.lastPoint, p)
+               : !takeTypedPoint(ctx, text, PointForm::Full, p))
+        return false;
+    view.lastPoint = mmPoint(p.x, p.y, 0.0);
+    centre = mmPoint(p.x - view.coordOffset.x, p.y - view.coordOffset.y, 0.0);
+    return true;
+}
 
 // A typed corner: lastPoint takes it, the view gets it less the offset. A
 // text that is no point is refused with a message.
@@ -44,6 +108,25 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
     const int step = view.commandStep;
+    if (step == HeightStep) {
+        double height = 0.0;
+        if (!heightOf(view, text, height) || !zoomToCenter(view, view.commandParams.pointA, height)) {
+            ctx.message(BadHeightMessage);
+            ctx.setPrompt(formatted(HeightPrompt, shownHeight(view)));
+            text.clear();
+            return;
+        }
+        endEditCommand(ctx, text);
+        return;
+    }
+    if (step == CenterStep && !text.empty()) {
+        if (centerPoint(ctx, text, picked, view.commandParams.pointA)) {
+            view.commandStep = HeightStep;
+            ctx.setPrompt(formatted(HeightPrompt, shownHeight(view)));
+        }
+        text.clear();
+        return;
+    }
     if (text.empty() && !picked && (step == 2 || step > 5)) {
         endEditCommand(ctx, text);
         return;
@@ -98,8 +181,23 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
     }
     if (picked)
         return;
+    // A point typed at the first prompt is the window's first corner.
+    mmPoint corner;
+    if (step == 1 && readPoint(text, PointForm::Full, view.lastPoint, view.lastPoint, corner)) {
+        double vx = 0.0, vy = 0.0;
+        if (!typedCorner(ctx, text, vx, vy))
+            return;
+        view.inputMode = 1;
+        view.startRubberRect(vx, vy);
+        repaintView(view);
+        view.commandStep = 5;
+        ctx.setPrompt(SecondCornerPrompt);
+        text.clear();
+        return;
+    }
     const wchar_t letter = text.empty() ? L'R' : static_cast<wchar_t>(std::towupper(text[0]));
     switch (letter) {
+    case L'A': // the whole drawing: its extents
     case L'E': {
         ctx.line.pendingMessage.clear();
         std::wstring message;
@@ -123,8 +221,13 @@ void zoomStep(CommandContext& ctx, std::wstring& text, bool picked)
         view.commandStep = 4;
         ctx.setPrompt(L"Specify first window's corner: ");
         break;
+    case L'C':
+        view.inputMode = 1;
+        view.commandStep = CenterStep;
+        ctx.setPrompt(CenterPrompt);
+        break;
     default:
-        return; // All and Center among them
+        return;
     }
     text.clear();
     repaintView(view);

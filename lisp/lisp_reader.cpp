@@ -1,5 +1,7 @@
 #include "lisp_reader.h"
 
+#include "lisp_source_text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -61,62 +63,6 @@ double readReal(std::wstring_view token)
 LispCell quoted(LispCell value)
 {
     return LispCell::listValue(LispList{LispCell::symbol(L"QUOTE"), std::move(value)});
-}
-
-// ---- UTF-8 ----
-
-// Decodes bytes as UTF-8; false when they are not valid UTF-8.
-bool decodeUtf8(const std::string& bytes, std::wstring& text)
-{
-    text.clear();
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            text += static_cast<wchar_t>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t value = 0;
-        char32_t smallest = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, smallest = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        text += static_cast<wchar_t>(value);
-        i += length;
-    }
-    return true;
-}
-
-std::wstring decodeSource(const std::string& bytes)
-{
-    std::wstring text;
-    if (decodeUtf8(bytes, text)) {
-        if (text.starts_with(L'\xFEFF'))
-            text.erase(0, 1); // a byte-order mark is no part of the source
-        return text;
-    }
-    text.assign(bytes.size(), L'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-    return text;
 }
 
 } // namespace
@@ -253,7 +199,7 @@ std::optional<std::vector<LispSourcePart>> readLispSource(const std::filesystem:
     if (!file)
         return std::nullopt;
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::wstring text = decodeSource(bytes);
+    const std::wstring text = decodeLispSource(bytes);
 
     std::vector<LispSourcePart> parts;
     std::wstring pending;

@@ -32,6 +32,9 @@ public:
     virtual void reloadRasters() {}
     virtual void objectModified(int32_t /*id*/) {}
     virtual void showMessage(const std::wstring& /*text*/) {}
+    // Esc in the palette: the running command ends, or the selection goes,
+    // as Esc does everywhere else.
+    virtual void escape() {}
     // Runs the hatch-pattern dialog; true with the chosen pattern on OK.
     virtual bool chooseHatchPattern(HatchPattern& /*chosen*/) { return false; }
 };

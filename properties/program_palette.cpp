@@ -11,8 +11,10 @@
 #include "message_box.h"
 #include "module_events.h"
 #include "my_view.h"
+#include "panes_command_window.h"
 #include "properties_palette_hook.h"
 #include "properties_pane.h"
+#include "view_keys.h"
 
 #include <QFileDialog>
 
@@ -69,6 +71,15 @@ public:
     void showMessage(const std::wstring& text) override { showMessageBox(QString::fromStdWString(text), &frame_); }
 
     void reapplyLayerProperties() override { frame_.reapplyLayerProperties(); }
+
+    void escape() override
+    {
+        CMyView* view = activeView();
+        if (!view || !frame_.commandDialog)
+            return;
+        frame_.attachCommandLine(view);
+        frame_.commandDialog->model().onKeyDown(keys::Esc);
+    }
 
     bool chooseHatchPattern(HatchPattern& chosen) override
     {

@@ -6,6 +6,7 @@
 
 PropertiesPane::PropertiesPane(PaletteHost& host, QWidget* parent)
     : QWidget(parent),
+      host_(host),
       grid_(new PropertyGrid(this)),
       typeCombo_(new QComboBox(this)),
       palette_(grid_->model(), host)
@@ -40,16 +41,40 @@ bool PropertiesPane::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
+    if (!widget || !holds(widget))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !escapePending_) {
+        // After the key has done its own work (an edit dropped, a list
+        // closed): the rows may be rebuilt under the widget it went to. A
+        // key passed on to the parent widgets is one Esc.
+        escapePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                escapePending_ = false;
+                host_.escape();
+            },
+            Qt::QueuedConnection);
+    }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
         return false;
+    if (widget->window() != window())
+        return false; // a drop-down's own window closes on its keys
     // The grid's own editors end their edit on these keys themselves.
     if (widget != this && widget != typeCombo_ && widget != grid_ && !typeCombo_->isAncestorOf(widget))
         return false;
     focusNextChild();
     return true;
+}
+
+bool PropertiesPane::holds(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == this)
+            return true;
+    }
+    return false;
 }
 
 void PropertiesPane::resizeEvent(QResizeEvent*)

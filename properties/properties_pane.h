@@ -10,7 +10,8 @@ class QComboBox;
 
 // The content of the "Properties" pane: the combo naming the selection over
 // the property grid. Enter and Esc move the focus on like Tab, so the pane
-// never closes on them.
+// never closes on them; Esc anywhere in it (its drop-downs included) also
+// clears the selection, as Esc does everywhere.
 class PropertiesPane : public QWidget, public SelectionPalette {
     Q_OBJECT
 public:
@@ -31,6 +32,12 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Whether the widget is the pane or lies in it, a drop-down window
+    // included.
+    bool holds(const QWidget* widget) const;
+
+    PaletteHost& host_;
+    bool escapePending_ = false;
     PropertyGrid* grid_;
     QComboBox* typeCombo_;
     PropertiesPalette palette_;

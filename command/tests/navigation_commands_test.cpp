@@ -7,6 +7,7 @@
 #include "printer_metrics.h"
 #include "screen_conversion.h"
 #include "settings_store.h"
+#include "view_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -202,16 +203,103 @@ TEST(ZoomCommand, ScalesThatAreNoZoomAreRefused)
     EXPECT_EQ(zoomOf(s), 1.0);
 }
 
-TEST(ZoomCommand, AllAndCenterAreIgnored)
+// Center: the point typed or clicked comes to the window's centre, shown at
+// the height typed, at a magnification of the shown height ("2x"), or at the
+// shown height (Enter).
+TEST(ZoomCommand, CenterShowsThePointAtTheHeightAsked)
+{
+    const struct {
+        const wchar_t* centre;
+        const wchar_t* height;
+        double cx, cy;
+        double zoom; // pixels per unit; the window is 800 pixels high
+    } rows[] = {
+        {L"50,25", L"80", 50.0, 25.0, 10.0},
+        {L"c", L"", 0.0, 0.0, 1.0}, // "c" is no point: asked again, then a click
+        {L"-30,40", L"2x", -30.0, 40.0, 2.0},
+        {L"@100<0", L"0.5X", 100.0, 0.0, 0.5},
+        {L"10,10", L"", 10.0, 10.0, 1.0},
+    };
+    for (const auto& row : rows) {
+        CommandSession s;
+        for (const wchar_t* option : {L"C", L"Center"}) {
+            s.type(L"ZOOM");
+            s.type(option);
+            EXPECT_EQ(s.line.line, L"Specify center point: ") << testing::PrintToString(std::wstring(option));
+            s.key(keys::Esc);
+        }
+        s.type(L"Z");
+        s.type(L"c");
+        s.type(row.centre);
+        if (std::wstring(row.centre) == L"c") {
+            EXPECT_EQ(s.line.line, L"Specify center point: ");
+            s.pointAt(0.0, 0.0);
+            s.view.onLButtonDown();
+            s.view.onLButtonUp();
+        }
+        EXPECT_EQ(s.line.line, L"Enter magnification or height <800.0000>: ") << testing::PrintToString(std::wstring(row.centre));
+        s.type(row.height);
+        EXPECT_EQ(s.view.commandId, 0) << testing::PrintToString(std::wstring(row.height));
+        EXPECT_NEAR(zoomOf(s), row.zoom, row.zoom * 1e-6) << testing::PrintToString(std::wstring(row.height));
+        const PixelPoint centre = s.pixelOf(row.cx, row.cy);
+        EXPECT_NEAR(centre.x, 500, 1) << testing::PrintToString(std::wstring(row.centre));
+        EXPECT_NEAR(centre.y, 400, 1) << testing::PrintToString(std::wstring(row.centre));
+    }
+}
+
+// A corner typed at the first prompt starts the window, as the prompt says.
+TEST(ZoomCommand, ACornerTypedAtTheFirstPromptStartsTheWindow)
 {
     CommandSession s;
     s.type(L"ZOOM");
-    const std::wstring prompt = s.line.prompt;
-    s.type(L"a");
-    s.type(L"C");
-    EXPECT_EQ(s.view.commandId, 6221);
-    EXPECT_EQ(s.line.prompt, prompt);
-    EXPECT_EQ(appState().recentCommands.back(), L"ZOOM");
+    s.type(L"0,0");
+    EXPECT_EQ(s.line.line, L"Specify second window's corner: ");
+    s.type(L"100,50");
+    EXPECT_EQ(s.view.commandId, 0);
+    EXPECT_NEAR(zoomOf(s), 10.0, 1e-5);
+    const PixelPoint centre = s.pixelOf(50.0, 25.0);
+    EXPECT_NEAR(centre.x, 500, 1);
+    EXPECT_NEAR(centre.y, 400, 1);
+}
+
+// A height that is no number above 0 changes nothing and is asked again.
+TEST(ZoomCommand, CenterRefusesAHeightThatIsNoneAndAsksAgain)
+{
+    for (const wchar_t* text : {L"0", L"-5", L"abc", L"0x", L"x", L"2y"}) {
+        CommandSession s;
+        OutputToLine output(s);
+        s.type(L"ZOOM");
+        s.type(L"Center");
+        s.type(L"50,25");
+        s.type(text);
+        EXPECT_EQ(s.view.commandId, 6221) << testing::PrintToString(std::wstring(text));
+        EXPECT_EQ(zoomOf(s), 1.0) << testing::PrintToString(std::wstring(text));
+        EXPECT_EQ(s.line.line, L"Enter magnification or height <800.0000>: ");
+        EXPECT_EQ(count(s.line.history, L"Magnification or height must be a number above 0! Zoom not changed."), 1)
+            << testing::PrintToString(s.line.history);
+        s.type(L"400");
+        EXPECT_EQ(s.view.commandId, 0);
+        EXPECT_NEAR(zoomOf(s), 2.0, 2e-6);
+    }
+}
+
+// All shows the whole drawing, as Extents does.
+TEST(ZoomCommand, AllShowsTheWholeDrawing)
+{
+    for (const wchar_t* option : {L"A", L"all"}) {
+        CommandSession s;
+        auto line = std::make_shared<mmLine>();
+        line->addPoint(mmPoint(0.0, 0.0, 0.0));
+        line->addPoint(mmPoint(100.0, 40.0, 0.0));
+        s.add(line);
+        s.type(L"ZOOM");
+        s.type(option);
+        EXPECT_EQ(s.view.commandId, 0);
+        EXPECT_GT(zoomOf(s), 5.0) << testing::PrintToString(std::wstring(option));
+        const PixelPoint middle = s.pixelOf(50.0, 20.0);
+        EXPECT_NEAR(middle.x, 500, 2);
+        EXPECT_NEAR(middle.y, 400, 2);
+    }
 }
 
 TEST(ZoomCommand, ExtentsOfNothingAndOfFarEntities)

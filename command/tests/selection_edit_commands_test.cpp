@@ -258,4 +258,28 @@ TEST_F(SelectionEditCommandsTest, ArrayPolarSaysItIsNotAvailableAndEnds)
     EXPECT_EQ(s.view.commandId, 4541);
 }
 
+// MOVE, ROTATE and SCALE whose selection ends with nothing selected (Enter,
+// a word that is no point, a miss) say so and end: their points are never
+// asked for, and the next line is a command again.
+TEST_F(SelectionEditCommandsTest, TransformsOfNothingSayItAndEnd)
+{
+    addLine(0, 0, 10, 0);
+    for (const wchar_t* command : {L"MOVE", L"ROTATE", L"SCALE"}) {
+        // A miss leaves the selection open until Enter.
+        for (const std::vector<std::wstring>& ending : {std::vector<std::wstring>{L""}, {L"nil"}, {L"500,500", L""}}) {
+            const std::string tried = testing::PrintToString(std::wstring(command)) + " " + testing::PrintToString(ending);
+            s.line.history.clear();
+            s.type(command);
+            typeAll(ending);
+            EXPECT_EQ(s.view.commandId, 0) << tried;
+            EXPECT_NE(s.line.history.find(L"No objects selected! Command ended."), std::wstring::npos)
+                << tried << "\n" << s.historyTail(300);
+            EXPECT_EQ(s.line.history.find(L"Specify base point"), std::wstring::npos) << tried;
+            s.type(L"0,0");
+            EXPECT_NE(s.historyTail(60).find(L"Wrong command \"0,0\""), std::wstring::npos) << tried;
+            expectLine(live(s.drawing.model.entities[0]->id), 0, 0, 10, 0);
+        }
+    }
+}
+
 } // namespace

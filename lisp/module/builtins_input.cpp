@@ -48,6 +48,18 @@ std::wstring fedText(const LispCell& argument)
     }
 }
 
+// A set's number; an entity is handed over in a set of its own, as a
+// clicked one is.
+std::wstring setNumberText(const LispCell& argument)
+{
+    if (argument.kind == LispCellType::SelectionSet)
+        return argument.text.str();
+    int number = -1;
+    addSelectionSet(number);
+    addObjToSelectionSet(lispLeadingInteger(argument.text.view()), number);
+    return std::to_wstring(number);
+}
+
 // Asks with the prompt; false when no answer came.
 bool ask(int mode, std::wstring_view prompt, bool hasBase = false, double x = 0, double y = 0)
 {
@@ -126,18 +138,23 @@ std::wstring answerText()
 
 LispCell lispCommand(std::span<const LispCell> arguments)
 {
-    if (arguments.empty() || arguments[0].text.empty() || arguments[0].text == std::wstring_view(L" ")) {
+    if (arguments.empty() ||
+        (arguments[0].kind == LispCellType::String &&
+         (arguments[0].text.empty() || arguments[0].text == std::wstring_view(L" ")))) {
         feed(L"", 1);
         return lispNil;
     }
-    std::wstring word = arguments[0].text.str();
-    for (wchar_t& c : word)
-        c = static_cast<wchar_t>(std::towupper(c));
-    if (!feed(word, 1))
-        return lispNil;
-    for (const LispCell& argument : arguments.subspan(1)) {
-        const bool set = argument.kind == LispCellType::SelectionSet;
-        if (!feed(set ? argument.text.str() : fedText(argument), set ? 5 : 1))
+    // Every argument, the first included, is fed as its own text: a point
+    // list or a number may answer a command an earlier call left waiting.
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const LispCell& argument = arguments[i];
+        const bool set = argument.kind == LispCellType::SelectionSet || argument.kind == LispCellType::EntityName;
+        std::wstring text = set ? setNumberText(argument) : fedText(argument);
+        if (i == 0 && (argument.kind == LispCellType::String || argument.kind == LispCellType::Symbol)) {
+            for (wchar_t& c : text)
+                c = static_cast<wchar_t>(std::towupper(c));
+        }
+        if (!feed(text, set ? 5 : 1))
             return lispNil;
     }
     const std::wstring last(commandRequest.text, wcsnlen(commandRequest.text, TvRequestTextSize));

@@ -270,6 +270,14 @@ void evaluateToPickText(std::wstring& text, std::wstring& display)
 {
     evaluateForDisplay(text, display, [](const LispCell& value) {
         std::wstring pick;
+        // An entity alone, or a set's first entity, is picked as ENTSEL's is.
+        if (value.kind == LispCellType::EntityName)
+            return value.text.str();
+        if (value.kind == LispCellType::SelectionSet) {
+            std::int32_t id = -1;
+            getObjFromSelectionSet(id, 0, lispLeadingInteger(value.text.view()));
+            return id < 0 ? pick : std::to_wstring(id);
+        }
         if (value.kind != LispCellType::List)
             return pick;
         for (const LispCell& element : value.list) {

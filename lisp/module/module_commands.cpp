@@ -59,9 +59,18 @@ struct AskedFile {
     bool fedByLisp = false;
 };
 
+// The whole typed line is the path; quotes around it go.
+std::wstring typedPath()
+{
+    std::wstring path = typedInput();
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+        path = path.substr(1, path.size() - 2);
+    return path;
+}
+
 AskedFile askForFile()
 {
-    AskedFile file{typedInput(), lispFeedsCommandLine};
+    AskedFile file{typedPath(), lispFeedsCommandLine};
     if (file.path.empty()) {
         AllowTopMost(true);
         file.path = desktop->chooseLispFile();
@@ -77,6 +86,8 @@ AskedFile fileOfStep(int* step)
 {
     if (*step <= 1) {
         DisplayPromptMsg(filePrompt);
+        // A path may hold blanks: Space is part of it, only Enter ends it.
+        SetUserInputMode(5, false, 0, 0, 0);
         ++*step;
         return {};
     }

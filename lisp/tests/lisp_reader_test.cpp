@@ -172,6 +172,80 @@ TEST_F(LispSourceFile, ReadsUtf8AndFallsBackToBytes)
     EXPECT_FALSE(readLispSource(std::filesystem::path(folder.path()) / "missing.lsp"));
 }
 
+// The bytes of a text in one encoding, with its byte-order mark where it
+// has one.
+std::string encoded(const std::wstring& text, const std::string& encoding)
+{
+    std::string bytes;
+    if (encoding == "latin-1") {
+        for (wchar_t c : text)
+            bytes += static_cast<char>(c);
+        return bytes;
+    }
+    if (encoding == "utf-16le" || encoding == "utf-16be") {
+        const bool big = encoding == "utf-16be";
+        bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        const auto unit = [&](char32_t u) {
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            bytes += big ? hi : lo;
+            bytes += big ? lo : hi;
+        };
+        for (wchar_t c : text) {
+            const auto code = static_cast<char32_t>(c);
+            if (code >= 0x10000) {
+                unit(0xD800 + ((code - 0x10000) >> 10));
+                unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                unit(code);
+            }
+        }
+        return bytes;
+    }
+    if (encoding == "utf-8 bom")
+        bytes = "\xEF\xBB\xBF";
+    for (wchar_t c : text) {
+        const auto code = static_cast<char32_t>(c);
+        if (code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | (code >> 6));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (code >> 12));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (code >> 18));
+            bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// Every encoding with every line end reads as the same three expressions on
+// their own lines: no byte-order mark read as a symbol, no comment running on
+// past a CR.
+TEST_F(LispSourceFile, ReadsEveryEncodingWithAnyLineEnd)
+{
+    const std::vector<std::wstring> expected{L"1 (SETQ A 1)", L"2 (SETQ B \"\x00e9t\x00e9\")", L"3 (DEFUN F () 42)"};
+    for (const char* encoding : {"utf-8", "utf-8 bom", "utf-16le", "utf-16be", "latin-1"}) {
+        for (const wchar_t* end : {L"\n", L"\r\n", L"\r"}) {
+            const std::wstring source = std::wstring(L"(setq a 1) ; one") + end + L"(setq b \"\x00e9t\x00e9\")" + end +
+                                        L"(defun f () 42)" + end;
+            EXPECT_EQ(readBack(encoded(source, encoding)), expected)
+                << encoding << " " << testing::PrintToString(std::wstring(end));
+        }
+    }
+    // Beyond the 16-bit plane, UTF-16 gives the character its surrogates make.
+    for (const char* encoding : {"utf-16le", "utf-16be"}) {
+        const auto parts = texts(encoded(L"(princ \"\U0001F600\x4e2d\")", encoding));
+        ASSERT_EQ(parts.size(), 1u) << encoding;
+        EXPECT_NE(parts[0].find(L"\"\U0001F600\x4e2d\""), std::wstring::npos) << encoding;
+    }
+}
+
 TEST(LispText, TrimAndSplit)
 {
     EXPECT_EQ(lispTrim(L" \t a b \t"), L"a b");

@@ -418,6 +418,8 @@ ClickSubmission applyPointClick(CMyView& view, const ClickPoint& c)
             view.stretchRubberRect(p.x, p.y);
             return taken(0.0);
         }
+        if (step == 7) // the centre of Center
+            return taken(0.0);
         return {};
     case 6231: // PAN
         view.panDragging = true;

@@ -24,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,13 +45,18 @@ void typeLine(CMainFrame* frame, QWidget* view, const std::vector<const char*>& 
 }
 
 // The forked program started on the drawing file, killed once its steps
-// are done.
+// are done. beforeStart runs in the child before the program starts.
 bool killedOnDrawing(const ScopedTempDir& folder, const SharedHome& home, const std::string& path,
-                     const std::function<void(CMainFrame*, FirstView&)>& steps)
+                     const std::function<void(CMainFrame*, FirstView&)>& steps,
+                     const std::function<void()>& beforeStart = {})
 {
     if (!QDir().mkpath(QString::fromStdString(folder.file("tmp"))))
         return false;
     return runAndKill(folder.file("tmp"), folder.file("ready"), [&] {
+        if (beforeStart)
+            beforeStart();
+        if (::testing::Test::HasFailure())
+            return;
         AppFixture run;
         home.enter();
         CMainFrame* frame = nullptr;
@@ -298,12 +308,29 @@ struct FolderRow {
     FolderChange change;
 };
 
+// Root writes through any mode bits: for root the folder is mounted on
+// itself, in a mount namespace of the killed program's own (gone with it),
+// so that it can be remounted read-only. Runs in the child before the
+// program and its threads start, so that all of them share the namespace.
+void mountFolderOnItself(const std::filesystem::path& folder)
+{
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << "no mount namespace: " << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+}
+
 void changeFolder(const std::filesystem::path& folder, FolderChange change)
 {
     namespace fs = std::filesystem;
     switch (change) {
     case FolderChange::ReadOnly:
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::geteuid() == 0)
+            ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+        else
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         break;
     case FolderChange::Renamed:
         fs::rename(folder, folder.string() + " (old)");
@@ -325,9 +352,6 @@ TEST_P(FolderGoneWhileOpen, TheAutosaveGoesToThePrivateFolderAndComesBack)
     const FolderRow& row = GetParam();
     if (!drawingViewsUseGL())
         GTEST_SKIP() << "no GL windows on this platform";
-    // chmod does not keep root from writing; renaming and deleting do.
-    if (row.change == FolderChange::ReadOnly && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only mode does not stop root's writes";
     ScopedTempDir folder;
     SharedHome home;
     const std::filesystem::path site = folder.file("site");
@@ -337,7 +361,7 @@ TEST_P(FolderGoneWhileOpen, TheAutosaveGoesToThePrivateFolderAndComesBack)
     ASSERT_NO_FATAL_FAILURE(stampHourAgo(plan));
     ASSERT_TRUE(killedOnDrawing(folder, home, plan, [&](CMainFrame* frame, FirstView& shown) {
         ASSERT_NO_FATAL_FAILURE(drawLine(frame, shown.child, "0,0", "10,0"));
-        changeFolder(site, row.change);
+        ASSERT_NO_FATAL_FAILURE(changeFolder(site, row.change));
         QStringList messages;
         setMessageBoxHandler([&](const QString& text, MessageQuestion) {
             messages.append(text);
@@ -351,6 +375,9 @@ TEST_P(FolderGoneWhileOpen, TheAutosaveGoesToThePrivateFolderAndComesBack)
         // Told once: the next autosave goes there quietly.
         shown.child->timerFired(CChildFrame::AutosaveTimer);
         EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    }, [&] {
+        if (row.change == FolderChange::ReadOnly)
+            mountFolderOnItself(site);
     }));
     if (row.change == FolderChange::ReadOnly)
         std::filesystem::permissions(site, std::filesystem::perms::owner_all);

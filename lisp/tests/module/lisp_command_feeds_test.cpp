@@ -119,3 +119,43 @@ TEST_F(LispCommandFeedsTest, NoCommandLeavesAnEntityWithoutItsGeometry)
 }
 
 } // namespace
+
+namespace {
+
+// A point list or a number as the first argument of a later COMMAND call
+// answers the command an earlier call left waiting, as it does further on.
+TEST_F(LispCommandFeedsTest, APointOrNumberFirstAnswersTheWaitingCommand)
+{
+    constexpr std::size_t CircleCount = 1; // a circle's one vertex: its centre
+    const struct {
+        const wchar_t* typed;
+        std::vector<mmPoint> points; // the drawn entity's first vertices
+        std::size_t count;           // its number of vertices
+        double radius;               // a circle's; 0 for none
+    } rows[] = {
+        {L"(command \"PLINE\") (command '(30 -100)) (command '(50 -100)) (command \"\")",
+         {mmPoint(30, -100, 0), mmPoint(50, -100, 0)}, 2, 0.0},
+        {L"(command \"PLINE\" '(0 0)) (command (list 5 0) '(5 5)) (command \"\")",
+         {mmPoint(0, 0, 0), mmPoint(5, 0, 0), mmPoint(5, 5, 0)}, 3, 0.0},
+        {L"(command \"CIRCLE\") (command '(7 8)) (command 3)", {mmPoint(7, 8, 0)}, CircleCount, 3.0},
+        {L"(command \"CIRCLE\" '(7 8)) (command 2.5)", {mmPoint(7, 8, 0)}, CircleCount, 2.5},
+    };
+    for (const auto& row : rows) {
+        for (const auto& entity : session.drawing.model.entities)
+            entity->erased = true;
+        evaluate(row.typed);
+        EXPECT_EQ(session.view.commandId, 0) << row.typed;
+        const auto entities = live();
+        ASSERT_EQ(entities.size(), 1u) << row.typed << "\n" << session.historyTail(600);
+        const auto& points = entities[0]->vertices.points;
+        ASSERT_EQ(points.size(), row.count) << row.typed;
+        for (std::size_t i = 0; i < row.points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(points[i].x, row.points[i].x) << row.typed << " vertex " << i;
+            EXPECT_DOUBLE_EQ(points[i].y, row.points[i].y) << row.typed << " vertex " << i;
+        }
+        const auto* circle = dynamic_cast<const mmCircle*>(entities[0]);
+        EXPECT_EQ(circle ? circle->radius : 0.0, row.radius) << row.typed;
+    }
+}
+
+} // namespace

@@ -79,6 +79,16 @@ protected:
         waitIdle();
     }
 
+    // The value of a global variable, as a "!" value prints it.
+    std::wstring globalValue(const wchar_t* name)
+    {
+        auto value = reinterpret_cast<TvGetVarFn>(symbol(moduleFile, "TarvexExtGetVarEntry"));
+        std::wstring result(TvRequestMessageSize, L'\0');
+        // A worker that loaded a file may still hold the evaluator a moment.
+        EXPECT_TRUE(pumpUntil([&] { return value(name, result.data(), 1) == 1; })) << name;
+        return result.c_str();
+    }
+
     FakeDesktop desktop;
 };
 
@@ -114,6 +124,102 @@ TEST_F(LispCommandTest, ApploadOfNothingOrAnUnreadablePath)
     session.type(dir.path().toStdWString());
     EXPECT_TRUE(historyHas(L"Error: cannot read Lisp file " + dir.path().toStdWString() + L"!")) << history();
     EXPECT_FALSE(historyHas(L"successfully loaded")) << history();
+}
+
+// A path typed key by key at the file prompt is the whole line: blanks,
+// quotes around it, words that name commands, a leading "_" and letters of
+// any script stay in it, and nothing of it runs as a command.
+TEST_F(LispCommandTest, ApploadTakesTheWholeTypedLineAsThePath)
+{
+    const struct {
+        const char* folder;
+        const char* file;
+        bool quoted;
+        bool relative; // typed from the folder that holds the test's files
+        SessionFocus focus;
+    } rows[] = {
+        {"dir with spaces", "x y.lsp", false, false, SessionFocus::InputLine},
+        {"LINE and ERASE", "CIRCLE 5.lsp", false, false, SessionFocus::View},
+        {"quoted dir", "two  blanks.lsp", true, false, SessionFocus::InputLine},
+        {"Чертежи с пробелом", "файл один.lsp", false, false, SessionFocus::InputLine},
+        {"_lisp dir", "a b.lsp", false, true, SessionFocus::InputLine},
+    };
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        ++n;
+        session.addLine(0, 0, 10, 0);
+        const QString folder = QString::fromUtf8(row.folder);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        const QString relative = folder + QLatin1Char('/') + QString::fromUtf8(row.file);
+        std::wstring path = writeFile(relative, "(setq loaded " + std::to_string(n) + ")\n");
+        if (row.relative)
+            path = relative.toStdWString();
+        if (row.quoted)
+            path = L"\"" + path + L"\"";
+        session.focus = SessionFocus::InputLine;
+        session.type(L"APPLOAD");
+        session.focus = row.focus;
+        session.type(path);
+        session.focus = SessionFocus::InputLine;
+        const std::wstring name = QString::fromUtf8(row.file).toStdWString();
+        ASSERT_TRUE(pumpUntil([&] { return historyHas(name + L" successfully loaded."); })) << history();
+        waitIdle();
+        EXPECT_EQ(globalValue(L"loaded"), std::to_wstring(n));
+        EXPECT_FALSE(historyHas(L"Wrong command")) << history();
+        EXPECT_FALSE(historyHas(L"cannot read")) << history();
+        EXPECT_EQ(session.view.commandId, 0);
+        EXPECT_EQ(std::count_if(session.drawing.model.entities.begin(), session.drawing.model.entities.end(),
+                                [](const auto& entity) { return !entity->erased; }),
+                  n)
+            << "a word of the path ran as a command";
+    }
+    QDir::setCurrent(before);
+}
+
+// Files in UTF-8 (with and without its byte-order mark), UTF-16 of either
+// byte order and Latin-1, with LF, CR LF or CR line ends, all load whole.
+TEST_F(LispCommandTest, ApploadReadsEveryEncodingAndLineEnd)
+{
+    const auto encode = [](const std::wstring& text, const std::string& encoding) {
+        std::string bytes = encoding == "utf-16le" ? "\xFF\xFE" : encoding == "utf-16be" ? "\xFE\xFF"
+                          : encoding == "utf-8 bom" ? "\xEF\xBB\xBF" : "";
+        for (const wchar_t c : text) {
+            const auto code = static_cast<unsigned>(c);
+            if (encoding == "utf-16le") {
+                bytes += static_cast<char>(code & 0xFF);
+                bytes += static_cast<char>(code >> 8);
+            } else if (encoding == "utf-16be") {
+                bytes += static_cast<char>(code >> 8);
+                bytes += static_cast<char>(code & 0xFF);
+            } else if (encoding == "latin-1" || code < 0x80) {
+                bytes += static_cast<char>(code);
+            } else {
+                bytes += static_cast<char>(0xC0 | (code >> 6));
+                bytes += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        }
+        return bytes;
+    };
+    int n = 0;
+    for (const char* encoding : {"utf-8", "utf-8 bom", "utf-16le", "utf-16be", "latin-1"}) {
+        for (const wchar_t* end : {L"\n", L"\r\n", L"\r"}) {
+            SCOPED_TRACE(std::string(encoding) + " " + testing::PrintToString(std::wstring(end)));
+            ++n;
+            const std::wstring source = L"; caf\x00e9" + std::wstring(end) + L"(setq loaded " + std::to_wstring(n) +
+                                        L") ; set" + end + L"(setq word \"\x00e9t\x00e9\")" + end;
+            const QString name = QStringLiteral("enc%1.lsp").arg(n);
+            const std::wstring path = writeFile(name, encode(source, encoding));
+            session.type(L"APPLOAD");
+            session.type(path);
+            ASSERT_TRUE(pumpUntil([&] { return historyHas(name.toStdWString() + L" successfully loaded."); })) << history();
+            waitIdle();
+            EXPECT_EQ(globalValue(L"loaded"), std::to_wstring(n));
+            EXPECT_EQ(globalValue(L"word"), L"\"\x00e9t\x00e9\"");
+        }
+    }
 }
 
 TEST_F(LispCommandTest, LispeditReportsWhatTheLaunchDid)

@@ -974,4 +974,55 @@ TEST(LispKilledProgram, CommandsWaitingForInputAreAutosaved)
     EXPECT_EQ(polylineTexts(*first.child), std::vector<std::string>{"0,0 10,5"});
 }
 
+// Typed lines reach what they are meant for: a path with blanks at APPLOAD's
+// file prompt (its file UTF-16 with CR line ends), a Lisp selection at
+// OFFSET's object step, a Lisp selection of nothing at ROTATE's, point lists
+// that COMMAND feeds call by call, and ZOOM's Center.
+TEST_F(LispInTheProgram, TypedPathsSelectionsPointListsAndZoomCenterReachTheirCommands)
+{
+    const std::string folder = run.files.file("dir with spaces");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string path = folder + "/two words.lsp";
+    std::string bytes = "\xFF\xFE";
+    for (const char c : std::string("(setq loaded 42) ; said\r(setq second 7)\r")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    typeInCommandWindow(QStringLiteral("APPLOAD"));
+    typeInCommandWindow(QString::fromStdString(path));
+    ASSERT_TRUE(waitFor([&] { return shows("two words.lsp successfully loaded."); })) << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+    typeInCommandWindow(QStringLiteral("(list loaded second)"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("> (list loaded second)\n(42 7)"); })) << shownHistory();
+
+    for (const char* typed : {"LINE", "0,0", "10,0", "", "OFFSET", "1", "(entlast)", "5,5"})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0 && lineTexts(*shown.child).size() == 2; }))
+        << shownHistory();
+    std::vector<std::string> lines = lineTexts(*shown.child);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,0-10,0", "0,1-10,1"}));
+
+    typeInCommandWindow(QStringLiteral("ROTATE"));
+    typeInCommandWindow(QStringLiteral("!nil"));
+    ASSERT_TRUE(waitFor([&] { return shows("Nothing selected."); })) << shownHistory();
+    EXPECT_EQ(shown.view->commandId, 0);
+
+    typeInCommandWindow(QStringLiteral("(command \"PLINE\") (command '(30 -100)) (command '(50 -100)) (command \"\")"));
+    ASSERT_TRUE(evaluated());
+    ASSERT_TRUE(waitFor([&] { return polylineTexts(*shown.child).size() == 1; })) << shownHistory();
+    EXPECT_EQ(polylineTexts(*shown.child), std::vector<std::string>{"30,-100 50,-100"});
+
+    for (const char* typed : {"ZOOM", "C", "5,0", "20"})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    shown.view->updateTransforms();
+    const QPoint centre = mouse().pixelOf(5.0, 0.0);
+    EXPECT_NEAR(centre.x(), shown.view->clientWidth / 2, 1);
+    EXPECT_NEAR(centre.y(), shown.view->clientHeight / 2, 1);
+    EXPECT_NEAR(shown.view->viewports().viewportZoom[0], shown.view->clientHeight / 20.0, 1e-3);
+}
+
 } // namespace
