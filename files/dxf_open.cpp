@@ -61,20 +61,17 @@ bool isImageDefValue(int32_t code)
            code == 281;
 }
 
-// Makes the named layer current; layer "0" where the tables lack it.
+// Makes the named layer current, else layer "0" where the tables have it.
 void takeCurrentLayer(DrawingData& drawing, const std::wstring& name)
 {
     for (const std::wstring& wanted : {name, std::wstring(L"0")}) {
         for (const auto& [id, layer] : drawing.layers) {
-            if (blockNamesEqualIgnoringCase(layer.name, wanted)) {
+            if (!wanted.empty() && blockNamesEqualIgnoringCase(layer.name, wanted)) {
                 drawing.currentLayer = id;
                 return;
             }
         }
     }
-    const int32_t id = drawing.nextLayerId++;
-    drawing.layers.emplace(id, Layer::makeDefault(id, L"0"));
-    drawing.currentLayer = id;
 }
 
 // Makes the named dimension style current, else "Standard" where the
@@ -648,7 +645,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     // The header named the current layer and style before the tables came;
     // a header that names none means layer "0" and style "Standard", not
     // the first entry of a table.
-    takeCurrentLayer(drawing, c.headerLayerName.empty() ? std::wstring(L"0") : c.headerLayerName);
+    takeCurrentLayer(drawing, c.headerLayerName);
     takeCurrentDimStyle(drawing, c.headerDimStyleName);
     if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
         drawing.fileVariables.headerDimStyle = current->second;

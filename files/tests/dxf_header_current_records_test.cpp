@@ -43,7 +43,8 @@ TEST(DxfHeaderCurrentRecords, CurrentLayerAndStyleAreTheNamedOrTheFormatsDefault
          {"Standard", "ISO-25"}, L"texts", L"ISO-25"},
         {"named but missing", "9\n$CLAYER\n8\ngone\n9\n$DIMSTYLE\n2\ngone\n", {"center", "0"},
          {"ISO-25", "STANDARD"}, L"0", L"STANDARD"},
-        {"no layer 0 in the table", "", {"center", "texts"}, {"ISO-25"}, L"0", L"ISO-25"},
+        // No layer "0" to fall back to: the first stays current.
+        {"no layer 0 nor Standard in the tables", "", {"center", "texts"}, {"ISO-25"}, L"center", L"ISO-25"},
     };
     for (const auto& row : rows) {
         DrawingTextFile file;

@@ -5,7 +5,7 @@ const { DxfWriter, point3d, HatchBoundaryPaths, HatchPredefinedPatterns } = requ
 const dxf = new DxfWriter();
 // Two pictures of one file: the library gives each its own IMAGEDEF.
 dxf.addImage("site.png", "site", point3d(0, 0, 0), 600, 400, 1, 0);
-dxf.addImage("site.png", "site", point3d(700, 0, 0), 600, 400, 0.5, 30);
+dxf.addImage("site.png", "site", point3d(700, 0, 0), 600, 400, 0.5, 0);
 // A hatch whose boundary paths are left for later: none in the file.
 dxf.addHatch(new HatchBoundaryPaths(), { name: HatchPredefinedPatterns.ANSI31, angle: 45, scale: 2 });
 fs.writeFileSync(process.argv[2] || "images_hatch.dxf", dxf.stringify());

@@ -55,11 +55,17 @@ TEST_P(NpmLibraryDrawings, DrawnPrintedAndSavedAsTheLibraryWroteThem)
     ASSERT_NE(widget, nullptr);
     MouseOnScreen mouse(frame, widget, first.view);
 
-    // The circle's right end and the text's first glyphs are drawn.
+    // The white line's middle and the text's first glyphs (in its layer's
+    // colour) are drawn.
     const ViewPicture picture = quietPicture(first, widget, mouse, -10.0, -40.0, 110.0, 100.0);
-    const QPoint circle = mouse.pixelOf(75.0, 20.0);
-    EXPECT_GT(picture.litIn(QRect(circle.x() - 1, circle.y() - 2, 3, 5)), 0);
-    EXPECT_GT(picture.litIn(QRect(mouse.pixelOf(row.textX, -17.0), mouse.pixelOf(row.textX + 10.0, -20.5))), 8);
+    EXPECT_TRUE(lightNear(picture.shot, mouse.pixelOf(50.0, 25.0) * picture.ratio));
+    const QRect text(mouse.pixelOf(row.textX, -17.0) * picture.ratio,
+                     mouse.pixelOf(row.textX + 10.0, -20.5) * picture.ratio);
+    int drawn = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            drawn += picture.shot.valid(x, y) && qGray(picture.shot.pixel(x, y)) > 60 ? 1 : 0;
+    EXPECT_GT(drawn, 8);
 
     const QString pdf = QString::fromStdString(run.files.file("drawing.pdf"));
     ASSERT_TRUE(printWithCtrlP(frame, widget, pdf));
