@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -24,6 +25,11 @@ struct LibraryDrawing {
     double textX;     // where the first text's glyphs begin, at y -20
     const char* saved;
 };
+
+void PrintTo(const LibraryDrawing& drawing, std::ostream* out)
+{
+    *out << drawing.file;
+}
 
 const char* const kText = "\xC3\x98" "25 \xC2\xB1" "0,1 \xC2\xB0" "C Gr\xC3\xB6\xC3\x9F" "e \xE6\xB8\xA9\xE5\xBA\xA6";
 
