@@ -23,7 +23,10 @@ const char* const kShow = R"PY(
 import sys, ezdxf
 from ezdxf.lldxf.encoding import decode_dxf_unicode
 doc = ezdxf.readfile(sys.argv[1])
-print("header", doc.header.get("$CLAYER"), doc.header.get("$INSUNITS"))
+# None of the files names its current linetype, text, dimension or
+# multiline style: the format's defaults, not a table's first entry.
+names = ("$CLAYER", "$INSUNITS", "$CELTYPE", "$TEXTSTYLE", "$DIMSTYLE", "$CMLSTYLE")
+print("header", *(doc.header.get(name) for name in names))
 for name in ("0", "center", "texts"):
     if name in doc.layers:
         layer = doc.layers.get(name)
@@ -80,16 +83,16 @@ TEST(DxfNpmDrawings, ASaveKeepsWhatTheLibraryWrote)
         GTEST_SKIP() << "ezdxf is not installed";
     const std::vector<Drawing> drawings = {
         {"npm-makerjs/drawing.dxf",
-         {"header 0 4", "layer 0 7", "layer center 2",
+         {"header 0 4 ByLayer Standard Standard Standard", "layer 0 7", "layer center 2",
           "polyline 2D 1 [(0.0, 60.0, 0.0), (40.0, 60.0, 0.0), (40.0, 90.0, 0.0), (0.0, 90.0, 0.0)] [0, 0, 0, 0]",
           "line (0.0, 0.0, 0.0) (100.0, 50.0, 0.0)", "circle (60.0, 20.0, 0.0) 15.0", "arc (60.0, 20.0, 0.0) 25.0", std::string(kText) + " 3.5 0.0"}},
         {"npm-dxf-writer/drawing.dxf",
-         {"header 0 4", "layer 0 7", "layer center 2", "layer texts 1",
+         {"header 0 4 ByLayer Standard Standard Standard", "layer 0 7", "layer center 2", "layer texts 1",
           "line (0.0, 0.0, 0.0) (100.0, 50.0, 0.0)", "lwpolyline True [(0.0, 60.0, 0.0), (40.0, 60.0, 0.0), (40.0, 90.0, 0.0)]", kSpacePolyline,
           "circle (60.0, 20.0, 0.0) 15.0", "arc (60.0, 20.0, 0.0) 25.0", std::string(kText) + " 3.5 0.0",
           "text plain note 5.0 0.0"}},
         {"npm-tarikjabiri-dxf/drawing.dxf",
-         {"header 0 4", "layer 0 7", "layer center 2", "layer texts 1",
+         {"header 0 4 ByLayer Standard Standard Standard", "layer 0 7", "layer center 2", "layer texts 1",
           "line (0.0, 0.0, 0.0) (100.0, 50.0, 0.0)", "lwpolyline True [(0.0, 60.0, 0.0), (40.0, 60.0, 0.5), (40.0, 90.0, 0.0)]", kSpacePolyline,
           "circle (60.0, 20.0, 0.0) 15.0", "arc (60.0, 20.0, 0.0) 25.0", std::string(kText) + " 3.5 0.0",
           "text plain note 5.0 0.0"}},
