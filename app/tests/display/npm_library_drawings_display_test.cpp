@@ -23,6 +23,7 @@ struct LibraryDrawing {
     const char* name;
     const char* file; // under the test data
     double textX;     // where the first text's glyphs begin, at y -20
+    const char* centerLineType; // of the layer "center"
     const char* saved;
 };
 
@@ -92,16 +93,17 @@ TEST_P(NpmLibraryDrawings, DrawnPrintedAndSavedAsTheLibraryWroteThem)
                                           "d=ezdxf.readfile(sys.argv[1])\n"
                                           "m=d.modelspace()\n"
                                           "print(d.header['\\$CLAYER'], u(m.query('TEXT')[0].dxf.text))\n"
+                                          "print(d.layers.get('center').dxf.linetype.upper())\n"
                                           "for p in m.query('POLYLINE'):\n"
                                           "    print(p.is_3d_polyline, [v.dxf.location.z for v in p.vertices])\n",
                                           path);
-    EXPECT_EQ(saved, std::string("0 ") + kText + row.saved);
+    EXPECT_EQ(saved, std::string("0 ") + kText + "\n" + row.centerLineType + row.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, NpmLibraryDrawings,
     ::testing::Values(
-        LibraryDrawing{"makerjs", "npm-makerjs/drawing.dxf", 10.0, "\nFalse [0.0, 0.0, 0.0, 0.0]"},
-        LibraryDrawing{"dxfwriter", "npm-dxf-writer/drawing.dxf", 0.0, "\nTrue [0.0, 5.0, 12.5]"},
-        LibraryDrawing{"tarikjabiri", "npm-tarikjabiri-dxf/drawing.dxf", 0.0, "\nTrue [0.0, 5.0, 12.5]"}),
+        LibraryDrawing{"makerjs", "npm-makerjs/drawing.dxf", 10.0, "DASHED", "\nFalse [0.0, 0.0, 0.0, 0.0]"},
+        LibraryDrawing{"dxfwriter", "npm-dxf-writer/drawing.dxf", 0.0, "DASHED", "\nTrue [0.0, 5.0, 12.5]"},
+        LibraryDrawing{"tarikjabiri", "npm-tarikjabiri-dxf/drawing.dxf", 0.0, "CONTINUOUS", "\nTrue [0.0, 5.0, 12.5]"}),
     [](const ::testing::TestParamInfo<LibraryDrawing>& info) { return std::string(info.param.name); });
