@@ -116,11 +116,17 @@ int utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& cod
     code = 0;
     char32_t minimum = 0;
     if ((b & 0xE0) == 0xC0) {
-        extra = 1, code = b & 0x1F, minimum = 0x80;
+        extra = 1;
+        code = b & 0x1F;
+        minimum = 0x80;
     } else if ((b & 0xF0) == 0xE0) {
-        extra = 2, code = b & 0x0F, minimum = 0x800;
+        extra = 2;
+        code = b & 0x0F;
+        minimum = 0x800;
     } else if ((b & 0xF8) == 0xF0) {
-        extra = 3, code = b & 0x07, minimum = 0x10000;
+        extra = 3;
+        code = b & 0x07;
+        minimum = 0x10000;
     } else {
         return 0;
     }
@@ -244,7 +250,6 @@ void appendEscape(unsigned value, std::string& out)
     out.push_back(kHex[(value >> 4) & 0xF]);
     out.push_back(kHex[value & 0xF]);
 }
-
 
 } // namespace
 
