@@ -328,16 +328,24 @@ bool DxfCarriedObjectsWriter::isFileEntity(std::uint32_t fileHandle)
 std::uint32_t DxfCarriedObjectsWriter::imageDefinitionHandle(std::uint32_t fileHandle) const
 {
     const auto name = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(fileHandle));
-    if (name == ctx_.drawing.imageHandles.end() || !ctx_.imageDefs)
+    if (name == ctx_.drawing.imageHandles.end())
         return 0;
-    const auto def = ctx_.imageDefs->find(name->second);
-    if (def == ctx_.imageDefs->end() || !def->second.referenced || def->second.defHandleText.empty())
-        return 0;
-    return dxfCarriedHex(def->second.defHandleText);
+    // The IMAGEDEF written for it, else the one written for its file.
+    std::uint32_t ofFile = 0;
+    for (const DxfSavedImageDef& def : ctx_.savedImageDefs) {
+        if (def.fileHandle == fileHandle)
+            return def.handle;
+        if (!ofFile && def.fileKey == name->second)
+            ofFile = def.handle;
+    }
+    return ofFile;
 }
 
-std::uint32_t DxfCarriedObjectsWriter::imageDictionaryOf(const std::wstring& fileName) const
+std::uint32_t DxfCarriedObjectsWriter::imageDictionaryOf(std::uint32_t fileHandle, const std::wstring& fileName) const
 {
+    // The dictionary listing the IMAGEDEF read, else one listing any of
+    // the file's.
+    std::uint32_t ofFile = 0;
     for (std::size_t i = 0; i < kept_.objects.size(); ++i) {
         const std::vector<CarriedPair>& pairs = kept_.objects[i].pairs;
         if (!plan_.written[i] || pairs.front().value != L"DICTIONARY")
@@ -345,12 +353,15 @@ std::uint32_t DxfCarriedObjectsWriter::imageDictionaryOf(const std::wstring& fil
         for (std::size_t j = 1; j + 1 < pairs.size(); ++j) {
             if (pairs[j].code != 3 || (pairs[j + 1].code != 350 && pairs[j + 1].code != 360))
                 continue;
-            const auto image = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(dxfCarriedHex(pairs[j + 1].value)));
-            if (image != ctx_.drawing.imageHandles.end() && image->second == fileName)
+            const std::uint32_t entry = dxfCarriedHex(pairs[j + 1].value);
+            if (fileHandle && entry == fileHandle)
                 return objectHandles_[i];
+            const auto image = ctx_.drawing.imageHandles.find(static_cast<std::int32_t>(entry));
+            if (!ofFile && image != ctx_.drawing.imageHandles.end() && image->second == fileName)
+                ofFile = objectHandles_[i];
         }
     }
-    return 0;
+    return ofFile;
 }
 
 DxfHandleText DxfCarriedObjectsWriter::reference(std::uint32_t handle) const

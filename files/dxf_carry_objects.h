@@ -121,9 +121,10 @@ public:
     // The handle of the template's model-space dictionary entry for the
     // draw order, or 0.
     std::uint32_t modelSortTable() const;
-    // The new handle of the file's dictionary that lists the image
-    // definition of the file name; 0 when none does.
-    std::uint32_t imageDictionaryOf(const std::wstring& fileName) const;
+    // The new handle of the file's dictionary that lists the IMAGEDEF read
+    // under fileHandle (else an image definition of the file name); 0 when
+    // none does.
+    std::uint32_t imageDictionaryOf(std::uint32_t fileHandle, const std::wstring& fileName) const;
 
 private:
     DxfWriteContext& ctx_;

@@ -23,6 +23,8 @@ constexpr int splineFitFlag = 4;       // POLYLINE 70
 constexpr int faceRecordFlag = 128;    // VERTEX 70
 constexpr int polyfaceVertexFlag = 64; // VERTEX 70, with 128 on a polyface's vertices
 constexpr int fittedVertexFlag = 8;    // VERTEX 70: a smoothed grid's surface point
+constexpr int spaceFlag = 8;           // POLYLINE 70: a 3D polyline
+constexpr int spaceVertexFlag = 32;    // VERTEX 70: a 3D polyline's vertex
 
 // A layer (8) or colour (62, 420) of a VERTEX record other than its
 // POLYLINE's.
@@ -86,6 +88,9 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
     // The header's widths are those of every vertex that gives none.
     double defaultStart = 0.0;
     double defaultEnd = 0.0;
+    // Some writers mark a 3D polyline only by its subclass and its
+    // vertices' flags, leaving 70 at 0: it is 3D all the same.
+    bool space = false;
     for (;;) {
         dxfReadPair(context);
         if (context.pairCode == 0)
@@ -93,6 +98,7 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;
         switch (context.pairCode) {
+        case 100: space = space || context.pairValue == "AcDb3dPolyline"; break;
         case 70: d.flags = dxfValueInt16(context); break;
         case 30: d.elevation = dxfValueReal(context); break;
         case 40: defaultStart = dxfValueReal(context); break;
@@ -145,8 +151,11 @@ void readDxfPolyline(DxfFileContext& context, DxfEntityRecord& record, DxfGeomet
         d.vertices.push_back(v);
         if (mesh || fitted)
             d.vertexFlags.push_back(static_cast<std::uint8_t>(vertexFlags));
+        space = space || (vertexFlags & spaceVertexFlag) != 0;
         previous = v;
     }
+    if (space && !mesh)
+        d.flags = static_cast<std::int16_t>(d.flags | spaceFlag);
     checkMeshCounts(context, d);
 }
 

@@ -299,7 +299,9 @@ void readDxfHatch(DxfFileContext& context, DxfEntityRecord& record, DxfHatchData
     for (;;) {
         dxfReadPair(context);
         const int code = context.pairCode;
-        if (code == 0 || code == 92)
+        // Style and pattern type follow the paths: without paths they end
+        // the head.
+        if (code == 0 || code == 92 || code == 75 || code == 76)
             break;
         if (takeDxfCommonGroup(context, record, DxfTakesAllCommon))
             continue;

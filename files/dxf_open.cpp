@@ -54,6 +54,40 @@ void recordImageDef(DrawingData& drawing, ImageDefMap* imageDefs, ImageHandleMap
         imageHandles->emplace(handle, key);
 }
 
+// The groups of an IMAGEDEF after its subclass that a save writes back.
+bool isImageDefValue(int32_t code)
+{
+    return code == 1 || code == 10 || code == 20 || code == 11 || code == 21 || code == 90 || code == 280 ||
+           code == 281;
+}
+
+// Makes the named layer current, else layer "0" where the tables have it.
+void takeCurrentLayer(DrawingData& drawing, const std::wstring& name)
+{
+    for (const std::wstring& wanted : {name, std::wstring(L"0")}) {
+        for (const auto& [id, layer] : drawing.layers) {
+            if (!wanted.empty() && blockNamesEqualIgnoringCase(layer.name, wanted)) {
+                drawing.currentLayer = id;
+                return;
+            }
+        }
+    }
+}
+
+// Makes the named dimension style current, else "Standard" where the
+// tables have it.
+void takeCurrentDimStyle(DrawingData& drawing, const std::wstring& name)
+{
+    for (const std::wstring& wanted : {name, std::wstring(L"Standard")}) {
+        for (const auto& [id, style] : drawing.dimStyles) {
+            if (!wanted.empty() && blockNamesEqualIgnoringCase(style.name, wanted)) {
+                drawing.currentDimStyle = id;
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::wstring dxfReadMessage(DxfReadStatus status)
@@ -493,6 +527,8 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
             uint32_t handle = 0;
             int32_t width = 0;
             int32_t height = 0;
+            // Its values as read go back into a save for its images.
+            std::vector<CarriedPair> values;
             c.pairDamaged = false;
             while (dxfReadPair(c) && c.pairCode != 0) {
                 switch (c.pairCode) {
@@ -502,11 +538,16 @@ void readDxfObjects(DxfFileContext& c, DrawingData& drawing, ImageDefMap* imageD
                 case 20: height = truncatedPixels(dxfValueReal(c)); break;
                 default: break;
                 }
+                if (isImageDefValue(c.pairCode))
+                    values.push_back({static_cast<std::int16_t>(c.pairCode), dxfValueText(c)});
             }
-            if (c.pairDamaged)
+            if (c.pairDamaged) {
                 c.damaged.add("IMAGEDEF (damaged)"); // its images show no picture
-            else
+            } else {
                 recordImageDef(drawing, imageDefs, imageHandles, path, handle, width, height);
+                if (handle != 0)
+                    drawing.carried.fileObjects.imageDefs[handle] = std::move(values);
+            }
         } else if (layouts && c.pairValue == "LAYOUT") {
             readDxfLayoutObject(c, *layouts, drawing.carried.fileObjects);
         } else {
@@ -601,19 +642,11 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
         drawing.dimStyles.emplace(id, DimStyle::makeStandard(id));
         drawing.currentDimStyle = id;
     }
-    // The header named the current layer and style before the tables came.
-    for (const auto& [id, layer] : drawing.layers) {
-        if (!c.headerLayerName.empty() && blockNamesEqualIgnoringCase(layer.name, c.headerLayerName)) {
-            drawing.currentLayer = id;
-            break;
-        }
-    }
-    for (const auto& [id, style] : drawing.dimStyles) {
-        if (!c.headerDimStyleName.empty() && blockNamesEqualIgnoringCase(style.name, c.headerDimStyleName)) {
-            drawing.currentDimStyle = id;
-            break;
-        }
-    }
+    // The header named the current layer and style before the tables came;
+    // a header that names none means layer "0" and style "Standard", not
+    // the first entry of a table.
+    takeCurrentLayer(drawing, c.headerLayerName);
+    takeCurrentDimStyle(drawing, c.headerDimStyleName);
     if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
         drawing.fileVariables.headerDimStyle = current->second;
     if (layout) {

@@ -342,6 +342,8 @@ DxfHandle dxfOpenRead(const std::filesystem::path& path)
         return nullptr;
     if (!context->data)
         context->data = context->ownedBytes.data();
+    // Until a HEADER names the encoding (a file may have none).
+    context->text.decideByFile({context->data, context->fileSize});
     scheduleCheck(*context);
     return context;
 }
@@ -352,6 +354,7 @@ DxfHandle dxfOpenReadBuffer(std::string bytes)
     context->ownedBytes = std::move(bytes);
     context->data = context->ownedBytes.data();
     context->fileSize = context->ownedBytes.size();
+    context->text.decideByFile({context->data, context->fileSize});
     return context;
 }
 

@@ -205,6 +205,9 @@ void readDxfHeader(DxfFileContext& c)
     c.text.setUtf8(utf8);
     if (!utf8)
         c.text.setCodePage(codePage ? trimmedValue(*codePage) : std::string_view());
+    // Writers that name no code page often write UTF-8 all the same.
+    if (!utf8 && !codePage)
+        c.text.decideByFile({c.data, c.fileSize});
     if (c.headerVariables)
         takeHeaderVariables(c, raw);
 }

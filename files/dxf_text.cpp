@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -106,57 +107,60 @@ bool buildSingleByteTable(const std::string& iconvName, std::array<wchar_t, 256>
     return true;
 }
 
+// The length of the valid UTF-8 sequence at p (lead byte above ASCII) and
+// its code; 0 when there is none.
+int utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& code)
+{
+    const unsigned char b = *p;
+    int extra = 0;
+    code = 0;
+    char32_t minimum = 0;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        code = b & 0x1F;
+        minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        code = b & 0x0F;
+        minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        code = b & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p <= extra)
+        return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
 void appendUtf8Decoded(std::string_view bytes, std::wstring& out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(static_cast<wchar_t>(b));
+        if (*p < 0x80) {
+            out.push_back(static_cast<wchar_t>(*p));
             ++p;
             continue;
         }
-        int extra = 0;
         char32_t code = 0;
-        char32_t minimum = 0;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            code = b & 0x1F;
-            minimum = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            code = b & 0x0F;
-            minimum = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            code = b & 0x07;
-            minimum = 0x10000;
-        } else {
-            out.push_back(kReplacement);
-            ++p;
-            continue;
-        }
-        if (end - p <= extra) {
-            out.push_back(kReplacement);
-            ++p;
-            continue;
-        }
-        bool valid = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (!valid || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        const int length = utf8Sequence(p, end, code);
+        if (length == 0) {
             out.push_back(kReplacement);
             ++p;
             continue;
         }
         out.push_back(static_cast<wchar_t>(code));
-        p += extra + 1;
+        p += length;
     }
 }
 
@@ -249,8 +253,40 @@ void appendEscape(unsigned value, std::string& out)
 
 } // namespace
 
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        // Eight ASCII bytes at a time: most of a drawing file is ASCII.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof(word));
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        char32_t code = 0;
+        const int length = utf8Sequence(p, end, code);
+        if (length == 0)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 struct DxfTextDecoder::State {
     bool utf8 = false;
+    // The file's bytes while the first string above ASCII has still to
+    // decide between UTF-8 and the code page (decideByFile).
+    std::string_view undecidedFile;
+    bool undecided = false;
     std::string iconvName = "CP1252";
     std::array<wchar_t, 256> table{};
     // Multi-byte code pages convert through iconv; null for single-byte ones.
@@ -309,6 +345,7 @@ DxfTextDecoder& DxfTextDecoder::operator=(DxfTextDecoder&&) noexcept = default;
 bool DxfTextDecoder::setCodePage(std::string_view dwgCodePage)
 {
     State& s = *state_;
+    s.undecided = false;
     s.closeMultiByte();
     std::string name = iconvNameOf(dwgCodePage);
     bool known = !name.empty();
@@ -333,6 +370,13 @@ bool DxfTextDecoder::setCodePage(std::string_view dwgCodePage)
 void DxfTextDecoder::setUtf8(bool utf8)
 {
     state_->utf8 = utf8;
+    state_->undecided = false;
+}
+
+void DxfTextDecoder::decideByFile(std::string_view fileBytes)
+{
+    state_->undecidedFile = fileBytes;
+    state_->undecided = true;
 }
 
 bool DxfTextDecoder::isUtf8() const
@@ -348,15 +392,28 @@ std::string DxfTextDecoder::codePageName() const
 void DxfTextDecoder::decode(std::string_view bytes, std::wstring& out) const
 {
     out.clear();
-    const State& s = *state_;
+    // Not const: the first string above ASCII may settle the encoding.
+    State& s = *state_;
     if (s.utf8) {
         appendUtf8Decoded(bytes, out);
     } else if (s.multiByte != reinterpret_cast<iconv_t>(-1)) {
         s.decodeMultiByte(bytes, out);
     } else {
         out.resize(bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out[i] = s.table[static_cast<unsigned char>(bytes[i])];
+        unsigned char any = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            any |= byte;
+            out[i] = s.table[byte];
+        }
+        if ((any & 0x80) && s.undecided) {
+            s.undecided = false;
+            s.utf8 = isValidUtf8(s.undecidedFile);
+            if (s.utf8) {
+                out.clear();
+                appendUtf8Decoded(bytes, out);
+            }
+        }
     }
     if (out.find(L"\\U+") != std::wstring::npos)
         decodeUnicodeEscapes(out);

@@ -27,6 +27,12 @@ public:
     // Strings are UTF-8 (files of AC1021 and newer); false goes back to the
     // code page.
     void setUtf8(bool utf8);
+    // For a file that names no code page: the first string with a byte
+    // above ASCII decides, for the whole file, between UTF-8 (every such
+    // byte of the file is part of valid UTF-8) and the code page selected.
+    // The bytes must outlive the decoder's use; setCodePage and setUtf8
+    // end the wait.
+    void decideByFile(std::string_view fileBytes);
     bool isUtf8() const;
     // The code page name in iconv's spelling, e.g. "CP1252".
     std::string codePageName() const;
@@ -41,6 +47,10 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// True when every byte above ASCII is part of a valid UTF-8 sequence (no
+// overlong form, surrogate or code beyond U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
 
 // True when the $ACADVER value names AC1021 or a newer release, whose
 // strings are UTF-8.

@@ -16,6 +16,7 @@
 #include "spline.h"
 #include "viewport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -574,39 +575,57 @@ bool writeDxfViewport(DxfWriteContext& context, const mmViewport& viewport)
     return pairs.ok();
 }
 
+namespace {
+
+// The IMAGEDEF the image is written with: the one the file gave it, else
+// the one of its image file; null when the drawing has no definition of it.
+DxfSavedImageDef* savedImageDefOf(DxfWriteContext& context, const GLTexture& image)
+{
+    if (!context.imageDefs)
+        return nullptr;
+    // An image not yet drawn has no file name: its definition handle from
+    // the file names it.
+    std::wstring key = image.fileName;
+    const auto named = context.drawing.imageHandles.find(image.defHandle);
+    if (key.empty() && named != context.drawing.imageHandles.end())
+        key = named->second;
+    if (context.imageDefs->find(key) == context.imageDefs->end())
+        return nullptr;
+    const auto& read = context.drawing.carried.fileObjects.imageDefs;
+    const std::uint32_t fileHandle =
+        image.defHandle > 0 && read.count(static_cast<std::uint32_t>(image.defHandle)) != 0
+            ? static_cast<std::uint32_t>(image.defHandle)
+            : 0;
+    std::vector<DxfSavedImageDef>& saved = context.savedImageDefs;
+    const auto found = std::find_if(saved.begin(), saved.end(), [&](const DxfSavedImageDef& def) {
+        return def.fileHandle == fileHandle && def.fileKey == key;
+    });
+    if (found != saved.end())
+        return &*found;
+    saved.push_back({key, fileHandle, 0, {}});
+    return &saved.back();
+}
+
+} // namespace
+
 bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
 {
     if (image.imageKind == RasterKindModuleBits)
         return true;
     if (!context.entitiesOpen())
         return false;
-    // The head takes the image's handle first; the definition's two follow
-    // for the first image of its file.
+    // The head takes the image's handle first; its definition's (for the
+    // first image of it) and its own reactor's follow.
     DxfPairSink pairs(context.out);
     const uint32_t handle = writeDxfEntityHead(context, pairs, "IMAGE");
-    std::wstring defHandle;
-    std::wstring reactorHandle;
-    if (context.imageDefs) {
-        // An image not yet drawn has no file name: its definition handle
-        // from the file names it.
-        std::wstring key = image.fileName;
-        if (key.empty()) {
-            const auto named = context.drawing.imageHandles.find(image.defHandle);
-            if (named != context.drawing.imageHandles.end())
-                key = named->second;
-        }
-        const auto def = context.imageDefs->find(key);
-        if (def != context.imageDefs->end()) {
-            RasterImageDef& record = def->second;
-            record.referenced = true;
-            record.ownerHandleText = formatHandleLower(handle).wide();
-            if (record.defHandleText.empty()) {
-                record.defHandleText = formatHandleLower(context.takeHandle()).wide();
-                record.reactorHandleText = formatHandleLower(context.takeHandle()).wide();
-            }
-            defHandle = record.defHandleText;
-            reactorHandle = record.reactorHandleText;
-        }
+    std::uint32_t defHandle = 0;
+    std::uint32_t reactorHandle = 0;
+    if (DxfSavedImageDef* def = savedImageDefOf(context, image)) {
+        if (def->handle == 0)
+            def->handle = context.takeHandle();
+        defHandle = def->handle;
+        reactorHandle = context.takeHandle();
+        def->reactors.emplace_back(reactorHandle, handle);
     }
     const mmPoint p =
         image.vertices.count > 0 ? image.vertices[0] : mmPoint(image.originX, image.originY, image.originZ);
@@ -624,13 +643,13 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
         pairs.point(12, -image.pixelSizeY * s, image.pixelSizeY * c, 0.0);
     }
     pairs.point2(13, image.width, image.height);
-    pairs.text(340, std::wstring_view(defHandle));
+    pairs.text(340, defHandle ? formatHandleLower(defHandle).view() : std::string_view());
     pairs.integer(70, 7);
     pairs.integer(280, 0);
     pairs.integer(281, 50);
     pairs.integer(282, 50);
     pairs.integer(283, 0);
-    pairs.text(360, std::wstring_view(reactorHandle));
+    pairs.text(360, reactorHandle ? formatHandleLower(reactorHandle).view() : std::string_view());
     pairs.integer(71, 1);
     pairs.integer(91, 2);
     pairs.point2(14, -0.5, -0.5);

@@ -3,6 +3,7 @@
 // image definitions that this save's IMAGE records named.
 
 #include "dxf_carry_objects.h"
+#include "dxf_pair_check.h"
 #include "dxf_write_entities.h"
 #include "dxf_writer.h"
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -698,38 +700,66 @@ void writeRoundTripRecords(DxfPairSink& pairs, const std::vector<LayoutObject>& 
         });
 }
 
-void writeImageDefinitions(DxfPairSink& pairs, const ImageDefMap* definitions, const DxfCarriedObjectsWriter* carried)
+// An IMAGEDEF value as the file gave it, where it did and can be written.
+const CarriedPair* readImageValue(const std::vector<CarriedPair>* read, int32_t code)
 {
-    if (!definitions)
+    if (read)
+        for (const CarriedPair& pair : *read)
+            if (pair.code == code)
+                return dxfPairWritable(code, pair.value) ? &pair : nullptr;
+    return nullptr;
+}
+
+void writeImageDefinitions(DxfPairSink& pairs, const DxfWriteContext& context, const DxfCarriedObjectsWriter* carried)
+{
+    if (!context.imageDefs)
         return;
-    for (const auto& [name, def] : *definitions) {
-        if (!def.referenced || def.defHandleText.empty())
-            continue;
+    const auto& readDefs = context.drawing.carried.fileObjects.imageDefs;
+    for (const DxfSavedImageDef& saved : context.savedImageDefs) {
+        const RasterImageDef& def = context.imageDefs->at(saved.fileKey);
+        const auto found = saved.fileHandle ? readDefs.find(saved.fileHandle) : readDefs.end();
+        const std::vector<CarriedPair>* read = found != readDefs.end() ? &found->second : nullptr;
+        const auto value = [&](int32_t code, auto made) {
+            if (const CarriedPair* kept = readImageValue(read, code))
+                pairs.text(code, std::wstring_view(kept->value));
+            else if constexpr (std::is_integral_v<decltype(made)>)
+                pairs.integer(code, made);
+            else if constexpr (std::is_floating_point_v<decltype(made)>)
+                pairs.real(code, made);
+            else
+                pairs.text(code, std::wstring_view(made));
+        };
         pairs.text(0, "IMAGEDEF");
-        pairs.text(5, std::wstring_view(def.defHandleText));
-        // Listed by name in the file's image dictionary, which owns it.
-        if (const std::uint32_t owner = carried ? carried->imageDictionaryOf(name) : 0) {
-            pairs.text(102, "{ACAD_REACTORS");
+        pairs.handleLower(5, saved.handle);
+        // Listed by name in the file's image dictionary, which owns it; each
+        // image's reactor reacts to it.
+        const std::uint32_t owner = carried ? carried->imageDictionaryOf(saved.fileHandle, saved.fileKey) : 0;
+        pairs.text(102, "{ACAD_REACTORS");
+        if (owner)
             pairs.handleLower(330, owner);
-            pairs.text(330, std::wstring_view(def.reactorHandleText));
-            pairs.text(102, "}");
+        for (const auto& [reactor, image] : saved.reactors)
+            pairs.handleLower(330, reactor);
+        pairs.text(102, "}");
+        if (owner)
             pairs.handleLower(330, owner);
-        }
         pairs.text(100, "AcDbRasterImageDef");
-        pairs.integer(90, 0);
-        pairs.text(1, std::wstring_view(def.path));
-        pairs.real(10, def.width);
-        pairs.real(20, def.height);
+        value(90, 0);
+        value(1, def.path);
+        value(10, static_cast<double>(def.width));
+        value(20, static_cast<double>(def.height));
         // One pixel is a point: 25.4 / 72 millimetres.
-        pairs.real(11, 0.352778);
-        pairs.real(21, 0.352778);
-        pairs.integer(280, 1);
-        pairs.integer(281, 5);
-        pairs.text(0, "IMAGEDEF_REACTOR");
-        pairs.text(5, std::wstring_view(def.reactorHandleText));
-        pairs.text(100, "AcDbRasterImageDefReactor");
-        pairs.integer(90, 2);
-        pairs.text(330, std::wstring_view(def.ownerHandleText));
+        value(11, 0.352778);
+        value(21, 0.352778);
+        value(280, 1);
+        value(281, 5);
+        for (const auto& [reactor, image] : saved.reactors) {
+            pairs.text(0, "IMAGEDEF_REACTOR");
+            pairs.handleLower(5, reactor);
+            pairs.handleLower(330, image);
+            pairs.text(100, "AcDbRasterImageDefReactor");
+            pairs.integer(90, 2);
+            pairs.handleLower(330, image);
+        }
     }
 }
 
@@ -830,7 +860,7 @@ bool writeDxfObjects(DxfWriteContext& context)
     writeDrawingVariables(pairs, carried);
     writeExtensionDictionaries(pairs, layouts, carried, replaced);
     writeRoundTripRecords(pairs, layouts, context.carriedObjects, replaced);
-    writeImageDefinitions(pairs, context.imageDefs, carried);
+    writeImageDefinitions(pairs, context, carried);
     if (context.carriedObjects)
         context.carriedObjects->writeObjects(pairs);
     return pairs.ok();

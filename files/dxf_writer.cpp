@@ -154,14 +154,6 @@ bool writeDxfDrawing(const std::filesystem::path& path, const DrawingData& drawi
                      std::wstring& error, SkippedKinds* notWritten)
 {
     error.clear();
-    if (imageDefs) {
-        for (auto& [name, def] : *imageDefs) {
-            def.ownerHandleText.clear();
-            def.defHandleText.clear();
-            def.reactorHandleText.clear();
-            def.referenced = false;
-        }
-    }
     if (path.empty()) {
         error = L"No file name given.";
         return false;

@@ -101,6 +101,14 @@ struct DxfBlockEntry {
     std::uint32_t recordHandle = 0;
 };
 
+// An IMAGEDEF a save writes, with one IMAGEDEF_REACTOR per image of it.
+struct DxfSavedImageDef {
+    std::wstring fileKey;          // its key in the image definitions
+    std::uint32_t fileHandle = 0;  // the IMAGEDEF read it stands for; 0: none
+    std::uint32_t handle = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> reactors; // (reactor, its image)
+};
+
 // The state of one save. Made by writeDxfDrawing; tests may make one over a
 // pair writer of their own.
 struct DxfWriteContext {
@@ -113,9 +121,12 @@ struct DxfWriteContext {
     DxfFileContext& out;
     const DrawingData& drawing;
     // The drawing's image definitions, or null (images then name no
-    // definition). The IMAGE writer fills their handle texts and referenced
-    // flag; writeDxfDrawing clears them first.
+    // definition).
     ImageDefMap* imageDefs = nullptr;
+    // The IMAGEDEFs written, in the order of their first image: one per
+    // IMAGEDEF the file held (each image keeps its own), one per image file
+    // of images made here. Filled by the IMAGE writer.
+    std::vector<DxfSavedImageDef> savedImageDefs;
 
     // Next free handle. Take handles only through takeHandle (not the
     // process-wide dxfHandleCounter): $HANDSEED is written from this counter

@@ -60,6 +60,10 @@ const std::map<std::string, std::string> kKnownDifferences = {
                                   "read leaves out"},
     {"libredwg/example_2004.dwg", "the twin keeps a dimension block none of its dimensions names, which the DWG "
                                   "read leaves out"},
+    {"npm-dxf-writer/drawing.dxf", "its POLYLINE is 3D by its subclass and vertex flags, which ezdxf leaves 2D by "
+                                   "its group 70 of 0"},
+    {"npm-tarikjabiri-dxf/drawing.dxf", "its POLYLINE is 3D by its subclass and vertex flags, which ezdxf leaves 2D "
+                                        "by its group 70 of 0"},
 };
 
 class DxfRoundTripData : public ::testing::Test {

@@ -778,7 +778,7 @@ TEST_F(EntityRecords, ImagesOfOneFileShareTheirDefinition)
     ASSERT_TRUE(writer.write(*makeImage(L"site.jpg", 10, 20)));
     EXPECT_EQ(writer.ctx.handleCounter, 891u + 3u);
     ASSERT_TRUE(writer.write(*makeImage(L"site.jpg", 50, 20)));
-    EXPECT_EQ(writer.ctx.handleCounter, 891u + 4u);
+    EXPECT_EQ(writer.ctx.handleCounter, 891u + 5u);
     auto bits = makeImage(L"site.jpg", 90, 20);
     bits->imageKind = RasterKindModuleBits;
     ASSERT_TRUE(writer.write(*bits));
@@ -789,21 +789,22 @@ TEST_F(EntityRecords, ImagesOfOneFileShareTheirDefinition)
     const long first = findPair(pairs, 0, "IMAGE");
     const auto a = recordAt(pairs, first);
     const auto b = recordAt(pairs, findPair(pairs, 0, "IMAGE", static_cast<std::size_t>(first) + 1));
+    // One definition; each image has a reactor of its own.
     EXPECT_EQ(valueOf(a, 340), "37c");
     EXPECT_EQ(valueOf(a, 360), "37d");
     EXPECT_EQ(valueOf(b, 340), "37c");
-    EXPECT_EQ(valueOf(b, 360), "37d");
+    EXPECT_EQ(valueOf(b, 360), "37f");
     expectValues(a, {
         {10, "10.0"},
         {11, "0.5"},
         {22, "0.25"},
         {13, "640.0"},
     });
-    const RasterImageDef& def = images[L"site.jpg"];
-    EXPECT_TRUE(def.referenced);
-    EXPECT_EQ(def.ownerHandleText, L"37e");
-    EXPECT_EQ(def.defHandleText, L"37c");
-    EXPECT_EQ(def.reactorHandleText, L"37d");
+    ASSERT_EQ(writer.ctx.savedImageDefs.size(), 1u);
+    const DxfSavedImageDef& def = writer.ctx.savedImageDefs[0];
+    EXPECT_EQ(def.fileKey, L"site.jpg");
+    EXPECT_EQ(def.handle, 0x37cu);
+    EXPECT_EQ(def.reactors, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x37d, 0x37b}, {0x37f, 0x37e}}));
 }
 
 // ---- the program's own reader gets back what was saved

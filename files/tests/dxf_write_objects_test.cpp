@@ -154,23 +154,28 @@ TEST(DxfObjects, ImageDefinitionsOfWrittenImagesOnly)
     used.path = L"/data/b.tif";
     used.width = 300;
     used.height = 200;
-    used.referenced = true;
-    used.defHandleText = L"3a0";
-    used.reactorHandleText = L"3a1";
-    used.ownerHandleText = L"3a4";
     images[L"a.jpg"].path = L"/data/a.jpg"; // no image of it was written
 
-    const auto pairs = objectsOf(drawing, &images);
+    DxfMemoryOutput out;
+    DxfWriteContext context(out.context, drawing, &images);
+    dxfPrepareLayouts(context);
+    // Two images of b.tif were written: one definition, a reactor each.
+    context.savedImageDefs.push_back({L"b.tif", 0, 0x3a0, {{0x3a1, 0x3a4}, {0x3a2, 0x3a5}}});
+    const auto pairs = objectsOf(context, out);
     EXPECT_EQ(countPairs(pairs, 0, "IMAGEDEF"), 1);
     const long at = findPair(pairs, 0, "IMAGEDEF");
-    EXPECT_EQ(objectHandles(pairs), split(TemplateHandles + " 3a0 3a1"));
+    EXPECT_EQ(objectHandles(pairs), split(TemplateHandles + " 3a0 3a1 3a2"));
     const std::vector<WrittenPair> expected = {
-        {0, "IMAGEDEF"},          {5, "3a0"},        {100, "AcDbRasterImageDef"},
+        {0, "IMAGEDEF"},          {5, "3a0"},        {102, "{ACAD_REACTORS"},
+        {330, "3a1"},             {330, "3a2"},      {102, "}"},
+        {100, "AcDbRasterImageDef"},
         {90, "0"},                {1, "/data/b.tif"}, {10, "300.0"},
         {20, "200.0"},       {11, "0.352778"},  {21, "0.352778"},
         {280, "1"},               {281, "5"},        {0, "IMAGEDEF_REACTOR"},
-        {5, "3a1"},               {100, "AcDbRasterImageDefReactor"},
-        {90, "2"},                {330, "3a4"},
+        {5, "3a1"},               {330, "3a4"},      {100, "AcDbRasterImageDefReactor"},
+        {90, "2"},                {330, "3a4"},      {0, "IMAGEDEF_REACTOR"},
+        {5, "3a2"},               {330, "3a5"},      {100, "AcDbRasterImageDefReactor"},
+        {90, "2"},                {330, "3a5"},
     };
     EXPECT_EQ(std::vector<WrittenPair>(pairs.begin() + at, pairs.end()), expected);
 }

@@ -98,6 +98,10 @@ struct CarriedFileObjects {
         std::uint32_t count = 0;
     };
     std::unordered_map<std::uint32_t, VertexPlace> vertices;
+    // File handle of each IMAGEDEF -> its values as read (class version,
+    // path, size, pixel size, loaded flag, units), written back for the
+    // images that name it.
+    std::unordered_map<std::uint32_t, std::vector<CarriedPair>> imageDefs;
     // Table name in capitals ("VPORT") -> the file handle of the TABLE
     // record, for the tables that gave theirs an extension dictionary.
     std::map<std::string, std::uint32_t> tableHeads;

@@ -56,13 +56,9 @@ struct RasterImageDef {
     // reportedFailure is the one last told.
     std::wstring failure;
     std::wstring reportedFailure;
-    std::wstring ownerHandleText;   // handle of the IMAGE that refers to it (DXF writer)
-    std::wstring defHandleText;     // its own DXF handle, given on first write
-    std::wstring reactorHandleText; // handle of its reactor object
     std::shared_ptr<RasterTextureSet> textures;
     int handle = -1; // DXF handle read from a drawing; -1 when created by loading
     bool loaded = false;
-    bool referenced = false; // an IMAGE using it was written
     // Tile layout of the image that loaded it.
     int tileCount = 0;
     int tilesPerRow = 0;
