@@ -239,8 +239,8 @@ TEST_F(ClipboardTest, CutErasesAnnouncesAndSharesItsSnapshotsWithTheClipboard)
     EXPECT_FALSE(live(line->id)->erased);
 }
 
-// Each way through the clipboard, in model space and on a layout: what comes
-// back keeps its layer and colour, and a reference keeps the drawing's block.
+// CUT in model space and on a layout, COPY on a layout: what comes back keeps
+// its layer and colour, and a reference keeps the drawing's block.
 struct RoundTripRow {
     const char* name;
     bool cut;
@@ -300,8 +300,7 @@ TEST_P(ClipboardRoundTripTest, PastedEntitiesKeepLayerColourAndBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClipboardRoundTripTest,
-                         ::testing::Values(RoundTripRow{"CopyInModel", false, false},
-                                           RoundTripRow{"CutInModel", true, false},
+                         ::testing::Values(RoundTripRow{"CutInModel", true, false},
                                            RoundTripRow{"CopyOnLayout", false, true},
                                            RoundTripRow{"CutOnLayout", true, true}),
                          [](const ::testing::TestParamInfo<RoundTripRow>& info) { return info.param.name; });

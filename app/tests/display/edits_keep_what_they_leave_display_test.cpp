@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -49,6 +50,11 @@ struct ClipboardRow {
     const char* space;
     const char* printed;
 };
+
+void PrintTo(const ClipboardRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const ClipboardRow ClipboardRows[] = {
     {"cut_in_model", 0, "CUT", "Model", "LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1\nB1"},
