@@ -65,8 +65,9 @@ void transformSelection(CMyView& view, bool rebuild, const PlaneMap& map, Change
     pushUndoStep(view, std::move(record));
 }
 
-// The extents of the selected entities a transform touches; empty (min
-// above max) when none has points.
+// The extents of the selected entities a transform touches and the points
+// of the selected carried records; empty (min above max) when none has
+// points.
 DrawingRect touchedExtents(CMyView& view)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -74,7 +75,8 @@ DrawingRect touchedExtents(CMyView& view)
     EntitySpace* space = view.activeSpace();
     if (!space)
         return box;
-    for (int32_t id : selectedIds(view)) {
+    const std::vector<int32_t> ids = selectedIds(view);
+    for (int32_t id : ids) {
         const mmObject* entity = FindEntity(*space, id);
         if (!entity || entity->extensionCreated || entity->extent.minX > entity->extent.maxX)
             continue;
@@ -82,6 +84,14 @@ DrawingRect touchedExtents(CMyView& view)
         box.minY = std::min(box.minY, entity->extent.minY);
         box.maxX = std::max(box.maxX, entity->extent.maxX);
         box.maxY = std::max(box.maxY, entity->extent.maxY);
+    }
+    for (const CarriedRecord* record : CarriedSelection(view, ids).records()) {
+        for (const auto& [x, y] : carriedRecordPoints(*record)) {
+            box.minX = std::min(box.minX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxX = std::max(box.maxX, x);
+            box.maxY = std::max(box.maxY, y);
+        }
     }
     return box;
 }

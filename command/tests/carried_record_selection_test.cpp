@@ -117,4 +117,21 @@ TEST_F(CarriedRecordSelection, AShiftWindowLetsThemGo)
     EXPECT_EQ(selected(), (std::set<int32_t>{line->id, idOf(1), idOf(2)}));
 }
 
+TEST_F(CarriedRecordSelection, AMoveThatWouldTakeThemBeyondReachChangesNothing)
+{
+    window(5, 5, 25, 15); // the first leader alone
+    const std::vector<CarriedRecord> before = *s.drawing.carried.at(&s.drawing.model, CarriedRecords::kSpaceItself);
+    for (const wchar_t* text : {L"MOVE", L"0,0", L"@999999999999990,0"})
+        s.type(text);
+    EXPECT_NE((s.line.history + s.line.pendingMessage).find(L"Error: The objects would lie beyond"),
+              std::wstring::npos);
+    const std::vector<CarriedRecord>& after = *s.drawing.carried.at(&s.drawing.model, CarriedRecords::kSpaceItself);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i].pairs.size(), before[i].pairs.size());
+        for (std::size_t j = 0; j < after[i].pairs.size(); ++j)
+            EXPECT_EQ(after[i].pairs[j].value, before[i].pairs[j].value) << i << " " << j;
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "view_frame.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -246,6 +247,11 @@ struct RoundTripRow {
     bool cut;
     bool layout;
 };
+
+void PrintTo(const RoundTripRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ClipboardRoundTripTest : public ClipboardTest, public ::testing::WithParamInterface<RoundTripRow> {};
 
