@@ -72,6 +72,14 @@ void selectCarried(EntitySpace& space, CarriedRecord& record)
     space.selection.add(record.id, false);
 }
 
+// Whether a carried record may be picked: its layer, where the drawing has
+// it, is shown, as an entity's must be.
+bool carriedPickable(const DrawingData& drawing, const CarriedRecord& record)
+{
+    const auto layer = drawing.layers.find(record.layerId);
+    return layer == drawing.layers.end() || layerDrawn(layer->second);
+}
+
 // Regenerate when the cached scene holds the highlights, else repaint.
 void redrawSelection(CMyView& view, bool regen)
 {
@@ -110,6 +118,8 @@ void CMyView::selectAll()
     // them, so they are selected too.
     if (std::vector<CarriedRecord>* records = drawing->carried.at(space, CarriedRecords::kSpaceItself)) {
         for (CarriedRecord& record : *records) {
+            if (!carriedPickable(*drawing, record))
+                continue;
             if (locked.holdsLayer(record.layerId)) {
                 ++leftOut;
                 continue;
@@ -208,7 +218,7 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
     if (std::vector<CarriedRecord>* records =
             view.drawing ? view.drawing->carried.at(space, CarriedRecords::kSpaceItself) : nullptr) {
         for (CarriedRecord& record : *records) {
-            if (!carriedInWindow(record, window, dx, dy, crossing))
+            if (!carriedPickable(*view.drawing, record) || !carriedInWindow(record, window, dx, dy, crossing))
                 continue;
             if (locked.holdsLayer(record.layerId)) {
                 ++leftOut;

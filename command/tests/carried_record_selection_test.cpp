@@ -1,5 +1,5 @@
 // Records carried but not drawn are selected with the drawing: Ctrl+A takes
-// and counts them (not on a locked layer), a window takes one whose stored
+// and counts them (not on a locked layer nor on one turned off), a window takes one whose stored
 // points all lie inside, a crossing window one with a point inside, and a
 // window with Shift held lets it go again.
 #include "command_session.h"
@@ -22,6 +22,9 @@ protected:
         Layer locked = Layer::makeDefault(1, L"Locked");
         locked.locked = true;
         s.drawing.layers[1] = locked;
+        Layer off = Layer::makeDefault(2, L"Off");
+        off.shown = false;
+        s.drawing.layers[2] = off;
         auto l = std::make_shared<mmLine>();
         l->addPoint(mmPoint(0, 0, 0));
         l->addPoint(mmPoint(100, 0, 0));
@@ -30,6 +33,7 @@ protected:
         carry({{0, L"RAY"}, {10, L"60"}, {20, L"60"}, {11, L"1"}, {21, L"0"}}, 0);
         carry({{0, L"3DSOLID"}, {1, L"modeler data"}}, 0);
         carry({{0, L"LEADER"}, {10, L"11"}, {20, L"11"}, {10, L"12"}, {20, L"12"}}, 1);
+        carry({{0, L"XLINE"}, {10, L"12"}, {20, L"12"}, {11, L"1"}, {21, L"0"}}, 2);
     }
 
     void carry(std::vector<CarriedPair> pairs, int32_t layerId)
@@ -72,6 +76,7 @@ TEST_F(CarriedRecordSelection, CtrlATakesAndCountsThemButOnALockedLayer)
     s.key(keys::A, L'a', true);
     EXPECT_EQ(selected(), (std::set<int32_t>{line->id, idOf(0), idOf(1), idOf(2)}));
     EXPECT_EQ(idOf(3), -1);
+    EXPECT_EQ(idOf(4), -1) << "on a layer turned off";
     EXPECT_EQ(s.line.pendingMessage, L"\n_select_all_ > 4 objects selected. 1 object on a locked layer left out.");
     // Their ids are no entity's.
     for (std::size_t i = 0; i < 3; ++i)
@@ -101,7 +106,8 @@ TEST_F(CarriedRecordSelection, WindowsTakeThemByTheirStoredPoints)
         const std::set<int32_t> ids = selected();
         EXPECT_EQ(ids.count(idOf(0)) == 1 && idOf(0) >= 0, row.leader);
         EXPECT_EQ(ids.count(idOf(1)) == 1 && idOf(1) >= 0, row.ray);
-        EXPECT_EQ(ids.count(idOf(3)), 0u) << "on a locked layer";
+        EXPECT_EQ(idOf(3), -1) << "on a locked layer";
+        EXPECT_EQ(idOf(4), -1) << "on a layer turned off";
         EXPECT_EQ(idOf(2), -1) << "a record without points is taken by no window";
     }
 }
