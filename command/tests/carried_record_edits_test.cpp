@@ -3,7 +3,7 @@
 // every edit kind, typed after select all, near the origin and at survey
 // coordinates, saves them where ezdxf's own transform of the first file puts
 // them; a kind an edit cannot act on stays and is named; UNDO gives back the
-// file first saved.
+// file first saved, REDO the edited one.
 #include "../../files/tests/ezdxf_runner.h"
 #include "carried_record_scripts.h"
 
@@ -144,7 +144,7 @@ protected:
     CommandSession s;
 };
 
-TEST_P(CarriedRecordEdit, SavedWhereEzdxfTransformsThemAndUndoneToTheFirstFile)
+TEST_P(CarriedRecordEdit, SavedWhereEzdxfTransformsThemUndoneAndRedone)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
@@ -192,6 +192,12 @@ TEST_P(CarriedRecordEdit, SavedWhereEzdxfTransformsThemAndUndoneToTheFirstFile)
     const std::filesystem::path undone = dir.file("undone.dxf");
     ASSERT_NO_FATAL_FAILURE(save(undone));
     EXPECT_TRUE(fileBytes(undone) == fileBytes(first)) << "UNDO must give back the file as first saved";
+
+    for (int i = 0; i < row.undos; ++i)
+        s.type(L"REDO");
+    const std::filesystem::path redone = dir.file("redone.dxf");
+    ASSERT_NO_FATAL_FAILURE(save(redone));
+    EXPECT_TRUE(fileBytes(redone) == fileBytes(edited)) << "REDO must give back the edited file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, CarriedRecordEdit, ::testing::Combine(::testing::ValuesIn(Rows),

@@ -1,7 +1,8 @@
 // A layout viewport showing a plan at survey coordinates, edited on its sheet
 // by typed commands: a move takes the frame along and leaves the view of the
 // model exactly as it was, also after the view is drawn again; ROTATE and
-// SCALE say that they leave the frame alone. ezdxf reads the saves.
+// SCALE say that they leave the frame alone; UNDO and REDO give back either
+// file. ezdxf reads the saves.
 #include "../../files/tests/ezdxf_runner.h"
 
 #include "command_session.h"
@@ -170,6 +171,11 @@ TEST_P(LayoutViewportEdit, TheFrameGoesWhereTheEditPutsItAndTheViewStaysExact)
     const std::filesystem::path undone = dir.file("undone.dxf");
     ASSERT_NO_FATAL_FAILURE(save(undone));
     EXPECT_TRUE(fileBytes(undone) == fileBytes(firstSave)) << "UNDO must give back the file as first saved";
+
+    s.type(L"REDO");
+    const std::filesystem::path redone = dir.file("redone.dxf");
+    ASSERT_NO_FATAL_FAILURE(save(redone));
+    EXPECT_TRUE(fileBytes(redone) == fileBytes(edited)) << "REDO must give back the edited file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LayoutViewportEdit, ::testing::ValuesIn(Rows),
