@@ -32,7 +32,7 @@ void copyOrCut(CommandContext& ctx, std::wstring& text, bool picked, void (*take
     if (!picked && !text.empty() && !typedPoint(ctx, text, appState().clipboardBasePoint))
         return;
     if (view.getSelectedCount() > 0) {
-        const std::wstring warning = leftOutWarning(view, selectedIds(view), false);
+        const std::wstring warning = leftOutWarning(view, selectedIds(view), LeftOutEdit::Clipboard);
         take(view);
         if (!warning.empty())
             ctx.message(warning);

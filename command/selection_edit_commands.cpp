@@ -27,9 +27,9 @@ bool anySelected(CMyView& view)
 }
 
 // Names what the edit of these ids left where it was.
-void warnLeftOut(CommandContext& ctx, const std::vector<int32_t>& ids, bool copies)
+void warnLeftOut(CommandContext& ctx, const std::vector<int32_t>& ids, LeftOutEdit edit)
 {
-    const std::wstring warning = leftOutWarning(ctx.view, ids, copies);
+    const std::wstring warning = leftOutWarning(ctx.view, ids, edit);
     if (!warning.empty())
         ctx.message(warning);
 }
@@ -95,7 +95,7 @@ void move(CommandContext& ctx, std::wstring& text, bool picked)
             text.clear();
             return;
         }
-        warnLeftOut(ctx, selectedIds(view), false);
+        warnLeftOut(ctx, selectedIds(view), LeftOutEdit::Move);
         endEditCommand(ctx, text);
         return;
     default:
@@ -110,12 +110,13 @@ struct TurnOrScale {
     bool zeroRefused;
     bool (*apply)(CMyView& view, double value, bool typed);
     double pickedValue;
+    LeftOutEdit edit;
 };
 
 const TurnOrScale Rotate{L"Specify rotation angle or [Copy]: ", L"Error: The rotation angle must be a number!", false,
-                         rotateSelection, 0.0};
+                         rotateSelection, 0.0, LeftOutEdit::Rotate};
 const TurnOrScale Scale{L"Specify scale factor or [Copy]: ", L"Error: The scale factor must be a number other than 0!",
-                        true, scaleSelection, 1.0};
+                        true, scaleSelection, 1.0, LeftOutEdit::Scale};
 
 void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& text, bool picked)
 {
@@ -159,7 +160,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
-        warnLeftOut(ctx, selectedIds(view), false);
+        warnLeftOut(ctx, selectedIds(view), kind.edit);
         endEditCommand(ctx, text);
         return;
     }
@@ -186,7 +187,7 @@ void turnOrScale(const TurnOrScale& kind, CommandContext& ctx, std::wstring& tex
         text.clear();
         return;
     }
-    warnLeftOut(ctx, selectedIds(view), false);
+    warnLeftOut(ctx, selectedIds(view), kind.edit);
     endEditCommand(ctx, text);
 }
 
@@ -207,6 +208,7 @@ struct CopyPattern {
     const wchar_t* secondPrompt;
     bool (*apply)(CMyView& view);
     bool countsCopies;
+    LeftOutEdit edit;
 };
 
 bool mirrorAndRegenerate(CMyView& view)
@@ -217,9 +219,10 @@ bool mirrorAndRegenerate(CMyView& view)
 }
 
 const CopyPattern Mirror{1, L"Specify first point of mirror axis: ", L"Specify second point of mirror axis: ",
-                         mirrorAndRegenerate, false};
+                         mirrorAndRegenerate, false, LeftOutEdit::Mirror};
 const CopyPattern Array{0, L"Specify number of rows,columns [ex. 5,4]: ",
-                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection, true};
+                        L"Specify array steps in x,y directions [ex. 5.5,1.0]: ", arraySelection, true,
+                        LeftOutEdit::Array};
 
 // A typed pair in the full form (relative to lastPoint after "@"), z 0;
 // a text that is none is refused with a message.
@@ -290,7 +293,7 @@ void copyPattern(const CopyPattern& kind, CommandContext& ctx, std::wstring& tex
             text.clear();
             return;
         }
-        warnLeftOut(ctx, view.commandParams.ids, true);
+        warnLeftOut(ctx, view.commandParams.ids, kind.edit);
         endEditCommand(ctx, text);
         return;
     default:

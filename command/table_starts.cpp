@@ -9,6 +9,7 @@
 #include "command_text.h"
 #include "drawing_data.h"
 #include "frame_services.h"
+#include "mirror_array.h"
 #include "my_view.h"
 #include "object.h"
 
@@ -39,16 +40,7 @@ bool selectionCopyStart(CommandContext& ctx, const BuiltinCommand& command)
         return true;
     }
     CommandParams& params = view.commandParams;
-    params.ids.clear();
-    if (EntitySpace* space = view.activeSpace()) {
-        const int32_t n = view.getSelectedCount();
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t id = view.getSelectedId(i);
-            const mmObject* entity = FindEntity(*space, id);
-            if (entity && !entity->erased && entity->shown)
-                params.ids.push_back(id);
-        }
-    }
+    params.ids = takeWorkList(view);
     view.clearSelectionAndInput(false);
     if (params.ids.empty()) {
         ctx.message(L"No objects selected! Command ended.");

@@ -4,6 +4,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "carried_record_copy.h"
+#include "carried_selection.h"
 #include "entity_types.h"
 #include "module_events.h"
 #include "my_view.h"
@@ -12,6 +13,7 @@
 #include "view_frame.h"
 #include "viewport_list_sync.h"
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -20,19 +22,24 @@ namespace {
 // Block name -> block id of the target for every pasted definition.
 using BlockIdsByName = std::map<std::wstring, int32_t>;
 
+const mmBlock* blockNamed(const BlockMap& blocks, const std::wstring& name)
+{
+    for (const auto& [id, block] : blocks)
+        if (block && block->name == name)
+            return block.get();
+    return nullptr;
+}
+
 BlockIdsByName pasteBlocks(CMyView& view, EntitySpace& space, const EntityClipboard& clipboard)
 {
     BlockIdsByName ids;
     for (const std::shared_ptr<mmBlock>& entry : clipboard.blocks) {
         if (!entry)
             continue;
-        const mmBlock* existing = nullptr;
-        for (const auto& [id, block] : space.blocks) {
-            if (block && block->name == entry->name) {
-                existing = block.get();
-                break;
-            }
-        }
+        const mmBlock* existing = blockNamed(space.blocks, entry->name);
+        // A layout's references use model space's blocks, as files are read.
+        if (!existing && &space != &view.drawing->model)
+            existing = blockNamed(view.drawing->model.blocks, entry->name);
         if (existing) {
             ids.emplace(entry->name, existing->blockId);
             continue;
@@ -95,13 +102,49 @@ std::shared_ptr<mmBlock> blockOfReference(const CMyView& view, const EntitySpace
     return nullptr;
 }
 
+// The layers and the definitions of the references the clipboard now holds,
+// so that a paste finds them whether the entries were copied or cut.
+void takeBlocksAndLayers(CMyView& view, EntityClipboard& clipboard)
+{
+    clipboard.blocks.clear();
+    clipboard.layers.clear();
+    if (!view.drawing)
+        return;
+    if (const EntitySpace* space = view.activeSpace()) {
+        for (const EntityPtr& entity : clipboard.entities) {
+            if (!entity || entity->typeCode != EntityTypeBlockRef)
+                continue;
+            if (std::shared_ptr<mmBlock> block = blockOfReference(view, *space, *entity))
+                clipboard.blocks.push_back(std::move(block));
+        }
+    }
+    view.drawing->copyLayerMapToClipboard(clipboard.layers);
+    clipboard.entitiesOrigin = view.drawing->carried.origin();
+    clipboard.blocksOrigin = clipboard.entitiesOrigin;
+}
+
+// Copies of the selected carried records that a paste can place; returns
+// the ids of their sources.
+std::vector<int32_t> takeCarried(CMyView& view, EntityClipboard& clipboard)
+{
+    clipboard.records.clear();
+    std::vector<int32_t> taken;
+    for (const CarriedRecord* record : CarriedSelection(view, selectedIds(view)).records()) {
+        if (!carriedRecordTakes(*record, false))
+            continue;
+        taken.push_back(record->id);
+        clipboard.records.push_back(*record);
+        clipboard.records.back().id = -1;
+    }
+    return taken;
+}
+
 } // namespace
 
 void copySelection(CMyView& view)
 {
     EntityClipboard& clipboard = appState().entityClipboard;
     clipboard.entities.clear();
-    clipboard.blocks.clear();
     EntitySpace* space = view.activeSpace();
     if (space) {
         for (int32_t id : selectedIds(view)) {
@@ -110,18 +153,10 @@ void copySelection(CMyView& view)
                 continue;
             if (std::shared_ptr<mmObject> copy = cloneForView(view, *entity))
                 clipboard.entities.push_back(std::move(copy));
-            if (entity->typeCode == EntityTypeBlockRef) {
-                if (std::shared_ptr<mmBlock> block = blockOfReference(view, *space, *entity))
-                    clipboard.blocks.push_back(std::move(block));
-            }
         }
     }
-    clipboard.layers.clear();
-    if (view.drawing) {
-        view.drawing->copyLayerMapToClipboard(clipboard.layers);
-        clipboard.entitiesOrigin = view.drawing->carried.origin();
-        clipboard.blocksOrigin = clipboard.entitiesOrigin;
-    }
+    takeCarried(view, clipboard);
+    takeBlocksAndLayers(view, clipboard);
     view.clearSelectionAndInput(true);
 }
 
@@ -129,8 +164,6 @@ void cutSelection(CMyView& view)
 {
     EntityClipboard& clipboard = appState().entityClipboard;
     clipboard.entities.clear();
-    if (view.drawing)
-        clipboard.entitiesOrigin = view.drawing->carried.origin();
     UndoRecord record = makeUndoRecord();
     bool viewportCut = false;
     EntitySpace* space = view.activeSpace();
@@ -151,6 +184,11 @@ void cutSelection(CMyView& view)
             record->push_back(std::move(copy));
         }
     }
+    if (const std::vector<int32_t> taken = takeCarried(view, clipboard); !taken.empty()) {
+        keepCarriedRecords(view, *record);
+        eraseCarried(view, taken);
+    }
+    takeBlocksAndLayers(view, clipboard);
     pushUndoStep(view, std::move(record));
     if (viewportCut && space == view.layout)
         syncViewportLists(view);
@@ -202,6 +240,21 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
         if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *copy)) {
             snapshot->erased = true;
             record->push_back(std::move(snapshot));
+        }
+    }
+    if (!clipboard.records.empty()) {
+        keepCarriedRecords(view, *record);
+        const PlaneMap shift{1.0, 0.0, 0.0, 1.0, dx, dy, dz};
+        for (CarriedRecord copy : clipboard.records) {
+            if (!transformCarriedRecord(copy, shift))
+                continue;
+            copy.layerId = layerIds[copy.layerId];
+            if (otherDrawing) {
+                dropOtherFilePointers(copy);
+                copy.lineType = -1; // an index of the other drawing's table
+            }
+            // After everything the space holds.
+            addCarriedCopy(view, std::move(copy), std::numeric_limits<int32_t>::max());
         }
     }
     pushUndoStep(view, std::move(record));

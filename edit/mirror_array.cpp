@@ -1,5 +1,6 @@
 #include "mirror_array.h"
 
+#include "carried_selection.h"
 #include "drawing_reach.h"
 #include "entity_types.h"
 #include "my_view.h"
@@ -37,6 +38,28 @@ void addCopy(EntitySpace& space, EntityPtr copy, std::vector<int32_t>& added)
     AddEntity(space, std::move(copy));
 }
 
+// Copies of the listed carried records, each made by make (false: none),
+// added next to their sources; the step that keeps the records as they were,
+// empty when the list holds none.
+template <class Make>
+UndoRecord copyCarried(CMyView& view, Make&& make)
+{
+    UndoRecord record = makeUndoRecord();
+    const CarriedSelection selection(view, view.commandParams.ids);
+    if (selection.empty())
+        return record;
+    keepCarriedRecords(view, *record);
+    std::vector<CarriedRecord> sources;
+    for (const CarriedRecord* source : selection.records())
+        sources.push_back(*source);
+    for (const CarriedRecord& source : sources) {
+        CarriedRecord copy = source;
+        if (make(copy))
+            addCarriedCopy(view, std::move(copy), source.afterId);
+    }
+    return record;
+}
+
 } // namespace
 
 std::vector<int32_t> takeWorkList(CMyView& view)
@@ -45,9 +68,14 @@ std::vector<int32_t> takeWorkList(CMyView& view)
     EntitySpace* space = view.activeSpace();
     if (!space)
         return ids;
-    for (int32_t id : selectedIds(view)) {
+    const std::vector<int32_t> selected = selectedIds(view);
+    std::vector<int32_t> carried;
+    for (const CarriedRecord* record : CarriedSelection(view, selected).records())
+        carried.push_back(record->id);
+    std::sort(carried.begin(), carried.end());
+    for (int32_t id : selected) {
         const mmObject* entity = FindEntity(*space, id);
-        if (entity && !entity->erased && entity->shown)
+        if ((entity && !entity->erased && entity->shown) || std::binary_search(carried.begin(), carried.end(), id))
             ids.push_back(id);
     }
     return ids;
@@ -72,7 +100,9 @@ void mirrorSelection(CMyView& view)
         copy->mirror(a, b, context);
         addCopy(*space, std::move(copy), added);
     }
-    pushCreationStep(view, added);
+    const PlaneMap reflection = mirrorAcross(a.x, a.y, b.x, b.y);
+    pushCreationStep(view, added,
+                     copyCarried(view, [&](CarriedRecord& copy) { return transformCarriedRecord(copy, reflection); }));
 }
 
 double arrayCopyCount(CMyView& view, const mmPoint& cells)
@@ -145,6 +175,25 @@ bool arraySelection(CMyView& view)
             }
         }
     }
-    pushCreationStep(view, added);
+    // A carried record's copies by cell, row by row as the entities'.
+    UndoRecord carried = makeUndoRecord();
+    if (const CarriedSelection selection(view, view.commandParams.ids); !selection.empty()) {
+        keepCarriedRecords(view, *carried);
+        std::vector<CarriedRecord> sources;
+        for (const CarriedRecord* record : selection.records())
+            sources.push_back(*record);
+        for (const CarriedRecord& source : sources) {
+            for (int i = 0; i < rows; ++i) {
+                for (int j = 0; j < columns; ++j) {
+                    CarriedRecord copy = source;
+                    if ((i == 0 && j == 0) ||
+                        !transformCarriedRecord(copy, PlaneMap{1.0, 0.0, 0.0, 1.0, j * stepX, i * stepY, 0.0}))
+                        continue;
+                    addCarriedCopy(view, std::move(copy), source.afterId);
+                }
+            }
+        }
+    }
+    pushCreationStep(view, added, std::move(carried));
     return true;
 }

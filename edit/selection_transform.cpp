@@ -1,5 +1,6 @@
 #include "selection_transform.h"
 
+#include "carried_selection.h"
 #include "drawing_reach.h"
 #include "entity_types.h"
 #include "module_events.h"
@@ -8,6 +9,7 @@
 #include "selected_entities.h"
 #include "undo_steps.h"
 #include "vertex_snapshots.h"
+#include "viewport.h"
 #include "viewport_list_sync.h"
 
 #include <algorithm>
@@ -22,13 +24,18 @@ namespace {
 // it and announces it as modified.
 // rebuild: grips and extents are rebuilt after the change (a move rebuilds
 // them itself).
+// The selected carried records take the same change as map.
 template <class Change>
-void transformSelection(CMyView& view, bool rebuild, Change&& change)
+void transformSelection(CMyView& view, bool rebuild, const PlaneMap& map, Change&& change)
 {
     EntitySpace* space = view.activeSpace();
     UndoRecord record = makeUndoRecord();
     if (space) {
         const std::vector<int32_t> ids = selectedIds(view);
+        if (!CarriedSelection(view, ids).empty()) {
+            keepCarriedRecords(view, *record);
+            transformCarried(view, ids, map);
+        }
         // Room for a selection of lines, the bulk of large drawings.
         record->vertices.reserve(ids.size(), 2 * ids.size());
         // Lines keep their points alone, so the few whole copies need no arena.
@@ -58,8 +65,9 @@ void transformSelection(CMyView& view, bool rebuild, Change&& change)
     pushUndoStep(view, std::move(record));
 }
 
-// The extents of the selected entities a transform touches; empty (min
-// above max) when none has points.
+// The extents of the selected entities a transform touches and the points
+// of the selected carried records; empty (min above max) when none has
+// points.
 DrawingRect touchedExtents(CMyView& view)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -67,7 +75,8 @@ DrawingRect touchedExtents(CMyView& view)
     EntitySpace* space = view.activeSpace();
     if (!space)
         return box;
-    for (int32_t id : selectedIds(view)) {
+    const std::vector<int32_t> ids = selectedIds(view);
+    for (int32_t id : ids) {
         const mmObject* entity = FindEntity(*space, id);
         if (!entity || entity->extensionCreated || entity->extent.minX > entity->extent.maxX)
             continue;
@@ -75,6 +84,14 @@ DrawingRect touchedExtents(CMyView& view)
         box.minY = std::min(box.minY, entity->extent.minY);
         box.maxX = std::max(box.maxX, entity->extent.maxX);
         box.maxY = std::max(box.maxY, entity->extent.maxY);
+    }
+    for (const CarriedRecord* record : CarriedSelection(view, ids).records()) {
+        for (const auto& [x, y] : carriedRecordPoints(*record)) {
+            box.minX = std::min(box.minX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxX = std::max(box.maxX, x);
+            box.maxY = std::max(box.maxY, y);
+        }
     }
     return box;
 }
@@ -107,6 +124,10 @@ void eraseSelection(CMyView& view)
     if (space) {
         const std::vector<int32_t> ids = selectedIds(view);
         record->reserve(ids.size());
+        if (!CarriedSelection(view, ids).empty()) {
+            keepCarriedRecords(view, *record);
+            eraseCarried(view, ids);
+        }
         const StepSnapshots snapshots(view, ids.size());
         for (int32_t id : ids) {
             mmObject* entity = FindEntity(*space, id);
@@ -145,10 +166,14 @@ bool moveSelection(CMyView& view)
         !staysInReach(view, [&](double x, double y) { return std::pair(x + dx, y + dy); }))
         return false;
     const ViewContext context = transformContext(view);
-    transformSelection(view, false, [&](mmObject& entity) {
+    LayoutSpace* layout = view.activeSpace() == view.layout ? view.layout : nullptr;
+    transformSelection(view, false, PlaneMap{1.0, 0.0, 0.0, 1.0, dx, dy, dz}, [&](mmObject& entity) {
         entity.move(dx, dy, context);
         if (dz != 0.0)
             entity.raise(dz);
+        // A frame moved on its sheet still shows the same part of the model.
+        if (layout && entity.typeCode == EntityTypeViewport)
+            followFrame(*layout, static_cast<const mmViewport&>(entity), dx, dy);
     });
     return true;
 }
@@ -171,7 +196,8 @@ bool rotateSelection(CMyView& view, double angle, bool typed)
         }))
         return false;
     const ViewContext context = transformContext(view);
-    transformSelection(view, true, [&](mmObject& entity) { entity.rotate(base, angle, context); });
+    transformSelection(view, true, turnAbout(base.x, base.y, angle),
+                       [&](mmObject& entity) { entity.rotate(base, angle, context); });
     return true;
 }
 
@@ -188,7 +214,8 @@ bool scaleSelection(CMyView& view, double factor, bool typed)
         }))
         return false;
     const ViewContext context = transformContext(view);
-    transformSelection(view, true, [&](mmObject& entity) { entity.scale(base, factor, factor, context); });
+    transformSelection(view, true, scaleAbout(base.x, base.y, factor),
+                       [&](mmObject& entity) { entity.scale(base, factor, factor, context); });
     return true;
 }
 
@@ -198,7 +225,25 @@ void copySelectionInPlace(CMyView& view)
     if (!space)
         return;
     std::vector<int32_t> copies;
-    for (int32_t id : selectedIds(view)) {
+    const std::vector<int32_t> ids = selectedIds(view);
+    // Records carried beside the entities are copied as they are, next to
+    // their sources, and selected in their stead; those no edit can map
+    // stay selected themselves.
+    if (const CarriedSelection carried(view, ids); !carried.empty()) {
+        UndoRecord carriedStep = makeUndoRecord();
+        keepCarriedRecords(view, *carriedStep);
+        pushUndoStep(view, std::move(carriedStep));
+        std::vector<CarriedRecord> sources;
+        for (const CarriedRecord* record : carried.records())
+            if (carriedRecordTakes(*record, false))
+                sources.push_back(*record);
+        for (CarriedRecord& source : sources) {
+            space->selection.remove(source.id);
+            const int32_t afterId = source.afterId;
+            space->selection.add(addCarriedCopy(view, std::move(source), afterId));
+        }
+    }
+    for (int32_t id : ids) {
         mmObject* source = FindEntity(*space, id);
         if (!source)
             continue;

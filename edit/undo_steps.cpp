@@ -11,11 +11,15 @@
 #include "viewport_list_sync.h"
 #include "viewport_view_edit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A step that gave a viewport back another view of the same frame (a view
 // typed in the palette) shows that view again; the layout's zoom and pan of
-// it would otherwise bring the newer one back.
+// it would otherwise bring the newer one back. One that moved its frame
+// moves the pan with it.
 void showSwappedViews(LayoutSpace& layout, const UndoRecord& swapped)
 {
     if (!swapped)
@@ -36,6 +40,12 @@ void showSwappedViews(LayoutSpace& layout, const UndoRecord& swapped)
                               was.maxY == now.maxY;
         if (sameFrame && !sameView)
             setViewportView(layout, viewport, ViewportViewField::Height, now.maxY - now.minY);
+        // A frame the step moved back shows what it showed there.
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+        const bool sameSize = near(frame.maxX - frame.minX, live->extent.maxX - live->extent.minX) &&
+                              near(frame.maxY - frame.minY, live->extent.maxY - live->extent.minY);
+        if (!sameFrame && sameSize)
+            followFrame(layout, viewport, live->extent.minX - frame.minX, live->extent.minY - frame.minY);
     }
 }
 
@@ -139,13 +149,13 @@ bool redoNextStep(CMyView& view)
         redoneSlot);
 }
 
-void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds)
+void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds, UndoRecord started)
 {
     EntitySpace* space = view.activeSpace();
     if (!space)
         return;
-    UndoRecord record = makeUndoRecord();
-    record->reserve(createdIds.size());
+    UndoRecord record = started ? std::move(started) : makeUndoRecord();
+    record->reserve(record->size() + createdIds.size());
     for (int32_t id : createdIds) {
         if (const mmObject* entity = FindEntity(*space, id)) {
             if (auto snapshot = undoSnapshot(view, *entity, true))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "undo_ring.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +16,9 @@ bool undoLastStep(CMyView& view);
 bool redoNextStep(CMyView& view);
 
 // One undo step for the entities a command added (ids of the view's space):
-// undoing it erases them again. Nothing is stored when none of them exists.
-void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds);
+// undoing it erases them again. A started step (what else the command
+// changed) takes them in. Nothing is stored when the step stays empty.
+void pushCreationStep(CMyView& view, const std::vector<int32_t>& createdIds, UndoRecord started = nullptr);
 
 // pushCreationStep for every entity the view's space took an id for since
 // its next id was firstNewId.

@@ -16,6 +16,9 @@ struct EntityClipboard {
     // Clones of the copied entities, in the order they were copied; a CUT
     // shares each clone with its undo snapshot.
     EntityList entities;
+    // Copies of the records carried beside them (LEADER ...) that can be
+    // moved to where they are pasted.
+    std::vector<CarriedRecord> records;
     // A copy of the source drawing's layers, so that PASTE can recreate the
     // ones the target lacks.
     LayerMap layers;

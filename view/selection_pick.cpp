@@ -3,6 +3,7 @@
 // transforms, so they need no GL context.
 #include "my_view.h"
 
+#include "carried_record_transform.h"
 #include "drawing_data.h"
 #include "command_output.h"
 #include "graphics_interlock.h"
@@ -62,6 +63,23 @@ void refreshPalette(ViewFrame* frame)
         palette->refreshValues();
 }
 
+// A carried record takes an id of its space when first selected: the
+// selection knows it by that.
+void selectCarried(EntitySpace& space, CarriedRecord& record)
+{
+    if (record.id < 0)
+        record.id = space.nextEntityId();
+    space.selection.add(record.id, false);
+}
+
+// Whether a carried record may be picked: its layer, where the drawing has
+// it, is shown, as an entity's must be.
+bool carriedPickable(const DrawingData& drawing, const CarriedRecord& record)
+{
+    const auto layer = drawing.layers.find(record.layerId);
+    return layer == drawing.layers.end() || layerDrawn(layer->second);
+}
+
 // Regenerate when the cached scene holds the highlights, else repaint.
 void redrawSelection(CMyView& view, bool regen)
 {
@@ -96,6 +114,20 @@ void CMyView::selectAll()
             ++counted;
         }
     }
+    // The records carried beside the entities (not drawn) are edited with
+    // them, so they are selected too.
+    if (std::vector<CarriedRecord>* records = drawing->carried.at(space, CarriedRecords::kSpaceItself)) {
+        for (CarriedRecord& record : *records) {
+            if (!carriedPickable(*drawing, record))
+                continue;
+            if (locked.holdsLayer(record.layerId)) {
+                ++leftOut;
+                continue;
+            }
+            selectCarried(*space, record);
+            ++counted;
+        }
+    }
     if (commandWindow) {
         std::wstring message = L"\n_select_all_ > " + std::to_wstring(counted) + L" objects selected.";
         if (leftOut > 0)
@@ -111,6 +143,23 @@ namespace {
 bool boxStrictlyInside(const DrawingRect& e, const DrawingRect& w)
 {
     return e.minX > w.minX && e.maxX < w.maxX && e.minY > w.minY && e.maxY < w.maxY;
+}
+
+// A carried record is taken by a window holding all its points, by a
+// crossing window holding one; one without known points by neither.
+bool carriedInWindow(const CarriedRecord& record, const DrawingRect& w, double dx, double dy, bool crossing)
+{
+    const std::vector<std::pair<double, double>> points = carriedRecordPoints(record);
+    if (points.empty())
+        return false;
+    bool all = true;
+    bool any = false;
+    for (const auto& [x, y] : points) {
+        const bool inside = x - dx > w.minX && x - dx < w.maxX && y - dy > w.minY && y - dy < w.maxY;
+        all = all && inside;
+        any = any || inside;
+    }
+    return crossing ? any : all;
 }
 
 } // namespace
@@ -164,6 +213,22 @@ bool SelectByWindow(CMyView& view, bool remove, bool crossing)
                 if (!view.textureCaching)
                     view.highlightSnapshot.add(entity->id, true);
             }
+        }
+    }
+    if (std::vector<CarriedRecord>* records =
+            view.drawing ? view.drawing->carried.at(space, CarriedRecords::kSpaceItself) : nullptr) {
+        for (CarriedRecord& record : *records) {
+            if (!carriedPickable(*view.drawing, record) || !carriedInWindow(record, window, dx, dy, crossing))
+                continue;
+            if (locked.holdsLayer(record.layerId)) {
+                ++leftOut;
+                continue;
+            }
+            hit = true;
+            if (remove)
+                space->selection.remove(record.id, false);
+            else
+                selectCarried(*space, record);
         }
     }
     if (leftOut > 0 && !remove)

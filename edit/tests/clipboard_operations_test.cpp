@@ -6,6 +6,7 @@
 #include "view_frame.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -42,10 +43,12 @@ protected:
         return block;
     }
 
-    static std::shared_ptr<mmBlockRef> addReference(EntitySpace& space, int32_t blockId, double x, double y)
+    // A reference in the space; blocks defaults to the space's own.
+    static std::shared_ptr<mmBlockRef> addReference(EntitySpace& space, int32_t blockId, double x, double y,
+                                                    const BlockMap* blocks = nullptr)
     {
         auto reference = std::make_shared<mmBlockRef>();
-        reference->setBlockById(blockId, space.blocks, nullptr, 1.0f);
+        reference->setBlockById(blockId, blocks ? *blocks : space.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(x, y, 0);
         reference->shown = true;
         reference->updateGrips();
@@ -213,7 +216,7 @@ TEST_F(ClipboardTest, CutErasesAnnouncesAndSharesItsSnapshotsWithTheClipboard)
     drawing_.layers[1] = Layer::makeDefault(1, L"Walls");
     auto kept = addLine(0, 5, 1, 5);
     select(*kept);
-    copyAt(0, 0); // layers of this COPY stay through the CUT
+    copyAt(0, 0);
     auto line = addLine(0, 0, 10, 0);
     select(*line);
     log_.events.clear();
@@ -236,5 +239,76 @@ TEST_F(ClipboardTest, CutErasesAnnouncesAndSharesItsSnapshotsWithTheClipboard)
     ASSERT_TRUE(undo()); // the cut
     EXPECT_FALSE(live(line->id)->erased);
 }
+
+// CUT in model space and on a layout, COPY on a layout: what comes back keeps
+// its layer and colour, and a reference keeps the drawing's block.
+struct RoundTripRow {
+    const char* name;
+    bool cut;
+    bool layout;
+};
+
+void PrintTo(const RoundTripRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ClipboardRoundTripTest : public ClipboardTest, public ::testing::WithParamInterface<RoundTripRow> {};
+
+TEST_P(ClipboardRoundTripTest, PastedEntitiesKeepLayerColourAndBlock)
+{
+    const RoundTripRow& row = GetParam();
+    drawing_.layers[1] = Layer::makeDefault(1, L"WORK");
+    drawing_.layers[2] = Layer::makeDefault(2, L"RED");
+    drawing_.nextLayerId = 3;
+    auto block = addBlockTo(drawing_, L"B1");
+    const std::size_t layersBefore = drawing_.layers.size();
+    if (row.layout) {
+        view_.isLayout = true;
+        view_.layout = &drawing_.addLayout();
+        view_.paperSpaceActive = true;
+    }
+    auto line = addLine(0, 0, 10, 0);
+    line->layerId = 1;
+    line->colorSetting = 3;
+    auto circle = addCircle(5, 5, 2);
+    circle->layerId = 1;
+    circle->colorSetting = 5;
+    // A layout's reference uses model space's block, as a file read gives it.
+    auto reference = addReference(space(), block->blockId, 20, 0, &drawing_.model.blocks);
+    ASSERT_EQ(reference->blockName, L"B1");
+    reference->layerId = 2;
+    reference->colorSetting = 256;
+    for (const mmObject* entity : {static_cast<mmObject*>(line.get()), static_cast<mmObject*>(circle.get()),
+                                   static_cast<mmObject*>(reference.get())})
+        select(*entity);
+    const std::size_t before = space().entities.size();
+
+    if (row.cut)
+        cutSelection(view_);
+    else
+        copySelection(view_);
+    appState().clipboardBasePoint = mmPoint(0, 0, 0);
+    pasteClipboard(view_, mmPoint(100, 0, 0));
+
+    const auto added = addedSince(space(), before);
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0]->layerId, 1);
+    EXPECT_EQ(added[0]->colorSetting, 3);
+    EXPECT_EQ(added[1]->layerId, 1);
+    EXPECT_EQ(added[1]->colorSetting, 5);
+    EXPECT_EQ(added[2]->layerId, 2);
+    EXPECT_EQ(added[2]->colorSetting, 256);
+    EXPECT_EQ(static_cast<mmBlockRef&>(*added[2]).blockId, block->blockId);
+    EXPECT_EQ(drawing_.layers.size(), layersBefore);
+    EXPECT_EQ(drawing_.model.blocks.size(), 1u);
+    EXPECT_TRUE(space().blocks.empty() || &space() == &drawing_.model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClipboardRoundTripTest,
+                         ::testing::Values(RoundTripRow{"CutInModel", true, false},
+                                           RoundTripRow{"CopyOnLayout", false, true},
+                                           RoundTripRow{"CutOnLayout", true, true}),
+                         [](const ::testing::TestParamInfo<RoundTripRow>& info) { return info.param.name; });
 
 } // namespace

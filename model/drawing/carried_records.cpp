@@ -19,6 +19,14 @@ std::vector<CarriedRecord>* CarriedRecords::at(const EntitySpace* space, std::in
     return found == places_.end() ? nullptr : &found->second;
 }
 
+void CarriedRecords::swapPlace(const EntitySpace* space, std::int32_t blockId, std::vector<CarriedRecord>& records)
+{
+    std::vector<CarriedRecord>& place = places_[{space, blockId}];
+    place.swap(records);
+    if (place.empty())
+        places_.erase({space, blockId});
+}
+
 std::uint64_t CarriedRecords::newOrigin()
 {
     static std::atomic<std::uint64_t> last{0};

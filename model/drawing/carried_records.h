@@ -29,6 +29,9 @@ struct CarriedRecord {
     // The id of the entity of its place it followed; -1 before every one.
     // Unused for the ATTRIBs an INSERT holds itself.
     std::int32_t afterId = -1;
+    // The id a selection knows it by, taken from its space's entity ids when
+    // it is first selected; -1 until then. No entity has it.
+    std::int32_t id = -1;
 };
 
 // One record of a file's TABLES or OBJECTS section the drawing does not
@@ -129,6 +132,9 @@ public:
     // Null when the place holds none.
     const std::vector<CarriedRecord>* at(const EntitySpace* space, std::int32_t blockId) const;
     std::vector<CarriedRecord>* at(const EntitySpace* space, std::int32_t blockId);
+    // The place's records trade with the given ones; a place left without
+    // records is dropped.
+    void swapPlace(const EntitySpace* space, std::int32_t blockId, std::vector<CarriedRecord>& records);
     bool empty() const { return places_.empty(); }
     void clear()
     {

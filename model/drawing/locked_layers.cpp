@@ -16,7 +16,12 @@ LockedLayers::LockedLayers(const LayerMap* layers)
 
 bool LockedLayers::holds(const mmObject& entity) const
 {
-    return !ids_.empty() && std::binary_search(ids_.begin(), ids_.end(), entity.layerId);
+    return holdsLayer(entity.layerId);
+}
+
+bool LockedLayers::holdsLayer(int32_t layerId) const
+{
+    return !ids_.empty() && std::binary_search(ids_.begin(), ids_.end(), layerId);
 }
 
 std::wstring lockedLeftOutMessage(int count)

@@ -16,6 +16,7 @@ public:
 
     bool any() const { return !ids_.empty(); }
     bool holds(const mmObject& entity) const;
+    bool holdsLayer(int32_t layerId) const;
 
 private:
     std::vector<int32_t> ids_; // ascending, as the map gives them

@@ -1,6 +1,7 @@
 #include "undo_ring.h"
 
 #include "block_definition_step.h"
+#include "carried_place_step.h"
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "layer_table_step.h"
@@ -205,6 +206,11 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
         }
         if (snapshot->typeCode == BlockDefinitionStep::Type) {
             static_cast<BlockDefinitionStep&>(*snapshot).swapWithLive();
+            replaced->push_back(snapshot);
+            continue;
+        }
+        if (snapshot->typeCode == CarriedPlaceStep::Type) {
+            static_cast<CarriedPlaceStep&>(*snapshot).swapWithLive();
             replaced->push_back(snapshot);
             continue;
         }

@@ -94,7 +94,28 @@ void mmViewport::updateExtent()
 
 void mmViewport::move(double dx, double dy, const ViewContext&)
 {
+    const DrawingRect before = extent;
     moveVertices(dx, dy);
+    // The file's frame goes with the corners, so that a save still writes
+    // the file's own view numbers: moving the frame leaves the view as it is.
+    if (fileView && fileView->frame.minX == before.minX && fileView->frame.minY == before.minY &&
+        fileView->frame.maxX == before.maxX && fileView->frame.maxY == before.maxY) {
+        fileView->frame = extent;
+        fileView->centreX += dx;
+        fileView->centreY += dy;
+    }
+}
+
+void followFrame(LayoutSpace& layout, const mmViewport& viewport, double dx, double dy)
+{
+    const int32_t i = viewport.viewportIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= layout.viewportIds.size() ||
+        layout.viewportIds[static_cast<std::size_t>(i)] != viewport.id ||
+        static_cast<std::size_t>(i) >= std::min(layout.viewportPanX.size(), layout.viewportPanY.size()))
+        return;
+    // A model point p lies on the sheet at zoom * p + (panX, -panY).
+    layout.viewportPanX[static_cast<std::size_t>(i)] += dx;
+    layout.viewportPanY[static_cast<std::size_t>(i)] -= dy;
 }
 
 std::unique_ptr<mmObject> mmViewport::clone(const GlyphTable*, float) const

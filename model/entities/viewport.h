@@ -16,7 +16,7 @@ struct LayoutSpace;
 // order along the frame, which is always closed (the last corner joins the
 // first). The model space seen through it is drawn by the view; the entity
 // draws, picks and snaps its frame only. Rotating, scaling and mirroring do
-// nothing; moving moves every corner.
+// nothing; moving moves every corner, and the file's frame numbers with them.
 class mmViewport : public mmObject {
 public:
     // Position of this viewport's entries in the layout's per-viewport
@@ -80,6 +80,11 @@ void registerViewportEntity();
 // layout. Null, with nothing changed but the id counter, when the counter
 // has run negative.
 std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight);
+
+// Moves the layout's pan of the viewport with a move of its frame by (dx, dy),
+// so that the frame shows the same part of model space. Nothing when the
+// viewport is not registered in the layout.
+void followFrame(LayoutSpace& layout, const mmViewport& viewport, double dx, double dy);
 
 // Sets the layout's pan and zoom entries of the viewport so that its frame
 // shows its view window: the window's centre at the frame's centre, the

@@ -1,0 +1,186 @@
+// Edits typed into the running program after Ctrl+A, saved with Ctrl+S and
+// read by ezdxf: CUT and PASTE give back layers, colours and the drawing's
+// own block, in model space and on a layout; records carried but not drawn
+// move with the rest at survey coordinates; a layout viewport moved on its
+// sheet keeps its view of the plan exactly.
+#include "../../../command/tests/carried_record_scripts.h"
+
+#include "ctrl_s_save.h"
+#include "mouse_on_screen.h"
+#include "settings_store.h"
+#include "shown_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Layers WORK (green) and RED, block B1; in model space and on Layout1 a
+// line and a circle on WORK and a reference to B1 on RED.
+const char* const LayeredScript = "import ezdxf,sys\n"
+                                  "d=ezdxf.new('R2000')\n"
+                                  "d.layers.add('WORK', color=3)\n"
+                                  "d.layers.add('RED', color=1)\n"
+                                  "d.blocks.new('B1').add_line((0,0),(2,0))\n"
+                                  "for l in (d.modelspace(), d.layouts.get('Layout1')):\n"
+                                  "  l.add_line((0,0),(10,5),dxfattribs={'layer':'WORK'})\n"
+                                  "  l.add_circle((5,5),2,dxfattribs={'layer':'WORK','color':5})\n"
+                                  "  l.add_blockref('B1',(20,0),dxfattribs={'layer':'RED'})\n"
+                                  "d.saveas(sys.argv[1])\n";
+
+// The space's entities as "kind layer colour [block]", then the blocks.
+const char* const LayeredPrintScript =
+    "import ezdxf,sys\n"
+    "d=ezdxf.readfile(sys.argv[1])\n"
+    "l=d.modelspace() if sys.argv[2]=='Model' else d.layouts.get(sys.argv[2])\n"
+    "out=[]\n"
+    "for e in l:\n"
+    "  if e.dxftype()=='VIEWPORT': continue\n"
+    "  out.append(' '.join([e.dxftype(),e.dxf.layer,str(e.dxf.color)]+([e.dxf.name] if e.dxftype()=='INSERT' else [])))\n"
+    "print(';'.join(out))\n"
+    "print(' '.join(sorted(b.name for b in d.blocks if not b.name.startswith('*'))))\n";
+
+struct ClipboardRow {
+    const char* name;
+    int tab;
+    const char* take; // CUT or COPY
+    const char* space;
+    const char* printed;
+};
+
+void PrintTo(const ClipboardRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const ClipboardRow ClipboardRows[] = {
+    {"cut_in_model", 0, "CUT", "Model", "LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1\nB1"},
+    {"cut_on_layout", 1, "CUT", "Layout1", "LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1\nB1"},
+    {"copy_on_layout", 1, "COPY", "Layout1",
+     "LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1;LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1\nB1"},
+};
+
+class ClipboardOnScreen : public ::testing::TestWithParam<ClipboardRow> {};
+
+TEST_P(ClipboardOnScreen, PastedObjectsKeepTheirLayersColoursAndBlock)
+{
+    const ClipboardRow& row = GetParam();
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    settings::writeInt("dynInput", 0);
+    const std::string path = run.files.file("layered.dxf");
+    dxfMadeByScript(run, path, LayeredScript);
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    CChildFrame* child = first.child;
+    if (row.tab != 0)
+        clickDrawingTab(frame, child, row.tab);
+    CMyView* view = child->getViewOfTab(row.tab);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor([&] { return child->activeView == view; }));
+    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
+    ASSERT_NE(widget, nullptr);
+    MouseOnScreen keys(frame, widget, view);
+    widget->setFocus(Qt::OtherFocusReason);
+    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    for (const char* line : {row.take, "0,0", "PASTE", "100,0"})
+        keys.enter(QString::fromLatin1(line));
+    ASSERT_EQ(view->commandId, 0);
+    saveWithCtrlS(run, frame, widget, child->document());
+    EXPECT_EQ(commandPrints(std::string("'") + TARVEX_PYTHON + "' -c \"" + LayeredPrintScript + "\" '" + path +
+                            "' " + row.space),
+              row.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClipboardOnScreen, ::testing::ValuesIn(ClipboardRows),
+                         [](const ::testing::TestParamInfo<ClipboardRow>& info) { return std::string(info.param.name); });
+
+TEST(CarriedRecordsEditOnScreen, CtrlAAndMoveTakeTheRecordsAlong)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    settings::writeInt("dynInput", 0);
+    const double x = 641310.5, y = 5820432.25;
+    const std::string made = run.files.file("made.dxf");
+    const std::string path = run.files.file("plan.dxf");
+    dxfMadeByScript(run, made, makeCarriedRecordsScript(x, y));
+    dxfMadeByScript(run, path, makeCarriedRecordsScript(x, y));
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    first.widget->setFocus(Qt::OtherFocusReason);
+    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(first.view->getSelectedCount(), 8) << "the line, six records and the solid";
+    for (const char* line : {"MOVE", "641311.5,5820434.25", "@7.5,-3.25"})
+        enterLine(frame, first.widget, QString::fromLatin1(line));
+    ASSERT_EQ(first.view->commandId, 0);
+    const std::wstring& history = frame->commandDialog->model().history;
+    EXPECT_NE(history.find(L"1 3DSOLID is not moved"), std::wstring::npos);
+    saveWithCtrlS(run, frame, first.widget, first.child->document());
+
+    const std::string script = run.files.file("compare.py");
+    std::ofstream(script) << CompareCarriedRecordsScript;
+    EXPECT_EQ(pythonScriptPrints(script, "'" + made + "' '" + path + "' 1 " +
+                                             carriedMapArgument(CarriedMap{1, 0, 0, 1, 7.5, -3.25, 0})),
+              "ok");
+}
+
+// Layout1 holds a viewport 240 x 180 mm about (150, 110) of the sheet that
+// shows 700 units of height about (641310.5, 5820432.25).
+const char* const SheetScript = "import ezdxf,sys\n"
+                                "d=ezdxf.new('R2000')\n"
+                                "d.modelspace().add_line((641000,5820000),(641600,5820800))\n"
+                                "d.layouts.get('Layout1').add_viewport(center=(150,110),size=(240,180),"
+                                "view_center_point=(641310.5,5820432.25),view_height=700)\n"
+                                "d.saveas(sys.argv[1])\n";
+
+const char* const SheetPrintScript = "import ezdxf,sys\n"
+                                     "d=ezdxf.readfile(sys.argv[1])\n"
+                                     "for v in d.layouts.get('Layout1').query('VIEWPORT'):\n"
+                                     "  if v.dxf.id==1: continue\n"
+                                     "  print('%.17g %.17g %.17g %.17g %.17g' % (v.dxf.center[0],v.dxf.center[1],"
+                                     "v.dxf.view_center_point[0],v.dxf.view_center_point[1],v.dxf.view_height))\n";
+
+TEST(LayoutViewportMoveOnScreen, TheFrameMovesAndItsViewStaysExact)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
+    settings::writeInt("dynInput", 0);
+    const std::string path = run.files.file("sheet.dxf");
+    dxfMadeByScript(run, path, SheetScript);
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    CChildFrame* child = first.child;
+    clickDrawingTab(frame, child, 1);
+    CMyView* layout = child->getViewOfTab(1);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(waitFor([&] { return child->activeView == layout; }));
+    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(layout));
+    ASSERT_NE(widget, nullptr);
+    MouseOnScreen keys(frame, widget, layout);
+    widget->setFocus(Qt::OtherFocusReason);
+    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    for (const char* line : {"MOVE", "0,0", "@10,0"})
+        keys.enter(QString::fromLatin1(line));
+    ASSERT_EQ(layout->commandId, 0);
+    // Drawn again before the save, as the user sees it.
+    drawingTabPicture(child, 1);
+    saveWithCtrlS(run, frame, widget, child->document());
+    EXPECT_EQ(ezdxfPrints(SheetPrintScript, path), "160 110 641310.5 5820432.25 700");
+}
+
+} // namespace
