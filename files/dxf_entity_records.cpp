@@ -88,6 +88,9 @@ void readPairs(DxfFileContext& context, DxfEntityRecord& record, DxfRecordKind k
             return;
         if (context.pairCode == 101)
             embedded = true;
+        // The record's extended data follows the embedded object.
+        if (embedded && context.pairCode >= 1000)
+            embedded = false;
         if (!embedded && !takeDxfCommonGroup(context, record, groups))
             take(context.pairCode);
     }
