@@ -125,6 +125,8 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
             note(fileHandle, record, withDictionary_);
         if (kept_.entryExtData.count(fileHandle))
             note(fileHandle, record, withExtData_);
+        if (kept_.blockRecordValues.count(fileHandle))
+            note(fileHandle, record, withValues_);
     }
     noteCopiedDimensionBlocks();
     // Entity handles are followed when an object or extended data may
@@ -494,6 +496,12 @@ const std::vector<CarriedPair>* DxfCarriedObjectsWriter::blockRecordExtData(cons
 {
     const auto record = withExtData_.byPlace.find(place);
     return record != withExtData_.byPlace.end() ? &kept_.entryExtData.at(record->second) : nullptr;
+}
+
+const std::vector<CarriedPair>* DxfCarriedObjectsWriter::blockRecordValues(const Place& place) const
+{
+    const auto record = withValues_.byPlace.find(place);
+    return record != withValues_.byPlace.end() ? &kept_.blockRecordValues.at(record->second) : nullptr;
 }
 
 bool DxfCarriedObjectsWriter::writesApplication(const std::vector<CarriedPair>* data,

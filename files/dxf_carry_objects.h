@@ -94,6 +94,9 @@ public:
     // and of the block record of the place.
     const std::vector<CarriedPair>* entryExtData(const char* table, const std::wstring& name) const;
     const std::vector<CarriedPair>* blockRecordExtData(const CarriedFileObjects::Place& place) const;
+    // The insert units and scaling flags the file gave the place's block
+    // record; null when it gave none.
+    const std::vector<CarriedPair>* blockRecordValues(const CarriedFileObjects::Place& place) const;
     // Whether writeExtData writes the application's data (ignoring case)
     // of data: a record that writes its own then leaves it to the file's.
     bool writesApplication(const std::vector<CarriedPair>* data, const std::wstring& application) const;
@@ -165,7 +168,7 @@ private:
         std::map<CarriedFileObjects::Place, std::uint32_t> byPlace;
         std::map<std::pair<std::string, std::wstring>, std::uint32_t> byName;
     };
-    EntryHandles withDictionary_, withExtData_;
+    EntryHandles withDictionary_, withExtData_, withValues_;
     std::vector<CarriedFileObjects::Place> sortOrder_; // the file's order
     bool tracksEntities_ = false;
     // Per place of a dimension block written as read, (id, file handle) of

@@ -236,11 +236,24 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     plan.anchors.assign(objects.size(), 0);
     std::unordered_map<std::uint32_t, std::size_t> byHandle;
     std::unordered_multimap<std::uint32_t, std::size_t> children;
+    // Some writers give no owner (330): the dictionary listing a record
+    // owns it then.
+    std::unordered_map<std::uint32_t, std::uint32_t> listedBy;
+    for (const CarriedObject& object : objects)
+        if (object.handle != 0 && (kindOf(object) == L"DICTIONARY" || kindOf(object) == L"ACDBDICTIONARYWDFLT"))
+            for (const auto& [entryName, entryHandle] : dictionaryEntries(object.pairs))
+                listedBy.emplace(entryHandle, object.handle);
+    const auto ownerOf = [&](const CarriedObject& object) {
+        if (const std::uint32_t owner = dxfCarriedOwner(object.pairs); owner != 0)
+            return owner;
+        const auto listing = listedBy.find(object.handle);
+        return listing != listedBy.end() && listing->second != object.handle ? listing->second : 0u;
+    };
     std::size_t root = objects.size();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (objects[i].handle != 0)
             byHandle.emplace(objects[i].handle, i);
-        const std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        const std::uint32_t owner = ownerOf(objects[i]);
         if (owner != 0)
             children.emplace(owner, i);
         else if (root == objects.size() && kindOf(objects[i]) == L"DICTIONARY")
@@ -507,7 +520,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
         }
         if (plan.written[i] || dropped[i] || i == root || handledElsewhere(kindOf(objects[i])))
             continue;
-        std::uint32_t owner = dxfCarriedOwner(objects[i].pairs);
+        std::uint32_t owner = ownerOf(objects[i]);
         std::set<std::uint32_t> seen;
         bool template_ = false;
         while (owner != 0 && seen.insert(owner).second) {
@@ -518,7 +531,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
             const auto up = byHandle.find(owner);
             if (up == byHandle.end())
                 break;
-            owner = dxfCarriedOwner(objects[up->second].pairs);
+            owner = ownerOf(objects[up->second]);
         }
         const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
                                      !kept.extensionDictionaries.count(owner) && !kept.suns.count(owner) &&

@@ -49,6 +49,11 @@ std::int32_t layerIdNamed(const DrawingData& drawing, const std::wstring& name)
 
 } // namespace
 
+bool dxfIsAcadApplication(std::string_view application)
+{
+    return sameAscii(application, "ACAD");
+}
+
 bool dxfIsOtherApplication(std::string_view application)
 {
     return !sameAscii(application, "ACAD") && !sameAscii(application, kDxfOwnApplication);
@@ -155,6 +160,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     bool inDictionary = false;
     std::uint32_t plotStyle = 0;
     bool activeViewRead = false;
+    std::vector<CarriedPair> recordValues; // a block record's 70, 280 and 281
     const auto finish = [&] {
         if (!inTables || kind.empty() || kind == "ENDTAB")
             return;
@@ -185,6 +191,8 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
         activeViewRead = activeViewRead || activeView;
         if (kind == "BLOCK_RECORD")
             kept.blockRecordNames.push_back(name);
+        if (kind == "BLOCK_RECORD" && record.handle != 0 && !recordValues.empty())
+            kept.blockRecordValues[record.handle] = std::move(recordValues);
         if (keepsDictionary && record.handle != 0 && dictionary != 0)
             kept.extensionDictionaries[record.handle] = dictionary;
         // VIEW, UCS and kept VPORT entries are written back with theirs.
@@ -228,6 +236,7 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dictionary = 0;
             inDictionary = false;
             plotStyle = 0;
+            recordValues.clear();
             c.pairDamaged = false;
             sectionName = kind == "SECTION";
             if (kind == "ENDSEC" && inTables)
@@ -266,9 +275,14 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             styleFlags = dxfValueInt(c);
         else if (c.pairCode == 390 && kind == "LAYER" && !extData)
             plotStyle = dxfValueHex(c);
+        else if ((c.pairCode == 70 || c.pairCode == 280 || c.pairCode == 281) && kind == "BLOCK_RECORD")
+            recordValues.push_back(currentPair(c));
         if (c.pairCode >= 1000) {
+            // A block record is written anew without data of its own: the
+            // file's, ACAD's among it, goes back as read.
             if (c.pairCode == 1001)
-                extData = dxfIsOtherApplication(c.pairValue);
+                extData = dxfIsOtherApplication(c.pairValue) ||
+                          (kind == "BLOCK_RECORD" && sameAscii(c.pairValue, "ACAD"));
             if (extData)
                 entryData.push_back(currentPair(c));
         }

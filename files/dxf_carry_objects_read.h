@@ -22,6 +22,8 @@ struct DxfFileContext;
 // A 1001 value of an application other than ACAD and this program's: its
 // extended data is kept as read.
 bool dxfIsOtherApplication(std::string_view application);
+// The ACAD application (ignoring case).
+bool dxfIsAcadApplication(std::string_view application);
 
 // An entity was built from the record into the place: its file handle and
 // the extended data of other applications are noted.

@@ -46,16 +46,11 @@ std::wstring dimStyleName(const DxfWriteContext& ctx, const std::wstring& name)
 }
 
 // Whether the extended data from pairs[from] (a 1001 pair) to the next 1001
-// is kept: only the drawing's own application, which the APPID table always
-// holds, and only without handles.
+// is written here: the drawing's own application, which the APPID table
+// always holds.
 bool keptExtendedData(const std::vector<CarriedPair>& pairs, std::size_t from)
 {
-    if (pairs[from].value != L"ACAD")
-        return false;
-    for (std::size_t i = from + 1; i < pairs.size() && pairs[i].code != 1001; ++i)
-        if (pairs[i].code == 1005)
-            return false;
-    return true;
+    return pairs[from].value == L"ACAD";
 }
 
 // The place being written: a block of the space, or the space itself.
@@ -139,8 +134,17 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
                 keepData = keptExtendedData(record.pairs, i);
                 otherData = dxfIsOtherApplication(utf8FromWide(pair.value));
             }
-            if (keepData)
+            // A reference (a leader's arrow block) names what the save
+            // writes under its new handle; one to what it lacks stays in
+            // place as a null one, as data is read by position.
+            if (keepData && code == 1005) {
+                const DxfHandleText target = ctx.carriedObjects
+                                                 ? ctx.carriedObjects->savedReference(dxfCarriedHex(pair.value))
+                                                 : DxfHandleText();
+                ok &= dxfWriteText(out, 1005, target.length != 0 ? target.view() : std::string_view("0"));
+            } else if (keepData) {
                 ok &= dxfWriteText(out, code, pair.value);
+            }
             else if (otherData)
                 others.push_back(pair);
             continue;
@@ -238,9 +242,11 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
     ctx_.lastEntityHandle = 0;
     const std::uint32_t fileHandle = objects.fileHandleOf(place_, entity.id);
     ctx_.entityFileHandle = fileHandle;
+    ctx_.entityExtData = pendingExtData_;
     pendingFileHandle_ = fileHandle;
     const bool ok = writeDxfEntities(ctx_, entity);
     ctx_.entityFileHandle = 0;
+    ctx_.entityExtData = nullptr;
     if (out.recordTail == &writePendingExtData) {
         out.recordTail = nullptr;
         if (out.recordTailSkip == 0)

@@ -88,6 +88,9 @@ void readPairs(DxfFileContext& context, DxfEntityRecord& record, DxfRecordKind k
             return;
         if (context.pairCode == 101)
             embedded = true;
+        // The record's extended data follows the embedded object.
+        if (embedded && context.pairCode >= 1000)
+            embedded = false;
         if (!embedded && !takeDxfCommonGroup(context, record, groups))
             take(context.pairCode);
     }
@@ -345,6 +348,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     // A long text comes in chunks: groups 3 first, group 1 last.
     std::wstring chunk;
     std::wstring last;
+    bool linkedColumns = false;
     readPairs(context, record, DxfKindMText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
         case 30: d.z = dxfValueReal(context); break;
@@ -385,13 +389,24 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 1000:
             // The first column of a text in columns names the others, each
             // a text of its own: read and saved as such, without the link.
-            if (context.pairValue == "ACAD_MTEXT_COLUMNS_BEGIN")
+            if (context.pairValue == "ACAD_MTEXT_COLUMNS_BEGIN") {
                 context.flattened.add("MTEXT in columns (saved as one text a column)");
+                linkedColumns = true;
+            }
             break;
         default: break;
         }
     });
     d.text += last;
+    // Its ACAD data describes the columns the save no longer links.
+    if (linkedColumns) {
+        auto from = std::find_if(record.extData.begin(), record.extData.end(),
+                                 [](const CarriedPair& p) { return p.code == 1001 && p.value == L"ACAD"; });
+        auto to = from == record.extData.end()
+                      ? from
+                      : std::find_if(from + 1, record.extData.end(), [](const CarriedPair& p) { return p.code == 1001; });
+        record.extData.erase(from, to);
+    }
 }
 
 void readDxfSolid(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geometry)

@@ -376,6 +376,27 @@ std::vector<std::size_t> innerBlocksFirst(DxfFileContext& c, const std::vector<P
 
 } // namespace
 
+namespace {
+
+// A block the BLOCK_RECORD table names and the BLOCKS section lacks (some
+// writers leave an unused block so) is an empty block of the drawing: a
+// save keeps it.
+void keepBlocksOnlyRecorded(DxfFileContext& c, DrawingData& drawing)
+{
+    CarriedFileObjects& kept = drawing.carried.fileObjects;
+    for (const std::wstring& name : kept.blockRecordNames) {
+        if (rebuiltBlockName(name) || name.front() == L'*' || c.blockNames.find(drawing.model.blocks, name) ||
+            std::any_of(kept.blockNames.begin(), kept.blockNames.end(),
+                        [&](const std::wstring& block) { return blockNamesEqualIgnoringCase(block, name); }))
+            continue;
+        addBlock(drawing.model, std::make_shared<mmBlock>(name, drawing.nextBlockId++, 0.0, 0.0, 0.0,
+                                                          BlockTypeOrdinary));
+        kept.blockNames.push_back(name);
+    }
+}
+
+} // namespace
+
 bool admitInsert(DxfFileContext& c, const DrawingData& drawing, const mmBlock* into, const std::wstring& name)
 {
     const mmBlock* inserted = c.blockNames.find(drawing.model.blocks, name);
@@ -664,6 +685,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
             readDxfDimensionBlock(c, drawing, host, dimensionBlocks, std::wstring(noted.name));
     }
     dxfKeepTableRecords(c, drawing);
+    keepBlocksOnlyRecorded(c, drawing);
     dxfKeepNamedVertices(c, drawing);
     dxfEndProgress(c);
     const CarriedFileObjects& kept = drawing.carried.fileObjects;

@@ -87,8 +87,13 @@ namespace {
 
 void noteOtherExtData(const DxfFileContext& context, DxfEntityRecord& record)
 {
+    // A dimension's and a viewport's ACAD data are read into the entity and
+    // written from it; of the others it goes back as read.
     if (context.pairCode == 1001)
-        record.keepingExtData = dxfIsOtherApplication(context.pairValue);
+        record.keepingExtData =
+            dxfIsOtherApplication(context.pairValue) ||
+            (dxfIsAcadApplication(context.pairValue) && record.kind != DxfKindDimension &&
+             record.kind != DxfKindViewport);
     if (record.keepingExtData)
         record.extData.push_back({static_cast<std::int16_t>(context.pairCode), dxfValueText(context)});
 }

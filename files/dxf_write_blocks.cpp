@@ -5,6 +5,7 @@
 #include "dxf_carry_objects.h"
 #include "dxf_carry_write.h"
 #include "dxf_pair_chain.h"
+#include "dxf_pair_check.h"
 #include "dxf_write_header.h"
 #include "dxf_write_names.h"
 #include "object.h"
@@ -171,9 +172,15 @@ std::uint32_t extensionDictionaryOf(const DxfWriteContext& ctx, const CarriedFil
                                              : 0;
 }
 
-// Other applications' data the file gave the place's block record.
+// The insert units and scaling flags, then the extended data the file gave
+// the place's block record.
 bool blockRecordExtData(DxfWriteContext& ctx, const CarriedFileObjects::Place& place)
 {
+    if (const std::vector<CarriedPair>* values =
+            ctx.carriedObjects && place.first ? ctx.carriedObjects->blockRecordValues(place) : nullptr)
+        for (const CarriedPair& pair : *values)
+            if (dxfPairWritable(pair.code, pair.value) && !dxfWriteText(&ctx.out, pair.code, pair.value))
+                return false;
     const std::vector<CarriedPair>* data =
         ctx.carriedObjects && place.first ? ctx.carriedObjects->blockRecordExtData(place) : nullptr;
     return !data || ctx.carriedObjects->writeExtData(*data);
@@ -289,7 +296,10 @@ bool writeDxfBlocksSection(DxfWriteContext& ctx)
         ok &= writeDxfBlockEnd(ctx, head, layout.blockEndHandle);
     }
 
-    const std::wstring& blockLayer = ctx.layerName(0);
+    // On layer "0", which every saved file holds: the layer with id 0 is the
+    // one a file without "0" listed first, which a save of the save lists
+    // after "0".
+    const std::wstring blockLayer = L"0";
     for (const DxfBlockEntry& block : ctx.blocks) {
         DxfBlockHead head;
         head.name = block.name;

@@ -430,8 +430,11 @@ bool writeDxfHatch(DxfWriteContext& context, const mmHatch& hatch)
     }
     if (hatch.gradient)
         writeGradient(pairs, *hatch.gradient);
-    pairs.text(1001, "ACAD");
-    pairs.point(1010, 0.0, 0.0, 0.0);
+    // The pattern's origin: the file's, where it gave one.
+    if (!(context.carriedObjects && context.carriedObjects->writesApplication(context.entityExtData, L"ACAD"))) {
+        pairs.text(1001, "ACAD");
+        pairs.point(1010, 0.0, 0.0, 0.0);
+    }
     return pairs.ok();
 }
 

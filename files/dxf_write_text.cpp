@@ -248,7 +248,9 @@ bool writeDxfInsert(DxfWriteContext& context, const mmBlockRef& reference)
     pairs.real(42, reference.scaleY);
     pairs.real(43, reference.scaleZ);
     pairs.real(50, reference.rotation);
-    if (array) {
+    // Spacings of a single copy are the file's still: an array edit starts
+    // from them.
+    if (array || reference.columnSpacing != 0.0 || reference.rowSpacing != 0.0) {
         pairs.integer(70, reference.columns);
         pairs.integer(71, reference.rows);
         pairs.real(44, reference.columnSpacing);

@@ -159,6 +159,10 @@ struct DxfWriteContext {
     // The file handle of the entity whose record head was written last; 0
     // for one the file did not give.
     std::uint32_t recordFileHandle = 0;
+    // The extended data the file gave the entity being written, which its
+    // record ends with; null when none. A record that writes data of an
+    // application of its own leaves it to the file's.
+    const std::vector<CarriedPair>* entityExtData = nullptr;
     // The handle entity id of the sheet being written has, or is reserved
     // for it to take when it is written after the asking viewport.
     std::uint32_t sheetEntityHandle(std::int32_t id);

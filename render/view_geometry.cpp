@@ -108,7 +108,12 @@ bool COpenGLView::computeViewportRect(int viewportId, double rect[4], const View
         // was (truncating the frame's pixels moved it by half a pixel), and a
         // 240 mm frame at 1:1 shows 240 units exactly. On the sheet a model
         // point p lies at zoom * p + (panX - shiftX, -panY - shiftY).
-        const double unitsPerPaperUnit = typedScale ? scale * paperUnitMm(*this) : 1.0 / zoom;
+        // The exact figure only where the view's paper metrics are of the
+        // sheet's unit: metrics taken before a sheet in inches was known
+        // would give the view 25.4 times its height.
+        double unitsPerPaperUnit = 1.0 / zoom;
+        if (const double exact = scale * paperUnitMm(*this); typedScale && std::abs(exact * zoom - 1.0) < 1e-4)
+            unitsPerPaperUnit = exact;
         const double centreX = ((ext.minX + ext.maxX) / 2.0 + vp.viewportShiftX[i] - vp.viewportPanX[i]) / zoom;
         const double centreY = ((ext.minY + ext.maxY) / 2.0 + vp.viewportShiftY[i] + vp.viewportPanY[i]) / zoom;
         const double halfWidth = (ext.maxX - ext.minX) / 2.0 * unitsPerPaperUnit;

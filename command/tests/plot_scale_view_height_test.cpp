@@ -100,6 +100,28 @@ TEST(PlotScaleViewHeight, AZoomAfterwardsShowsItsOwnScale)
     EXPECT_NEAR(s.viewHeight(), 240.0 * scale, 240.0 * scale * 1e-6);
 }
 
+// The view's paper metrics were taken before the layout's sheet in inches
+// was known (a drawing's layout read after its view was prepared): the
+// passes after keep the view they showed, never that times the inch.
+TEST(PlotScaleViewHeight, ASheetInInchesAfterThePaperMetricsKeepsTheView)
+{
+    LayoutSession s;
+    ASSERT_TRUE(s.view.updatePaperMetrics());
+    s.view.updateTransforms();
+    const double height = s.viewHeight();
+    const double width = s.viewWidth();
+    ASSERT_GT(height, 0.0);
+    LayoutPlotSettings& plot = s.view.layout->plotSettings;
+    plot.paperWidth = 215.9;
+    plot.paperHeight = 279.4;
+    plot.paperUnits = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        s.view.updateTransforms();
+        EXPECT_NEAR(s.viewHeight(), height, height * 1e-6) << pass;
+        EXPECT_NEAR(s.viewWidth(), width, width * 1e-6) << pass;
+    }
+}
+
 TEST(PlotScaleViewHeight, CancelEndsPlotScaleWithItsMessage)
 {
     LayoutSession noPrinter;

@@ -1,8 +1,9 @@
 // Every drawing of the test data opened and saved as the user does, then
 // held against what it was read from by ezdxf: entity by entity in each
 // space and block, the table records, the header, and what the file holds
-// beyond them (groups, views, draw order, extended data, extension
-// dictionaries, named objects). What differs must be named on open or stand
+// beyond them (groups, views, draw order, extended data of every
+// application, extension dictionaries, named objects, block records with
+// their units). What differs must be named on open or stand
 // in the table below; a save of the save is the same bytes.
 
 #include "ezdxf_runner.h"
@@ -45,6 +46,10 @@ const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
 const char* const kDwgStylesNotDecoded =
     "a DWG's multileader and visual styles are not decoded: the save writes its own of the same names";
+const char* const kDimensionBlockText =
+    "the MTEXT of a dimension's block, written again with its dimension, is written without its ACAD data";
+const char* const kLaterReference =
+    "ACAD data naming an entity the save writes after the record (or has not followed) names a null one";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
@@ -98,6 +103,13 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
+    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"XDATA lost"}, kDimensionBlockText},
+    {"libredwg/2000/TS1.dxf", {"XDATA lost"}, kDimensionBlockText},
+    {"libredwg/example_2000.dxf", {"XDATA lost"}, kDimensionBlockText},
+    {"netdxf/sample.dxf", {"XDATA lost"}, kDimensionBlockText},
+    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", {"XDATA lost"}, kLaterReference},
+    {"libredwg/example_r12.dxf", {"XDATA lost"}, kLaterReference},
+    {"libredwg/example_r13.dxf", {"XDATA lost"}, kLaterReference},
     // What the DWG files' DXF twins hold and the DWG files do not.
     {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
     {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},

@@ -387,8 +387,9 @@ namespace {
 // What ezdxf reads of a file's tables and blocks, one record a line:
 // L name colour off / T name / D name dimtxt / B name. Names have their
 // \U+XXXX escapes decoded as Tarvex decodes them. ezdxf makes blocks of its
-// own (for block records without a BLOCK, arrow heads): only blocks that
-// the file's BLOCKS section defines are listed.
+// own (arrow heads): only blocks that the file's BLOCKS section defines, or
+// its BLOCK_RECORD table names without a BLOCK (an empty block), are
+// listed.
 const char* kEzdxfDump = R"PY(
 import re, sys, ezdxf
 def name(s):
@@ -396,17 +397,21 @@ def name(s):
 def defined_blocks(path, encoding):
     with open(path, encoding=encoding, errors='replace', newline=None) as f:
         lines = [l.strip() for l in f.read().split('\n')]
-    names, section, block = set(), None, False
+    names, section, block, record = set(), None, False, False
     for i in range(0, len(lines) - 1, 2):
         code, value = lines[i], lines[i + 1]
         if code == '0':
             block = section == 'BLOCKS' and value == 'BLOCK'
+            record = section == 'TABLES' and value == 'BLOCK_RECORD'
             if value == 'ENDSEC':
                 section = None
         elif code == '2' and lines[i - 2] == '0' and lines[i - 1] == 'SECTION':
             section = value
         elif code in ('2', '3') and block:
             names.add(value.upper())
+        elif code == '2' and record and not value.startswith('*'):
+            names.add(value.upper())
+            record = False
     return names
 for path in sys.argv[1:]:
     try:

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ void writeBlockRecordDrawing(const fs::path& path, bool withBlock)
         << "11\n1.0\n21\n1.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n";
 }
 
-TEST(DxfBlockRecordsWithoutBlock, AreNamedAfterTheOpen)
+// A block record without its BLOCK is an empty block of the drawing, which
+// a save keeps: nothing to name after the open.
+TEST(DxfBlockRecordsWithoutBlock, AreKeptAsEmptyBlocks)
 {
     ScopedTempDir env;
     SavedLineTypes lineTypes;
@@ -79,11 +82,11 @@ TEST(DxfBlockRecordsWithoutBlock, AreNamedAfterTheOpen)
     writeBlockRecordDrawing(with, true);
     const struct {
         fs::path file;
-        const wchar_t* named; // empty: not named
+        std::set<std::wstring> blocks;
     } rows[] = {
-        {without, L"1 BLOCK_RECORD without BLOCK"},
-        {with, L""},
-        {kTestData / "ezdxf/Leica_Disto_S910.dxf", L"3 BLOCK_RECORD without BLOCK"},
+        {without, {L"Empty"}},
+        {with, {L"Empty"}},
+        {kTestData / "ezdxf/Leica_Disto_S910.dxf", {L"RH", L"SP", L"single_point"}},
     };
     for (const auto& row : rows) {
         if (!fs::exists(row.file))
@@ -91,11 +94,13 @@ TEST(DxfBlockRecordsWithoutBlock, AreNamedAfterTheOpen)
         startSessionLineTypes();
         OpenedDrawing opened(row.file);
         ASSERT_TRUE(opened.opened) << row.file;
-        const bool named = opened.named.find(L"BLOCK_RECORD without BLOCK") != std::wstring::npos;
-        if (*row.named)
-            EXPECT_NE(opened.named.find(row.named), std::wstring::npos) << row.file;
-        else
-            EXPECT_FALSE(named) << row.file;
+        EXPECT_EQ(opened.named.find(L"BLOCK_RECORD without BLOCK"), std::wstring::npos) << row.file;
+        std::set<std::wstring> blocks;
+        for (const auto& [id, block] : opened.drawing.model.blocks) {
+            blocks.insert(block->name);
+            EXPECT_TRUE(block->entities.empty()) << row.file;
+        }
+        EXPECT_EQ(blocks, row.blocks) << row.file;
     }
 }
 

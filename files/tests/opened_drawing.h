@@ -50,6 +50,7 @@ struct OpenedDrawing {
     DrawingData drawing;
     bool opened = false;
     std::wstring named; // what the open names as not read or not kept on save
+    std::wstring notKept; // what the open names as not kept on save: the save question's list
     std::wstring notDrawn; // what the open names as kept on save but not drawn
 
     explicit OpenedDrawing(const std::filesystem::path& path)
@@ -58,6 +59,7 @@ struct OpenedDrawing {
         const auto take = [this](const auto& result) {
             opened = result.opened();
             named = result.notRead.list() + L"; " + result.notKeptOnSave.list();
+            notKept = result.notKeptOnSave.list();
             notDrawn = notDrawnNotice(result.notRead);
         };
         if (isDwg(path))

@@ -70,6 +70,9 @@ struct CarriedFileObjects {
     // of every BLOCK of the BLOCKS section, damaged ones included.
     std::vector<std::wstring> blockRecordNames;
     std::vector<std::wstring> blockNames;
+    // File handle of a block record -> its insert units (70), explodability
+    // (280) and uniform scaling (281) as read.
+    std::unordered_map<std::uint32_t, std::vector<CarriedPair>> blockRecordValues;
     // File handle of each block record -> its place.
     std::unordered_map<std::uint32_t, Place> blockRecords;
     // Per place, (entity id, file handle) of the entities built, in read

@@ -6,8 +6,8 @@ facts(doc, scope) gives (category, fact, kinds) triples:
   VIEW, UCS    a named view's or UCS's name and placement
   APPID        an application's name
   DRAW ORDER   a layout's or block's entities in drawing order
-  XDATA        another application's extended data of an entity, layer or
-               table entry
+  XDATA        extended data of an entity, layer or table entry (ACAD's
+               too, where the save does not write it from the drawing)
   DICTIONARY   an extension dictionary's whole content, on its record
   OBJECT       an entry of the named-object dictionary and of the
                dictionaries it lists, by its path of names, with what a
@@ -116,11 +116,17 @@ class Teller:
         return "" if text == "{}" else text
 
 
-def xdata_lines(e, teller, kinds):
+# Records whose ACAD data the save writes from what the drawing made of it
+# (a dimension's style overrides, a viewport's view, a text style's font).
+ACAD_MADE_ANEW = {"DIMENSION", "VIEWPORT", "STYLE"}
+
+
+def xdata_lines(e, teller, kinds, acad=True):
     if not e.xdata:
         return []
+    acad = acad and e.dxftype() not in ACAD_MADE_ANEW
     return ["%s %s" % (app.upper(), [(t.code, teller.value(t.code, t.value, kinds)) for t in e.xdata.get(app)])
-            for app in sorted(e.xdata.data) if app.upper() != "ACAD"]
+            for app in sorted(e.xdata.data) if acad or app.upper() != "ACAD"]
 
 
 def places(doc, scope):
@@ -146,11 +152,11 @@ def entity_facts(doc, scope, teller, out):
                 if text:
                     out.append(("DICTIONARY", "%s %s\t%s" % (label, desc(r), text), kinds))
                 kinds = {r.dxftype()}
-                for line in xdata_lines(r, teller, kinds):
+                for line in xdata_lines(r, teller, kinds, scope == "all"):
                     out.append(("XDATA", "%s %s\t%s" % (label, desc(r), line), kinds))
 
 
-def table_facts(doc, teller, out):
+def table_facts(doc, teller, out, scope):
     for attr in TABLES:
         table = getattr(doc, attr)
         head = getattr(table, "head", None)
@@ -171,11 +177,11 @@ def table_facts(doc, teller, out):
             if text:
                 out.append(("DICTIONARY", "%s\t%s" % (label, text), kinds))
             kinds = {kind}
-            for line in xdata_lines(entry, teller, kinds):
+            for line in xdata_lines(entry, teller, kinds, scope == "all"):
                 out.append(("XDATA", "%s\t%s" % (label, line), kinds))
 
 
-def object_facts(doc, teller, out):
+def object_facts(doc, teller, out, scope):
     for name, group in doc.groups:
         members = sorted(desc(e) for e in group)
         out.append(("GROUP", "%s %r %s\t%s" % (name, group.dxf.get("description", ""), group.dxf.get("selectable", 1),
@@ -205,7 +211,7 @@ def object_facts(doc, teller, out):
         if text:
             out.append(("DICTIONARY", "LAYOUT %s\t%s" % (name_of(layout.name), text), kinds))
         kinds = {"LAYOUT"}
-        for line in xdata_lines(record, teller, kinds):
+        for line in xdata_lines(record, teller, kinds, scope == "all"):
             out.append(("XDATA", "LAYOUT %s\t%s" % (name_of(layout.name), line), kinds))
     root = doc.rootdict
     # Entries pointing at nothing are no object to keep. An entry is told by
@@ -232,8 +238,8 @@ def facts(doc, scope):
     teller = Teller(doc)
     out = []
     entity_facts(doc, scope, teller, out)
-    table_facts(doc, teller, out)
-    object_facts(doc, teller, out)
+    table_facts(doc, teller, out, scope)
+    object_facts(doc, teller, out, scope)
     return out
 
 

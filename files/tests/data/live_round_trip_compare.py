@@ -22,7 +22,9 @@ tells them; multileader styles' sizes, visual styles and materials by name.
 
 Per file and difference one line: "label <TAB> what <TAB> example", what
 being "KIND property" for entities, "BLOCK base point" or "BLOCK missing",
-"TABLE property" for table records, "header $NAME", "LAYOUT property",
+"TABLE property" for table records, "BLOCK_RECORD missing" or "BLOCK_RECORD
+units" (scaling, explodability) for a block record with or without its
+block, "header $NAME", "LAYOUT property",
 "VPORT *Active property", "CATEGORY lost" for objects;
 the last line is "compared <TAB> n".
 """
@@ -557,6 +559,28 @@ def style_differences(doc_a, doc_b, found):
                 found.add("MLEADERSTYLE", key, "%s: %s -> %s" % (name, short(x), short(y)))
 
 
+def block_record_differences(doc_a, doc_b, original, found):
+    """Every named block record of the file's table, whether or not a block
+    or reference uses it, with its insert units and scaling flags. ezdxf
+    adds arrowhead blocks to an R13 or R14 file (handles above the file's
+    seed) and records to an R12 file, which has no table: not the file's."""
+    wanted = {decode_dxf_unicode(n).upper() for n in record_names(original, "BLOCK_RECORD", doc_a.encoding)}
+
+    def records(doc, names=None):
+        return {decode_dxf_unicode(r.dxf.name).upper(): r for r in doc.block_records
+                if not r.dxf.name.startswith("*")
+                and (names is None or decode_dxf_unicode(r.dxf.name).upper() in names)}
+    a, b = records(doc_a, wanted), records(doc_b)
+    for name in sorted(a):
+        if name not in b:
+            found.add("BLOCK_RECORD", "missing", name)
+            continue
+        for key, what, default in (("units", "units", 0), ("explode", "explodability", 1), ("scale", "scaling", 0)):
+            x, y = a[name].dxf.get(key, default), b[name].dxf.get(key, default)
+            if x != y:
+                found.add("BLOCK_RECORD", what, "%s: %s -> %s" % (name, x, y))
+
+
 def object_differences(doc_a, doc_b, scope, found):
     """What the original holds beyond its entities and the save lacks."""
     for category, fact, kinds in file_objects_facts.lost(doc_a, doc_b, scope):
@@ -580,6 +604,7 @@ def compare(original, saved, scope, named):
     object_differences(doc_a, doc_b, scope, found)
     style_differences(doc_a, doc_b, found)
     if scope == "all":
+        block_record_differences(doc_a, doc_b, original, found)
         layout_differences(doc_a, doc_b, found)
     stored_view_differences(doc_a, doc_b, original, found, scope == "model")
     return found.items

@@ -1,0 +1,92 @@
+// Ctrl+S in the running program asks before replacing a drawing only for
+// what the save really loses: a library part whose objects name no owner
+// saves without the question and keeps them. Extended data of the ACAD
+// application on the records a save writes anew comes back. Told by ezdxf.
+#include "ctrl_s_save.h"
+#include "ezdxf_drawing_on_screen.h"
+#include "settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The objects as one writer of symbol libraries leaves them: no owner
+// (330), the dictionaries listing them own them.
+const char* const kLibraryPart = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n"
+                                 "11\n10.0\n21\n5.0\n31\n0.0\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nOBJECTS\n"
+                                 "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_GROUP\n350\nD\n"
+                                 "3\nACAD_MLINESTYLE\n350\n17\n3\nAcDbVariableDictionary\n350\n4D\n"
+                                 "0\nDICTIONARY\n5\nD\n100\nAcDbDictionary\n281\n1\n"
+                                 "0\nDICTIONARY\n5\n17\n100\nAcDbDictionary\n281\n1\n3\nStandard\n350\n18\n"
+                                 "0\nMLINESTYLE\n5\n18\n100\nAcDbMlineStyle\n2\nSTANDARD\n70\n0\n3\nLibrary line\n"
+                                 "62\n256\n51\n90.0\n52\n90.0\n71\n2\n49\n0.75\n62\n256\n6\nBYLAYER\n"
+                                 "49\n-0.75\n62\n256\n6\nBYLAYER\n"
+                                 "0\nDICTIONARY\n5\n4D\n100\nAcDbDictionary\n281\n1\n3\nDIMASSOC\n350\n4F\n"
+                                 "3\nHIDETEXT\n350\n4E\n"
+                                 "0\nDICTIONARYVAR\n5\n4E\n100\nDictionaryVariables\n280\n0\n1\n0\n"
+                                 "0\nDICTIONARYVAR\n5\n4F\n100\nDictionaryVariables\n280\n0\n1\n1\n"
+                                 "0\nENDSEC\n0\nEOF\n";
+
+const char* const kReadLibraryPart = R"PY(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+style = d.rootdict['ACAD_MLINESTYLE']['Standard']
+variables = d.rootdict['AcDbVariableDictionary']
+print(style.dxf.name, style.dxf.description, variables.get('DIMASSOC').value, variables.get('HIDETEXT').value)
+)PY";
+
+// ACAD data where the save writes the record anew: a leader's style
+// overrides naming its arrow block, a hatch's pattern origin, a block
+// record's, a polyline's and a reference's inside a block.
+const char* const kAcadData =
+    "arrow = d.blocks.new('ARROWDOT')\n"
+    "arrow.add_circle((0, 0), 0.5)\n"
+    "arrow.block_record.set_xdata('ACAD', [(1000, 'DesignCenter Data'), (1002, '{'), (1070, 1), (1070, 1),"
+    " (1002, '}')])\n"
+    "kit = d.blocks.new('KIT')\n"
+    "kit.add_blockref('ARROWDOT', (1, 1)).set_xdata('ACAD', [(1000, '_DRAW_ANNO')])\n"
+    "m.add_blockref('KIT', (20, 20))\n"
+    "m.add_leader([(0, 0), (5, 5), (10, 5)]).set_xdata('ACAD', [(1000, 'DSTYLE'), (1002, '{'), (1070, 341),"
+    " (1005, arrow.block_record.dxf.handle), (1070, 41), (1040, 0.24), (1002, '}')])\n"
+    "h = m.add_hatch(color=1)\n"
+    "h.set_pattern_fill('ANSI31', scale=2)\n"
+    "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+    "h.set_xdata('ACAD', [(1010, (482.7, 324.29, 0.0))])\n"
+    "m.add_polyline2d([(0, 0), (3, 0), (3, 3)]).set_xdata('ACAD', [(1000, 'ASC_TAG'), (1070, 7)])\n";
+
+} // namespace
+
+class SaveQuestionOnScreen : public EzdxfDrawingOnScreen {};
+
+TEST_F(SaveQuestionOnScreen, CtrlSOnALibraryPartAsksNothingAndKeepsItsObjects)
+{
+    settings::writeInt("dynInput", 0);
+    path = run.files.file("t1.dxf");
+    std::ofstream(path) << kLibraryPart;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    run.replaceAfterLosses = false;
+    run.answer = MessageAnswer::Yes;
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
+
+    const std::string script = run.files.file("read.py");
+    std::ofstream(script) << kReadLibraryPart;
+    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "STANDARD Library line 1 0");
+}
+
+TEST_F(SaveQuestionOnScreen, CtrlSKeepsTheAcadDataOfRecordsWrittenAnew)
+{
+    settings::writeInt("dynInput", 0);
+    ASSERT_NO_FATAL_FAILURE(open("acad.dxf", kAcadData));
+    const std::string original = run.files.file("original.dxf");
+    std::filesystem::copy_file(path, original);
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
+    // Each fact of the original the save lacks is a line before "done".
+    const std::string script = std::string(TARVEX_FILES_TEST_DATA) + "/file_objects_facts.py";
+    EXPECT_EQ(pythonScriptPrints(script, "'" + original + "' '" + path + "'"), "done");
+}
