@@ -119,8 +119,9 @@ TEST(ThreePointArcs, ArcCommandThroughThreeTypedPointsLiesOnTheirCircle)
         for (double angle : {arc->startAngle, arc->endAngle}) {
             const double x = arc->vertices[0].x + arc->radius * std::cos(angle * d);
             const double y = arc->vertices[0].y + arc->radius * std::sin(angle * d);
-            EXPECT_NEAR(std::min(std::hypot(x - typed[0].x, y - typed[0].y), std::hypot(x - typed[2].x, y - typed[2].y)),
-                        0.0, 1e-6);
+            const double toFirst = std::hypot(x - typed[0].x, y - typed[0].y);
+            const double toThird = std::hypot(x - typed[2].x, y - typed[2].y);
+            EXPECT_NEAR(std::min(toFirst, toThird), 0.0, 1e-6);
         }
     }
 }
