@@ -579,6 +579,13 @@ std::unique_ptr<mmObject> mmArc::clone(const GlyphTable*, float) const
 bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,
                            double offY)
 {
+    // Without an offset the first point is the origin of the arithmetic:
+    // far from the drawing's origin the squares of whole coordinates would
+    // swallow the digits that place the centre.
+    if (offX == 0.0 && offY == 0.0) {
+        offX = x1;
+        offY = y1;
+    }
     x1 -= offX;
     y1 -= offY;
     x2 -= offX;
@@ -600,27 +607,20 @@ bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3
         start = 0.0;
         end = 360.0;
     } else {
-        // Worked from the first point: far from the origin the squares of
-        // whole coordinates would swallow the digits that place the centre.
-        const double bx = x2 - x1;
-        const double by = y2 - y1;
-        const double ex = x3 - x1;
-        const double ey = y3 - y1;
-        const double d = 2.0 * (bx * ey - by * ex);
+        const double d = 2.0 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
         if (d == 0.0)
             return false; // collinear: no circle passes through the points
-        const double qb = bx * bx + by * by;
-        const double qe = ex * ex + ey * ey;
-        const double ux = (ey * qb - by * qe) / d;
-        const double uy = (bx * qe - ex * qb) / d;
-        cx = x1 + ux;
-        cy = y1 + uy;
-        r = std::sqrt(ux * ux + uy * uy);
+        const double q1 = x1 * x1 + y1 * y1;
+        const double q2 = x2 * x2 + y2 * y2;
+        const double q3 = x3 * x3 + y3 * y3;
+        cx = (q1 * (y2 - y3) + q2 * (y3 - y1) + q3 * (y1 - y2)) / d;
+        cy = (q1 * (x3 - x2) + q2 * (x1 - x3) + q3 * (x2 - x1)) / d;
+        r = std::sqrt((x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy));
         if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
             return false;
-        const double a1 = toDegrees(std::atan2(-uy, -ux));
-        const double a2 = toDegrees(std::atan2(by - uy, bx - ux));
-        const double a3 = toDegrees(std::atan2(ey - uy, ex - ux));
+        const double a1 = toDegrees(std::atan2(y1 - cy, x1 - cx));
+        const double a2 = toDegrees(std::atan2(y2 - cy, x2 - cx));
+        const double a3 = toDegrees(std::atan2(y3 - cy, x3 - cx));
         const bool counterClockwise =
             (a1 <= a2 && a2 <= a3) || (a2 <= a3 && a3 <= a1 && a2 < a1) || (a3 <= a1 && a1 < a2);
         if (counterClockwise) {
