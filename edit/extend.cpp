@@ -9,6 +9,7 @@
 #include "my_view.h"
 #include "object.h"
 #include "polyline.h"
+#include "polyline_cut_widths.h"
 #include "trim_cuts.h"
 #include "trim_curves.h"
 
@@ -82,6 +83,7 @@ bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& p
         return false;
     out.segment = atStart ? 0 : pieces - 1;
     out.vertex = atStart ? 0 : entity.vertices.count - 1;
+    out.atStart = atStart;
     const CurvePiece& end = chain.pieces[static_cast<std::size_t>(out.segment)];
     const mmPoint e = end.pointAt(atStart ? 0.0 : 1.0);
     if (end.kind == CurvePiece::Kind::Arc || end.kind == CurvePiece::Kind::Ellipse) {
@@ -92,7 +94,6 @@ bool chooseEnd(const mmObject& entity, const CurveChain& chain, const mmPoint& p
         out.path = end;
         out.path.start = end.start + (atStart ? 0.0 : end.sweep);
         out.path.sweep = direction * (kTurn - std::fabs(end.sweep) - 1e-9);
-        out.atStart = atStart;
         return std::fabs(out.path.sweep) > 0.0;
     }
     const mmPoint other = end.pointAt(atStart ? 1.0 : 0.0);
@@ -155,14 +156,19 @@ bool extendEntity(CMyView& view, mmObject& entity, const mmPoint& pick, std::wst
     mmPoint& vertex = entity.vertices[end.vertex];
     const double z = type == EntityTypePolyline ? 0.0 : vertex.z;
     vertex = mmPoint(reached.x, reached.y, z);
+    // How many times its length the end segment now is.
+    double grown = 1.0 + kReach * best;
     if (end.path.kind == CurvePiece::Kind::Arc) {
         // The end segment's arc takes in the turn it went on by.
         auto& polyline = static_cast<mmPolyline&>(entity);
         polyline.bulges = bulgesPerVertex(polyline);
-        const double grown = std::fabs(end.segmentSweep) + std::fabs(end.path.sweep) * best;
+        const double turn = std::fabs(end.segmentSweep) + std::fabs(end.path.sweep) * best;
         polyline.bulges[static_cast<std::size_t>(end.segment)] =
-            std::copysign(std::tan(grown / 4.0), end.segmentSweep);
+            std::copysign(std::tan(turn / 4.0), end.segmentSweep);
+        grown = turn / std::fabs(end.segmentSweep);
     }
+    if (type != EntityTypeLine)
+        extendEndWidths(static_cast<mmPolyline&>(entity), end.segment, end.atStart, grown);
     entity.updateGrips();
     entity.updateExtent();
     fireObjectModified(entity.id);

@@ -6,6 +6,7 @@
 #include "entity_types.h"
 #include "line.h"
 #include "polyline.h"
+#include "polyline_cut_widths.h"
 #include "polyline3d.h"
 #include "spline.h"
 #include "spline_algorithms.h"
@@ -41,6 +42,7 @@ std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveCh
     part->grips = mmPointList();
     part->bulges.clear();
     const std::vector<double> bulges = bulgesPerVertex(source);
+    PolylinePartWidths widths(source);
     const int n = static_cast<int>(chain.pieces.size());
 
     part->vertices.append(wrappedPoint(chain, from));
@@ -54,10 +56,12 @@ std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveCh
         const int segment = k % n;
         const double bulge = static_cast<std::size_t>(segment) < bulges.size() ? bulges[segment] : 0.0;
         part->bulges.push_back(partialBulge(bulge, position - k, end - k));
+        widths.addSegment(segment, position - k, end - k);
         part->vertices.append(wrappedPoint(chain, end));
         position = end;
     }
     part->bulges.push_back(0.0);
+    part->widths.set(widths.finish());
     if (!threeD)
         for (mmPoint& p : part->vertices.points)
             p.z = source.vertices.count > 0 ? source.vertices[0].z : 0.0;

@@ -16,7 +16,7 @@ class mmSpline;
 // part goes on round through the first vertex.
 
 // A 2D or 3D polyline part, open; the bulges of arc segments cut in it are
-// those of the arc's part.
+// those of the arc's part, the widths at a cut those of the segment there.
 std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveChain& chain, double from, double to);
 
 // An arc part of an arc or circle (a one-piece chain), counter-clockwise.

@@ -579,6 +579,13 @@ std::unique_ptr<mmObject> mmArc::clone(const GlyphTable*, float) const
 bool mmArc::setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,
                            double offY)
 {
+    // Without an offset the first point is the origin of the arithmetic:
+    // far from the drawing's origin the squares of whole coordinates would
+    // swallow the digits that place the centre.
+    if (offX == 0.0 && offY == 0.0) {
+        offX = x1;
+        offY = y1;
+    }
     x1 -= offX;
     y1 -= offY;
     x2 -= offX;

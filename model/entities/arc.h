@@ -39,8 +39,9 @@ public:
     std::unique_ptr<mmObject> clone(const GlyphTable* glyphs, float greyLevel) const override;
 
     // Fits the arc through three drawing points; the coordinate offset is
-    // taken off for the arithmetic and put back on the centre. Coinciding
-    // first and third points give the full circle on the diameter p1-p2.
+    // taken off for the arithmetic and put back on the centre (without one,
+    // the first point is). Coinciding first and third points give the full
+    // circle on the diameter p1-p2.
     // False, with the arc unchanged, for collinear points (no circle passes
     // through them).
     bool setFrom3Points(double x1, double y1, double x2, double y2, double x3, double y3, double offX,

@@ -259,6 +259,7 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
     const bool ownWidth = pairOf(record, 41) != nullptr;
     text.widthFactor = realOf(record, 41, 1.0);
     text.obliqueAngle = realOf(record, 51, 0.0);
+    const double obliqueBefore = text.obliqueAngle;
     const int horizontal = static_cast<int>(realOf(record, 72, 0.0));
     const int vertical = static_cast<int>(realOf(record, 74, 0.0));
     const bool known = horizontal >= 0 && horizontal <= 5 && vertical >= 0 && vertical <= 3;
@@ -311,6 +312,9 @@ void editOne(CarriedRecord& record, const ViewContext& view, const std::function
         setReal(record, 50, down ? 180.0 - text.rotation : text.rotation, 1);
     if (ownWidth || text.widthFactor != 1.0)
         setReal(record, 41, text.widthFactor, 50);
+    // Unequal factors shear the glyphs into a new slant.
+    if (text.obliqueAngle != obliqueBefore)
+        setReal(record, 51, text.obliqueAngle, 41);
     editEmbedded(record, view, edit);
 }
 

@@ -410,11 +410,23 @@ double mmTextBase::scaleFrame(double sx, double sy)
         return 1.0; // a collapsing scale leaves the text as it is
     const double across = area / along;
     const bool reflected = sx * sy < 0.0;
+    // The glyphs' up stroke, slanted by the oblique angle (against the
+    // glyphs' way for a backward text), in the drawing axes after the factors.
+    const double slant = slantOf(obliqueAngle) * (backward ? -1.0 : 1.0);
+    const double upX = sx * (-std::sin(theta) + slant * std::cos(theta));
+    const double upY = sy * (std::cos(theta) + slant * std::sin(theta));
     rotation = normalizedDegrees(std::atan2(alongY, alongX) * 180.0 / Pi + (reflected ? 180.0 : 0.0));
     if (reflected)
         backward = !backward;
     height *= across;
     widthFactor = usableWidthFactor(widthFactor) * along / across;
+    // Unequal factors shear the glyphs: the stroke's lean along the new
+    // baseline over the height is the new slant. Equal ones keep the angle.
+    if (std::fabs(sx) != std::fabs(sy)) {
+        const double turned = rotation * Pi / 180.0;
+        const double lean = (upX * std::cos(turned) + upY * std::sin(turned)) / across;
+        obliqueAngle = lean == 0.0 ? 0.0 : std::atan(backward ? -lean : lean) * 180.0 / Pi;
+    }
     return along;
 }
 

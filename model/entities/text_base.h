@@ -86,9 +86,10 @@ protected:
     void copyTextState(const mmTextBase& source);
     // Takes the text's frame through the factors sx and sy of the drawing
     // axes: a negative product reflects it (backward toggles), the rotation
-    // follows the baseline, the height the scale across it and the width
-    // factor the stretch along it (a shear of a turned text is not kept).
-    // Returns the stretch along the baseline. Neither moves nor compiles.
+    // follows the baseline, the height the scale across it, the width
+    // factor the stretch along it and the oblique angle the shear unequal
+    // factors give the glyphs. Returns the stretch along the baseline.
+    // Neither moves nor compiles.
     double scaleFrame(double sx, double sy);
 
     TextOutlineArrays lists_;

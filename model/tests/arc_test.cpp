@@ -75,6 +75,9 @@ TEST(Arc, SetFrom3Points)
         {"first and third coincide: full circle", {2, 0, -2, 0, 2, 0.0005}, {0, 0}, 0, 0, 2, 0, 360, true},
         {"far from the origin with an offset", {1001, -500, 1000, -499, 999, -500}, {1000, -500}, 1000, -500, 1, 0,
          180, false},
+        {"at survey coordinates without an offset",
+         {641315.123, 5820432.456, 641310.123, 5820437.456, 641305.123, 5820432.456}, {0, 0}, 641310.123,
+         5820432.456, 5, 0, 180, false},
     };
     for (const Case& c : cases) {
         mmArc arc(mmPoint(0, 0, 0));

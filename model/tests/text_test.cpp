@@ -189,6 +189,58 @@ TEST(Text, ScaleStretchesAlongAndAcrossTheBaseline)
     EXPECT_NEAR(text->grips[0].x, 3.0, 1e-12);
 }
 
+// The glyphs' baseline step and slanted up stroke in the drawing axes.
+struct GlyphFrame {
+    double alongX, alongY, upX, upY;
+};
+
+GlyphFrame glyphFrame(const mmText& text)
+{
+    const double a = text.rotation * M_PI / 180.0;
+    const double b = text.backward ? -1.0 : 1.0;
+    const double slant = std::tan(text.obliqueAngle * M_PI / 180.0);
+    const double w = text.widthFactor * text.height;
+    return {b * w * std::cos(a), b * w * std::sin(a), text.height * (-std::sin(a) + slant * b * std::cos(a)),
+            text.height * (std::cos(a) + slant * b * std::sin(a))};
+}
+
+// Unequal factors shear the glyphs: the new rotation, height, width factor
+// and oblique angle draw the scaled glyphs exactly.
+TEST(Text, ScaleCarriesTheGlyphsSlantAndShear)
+{
+    const struct {
+        const char* name;
+        double rotation, oblique;
+        bool backward;
+        double sx, sy;
+    } rows[] = {
+        {"slanted, stretched along", 0, -15, false, 2, 1},
+        {"slanted and turned, stretched across", 30, -15, false, 1, 3},
+        {"upright and turned: the stretch slants it", 30, 0, false, 2, 1},
+        {"slanted, reflected and stretched", 30, 20, false, -2, 1},
+        {"backward and slanted", 0, 10, true, 2, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto text = makeText(L"AB", 1.5, 2.0, 3.0, row.rotation);
+        text->widthFactor = 0.8;
+        text->obliqueAngle = row.oblique;
+        text->backward = row.backward;
+        const GlyphFrame before = glyphFrame(*text);
+        text->scale(mmPoint(1.0, 1.0, 0.0), row.sx, row.sy, textView());
+        const GlyphFrame after = glyphFrame(*text);
+        EXPECT_NEAR(after.alongX, row.sx * before.alongX, 1e-12);
+        EXPECT_NEAR(after.alongY, row.sy * before.alongY, 1e-12);
+        EXPECT_NEAR(after.upX, row.sx * before.upX, 1e-12);
+        EXPECT_NEAR(after.upY, row.sy * before.upY, 1e-12);
+    }
+    // Equal factors leave the angle as it was, digit for digit.
+    auto text = makeText(L"AB", 1.0, 0.0, 0.0, 30.0);
+    text->obliqueAngle = -15.0;
+    text->scale(mmPoint(0.0, 0.0, 0.0), 2.0, 2.0, textView());
+    EXPECT_EQ(text->obliqueAngle, -15.0);
+}
+
 // A mirrored text fills the mirror image of its box and reads the way
 // closest to how it read before: never upside down by the mirror alone.
 TEST(Text, MirrorFillsTheMirroredBoxReadably)
