@@ -600,6 +600,7 @@ void CCustomEdit2::escape()
             v.host->requestRepaint();
     } else {
         cancelCommand();
+        commandEndedUnfinished = true;
         if (v.moduleInputPending) {
             // The module's question ends unanswered, so the next line is a
             // line of its own.
@@ -617,6 +618,7 @@ void CCustomEdit2::escape()
 void CCustomEdit2::endForEmptySelection()
 {
     addMessage(L"Nothing selected.");
+    commandEndedUnfinished = true;
     endBuiltinCommand();
     prompt = L"> ";
     caretColumn = 2;

@@ -52,6 +52,7 @@ bool selectionCopyStart(CommandContext& ctx, const BuiltinCommand& command)
     view.clearSelectionAndInput(false);
     if (params.ids.empty()) {
         ctx.message(L"No objects selected! Command ended.");
+        ctx.line.commandEndedUnfinished = true;
         view.endCommand();
         return true;
     }

@@ -156,4 +156,39 @@ TEST_F(LispSelectionCommandsTest, CommandFeedsEntitiesAndSetsAsSelections)
     }
 }
 
+// Once the command a COMMAND call started ends refused or cancelled, the
+// rest of the call is dropped, never run as commands; a call that starts
+// the next command after one that ended done goes on.
+struct CallRow {
+    std::wstring call;
+    std::vector<std::string> shapes;
+    const wchar_t* said; // in the history after the call
+};
+
+TEST_F(LispSelectionCommandsTest, ACommandEndedUnfinishedDropsTheRestOfTheCall)
+{
+    const CallRow rows[] = {
+        {L"(command \"MOVE\" (ssget \"X\" '((0 . \"NOSUCH\"))) \"\" \"0,0\" \"10,0\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(setq s (ssadd (entlast))) (ssdel (entlast) s) (command \"MOVE\" s \"\" \"0,0\" \"10,0\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(setq s nil) (command \"MOVE\" s \"0,0\" \"10,0\")", {"0,0-10,0"}, L"No objects selected! Command ended."},
+        {L"(command \"ERASE\" (ssget \"X\" '((0 . \"NOSUCH\"))) \"\" \"LINE\" \"0,0\" \"5,5\" \"\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(command \"LINE\" \"0,0\" \"0,10\" \"\" \"CIRCLE\" \"5,5\" \"2\")", {"0,0-0,10", "0,0-10,0", "5,5"},
+         L"CIRCLE"},
+    };
+    for (const CallRow& row : rows) {
+        for (const auto& entity : session.drawing.model.entities)
+            entity->erased = true;
+        session.addLine(0, 0, 10, 0);
+        evaluate(row.call);
+        const std::wstring history = session.historyTail(600);
+        EXPECT_EQ(session.view.commandId, 0) << testing::PrintToString(row.call);
+        EXPECT_EQ(shapes(), row.shapes) << testing::PrintToString(row.call) << "\n" << history;
+        EXPECT_EQ(history.find(L"Wrong command"), std::wstring::npos) << testing::PrintToString(row.call) << "\n" << history;
+        EXPECT_NE(history.find(row.said), std::wstring::npos) << testing::PrintToString(row.call) << "\n" << history;
+    }
+}
+
 } // namespace
