@@ -261,8 +261,10 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
         if (view && view->commandId != 0 && view->commandId < 100000 && !view->moduleInputPending &&
             view->inputMode == 2 && view->getSelectedCount() == 0)
             endForEmptySelection();
-        else
+        else {
+            pickWithoutPoint = true;
             processInput(std::wstring(), true);
+        }
     } else {
         processInput(text, false);
     }
