@@ -218,6 +218,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             v.clearSelectionAndInput(true);
             v.startCommand(7801);
             setPrompt(L"Enter new value <" + value + L">: ");
+            // A text value (a layer's or a style's name) may hold blanks.
+            textMode = variable.kind == SysVarKind::String;
             text.clear();
             recognised = true;
         } else if (std::wstring ignored; modules.callExtensionGetVar(v, text[0], std::wstring(), ignored, true) == 2) {

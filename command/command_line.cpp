@@ -266,7 +266,12 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
             processInput(std::wstring(), true);
         }
     } else {
+        // A fed line is entered as Enter enters one: a text prompt takes it
+        // whole, and its text mode ends with it.
+        textLine_ = textMode;
+        textMode = false;
         processInput(text, false);
+        textLine_ = false;
     }
     if (echo) {
         flushMessage();
@@ -549,6 +554,9 @@ void CCustomEdit2::spaceKey()
     if (expressionMode || textMode)
         return; // an ordinary character
     passKey = false;
+    // Cleared before the line runs, so that a command started by this Space
+    // keeps the text mode it sets for its first answer.
+    textMode = false;
     if (typed.empty() && view && view->commandId == 0) {
         const std::vector<std::wstring>& recent = appState().recentCommands;
         if (!recent.empty())
@@ -563,7 +571,6 @@ void CCustomEdit2::spaceKey()
         if (host)
             host->focusInputLine();
     }
-    textMode = false;
     expressionMode = false;
     moduleHost().commandLineIdle();
 }

@@ -127,6 +127,8 @@ void registerTableStarts(CommandRegistry& registry)
     registry.setStart(L"DIMANGULAR", singlePickStart);
     registry.setStart(L"TEXT", textModeStart);
     registry.setStart(L"PURGE", textModeStart);
+    // A block name may hold blanks.
+    registry.setStart(L"INSERT", textModeStart);
     registry.setStart(L"VIEWPORT", viewportStart);
     registry.setStart(L"PLOTSCALE", plotScaleStart);
 }
