@@ -7,6 +7,7 @@
 #include "block_from_selection.h"
 #include "block_ref.h"
 #include "command_dialogs.h"
+#include "command_line.h"
 #include "command_registry.h"
 #include "drawing_data.h"
 #include "drawing_steps.h"
@@ -86,6 +87,8 @@ void blockStep(CommandContext& ctx, std::wstring& text, bool picked)
         copySelectionToBlock(view, *block);
         view.commandStep = 3;
         ctx.setPrompt(L"Specify block name: ");
+        // A name may hold blanks: only Enter ends it.
+        ctx.line.textMode = true;
         break;
     case 3:
         nameBlock(ctx, text, *block);

@@ -57,7 +57,8 @@ void selectIfPresent(CMyView& view, int32_t id)
 // command's input). False when the module has no value now: the line then
 // gives the command nothing. emptySelection is set when the value was a
 // selection that left nothing selected.
-bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expressions, bool& emptySelection)
+bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expressions, bool& emptySelection,
+                      bool& withoutPoint)
 {
     ModuleHost& modules = moduleHost();
     const wchar_t first = text.empty() ? L'\0' : text[0];
@@ -86,7 +87,10 @@ bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expr
         std::wistringstream fields(result);
         long long id = -1;
         double x = 0.0, y = 0.0, z = 0.0;
-        fields >> id >> x >> y >> z;
+        fields >> id;
+        // An entity alone comes without the point ENTSEL gives.
+        withoutPoint = !(fields >> x >> y);
+        fields >> z;
         text.clear();
         picked = true;
         view.inputText.clear();
@@ -99,6 +103,7 @@ bool applyModuleValue(CMyView& view, std::wstring& text, bool& picked, bool expr
     case 3: {
         text.clear();
         picked = true;
+        withoutPoint = true;
         view.inputText.clear();
         const IntegerRead index = readInteger(result);
         const std::vector<int32_t>* ids =
@@ -145,6 +150,11 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
     CMyView& v = *view;
     CommandContext ctx{*this, v, drawing};
     ModuleHost& modules = moduleHost();
+    // What came without a point holds for this line only.
+    struct ClearAtEnd {
+        bool& flag;
+        ~ClearAtEnd() { flag = false; }
+    } clearAtEnd{pickWithoutPoint};
 
     // A line typed at a text prompt (a path, a text) is taken as typed.
     if (!literalLine_ && !textLine_)
@@ -155,8 +165,10 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
 
     if (v.commandId != 0 || text.empty() || v.moduleInputPending) {
         bool emptySelection = false;
-        if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_, emptySelection))
+        bool withoutPoint = false;
+        if (!literalLine_ && !applyModuleValue(v, text, picked, !textLine_, emptySelection, withoutPoint))
             return;
+        pickWithoutPoint = pickWithoutPoint || withoutPoint;
         if (emptySelection && v.commandId != 0 && v.commandId < 100000 && !v.moduleInputPending) {
             endForEmptySelection();
             return;
@@ -206,6 +218,8 @@ void CCustomEdit2::processInput(std::wstring text, bool picked)
             v.clearSelectionAndInput(true);
             v.startCommand(7801);
             setPrompt(L"Enter new value <" + value + L">: ");
+            // A text value (a layer's or a style's name) may hold blanks.
+            textMode = variable.kind == SysVarKind::String;
             text.clear();
             recognised = true;
         } else if (std::wstring ignored; modules.callExtensionGetVar(v, text[0], std::wstring(), ignored, true) == 2) {

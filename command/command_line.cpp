@@ -261,10 +261,17 @@ void CCustomEdit2::sendCommand(const std::wstring& text, int kind)
         if (view && view->commandId != 0 && view->commandId < 100000 && !view->moduleInputPending &&
             view->inputMode == 2 && view->getSelectedCount() == 0)
             endForEmptySelection();
-        else
+        else {
+            pickWithoutPoint = true;
             processInput(std::wstring(), true);
+        }
     } else {
+        // A fed line is entered as Enter enters one: a text prompt takes it
+        // whole, and its text mode ends with it.
+        textLine_ = textMode;
+        textMode = false;
         processInput(text, false);
+        textLine_ = false;
     }
     if (echo) {
         flushMessage();
@@ -547,6 +554,9 @@ void CCustomEdit2::spaceKey()
     if (expressionMode || textMode)
         return; // an ordinary character
     passKey = false;
+    // Cleared before the line runs, so that a command started by this Space
+    // keeps the text mode it sets for its first answer.
+    textMode = false;
     if (typed.empty() && view && view->commandId == 0) {
         const std::vector<std::wstring>& recent = appState().recentCommands;
         if (!recent.empty())
@@ -561,7 +571,6 @@ void CCustomEdit2::spaceKey()
         if (host)
             host->focusInputLine();
     }
-    textMode = false;
     expressionMode = false;
     moduleHost().commandLineIdle();
 }
@@ -600,6 +609,7 @@ void CCustomEdit2::escape()
             v.host->requestRepaint();
     } else {
         cancelCommand();
+        commandEndedUnfinished = true;
         if (v.moduleInputPending) {
             // The module's question ends unanswered, so the next line is a
             // line of its own.
@@ -617,6 +627,7 @@ void CCustomEdit2::escape()
 void CCustomEdit2::endForEmptySelection()
 {
     addMessage(L"Nothing selected.");
+    commandEndedUnfinished = true;
     endBuiltinCommand();
     prompt = L"> ";
     caretColumn = 2;

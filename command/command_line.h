@@ -46,6 +46,12 @@ public:
     std::wstring prompt = L"> ";
     std::wstring pendingMessage; // for the history at the next echo
     std::wstring lastMessage;
+    // Set when a command ends refused (nothing selected) or cancelled rather
+    // than done; whoever feeds lines clears it first.
+    bool commandEndedUnfinished = false;
+    // The object of the line being run came from a program as an entity or
+    // a set, without the point a click gives.
+    bool pickWithoutPoint = false;
     std::wstring echoPrefix;     // in front of the next echo
     std::wstring expressionBuffer;
     int caretColumn = 2;  // where the next typed character goes

@@ -44,6 +44,7 @@ bool selectionCopyStart(CommandContext& ctx, const BuiltinCommand& command)
     view.clearSelectionAndInput(false);
     if (params.ids.empty()) {
         ctx.message(L"No objects selected! Command ended.");
+        ctx.line.commandEndedUnfinished = true;
         view.endCommand();
         return true;
     }
@@ -118,6 +119,8 @@ void registerTableStarts(CommandRegistry& registry)
     registry.setStart(L"DIMANGULAR", singlePickStart);
     registry.setStart(L"TEXT", textModeStart);
     registry.setStart(L"PURGE", textModeStart);
+    // A block name may hold blanks.
+    registry.setStart(L"INSERT", textModeStart);
     registry.setStart(L"VIEWPORT", viewportStart);
     registry.setStart(L"PLOTSCALE", plotScaleStart);
 }

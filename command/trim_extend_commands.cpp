@@ -1,5 +1,6 @@
 // TRIM (7111) and EXTEND (7121): the edges, then one object per pick until
 // Enter.
+#include "command_line.h"
 #include "command_registry.h"
 #include "edit_command_support.h"
 #include "extend.h"
@@ -63,6 +64,19 @@ void askForObject(CommandContext& ctx, std::size_t edges, const wchar_t* prompt)
     ctx.setPrompt(prompt);
 }
 
+// TRIM and EXTEND act where the object was picked: one handed over without
+// a point is refused and the step asks again.
+bool refusedWithoutPoint(CommandContext& ctx, std::wstring& text, const wchar_t* message, const wchar_t* prompt)
+{
+    if (!ctx.line.pickWithoutPoint || ctx.view.getSelectedCount() < 1)
+        return false;
+    ctx.message(message);
+    ctx.view.clearSelectionAndInput(true);
+    ctx.setPrompt(prompt);
+    text.clear();
+    return true;
+}
+
 void trimStep(CommandContext& ctx, std::wstring& text, bool picked)
 {
     CMyView& view = ctx.view;
@@ -80,6 +94,9 @@ void trimStep(CommandContext& ctx, std::wstring& text, bool picked)
         endEditCommand(ctx, text);
         return;
     }
+    if (refusedWithoutPoint(ctx, text, L"An object given without a point cannot be trimmed: pick it at the part to remove.",
+                            L"Select object to trim: "))
+        return;
     mmObject* entity = firstSelectedEntity(view);
     if (view.getSelectedCount() < 1) {
         endEditCommand(ctx, text);
@@ -117,6 +134,9 @@ void extendStep(CommandContext& ctx, std::wstring& text, bool picked)
         endEditCommand(ctx, text);
         return;
     }
+    if (refusedWithoutPoint(ctx, text, L"An object given without a point cannot be extended: pick it near the end to extend.",
+                            L"Select object to extend: "))
+        return;
     mmObject* entity = firstSelectedEntity(view);
     if (entity && !refuseLockedPick(ctx, *entity)) {
         std::wstring message;

@@ -164,9 +164,11 @@ void ExtensionHost::feedLine(HostRequest& request, CMyView& view, CCustomEdit2& 
     const int before = view.commandId;
     view.moduleSubCommand = true;
     line.lastMessage.clear();
+    line.commandEndedUnfinished = false;
     line.sendCommand(request.wholeText ? std::wstring(request.wholeText) : boundedText(request.text, TvRequestTextSize),
                      request.mode);
     copyToBuffer(request.text, TvRequestTextSize, line.lastMessage);
+    request.selectedId = line.commandEndedUnfinished ? 1 : 0;
     if (view.commandId == 0)
         fedCommandId_ = 0;
     else if (before == 0)

@@ -60,7 +60,7 @@ TEST(CommandLine, TextModeTypesSpacesUntilEnter)
     t.typeChars(L"TEXT");
     t.key(keys::Space, L' ');
     EXPECT_EQ(t.view.commandId, 5151);
-    EXPECT_FALSE(t.line.textMode) << "started with Space: the first Space enters the text";
+    EXPECT_TRUE(t.line.textMode) << "started with Space: Space is still a character of the text";
 }
 
 TEST(CommandLine, CancelOnAnEmptyLine)

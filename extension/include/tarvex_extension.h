@@ -82,8 +82,10 @@ constexpr std::size_t TvRequestMessageSize = 3000; // wchar_t, with the zero
 //          is a selection-set number; a line longer than text holds is
 //          passed whole by wholeText, which the module keeps until the
 //          request is handled), answered in text with the command
-//          line's last message; 1 prompt with message and set input mode
-//          `mode` (base point x, y when hasBase); 2 end the prefix command,
+//          line's last message and in selectedId with 1 when the line
+//          ended its command unfinished (refused or cancelled), else 0;
+//          1 prompt with message and set input mode `mode` (base point
+//          x, y when hasBase); 2 end the prefix command,
 //          message added to the echoed line; 3 show message; 4 an
 //          expression ended: the command its lines left waiting ends.
 //  In an input result: mode = the input type (0 typed, 1 point, 4 one

@@ -21,6 +21,7 @@ bool feed(std::wstring_view text, int mode)
         return false;
     commandRequest.action = 0;
     commandRequest.mode = mode;
+    commandRequest.selectedId = 0;
     copyCut(commandRequest.text, TvRequestTextSize, text);
     commandRequestLine = text;
     commandRequest.wholeText = text.size() < TvRequestTextSize ? nullptr : commandRequestLine.c_str();
@@ -156,6 +157,10 @@ LispCell lispCommand(std::span<const LispCell> arguments)
         }
         if (!feed(text, set ? 5 : 1))
             return lispNil;
+        // The rest was meant for the command that has just ended refused
+        // or cancelled: at the command prompt it would run as commands.
+        if (commandRequest.selectedId == 1)
+            break;
     }
     const std::wstring last(commandRequest.text, wcsnlen(commandRequest.text, TvRequestTextSize));
     return last.empty() ? lispNil : LispCell::string(last);

@@ -156,4 +156,96 @@ TEST_F(LispSelectionCommandsTest, CommandFeedsEntitiesAndSetsAsSelections)
     }
 }
 
+// Once the command a COMMAND call started ends refused or cancelled, the
+// rest of the call is dropped, never run as commands; a call that starts
+// the next command after one that ended done goes on.
+struct CallRow {
+    std::wstring call;
+    std::vector<std::string> shapes;
+    const wchar_t* said; // in the history after the call
+};
+
+TEST_F(LispSelectionCommandsTest, ACommandEndedUnfinishedDropsTheRestOfTheCall)
+{
+    const CallRow rows[] = {
+        {L"(command \"MOVE\" (ssget \"X\" '((0 . \"NOSUCH\"))) \"\" \"0,0\" \"10,0\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(setq s (ssadd (entlast))) (ssdel (entlast) s) (command \"MOVE\" s \"\" \"0,0\" \"10,0\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(setq s nil) (command \"MOVE\" s \"0,0\" \"10,0\")", {"0,0-10,0"}, L"No objects selected! Command ended."},
+        {L"(command \"ERASE\" (ssget \"X\" '((0 . \"NOSUCH\"))) \"\" \"LINE\" \"0,0\" \"5,5\" \"\")", {"0,0-10,0"},
+         L"Nothing selected."},
+        {L"(command \"LINE\" \"0,0\" \"0,10\" \"\" \"CIRCLE\" \"5,5\" \"2\")", {"0,0-0,10", "0,0-10,0", "5,5"},
+         L"CIRCLE"},
+    };
+    for (const CallRow& row : rows) {
+        for (const auto& entity : session.drawing.model.entities)
+            entity->erased = true;
+        session.addLine(0, 0, 10, 0);
+        evaluate(row.call);
+        const std::wstring history = session.historyTail(600);
+        EXPECT_EQ(session.view.commandId, 0) << testing::PrintToString(row.call);
+        EXPECT_EQ(shapes(), row.shapes) << testing::PrintToString(row.call) << "\n" << history;
+        EXPECT_EQ(history.find(L"Wrong command"), std::wstring::npos) << testing::PrintToString(row.call) << "\n" << history;
+        EXPECT_NE(history.find(row.said), std::wstring::npos) << testing::PrintToString(row.call) << "\n" << history;
+    }
+}
+
+// The object to trim or extend, given at its step by a click, a typed point
+// or Lisp: the edge is the line at x = 5, the object the last line drawn.
+// An entity without a point says where nothing is cut and leaves it.
+struct CutRow {
+    const wchar_t* command;
+    // A click when it starts with '@', a whole call when with "(command",
+    // else a line typed at the object step.
+    const wchar_t* object;
+    std::vector<std::string> shapes;
+    const wchar_t* said; // in the history afterwards
+};
+
+TEST_F(LispSelectionCommandsTest, TrimAndExtendTakeTheirObjectClickedTypedOrFromLisp)
+{
+    const wchar_t* noTrim = L"An object given without a point cannot be trimmed: pick it at the part to remove.";
+    const wchar_t* noExtend = L"An object given without a point cannot be extended: pick it near the end to extend.";
+    const CutRow rows[] = {
+        {L"TRIM", L"@8,0", {"0,0-5,0", "5,-5-5,5"}, L"Select object to trim: "},
+        {L"TRIM", L"8,0", {"0,0-5,0", "5,-5-5,5"}, L"Select object to trim: 8,0"},
+        {L"TRIM", L"(list (entlast) '(8.0 0.0))", {"0,0-5,0", "5,-5-5,5"}, L"Select object to trim: "},
+        {L"TRIM", L"(entlast)", {"0,0-10,0", "5,-5-5,5"}, noTrim},
+        {L"TRIM", L"(command \"TRIM\" \"\" (entlast) \"\")", {"0,0-10,0", "5,-5-5,5"}, noTrim},
+        {L"EXTEND", L"@1,0", {"0,0-5,0", "5,-5-5,5"}, L"Select object to extend: "},
+        {L"EXTEND", L"1,0", {"0,0-5,0", "5,-5-5,5"}, L"Select object to extend: 1,0"},
+        {L"EXTEND", L"(list (entlast) '(1.0 0.0))", {"0,0-5,0", "5,-5-5,5"}, L"Select object to extend: "},
+        {L"EXTEND", L"(entlast)", {"0,0-2,0", "5,-5-5,5"}, noExtend},
+        {L"EXTEND", L"(command \"EXTEND\" \"\" (entlast) \"\")", {"0,0-2,0", "5,-5-5,5"}, noExtend},
+    };
+    for (const CutRow& row : rows) {
+        for (const auto& entity : session.drawing.model.entities)
+            entity->erased = true;
+        session.addLine(5, -5, 5, 5);
+        const bool extend = std::wstring(row.command) == L"EXTEND";
+        session.addLine(0, 0, extend ? 2 : 10, 0);
+        const std::wstring object = row.object;
+        if (object.starts_with(L"(command")) {
+            evaluate(object);
+        } else {
+            typeAll({row.command, L""});
+            if (object[0] == L'@') {
+                const std::size_t comma = object.find(L',');
+                session.pointAt(std::stod(object.substr(1, comma - 1)), std::stod(object.substr(comma + 1)));
+                session.view.onLButtonDown();
+                session.view.onLButtonUp();
+            } else {
+                typeAll({object});
+            }
+            typeAll({L""});
+        }
+        const std::string what = testing::PrintToString(std::wstring(row.command) + L" " + object);
+        const std::wstring history = session.historyTail(600);
+        EXPECT_EQ(session.view.commandId, 0) << what;
+        EXPECT_EQ(shapes(), row.shapes) << what << "\n" << history;
+        EXPECT_NE(history.find(row.said), std::wstring::npos) << what << "\n" << history;
+    }
+}
+
 } // namespace

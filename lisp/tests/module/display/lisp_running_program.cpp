@@ -1025,4 +1025,34 @@ TEST_F(LispInTheProgram, TypedPathsSelectionsPointListsAndZoomCenterReachTheirCo
     EXPECT_NEAR(shown.view->viewports().viewportZoom[0], shown.view->clientHeight / 20.0, 1e-3);
 }
 
+// Typed lines reach what they are meant for: a block name with blanks at
+// BLOCK's and INSERT's name prompts, a point typed at TRIM's object step, and
+// the rest of a COMMAND call whose command ended for want of objects is
+// dropped, not run as commands.
+TEST_F(LispInTheProgram, TypedNamesTrimPointsAndEndedCommandCallsDoWhatIsMeant)
+{
+    for (const char* typed : {"LINE", "0,0", "10,0", "", "BLOCK", "5,0", "", "0,0", "Two Words", "INSERT", "Two Words", "40,40"})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    const auto& entities = shown.child->drawing.model.entities;
+    ASSERT_FALSE(entities.empty());
+    EXPECT_EQ(entities.back()->typeCode, EntityTypeBlockRef) << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+
+    for (const char* typed : {"LINE", "20,-5", "20,5", "", "LINE", "15,0", "30,0", "", "ZOOM", "E", "TRIM", "", "25,0", ""})
+        typeInCommandWindow(QString::fromLatin1(typed));
+    ASSERT_TRUE(waitFor([&] { return shown.view->commandId == 0; })) << shownHistory();
+    std::vector<std::string> lines = lineTexts(*shown.child);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,0-10,0", "15,0-20,0", "20,-5-20,5"})) << shownHistory();
+
+    typeInCommandWindow(QStringLiteral("(command \"MOVE\" (ssget \"X\" '((0 . \"NOSUCH\"))) \"\" \"0,0\" \"10,0\")"));
+    ASSERT_TRUE(evaluated());
+    EXPECT_TRUE(waitFor([&] { return shows("Nothing selected."); })) << shownHistory();
+    EXPECT_FALSE(shows("Wrong command")) << shownHistory();
+    lines = lineTexts(*shown.child);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,0-10,0", "15,0-20,0", "20,-5-20,5"})) << shownHistory();
+}
+
 } // namespace
