@@ -1,6 +1,7 @@
 #include "dxf_sections.h"
 
 #include "drawing_data.h"
+#include "dxf_drawing_units.h"
 
 #include <string>
 #include <string_view>
@@ -205,6 +206,7 @@ void readDxfHeader(DxfFileContext& c)
     c.text.setUtf8(utf8);
     if (!utf8)
         c.text.setCodePage(codePage ? trimmedValue(*codePage) : std::string_view());
+    c.metricDrawing = dxfMetricUnits(firstValue(raw, "$MEASUREMENT"), firstValue(raw, "$INSUNITS"));
     if (c.headerVariables)
         takeHeaderVariables(c, raw);
 }
