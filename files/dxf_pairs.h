@@ -68,6 +68,9 @@ struct DxfFileContext {
     // $CLAYER and $DIMSTYLE as the HEADER names them (read with the above).
     std::wstring headerLayerName;
     std::wstring headerDimStyleName;
+    // The HEADER's units are metric: $MEASUREMENT 1, or without it $INSUNITS
+    // of a metric unit.
+    bool metricDrawing = false;
     // Keeps the entity records the drawing does not build; null: skipped.
     DxfCarryReader* carry = nullptr;
     // The names of the file's table records by handle, looked up once the

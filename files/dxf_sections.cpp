@@ -1,6 +1,7 @@
 #include "dxf_sections.h"
 
 #include "drawing_data.h"
+#include "dxf_drawing_units.h"
 
 #include <string>
 #include <string_view>
@@ -208,6 +209,7 @@ void readDxfHeader(DxfFileContext& c)
     // Writers that name no code page often write UTF-8 all the same.
     if (!utf8 && !codePage)
         c.text.decideByFile({c.data, c.fileSize});
+    c.metricDrawing = dxfMetricUnits(firstValue(raw, "$MEASUREMENT"), firstValue(raw, "$INSUNITS"));
     if (c.headerVariables)
         takeHeaderVariables(c, raw);
 }

@@ -297,7 +297,7 @@ int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry)
     return readTableEntry(context, DxfTableLType, "LTYPE", entry, dxfReadLineTypeEntry);
 }
 
-void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode)
+void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode, bool metricDrawing)
 {
     DimStyle* match = nullptr;
     for (auto& [id, style] : drawing.dimStyles) {
@@ -318,10 +318,11 @@ void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, Dxf
         style.name = cut(entry.name, kDimStyleNameLength);
     }
     if (fromFile) {
-        // What the record leaves out has the format's defaults, not what the
-        // style held before; the program's own decimal rule comes back only
-        // where this program wrote it and the decimals it wrote stand.
-        DimStyle filled = DimStyle::fileDefaults();
+        // What the record leaves out has the format's defaults for the
+        // drawing's units, not what the style held before; the program's own
+        // decimal rule comes back only where this program wrote it and the
+        // decimals it wrote stand.
+        DimStyle filled = DimStyle::fileDefaults(metricDrawing);
         filled.id = style.id;
         filled.name = style.name;
         style = std::move(filled);
@@ -491,7 +492,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
             std::optional<std::unordered_map<std::uint32_t, std::wstring>> names;
             readTable<DxfDimStyleEntry>(c, DxfTableDimStyle, [&](const DxfDimStyleEntry& entry) {
                 if (entry.referenceHandles.empty()) {
-                    mergeDimStyleEntry(drawing, entry, mode);
+                    mergeDimStyleEntry(drawing, entry, mode, c.metricDrawing);
                     return;
                 }
                 if (!names)
@@ -500,7 +501,7 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                 for (const auto& [code, handle] : entry.referenceHandles)
                     if (const auto found = names->find(handle); found != names->end())
                         named.variables.push_back({code, found->second, 0.0});
-                mergeDimStyleEntry(drawing, named, mode);
+                mergeDimStyleEntry(drawing, named, mode, c.metricDrawing);
             });
             break;
         }

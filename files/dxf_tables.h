@@ -101,7 +101,10 @@ int32_t dxfReadTableEntry(DxfFileContext* context, DxfLineTypeEntry& entry);
 // entry gives a text height of 0) the existing style's values overwritten.
 // An entry read from a file sets the values it gives over those of
 // "Standard" (of the existing style) and keeps its variables for the save.
-void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode);
+// metricDrawing: the file's units give what a DXF style leaves out its
+// millimetre sizes (a DWG's styles leave nothing out).
+void mergeDimStyleEntry(DrawingData& drawing, const DxfDimStyleEntry& entry, DxfTablesMode mode,
+                        bool metricDrawing = false);
 // Layer: added under the next id unless a layer of that name exists. The
 // linetype name is looked up in lineTypes (the last equal name wins;
 // Continuous, index 2, when none matches). A true colour is the colour the

@@ -536,9 +536,11 @@ std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style)
     // what a save wrote writes the same record.
     std::vector<DxfDimStyleValue> entries;
     const auto add = [&](const Value& v) {
-        // The file's own text while the value is still the one read.
+        // The file's own text while the value is still the one read (a
+        // separator the file gave as 0 draws as the "." it stands for).
         const DimStyleVariable* read = style.fileVariable(v.code);
-        const bool asRead = read && read->number == v.number;
+        const bool asRead = read && (read->number == v.number ||
+                                     (v.code == 278 && DimStyle::decimalSeparatorOf(read->number) == v.number));
         entries.push_back({v.code, v.number, v.real, asRead ? read->text : std::wstring(), asRead});
     };
     for (const Value& v : held)
@@ -547,7 +549,7 @@ std::vector<DxfDimStyleValue> dxfDimStyleValues(const DimStyle& style)
     // style that left out the default keeps it out.
     if (style.decimals < 0)
         add({271, double(kDxfDecimalsForWholeOrTwo), false});
-    else if (style.decimals != DimStyle::fileDefaults().decimals || style.fileVariable(271))
+    else if (style.decimals != DimStyle::fileDefaults(false).decimals || style.fileVariable(271))
         add({271, double(style.decimals), false});
     // A file's style leaves out what the file left out: a reader takes the
     // format's defaults, as the style holds them.

@@ -145,8 +145,11 @@ void prepareEntity(COpenGLView& view, mmObject& entity, const PassState& pass)
         break;
     }
     case EntityTypeText:
+    case EntityTypeMText:
+        // Colours are frozen into a text when it is built: paper and window
+        // each build their own.
         if (regenOrOutput)
-            static_cast<mmText&>(entity).regenerate(view.glyphTable, view.greyLevel);
+            static_cast<mmTextBase&>(entity).regenerate(view.glyphTable, view.greyLevel);
         break;
     case EntityTypeDimension:
         // A dimension drawn from its file's block caches it as a reference does.

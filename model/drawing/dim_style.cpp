@@ -31,19 +31,19 @@ DimStyle DimStyle::makeStandard(int32_t id)
     return style;
 }
 
-DimStyle DimStyle::fileDefaults()
+DimStyle DimStyle::fileDefaults(bool metricDrawing)
 {
     DimStyle style;
-    style.extLineExtension = 0.18;
-    style.extLineOffset = 0.0625;
-    style.arrowSize = 0.18;
+    style.extLineExtension = metricDrawing ? 1.25 : 0.18;
+    style.extLineOffset = metricDrawing ? 0.625 : 0.0625;
+    style.arrowSize = metricDrawing ? 2.5 : 0.18;
     style.textColor = 0;
-    style.textHeight = 0.18;
-    style.textGap = 0.09;
+    style.textHeight = metricDrawing ? 2.5 : 0.18;
+    style.textGap = metricDrawing ? 0.625 : 0.09;
     style.decimals = 4;
     style.zeroSuppression = 0;
     style.toleranceDecimals = 4;
-    style.centreMark = 0.09;
+    style.centreMark = metricDrawing ? 2.5 : 0.09;
     style.alternateFactor = 25.4;
     style.alternateDecimals = 2;
     return style;
@@ -88,7 +88,7 @@ void DimStyle::setVariables(const std::vector<DimStyleVariable>& variables)
         case 178: textColor = asInt(n); break;
         case 271: decimals = asShort(n); break;
         case 272: toleranceDecimals = asShort(n); break;
-        case 278: decimalSeparator = n > 0.0 && n < 65536.0 ? static_cast<wchar_t>(n) : L'.'; break;
+        case 278: decimalSeparator = decimalSeparatorOf(n); break;
         case 3: postfix = v.text; break;
         case 4: alternatePostfix = v.text; break;
         case 45: rounding = n; break;
@@ -100,6 +100,11 @@ void DimStyle::setVariables(const std::vector<DimStyleVariable>& variables)
         default: break;
         }
     }
+}
+
+wchar_t DimStyle::decimalSeparatorOf(double dimdsep)
+{
+    return dimdsep > 0.0 && dimdsep < 65536.0 ? static_cast<wchar_t>(dimdsep) : L'.';
 }
 
 const DimStyleVariable* DimStyle::fileVariable(int code) const

@@ -73,9 +73,14 @@ struct DimStyle {
     static DimStyle makeStandard(int32_t id);
 
     // What a DIMSTYLE record of a file means by each variable it leaves
-    // out: the format's defaults, in inch sizes whatever the drawing's
-    // units (a metric drawing's files leave out the same values).
-    static DimStyle fileDefaults();
+    // out: the format's defaults, its sizes (text, arrows, gaps, extension
+    // lines, centre marks) in millimetres in a metric drawing, else in
+    // inches.
+    static DimStyle fileDefaults(bool metricDrawing);
+
+    // The separator a DIMDSEP value draws: that character, or "." for 0
+    // and what is no character.
+    static wchar_t decimalSeparatorOf(double dimdsep);
 
     // Sets the fields the variables give (the others stay) and keeps the
     // variables.

@@ -312,7 +312,8 @@ void mmBlockRef::regenerateChildren(const GlyphTable* glyphs, float greyLevel, b
     for (const EntityPtr& child : children) {
         switch (child->typeCode) {
         case EntityTypeText:
-            static_cast<mmText&>(*child).regenerate(glyphs, greyLevel);
+        case EntityTypeMText:
+            static_cast<mmTextBase&>(*child).regenerate(glyphs, greyLevel);
             break;
         case EntityTypeDimension:
             static_cast<mmDimension&>(*child).dimText.regenerate(glyphs, greyLevel);

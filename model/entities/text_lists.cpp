@@ -24,11 +24,15 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     TextColors c;
     float fill[3] = {static_cast<float>(rgb & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
                      static_cast<float>((rgb >> 16) & 0xFF) / 255.0f};
-    if (fill[0] == greyLevel && fill[1] == greyLevel && fill[2] == greyLevel)
+    const bool inverse = fill[0] == greyLevel && fill[1] == greyLevel && fill[2] == greyLevel;
+    if (inverse)
         fill[0] = fill[1] = fill[2] = 1.0f - greyLevel;
+    // A white text on white (paper) is black all through: a lighter edge
+    // would grey every glyph.
+    const bool solid = inverse && greyLevel == 1.0f;
     for (int i = 0; i < 3; ++i) {
         c.fill[i] = fill[i];
-        c.outline[i] = greyLevel != 1.0f ? outlineShade * fill[i] : fill[i] + 0.7f * (1.0f - fill[i]);
+        c.outline[i] = greyLevel != 1.0f ? outlineShade * fill[i] : solid ? fill[i] : fill[i] + 0.7f * (1.0f - fill[i]);
     }
     c.grey = greyLevel;
     return c;

@@ -17,7 +17,8 @@ struct TextColors {
 // background grey level: the inverse grey when all three components equal
 // the level, so a text in the background colour stays visible. The outline
 // is outlineShade x c per component on a background other than white, and
-// c + 0.7 (1 - c) on white.
+// c + 0.7 (1 - c) on white, except for a white text there, whose outline is
+// as black as its fill.
 TextColors textColors(int rgb, float greyLevel, float outlineShade);
 
 // What one text draws, kept as flat arrays and drawn from client-side vertex

@@ -538,7 +538,8 @@ TEST(TextColors, FillAndOutlineFollowTheBackground)
     const Case cases[] = {
         {0x0000FF, 0.0f, {1, 0, 0}, {0.7f, 0, 0}},
         {0x0000FF, 1.0f, {1, 0, 0}, {1, 0.7f, 0.7f}},
-        {0xFFFFFF, 1.0f, {0, 0, 0}, {0.7f, 0.7f, 0.7f}}, // the background colour turns inverse
+        {0xFFFFFF, 1.0f, {0, 0, 0}, {0, 0, 0}}, // white on white (paper) is solid black
+        {0x000000, 1.0f, {0, 0, 0}, {0.7f, 0.7f, 0.7f}},
         {0x000000, 0.0f, {1, 1, 1}, {0.7f, 0.7f, 0.7f}},
         {0x00FF00, 0.5f, {0, 1, 0}, {0, 0.7f, 0}},
     };

@@ -82,6 +82,10 @@ const std::vector<Twin>& twins()
              "DXF: model spline extent -2514.28882 1304.4032 -1499.28345 2698.77295",
          }},
         {"libredwg/sample_2000.dwg", "libredwg/sample_2000.dxf", {
+             // The DXF's "Standard" gives no value: in a metric drawing it
+             // takes the millimetre sizes; the DWG holds the inch ones.
+             "DWG: dimension style STANDARD: asz 0.18 txt 0.18 exe 0.18 exo 0.0625 gap 0.09 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 0.09 tdec 4 dsep 46",
+             "DXF: dimension style STANDARD: asz 2.5 txt 2.5 exe 1.25 exo 0.625 gap 0.625 dle 0 tad 0 clrd 0 clre 0 clrt 0 scale 1 lfac 1 dec 4 zin 0 cen 2.5 tdec 4 dsep 46",
          }},
         {"libredwg/2000/entities-2d.dwg", "libredwg/2000/entities-2d.dxf", {
          }},
