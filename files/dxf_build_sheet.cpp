@@ -97,6 +97,19 @@ std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject
         image->pixelSizeY = std::copysign(std::hypot(data.vX, data.pixelSizeY), turn);
     }
     image->defHandle = static_cast<int>(data.defHandle);
+    RasterFileValues& file = image->fileValues;
+    file.vectorsHeld = true;
+    file.u[0] = data.pixelSizeX;
+    file.u[1] = data.uY;
+    file.u[2] = data.uZ;
+    file.v[0] = data.vX;
+    file.v[1] = data.pixelSizeY;
+    file.v[2] = data.vZ;
+    file.rotation = image->rotation;
+    file.pixelSizeX = image->pixelSizeX;
+    file.pixelSizeY = image->pixelSizeY;
+    file.displayFlags = data.displayFlags;
+    file.clipMode = data.clipMode;
     image->setOutlineFromGeoreference();
     return image;
 }

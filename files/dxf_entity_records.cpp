@@ -522,6 +522,10 @@ void readDxfImage(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 21: d.uY = dxfValueReal(context); break;
         case 12: d.vX = dxfValueReal(context); break;
         case 22: d.pixelSizeY = dxfValueReal(context); break;
+        case 31: d.uZ = dxfValueReal(context); break;
+        case 32: d.vZ = dxfValueReal(context); break;
+        case 70: d.displayFlags = dxfValueInt(context); break;
+        case 290: d.clipMode = dxfValueInt(context); break;
         case 340: d.defHandle = dxfValueHex(context); break;
         case 280: d.clipped = dxfValueInt(context) != 0; break;
         case 281:

@@ -114,6 +114,10 @@ struct DxfImageData {
     double pixelSizeY = 0.0;   // 22: the V vector's y
     double uY = 0.0;           // 21: the U vector's y, not 0 on a turned image
     double vX = 0.0;           // 12: the V vector's x
+    double uZ = 0.0;           // 31
+    double vZ = 0.0;           // 32
+    int displayFlags = 7;      // 70
+    int clipMode = -1;         // 290; -1 when not given
     std::uint32_t defHandle = 0; // 340, hexadecimal
     bool clipped = false;        // 280 is 1: the file shows only a part
     bool ownLook = false;        // brightness (281), contrast (282) or fade (283) not 50, 50, 0

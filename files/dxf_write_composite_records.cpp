@@ -635,7 +635,11 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     pairs.text(100, "AcDbRasterImage");
     pairs.integer(90, 0);
     pairs.point(10, p.x, p.y, p.z);
-    if (image.rotation == 0.0) {
+    const RasterFileValues& file = image.fileValues;
+    if (file.vectorsFit(image.rotation, image.pixelSizeX, image.pixelSizeY)) {
+        pairs.point(11, file.u[0], file.u[1], file.u[2]);
+        pairs.point(12, file.v[0], file.v[1], file.v[2]);
+    } else if (image.rotation == 0.0) {
         pairs.point(11, image.pixelSizeX, 0.0, 0.0);
         pairs.point(12, 0.0, image.pixelSizeY, 0.0);
     } else {
@@ -647,7 +651,7 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     }
     pairs.point2(13, image.width, image.height);
     pairs.text(340, defHandle ? formatHandleLower(defHandle).view() : std::string_view());
-    pairs.integer(70, 7);
+    pairs.integer(70, file.displayFlags);
     pairs.integer(280, 0);
     pairs.integer(281, 50);
     pairs.integer(282, 50);
@@ -657,5 +661,7 @@ bool writeDxfImage(DxfWriteContext& context, const GLTexture& image)
     pairs.integer(91, 2);
     pairs.point2(14, -0.5, -0.5);
     pairs.point2(14, image.width - 0.5, image.height - 0.5);
+    if (file.clipMode >= 0)
+        pairs.integer(290, file.clipMode);
     return pairs.ok();
 }

@@ -206,6 +206,7 @@ void GLTexture::assign(const GLTexture& other)
     // A copy of an image not drawn yet finds its file through the same
     // definition.
     defHandle = other.defHandle;
+    fileValues = other.fileValues;
     width = other.width;
     padRight = other.padRight;
     padBottom = other.padBottom;

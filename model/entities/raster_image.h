@@ -1,6 +1,7 @@
 #pragma once
 
 #include "object.h"
+#include "raster_file_values.h"
 #include "raster_image_def.h"
 
 #include <memory>
@@ -48,6 +49,7 @@ public:
     // textures too.
     std::shared_ptr<const BilevelTileBuffers> tileBits;
     int defHandle = -1; // DXF handle of the image definition
+    RasterFileValues fileValues; // as the drawing file gave them
     bool loaded = true; // the textures hold the picture
 
     GLTexture();
@@ -77,8 +79,8 @@ public:
 
     // Copies another image: common attributes (not the open mode, the
     // extension flag or the linetype), tile layout, georeference, file name
-    // and the shared textures and one-bit tiles, and the definition handle;
-    // appends its vertices and grips. loaded is not copied.
+    // and the shared textures and one-bit tiles, the definition handle and
+    // the file's values; appends its vertices and grips. loaded is not copied.
     void assign(const GLTexture& other);
 
     // Draws the picture (modes 0 and 1, when loaded) and the outline, with
