@@ -139,10 +139,14 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
     if (tracksEntities_) {
+        const auto follow = [&](const CarriedFileObjects::BlockHandles& handles) {
+            writtenEntitiesStart_.emplace(&handles, writtenEntities_.size());
+            writtenEntities_.resize(writtenEntities_.size() + handles.size(), 0);
+        };
         for (const auto& [place, handles] : kept_.entityHandles)
-            entityHandles_[&handles].assign(handles.size(), 0);
+            follow(handles);
         for (const auto& [place, handles] : copiedHandles_)
-            entityHandles_[&handles].assign(handles.size(), 0);
+            follow(handles);
     }
     registerUnlistedApplications();
 }
@@ -296,8 +300,9 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
         return found->second;
     const auto record = kept_.tableRecords.find(fileHandle);
     if (record == kept_.tableRecords.end()) {
-        if (const EntitySlot* entity = entitySlot(fileHandle); entity && entity->handle && *entity->handle != 0)
-            return *entity->handle;
+        if (const EntitySlot* entity = entitySlot(fileHandle);
+            entity && entity->slot != kNoSlot && writtenEntities_[entity->slot] != 0)
+            return writtenEntities_[entity->slot];
         return imageDefinitionHandle(fileHandle);
     }
     const std::string& table = record->second.first;
@@ -327,13 +332,18 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
 
 const DxfCarriedObjectsWriter::EntitySlot* DxfCarriedObjectsWriter::entitySlot(std::uint32_t fileHandle) const
 {
+    if (fileHandle == 0)
+        return nullptr;
     if (!slotsMade_) {
         slotsMade_ = true;
         const auto add = [&](const CarriedFileObjects::BlockHandles& handles, bool read) {
-            const auto slots = entityHandles_.find(&handles);
+            const auto start = writtenEntitiesStart_.find(&handles);
             for (std::size_t i = 0; i < handles.size(); ++i)
-                entitySlots_.push_back(
-                    {handles[i].second, slots != entityHandles_.end() ? &slots->second[i] : nullptr, read});
+                entitySlots_.push_back({handles[i].second,
+                                        start != writtenEntitiesStart_.end()
+                                            ? static_cast<std::uint32_t>(start->second + i)
+                                            : kNoSlot,
+                                        read});
         };
         for (const auto& [place, handles] : kept_.entityHandles)
             add(handles, true);
@@ -427,8 +437,8 @@ void DxfCarriedObjectsWriter::entityWritten(const Place& place, const CarriedFil
     const std::uint32_t fileHandle = handles[index].second;
     if (fileHandle == 0 || handle == 0)
         return;
-    if (const auto slots = entityHandles_.find(&handles); slots != entityHandles_.end())
-        slots->second[index] = handle;
+    if (const auto start = writtenEntitiesStart_.find(&handles); start != writtenEntitiesStart_.end())
+        writtenEntities_[start->second + index] = handle;
     for (const auto& [vertex, at] : kept_.vertices)
         if (at.polyline == fileHandle && handle + at.count + 2 == ctx_.handleCounter)
             newHandles_[vertex] = handle + 1 + at.index;

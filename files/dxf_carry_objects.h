@@ -184,16 +184,19 @@ private:
     // A handle as its record is written: the template's and block records'
     // in upper case, the others in lower case (readers match them exactly).
     DxfHandleText reference(std::uint32_t handle) const;
-    // The handle each followed entity was written under (0 until then),
-    // per place's handles in their order: a million entities cost a
-    // vector slot each, not a map node.
-    std::map<const CarriedFileObjects::BlockHandles*, std::vector<std::uint32_t>> entityHandles_;
-    // The entities by file handle, with their slot above (null for one not
-    // followed) and whether the file held them in a space or block (not a
-    // dimension's block); made on the first reference nothing else answers.
+    // The handle each followed entity was written under (0 until then), the
+    // places' handles one after another, and where each place's start: a
+    // million entities cost a slot each, not a map node.
+    std::vector<std::uint32_t> writtenEntities_;
+    std::map<const CarriedFileObjects::BlockHandles*, std::size_t> writtenEntitiesStart_;
+    // The entities by file handle, with their slot above (kNoSlot for one
+    // not followed) and whether the file held them in a space or block (not
+    // a dimension's block); made on the first reference nothing else
+    // answers.
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
     struct EntitySlot {
         std::uint32_t fileHandle = 0;
-        const std::uint32_t* handle = nullptr;
+        std::uint32_t slot = kNoSlot;
         bool read = false;
     };
     mutable std::vector<EntitySlot> entitySlots_;
