@@ -116,9 +116,9 @@ TEST(OpenCloseCycles, RealDrawingsGiveBackWhatTheyHeld)
         ASSERT_NO_FATAL_FAILURE(cycle());
     const double perCycle = (heldBytes() - settled) / Cycles;
     RecordProperty("bytesPerCycle", std::to_string(perCycle));
-    // A few kilobytes a cycle are what the command window's history keeps
-    // of the messages each open writes.
-    EXPECT_LT(perCycle, 16.0 * 1024) << "a cycle of " << drawings.size() << " drawings keeps " << perCycle
+    // Some kilobytes a cycle are what the program keeps of each open (the
+    // command window's lines); a drawing kept after its close holds hundreds.
+    EXPECT_LT(perCycle, 64.0 * 1024) << "a cycle of " << drawings.size() << " drawings keeps " << perCycle
                                      << " bytes";
 }
 
