@@ -27,6 +27,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -296,6 +298,9 @@ bool CTarvexDoc::OnOpenDocument(const QString& path)
     }
     if (!opened)
         return false;
+    // What the read freed (its buffers, records and vectors outgrown) goes
+    // back to the system rather than staying in the heap beside the drawing.
+    malloc_trim(0);
     // Taken from the program's own patterns (saved so) or kept as read: told,
     // not counted as lost. The drawing opened at start-up comes before the
     // table is read: the file is read here then.

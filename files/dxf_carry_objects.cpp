@@ -140,6 +140,16 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
+    if (tracksEntities_) {
+        const auto follow = [&](const CarriedFileObjects::BlockHandles& handles) {
+            writtenEntitiesStart_.emplace(&handles, writtenEntities_.size());
+            writtenEntities_.resize(writtenEntities_.size() + handles.size(), 0);
+        };
+        for (const auto& [place, handles] : kept_.entityHandles)
+            follow(handles);
+        for (const auto& [place, handles] : copiedHandles_)
+            follow(handles);
+    }
     registerUnlistedApplications();
 }
 
@@ -291,8 +301,12 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
     if (const auto found = newHandles_.find(fileHandle); found != newHandles_.end())
         return found->second;
     const auto record = kept_.tableRecords.find(fileHandle);
-    if (record == kept_.tableRecords.end())
+    if (record == kept_.tableRecords.end()) {
+        if (const EntitySlot* entity = entitySlot(fileHandle);
+            entity && entity->slot != kNoSlot && writtenEntities_[entity->slot] != 0)
+            return writtenEntities_[entity->slot];
         return imageDefinitionHandle(fileHandle);
+    }
     const std::string& table = record->second.first;
     const std::wstring& name = record->second.second;
     const std::wstring folded = dxfFoldName(name);
@@ -318,13 +332,39 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
     return 0;
 }
 
-bool DxfCarriedObjectsWriter::isFileEntity(std::uint32_t fileHandle)
+const DxfCarriedObjectsWriter::EntitySlot* DxfCarriedObjectsWriter::entitySlot(std::uint32_t fileHandle) const
 {
-    if (fileEntities_.empty())
+    if (fileHandle == 0)
+        return nullptr;
+    if (!slotsMade_) {
+        slotsMade_ = true;
+        const auto add = [&](const CarriedFileObjects::BlockHandles& handles, bool read) {
+            const auto start = writtenEntitiesStart_.find(&handles);
+            for (std::size_t i = 0; i < handles.size(); ++i)
+                entitySlots_.push_back({handles[i].second,
+                                        start != writtenEntitiesStart_.end()
+                                            ? static_cast<std::uint32_t>(start->second + i)
+                                            : kNoSlot,
+                                        read});
+        };
         for (const auto& [place, handles] : kept_.entityHandles)
-            for (const auto& [id, handle] : handles)
-                fileEntities_.insert(handle);
-    return fileEntities_.count(fileHandle) != 0;
+            add(handles, true);
+        for (const auto& [place, handles] : copiedHandles_)
+            add(handles, false);
+        // Of one handle the entity read in a space or block comes first.
+        std::stable_sort(entitySlots_.begin(), entitySlots_.end(), [](const EntitySlot& a, const EntitySlot& b) {
+            return a.fileHandle != b.fileHandle ? a.fileHandle < b.fileHandle : a.read > b.read;
+        });
+    }
+    const auto found = std::lower_bound(entitySlots_.begin(), entitySlots_.end(), fileHandle,
+                                        [](const EntitySlot& e, std::uint32_t v) { return e.fileHandle < v; });
+    return found != entitySlots_.end() && found->fileHandle == fileHandle ? &*found : nullptr;
+}
+
+bool DxfCarriedObjectsWriter::isFileEntity(std::uint32_t fileHandle) const
+{
+    const EntitySlot* entity = entitySlot(fileHandle);
+    return entity && entity->read;
 }
 
 std::uint32_t DxfCarriedObjectsWriter::imageDefinitionHandle(std::uint32_t fileHandle) const
@@ -393,23 +433,30 @@ void DxfCarriedObjectsWriter::written(std::uint32_t fileHandle, std::uint32_t ha
         table->second.order.emplace_back(fileHandle, handle);
 }
 
-std::uint32_t DxfCarriedObjectsWriter::fileHandleOf(const Place& place, std::int32_t id) const
+const CarriedFileObjects::BlockHandles* DxfCarriedObjectsWriter::placeHandles(const Place& place) const
 {
     if (!tracksEntities_)
-        return 0;
-    const CarriedFileObjects::BlockHandles* placed = nullptr;
+        return nullptr;
     if (const auto read = kept_.entityHandles.find(place); read != kept_.entityHandles.end())
-        placed = &read->second;
-    else if (const auto copied = copiedHandles_.find(place); copied != copiedHandles_.end())
-        placed = &copied->second;
-    if (!placed)
-        return 0;
-    const auto& handles = *placed;
-    const auto it = std::lower_bound(handles.begin(), handles.end(), id,
-                                     [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
-                                         return e.first < v;
-                                     });
-    return it != handles.end() && it->first == id ? it->second : 0;
+        return &read->second;
+    if (const auto copied = copiedHandles_.find(place); copied != copiedHandles_.end())
+        return &copied->second;
+    return nullptr;
+}
+
+void DxfCarriedObjectsWriter::entityWritten(const Place& place, const CarriedFileObjects::BlockHandles& handles,
+                                            std::size_t index, std::uint32_t handle)
+{
+    const std::uint32_t fileHandle = handles[index].second;
+    if (fileHandle == 0 || handle == 0)
+        return;
+    if (const auto start = writtenEntitiesStart_.find(&handles); start != writtenEntitiesStart_.end())
+        writtenEntities_[start->second + index] = handle;
+    for (const auto& [vertex, at] : kept_.vertices)
+        if (at.polyline == fileHandle && handle + at.count + 2 == ctx_.handleCounter)
+            newHandles_[vertex] = handle + 1 + at.index;
+    if (const auto table = sortTables_.find(place); table != sortTables_.end())
+        table->second.order.emplace_back(fileHandle, handle);
 }
 
 const std::vector<CarriedPair>* DxfCarriedObjectsWriter::extDataOf(const Place& place, std::int32_t id) const

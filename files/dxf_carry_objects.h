@@ -25,12 +25,18 @@ class DxfCarriedObjectsWriter {
 public:
     explicit DxfCarriedObjectsWriter(DxfWriteContext& context);
 
-    // A record of the file (entity, table entry ...) was written under a
-    // new handle; entities of a place with a draw-order table are noted in
-    // their order.
+    // A record of the file (table entry, carried record ...) was written
+    // under a new handle; records of a place with a draw-order table are
+    // noted in their order.
     void written(std::uint32_t fileHandle, std::uint32_t handle, const CarriedFileObjects::Place* place);
-    // The file handle of the entity with the id in the place; 0 when unknown.
-    std::uint32_t fileHandleOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
+    // (id, file handle) by id of the entities of the place whose handles
+    // the save follows (read, or copied into a dimension block); null when
+    // it follows none there.
+    const CarriedFileObjects::BlockHandles* placeHandles(const CarriedFileObjects::Place& place) const;
+    // The entity at index of its place's handles was written under handle,
+    // which is what a reference to it becomes; noted like written's.
+    void entityWritten(const CarriedFileObjects::Place& place, const CarriedFileObjects::BlockHandles& handles,
+                       std::size_t index, std::uint32_t handle);
     // The extended data of other applications the entity was read with;
     // null when none.
     const std::vector<CarriedPair>* extDataOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
@@ -182,9 +188,26 @@ private:
     // A handle as its record is written: the template's and block records'
     // in upper case, the others in lower case (readers match them exactly).
     DxfHandleText reference(std::uint32_t handle) const;
+    // The handle each followed entity was written under (0 until then), the
+    // places' handles one after another, and where each place's start: a
+    // million entities cost a slot each, not a map node.
+    std::vector<std::uint32_t> writtenEntities_;
+    std::map<const CarriedFileObjects::BlockHandles*, std::size_t> writtenEntitiesStart_;
+    // The entities by file handle, with their slot above (kNoSlot for one
+    // not followed) and whether the file held them in a space or block (not
+    // a dimension's block); made on the first reference nothing else
+    // answers.
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
+    struct EntitySlot {
+        std::uint32_t fileHandle = 0;
+        std::uint32_t slot = kNoSlot;
+        bool read = false;
+    };
+    mutable std::vector<EntitySlot> entitySlots_;
+    mutable bool slotsMade_ = false;
+    const EntitySlot* entitySlot(std::uint32_t fileHandle) const;
     // Whether the file held an entity under the handle.
-    bool isFileEntity(std::uint32_t fileHandle);
-    std::unordered_set<std::uint32_t> fileEntities_; // made on the first call
+    bool isFileEntity(std::uint32_t fileHandle) const;
     // The handle the save gave the image definition the file wrote under
     // fileHandle; 0 when no image of the save uses it.
     std::uint32_t imageDefinitionHandle(std::uint32_t fileHandle) const;

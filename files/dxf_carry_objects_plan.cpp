@@ -504,10 +504,19 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
     // dictionaries, found by following owners up to a record that is no
     // object. What hangs on an entity the open did not keep goes with it,
     // as the open names.
+    // The entities' handles, gathered only when an object needs them: a
+    // drawing of a million lines saves without a set of a million.
     std::unordered_set<std::uint32_t> entities;
-    for (const auto& [place, handles] : kept.entityHandles)
-        for (const auto& [id, handle] : handles)
-            entities.insert(handle);
+    bool entitiesGathered = false;
+    const auto isEntity = [&](std::uint32_t handle) {
+        if (!entitiesGathered) {
+            entitiesGathered = true;
+            for (const auto& [place, handles] : kept.entityHandles)
+                for (const auto& [id, fileHandle] : handles)
+                    entities.insert(fileHandle);
+        }
+        return entities.count(handle) != 0;
+    };
     for (std::size_t i = 0; i < objects.size(); ++i) {
         // Nor is the draw order of a layout the open did not find.
         if (kindOf(objects[i]) == L"SORTENTSTABLE") {
@@ -535,7 +544,7 @@ DxfObjectsPlan dxfPlanCarriedObjects(const CarriedFileObjects& kept,
         }
         const bool onDroppedEntity = owner != 0 && !byHandle.count(owner) && !kept.tableRecords.count(owner) &&
                                      !kept.extensionDictionaries.count(owner) && !kept.suns.count(owner) &&
-                                     !entities.count(owner);
+                                     !isEntity(owner);
         if (!template_ && !onDroppedEntity)
             plan.notKept.push_back(i);
     }

@@ -216,6 +216,27 @@ DxfCarriedWriter::DxfCarriedWriter(DxfWriteContext& context, const EntitySpace* 
     if (records_)
         written_.assign(records_->size(), false);
     follows_ = ctx_.carriedObjects && ctx_.carriedObjects->follows(place_);
+    if (follows_)
+        handles_ = ctx_.carriedObjects->placeHandles(place_);
+}
+
+std::size_t DxfCarriedWriter::handleIndex(std::int32_t id)
+{
+    if (!handles_)
+        return kNoHandle;
+    const auto& handles = *handles_;
+    // Entities are written in the order they were read: the next one is
+    // nearly always the one after the last found.
+    std::size_t at = nextHandle_;
+    if (at >= handles.size() || handles[at].first != id)
+        at = static_cast<std::size_t>(std::lower_bound(handles.begin(), handles.end(), id,
+                                                       [](const std::pair<std::int32_t, std::uint32_t>& e,
+                                                          std::int32_t v) { return e.first < v; }) -
+                                      handles.begin());
+    if (at >= handles.size() || handles[at].first != id)
+        return kNoHandle;
+    nextHandle_ = at + 1;
+    return at;
 }
 
 void DxfCarriedWriter::writePendingExtData(void* self)
@@ -240,7 +261,8 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
         out.recordTailSkip = 1;
     }
     ctx_.lastEntityHandle = 0;
-    const std::uint32_t fileHandle = objects.fileHandleOf(place_, entity.id);
+    const std::size_t index = handleIndex(entity.id);
+    const std::uint32_t fileHandle = index != kNoHandle ? (*handles_)[index].second : 0;
     ctx_.entityFileHandle = fileHandle;
     ctx_.entityExtData = pendingExtData_;
     pendingFileHandle_ = fileHandle;
@@ -252,7 +274,8 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
         if (out.recordTailSkip == 0)
             objects.writeExtData(*pendingExtData_, fileHandle, ctx_.lastEntityHandle);
     }
-    objects.written(fileHandle, ctx_.lastEntityHandle, &place_);
+    if (index != kNoHandle)
+        objects.entityWritten(place_, *handles_, index, ctx_.lastEntityHandle);
     return ok;
 }
 

@@ -41,6 +41,14 @@ private:
     bool follows_ = false;
     const std::vector<CarriedPair>* pendingExtData_ = nullptr;
     std::uint32_t pendingFileHandle_ = 0; // of the entity the data ends
+    // The place's entity handles the save follows (null: none) and where
+    // the next entity's is looked for first.
+    const CarriedFileObjects::BlockHandles* handles_ = nullptr;
+    std::size_t nextHandle_ = 0;
+    static constexpr std::size_t kNoHandle = static_cast<std::size_t>(-1);
+    // The position of the entity's file handle in handles_; kNoHandle for
+    // one without.
+    std::size_t handleIndex(std::int32_t id);
 
     bool writeEntity(const mmObject& entity);
     bool writeRecord(const CarriedRecord& record);

@@ -138,7 +138,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
     attributes.erased = false;
     attributes.id = toLayout(record) ? target_.layout->nextId : drawing_.model.nextId;
 
-    attributes.lineTypeScale = record.lineTypeScale;
+    attributes.setLineTypeScale(record.lineTypeScale);
     attributes.lineTypeSetting = LineTypeByLayer;
     if (const int index = resolveLineType(record.lineTypeName); index >= 0) {
         attributes.lineType = index;

@@ -97,7 +97,7 @@ bool writeDxfEntities(DxfWriteContext& context, const mmObject& entity)
         file.trueColor = static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
     }
     file.lineWeight = clampToInt16(entity.lineWeightSetting);
-    file.lineTypeScale = entity.lineTypeScale;
+    file.lineTypeScale = entity.lineTypeScale();
     file.paperSpace = context.paperSpace ? 1 : 0;
 
     if (entity.extensionCreated)

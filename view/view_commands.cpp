@@ -61,7 +61,7 @@ void CMyView::applyCurrentSettings(mmObject& entity)
     entity.layerId = drawing->currentLayer;
     entity.lineTypeSetting = drawing->currentLineType;
     entity.lineType = drawing->currentLineType;
-    entity.lineTypeScale = drawing->fileVariables.celtScale;
+    entity.setLineTypeScale(drawing->fileVariables.celtScale);
     auto layer = drawing->layers.find(drawing->currentLayer);
     if (layer != drawing->layers.end()) {
         entity.color = layer->second.color;

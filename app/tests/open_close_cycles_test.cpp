@@ -3,6 +3,7 @@
 #include "document.h"
 #include "main_frame.h"
 #include "process_memory.h"
+#include "small_block_pool.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <malloc.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,58 @@ TEST(OpenCloseCycles, AClosedDrawingLeavesNothingBehind)
     EXPECT_EQ(run.app->mainFrame()->mdiArea()->subWindowList().size(), 1);
     RecordProperty("growthMB", std::to_string(after - settled));
     EXPECT_LT(after - settled, 8.0) << "resident " << settled << " MB after 10 cycles, " << after << " MB after 50";
+}
+
+// The bytes the program holds from the allocator and the entity pool: unlike
+// the resident size, every byte a cycle keeps shows.
+double heldBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd + small_block_pool::reservedBytes());
+}
+
+// Real drawings of many kinds (blocks, hatches, texts, dimensions, images,
+// layouts, a DWG), opened and closed through the document again and again:
+// after the first cycles, a cycle leaves nothing behind.
+TEST(OpenCloseCycles, RealDrawingsGiveBackWhatTheyHeld)
+{
+    AppFixture run;
+    ASSERT_TRUE(run.start());
+    const std::vector<QString> drawings = {
+        QStringLiteral(TARVEX_TESTDATA_DIR "/ezdxf/3_us_main.dxf"),
+        QStringLiteral(TARVEX_TESTDATA_DIR "/ezdxf/hatches_2.dxf"),
+        QStringLiteral(TARVEX_TESTDATA_DIR "/ezdxf/mtext_complex_inline_codes.dxf"),
+        QStringLiteral(TARVEX_TESTDATA_DIR "/ezdxf/dimension_in_nested_blocks.dxf"),
+        QStringLiteral(TARVEX_TESTDATA_DIR "/ezdxf/viewports.dxf"),
+        QStringLiteral(TARVEX_TESTDATA_DIR "/libredwg/example_2000.dwg"),
+    };
+    for (const QString& path : drawings)
+        if (!QFile::exists(path))
+            GTEST_SKIP() << "no test data " << path.toStdString();
+    const auto cycle = [&] {
+        for (const QString& path : drawings) {
+            CTarvexDoc* document = run.app->OpenDocumentFile(path);
+            ASSERT_NE(document, nullptr) << path.toStdString();
+            ASSERT_FALSE(document->drawing->model.entities.empty()) << path.toStdString();
+            document->childFrame->close();
+            AppFixture::flushDeletes();
+            QCoreApplication::processEvents();
+            AppFixture::flushDeletes();
+        }
+    };
+    // The first cycles fill what stays for good (fonts, glyphs, linetypes).
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(cycle());
+    const double settled = heldBytes();
+    constexpr int Cycles = 10;
+    for (int i = 0; i < Cycles; ++i)
+        ASSERT_NO_FATAL_FAILURE(cycle());
+    const double perCycle = (heldBytes() - settled) / Cycles;
+    RecordProperty("bytesPerCycle", std::to_string(perCycle));
+    // Some kilobytes a cycle are what the program keeps of each open (the
+    // command window's lines); a drawing kept after its close holds hundreds.
+    EXPECT_LT(perCycle, 64.0 * 1024) << "a cycle of " << drawings.size() << " drawings keeps " << perCycle
+                                     << " bytes";
 }
 
 } // namespace

@@ -95,7 +95,7 @@ void commonAttributes(const DwgObject& object, DwgConvertContext& c, mmObject& a
     attributes.layerId = dwgLayerId(c, object.entity.layer);
     attributes.lineTypeSetting = static_cast<std::int16_t>(dwgEntityLineType(c, object.entity));
     attributes.lineType = attributes.lineTypeSetting;
-    attributes.lineTypeScale = object.entity.linetypeScale;
+    attributes.setLineTypeScale(object.entity.linetypeScale);
 
     const auto found = c.drawing.layers.find(attributes.layerId);
     if (found == c.drawing.layers.end())

@@ -339,7 +339,7 @@ void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float c
                        int count, bool clip) const
 {
     // A linetype index beyond the table draws solid.
-    const LineType* type = lineTypeAt(lineType, lineTypeScale);
+    const LineType* type = lineTypeAt(lineType, lineTypeScale());
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0 || primitive == PrimitiveOpen)
         drawArcSegments(cx, cy, static_cast<float>(radius), static_cast<float>(a0), static_cast<float>(a1),
@@ -347,7 +347,7 @@ void mmArc::drawNormal(const ViewContext& view, int primitive, float cx, float c
     else if (length > 0.0) {
         const DrawingRect visible = drawnVisibleRect(view, lineWeight);
         drawArcDashed(cx, cy, static_cast<float>(radius), a0, a1, lineWeight, count, view.zoom, lineType,
-                      {false, clip ? &visible : nullptr, &view, lineTypeScale});
+                      {false, clip ? &visible : nullptr, &view, lineTypeScale()});
     }
 }
 

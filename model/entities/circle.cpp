@@ -75,14 +75,14 @@ void mmCircle::draw(const ViewContext& view, int mode, int primitive, bool clip)
 
     if (mode == DrawModeNormal) {
         // A linetype index beyond the table draws solid.
-        const LineType* type = lineTypeAt(lineType, lineTypeScale);
+        const LineType* type = lineTypeAt(lineType, lineTypeScale());
         const double length = type ? type->patternLength : 0.0;
         if (length == 0.0 || primitive == PrimitiveOpen)
             drawCircleSegments(cx, cy, r, lineWeight, n, view.zoom, primitive);
         else if (length > 0.0) {
             const DrawingRect visible = drawnVisibleRect(view, lineWeight);
             drawArcDashed(cx, cy, r, 0.0, TwoPi, lineWeight, n, view.zoom, lineType,
-                          {true, clip ? &visible : nullptr, &view, lineTypeScale});
+                          {true, clip ? &visible : nullptr, &view, lineTypeScale()});
         }
     } else if (mode == DrawModeSelected) {
         if (primitive != PrimitiveOpen) {

@@ -261,7 +261,7 @@ private:
 
 bool mmEllipse::drawDashed(const ViewContext& view, double start, double end, int count, bool clip) const
 {
-    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale);
+    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale());
     if (!type)
         return false;
     if (!(type->patternLength > 0.0))

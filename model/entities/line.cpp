@@ -51,7 +51,7 @@ void mmLine::drawNormal(const ViewContext& view, int primitive) const
     }
     // A linetype index beyond the table, or a pattern too fine for the
     // pixels, draws solid.
-    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale);
+    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale());
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0) {
         glBegin(static_cast<GLenum>(primitive));

@@ -22,7 +22,7 @@ const unsigned char mmObject::selectionStipple[128] = {
 #undef STIPPLE_ROW_PAIR
 
 // A large drawing holds a million of these.
-static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8 && sizeof(mmObject) <= 112, "entity storage grew");
+static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8 && sizeof(mmObject) <= 104, "entity storage grew");
 
 namespace {
 
@@ -119,7 +119,7 @@ void mmObject::copyAttributes(const mmObject& other)
     lineWeightSetting = other.lineWeightSetting;
     lineType = other.lineType;
     lineTypeSetting = other.lineTypeSetting;
-    lineTypeScale = other.lineTypeScale;
+    setLineTypeScale(other.lineTypeScale());
     id = other.id;
 }
 

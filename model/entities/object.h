@@ -51,7 +51,7 @@ constexpr int PreviewEntityId = -1;
 // table and grey level alone.
 class mmObject {
 public:
-    // Ordered and sized so that a line's object takes 112 bytes: a million
+    // Ordered and sized so that a line's object takes 104 bytes: a million
     // of them are held at once. The flags are bits of one byte.
     int id = 0;
     int layerId = 0;
@@ -70,9 +70,8 @@ public:
     bool extensionCreated : 1 = false;
     bool erased : 1 = false;
     DrawingRect extent;
+    // Extended data, and the own linetype scale, which few entities have.
     ExtDataList extData;
-    // The entity's own linetype scale, applied on top of the drawing's.
-    double lineTypeScale = 1.0;
 
     // The 32 x 32 polygon stipple of the filled classes' selected look, one
     // read-only table for every entity.
@@ -110,6 +109,10 @@ public:
     // setColor for classes whose look is compiled with their colour (texts,
     // dimensions, ellipses), which rebuild it here.
     virtual void setColorRegen(int rgb, int setting, const GlyphTable* glyphs, float greyLevel);
+
+    // The entity's own linetype scale, applied on top of the drawing's.
+    double lineTypeScale() const { return extData.lineTypeScale(); }
+    void setLineTypeScale(double scale) { extData.setLineTypeScale(scale); }
 
     // Copies what every class's copy takes: colour, selected, erased and
     // shown flags, layer, line weight and linetype with their settings and
@@ -193,7 +196,8 @@ protected:
     static void beginLineSelectedLook(const ViewContext& view, int primitive);
     static void endSelectedLook(int primitive);
 
-    // Copies the extended data of another entity, replacing this one's.
+    // Copies the extended data (and the own linetype scale) of another
+    // entity, replacing this one's.
     void copyExtData(const mmObject& other) { extData = other.extData; }
 };
 

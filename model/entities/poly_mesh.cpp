@@ -196,7 +196,7 @@ void mmPolyMesh::draw(const ViewContext& view, int mode, int primitive, bool cli
     if (mode == DrawModeNormal) {
         // A linetype index beyond the table, or a pattern too fine for the
         // pixels, draws solid.
-        const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale);
+        const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale());
         const double length = type ? type->patternLength : 0.0;
         if (length != 0.0) {
             if (length > 0.0)

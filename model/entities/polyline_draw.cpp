@@ -96,7 +96,7 @@ void mmPolyline::drawOutline(const ViewContext& view, int mode, int primitive, b
     if (mode == DrawModeNormal) {
         // A linetype index beyond the table, or a pattern too fine for the
         // pixels, draws solid.
-        const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale);
+        const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale());
         const double length = type ? type->patternLength : 0.0;
         if (length != 0.0 && primitive != PrimitiveOpen) {
             if (length > 0.0)
@@ -180,7 +180,7 @@ void mmPolyline::drawDashedOutline(const ViewContext& view, const LineType& type
             const ViewArc arc(bulge, a, b, view);
             drawArcDashed(static_cast<float>(arc.cx), static_cast<float>(arc.cy), static_cast<float>(arc.radius),
                           arc.a0, arc.a1, arcWidth, arc.segmentCount(view), view.zoom, lineType,
-                          {.texts = &view, .lineTypeScale = lineTypeScale});
+                          {.texts = &view, .lineTypeScale = lineTypeScale()});
             glLineWidth(width);
             continue;
         }

@@ -88,7 +88,7 @@ void mmSpline::drawNormal(const ViewContext& view, int primitive)
     }
     // A linetype index beyond the table, or a pattern too fine for the
     // pixels, draws solid.
-    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale);
+    const LineType* type = dashedLineTypeAt(lineType, view.zoom, lineTypeScale());
     const double length = type ? type->patternLength : 0.0;
     if (length == 0.0) {
         if (immediateMode) {
