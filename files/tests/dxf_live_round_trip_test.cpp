@@ -44,7 +44,7 @@ const char* const kTwinProxies =
 const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
 const char* const kDwgStylesNotDecoded =
-    "a DWG's multileader and visual styles are not decoded: the save writes its own of the same names";
+    "a DWG's visual styles are not decoded: the save writes its own of the same names";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
