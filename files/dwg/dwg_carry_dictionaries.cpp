@@ -1,6 +1,7 @@
 #include "dwg_carry_dictionaries.h"
 
 #include "angle_units.h"
+#include "dwg_carry_styles.h"
 #include "dwg_decode_objects.h"
 #include "dwg_pair_writer.h"
 #include "dwg_plot_settings.h"
@@ -177,7 +178,7 @@ bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds)
     if (object.as<DwgDictionary>() || object.as<DwgXRecord>())
         return true;
     return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>() ||
-                                                    object.as<DwgPlotSettings>() ||
+                                                    object.as<DwgPlotSettings>() || object.as<DwgMLeaderStyle>() ||
                                                     object.type == DwgTypePlaceholder);
 }
 
@@ -219,6 +220,10 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
             kept.objects.push_back(scaleRecord(object, *scale));
         else if (const DwgPlotSettings* plot = object.as<DwgPlotSettings>())
             kept.objects.push_back(dwgCarriedPlotSettings(dwg, object, *plot));
+        else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>()) {
+            if (!dwgStyleTakesSavedHandle(dwg, object))
+                kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));
+        }
         else if (object.type == DwgTypePlaceholder)
             kept.objects.push_back(dwgCarriedObjectStart(object, L"ACDBPLACEHOLDER"));
     }

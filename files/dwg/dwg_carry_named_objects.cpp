@@ -43,7 +43,7 @@ bool damagedNamedObject(const DwgObject& object)
 {
     const bool decodable = object.type == DwgTypeDictionary || object.type == DwgTypeDictionaryWithDefault ||
                            object.type == DwgTypeXRecord || object.type == DwgTypeDictionaryVariable ||
-                           object.type == DwgTypeScale;
+                           object.type == DwgTypeScale || object.type == DwgTypeMLeaderStyle;
     return decodable && !dwgCarriesOwned(object, DwgOwnedKinds::NamedObjects);
 }
 

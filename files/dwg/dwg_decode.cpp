@@ -227,6 +227,9 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeScale:
         decodeInto<DwgScale>(object, [&](DwgScale& r) { return decodeDwgScale(s, r); });
         return true;
+    case DwgTypeMLeaderStyle:
+        decodeInto<DwgMLeaderStyle>(object, [&](DwgMLeaderStyle& r) { return decodeDwgMLeaderStyle(s, r); });
+        return true;
     case DwgTypeGroup:
         decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
         return true;

@@ -173,6 +173,7 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
         {"SORTENTSTABLE", DwgTypeSortTable},  {"ACDBDICTIONARYWDFLT", DwgTypeDictionaryWithDefault},
         {"DICTIONARYVAR", DwgTypeDictionaryVariable}, {"SCALE", DwgTypeScale},
+        {"MLEADERSTYLE", DwgTypeMLeaderStyle},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

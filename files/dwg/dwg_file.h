@@ -99,6 +99,7 @@ enum DwgObjectType : int {
     DwgTypeDictionaryWithDefault = 0x10007,
     DwgTypeDictionaryVariable = 0x10008,
     DwgTypeScale = 0x10009,
+    DwgTypeMLeaderStyle = 0x1000A,
 };
 
 // One entry of the CLASSES section.

@@ -811,6 +811,49 @@ struct DwgScale {
     bool unitScale = false;     // 290
 };
 
+// MLEADERSTYLE (a class type): a multileader style, its DXF codes beside.
+struct DwgMLeaderStyle {
+    std::int16_t contentType = 0;          // 170
+    std::int16_t drawMLeaderOrder = 0;     // 171
+    std::int16_t drawLeaderOrder = 0;      // 172
+    std::int32_t maxLeaderPoints = 0;      // 90
+    double firstSegmentAngle = 0.0;        // 40
+    double secondSegmentAngle = 0.0;       // 41
+    std::int16_t leaderType = 0;           // 173
+    DwgColor leaderColor;                  // 91
+    DwgHandle leaderLinetype = 0;          // 340
+    std::int32_t leaderLineweight = 0;     // 92
+    bool landing = false;                  // 290
+    double landingGap = 0.0;               // 42
+    bool dogleg = false;                   // 291
+    double doglegLength = 0.0;             // 43
+    std::wstring description;              // 3
+    DwgHandle arrowHead = 0;               // 341
+    double arrowSize = 0.0;                // 44
+    std::wstring defaultText;              // 300
+    DwgHandle textStyle = 0;               // 342
+    std::int16_t leftAttachment = 0;       // 174
+    std::int16_t rightAttachment = 0;      // 178
+    std::int16_t textAngleType = 0;        // 175
+    std::int16_t textAlignment = 0;        // 176
+    DwgColor textColor;                    // 93
+    double textHeight = 0.0;               // 45
+    bool textFrame = false;                // 292
+    bool textAlignedLeft = false;          // 297
+    double alignSpace = 0.0;               // 46
+    DwgHandle block = 0;                   // 343
+    DwgColor blockColor;                   // 94
+    DwgPoint3 blockScale;                  // 47, 49, 140
+    bool blockScaleOn = false;             // 293
+    double blockRotation = 0.0;            // 141
+    bool blockRotationOn = false;          // 294
+    std::int16_t blockConnection = 0;      // 177
+    double scale = 1.0;                    // 142
+    bool propertyChanged = false;          // 295
+    bool annotative = false;               // 296
+    double breakGap = 0.0;                 // 143
+};
+
 // GROUP (72).
 struct DwgGroup {
     std::wstring description;   // 300
@@ -882,7 +925,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
                                    DwgMesh, DwgLinetype, DwgAppId, DwgVportEntry, DwgView, DwgUcs, DwgDictionary,
                                    DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale,
-                                   DwgPlotSettings>;
+                                   DwgPlotSettings, DwgMLeaderStyle>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

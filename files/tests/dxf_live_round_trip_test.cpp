@@ -45,7 +45,7 @@ const char* const kTwinProxies =
 const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
 const char* const kDwgStylesNotDecoded =
-    "a DWG's multileader and visual styles are not decoded: the save writes its own of the same names";
+    "a DWG's visual styles are not decoded: the save writes its own of the same names";
 const char* const kDimensionBlockText =
     "the MTEXT of a dimension's block, written again with its dimension, is written without its ACAD data";
 const char* const kLaterReference =
@@ -130,33 +130,8 @@ const std::vector<KnownDifference> kKnownDifferences = {
      {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"}, kTwinRefittedView},
     {"libredwg/sample_2000.dwg", {"VPORT *Active center", "VPORT *Active height", "VPORT *Active aspect_ratio"},
      kTwinRefittedView},
-    {"csharp-dwg-lib/sample_AC1015.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"csharp-dwg-lib/sample_AC1018.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"libredwg/2000/Leader.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"libredwg/2000/PolyLine3D.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"libredwg/2000/TS1.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"libredwg/2004/Leader.dwg",
-     {"MLEADERSTYLE arrow_head_size", "MLEADERSTYLE char_height", "MLEADERSTYLE landing_gap_size",
-      "MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size", "MLEADERSTYLE align_space"},
-     kDwgStylesNotDecoded},
-    {"libredwg/example_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
-    {"libredwg/example_2004.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
-    {"libredwg/sample_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"}, kDwgStylesNotDecoded},
+    {"libredwg/sample_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"},
+     "the twin's writer added a multileader style of its own sizes, which the DWG lacks"},
     {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
     {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
     {"libredwg/2000/PolyLine2D.dxf", {"MLEADERSTYLE missing"},

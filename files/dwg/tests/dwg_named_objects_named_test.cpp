@@ -21,7 +21,7 @@ constexpr DwgObjectKind U = DwgObjectKind::Undecoded;
 
 // Class numbers of the hand-made files.
 constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503, kPrintConfig = 504,
-              kPlotSettings = 505;
+              kPlotSettings = 505, kMLeaderStyle = 506;
 
 // One object: a dictionary when it lists entries, else of its type, its
 // data decoded when decoded is set.
@@ -41,11 +41,13 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
     dwg.namedObjects = 0xC;
     dwg.classes = {{kScale, 0, "", "", "SCALE"}, {kVariable, 0, "", "", "DICTIONARYVAR"},
                    {kVisualStyle, 0, "", "", "VISUALSTYLE"}, {kImageDef, 0, "", "", "IMAGEDEF"},
-                   {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}, {kPlotSettings, 0, "", "", "PLOTSETTINGS"}};
+                   {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}, {kPlotSettings, 0, "", "", "PLOTSETTINGS"},
+                   {kMLeaderStyle, 0, "", "", "MLEADERSTYLE"}};
     for (const Made& m : objects) {
         const int type = m.type == kScale      ? DwgTypeScale
                          : m.type == kVariable ? DwgTypeDictionaryVariable
                          : m.type == kImageDef ? DwgTypeImageDef
+                         : m.type == kMLeaderStyle ? DwgTypeMLeaderStyle
                                                : m.type;
         DwgObjectData data;
         if (m.decoded && m.kind == O) {
@@ -61,6 +63,8 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
                 data = DwgImageDef{};
             else if (type == kPlotSettings)
                 data = DwgPlotSettings{};
+            else if (type == DwgTypeMLeaderStyle)
+                data = DwgMLeaderStyle{};
         }
         addDwgObject(dwg, m.handle, type, m.kind, data);
         DwgObject& object = dwg.objects.back();
@@ -165,6 +169,18 @@ TEST(DwgNamedObjectsNamed, CarriedOrStoodForOrNamedOnce)
           {0xC5, DwgTypePlaceholder, O, 0xC3}},
          "A3 Thick",
          "1 PLOTSETTINGS (damaged)"},
+        // The file's Standard takes the save's place; one under the handle
+        // the save's Annotative holds would be lost.
+        {"multileader styles: the save's name, its own name, one at the save's handle, one that does not decode",
+         {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_MLEADERSTYLE", 0xD0}}},
+          {0xD0, DwgTypeDictionary, O, 0xC,
+           {{L"Standard", 0xD1}, {L"Mine", 0xD2}, {L"Other", 0x13B}, {L"Broken", 0xD3}}},
+          {0xD1, kMLeaderStyle, O, 0xD0},
+          {0xD2, kMLeaderStyle, O, 0xD0},
+          {0x13B, kMLeaderStyle, O, 0xD0},
+          {0xD3, kMLeaderStyle, O, 0xD0, {}, false}},
+         "Mine",
+         "1 MLEADERSTYLE, 1 MLEADERSTYLE (damaged)"},
         {"a loop of dictionaries and an entry leading nowhere",
          {{0xC, DwgTypeDictionary, O, 0, {{L"LOOP", 0xB0}, {L"NOWHERE", 0xFFF}}},
           {0xB0, DwgTypeDictionary, O, 0xC, {{L"BACK", 0xB1}}},

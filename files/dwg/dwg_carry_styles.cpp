@@ -1,0 +1,103 @@
+#include "dwg_carry_styles.h"
+
+#include "dwg_carry_dictionaries.h"
+#include "dwg_pair_writer.h"
+#include "dxf_carry_objects_plan.h"
+
+#include "name_case.h"
+
+#include <cstring>
+
+#include <cstdint>
+
+namespace {
+
+// A colour as a style's DXF code holds it: a method byte (by layer, by
+// block, true colour, palette index) over the value. An R2004 file stores
+// that form itself; an older one gives the index only.
+std::int32_t styleColor(const DwgColor& color)
+{
+    if ((color.rgb >> 24) >= 0xC0)
+        return static_cast<std::int32_t>(color.rgb);
+    std::uint32_t value = 0xC3000000u | static_cast<std::uint16_t>(color.index);
+    if (color.index == 256)
+        value = 0xC0000000u;
+    else if (color.index == 0)
+        value = 0xC1000000u;
+    return static_cast<std::int32_t>(value);
+}
+
+// A null reference is left out, as the DXF files of the kind leave it.
+void reference(DwgPairWriter& p, int code, DwgHandle handle)
+{
+    if (handle != 0)
+        p.handle(code, handle);
+}
+
+} // namespace
+
+bool dwgStyleTakesSavedHandle(const DwgDrawing& dwg, const DwgObject& object)
+{
+    const DwgDictionary* list = dwg.findAs<DwgDictionary>(object.owner);
+    if (!list)
+        return false;
+    for (const auto& [name, handle] : list->entries) {
+        if (handle != object.handle)
+            continue;
+        for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+            for (const DxfTemplateEntry& e : t.entries)
+                if (e.handle == static_cast<std::uint32_t>(object.handle) &&
+                    !namesEqual(name, std::wstring(e.name, e.name + std::strlen(e.name))))
+                    return true;
+    }
+    return false;
+}
+
+CarriedObject dwgCarriedMLeaderStyle(const DwgObject& object, const DwgMLeaderStyle& s)
+{
+    CarriedObject record = dwgCarriedObjectStart(object, L"MLEADERSTYLE");
+    DwgPairWriter p(record.pairs);
+    p.text(100, L"AcDbMLeaderStyle");
+    p.integer(170, s.contentType);
+    p.integer(171, s.drawMLeaderOrder);
+    p.integer(172, s.drawLeaderOrder);
+    p.integer(90, s.maxLeaderPoints);
+    p.real(40, s.firstSegmentAngle);
+    p.real(41, s.secondSegmentAngle);
+    p.integer(173, s.leaderType);
+    p.integer(91, styleColor(s.leaderColor));
+    reference(p, 340, s.leaderLinetype);
+    p.integer(92, s.leaderLineweight);
+    p.integer(290, s.landing ? 1 : 0);
+    p.real(42, s.landingGap);
+    p.integer(291, s.dogleg ? 1 : 0);
+    p.real(43, s.doglegLength);
+    p.text(3, s.description);
+    reference(p, 341, s.arrowHead);
+    p.real(44, s.arrowSize);
+    p.text(300, s.defaultText);
+    reference(p, 342, s.textStyle);
+    p.integer(174, s.leftAttachment);
+    p.integer(178, s.rightAttachment);
+    p.integer(175, s.textAngleType);
+    p.integer(176, s.textAlignment);
+    p.integer(93, styleColor(s.textColor));
+    p.real(45, s.textHeight);
+    p.integer(292, s.textFrame ? 1 : 0);
+    p.integer(297, s.textAlignedLeft ? 1 : 0);
+    p.real(46, s.alignSpace);
+    reference(p, 343, s.block);
+    p.integer(94, styleColor(s.blockColor));
+    p.real(47, s.blockScale.x);
+    p.real(49, s.blockScale.y);
+    p.real(140, s.blockScale.z);
+    p.integer(293, s.blockScaleOn ? 1 : 0);
+    p.real(141, s.blockRotation);
+    p.integer(294, s.blockRotationOn ? 1 : 0);
+    p.integer(177, s.blockConnection);
+    p.real(142, s.scale);
+    p.integer(295, s.propertyChanged ? 1 : 0);
+    p.integer(296, s.annotative ? 1 : 0);
+    p.real(143, s.breakGap);
+    return record;
+}
