@@ -25,7 +25,17 @@ import collections
 import sys
 
 import ezdxf
+import ezdxf.recover
 from ezdxf.lldxf.encoding import decode_dxf_unicode
+
+# A drawing as ezdxf reads it, through its recovery where the plain read refuses it.
+def read(path):
+    try:
+        return ezdxf.readfile(path)
+    except Exception:
+        doc, _ = ezdxf.recover.readfile(path)
+        return doc
+
 
 POINTERS = set(range(320, 370)) | set(range(390, 400)) | {480, 481, 1005}
 TABLES = ("layers", "linetypes", "styles", "dimstyles", "appids", "ucs", "views", "viewports", "block_records")

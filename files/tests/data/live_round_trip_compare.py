@@ -36,7 +36,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ezdxf  # noqa: E402
-import ezdxf.recover  # noqa: E402
 from ezdxf.math import Vec3  # noqa: E402
 
 import ezdxf_entities as mapping  # noqa: E402
@@ -44,14 +43,6 @@ import file_objects_facts  # noqa: E402
 from ezdxf.lldxf.encoding import decode_dxf_unicode  # noqa: E402
 
 RELATIVE = 1e-9
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except Exception:
-        doc, _ = ezdxf.recover.readfile(path)
-        return doc
 
 
 def flat(value):
@@ -590,11 +581,11 @@ def object_differences(doc_a, doc_b, scope, found):
 def compare(original, saved, scope, named):
     found = Found(named)
     try:
-        doc_a = read(original)
+        doc_a = file_objects_facts.read(original)
         mapping.spaces(doc_a, original)
     except Exception:
         return {"original unreadable": [1, "ezdxf"]}  # nothing to hold the save against
-    doc_b = read(saved)
+    doc_b = file_objects_facts.read(saved)
     entities_a, bases_a = grouped(doc_a, original, scope)
     entities_b, bases_b = grouped(doc_b, saved, scope)
     entity_differences(entities_a, entities_b, found)

@@ -22,18 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ezdxf  # noqa: E402
-import ezdxf.recover  # noqa: E402
-
 import file_objects_facts  # noqa: E402
-
-
-def read(path):
-    try:
-        return ezdxf.readfile(path)
-    except Exception:
-        doc, _ = ezdxf.recover.readfile(path)
-        return doc
 
 
 def items(named):
@@ -80,7 +69,7 @@ def main(list_path):
         named_items = [(n, t) for n, t in items(named) if " in " not in t]
         if not named_items:
             continue
-        doc_a, doc_b = read(original), read(saved)
+        doc_a, doc_b = file_objects_facts.read(original), file_objects_facts.read(saved)
         lost = file_objects_facts.lost(doc_a, doc_b)
         for n, text in named_items:
             if not missing(doc_a, doc_b, lost, text):
