@@ -9,9 +9,7 @@
 
 #include "command_session.h"
 #include "dxf_context.h"
-#include "dxf_dimension_blocks.h"
 #include "dxf_open.h"
-#include "dxf_writer.h"
 #include "system_variables.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +134,8 @@ class CarriedRecordEdit : public ::testing::TestWithParam<std::tuple<EditRow, Si
 protected:
     void save(const std::filesystem::path& path)
     {
-        buildDimensionBlocks(s.drawing, s.view.glyphTable);
         std::wstring error;
-        ASSERT_TRUE(writeDxfDrawing(path, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
+        ASSERT_TRUE(s.saveDxf(path, error)) << testing::PrintToString(error);
     }
 
     CommandSession s;

@@ -7,9 +7,7 @@
 
 #include "command_session.h"
 #include "dxf_context.h"
-#include "dxf_dimension_blocks.h"
 #include "dxf_open.h"
-#include "dxf_writer.h"
 #include "system_variables.h"
 #include "viewport.h"
 
@@ -88,9 +86,8 @@ protected:
     {
         // What a repaint does before every save in the program.
         s.view.updateTransforms();
-        buildDimensionBlocks(s.drawing, s.view.glyphTable);
         std::wstring error;
-        ASSERT_TRUE(writeDxfDrawing(path, s.drawing, &s.drawing.imageDefs, error)) << testing::PrintToString(error);
+        ASSERT_TRUE(s.saveDxf(path, error)) << testing::PrintToString(error);
     }
 
     SavedViewport saved(const std::filesystem::path& path)

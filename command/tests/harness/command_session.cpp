@@ -1,6 +1,8 @@
 #include "command_session.h"
 
 #include "app_state.h"
+#include "dxf_dimension_blocks.h"
+#include "dxf_writer.h"
 #include "frame_services.h"
 #include "render_state.h"
 #include "screen_conversion.h"
@@ -258,4 +260,10 @@ mmCircle& CommandSession::addCircle(double cx, double cy, double radius)
     circle->addPoint(mmPoint(cx, cy, 0));
     circle->radius = radius;
     return add(circle);
+}
+
+bool CommandSession::saveDxf(const std::filesystem::path& path, std::wstring& error)
+{
+    buildDimensionBlocks(drawing, view.glyphTable);
+    return writeDxfDrawing(path, drawing, &drawing.imageDefs, error);
 }

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,10 @@ public:
     // A finished line from (x0, y0) to (x1, y1) and a finished circle.
     mmLine& addLine(double x0, double y0, double x1, double y1);
     mmCircle& addCircle(double cx, double cy, double radius);
+
+    // Saves the drawing as the program does: dimension blocks made anew from
+    // the dimensions, then the DXF writer. False with the writer's message.
+    bool saveDxf(const std::filesystem::path& path, std::wstring& error);
 
     // The tail of the history from its last n lines.
     std::wstring historyTail(std::size_t chars) const;
