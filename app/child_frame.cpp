@@ -275,6 +275,24 @@ void CChildFrame::startActivation(CMyView* view)
     view->onActivateView(true);
 }
 
+void CChildFrame::finishPendingActivation(CMainFrame& mainFrame)
+{
+    if (!mainFrame.mdiArea())
+        return;
+    // startActivation leaves at most one activation waiting.
+    for (QMdiSubWindow* window : mainFrame.mdiArea()->subWindowList()) {
+        if (auto* child = qobject_cast<CChildFrame*>(window)) {
+            for (CMyView* view : child->views) {
+                const auto* timers = view ? dynamic_cast<const ViewTimers*>(view->timers) : nullptr;
+                if (timers && timers->interval(CMyView::ActivationTimer) >= 0) {
+                    view->timerFired(CMyView::ActivationTimer);
+                    return;
+                }
+            }
+        }
+    }
+}
+
 CMyView* CChildFrame::getViewOfTab(int n) const
 {
     if (n < 0 || static_cast<std::size_t>(n) >= views.size())

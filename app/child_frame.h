@@ -63,6 +63,11 @@ public:
     // the window's activation call it) and drops the pending activation of
     // every other view of the program's drawing windows.
     void startActivation(CMyView* view);
+    // Runs now the activation still waiting on its timer, of a view of any
+    // of the main frame's drawing windows (a tab or window switched to a
+    // moment ago), so that what takes the main frame's current view takes the
+    // view the user sees.
+    static void finishPendingActivation(CMainFrame& mainFrame);
     // The view of tab n, null when there is none.
     CMyView* getViewOfTab(int n) const;
     // The widget that shows a view, null when the view is not on a tab.

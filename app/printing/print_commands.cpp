@@ -52,6 +52,15 @@ QString proposedPdfPath(const CMainFrame& frame)
     return QFileInfo(doc->title()).completeBaseName() + QStringLiteral(".pdf");
 }
 
+// The view the user sees: a tab or drawing window switched to a moment ago
+// is activated first, or the print would take the view shown before and its
+// sheet.
+CMyView* shownView(CMainFrame& frame)
+{
+    CChildFrame::finishPendingActivation(frame);
+    return frame.currentView;
+}
+
 void echoToHistory(CMainFrame& frame, const wchar_t* line)
 {
     if (frame.commandDialog)
@@ -117,7 +126,7 @@ bool choosePrintTarget(CMainFrame& frame)
 
 void printCurrentView(CMainFrame& frame)
 {
-    CMyView* view = frame.currentView;
+    CMyView* view = shownView(frame);
     if (!view || !choosePrintTarget(frame))
         return;
     LayoutPageScope sheet(*view, applicationPrinter().printer());
@@ -166,7 +175,7 @@ void OnFilePrintDirect(CMainFrame& frame)
 
 void OnFilePrintPreview(CMainFrame& frame)
 {
-    CMyView* view = frame.currentView;
+    CMyView* view = shownView(frame);
     if (!view)
         return;
     LayoutPageScope sheet(*view, applicationPrinter().printer());
@@ -195,7 +204,7 @@ bool pageSetupDialog(CMyView& view, QWidget* parent)
 
 void OnFilePageSetup(CMainFrame& frame)
 {
-    CMyView* view = frame.currentView;
+    CMyView* view = shownView(frame);
     if (!view)
         return;
     {

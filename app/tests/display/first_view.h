@@ -32,6 +32,19 @@ inline std::string emptyDxfWith(const std::string& entities)
     return dxf;
 }
 
+// True while the view's activation waits on its timer after a switch to it;
+// false also for a view that has no widget.
+inline bool activationPending(const CChildFrame& child, const CMyView* view)
+{
+    QWidget* widget = child.widgetOfView(view);
+    DrawingViewLink* link = nullptr;
+    if (auto* gl = dynamic_cast<DrawingViewWidget*>(widget))
+        link = &gl->link();
+    else if (auto* standIn = dynamic_cast<DrawingViewStandIn*>(widget))
+        link = &standIn->link();
+    return link && link->timers().interval(CMyView::ActivationTimer) >= 0;
+}
+
 // Start-up ends on timers: the views' set-up makes the model tab active,
 // then its view activates. Keys and clicks sent before that race the switch.
 inline bool startUpDone(const CChildFrame& child)
@@ -39,13 +52,7 @@ inline bool startUpDone(const CChildFrame& child)
     if (child.isFrameTimerActive(CChildFrame::ViewSetupTimer) || child.views.empty() ||
         child.activeView != child.views[0])
         return false;
-    QWidget* widget = child.widgetOfView(child.views[0]);
-    DrawingViewLink* link = nullptr;
-    if (auto* gl = dynamic_cast<DrawingViewWidget*>(widget))
-        link = &gl->link();
-    else if (auto* standIn = dynamic_cast<DrawingViewStandIn*>(widget))
-        link = &standIn->link();
-    return link && link->timers().interval(CMyView::ActivationTimer) < 0;
+    return child.widgetOfView(child.views[0]) && !activationPending(child, child.views[0]);
 }
 
 // The first drawing's window and view once the view has drawn.

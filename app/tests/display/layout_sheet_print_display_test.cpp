@@ -11,6 +11,8 @@
 
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,8 @@ TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
 }
 
 // The page set-ups a DWG file gives its layouts (ISO papers, one per tab):
-// each tab clicked and printed comes out on its own paper.
+// each tab clicked and printed at once, Ctrl+P pressed before the tab's
+// activation has come, comes out on its own paper.
 TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
 {
     if (!havePoppler())
@@ -106,20 +109,28 @@ TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
         double heightMm;
     };
     const Row rows[] = {{"A0", 1189, 841}, {"A2", 594, 420}, {"A3", 420, 297}, {"A4", 210, 297}};
+    QTabBar* bar = first.child->tabView()->tabBar();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tab);
         const int tab = tabNamed(first.child, QString::fromLatin1(row.tab));
         ASSERT_GT(tab, 0);
-        ASSERT_FALSE(clickDrawingTab(frame, first.child, tab).isNull());
-        QWidget* widget = first.child->widgetOfView(first.child->getViewOfTab(tab));
+        // The window active beforehand: nothing then runs the event loop
+        // between the click and the key, so no timer comes between them.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        ASSERT_EQ(bar->currentIndex(), tab);
+        CMyView* view = first.child->getViewOfTab(tab);
+        ASSERT_TRUE(activationPending(*first.child, view));
         const QString pdf = QString::fromStdString(run.files.file(std::string(row.tab) + ".pdf"));
-        ASSERT_TRUE(printWithCtrlP(frame, widget, pdf)) << run.messages.join('\n').toStdString();
+        ASSERT_TRUE(printWithCtrlP(frame, first.child->widgetOfView(view), pdf)) << run.messages.join('\n').toStdString();
         const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
         ASSERT_TRUE(size.hasMatch()) << info.toStdString();
         EXPECT_NEAR(size.captured(1).toDouble(), row.widthMm / 25.4 * 72, 1.0);
         EXPECT_NEAR(size.captured(2).toDouble(), row.heightMm / 25.4 * 72, 1.0);
+        EXPECT_EQ(frame->currentView, view);
     }
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
 }
