@@ -9,6 +9,7 @@
 #include "shown_drawing.h"
 
 
+#include <QMdiArea>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -123,7 +125,8 @@ TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
         CMyView* view = first.child->getViewOfTab(tab);
         ASSERT_TRUE(activationPending(*first.child, view));
         const QString pdf = QString::fromStdString(run.files.file(std::string(row.tab) + ".pdf"));
-        ASSERT_TRUE(printWithCtrlP(frame, first.child->widgetOfView(view), pdf)) << run.messages.join('\n').toStdString();
+        ASSERT_TRUE(printWithCtrlP(frame, first.child->widgetOfView(view), pdf))
+            << run.messages.join('\n').toStdString();
         const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
@@ -132,6 +135,52 @@ TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
         EXPECT_NEAR(size.captured(2).toDouble(), row.heightMm / 25.4 * 72, 1.0);
         EXPECT_EQ(frame->currentView, view);
     }
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
+}
+
+// Two drawings open, the second shown; the first one's window tab clicked
+// and Ctrl+P pressed at once, before its view's activation has come: the
+// print is the first drawing's A3 sheet, under its name.
+TEST(LayoutSheetPrint, CtrlPRightAfterADrawingWindowSwitchPrintsTheDrawingSwitchedTo)
+{
+    if (!TARVEX_HAVE_EZDXF)
+        GTEST_SKIP() << "ezdxf is missing";
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are missing";
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no GL windows on this platform";
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a system printer is installed";
+    CMainFrame* frame = nullptr;
+    FirstView first;
+    CMyView* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnA3Sheet(run, run.files.file("sheet.dxf"), frame, first, sheet));
+    const std::string other = run.files.file("other.dxf");
+    std::ofstream(other) << EmptyDxf;
+    ASSERT_NE(run.app->OpenDocumentFile(QString::fromStdString(other)), nullptr);
+    auto* second = qobject_cast<CChildFrame*>(frame->mdiArea()->currentSubWindow());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first.child);
+    ASSERT_TRUE(waitFor([&] { return startUpDone(*second) && frame->currentView == second->views[0]; }));
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
+    QTabBar* windows = frame->mdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(windows, nullptr);
+    QTest::mouseClick(windows, Qt::LeftButton, Qt::NoModifier, windows->tabRect(0).center());
+    ASSERT_EQ(frame->mdiArea()->currentSubWindow(), first.child);
+    ASSERT_TRUE(activationPending(*first.child, sheet));
+    const QString pdf = QString::fromStdString(run.files.file("printed.pdf"));
+    QString proposed;
+    ASSERT_TRUE(printWithCtrlP(frame, first.child->widgetOfView(sheet), pdf, &proposed));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/sheet.pdf"))) << proposed.toStdString();
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 420 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 297 / 25.4 * 72, 1.0);
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
 }
 
