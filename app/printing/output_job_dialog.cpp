@@ -43,6 +43,9 @@ bool OutputJobDialog::advance(int done, int total)
     // the drawing in the middle of the job.
     const bool modal = dialog_ && dialog_->isVisible();
     QCoreApplication::processEvents(modal ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // A repaint asked for while those events ran (a timer's) paints in this
+    // step, not a whole step later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return !cancelled_;
 }
 
