@@ -3,7 +3,6 @@
 #include "dialog_fixture.h"
 #include "output_job_dialog.h"
 
-#include <QEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
