@@ -179,6 +179,7 @@ bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds)
         return true;
     return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>() ||
                                                     object.as<DwgPlotSettings>() || object.as<DwgMLeaderStyle>() ||
+                                                    object.as<DwgVisualStyle>() || object.as<DwgMaterial>() ||
                                                     object.type == DwgTypePlaceholder);
 }
 
@@ -220,12 +221,18 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
             kept.objects.push_back(scaleRecord(object, *scale));
         else if (const DwgPlotSettings* plot = object.as<DwgPlotSettings>())
             kept.objects.push_back(dwgCarriedPlotSettings(dwg, object, *plot));
-        else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>()) {
-            if (!dwgStyleTakesSavedHandle(dwg, object))
-                kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));
-        }
         else if (object.type == DwgTypePlaceholder)
             kept.objects.push_back(dwgCarriedObjectStart(object, L"ACDBPLACEHOLDER"));
+        // The styles and materials left: one under a handle the save's own
+        // of another name holds is named by the open.
+        else if (dwgStyleTakesSavedHandle(dwg, object))
+            continue;
+        else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>())
+            kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));
+        else if (const DwgVisualStyle* visual = object.as<DwgVisualStyle>())
+            kept.objects.push_back(dwgCarriedVisualStyle(dwg, object, *visual));
+        else if (const DwgMaterial* material = object.as<DwgMaterial>())
+            kept.objects.push_back(dwgCarriedMaterial(dwg, object, *material));
     }
 }
 

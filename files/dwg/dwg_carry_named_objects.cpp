@@ -43,7 +43,8 @@ bool damagedNamedObject(const DwgObject& object)
 {
     const bool decodable = object.type == DwgTypeDictionary || object.type == DwgTypeDictionaryWithDefault ||
                            object.type == DwgTypeXRecord || object.type == DwgTypeDictionaryVariable ||
-                           object.type == DwgTypeScale || object.type == DwgTypeMLeaderStyle;
+                           object.type == DwgTypeScale || object.type == DwgTypeMLeaderStyle ||
+                           object.type == DwgTypeVisualStyle || object.type == DwgTypeMaterial;
     return decodable && !dwgCarriesOwned(object, DwgOwnedKinds::NamedObjects);
 }
 

@@ -13,3 +13,9 @@
 bool dwgStyleTakesSavedHandle(const DwgDrawing& dwg, const DwgObject& object);
 
 CarriedObject dwgCarriedMLeaderStyle(const DwgObject& object, const DwgMLeaderStyle& style);
+// With the extended data of every application, as the DXF files of the
+// kind hold them.
+CarriedObject dwgCarriedVisualStyle(const DwgDrawing& dwg, const DwgObject& object, const DwgVisualStyle& style);
+// dwg_carry_material.cpp: what differs from a material's defaults, as the
+// DXF files of the kind leave the defaults out.
+CarriedObject dwgCarriedMaterial(const DwgDrawing& dwg, const DwgObject& object, const DwgMaterial& material);
