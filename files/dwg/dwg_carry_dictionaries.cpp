@@ -223,9 +223,10 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
             kept.objects.push_back(dwgCarriedPlotSettings(dwg, object, *plot));
         else if (object.type == DwgTypePlaceholder)
             kept.objects.push_back(dwgCarriedObjectStart(object, L"ACDBPLACEHOLDER"));
-        // The styles and materials left: one under a handle the save's own
-        // of another name holds is named by the open.
-        else if (dwgStyleTakesSavedHandle(dwg, object))
+        // The styles and materials left: one its dictionary does not list
+        // or under a handle the save's own of another name holds is named
+        // by the open.
+        else if (!dwgStyleListedByOwner(dwg, object) || dwgStyleTakesSavedHandle(dwg, object))
             continue;
         else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>())
             kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));

@@ -8,6 +8,7 @@
 
 #include "name_case.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdint>
@@ -52,6 +53,18 @@ void reference(DwgPairWriter& p, int code, DwgHandle handle)
 }
 
 } // namespace
+
+bool dwgStyleListedByOwner(const DwgDrawing& dwg, const DwgObject& object)
+{
+    const DwgDictionary* list = dwg.findAs<DwgDictionary>(object.owner);
+    return list && std::any_of(list->entries.begin(), list->entries.end(),
+                               [&](const auto& entry) { return entry.second == object.handle; });
+}
+
+bool dwgIsStyleObject(const DwgObject& object)
+{
+    return object.as<DwgMLeaderStyle>() || object.as<DwgVisualStyle>() || object.as<DwgMaterial>();
+}
 
 bool dwgStyleTakesSavedHandle(const DwgDrawing& dwg, const DwgObject& object)
 {

@@ -7,6 +7,13 @@
 // DXF file's, so that one of a name every saved file holds takes that
 // record's place in the save.
 
+// Whether the style's owner is a dictionary that lists it: one owned by
+// another object, or by a dictionary that does not list it, has no place
+// in the save and is named by the open.
+bool dwgStyleListedByOwner(const DwgDrawing& dwg, const DwgObject& object);
+// A decoded multileader style, visual style or material.
+bool dwgIsStyleObject(const DwgObject& object);
+
 // Whether the style holds a handle the save's own record of another name
 // in the same list holds: written under it, it would be lost, so it is not
 // carried and the open names it.
