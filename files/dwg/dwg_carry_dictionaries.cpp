@@ -208,9 +208,12 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
         for (auto it = first; it != last; ++it)
             pending.push_back(it->second);
     }
+    const std::unordered_map<DwgHandle, std::wstring> styleNames =
+        kinds == DwgOwnedKinds::NamedObjects ? dwgStyleEntryNames(dwg) : std::unordered_map<DwgHandle, std::wstring>();
     for (const DwgObject& object : dwg.objects) {
         if (!carried.count(object.handle))
             continue;
+        const auto styleName = styleNames.find(object.handle);
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
             kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
         else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
@@ -226,7 +229,7 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
         // The styles and materials left: one its dictionary does not list
         // or under a handle the save's own of another name holds is named
         // by the open.
-        else if (!dwgStyleListedByOwner(dwg, object) || dwgStyleTakesSavedHandle(dwg, object))
+        else if (styleName == styleNames.end() || dwgStyleTakesSavedHandle(object, styleName->second))
             continue;
         else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>())
             kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));

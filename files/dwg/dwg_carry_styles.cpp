@@ -8,7 +8,6 @@
 
 #include "name_case.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <cstdint>
@@ -54,32 +53,30 @@ void reference(DwgPairWriter& p, int code, DwgHandle handle)
 
 } // namespace
 
-bool dwgStyleListedByOwner(const DwgDrawing& dwg, const DwgObject& object)
-{
-    const DwgDictionary* list = dwg.findAs<DwgDictionary>(object.owner);
-    return list && std::any_of(list->entries.begin(), list->entries.end(),
-                               [&](const auto& entry) { return entry.second == object.handle; });
-}
-
 bool dwgIsStyleObject(const DwgObject& object)
 {
     return object.as<DwgMLeaderStyle>() || object.as<DwgVisualStyle>() || object.as<DwgMaterial>();
 }
 
-bool dwgStyleTakesSavedHandle(const DwgDrawing& dwg, const DwgObject& object)
+std::unordered_map<DwgHandle, std::wstring> dwgStyleEntryNames(const DwgDrawing& dwg)
 {
-    const DwgDictionary* list = dwg.findAs<DwgDictionary>(object.owner);
-    if (!list)
-        return false;
-    for (const auto& [name, handle] : list->entries) {
-        if (handle != object.handle)
-            continue;
-        for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
-            for (const DxfTemplateEntry& e : t.entries)
-                if (e.handle == static_cast<std::uint32_t>(object.handle) &&
-                    !namesEqual(name, std::wstring(e.name, e.name + std::strlen(e.name))))
-                    return true;
-    }
+    std::unordered_map<DwgHandle, std::wstring> names;
+    for (const DwgObject& list : dwg.objects)
+        if (const DwgDictionary* dictionary = list.as<DwgDictionary>())
+            for (const auto& [name, handle] : dictionary->entries)
+                if (const DwgObject* style = dwg.find(handle);
+                    style && style->owner == list.handle && dwgIsStyleObject(*style))
+                    names.emplace(handle, name);
+    return names;
+}
+
+bool dwgStyleTakesSavedHandle(const DwgObject& object, const std::wstring& entryName)
+{
+    for (const DxfTemplateDictionary& t : dxfTemplateDictionaries())
+        for (const DxfTemplateEntry& e : t.entries)
+            if (e.handle == static_cast<std::uint32_t>(object.handle) &&
+                !namesEqual(entryName, std::wstring(e.name, e.name + std::strlen(e.name))))
+                return true;
     return false;
 }
 
