@@ -142,7 +142,8 @@ CarriedObject dwgCarriedVisualStyle(const DwgDrawing& dwg, const DwgObject& obje
     p.integer(90, s.faceModifiers);
     p.real(40, s.faceOpacity);
     p.real(41, s.faceSpecular);
-    // The file keeps no colour 62: every DXF file of the kind writes 5.
+    // The file keeps no colour 62 and no value 45 (a later release's):
+    // the DXF files of the kind write 5 and 0.
     p.integer(62, 5);
     p.integer(63, visualStyleColor(s.faceMonoColor));
     if (s.faceMonoColor.hasRgb)

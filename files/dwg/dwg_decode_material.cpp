@@ -12,6 +12,8 @@ DwgMaterialColor readColor(DwgBitReader& d)
     return color;
 }
 
+// A map's source follows its transform, and an image file's name its
+// source.
 DwgMaterialMap readMap(DwgBitReader& d)
 {
     DwgMaterialMap map;
@@ -29,6 +31,8 @@ DwgMaterialMap readMap(DwgBitReader& d)
 
 } // namespace
 
+// The gloss, opacity and refraction index stand before the maps they go
+// with, not beside their colours as in a DXF file.
 bool decodeDwgMaterial(DwgObjectStreams& streams, DwgMaterial& material)
 {
     DwgBitReader& d = streams.data;
