@@ -179,6 +179,7 @@ bool dwgCarriesOwned(const DwgObject& object, DwgOwnedKinds kinds)
         return true;
     return kinds == DwgOwnedKinds::NamedObjects && (object.as<DwgDictionaryVariable>() || object.as<DwgScale>() ||
                                                     object.as<DwgPlotSettings>() || object.as<DwgMLeaderStyle>() ||
+                                                    object.as<DwgVisualStyle>() || object.as<DwgMaterial>() ||
                                                     object.type == DwgTypePlaceholder);
 }
 
@@ -207,9 +208,12 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
         for (auto it = first; it != last; ++it)
             pending.push_back(it->second);
     }
+    const std::unordered_map<DwgHandle, std::wstring> styleNames =
+        kinds == DwgOwnedKinds::NamedObjects ? dwgStyleEntryNames(dwg) : std::unordered_map<DwgHandle, std::wstring>();
     for (const DwgObject& object : dwg.objects) {
         if (!carried.count(object.handle))
             continue;
+        const auto styleName = styleNames.find(object.handle);
         if (const DwgDictionary* dictionary = object.as<DwgDictionary>())
             kept.objects.push_back(dwgCarriedDictionary(object, *dictionary));
         else if (const DwgXRecord* xrecord = object.as<DwgXRecord>())
@@ -220,12 +224,19 @@ void carryDwgOwnedObjects(const DwgDrawing& dwg, const std::vector<DwgHandle>& s
             kept.objects.push_back(scaleRecord(object, *scale));
         else if (const DwgPlotSettings* plot = object.as<DwgPlotSettings>())
             kept.objects.push_back(dwgCarriedPlotSettings(dwg, object, *plot));
-        else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>()) {
-            if (!dwgStyleTakesSavedHandle(dwg, object))
-                kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));
-        }
         else if (object.type == DwgTypePlaceholder)
             kept.objects.push_back(dwgCarriedObjectStart(object, L"ACDBPLACEHOLDER"));
+        // The styles and materials left: one its dictionary does not list
+        // or under a handle the save's own of another name holds is named
+        // by the open.
+        else if (styleName == styleNames.end() || dwgStyleTakesSavedHandle(object, styleName->second))
+            continue;
+        else if (const DwgMLeaderStyle* style = object.as<DwgMLeaderStyle>())
+            kept.objects.push_back(dwgCarriedMLeaderStyle(object, *style));
+        else if (const DwgVisualStyle* visual = object.as<DwgVisualStyle>())
+            kept.objects.push_back(dwgCarriedVisualStyle(dwg, object, *visual));
+        else if (const DwgMaterial* material = object.as<DwgMaterial>())
+            kept.objects.push_back(dwgCarriedMaterial(dwg, object, *material));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dwg_attached_objects.h"
 #include "dwg_carry_dictionaries.h"
+#include "dwg_carry_styles.h"
 #include "dwg_carry_summary_info.h"
 #include "dwg_file.h"
 #include "dxf_carry_objects_plan.h"
@@ -43,7 +44,8 @@ bool damagedNamedObject(const DwgObject& object)
 {
     const bool decodable = object.type == DwgTypeDictionary || object.type == DwgTypeDictionaryWithDefault ||
                            object.type == DwgTypeXRecord || object.type == DwgTypeDictionaryVariable ||
-                           object.type == DwgTypeScale || object.type == DwgTypeMLeaderStyle;
+                           object.type == DwgTypeScale || object.type == DwgTypeMLeaderStyle ||
+                           object.type == DwgTypeVisualStyle || object.type == DwgTypeMaterial;
     return decodable && !dwgCarriesOwned(object, DwgOwnedKinds::NamedObjects);
 }
 
@@ -180,4 +182,10 @@ void nameDwgNamedObjectsNotCarried(const DwgConvertContext& c, SkippedKinds& not
         else if (plan.written[at->second])
             descend();
     }
+    // A style a dictionary of the tree owns without listing it is not
+    // carried and no entry leads to it.
+    for (const DwgObject& object : dwg.objects)
+        if (dwgIsStyleObject(object) && seen.count(object.owner) && !seen.count(object.handle) &&
+            !index.count(namedObjectHandle(object.handle)))
+            name(object);
 }

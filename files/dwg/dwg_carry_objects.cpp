@@ -351,22 +351,36 @@ bool entryDataNotCarried(const DwgConvertContext& c, const DwgObject& object)
     return object.type == DwgTypeVport || kept.tableRecords.count(handle) || sheet;
 }
 
-} // namespace
-
-std::vector<CarriedPair> dwgOtherApplicationsData(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data)
+// The data of the applications accept takes, from each one's 1001 on.
+template <class Accept>
+std::vector<CarriedPair> applicationsData(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data,
+                                          Accept&& accept)
 {
     std::vector<CarriedPair> pairs;
     DwgPairWriter p(pairs);
     for (const DwgExtendedData& block : data) {
         const DwgAppId* application = dwg.findAs<DwgAppId>(block.application);
-        if (!application || application->entry.name.empty() ||
-            !dxfIsOtherApplication(utf8FromWide(application->entry.name)))
+        if (!application || application->entry.name.empty() || !accept(application->entry.name))
             continue;
         p.text(1001, application->entry.name);
         for (const DwgExtendedDataItem& item : block.items)
             addItem(p, dwg, item);
     }
     return pairs;
+}
+
+} // namespace
+
+std::vector<CarriedPair> dwgOtherApplicationsData(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data)
+{
+    return applicationsData(dwg, data, [](const std::wstring& name) {
+        return dxfIsOtherApplication(utf8FromWide(name));
+    });
+}
+
+std::vector<CarriedPair> dwgExtendedDataPairs(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data)
+{
+    return applicationsData(dwg, data, [](const std::wstring&) { return true; });
 }
 
 void noteDwgEntityFileData(const DwgObject& object, DwgConvertContext& c, const mmBlock* block)

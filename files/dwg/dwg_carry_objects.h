@@ -21,6 +21,9 @@ class mmBlock;
 // as DXF pairs, from each application's 1001 on; a reference to a layer
 // (1003) by the layer's name.
 std::vector<CarriedPair> dwgOtherApplicationsData(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data);
+// The same of every application, ACAD's too: the data of a record the save
+// writes whole.
+std::vector<CarriedPair> dwgExtendedDataPairs(const DwgDrawing& dwg, const std::vector<DwgExtendedData>& data);
 
 // The entity was just built from object into the place (block, else the
 // context's layout, else model space): its handle and the extended data of

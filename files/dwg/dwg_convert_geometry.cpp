@@ -169,5 +169,18 @@ std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject
     for (const DwgPoint3& p : spline.fitPoints)
         fitPoints.append(mmPoint(p.x, p.y, p.z));
     entity->takeFileCurve(fitPoints);
+    // Without knots the file means the cubic its program fits through the
+    // fit points, whose knots run over their chord length: the save writes
+    // them so (the curve's domain is 0..1 here, the same curve).
+    if (spline.knots.empty() && !entity->knots.empty()) {
+        double chord = 0.0;
+        for (std::size_t i = 1; i < spline.fitPoints.size(); ++i) {
+            const DwgPoint3& a = spline.fitPoints[i - 1];
+            const DwgPoint3& b = spline.fitPoints[i];
+            chord += std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+        }
+        if (chord > 0.0 && std::isfinite(chord))
+            entity->knotEnd = chord;
+    }
     return entity;
 }

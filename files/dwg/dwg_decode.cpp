@@ -230,6 +230,12 @@ bool decodeObjectData(DwgObjectStreams& s, DwgObject& object)
     case DwgTypeMLeaderStyle:
         decodeInto<DwgMLeaderStyle>(object, [&](DwgMLeaderStyle& r) { return decodeDwgMLeaderStyle(s, r); });
         return true;
+    case DwgTypeVisualStyle:
+        decodeInto<DwgVisualStyle>(object, [&](DwgVisualStyle& r) { return decodeDwgVisualStyle(s, r); });
+        return true;
+    case DwgTypeMaterial:
+        decodeInto<DwgMaterial>(object, [&](DwgMaterial& r) { return decodeDwgMaterial(s, r); });
+        return true;
     case DwgTypeGroup:
         decodeInto<DwgGroup>(object, [&](DwgGroup& r) { return decodeDwgGroup(s, r); });
         return true;
@@ -269,7 +275,10 @@ bool decodeObject(const DwgFile& file, const DwgObjectEntry& entry, DwgObject& o
     object.handle = frame.handle;
     // The data of a LAYOUT or named page set-up names the printer.
     const bool plotSettings = !entry.entity && isPlotSettingsClass(file, entry.type);
-    if (entry.entity || dwgIsTableRecordType(object.type) || object.type == DwgTypeLayout || plotSettings) {
+    // A visual style or material is written back whole, with its data.
+    const bool wholeStyle = object.type == DwgTypeVisualStyle || object.type == DwgTypeMaterial;
+    if (entry.entity || dwgIsTableRecordType(object.type) || object.type == DwgTypeLayout || plotSettings ||
+        wholeStyle) {
         DwgBitReader extendedData = streams.extendedData;
         if (!readDwgExtendedData(extendedData, object.extendedData)) {
             object.extendedData.clear();

@@ -15,8 +15,12 @@ bool decodeDwgSortTable(DwgObjectStreams& streams, DwgSortTable& table);
 bool decodeDwgXRecord(DwgObjectStreams& streams, DwgXRecord& record);
 bool decodeDwgDictionaryVariable(DwgObjectStreams& streams, DwgDictionaryVariable& variable);
 bool decodeDwgScale(DwgObjectStreams& streams, DwgScale& scale);
-// dwg_decode_styles.cpp: a multileader style (R2000 to R2004).
+// dwg_decode_styles.cpp: a multileader style (R2000 to R2004), a visual
+// style (R13 to R2004).
 bool decodeDwgMLeaderStyle(DwgObjectStreams& streams, DwgMLeaderStyle& style);
+bool decodeDwgVisualStyle(DwgObjectStreams& streams, DwgVisualStyle& style);
+// dwg_decode_material.cpp: a material (R13 to R2004).
+bool decodeDwgMaterial(DwgObjectStreams& streams, DwgMaterial& material);
 // dwg_decode_layout.cpp: a PLOTSETTINGS; a LAYOUT, which fails only when
 // its name, tab or block do not read (settingsRead tells the rest).
 bool decodeDwgPlotSettings(DwgObjectStreams& streams, DwgPlotSettings& plot);

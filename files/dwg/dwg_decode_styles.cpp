@@ -56,3 +56,41 @@ bool decodeDwgMLeaderStyle(DwgObjectStreams& streams, DwgMLeaderStyle& style)
     style.block = streams.readHandle();
     return streams.ok();
 }
+
+bool decodeDwgVisualStyle(DwgObjectStreams& streams, DwgVisualStyle& style)
+{
+    DwgBitReader& d = streams.data;
+    style.description = d.readTV();
+    style.type = d.readBS();
+    style.faceLightingModel = d.readBS();
+    style.faceLightingQuality = d.readBS();
+    style.faceColorMode = d.readBS();
+    style.faceOpacity = d.readBD();
+    style.faceSpecular = d.readBD();
+    style.faceMonoColor = d.readCMC();
+    style.faceModifiers = d.readBL();
+    style.edgeModel = d.readBS();
+    style.edgeStyle = d.readBL();
+    style.edgeIntersectionColor = d.readCMC();
+    style.edgeObscuredColor = d.readCMC();
+    style.edgeObscuredLinetype = d.readBS();
+    style.edgeCreaseAngle = d.readBD();
+    style.edgeModifiers = d.readBL();
+    style.edgeColor = d.readCMC();
+    style.edgeOpacity = d.readBD();
+    style.edgeWidth = d.readBS();
+    style.edgeOverhang = d.readBS();
+    style.edgeJitter = d.readBS();
+    style.edgeSilhouetteColor = d.readCMC();
+    style.edgeSilhouetteWidth = d.readBS();
+    style.edgeHaloGap = d.readRC();
+    style.edgeIsolines = d.readBS();
+    style.edgeHidePrecision = d.readBit() != 0;
+    style.edgeStyleApply = d.readBS();
+    style.edgeIntersectionLinetype = d.readBL();
+    style.displaySettings = d.readBL();
+    style.brightness = d.readBL();
+    style.shadowType = d.readBS();
+    style.internalOnly = d.readBit() != 0;
+    return styleDataEnds(d);
+}

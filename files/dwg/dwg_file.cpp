@@ -173,7 +173,8 @@ int dwgFixedTypeOfClassName(std::string_view dxfName)
         {"LIGHT", DwgTypeLight},              {"MESH", DwgTypeMesh},
         {"SORTENTSTABLE", DwgTypeSortTable},  {"ACDBDICTIONARYWDFLT", DwgTypeDictionaryWithDefault},
         {"DICTIONARYVAR", DwgTypeDictionaryVariable}, {"SCALE", DwgTypeScale},
-        {"MLEADERSTYLE", DwgTypeMLeaderStyle},
+        {"MLEADERSTYLE", DwgTypeMLeaderStyle},  {"VISUALSTYLE", DwgTypeVisualStyle},
+        {"MATERIAL", DwgTypeMaterial},
     };
     for (const auto& [name, code] : kClassTypes) {
         if (dxfName == name)

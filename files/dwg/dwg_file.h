@@ -100,6 +100,8 @@ enum DwgObjectType : int {
     DwgTypeDictionaryVariable = 0x10008,
     DwgTypeScale = 0x10009,
     DwgTypeMLeaderStyle = 0x1000A,
+    DwgTypeVisualStyle = 0x1000B,
+    DwgTypeMaterial = 0x1000C,
 };
 
 // One entry of the CLASSES section.

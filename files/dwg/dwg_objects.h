@@ -854,6 +854,82 @@ struct DwgMLeaderStyle {
     double breakGap = 0.0;                 // 143
 };
 
+// VISUALSTYLE (a class type), R13 to R2004, its DXF codes beside. The
+// colours are CMC colours; R2007's colour 62 and value 45 are not stored.
+struct DwgVisualStyle {
+    std::wstring description;        // 2
+    std::int16_t type = 0;           // 70
+    std::int16_t faceLightingModel = 0;   // 71
+    std::int16_t faceLightingQuality = 0; // 72
+    std::int16_t faceColorMode = 0;  // 73
+    double faceOpacity = 0.0;        // 40
+    double faceSpecular = 0.0;       // 41
+    DwgColor faceMonoColor;          // 63 (421 for a true colour)
+    std::int32_t faceModifiers = 0;  // 90
+    std::int16_t edgeModel = 0;      // 74
+    std::int32_t edgeStyle = 0;      // 91
+    DwgColor edgeIntersectionColor;  // 64
+    DwgColor edgeObscuredColor;      // 65
+    std::int16_t edgeObscuredLinetype = 0; // 75
+    double edgeCreaseAngle = 0.0;    // 42
+    std::int32_t edgeModifiers = 0;  // 92
+    DwgColor edgeColor;              // 66
+    double edgeOpacity = 0.0;        // 43
+    std::int16_t edgeWidth = 0;      // 76
+    std::int16_t edgeOverhang = 0;   // 77
+    std::int16_t edgeJitter = 0;     // 78
+    DwgColor edgeSilhouetteColor;    // 67
+    std::int16_t edgeSilhouetteWidth = 0; // 79
+    std::uint8_t edgeHaloGap = 0;    // 170
+    std::int16_t edgeIsolines = 0;   // 171
+    bool edgeHidePrecision = false;  // 290
+    std::int16_t edgeStyleApply = 0; // 174
+    std::int32_t edgeIntersectionLinetype = 0; // 175
+    std::int32_t displaySettings = 0; // 93
+    std::int32_t brightness = 0;     // 44, a whole number in the file
+    std::int16_t shadowType = 0;     // 173
+    bool internalOnly = false;       // 291
+};
+
+// One map of a material: its blend factor, its mapper's projection, tiling
+// and automatic transform, its transform (16 values row by row), its
+// source (0 the scene, 1 an image file) and the file's name.
+struct DwgMaterialMap {
+    double blend = 1.0;
+    std::uint8_t projection = 1;
+    std::uint8_t tiling = 1;
+    std::uint8_t autoTransform = 1;
+    double transform[16] = {};
+    std::uint8_t source = 0;
+    std::wstring fileName;
+};
+
+// A material colour: method (0 the object's, 1 its own), factor and, for
+// its own, the colour value.
+struct DwgMaterialColor {
+    std::uint8_t method = 0;
+    double factor = 1.0;
+    std::int32_t value = 0;
+};
+
+// MATERIAL (a class type), R13 to R2004, in the file's order.
+struct DwgMaterial {
+    std::wstring name;        // 1
+    std::wstring description; // 2
+    DwgMaterialColor ambient; // 70, 40, 90
+    DwgMaterialColor diffuse; // 71, 41, 91
+    DwgMaterialMap diffuseMap; // 42, 72, 43
+    DwgMaterialColor specular; // 76, 45, 92
+    DwgMaterialMap specularMap; // 46, 77, 47
+    double gloss = 0.5;       // 44
+    DwgMaterialMap reflectionMap; // 48, 171, 49
+    double opacity = 1.0;     // 140
+    DwgMaterialMap opacityMap; // 141, 175, 142
+    DwgMaterialMap bumpMap;   // 143, 179, 144
+    double refractionIndex = 1.0; // 145
+    DwgMaterialMap refractionMap; // 146, 273, 147
+};
+
 // GROUP (72).
 struct DwgGroup {
     std::wstring description;   // 300
@@ -925,7 +1001,7 @@ using DwgObjectData = std::variant<std::monostate, DwgText, DwgInsert, DwgPolyli
                                    DwgModelerGeometry, DwgWipeout, DwgOleFrame, DwgLight,
                                    DwgMesh, DwgLinetype, DwgAppId, DwgVportEntry, DwgView, DwgUcs, DwgDictionary,
                                    DwgGroup, DwgSortTable, DwgXRecord, DwgDictionaryVariable, DwgScale,
-                                   DwgPlotSettings, DwgMLeaderStyle>;
+                                   DwgPlotSettings, DwgMLeaderStyle, DwgVisualStyle, DwgMaterial>;
 
 // One object of the file. type is the fixed DWG type code (DwgObjectType;
 // class-defined LWPOLYLINE and HATCH mapped to 77 and 78 by their class

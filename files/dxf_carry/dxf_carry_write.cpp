@@ -8,6 +8,7 @@
 #include "dxf_style_table.h"
 #include "dxf_write_entities.h"
 #include "dxf_write_names.h"
+#include "block.h"
 #include "block_ref.h"
 #include "object.h"
 #include "utf8_text.h"

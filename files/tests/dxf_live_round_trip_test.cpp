@@ -44,8 +44,10 @@ const char* const kTwinProxies =
     "the R14 twin holds as proxies what the DWG read names by kind (DIMASSOC, MULTILEADER ...), and its scales";
 const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
-const char* const kDwgStylesNotDecoded =
-    "a DWG's visual styles are not decoded: the save writes its own of the same names";
+const char* const kTwinFitWithinTolerance =
+    "a spline the DWG keeps by fit points and a tolerance of 1.0: the save fits it through them";
+const char* const kTwinVisualStyles =
+    "the twin's writer added the visual styles of later releases (Hidden, Shaded ...), which the DWG lacks";
 const char* const kDimensionBlockText =
     "the MTEXT of a dimension's block, written again with its dimension, is written without its ACAD data";
 const char* const kLaterReference =
@@ -132,8 +134,8 @@ const std::vector<KnownDifference> kKnownDifferences = {
      kTwinRefittedView},
     {"libredwg/sample_2000.dwg", {"MLEADERSTYLE dogleg_length", "MLEADERSTYLE break_gap_size"},
      "the twin's writer added a multileader style of its own sizes, which the DWG lacks"},
-    {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
-    {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
+    {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kTwinVisualStyles},
+    {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kTwinVisualStyles},
     {"libredwg/2000/PolyLine2D.dxf", {"MLEADERSTYLE missing"},
      "the multileader style of a Cyrillic name, at the handle the template's Annotative has, is not written back"},
     // The R14 twins keep as proxies what the DWG read names by its kind.
@@ -157,13 +159,12 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {"libredwg/example_2004.dwg",
      {"ARC count", "LINE count", "MTEXT count", "POINT count", "SOLID count", "BLOCK missing"},
      "the twin's extra dimension block is the ARC_DIMENSION's, named on open, and goes with it"},
-    // The DWG reader makes a fit-point spline anew: knots from 0 to 1, and
-    // without both end tangents control points other than the twin's.
-    {"libredwg/2000/TS1.dwg", {"SPLINE knots"}, "fit-point spline knots run from 0 to 1, the twin's by chord length"},
-    {"libredwg/example_2000.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
-    {"libredwg/example_2004.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
-    {"libredwg/example_r13.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
-    {"libredwg/example_r14.dwg", {"SPLINE knots", "SPLINE control points"}, "fit-point spline made anew"},
+    // The DWG keeps a spline by its fit points: the reader fits the curve
+    // through them, the twin's writer this one within its tolerance of 1.0.
+    {"libredwg/example_2000.dwg", {"SPLINE knots", "SPLINE control points"}, kTwinFitWithinTolerance},
+    {"libredwg/example_2004.dwg", {"SPLINE knots", "SPLINE control points"}, kTwinFitWithinTolerance},
+    {"libredwg/example_r13.dwg", {"SPLINE knots", "SPLINE control points"}, kTwinFitWithinTolerance},
+    {"libredwg/example_r14.dwg", {"SPLINE knots", "SPLINE control points"}, kTwinFitWithinTolerance},
     {"libredwg/example_r13.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
     {"libredwg/example_r14.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},
     {"libredwg/r14/Leader.dwg", {"DIMSTYLE dimfit", "DIMSTYLE dimunit"}, "the DWG style's older variables"},

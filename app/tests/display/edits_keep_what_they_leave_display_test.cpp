@@ -7,6 +7,7 @@
 
 #include "ctrl_s_save.h"
 #include "mouse_on_screen.h"
+#include "panes_command_window.h"
 #include "settings_store.h"
 #include "shown_drawing.h"
 

@@ -208,7 +208,7 @@ TEST(DwgAttachedObjects, RealFilesNameWhatHangsOnTheirRecords)
         {"libredwg/sample_2000.dwg", {}},
         {"libredwg/2000/entities-2d.dwg", {}},
         {"libredwg/2000/PolyLine3D.dwg",
-         {{"XRECORD", 0}, {"VISUALSTYLE", 7}, {"ACDBDETAILVIEWSTYLE", 1}, {"ACDBSECTIONVIEWSTYLE", 1}}},
+         {{"XRECORD", 0}, {"VISUALSTYLE", 0}, {"ACDBDETAILVIEWSTYLE", 1}, {"ACDBSECTIONVIEWSTYLE", 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

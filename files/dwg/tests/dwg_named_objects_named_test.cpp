@@ -21,7 +21,7 @@ constexpr DwgObjectKind U = DwgObjectKind::Undecoded;
 
 // Class numbers of the hand-made files.
 constexpr int kScale = 500, kVariable = 501, kVisualStyle = 502, kImageDef = 503, kPrintConfig = 504,
-              kPlotSettings = 505, kMLeaderStyle = 506;
+              kPlotSettings = 505, kMLeaderStyle = 506, kMaterial = 507;
 
 // One object: a dictionary when it lists entries, else of its type, its
 // data decoded when decoded is set.
@@ -42,12 +42,13 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
     dwg.classes = {{kScale, 0, "", "", "SCALE"}, {kVariable, 0, "", "", "DICTIONARYVAR"},
                    {kVisualStyle, 0, "", "", "VISUALSTYLE"}, {kImageDef, 0, "", "", "IMAGEDEF"},
                    {kPrintConfig, 0, "", "", "LAYOUTPRINTCONFIG"}, {kPlotSettings, 0, "", "", "PLOTSETTINGS"},
-                   {kMLeaderStyle, 0, "", "", "MLEADERSTYLE"}};
+                   {kMLeaderStyle, 0, "", "", "MLEADERSTYLE"}, {kMaterial, 0, "", "", "MATERIAL"}};
     for (const Made& m : objects) {
         const int type = m.type == kScale      ? DwgTypeScale
                          : m.type == kVariable ? DwgTypeDictionaryVariable
                          : m.type == kImageDef ? DwgTypeImageDef
                          : m.type == kMLeaderStyle ? DwgTypeMLeaderStyle
+                         : m.type == kMaterial ? DwgTypeMaterial
                                                : m.type;
         DwgObjectData data;
         if (m.decoded && m.kind == O) {
@@ -65,6 +66,8 @@ DwgDrawing madeDrawing(const std::vector<Made>& objects)
                 data = DwgPlotSettings{};
             else if (type == DwgTypeMLeaderStyle)
                 data = DwgMLeaderStyle{};
+            else if (type == DwgTypeMaterial)
+                data = DwgMaterial{};
         }
         addDwgObject(dwg, m.handle, type, m.kind, data);
         DwgObject& object = dwg.objects.back();
@@ -181,6 +184,20 @@ TEST(DwgNamedObjectsNamed, CarriedOrStoodForOrNamedOnce)
           {0xD3, kMLeaderStyle, O, 0xD0, {}, false}},
          "Mine",
          "1 MLEADERSTYLE, 1 MLEADERSTYLE (damaged)"},
+        // A material its dictionary lists and owns is carried; one the
+        // dictionary owns but does not list, or lists but another owns,
+        // has no place in the save.
+        {"materials: the save's name, its own name, one not listed, one of another owner, one that does not decode",
+         {{0xC, DwgTypeDictionary, O, 0, {{L"ACAD_MATERIAL", 0xE0}}},
+          {0xE0, DwgTypeDictionary, O, 0xC,
+           {{L"Global", 0xE1}, {L"Mine", 0xE2}, {L"Elsewhere", 0xE4}, {L"Broken", 0xE5}}},
+          {0xE1, kMaterial, O, 0xE0},
+          {0xE2, kMaterial, O, 0xE0},
+          {0xE3, kMaterial, O, 0xE0},
+          {0xE4, kMaterial, O, 0xC},
+          {0xE5, kMaterial, O, 0xE0, {}, false}},
+         "Mine",
+         "2 MATERIAL, 1 MATERIAL (damaged)"},
         {"a loop of dictionaries and an entry leading nowhere",
          {{0xC, DwgTypeDictionary, O, 0, {{L"LOOP", 0xB0}, {L"NOWHERE", 0xFFF}}},
           {0xB0, DwgTypeDictionary, O, 0xC, {{L"BACK", 0xB1}}},

@@ -3,8 +3,10 @@
 // fitted through the points (not within a tolerance of them) the curve
 // read from the DWG has the twin's knots and control points.
 
+#include "tests/ezdxf_runner.h"
 #include "tests/opened_drawing.h"
 #include "dwg_test_support.h"
+#include "temp_environment.h"
 
 #include "spline.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -106,3 +109,69 @@ TEST(DwgSplineFit, FitPointsGiveTheTwinsControlPoints)
 }
 
 } // namespace
+
+namespace {
+
+// One line per spline of model space, by its first fit point (else its
+// first control point): its knots, control points and fit points, to 12
+// digits.
+const char* const kShowSplines = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def numbers(values):
+    return " ".join("%.12g" % v for v in values)
+for spline in doc.modelspace().query("SPLINE"):
+    fit = [tuple(p) for p in spline.fit_points]
+    control = [tuple(p) for p in spline.control_points]
+    key = numbers((fit or control)[0])
+    print("%s: knots %s" % (key, numbers(spline.knots)))
+    print("%s: control points %s" % (key, numbers(c for p in control for c in p)))
+    print("%s: fit points %s" % (key, numbers(c for p in fit for c in p)))
+)PY";
+
+} // namespace
+
+// A spline the DWG keeps by its knots is saved with them as read; one it
+// keeps by its fit points with the knots its program gives them, over their
+// chord length, and the control points of that curve, as the twin holds
+// them.
+TEST(DwgSplineFit, SavedKnotsAreTheTwins)
+{
+    if (!ezdxfAvailable())
+        GTEST_SKIP() << "ezdxf is not installed";
+    struct Case {
+        const char* dwg;
+        const char* twin;
+        const char* notTheTwins; // the first fit point of one the twin fitted within a tolerance, or ""
+    };
+    const Case cases[] = {
+        {"libredwg/2000/TS1.dwg", "libredwg/2000/TS1.dxf", ""},
+        {"libredwg/example_2000.dwg", "libredwg/example_2000.dxf", "-2514.28878917 1304.4032258 0"},
+        {"libredwg/example_r14.dwg", "libredwg/example_r14.dxf", "-2514.28878917 1304.4032258 0"},
+        {"csharp-dwg-lib/sample_AC1015.dwg", "csharp-dwg-lib/sample_AC1015_ascii.dxf", ""},
+        {"csharp-dwg-lib/sample_AC1018.dwg", "csharp-dwg-lib/sample_AC1018_ascii.dxf", ""},
+    };
+    if (!fs::exists(testdata(cases[0].dwg)))
+        GTEST_SKIP() << "no test data";
+    ScopedTempDir env;
+    const std::string script = env.file("splines.py");
+    std::ofstream(script) << kShowSplines;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].dwg);
+        SavedLineTypes keep;
+        OpenedDrawing opened(testdata(cases[i].dwg));
+        ASSERT_TRUE(opened.opened);
+        const std::string saved = env.file("splines" + std::to_string(i) + ".dxf");
+        ASSERT_TRUE(opened.save(saved));
+        const std::vector<std::string> expected =
+            runPythonLines("'" + script + "' '" + testdata(cases[i].twin).string() + "'");
+        ASSERT_FALSE(expected.empty()) << "the twin holds no spline";
+        const std::vector<std::string> got = runPythonLines("'" + script + "' '" + saved + "'");
+        std::string missing;
+        for (const std::string& line : expected)
+            if ((!*cases[i].notTheTwins || line.rfind(cases[i].notTheTwins, 0) != 0) &&
+                std::find(got.begin(), got.end(), line) == got.end())
+                missing += line + "\n";
+        EXPECT_EQ(missing, "") << "not saved as the twin holds them";
+    }
+}
