@@ -139,7 +139,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
             // place as a null one, as data is read by position.
             if (keepData && code == 1005) {
                 const DxfHandleText target = ctx.carriedObjects
-                                                 ? ctx.carriedObjects->savedReference(dxfCarriedHex(pair.value))
+                                                 ? ctx.carriedObjects->referenceText(dxfCarriedHex(pair.value))
                                                  : DxfHandleText();
                 ok &= dxfWriteText(out, 1005, target.length != 0 ? target.view() : std::string_view("0"));
             } else if (keepData) {
@@ -265,17 +265,27 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
     const std::uint32_t fileHandle = index != kNoHandle ? (*handles_)[index].second : 0;
     ctx_.entityFileHandle = fileHandle;
     ctx_.entityExtData = pendingExtData_;
+    // A reference written before it named it: the handle it was given then.
+    const std::uint32_t reserved = index != kNoHandle ? objects.entityStarts(*handles_, index) : 0;
+    ctx_.reservedEntityHandle = reserved;
+    const std::uint32_t firstFollower = reserved != 0 ? ctx_.handleCounter : 0;
     pendingFileHandle_ = fileHandle;
     const bool ok = writeDxfEntities(ctx_, entity);
     ctx_.entityFileHandle = 0;
     ctx_.entityExtData = nullptr;
+    if (ctx_.reservedEntityHandle != 0) {
+        // It wrote no record: the reference names nothing.
+        ctx_.reservedEntityHandle = 0;
+        ctx_.notWritten.add("extended data reference");
+    }
     if (out.recordTail == &writePendingExtData) {
         out.recordTail = nullptr;
         if (out.recordTailSkip == 0)
             objects.writeExtData(*pendingExtData_, fileHandle, ctx_.lastEntityHandle);
     }
     if (index != kNoHandle)
-        objects.entityWritten(place_, *handles_, index, ctx_.lastEntityHandle);
+        objects.entityWritten(place_, *handles_, index, ctx_.lastEntityHandle,
+                              reserved != 0 ? firstFollower : ctx_.lastEntityHandle + 1);
     return ok;
 }
 

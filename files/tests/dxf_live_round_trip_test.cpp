@@ -46,10 +46,6 @@ const char* const kTwinRefittedView =
     "the twin's writer fitted the view to a window of another shape: the same width and lower left corner";
 const char* const kDwgStylesNotDecoded =
     "a DWG's visual styles are not decoded: the save writes its own of the same names";
-const char* const kDimensionBlockText =
-    "the MTEXT of a dimension's block, written again with its dimension, is written without its ACAD data";
-const char* const kLaterReference =
-    "ACAD data naming an entity the save writes after the record (or has not followed) names a null one";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
@@ -99,13 +95,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
-    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"libredwg/2000/TS1.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"libredwg/example_2000.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"netdxf/sample.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", {"XDATA lost"}, kLaterReference},
-    {"libredwg/example_r12.dxf", {"XDATA lost"}, kLaterReference},
-    {"libredwg/example_r13.dxf", {"XDATA lost"}, kLaterReference},
     // What the DWG files' DXF twins hold and the DWG files do not.
     {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
     {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
