@@ -231,11 +231,7 @@ TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)
         OpenedDrawing second(once);
         ASSERT_TRUE(second.opened) << label;
         ASSERT_TRUE(second.save(twice)) << label;
-        // dim-all.dxf's dimensions have no blocks: its second save measures
-        // the blocks the first wrote (listed in the carried round trip).
-        if (label != "debian/openscad-testing-data/dim-all.dxf") {
-            EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
-        }
+        EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
         ++saved;
         if (original.empty())
             continue; // a DWG file without a DXF twin: only its second save speaks
