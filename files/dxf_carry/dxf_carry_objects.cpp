@@ -4,6 +4,7 @@
 #include "dimension.h"
 #include "dimension_file_block.h"
 #include "dxf_carry_read.h"
+#include "dxf_carry_write.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
 #include "dxf_write_entities.h"
@@ -486,7 +487,7 @@ std::uint32_t DxfCarriedObjectsWriter::referencedHandle(std::uint32_t fileHandle
         return handle;
     const EntitySlot* entity = entitySlot(fileHandle);
     if (!entity || entity->slot == kNoSlot)
-        return 0;
+        return reserveCarriedRecord(fileHandle);
     // A record of its own sequence (an ATTRIB of the INSERT) names it.
     if (entity->slot == writingSlot_)
         return ctx_.lastEntityHandle;
@@ -511,14 +512,55 @@ std::uint32_t DxfCarriedObjectsWriter::referencedHandle(std::uint32_t fileHandle
     return handle;
 }
 
+std::uint32_t DxfCarriedObjectsWriter::reserveCarriedRecord(std::uint32_t fileHandle)
+{
+    if (fileHandle == 0)
+        return 0;
+    if (!carriedIndexed_) {
+        carriedIndexed_ = true;
+        for (const auto& [place, records] : ctx_.drawing.carried.places())
+            for (const CarriedRecord& record : records)
+                if (const std::uint32_t handle = dxfCarriedHandle(record.pairs))
+                    carriedRecords_.push_back({handle, place, &record});
+        std::sort(carriedRecords_.begin(), carriedRecords_.end(),
+                  [](const CarriedAt& a, const CarriedAt& b) { return a.fileHandle < b.fileHandle; });
+    }
+    const auto found = std::lower_bound(carriedRecords_.begin(), carriedRecords_.end(), fileHandle,
+                                        [](const CarriedAt& e, std::uint32_t v) { return e.fileHandle < v; });
+    if (found == carriedRecords_.end() || found->fileHandle != fileHandle || !writesPlace(found->place) ||
+        !dxfCarriedRecordWritable(*found->record))
+        return 0;
+    // Not written yet, or mapped would have answered.
+    const std::uint32_t handle = ctx_.takeHandle();
+    reservedRecords_[fileHandle] = handle;
+    newHandles_[fileHandle] = handle;
+    return handle;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::recordHandle(std::uint32_t fileHandle)
+{
+    const auto reserved = reservedRecords_.find(fileHandle);
+    if (reserved == reservedRecords_.end())
+        return ctx_.takeHandle();
+    const std::uint32_t handle = reserved->second;
+    reservedRecords_.erase(reserved);
+    return handle;
+}
+
+bool DxfCarriedObjectsWriter::writesPlace(const Place& place) const
+{
+    if (place.second != CarriedRecords::kSpaceItself)
+        return ctx_.blockIndex.count(place) != 0;
+    return place.first == &ctx_.drawing.model ||
+           std::any_of(ctx_.layouts.begin(), ctx_.layouts.end(),
+                       [&](const DxfLayoutEntry& layout) { return layout.space == place.first; });
+}
+
 bool DxfCarriedObjectsWriter::writesEntity(const Place& place, std::int32_t id)
 {
     const mmObject* entity = nullptr;
     if (place.second == CarriedRecords::kSpaceItself) {
-        const bool written = place.first == &ctx_.drawing.model ||
-                             std::any_of(ctx_.layouts.begin(), ctx_.layouts.end(),
-                                         [&](const DxfLayoutEntry& layout) { return layout.space == place.first; });
-        const EntityPtr found = written ? place.first->findEntityPtr(id) : nullptr;
+        const EntityPtr found = writesPlace(place) ? place.first->findEntityPtr(id) : nullptr;
         if (!found || found->erased) // a space's erased entities are left out
             return false;
         entity = found.get();

@@ -49,6 +49,9 @@ public:
     // entity of the file the save writes later, a handle reserved now that
     // the entity's record takes; 0 when the save writes no such record.
     std::uint32_t referencedHandle(std::uint32_t fileHandle);
+    // The handle the file's carried record with fileHandle is written
+    // under: the one a reference written before it reserved, else a new one.
+    std::uint32_t recordHandle(std::uint32_t fileHandle);
     DxfHandleText referenceText(std::uint32_t fileHandle)
     {
         const std::uint32_t handle = referencedHandle(fileHandle);
@@ -228,6 +231,22 @@ private:
     // Whether the save writes a record for the entity with the id in the
     // place, after the entities it has written so far.
     bool writesEntity(const CarriedFileObjects::Place& place, std::int32_t id);
+    // Whether the place's entities are written: model space, a layout, a
+    // block of the save.
+    bool writesPlace(const CarriedFileObjects::Place& place) const;
+    // The carried records of the places by file handle, made as a
+    // reservation asks; whether one is written yet shows in newHandles_.
+    struct CarriedAt {
+        std::uint32_t fileHandle = 0;
+        CarriedFileObjects::Place place;
+        const CarriedRecord* record = nullptr;
+    };
+    std::vector<CarriedAt> carriedRecords_;
+    bool carriedIndexed_ = false;
+    // A handle reserved now for the file's carried record, written later;
+    // 0 when the save writes none.
+    std::uint32_t reserveCarriedRecord(std::uint32_t fileHandle);
+    std::unordered_map<std::uint32_t, std::uint32_t> reservedRecords_;
     // The entities by file handle, with their slot above (kNoSlot for one
     // not followed) and whether the file held them in a space or block (not
     // a dimension's block); made on the first reference nothing else

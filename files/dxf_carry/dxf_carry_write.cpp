@@ -14,11 +14,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// A record whose every pair can be written as it is: a file that holds
-// it loads again.
-bool writable(const CarriedRecord& record)
+bool dxfCarriedRecordWritable(const CarriedRecord& record)
 {
     const std::wstring& kind = record.pairs.front().value;
     if (record.pairs.front().code != 0 || kind.empty() ||
@@ -32,6 +28,8 @@ bool writable(const CarriedRecord& record)
     }
     return true;
 }
+
+namespace {
 
 // Template objects the file always holds.
 constexpr const char* kStandardMlineStyle = "18";
@@ -102,7 +100,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         return true;
     DxfFileContext* out = &ctx.out;
     const std::wstring& kind = record.pairs.front().value;
-    if (!writable(record)) {
+    if (!dxfCarriedRecordWritable(record)) {
         std::string name;
         for (const wchar_t ch : kind)
             name += ch > 32 && ch < 127 ? static_cast<char>(ch) : '?';
@@ -111,7 +109,9 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     }
     const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
     const std::uint32_t fileHandle = fileRecord ? dxfCarriedHandle(record.pairs) : 0;
-    const std::uint32_t handle = ctx.takeHandle();
+    // A reference written before it may have reserved its handle.
+    const std::uint32_t handle =
+        fileHandle != 0 && ctx.carriedObjects ? ctx.carriedObjects->recordHandle(fileHandle) : ctx.takeHandle();
     if (ctx.lastEntityHandle == 0)
         ctx.lastEntityHandle = handle;
     DxfPairSink head(*out);

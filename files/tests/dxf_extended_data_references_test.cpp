@@ -1,7 +1,7 @@
 // Extended data a save writes back names what it named when read: an
 // entity written after the record holding the reference (later in its
 // space, in the ENTITIES section from a block, on the sheet from model
-// space, each other both ways), and the texts of a dimension's block keep
+// space, each other both ways, a record kept as read), and the texts of a dimension's block keep
 // their data. Read back by ezdxf from the drawing as made and as saved.
 
 #include "opened_drawing.h"
@@ -29,6 +29,10 @@ second.set_xdata('ACAD', [(1000, 'PREV'), (1005, first.dxf.handle)])
 hatch = msp.add_point((5, 5))
 boundary = msp.add_polyline2d([(4, 4), (6, 4), (6, 6)], close=True)
 hatch.set_xdata('ACAD', [(1000, 'ASC_BOUNDS'), (1002, '{'), (1070, 19), (1005, boundary.dxf.handle), (1002, '}')])
+# A record the drawing carries as read, named before it.
+note = msp.add_line((0, 3), (1, 3))
+leader = msp.add_leader([(2, 2), (4, 4), (6, 4)])
+note.set_xdata('ACAD', [(1000, 'ANNOTATION'), (1005, leader.dxf.handle)])
 # Blocks are written before model space, model space before the sheet.
 part = doc.blocks.new('PART')
 part.add_circle((0, 0), 1).set_xdata('TVXTEST', [(1005, second.dxf.handle)])
@@ -55,6 +59,8 @@ def place(e):
 def point(e):
     if e.dxftype() == 'POLYLINE':
         return tuple(round(v, 3) for v in list(e.points())[0])
+    if e.dxftype() == 'LEADER':
+        return tuple(round(v, 3) for v in e.vertices[0])
     for key in ('start', 'center', 'location', 'insert'):
         if e.dxf.hasattr(key):
             return tuple(round(v, 3) for v in e.dxf.get(key))
@@ -85,6 +91,7 @@ TEST_F(ExtendedDataReferences, NameTheEntitiesTheyNamedWhereverTheSaveWritesThem
         "CIRCLE PART (0.0, 0.0, 0.0) TVXTEST [(1005, 'LINE *MODEL_SPACE (0.0, 1.0, 0.0)')]",
         "LINE *MODEL_SPACE (0.0, 0.0, 0.0) ACAD [(1000, 'NEXT'), (1005, 'LINE *MODEL_SPACE (0.0, 1.0, 0.0)')]",
         "LINE *MODEL_SPACE (0.0, 1.0, 0.0) ACAD [(1000, 'PREV'), (1005, 'LINE *MODEL_SPACE (0.0, 0.0, 0.0)')]",
+        "LINE *MODEL_SPACE (0.0, 3.0, 0.0) ACAD [(1000, 'ANNOTATION'), (1005, 'LEADER *MODEL_SPACE (2.0, 2.0, 0.0)')]",
         "POINT *MODEL_SPACE (5.0, 5.0, 0.0) ACAD [(1000, 'ASC_BOUNDS'), (1002, '{'), (1070, 19), (1005, 'POLYLINE "
         "*MODEL_SPACE (4.0, 4.0, 0.0)'), (1002, '}')]",
         "POINT *MODEL_SPACE (9.0, 9.0, 0.0) ACAD [(1000, 'NONE'), (1005, 'null')]",
