@@ -458,9 +458,9 @@ void DxfCarriedObjectsWriter::entityWritten(const Place& place, const CarriedFil
                                             std::size_t index, std::uint32_t handle, std::uint32_t firstFollower)
 {
     const std::uint32_t fileHandle = handles[index].second;
+    if (writingSlot_ != kNoSlot)
+        writtenEntities_[writingSlot_] = handle != 0 ? handle : kPassed;
     writingSlot_ = kNoSlot;
-    if (const auto start = writtenEntitiesStart_.find(&handles); start != writtenEntitiesStart_.end())
-        writtenEntities_[start->second + index] = handle != 0 ? handle : kPassed;
     if (fileHandle == 0 || handle == 0)
         return;
     for (const auto& [vertex, at] : kept_.vertices)

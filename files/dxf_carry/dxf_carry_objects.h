@@ -34,10 +34,10 @@ public:
     // the save follows (read, or copied into a dimension block); null when
     // it follows none there.
     const CarriedFileObjects::BlockHandles* placeHandles(const CarriedFileObjects::Place& place) const;
-    // The entity at index of its place's handles was written under handle
-    // (0: it wrote no record), which is what a reference to it becomes;
-    // noted like written's. Its sequence's records (VERTEX ...) took the
-    // handles from firstFollower on.
+    // The entity at index of its place's handles, started with
+    // entityStarts, was written under handle (0: it wrote no record), which
+    // is what a reference to it becomes; noted like written's. Its
+    // sequence's records (VERTEX ...) took the handles from firstFollower on.
     void entityWritten(const CarriedFileObjects::Place& place, const CarriedFileObjects::BlockHandles& handles,
                        std::size_t index, std::uint32_t handle, std::uint32_t firstFollower);
     // The entity at index of the place's handles is being written (until
