@@ -485,6 +485,9 @@ std::uint32_t DxfCarriedObjectsWriter::referencedHandle(std::uint32_t fileHandle
 {
     if (const std::uint32_t handle = mapped(fileHandle))
         return handle;
+    // Every entity has been written before the objects: none is to come.
+    if ((ctx_.out.openSection & DxfSectionObjects) != 0)
+        return 0;
     const EntitySlot* entity = entitySlot(fileHandle);
     if (!entity || entity->slot == kNoSlot)
         return reserveCarriedRecord(fileHandle);
