@@ -4,6 +4,7 @@
 #include "dimension.h"
 #include "dimension_file_block.h"
 #include "dxf_carry_read.h"
+#include "dxf_carry_write.h"
 #include "dxf_pair_check.h"
 #include "dxf_pairs.h"
 #include "dxf_write_entities.h"
@@ -140,15 +141,18 @@ DxfCarriedObjectsWriter::DxfCarriedObjectsWriter(DxfWriteContext& context)
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             tracksEntities_ = tracksEntities_ || names1005(data);
+    for (const auto& [fileHandle, data] : kept_.dimensionBlockExtData)
+        tracksEntities_ = tracksEntities_ || names1005(data);
     if (tracksEntities_) {
-        const auto follow = [&](const CarriedFileObjects::BlockHandles& handles) {
+        const auto follow = [&](const Place& place, const CarriedFileObjects::BlockHandles& handles) {
             writtenEntitiesStart_.emplace(&handles, writtenEntities_.size());
+            followedPlaces_.push_back({writtenEntities_.size(), place, &handles});
             writtenEntities_.resize(writtenEntities_.size() + handles.size(), 0);
         };
         for (const auto& [place, handles] : kept_.entityHandles)
-            follow(handles);
+            follow(place, handles);
         for (const auto& [place, handles] : copiedHandles_)
-            follow(handles);
+            follow(place, handles);
     }
     registerUnlistedApplications();
 }
@@ -173,6 +177,8 @@ void DxfCarriedObjectsWriter::registerUnlistedApplications()
     for (const auto& [place, byId] : kept_.entityExtData)
         for (const auto& [id, data] : byId)
             note(data);
+    for (const auto& [fileHandle, data] : kept_.dimensionBlockExtData)
+        note(data);
     for (const std::vector<CarriedObject>* records : {&kept_.views, &kept_.ucs, &kept_.objects})
         for (const CarriedObject& record : *records)
             // An XRECORD's own data may hold a 1001 pair.
@@ -253,6 +259,9 @@ void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
                 place.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
         }
         std::sort(place.begin(), place.end());
+        if (std::any_of(place.begin(), place.end(),
+                        [&](const auto& entity) { return kept_.dimensionBlockExtData.count(entity.second) != 0; }))
+            copiedWithExtData_.insert({entry.space, entry.block->blockId});
     }
 }
 
@@ -303,7 +312,8 @@ std::uint32_t DxfCarriedObjectsWriter::mapped(std::uint32_t fileHandle) const
     const auto record = kept_.tableRecords.find(fileHandle);
     if (record == kept_.tableRecords.end()) {
         if (const EntitySlot* entity = entitySlot(fileHandle);
-            entity && entity->slot != kNoSlot && writtenEntities_[entity->slot] != 0)
+            entity && entity->slot != kNoSlot && writtenEntities_[entity->slot] != 0 &&
+            writtenEntities_[entity->slot] != kPassed)
             return writtenEntities_[entity->slot];
         return imageDefinitionHandle(fileHandle);
     }
@@ -445,27 +455,151 @@ const CarriedFileObjects::BlockHandles* DxfCarriedObjectsWriter::placeHandles(co
 }
 
 void DxfCarriedObjectsWriter::entityWritten(const Place& place, const CarriedFileObjects::BlockHandles& handles,
-                                            std::size_t index, std::uint32_t handle)
+                                            std::size_t index, std::uint32_t handle, std::uint32_t firstFollower)
 {
     const std::uint32_t fileHandle = handles[index].second;
+    if (writingSlot_ != kNoSlot)
+        writtenEntities_[writingSlot_] = handle != 0 ? handle : kPassed;
+    writingSlot_ = kNoSlot;
     if (fileHandle == 0 || handle == 0)
         return;
-    if (const auto start = writtenEntitiesStart_.find(&handles); start != writtenEntitiesStart_.end())
-        writtenEntities_[start->second + index] = handle;
     for (const auto& [vertex, at] : kept_.vertices)
-        if (at.polyline == fileHandle && handle + at.count + 2 == ctx_.handleCounter)
-            newHandles_[vertex] = handle + 1 + at.index;
+        if (at.polyline == fileHandle && firstFollower + at.count + 1 == ctx_.handleCounter)
+            newHandles_[vertex] = firstFollower + at.index;
     if (const auto table = sortTables_.find(place); table != sortTables_.end())
         table->second.order.emplace_back(fileHandle, handle);
 }
 
+std::uint32_t DxfCarriedObjectsWriter::entityStarts(const CarriedFileObjects::BlockHandles& handles,
+                                                    std::size_t index)
+{
+    const auto start = writtenEntitiesStart_.find(&handles);
+    if (start == writtenEntitiesStart_.end())
+        return 0;
+    writingSlot_ = static_cast<std::uint32_t>(start->second + index);
+    const std::uint32_t handle = writtenEntities_[writingSlot_];
+    return handle != kPassed ? handle : 0;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::referencedHandle(std::uint32_t fileHandle)
+{
+    if (const std::uint32_t handle = mapped(fileHandle))
+        return handle;
+    // Every entity has been written before the objects: none is to come.
+    if ((ctx_.out.openSection & DxfSectionObjects) != 0)
+        return 0;
+    const EntitySlot* entity = entitySlot(fileHandle);
+    if (!entity || entity->slot == kNoSlot)
+        return reserveCarriedRecord(fileHandle);
+    // A record of its own sequence (an ATTRIB of the INSERT) names it.
+    if (entity->slot == writingSlot_)
+        return ctx_.lastEntityHandle;
+    if (writtenEntities_[entity->slot] != 0)
+        return 0; // passed without a record
+    const auto followed =
+        std::upper_bound(followedPlaces_.begin(), followedPlaces_.end(), entity->slot,
+                         [](std::size_t slot, const FollowedPlace& place) { return slot < place.start; });
+    if (followed == followedPlaces_.begin())
+        return 0;
+    const FollowedPlace& at = *(followed - 1);
+    const std::int32_t id = (*at.handles)[entity->slot - at.start].first;
+    if (!writesEntity(at.place, id))
+        return 0;
+    // A sheet's entity takes the handle its viewports reserve for it by id.
+    std::uint32_t handle = 0;
+    if (at.place.second == CarriedRecords::kSpaceItself && at.place.first != &ctx_.drawing.model)
+        handle = ctx_.sheetEntityHandleOf(at.place.first, id);
+    else
+        handle = ctx_.takeHandle();
+    writtenEntities_[entity->slot] = handle;
+    return handle;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::reserveCarriedRecord(std::uint32_t fileHandle)
+{
+    if (fileHandle == 0)
+        return 0;
+    if (!carriedIndexed_) {
+        carriedIndexed_ = true;
+        for (const auto& [place, records] : ctx_.drawing.carried.places())
+            for (const CarriedRecord& record : records)
+                if (const std::uint32_t handle = dxfCarriedHandle(record.pairs))
+                    carriedRecords_.push_back({handle, place, &record});
+        std::sort(carriedRecords_.begin(), carriedRecords_.end(),
+                  [](const CarriedAt& a, const CarriedAt& b) { return a.fileHandle < b.fileHandle; });
+    }
+    const auto found = std::lower_bound(carriedRecords_.begin(), carriedRecords_.end(), fileHandle,
+                                        [](const CarriedAt& e, std::uint32_t v) { return e.fileHandle < v; });
+    if (found == carriedRecords_.end() || found->fileHandle != fileHandle || !writesPlace(found->place) ||
+        !dxfCarriedRecordWritable(*found->record))
+        return 0;
+    // Not written yet, or mapped would have answered.
+    const std::uint32_t handle = ctx_.takeHandle();
+    reservedRecords_[fileHandle] = handle;
+    newHandles_[fileHandle] = handle;
+    return handle;
+}
+
+std::uint32_t DxfCarriedObjectsWriter::recordHandle(std::uint32_t fileHandle)
+{
+    const auto reserved = reservedRecords_.find(fileHandle);
+    if (reserved == reservedRecords_.end())
+        return ctx_.takeHandle();
+    const std::uint32_t handle = reserved->second;
+    reservedRecords_.erase(reserved);
+    return handle;
+}
+
+bool DxfCarriedObjectsWriter::writesPlace(const Place& place) const
+{
+    if (place.second != CarriedRecords::kSpaceItself)
+        return ctx_.blockIndex.count(place) != 0;
+    return place.first == &ctx_.drawing.model ||
+           std::any_of(ctx_.layouts.begin(), ctx_.layouts.end(),
+                       [&](const DxfLayoutEntry& layout) { return layout.space == place.first; });
+}
+
+bool DxfCarriedObjectsWriter::writesEntity(const Place& place, std::int32_t id)
+{
+    const mmObject* entity = nullptr;
+    if (place.second == CarriedRecords::kSpaceItself) {
+        const EntityPtr found = writesPlace(place) ? place.first->findEntityPtr(id) : nullptr;
+        if (!found || found->erased) // a space's erased entities are left out
+            return false;
+        entity = found.get();
+    } else {
+        const auto block = ctx_.blockIndex.find(place);
+        if (block == ctx_.blockIndex.end() || !ctx_.blocks[block->second].block)
+            return false;
+        auto [byId, made] = blockEntities_.try_emplace(place);
+        if (made)
+            for (const EntityPtr& e : ctx_.blocks[block->second].block->entities)
+                if (e)
+                    byId->second.emplace(e->id, e.get());
+        const auto found = byId->second.find(id);
+        entity = found != byId->second.end() ? found->second : nullptr;
+    }
+    return entity && dxfEntityWritten(*entity);
+}
+
 const std::vector<CarriedPair>* DxfCarriedObjectsWriter::extDataOf(const Place& place, std::int32_t id) const
 {
-    const auto found = kept_.entityExtData.find(place);
-    if (found == kept_.entityExtData.end())
+    if (const auto found = kept_.entityExtData.find(place); found != kept_.entityExtData.end()) {
+        const auto data = found->second.find(id);
+        return data != found->second.end() ? &data->second : nullptr;
+    }
+    // A dimension block written as read: its copies carry the file's data.
+    if (!copiedWithExtData_.count(place))
         return nullptr;
-    const auto data = found->second.find(id);
-    return data != found->second.end() ? &data->second : nullptr;
+    const CarriedFileObjects::BlockHandles& handles = copiedHandles_.at(place);
+    const auto copy = std::lower_bound(handles.begin(), handles.end(), id,
+                                       [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
+                                           return e.first < v;
+                                       });
+    if (copy == handles.end() || copy->first != id)
+        return nullptr;
+    const auto data = kept_.dimensionBlockExtData.find(copy->second);
+    return data != kept_.dimensionBlockExtData.end() ? &data->second : nullptr;
 }
 
 const std::vector<CarriedPair>* DxfCarriedObjectsWriter::layerExtData(std::int32_t layerId) const
@@ -488,9 +622,9 @@ bool DxfCarriedObjectsWriter::writeExtData(const std::vector<CarriedPair>& data,
         if (pair.code == 1005) {
             const std::uint32_t fileHandle = dxfCarriedHex(pair.value);
             const std::uint32_t handle =
-                fileHandle != 0 && fileHandle == selfFileHandle ? selfHandle : mapped(fileHandle);
+                fileHandle != 0 && fileHandle == selfFileHandle ? selfHandle : referencedHandle(fileHandle);
             ok &= dxfWriteText(&ctx_.out, 1005, handle != 0 ? reference(handle).view() : std::string_view("0"));
-            // An entity written after this record has no handle yet.
+            // An entity of the file the save leaves out.
             if (handle == 0 && isFileEntity(fileHandle))
                 ctx_.notWritten.add("extended data reference");
             continue;
@@ -529,7 +663,7 @@ std::size_t DxfCarriedObjectsWriter::appIdCount(const std::vector<std::wstring>&
 
 bool DxfCarriedObjectsWriter::follows(const Place& place) const
 {
-    return kept_.entityExtData.count(place) != 0 ||
+    return kept_.entityExtData.count(place) != 0 || copiedWithExtData_.count(place) != 0 ||
            (tracksEntities_ && (kept_.entityHandles.count(place) != 0 || copiedHandles_.count(place) != 0));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,17 +34,36 @@ public:
     // the save follows (read, or copied into a dimension block); null when
     // it follows none there.
     const CarriedFileObjects::BlockHandles* placeHandles(const CarriedFileObjects::Place& place) const;
-    // The entity at index of its place's handles was written under handle,
-    // which is what a reference to it becomes; noted like written's.
+    // The entity at index of its place's handles, started with
+    // entityStarts, was written under handle (0: it wrote no record), which
+    // is what a reference to it becomes; noted like written's. Its
+    // sequence's records (VERTEX ...) took the handles from firstFollower on.
     void entityWritten(const CarriedFileObjects::Place& place, const CarriedFileObjects::BlockHandles& handles,
-                       std::size_t index, std::uint32_t handle);
+                       std::size_t index, std::uint32_t handle, std::uint32_t firstFollower);
+    // The entity at index of the place's handles is being written (until
+    // entityWritten): the handle a reference written before it reserved,
+    // which its record takes; 0 when none did.
+    std::uint32_t entityStarts(const CarriedFileObjects::BlockHandles& handles, std::size_t index);
+    // The handle a reference in extended data to the file's record with
+    // fileHandle is written with: the one the save gave it, else, for an
+    // entity of the file the save writes later, a handle reserved now that
+    // the entity's record takes; 0 when the save writes no such record.
+    std::uint32_t referencedHandle(std::uint32_t fileHandle);
+    // The handle the file's carried record with fileHandle is written
+    // under: the one a reference written before it reserved, else a new one.
+    std::uint32_t recordHandle(std::uint32_t fileHandle);
+    DxfHandleText referenceText(std::uint32_t fileHandle)
+    {
+        const std::uint32_t handle = referencedHandle(fileHandle);
+        return handle != 0 ? reference(handle) : DxfHandleText();
+    }
     // The extended data of other applications the entity was read with;
     // null when none.
     const std::vector<CarriedPair>* extDataOf(const CarriedFileObjects::Place& place, std::int32_t id) const;
     // Writes extended data of the record with selfFileHandle, now written
-    // under selfHandle, references made this file's. A reference to what
-    // the save lacks, or writes only later, is kept in place as a null
-    // handle: applications read their data by position.
+    // under selfHandle, references made this file's (referencedHandle). A
+    // reference to what the save lacks is kept in place as a null handle:
+    // applications read their data by position.
     bool writeExtData(const std::vector<CarriedPair>& data, std::uint32_t selfFileHandle = 0,
                       std::uint32_t selfHandle = 0);
 
@@ -180,6 +200,8 @@ private:
     // Per place of a dimension block written as read, (id, file handle) of
     // the entities that copy the file's, by id.
     std::map<CarriedFileObjects::Place, CarriedFileObjects::BlockHandles> copiedHandles_;
+    // Those of them with a copy whose file entity had extended data.
+    std::set<CarriedFileObjects::Place> copiedWithExtData_;
 
     void noteCopiedDimensionBlocks();
     std::uint32_t mapped(std::uint32_t fileHandle) const;
@@ -188,11 +210,43 @@ private:
     // A handle as its record is written: the template's and block records'
     // in upper case, the others in lower case (readers match them exactly).
     DxfHandleText reference(std::uint32_t handle) const;
-    // The handle each followed entity was written under (0 until then), the
-    // places' handles one after another, and where each place's start: a
-    // million entities cost a slot each, not a map node.
+    // The handle each followed entity was written under or reserved for
+    // (0 until then, kPassed once passed without a record), the places'
+    // handles one after another, and where each place's start: a million
+    // entities cost a slot each, not a map node.
     std::vector<std::uint32_t> writtenEntities_;
+    static constexpr std::uint32_t kPassed = static_cast<std::uint32_t>(-1);
     std::map<const CarriedFileObjects::BlockHandles*, std::size_t> writtenEntitiesStart_;
+    // The slot of the entity being written; kNoSlot between entities.
+    std::uint32_t writingSlot_ = static_cast<std::uint32_t>(-1);
+    // The followed places by their first slot, to find a slot's entity.
+    struct FollowedPlace {
+        std::size_t start = 0;
+        CarriedFileObjects::Place place;
+        const CarriedFileObjects::BlockHandles* handles = nullptr;
+    };
+    std::vector<FollowedPlace> followedPlaces_;
+    // The entities of the blocks written, by id, made as a reservation asks.
+    std::map<CarriedFileObjects::Place, std::unordered_map<std::int32_t, const mmObject*>> blockEntities_;
+    // Whether the save writes a record for the entity with the id in the
+    // place, after the entities it has written so far.
+    bool writesEntity(const CarriedFileObjects::Place& place, std::int32_t id);
+    // Whether the place's entities are written: model space, a layout, a
+    // block of the save.
+    bool writesPlace(const CarriedFileObjects::Place& place) const;
+    // The carried records of the places by file handle, made as a
+    // reservation asks; whether one is written yet shows in newHandles_.
+    struct CarriedAt {
+        std::uint32_t fileHandle = 0;
+        CarriedFileObjects::Place place;
+        const CarriedRecord* record = nullptr;
+    };
+    std::vector<CarriedAt> carriedRecords_;
+    bool carriedIndexed_ = false;
+    // A handle reserved now for the file's carried record, written later;
+    // 0 when the save writes none.
+    std::uint32_t reserveCarriedRecord(std::uint32_t fileHandle);
+    std::unordered_map<std::uint32_t, std::uint32_t> reservedRecords_;
     // The entities by file handle, with their slot above (kNoSlot for one
     // not followed) and whether the file held them in a space or block (not
     // a dimension's block); made on the first reference nothing else

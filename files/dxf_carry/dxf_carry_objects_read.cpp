@@ -77,6 +77,8 @@ void dxfNoteApartEntity(DrawingData& drawing, CarriedFileObjects::BlockHandles& 
     if (record.handle == 0)
         return;
     handles.emplace_back(id, record.handle);
+    if (!record.extData.empty())
+        drawing.carried.fileObjects.dimensionBlockExtData[record.handle] = record.extData;
     if (record.extensionDictionary != 0)
         drawing.carried.fileObjects.extensionDictionaries[record.handle] = record.extensionDictionary;
 }

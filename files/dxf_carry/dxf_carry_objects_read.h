@@ -31,7 +31,7 @@ void dxfNoteEntityFileData(DrawingData& drawing, CarriedFileObjects::Place place
                            const DxfEntityRecord& record);
 
 // The same for an entity of a block read apart: its file handle goes to
-// handles.
+// handles, its extended data is noted by that handle.
 void dxfNoteApartEntity(DrawingData& drawing, CarriedFileObjects::BlockHandles& handles, std::int32_t id,
                         const DxfEntityRecord& record);
 

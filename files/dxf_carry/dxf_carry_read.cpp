@@ -34,6 +34,13 @@ bool built(std::string_view name)
     return false;
 }
 
+// Records of the oldest files that are no entities: they repeat the
+// entities between them, which the drawing holds once.
+bool repeatGroupRecord(std::string_view name)
+{
+    return name == "REPEAT" || name == "ENDREP";
+}
+
 bool endsCarriedEntities(std::string_view name)
 {
     return name.empty() || name == "ENDBLK" || name == "ENDSEC" || name == "EOF" || name == "SECTION" ||
@@ -47,9 +54,6 @@ bool keepable(std::string_view kind, const std::vector<CarriedPair>& pairs)
     // A shape names a shape file's style; these dimensions name a block made
     // again on saving.
     if (kind == "SHAPE" || kind == "ARC_DIMENSION" || kind == "LARGE_RADIAL_DIMENSION")
-        return false;
-    // Records of the oldest files that are no entities.
-    if (kind == "REPEAT" || kind == "ENDREP")
         return false;
     bool inGroup = false;
     std::wstring mlineStyle;
@@ -327,6 +331,10 @@ bool DxfCarryReader::take(DxfFileContext& c)
     }
     t.attributeOwner = nullptr;
     t.afterAttribute = false;
+    if (repeatGroupRecord(name)) {
+        notKept.add(name);
+        return true;
+    }
     if (!keepable(name, record.pairs)) {
         notRead.add(name);
         return true;

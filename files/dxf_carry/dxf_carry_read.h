@@ -75,6 +75,9 @@ public:
     void namePointersNotKept(const DxfSavedPointers& saved);
 
     SkippedKinds notRead;
+    // Records read that a save does not write back (REPEAT, ENDREP): named
+    // by the question before a save.
+    SkippedKinds notKept;
     // The file is opened (not imported): what its tables and objects hold
     // beyond the drawing is kept for the save (dxf_carry_objects_read.h).
     bool keepsFileObjects = false;

@@ -15,11 +15,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// A record whose every pair can be written as it is: a file that holds
-// it loads again.
-bool writable(const CarriedRecord& record)
+bool dxfCarriedRecordWritable(const CarriedRecord& record)
 {
     const std::wstring& kind = record.pairs.front().value;
     if (record.pairs.front().code != 0 || kind.empty() ||
@@ -33,6 +29,8 @@ bool writable(const CarriedRecord& record)
     }
     return true;
 }
+
+namespace {
 
 // Template objects the file always holds.
 constexpr const char* kStandardMlineStyle = "18";
@@ -103,7 +101,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
         return true;
     DxfFileContext* out = &ctx.out;
     const std::wstring& kind = record.pairs.front().value;
-    if (!writable(record)) {
+    if (!dxfCarriedRecordWritable(record)) {
         std::string name;
         for (const wchar_t ch : kind)
             name += ch > 32 && ch < 127 ? static_cast<char>(ch) : '?';
@@ -112,7 +110,9 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
     }
     const bool dimensionStyled = kind == L"LEADER" || kind == L"TOLERANCE";
     const std::uint32_t fileHandle = fileRecord ? dxfCarriedHandle(record.pairs) : 0;
-    const std::uint32_t handle = ctx.takeHandle();
+    // A reference written before it may have reserved its handle.
+    const std::uint32_t handle =
+        fileHandle != 0 && ctx.carriedObjects ? ctx.carriedObjects->recordHandle(fileHandle) : ctx.takeHandle();
     if (ctx.lastEntityHandle == 0)
         ctx.lastEntityHandle = handle;
     DxfPairSink head(*out);
@@ -140,7 +140,7 @@ bool writeDxfCarriedRecord(DxfWriteContext& ctx, const CarriedRecord& record, st
             // place as a null one, as data is read by position.
             if (keepData && code == 1005) {
                 const DxfHandleText target = ctx.carriedObjects
-                                                 ? ctx.carriedObjects->savedReference(dxfCarriedHex(pair.value))
+                                                 ? ctx.carriedObjects->referenceText(dxfCarriedHex(pair.value))
                                                  : DxfHandleText();
                 ok &= dxfWriteText(out, 1005, target.length != 0 ? target.view() : std::string_view("0"));
             } else if (keepData) {
@@ -266,17 +266,27 @@ bool DxfCarriedWriter::writeEntity(const mmObject& entity)
     const std::uint32_t fileHandle = index != kNoHandle ? (*handles_)[index].second : 0;
     ctx_.entityFileHandle = fileHandle;
     ctx_.entityExtData = pendingExtData_;
+    // A reference written before it named it: the handle it was given then.
+    const std::uint32_t reserved = index != kNoHandle ? objects.entityStarts(*handles_, index) : 0;
+    ctx_.reservedEntityHandle = reserved;
+    const std::uint32_t firstFollower = reserved != 0 ? ctx_.handleCounter : 0;
     pendingFileHandle_ = fileHandle;
     const bool ok = writeDxfEntities(ctx_, entity);
     ctx_.entityFileHandle = 0;
     ctx_.entityExtData = nullptr;
+    if (ctx_.reservedEntityHandle != 0) {
+        // It wrote no record: the reference names nothing.
+        ctx_.reservedEntityHandle = 0;
+        ctx_.notWritten.add("extended data reference");
+    }
     if (out.recordTail == &writePendingExtData) {
         out.recordTail = nullptr;
         if (out.recordTailSkip == 0)
             objects.writeExtData(*pendingExtData_, fileHandle, ctx_.lastEntityHandle);
     }
     if (index != kNoHandle)
-        objects.entityWritten(place_, *handles_, index, ctx_.lastEntityHandle);
+        objects.entityWritten(place_, *handles_, index, ctx_.lastEntityHandle,
+                              reserved != 0 ? firstFollower : ctx_.lastEntityHandle + 1);
     return ok;
 }
 

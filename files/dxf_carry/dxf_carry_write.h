@@ -56,6 +56,10 @@ private:
     static void writePendingExtData(void* self);
 };
 
+// Whether every pair of the record can be written as it is: a file that
+// holds it loads again. One that cannot is left out and named.
+bool dxfCarriedRecordWritable(const CarriedRecord& record);
+
 // Writes one carried record owned by owner; false when a pair failed.
 // Without fileRecord it is a copy: what the file hung on its handle
 // (extension dictionary, extended data naming it) stays the original's.

@@ -31,6 +31,7 @@ DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarr
     notRead.merge(handle->partsNotRead);
     handle->blockBudget.report(notRead);
     SkippedKinds flattened = std::move(handle->flattened);
+    flattened.merge(carry.notKept);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};

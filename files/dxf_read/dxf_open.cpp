@@ -696,6 +696,7 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     notRead.merge(c.partsNotRead);
     c.blockBudget.report(notRead);
     SkippedKinds flattened = std::move(c.flattened);
+    flattened.merge(carry.notKept);
     dxfNameObjectsNotKept(drawing, flattened);
     dxfNameHeaderPointersNotKept(drawing, saved, flattened);
     noteDxfCodePageNotKept(drawing, flattened);

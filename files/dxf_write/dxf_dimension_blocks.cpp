@@ -236,9 +236,9 @@ std::shared_ptr<const mmBlock> readDxfDimensionBlockApart(DxfFileContext& c, Dra
         noted.drawsADimension = true;
         auto block = std::make_shared<mmBlock>(noted.name, 0, noted.x, noted.y, noted.z, BlockTypeAnonymousDimension);
         // Nothing of this block is carried: it is written from its entities,
-        // with the dictionaries of the opened file's. What they lose is not
-        // named: the dimension draws itself, and its block is made anew once
-        // it changes.
+        // with the dictionaries and extended data of the opened file's. What
+        // they lose is not named: the dimension draws itself, and its block
+        // is made anew once it changes.
         DxfCarryReader* const carry = c.carry;
         c.carry = nullptr;
         CarriedFileObjects::BlockHandles handles;

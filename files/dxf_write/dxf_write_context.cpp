@@ -11,15 +11,18 @@ std::uint32_t DxfWriteContext::takeEntityHandle()
 {
     const std::int32_t id = entityId;
     entityId = -1;
-    const std::uint32_t handle = inBlock || !paperSpace || id < 0 ? takeHandle() : sheetEntityHandle(id);
+    std::uint32_t handle = reservedEntityHandle;
+    reservedEntityHandle = 0;
+    if (handle == 0)
+        handle = inBlock || !paperSpace || id < 0 ? takeHandle() : sheetEntityHandle(id);
     if (lastEntityHandle == 0)
         lastEntityHandle = handle;
     return handle;
 }
 
-std::uint32_t DxfWriteContext::sheetEntityHandle(std::int32_t id)
+std::uint32_t DxfWriteContext::sheetEntityHandleOf(const EntitySpace* sheet, std::int32_t id)
 {
-    const auto [entry, added] = sheetHandles.try_emplace({space, id}, 0u);
+    const auto [entry, added] = sheetHandles.try_emplace({sheet, id}, 0u);
     if (added)
         entry->second = takeHandle();
     return entry->second;

@@ -149,10 +149,10 @@ mmPoint dxfPointAsRead(const mmPoint& computed, double readX, double readY, doub
     return computed;
 }
 
-int dxfEntityLineType(const mmObject& entity)
+bool dxfEntityWritten(const mmObject& entity)
 {
     if (entity.extensionCreated)
-        return -1;
+        return false;
     switch (entity.typeCode) {
     case EntityTypeLine:
     case EntityTypePolyline:
@@ -170,8 +170,13 @@ int dxfEntityLineType(const mmObject& entity)
     case EntityTypeHatch:
     case EntityTypeViewport:
     case EntityTypeRasterImage:
-        return entity.lineTypeSetting;
+        return true;
     default:
-        return -1;
+        return false;
     }
+}
+
+int dxfEntityLineType(const mmObject& entity)
+{
+    return dxfEntityWritten(entity) ? entity.lineTypeSetting : -1;
 }

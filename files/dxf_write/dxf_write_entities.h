@@ -33,6 +33,9 @@ class GLTexture;
 // paper-space flag) and writes the record of its class. Entities made
 // through the extension API and classes without a record are passed over.
 
+// Whether the entity is of a class writeDxfEntities writes a record for.
+bool dxfEntityWritten(const mmObject& entity);
+
 // The linetype table index that the entity's record names in group 6, so
 // that the LTYPE table can hold it; -1 for entities that are not saved.
 int dxfEntityLineType(const mmObject& entity);

@@ -1,5 +1,8 @@
 #include "dxf_write_header.h"
 
+#include "block.h"
+#include "dimension.h"
+#include "dimension_file_block.h"
 #include "dxf_carry_objects_plan.h"
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
@@ -14,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -588,6 +592,36 @@ bool readPoint(const std::vector<FileHeaderVariable>& header, const char* name, 
     return false;
 }
 
+// The dimension blocks of a space a save writes by name. A dimension
+// measures as the block written for it, as a save of the save does: the
+// file's while it is unchanged (the dimension's extents are that block's
+// already), else the one made from its parts, which reaches otherwise than
+// the dimension as built (its definition points, its text's box).
+class SavedDimensionBlocks {
+public:
+    explicit SavedDimensionBlocks(const EntitySpace& space)
+    {
+        for (const auto& [id, block] : space.blocks)
+            if (block && block->blockType == BlockTypeAnonymousDimension)
+                byName_.emplace(block->name, block.get());
+    }
+
+    // The block made anew for the dimension; null for any other entity.
+    const mmBlock* madeFor(const mmObject& entity) const
+    {
+        if (byName_.empty() || entity.typeCode != EntityTypeDimension)
+            return nullptr;
+        const auto& dimension = static_cast<const mmDimension&>(entity);
+        if (unchangedFileBlock(dimension))
+            return nullptr;
+        const auto found = byName_.find(dimension.blockName);
+        return found != byName_.end() ? found->second : nullptr;
+    }
+
+private:
+    std::unordered_map<std::wstring, const mmBlock*> byName_;
+};
+
 // Whether the file's $EXTMIN and $EXTMAX still enclose the geometry saved,
 // up to rounding: then they are written as read, else the geometry's own.
 bool readExtentsHold(const std::vector<FileHeaderVariable>& header, const double low[3], const double high[3])
@@ -613,21 +647,31 @@ DxfHeaderValues dxfHeaderValuesOf(const DrawingData& drawing)
     double low[3] = {ExtentMinSentinel, ExtentMinSentinel, ExtentMinSentinel};
     double high[3] = {ExtentMaxSentinel, ExtentMaxSentinel, ExtentMaxSentinel};
     bool any = false;
-    for (const EntityPtr& entity : drawing.model.entities) {
-        if (!entity || entity->erased)
-            continue;
-        const DrawingRect& e = entity->extent;
+    const auto measure = [&](const mmObject& entity) {
+        const DrawingRect& e = entity.extent;
         if (!(e.minX <= e.maxX && e.minY <= e.maxY))
-            continue; // nothing to measure
+            return; // nothing to measure
         low[0] = std::min(low[0], e.minX);
         low[1] = std::min(low[1], e.minY);
         high[0] = std::max(high[0], e.maxX);
         high[1] = std::max(high[1], e.maxY);
-        for (int i = 0; i < entity->vertices.count; ++i) {
-            low[2] = std::min(low[2], entity->vertices[i].z);
-            high[2] = std::max(high[2], entity->vertices[i].z);
+        for (int i = 0; i < entity.vertices.count; ++i) {
+            low[2] = std::min(low[2], entity.vertices[i].z);
+            high[2] = std::max(high[2], entity.vertices[i].z);
         }
         any = true;
+    };
+    const SavedDimensionBlocks dimensionBlocks(drawing.model);
+    for (const EntityPtr& entity : drawing.model.entities) {
+        if (!entity || entity->erased)
+            continue;
+        if (const mmBlock* block = dimensionBlocks.madeFor(*entity)) {
+            for (const EntityPtr& part : block->entities)
+                if (part)
+                    measure(*part);
+            continue;
+        }
+        measure(*entity);
     }
     if (any) {
         for (int i = 0; i < 3; ++i) {

@@ -147,10 +147,13 @@ struct DxfWriteContext {
     // Id of the entity whose record is being written; -1 once its head has
     // taken its handle.
     std::int32_t entityId = -1;
-    // The handle of the entity being written: the one a viewport reserved
+    // The handle of the entity being written: the one a reference written
+    // before it reserved (reservedEntityHandle), the one a viewport reserved
     // for it as its clip boundary, else a new one. Sheet entities (outside
     // blocks) keep theirs for the viewports written after them.
     std::uint32_t takeEntityHandle();
+    // Set for the entity about to be written; taken by its record's head.
+    std::uint32_t reservedEntityHandle = 0;
     // The handle of the first entity record written since it was cleared.
     std::uint32_t lastEntityHandle = 0;
     // The file handle of the entity about to be written, whose extension
@@ -165,7 +168,8 @@ struct DxfWriteContext {
     const std::vector<CarriedPair>* entityExtData = nullptr;
     // The handle entity id of the sheet being written has, or is reserved
     // for it to take when it is written after the asking viewport.
-    std::uint32_t sheetEntityHandle(std::int32_t id);
+    std::uint32_t sheetEntityHandle(std::int32_t id) { return sheetEntityHandleOf(space, id); }
+    std::uint32_t sheetEntityHandleOf(const EntitySpace* sheet, std::int32_t id);
     std::map<std::pair<const EntitySpace*, std::int32_t>, std::uint32_t> sheetHandles;
 
     // Name written in the LTYPE table for each index of the linetype table;

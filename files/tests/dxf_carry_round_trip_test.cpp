@@ -340,21 +340,11 @@ std::string firstDifference(const std::string& a, const std::string& b)
     return a == b ? "" : "the files differ after their last record";
 }
 
-// Files whose second save still differs from the first, and why.
-// clang-format off
-const std::map<std::string, std::string> kSecondSaveDiffers = {
-    {"debian/openscad-testing-data/dim-all.dxf",
-     "its dimensions have no blocks: the first save's $EXTMIN/$EXTMAX measure them as built, with their definition "
-     "points (the diameter's far end at y -59.18), the second as the blocks the first wrote, which reach less far"},
-};
-// clang-format on
-
 } // namespace
 
 TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
 {
     int compared = 0;
-    std::set<std::string> differing;
     for (const fs::path& path : roundTripDrawings(kTestData)) {
         freshLineTypes();
         OpenedDrawing first(path);
@@ -370,18 +360,9 @@ TEST_F(DxfCarryRoundTrip, SavingWhatASaveWroteWritesTheSameFile)
         ++compared;
         const std::string name = fs::relative(path, kTestData).string();
         const std::string difference = firstDifference(readAll(once), readAll(twice));
-        if (difference.empty())
-            continue;
-        differing.insert(name);
-        if (!kSecondSaveDiffers.count(name))
-            ADD_FAILURE() << name << ": the second save differs at " << difference;
-        else if (std::getenv("TARVEX_SHOW_EXCEPTION_FILES"))
-            std::cout << name << ": the second save differs at " << difference << "\n";
+        EXPECT_TRUE(difference.empty()) << name << ": the second save differs at " << difference;
     }
     EXPECT_GT(compared, 50);
-    for (const auto& [name, reason] : kSecondSaveDiffers)
-        if (!differing.count(name))
-            ADD_FAILURE() << "listed as differing no longer: " << name << " (" << reason << ")";
 }
 
 // The ATTRIBs of an INSERT come back after it with their values.

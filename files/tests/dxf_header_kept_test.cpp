@@ -131,6 +131,27 @@ TEST_F(DxfHeaderKept, DimensionVariablesFollowTheCurrentStyleOnceItChanges)
     EXPECT_EQ(lines[1], lines[0]);
 }
 
+// Dimensions the file gives no block: the first save measures them as the
+// blocks it writes for them, as the save of that save does.
+TEST_F(DxfHeaderKept, ExtentsOfDimensionsWithoutBlocksAreThoseOfTheBlocksSaved)
+{
+    const fs::path input = env.file("dimensions.dxf");
+    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(env.path(), R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+msp.add_diameter_dim(center=(0, 0), radius=50, angle=60)
+msp.add_radius_dim(center=(200, 0), radius=30, angle=200)
+msp.add_line((-10, -10), (10, 10))
+doc.saveas(sys.argv[1])
+)PY",
+                                                 input));
+    const fs::path once = env.file("once.dxf");
+    const fs::path twice = env.file("twice.dxf");
+    ASSERT_NO_FATAL_FAILURE(saveTwice(input, once, twice));
+    EXPECT_EQ(headerSection(twice), headerSection(once));
+}
+
 // Every drawing of the test data: its header as read in the save, but for
 // what the drawing writes itself, a handle of the file read, and a name the
 // file's tables lack; the header of a save of that save is the same bytes.
@@ -150,11 +171,7 @@ TEST_F(DxfHeaderKept, EveryDrawingOfTheTestDataKeepsItsHeader)
         const fs::path once = env.file("once" + std::to_string(saved) + ".dxf");
         const fs::path twice = env.file("twice.dxf");
         ASSERT_NO_FATAL_FAILURE(saveTwice(path, once, twice));
-        // Its dimensions, without blocks in the file, measure otherwise once
-        // the first save gave them blocks (see the carried round trip).
-        if (path.filename() != "dim-all.dxf") {
-            EXPECT_EQ(headerSection(once), headerSection(twice)) << path;
-        }
+        EXPECT_EQ(headerSection(once), headerSection(twice)) << path;
         list << path.string() << "\t" << once.string() << "\n";
         ++saved;
     }

@@ -48,10 +48,6 @@ const char* const kTwinFitWithinTolerance =
     "a spline the DWG keeps by fit points and a tolerance of 1.0: the save fits it through them";
 const char* const kTwinVisualStyles =
     "the twin's writer added the visual styles of later releases (Hidden, Shaded ...), which the DWG lacks";
-const char* const kDimensionBlockText =
-    "the MTEXT of a dimension's block, written again with its dimension, is written without its ACAD data";
-const char* const kLaterReference =
-    "ACAD data naming an entity the save writes after the record (or has not followed) names a null one";
 const char* const kScaleProxies =
     "the file's scales are proxies, told by their entries' names: the save's own scales of those names, told by "
     "their values, stand for them";
@@ -101,13 +97,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
     {"libredwg/sample_r14.dxf", {"DICTIONARY lost"},
      "the VPORT table's record points at a proxy visual style, which the save writes as a null handle"},
-    {"csharp-dwg-lib/sample_AC1015_ascii.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"libredwg/2000/TS1.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"libredwg/example_2000.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"netdxf/sample.dxf", {"XDATA lost"}, kDimensionBlockText},
-    {"csharp-dwg-lib/sample_AC1009_ascii.dxf", {"XDATA lost"}, kLaterReference},
-    {"libredwg/example_r12.dxf", {"XDATA lost"}, kLaterReference},
-    {"libredwg/example_r13.dxf", {"XDATA lost"}, kLaterReference},
     // What the DWG files' DXF twins hold and the DWG files do not.
     {"libredwg/2000/TS1.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
     {"libredwg/sample_2000.dwg", {"XDATA lost", "APPID lost"}, kTwinNavigation},
@@ -243,11 +232,7 @@ TEST(DxfLiveRoundTrip, WhatASaveChangesIsNamedOnOpenAndASecondSaveIsTheSame)
         OpenedDrawing second(once);
         ASSERT_TRUE(second.opened) << label;
         ASSERT_TRUE(second.save(twice)) << label;
-        // dim-all.dxf's dimensions have no blocks: its second save measures
-        // the blocks the first wrote (listed in the carried round trip).
-        if (label != "debian/openscad-testing-data/dim-all.dxf") {
-            EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
-        }
+        EXPECT_EQ(savedText(twice), savedText(once)) << "a save of the save differs: " << label;
         ++saved;
         if (original.empty())
             continue; // a DWG file without a DXF twin: only its second save speaks

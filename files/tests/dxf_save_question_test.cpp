@@ -210,6 +210,39 @@ TEST_F(SaveQuestion, ObjectsTheirDictionariesOwnAreKeptAndNotNamed)
                                               "HIDETEXT 0"}));
 }
 
+// An R10 file's repeat group: the POINT between REPEAT and ENDREP is kept,
+// the two records, which no reader of a newer file knows, are not.
+const char* const kRepeatGroup = "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n5.0\n21\n5.0\n31\n0.0\n"
+                                 "0\nREPEAT\n8\n0\n"
+                                 "0\nPOINT\n8\n0\n10\n1.0\n20\n7.0\n"
+                                 "0\nENDREP\n8\n0\n70\n3\n71\n2\n40\n1.0\n41\n1.0\n"
+                                 "0\nENDSEC\n0\nEOF\n";
+
+TEST_F(SaveQuestion, ARepeatGroupsRecordsAreNamedAndTheSaveLacksThem)
+{
+    const fs::path made = fs::path(env.path()) / "repeat.dxf";
+    std::ofstream(made) << kRepeatGroup;
+    startSessionLineTypes();
+    OpenedDrawing opened(made);
+    ASSERT_TRUE(opened.opened);
+    // Named once, as what the save will not keep.
+    EXPECT_EQ(QString::fromStdWString(opened.named).toStdString(), "; 1 ENDREP, 1 REPEAT");
+    const fs::path saved = fs::path(env.path()) / "saved.dxf";
+    ASSERT_TRUE(opened.save(saved));
+    const fs::path listPath = fs::path(env.path()) / "named.txt";
+    std::ofstream(listPath) << made.string() << "\t" << saved.string() << "\trepeat.dxf\t"
+                            << QString::fromStdWString(opened.notKept).toStdString() << "\n";
+    const std::vector<std::string> lines =
+        runPythonLines("'" + kScripts + "/save_question_check.py' '" + listPath.string() + "'");
+    EXPECT_EQ(lines, std::vector<std::string>{"checked\t1"});
+    int exitCode = 0;
+    const std::vector<std::string> read = runEzdxfScript(
+        env.path(), "import sys, ezdxf\nprint(sorted(e.dxftype() for e in ezdxf.readfile(sys.argv[1]).modelspace()))\n",
+        saved, exitCode);
+    EXPECT_EQ(read, std::vector<std::string>{"['LINE', 'POINT']"});
+}
+
 TEST_F(SaveQuestion, WhatItNamesForEveryDrawingOfTheTestDataIsMissingFromTheSave)
 {
     if (!fs::is_directory(kTestData))

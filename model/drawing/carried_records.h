@@ -95,6 +95,9 @@ struct CarriedFileObjects {
     // its entities in read order.
     using BlockHandles = std::vector<std::pair<std::int32_t, std::uint32_t>>;
     std::vector<std::pair<std::weak_ptr<const mmBlock>, BlockHandles>> dimensionBlockHandles;
+    // Extended data (ACAD's too) of those entities, by file handle, for
+    // the copies written while the dimension is unchanged.
+    std::unordered_map<std::uint32_t, std::vector<CarriedPair>> dimensionBlockExtData;
     // A VERTEX record a kept object names -> the file handle of its
     // POLYLINE, its place among the polyline's VERTEX records and their
     // count.

@@ -1,7 +1,9 @@
 // Ctrl+S in the running program asks before replacing a drawing only for
 // what the save really loses: a library part whose objects name no owner
-// saves without the question and keeps them. Extended data of the ACAD
-// application on the records a save writes anew comes back. Told by ezdxf.
+// saves without the question and keeps them; an R10 file's repeat group is
+// named by it and the save lacks its records. Extended data of the ACAD
+// application on the records a save writes anew comes back, references to
+// entities written later too. Told by ezdxf.
 #include "ctrl_s_save.h"
 #include "ezdxf_drawing_on_screen.h"
 #include "settings_store.h"
@@ -59,6 +61,27 @@ const char* const kAcadData =
     "h.set_xdata('ACAD', [(1010, (482.7, 324.29, 0.0))])\n"
     "m.add_polyline2d([(0, 0), (3, 0), (3, 3)]).set_xdata('ACAD', [(1000, 'ASC_TAG'), (1070, 7)])\n";
 
+// A repeat group around a point, then a line; a circle's ACAD data names
+// the line, written after it.
+const char* const kRepeatGroup = "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nREPEAT\n8\n0\n"
+                                 "0\nPOINT\n8\n0\n10\n1.0\n20\n7.0\n"
+                                 "0\nENDREP\n8\n0\n70\n3\n71\n2\n40\n1.0\n41\n1.0\n"
+                                 "0\nENDSEC\n0\nEOF\n";
+
+const char* const kLaterReference =
+    "c = m.add_circle((3, 3), 1)\n"
+    "line = m.add_line((0, 0), (5, 5))\n"
+    "c.set_xdata('ACAD', [(1000, 'BOUNDARY'), (1005, line.dxf.handle)])\n";
+
+const char* const kReadLaterReference = R"PY(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+circle = d.modelspace().query('CIRCLE')[0]
+target = d.entitydb.get(circle.get_xdata('ACAD')[1].value)
+print(target.dxftype() if target is not None else 'null', target.dxf.end if target is not None else '')
+)PY";
+
 } // namespace
 
 class SaveQuestionOnScreen : public EzdxfDrawingOnScreen {};
@@ -89,4 +112,35 @@ TEST_F(SaveQuestionOnScreen, CtrlSKeepsTheAcadDataOfRecordsWrittenAnew)
     // Each fact of the original the save lacks is a line before "done".
     const std::string script = std::string(TARVEX_FILES_TEST_DATA) + "/file_objects_facts.py";
     EXPECT_EQ(pythonScriptPrints(script, "'" + original + "' '" + path + "'"), "done");
+}
+
+TEST_F(SaveQuestionOnScreen, CtrlSOnARepeatGroupNamesItsRecordsWhichTheSaveLacks)
+{
+    settings::writeInt("dynInput", 0);
+    path = run.files.file("repeat.dxf");
+    std::ofstream(path) << kRepeatGroup;
+    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    run.replaceAfterLosses = false;
+    run.answer = MessageAnswer::Yes;
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
+    ASSERT_EQ(run.messages.size(), 1);
+    EXPECT_TRUE(run.messages.front().contains(QStringLiteral("will not be kept on save: 1 ENDREP, 1 REPEAT")))
+        << run.messages.front().toStdString();
+
+    const std::string script = run.files.file("read.py");
+    std::ofstream(script) << "import sys\n"
+                             "text = open(sys.argv[1]).read().split('\\n')\n"
+                             "print(sorted({text[i + 1] for i in range(0, len(text) - 1, 2) if text[i].strip() == '0'"
+                             " and text[i + 1] in ('POINT', 'REPEAT', 'ENDREP')}))\n";
+    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "['POINT']");
+}
+
+TEST_F(SaveQuestionOnScreen, CtrlSKeepsAReferenceInExtendedDataToAnEntityWrittenLater)
+{
+    settings::writeInt("dynInput", 0);
+    ASSERT_NO_FATAL_FAILURE(open("later.dxf", kLaterReference));
+    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
+    const std::string script = run.files.file("read.py");
+    std::ofstream(script) << kReadLaterReference;
+    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "LINE (5.0, 5.0, 0.0)");
 }

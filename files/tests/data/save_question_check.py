@@ -10,7 +10,7 @@ An item names a record kind, or a header variable ("$DWGCODEPAGE dos932
 (saved as ANSI_1250)"). A kind is missing when the saved file lacks a fact
 of the original that speaks of it (file_objects_facts.py), has fewer
 records of it, or (block records, image definitions) lacks one of its
-names. An entity changed on the way ("MTEXT in columns ...") is a change,
+names. A kind ezdxf does not load (REPEAT) is counted in the files' text. An entity changed on the way ("MTEXT in columns ...") is a change,
 not a loss, and is passed over.
 
 Per item the saved file still holds one line: "label <TAB> item"; the last
@@ -50,7 +50,18 @@ def names(doc, kind):
             if e.dxftype() == kind}
 
 
-def missing(doc_a, doc_b, lost, text):
+def text_counts(path):
+    """Records by name as the file's text holds them; empty for a binary
+    file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.startswith(b"AutoCAD Binary DXF"):
+        return collections.Counter()
+    lines = [line.strip() for line in data.decode("latin-1").split("\n")]
+    return collections.Counter(lines[i + 1].upper() for i in range(0, len(lines) - 1, 2) if lines[i] == "0")
+
+
+def missing(doc_a, doc_b, lost, text, original, saved):
     kind = kind_of(text)
     if kind.startswith("$"):
         was = text.split(" ")[1] if " " in text else ""
@@ -59,6 +70,8 @@ def missing(doc_a, doc_b, lost, text):
         return True
     if kind in ("BLOCK_RECORD", "IMAGEDEF"):
         return bool(names(doc_a, kind) - names(doc_b, kind))
+    if counts(doc_a)[kind] == 0:
+        return text_counts(original)[kind] > text_counts(saved)[kind]
     return counts(doc_a)[kind] > counts(doc_b)[kind]
 
 
@@ -72,7 +85,7 @@ def main(list_path):
         doc_a, doc_b = file_objects_facts.read(original), file_objects_facts.read(saved)
         lost = file_objects_facts.lost(doc_a, doc_b)
         for n, text in named_items:
-            if not missing(doc_a, doc_b, lost, text):
+            if not missing(doc_a, doc_b, lost, text, original, saved):
                 print("%s\t%d %s" % (label, n, text))
     print("checked\t%d" % len(rows))
 
