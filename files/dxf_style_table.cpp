@@ -95,16 +95,29 @@ bool dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
     return !damaged;
 }
 
-void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles)
+void keepShapeStyle(std::vector<TextStyle>& shapeStyles, TextStyle style)
+{
+    if (!style.name.empty() || (style.flags & 1) == 0 || style.fontFile.empty())
+        return;
+    const bool held = std::any_of(shapeStyles.begin(), shapeStyles.end(), [&](const TextStyle& kept) {
+        return dxfFoldName(kept.fontFile) == dxfFoldName(style.fontFile);
+    });
+    if (!held)
+        shapeStyles.push_back(std::move(style));
+}
+
+void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles, std::vector<TextStyle>* shapeStyles)
 {
     TextStyle style;
     while (c.sectionKind == DxfSectionTables && c.tableKind == DxfTableStyle) {
         const bool found = dxfFindRecordInTable(c, "STYLE");
         if (found) {
-            if (dxfReadStyleEntry(c, style))
-                styles.add(std::move(style));
-            else
+            if (!dxfReadStyleEntry(c, style))
                 c.damaged.add("STYLE (damaged)");
+            else if (style.name.empty() && shapeStyles)
+                keepShapeStyle(*shapeStyles, std::move(style));
+            else
+                styles.add(std::move(style));
         }
         dxfReadTableEnd(c);
         if (!found)
@@ -119,12 +132,13 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     const TextStyle* annotative = styles.find(AnnotativeName);
     const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0);
     // The file's shape entries that no linetype written takes shapes from.
-    for (const std::wstring& file : ctx.drawing.carried.fileObjects.shapeFiles) {
-        const bool written =
-            std::any_of(ctx.shapeFileHandles.begin(), ctx.shapeFileHandles.end(),
-                        [&](const auto& entry) { return dxfFoldName(entry.first) == dxfFoldName(file); });
+    const std::vector<TextStyle>& shapeStyles = ctx.drawing.carried.fileObjects.shapeStyles;
+    for (const TextStyle& shapes : shapeStyles) {
+        const bool written = std::any_of(ctx.shapeFileHandles.begin(), ctx.shapeFileHandles.end(), [&](const auto& entry) {
+            return dxfFoldName(entry.first) == dxfFoldName(shapes.fontFile);
+        });
         if (!written)
-            ctx.shapeFileHandles.emplace(file, 0);
+            ctx.shapeFileHandles.emplace(shapes.fontFile, 0);
     }
     // Handles in the order written, so that a save of the save gives the same.
     for (auto& [file, handle] : ctx.shapeFileHandles)
@@ -151,10 +165,13 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
     // The shape files of the file and those the linetypes written take
-    // their shapes from.
+    // their shapes from, with the values the file gave their entries.
     for (const auto& [file, handle] : ctx.shapeFileHandles) {
-        TextStyle shapes;
-        shapes.flags = 1;
+        const auto read = std::find_if(shapeStyles.begin(), shapeStyles.end(), [&](const TextStyle& shapes) {
+            return dxfFoldName(shapes.fontFile) == dxfFoldName(file);
+        });
+        TextStyle shapes = read != shapeStyles.end() ? *read : TextStyle();
+        shapes.flags = static_cast<std::int16_t>(shapes.flags | 1);
         shapes.fontFile = file;
         writeEntry(ctx, p, shapes, std::wstring(), handle, false);
     }

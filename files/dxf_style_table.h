@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DxfFileContext;
 struct DxfWriteContext;
@@ -18,10 +19,15 @@ class TextStyleTable;
 bool dxfReadStyleEntry(DxfFileContext& context, TextStyle& style);
 
 // The STYLE table's entries, from just after its name pair: each added to the
-// styles unless it has no name (shape files) or its name is held already.
+// styles unless it has no name or its name is held already. An unnamed shape
+// entry (flag 1) goes to shapeStyles when given, the first of each file.
 // Returns at the end of the table, noticing the end of the section as the
 // other tables do.
-void readDxfStyleTable(DxfFileContext& context, TextStyleTable& styles);
+void readDxfStyleTable(DxfFileContext& context, TextStyleTable& styles,
+                       std::vector<TextStyle>* shapeStyles = nullptr);
+
+// Adds an unnamed shape entry to the list unless it holds one of its file.
+void keepShapeStyle(std::vector<TextStyle>& shapeStyles, TextStyle style);
 
 // Writes the STYLE table: "Standard" and "Annotative" under the handles the
 // rest of the file refers to, with the values of the drawing's styles of

@@ -17,6 +17,7 @@
 #include "dxf_parts_not_read.h"
 #include "dxf_real_format.h"
 #include "dxf_record_common.h"
+#include "dxf_style_table.h"
 #include "dxf_tables.h"
 
 #include "block.h"
@@ -264,26 +265,34 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing, SkippedKinds& notR
     }
 }
 
-// The file's text styles in table order; a style of a name the drawing has
-// stays as it is.
-void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing)
+TextStyle textStyleOf(const DwgTextStyle& entry)
 {
-    for (const DwgHandle handle : dwg.styleControl.entries) {
-        const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(handle);
-        if (!entry)
-            continue;
-        TextStyle style;
-        style.name = entry->entry.name;
-        style.flags = static_cast<std::int16_t>((entry->vertical ? 4 : 0) | (entry->shapeFile ? 1 : 0));
-        style.fixedHeight = entry->fixedHeight;
-        style.widthFactor = entry->widthFactor;
-        style.obliqueAngle = entry->obliqueAngle * 180.0 / 3.14159265358979323846;
-        style.generationFlags = entry->generation;
-        style.lastHeight = entry->lastHeight;
-        style.fontFile = entry->fontFile;
-        style.bigFontFile = entry->bigFontFile;
-        drawing.textStyles.add(std::move(style));
-    }
+    TextStyle style;
+    style.name = entry.entry.name;
+    style.flags = static_cast<std::int16_t>((entry.vertical ? 4 : 0) | (entry.shapeFile ? 1 : 0));
+    style.fixedHeight = entry.fixedHeight;
+    style.widthFactor = entry.widthFactor;
+    style.obliqueAngle = entry.obliqueAngle * 180.0 / 3.14159265358979323846;
+    style.generationFlags = entry.generation;
+    style.lastHeight = entry.lastHeight;
+    style.fontFile = entry.fontFile;
+    style.bigFontFile = entry.bigFontFile;
+    return style;
+}
+
+// The file's text styles in table order; a style of a name the drawing has
+// stays as it is. An opened drawing keeps the unnamed shape entries too,
+// which the table's list leaves out.
+void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing, bool opened)
+{
+    for (const DwgHandle handle : dwg.styleControl.entries)
+        if (const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(handle))
+            drawing.textStyles.add(textStyleOf(*entry));
+    if (!opened)
+        return;
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgTextStyle* entry = object.as<DwgTextStyle>(); entry && entry->entry.name.empty())
+            keepShapeStyle(drawing.carried.fileObjects.shapeStyles, textStyleOf(*entry));
 }
 
 // Blocks a drawing makes again itself: the spaces' and the dimension
@@ -593,7 +602,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     if (request.mode == DwgImportMode::Drawing)
         mergeLineTypes(dwg, drawing.fileVariables.measurement == 1, notRead);
     mergeLayers(dwg, drawing, notRead);
-    mergeTextStyles(dwg, drawing);
+    mergeTextStyles(dwg, drawing, request.mode == DwgImportMode::Drawing);
     recordImageDefs(c, request);
     importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);
 

@@ -134,8 +134,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the twin's writer added a multileader style of its own sizes, which the DWG lacks"},
     {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
     {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kDwgStylesNotDecoded},
-    {"libredwg/2000/PolyLine2D.dxf", {"MLEADERSTYLE missing"},
-     "the multileader style of a Cyrillic name, at the handle the template's Annotative has, is not written back"},
     // The R14 twins keep as proxies what the DWG read names by its kind.
     {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
     {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},
