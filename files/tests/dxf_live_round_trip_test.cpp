@@ -77,6 +77,9 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes their layer PLOTLINES"},
     {"ezdxf/Leica_Disto_S910.dxf", {"DIMSTYLE dimlim"}, "DIMLIM 1000 is on: written as 1"},
     {"ezdxf/valid_lineweights.dxf", {"LINE lineweight"}, "10 is no lineweight DXF allows: written as the nearest, 9"},
+    {"ezdxf/malformed/recover01.dxf", {"TEXT style"},
+     "its texts name ROMANS, which it has no STYLE table for: the save keeps the name and adds the style, where "
+     "ezdxf's recovery reads the original's as Standard"},
     {"npm-dxf-writer/drawing.dxf", {"LWPOLYLINE/POLYLINE count"},
      "its POLYLINE is 3D by its subclass and vertex flags, which ezdxf leaves 2D by its group 70 of 0"},
     {"npm-tarikjabiri-dxf/drawing.dxf", {"LWPOLYLINE/POLYLINE count"},
