@@ -465,6 +465,25 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
 // The file's image definitions, known in the drawing by the low 32 bits of
 // their handles as a DXF file's are by theirs. Without maps to keep them
 // images still take their handles.
+// An IMAGEDEF's values as the pairs of its DXF record.
+std::vector<CarriedPair> imageDefValues(const DwgImageDef& definition)
+{
+    const auto real = [](double value) {
+        char text[64];
+        const char* end = dxfFormatReal(text, text + sizeof text, value);
+        const char* begin = text;
+        return end ? std::wstring(begin, static_cast<const char*>(end)) : std::wstring(L"0.0");
+    };
+    return {{90, std::to_wstring(definition.classVersion)},
+            {1, definition.path},
+            {10, real(definition.size.x)},
+            {20, real(definition.size.y)},
+            {11, real(definition.pixelSize.x)},
+            {21, real(definition.pixelSize.y)},
+            {280, definition.loaded ? L"1" : L"0"},
+            {281, std::to_wstring(definition.resolutionUnits)}};
+}
+
 void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
 {
     for (const DwgObject& object : c.dwg.objects) {
@@ -486,6 +505,9 @@ void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
         }
         if (request.imageHandles)
             request.imageHandles->emplace(handle, key);
+        // Its values go back into a save for its images, as a DXF file's.
+        if (c.keepsFileObjects)
+            c.drawing.carried.fileObjects.imageDefs[static_cast<std::uint32_t>(handle)] = imageDefValues(*definition);
     }
 }
 

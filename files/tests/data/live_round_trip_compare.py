@@ -10,7 +10,7 @@ usage: live_round_trip_compare.py LIST
 Entities are grouped per space and block as ezdxf_entities.py maps them and
 paired in file order per class; a group whose count differs gives only its
 count. Compared: layer, colour (or true colour), linetype, lineweight, the
-geometry (a hatch's seed points too) within 1e-9 of the entity's size and the texts; handles never.
+geometry (a hatch's seed points too, an image's definition) within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
 text styles (the unnamed ones of shape files by their files) and dimension
 styles the original's TABLES section holds.
@@ -173,6 +173,14 @@ def geometry(e, cls):
     elif cls == "GLTexture":
         g["insert"], g["u"], g["v"] = d.insert, d.u_pixel, d.v_pixel
         g["pixels"] = d.image_size
+        # What its IMAGEDEF says of the picture.
+        definition = e.image_def
+        if definition is not None:
+            g["definition file"] = definition.dxf.get("filename", "")
+            g["definition size"] = definition.dxf.get("image_size", Vec3())
+            g["definition pixel size"] = definition.dxf.get("pixel_size", Vec3())
+            g["definition units"] = definition.dxf.get("resolution_units", 0)
+            g["definition loaded"] = definition.dxf.get("loaded", 1)
     elif cls == "mmDimension":
         g["type"] = str(d.get("dimtype", 0) & 15)
         g["points"] = [d.get(k, Vec3()) for k in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5")]
