@@ -113,6 +113,7 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
          "15.0", "2.5", 0.75},
         // No width factor of its own: its style's is drawn and left to the style.
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "", "0.0", "0.0", 0.8},
+        // Written alone, with no STYLE table to add it to: Standard.
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nMissing\n41\n2\n", "Standard", "2.0", "0.0", "0.0",
          2.0},
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n", "Standard", "1.0", "0.0", "0.0", 1.0},
