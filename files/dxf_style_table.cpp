@@ -8,6 +8,8 @@
 #include "dxf_write_names.h"
 #include "dxf_write_tables.h"
 #include "dxf_writer.h"
+#include "block_ref.h"
+#include "text_base.h"
 #include "text_style_table.h"
 
 #include <algorithm>
@@ -58,7 +60,73 @@ void writeEntry(DxfWriteContext& ctx, TablePairs& p, const TextStyle& style, con
         p.text(1001, "ACAD").text(1000, style.fontFamily).integer(1071, style.fontFlags);
 }
 
+// Notes a style name the drawing's table lacks.
+class NamedStyles {
+public:
+    explicit NamedStyles(DxfWriteContext& ctx) : ctx_(ctx) {}
+
+    // Standard and Annotative are in every file written.
+    void name(const std::wstring& styleName)
+    {
+        if (isStandardTextStyle(styleName) || ctx_.drawing.textStyles.find(styleName))
+            return;
+        std::wstring folded = dxfFoldName(styleName);
+        if (folded != dxfFoldName(AnnotativeName))
+            ctx_.namedTextStyles.emplace(std::move(folded), styleName);
+    }
+    void records(const std::vector<CarriedRecord>& records)
+    {
+        for (const CarriedRecord& record : records)
+            for (const CarriedPair& pair : record.pairs)
+                if (pair.code == 7)
+                    name(pair.value);
+    }
+    void entities(const EntityList& entities, bool skipErased)
+    {
+        for (const EntityPtr& entity : entities) {
+            if (!entity || (skipErased && entity->erased))
+                continue;
+            if (entity->typeCode == EntityTypeText || entity->typeCode == EntityTypeMText)
+                name(static_cast<const mmTextBase&>(*entity).styleName);
+            else if (entity->typeCode == EntityTypeBlockRef)
+                records(static_cast<const mmBlockRef&>(*entity).attributes);
+        }
+    }
+    void space(const EntitySpace& space)
+    {
+        entities(space.entities, true);
+        for (const auto& [id, block] : space.blocks)
+            if (block)
+                entities(block->entities, false);
+    }
+
+private:
+    DxfWriteContext& ctx_;
+};
+
 } // namespace
+
+void dxfNoteNamedTextStyles(DxfWriteContext& ctx)
+{
+    ctx.namedTextStyles.clear();
+    NamedStyles named(ctx);
+    const DrawingData& drawing = ctx.drawing;
+    named.space(drawing.model);
+    for (const DxfLayoutEntry& layout : ctx.layouts)
+        if (layout.space)
+            named.space(*layout.space);
+    for (const auto& [place, records] : drawing.carried.places())
+        named.records(records);
+    for (const auto& [id, style] : drawing.dimStyles)
+        for (const DimStyleVariable& v : style.fileVariables)
+            if (v.code == 340)
+                named.name(v.text);
+    for (const FileHeaderVariable& variable : drawing.fileVariables.header)
+        if (variable.name == L"$TEXTSTYLE" || variable.name == L"$DIMTXSTY")
+            for (const CarriedPair& pair : variable.pairs)
+                if (pair.code == 7)
+                    named.name(pair.value);
+}
 
 bool dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
 {
@@ -95,16 +163,29 @@ bool dxfReadStyleEntry(DxfFileContext& c, TextStyle& style)
     return !damaged;
 }
 
-void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles)
+void keepShapeStyle(std::vector<TextStyle>& shapeStyles, TextStyle style)
+{
+    if (!style.name.empty() || (style.flags & 1) == 0 || style.fontFile.empty())
+        return;
+    const bool held = std::any_of(shapeStyles.begin(), shapeStyles.end(), [&](const TextStyle& kept) {
+        return dxfFoldName(kept.fontFile) == dxfFoldName(style.fontFile);
+    });
+    if (!held)
+        shapeStyles.push_back(std::move(style));
+}
+
+void readDxfStyleTable(DxfFileContext& c, TextStyleTable& styles, std::vector<TextStyle>* shapeStyles)
 {
     TextStyle style;
     while (c.sectionKind == DxfSectionTables && c.tableKind == DxfTableStyle) {
         const bool found = dxfFindRecordInTable(c, "STYLE");
         if (found) {
-            if (dxfReadStyleEntry(c, style))
-                styles.add(std::move(style));
-            else
+            if (!dxfReadStyleEntry(c, style))
                 c.damaged.add("STYLE (damaged)");
+            else if (style.name.empty() && shapeStyles)
+                keepShapeStyle(*shapeStyles, std::move(style));
+            else
+                styles.add(std::move(style));
         }
         dxfReadTableEnd(c);
         if (!found)
@@ -117,14 +198,16 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
     const TextStyleTable& styles = ctx.drawing.textStyles;
     const TextStyle* standard = styles.find(StandardName);
     const TextStyle* annotative = styles.find(AnnotativeName);
-    const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0);
+    const std::size_t others = styles.styles().size() - (standard ? 1 : 0) - (annotative ? 1 : 0) +
+                               ctx.namedTextStyles.size();
     // The file's shape entries that no linetype written takes shapes from.
-    for (const std::wstring& file : ctx.drawing.carried.fileObjects.shapeFiles) {
-        const bool written =
-            std::any_of(ctx.shapeFileHandles.begin(), ctx.shapeFileHandles.end(),
-                        [&](const auto& entry) { return dxfFoldName(entry.first) == dxfFoldName(file); });
+    const std::vector<TextStyle>& shapeStyles = ctx.drawing.carried.fileObjects.shapeStyles;
+    for (const TextStyle& shapes : shapeStyles) {
+        const bool written = std::any_of(ctx.shapeFileHandles.begin(), ctx.shapeFileHandles.end(), [&](const auto& entry) {
+            return dxfFoldName(entry.first) == dxfFoldName(shapes.fontFile);
+        });
         if (!written)
-            ctx.shapeFileHandles.emplace(file, 0);
+            ctx.shapeFileHandles.emplace(shapes.fontFile, 0);
     }
     // Handles in the order written, so that a save of the save gives the same.
     for (auto& [file, handle] : ctx.shapeFileHandles)
@@ -150,11 +233,23 @@ bool writeDxfStyleTable(DxfWriteContext& ctx)
         writeEntry(ctx, p, style, style.name, handle, false);
         ctx.textStyleHandles.emplace(dxfFoldName(style.name), handle);
     }
+    // A name the records give that the table lacked: Standard's font and
+    // values, as other programs draw such a text, under its own name.
+    for (const auto& [folded, name] : ctx.namedTextStyles) {
+        TextStyle named = standard ? *standard : templateStyle(StandardName);
+        named.name = name;
+        const std::uint32_t handle = dxfTextStyleHandle(ctx, name);
+        writeEntry(ctx, p, named, name, handle, false);
+        ctx.textStyleHandles.emplace(folded, handle);
+    }
     // The shape files of the file and those the linetypes written take
-    // their shapes from.
+    // their shapes from, with the values the file gave their entries.
     for (const auto& [file, handle] : ctx.shapeFileHandles) {
-        TextStyle shapes;
-        shapes.flags = 1;
+        const auto read = std::find_if(shapeStyles.begin(), shapeStyles.end(), [&](const TextStyle& shapes) {
+            return dxfFoldName(shapes.fontFile) == dxfFoldName(file);
+        });
+        TextStyle shapes = read != shapeStyles.end() ? *read : TextStyle();
+        shapes.flags = static_cast<std::int16_t>(shapes.flags | 1);
         shapes.fontFile = file;
         writeEntry(ctx, p, shapes, std::wstring(), handle, false);
     }
@@ -179,7 +274,14 @@ const std::wstring& dxfTextStyleName(const DxfWriteContext& ctx, const std::wstr
     if (styleName.empty())
         return StandardName;
     const TextStyle* style = ctx.drawing.textStyles.find(styleName);
-    if (!style || style == ctx.drawing.textStyles.find(StandardName))
+    if (!style) {
+        const std::wstring folded = dxfFoldName(styleName);
+        if (folded == dxfFoldName(AnnotativeName))
+            return AnnotativeName;
+        const auto named = ctx.namedTextStyles.find(folded);
+        return named != ctx.namedTextStyles.end() ? named->second : StandardName;
+    }
+    if (style == ctx.drawing.textStyles.find(StandardName))
         return StandardName;
     if (style == ctx.drawing.textStyles.find(AnnotativeName))
         return AnnotativeName;

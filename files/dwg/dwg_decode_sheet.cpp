@@ -39,9 +39,12 @@ bool decodeDwgImage(DwgObjectStreams& streams, DwgImage& image)
 bool decodeDwgImageDef(DwgObjectStreams& streams, DwgImageDef& definition)
 {
     DwgBitReader& d = streams.data;
-    d.readBL(); // class version
+    definition.classVersion = d.readBL();
     definition.size = d.read2RD();
     definition.path = d.readTV();
+    definition.loaded = d.readBit() == 1;
+    definition.resolutionUnits = d.readRC();
+    definition.pixelSize = d.read2RD();
     return d.ok();
 }
 

@@ -307,8 +307,10 @@ bool decodeDwgTextStyle(DwgObjectStreams& streams, DwgTextStyle& style)
 {
     DwgBitReader& d = streams.data;
     readEntry(d, style.entry);
-    style.vertical = d.readBit() == 1;
+    // The shape-file bit comes first: the unnamed entries of shape files
+    // have it, their DXF twins write flag 1.
     style.shapeFile = d.readBit() == 1;
+    style.vertical = d.readBit() == 1;
     style.fixedHeight = d.readBD();
     style.widthFactor = d.readBD();
     style.obliqueAngle = d.readBD();

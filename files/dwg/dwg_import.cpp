@@ -17,6 +17,7 @@
 #include "dxf_parts_not_read.h"
 #include "dxf_real_format.h"
 #include "dxf_record_common.h"
+#include "dxf_style_table.h"
 #include "dxf_tables.h"
 
 #include "block.h"
@@ -264,26 +265,34 @@ void mergeLayers(const DwgDrawing& dwg, DrawingData& drawing, SkippedKinds& notR
     }
 }
 
-// The file's text styles in table order; a style of a name the drawing has
-// stays as it is.
-void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing)
+TextStyle textStyleOf(const DwgTextStyle& entry)
 {
-    for (const DwgHandle handle : dwg.styleControl.entries) {
-        const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(handle);
-        if (!entry)
-            continue;
-        TextStyle style;
-        style.name = entry->entry.name;
-        style.flags = static_cast<std::int16_t>((entry->vertical ? 4 : 0) | (entry->shapeFile ? 1 : 0));
-        style.fixedHeight = entry->fixedHeight;
-        style.widthFactor = entry->widthFactor;
-        style.obliqueAngle = entry->obliqueAngle * 180.0 / 3.14159265358979323846;
-        style.generationFlags = entry->generation;
-        style.lastHeight = entry->lastHeight;
-        style.fontFile = entry->fontFile;
-        style.bigFontFile = entry->bigFontFile;
-        drawing.textStyles.add(std::move(style));
-    }
+    TextStyle style;
+    style.name = entry.entry.name;
+    style.flags = static_cast<std::int16_t>((entry.vertical ? 4 : 0) | (entry.shapeFile ? 1 : 0));
+    style.fixedHeight = entry.fixedHeight;
+    style.widthFactor = entry.widthFactor;
+    style.obliqueAngle = entry.obliqueAngle * 180.0 / 3.14159265358979323846;
+    style.generationFlags = entry.generation;
+    style.lastHeight = entry.lastHeight;
+    style.fontFile = entry.fontFile;
+    style.bigFontFile = entry.bigFontFile;
+    return style;
+}
+
+// The file's text styles in table order; a style of a name the drawing has
+// stays as it is. An opened drawing keeps the unnamed shape entries too,
+// which the table's list leaves out.
+void mergeTextStyles(const DwgDrawing& dwg, DrawingData& drawing, bool opened)
+{
+    for (const DwgHandle handle : dwg.styleControl.entries)
+        if (const DwgTextStyle* entry = dwg.findAs<DwgTextStyle>(handle))
+            drawing.textStyles.add(textStyleOf(*entry));
+    if (!opened)
+        return;
+    for (const DwgObject& object : dwg.objects)
+        if (const DwgTextStyle* entry = object.as<DwgTextStyle>(); entry && entry->entry.name.empty())
+            keepShapeStyle(drawing.carried.fileObjects.shapeStyles, textStyleOf(*entry));
 }
 
 // Blocks a drawing makes again itself: the spaces' and the dimension
@@ -456,6 +465,25 @@ void importBlocks(DwgConvertContext& c, std::vector<std::wstring>* names, Skippe
 // The file's image definitions, known in the drawing by the low 32 bits of
 // their handles as a DXF file's are by theirs. Without maps to keep them
 // images still take their handles.
+// An IMAGEDEF's values as the pairs of its DXF record.
+std::vector<CarriedPair> imageDefValues(const DwgImageDef& definition)
+{
+    const auto real = [](double value) {
+        char text[64];
+        const char* end = dxfFormatReal(text, text + sizeof text, value);
+        const char* begin = text;
+        return end ? std::wstring(begin, static_cast<const char*>(end)) : std::wstring(L"0.0");
+    };
+    return {{90, std::to_wstring(definition.classVersion)},
+            {1, definition.path},
+            {10, real(definition.size.x)},
+            {20, real(definition.size.y)},
+            {11, real(definition.pixelSize.x)},
+            {21, real(definition.pixelSize.y)},
+            {280, definition.loaded ? L"1" : L"0"},
+            {281, std::to_wstring(definition.resolutionUnits)}};
+}
+
 void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
 {
     for (const DwgObject& object : c.dwg.objects) {
@@ -477,6 +505,9 @@ void recordImageDefs(DwgConvertContext& c, const DwgImportRequest& request)
         }
         if (request.imageHandles)
             request.imageHandles->emplace(handle, key);
+        // Its values go back into a save for its images, as a DXF file's.
+        if (c.keepsFileObjects)
+            c.drawing.carried.fileObjects.imageDefs[static_cast<std::uint32_t>(handle)] = imageDefValues(*definition);
     }
 }
 
@@ -593,7 +624,7 @@ SkippedKinds importDecodedDwg(const DwgDrawing& dwg, DrawingData& drawing, DxfHo
     if (request.mode == DwgImportMode::Drawing)
         mergeLineTypes(dwg, drawing.fileVariables.measurement == 1, notRead);
     mergeLayers(dwg, drawing, notRead);
-    mergeTextStyles(dwg, drawing);
+    mergeTextStyles(dwg, drawing, request.mode == DwgImportMode::Drawing);
     recordImageDefs(c, request);
     importBlocks(c, request.mode == DwgImportMode::BlocksOnly ? request.names : nullptr, notRead);
 

@@ -453,8 +453,12 @@ struct DwgImage {
 
 // IMAGEDEF (a class type).
 struct DwgImageDef {
+    std::int32_t classVersion = 0; // 90
     DwgPoint2 size;         // 10, 20: pixels
     std::wstring path;      // 1
+    bool loaded = true;     // 280
+    std::uint8_t resolutionUnits = 0; // 281: 0 none, 2 centimetres, 5 inches
+    DwgPoint2 pixelSize;    // 11, 21: one pixel in drawing units
 };
 
 // DBCOLOR (a class type): a colour of a colour book.

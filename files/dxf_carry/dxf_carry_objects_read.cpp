@@ -156,8 +156,6 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
     bool sectionName = false;
     bool extData = false;
     std::vector<CarriedPair> entryData;
-    std::int32_t styleFlags = 0;
-    std::wstring shapeFile;
     std::uint32_t dictionary = 0;
     bool inDictionary = false;
     std::uint32_t plotStyle = 0;
@@ -215,10 +213,6 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             kept.appIds.push_back(std::move(record));
         else if (keptViewport)
             kept.viewports.push_back(std::move(record));
-        if (kind == "STYLE" && name.empty() && (styleFlags & 1) != 0 && !shapeFile.empty() &&
-            std::none_of(kept.shapeFiles.begin(), kept.shapeFiles.end(),
-                         [&](const std::wstring& file) { return namesEqual(file, shapeFile); }))
-            kept.shapeFiles.push_back(shapeFile);
         if (kind == "LAYER" && !entryData.empty())
             if (const std::int32_t id = layerIdNamed(drawing, name); id >= 0)
                 kept.layerExtData[id] = std::move(entryData);
@@ -232,8 +226,6 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             record = CarriedObject();
             name.clear();
             entryData.clear();
-            styleFlags = 0;
-            shapeFile.clear();
             extData = false;
             dictionary = 0;
             inDictionary = false;
@@ -271,10 +263,6 @@ void dxfKeepTableRecords(DxfFileContext& c, DrawingData& drawing)
             dxfValueText(c, name);
         else if (c.pairCode == 3 && kind == "LTYPE" && namesEqual(name, L"Continuous"))
             kept.continuousDescription = dxfValueText(c);
-        else if (c.pairCode == 3 && kind == "STYLE")
-            dxfValueText(c, shapeFile);
-        else if (c.pairCode == 70 && kind == "STYLE")
-            styleFlags = dxfValueInt(c);
         else if (c.pairCode == 390 && kind == "LAYER" && !extData)
             plotStyle = dxfValueHex(c);
         else if ((c.pairCode == 70 || c.pairCode == 280 || c.pairCode == 281) && kind == "BLOCK_RECORD")

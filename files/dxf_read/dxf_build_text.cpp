@@ -26,9 +26,7 @@ double textWidthFactor(const DxfTextData& data, const DxfBuildSettings& settings
     fromStyle = false;
     if (data.hasWidthFactor || !settings.textStyles)
         return data.widthFactor;
-    const std::wstring_view name =
-        data.styleName.empty() ? std::wstring_view(L"Standard") : std::wstring_view(data.styleName);
-    const TextStyle* style = settings.textStyles->find(name);
+    const TextStyle* style = settings.textStyles->drawnWith(data.styleName);
     // A style that does not stretch leaves the record as files without the
     // group have always been read and written.
     if (!style || style->widthFactor == data.widthFactor)
@@ -123,9 +121,7 @@ std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject&
     text->setPosition(data.x, data.y, data.z);
     text->styleName = keptStyleName(data.styleName);
     // The record has no stretch or slant of its own: its style's apply.
-    const std::wstring_view styleName =
-        data.styleName.empty() ? std::wstring_view(L"Standard") : std::wstring_view(data.styleName);
-    if (const TextStyle* style = settings.textStyles ? settings.textStyles->find(styleName) : nullptr) {
+    if (const TextStyle* style = settings.textStyles ? settings.textStyles->drawnWith(data.styleName) : nullptr) {
         text->widthFactor = style->widthFactor;
         text->obliqueAngle = style->obliqueAngle;
     }

@@ -547,7 +547,10 @@ void readDxfTables(DxfFileContext& c, DrawingData& drawing, DxfTablesMode mode)
                 noteFileLineTypes(drawing, names);
             }
             break;
-        case DxfTableStyle: readDxfStyleTable(c, drawing.textStyles); break;
+        case DxfTableStyle:
+            readDxfStyleTable(c, drawing.textStyles,
+                              mode == DxfTablesMode::Open ? &drawing.carried.fileObjects.shapeStyles : nullptr);
+            break;
         default:
             if (mode == DxfTablesMode::Open && c.pairValue == "VPORT")
                 readDxfActiveView(c, drawing.activeView);

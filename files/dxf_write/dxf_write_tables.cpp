@@ -633,6 +633,7 @@ std::vector<int> dxfUsedLineTypes(const DxfWriteContext& ctx)
 bool writeDxfTablesSection(DxfWriteContext& ctx)
 {
     bool ok = dxfBeginSection(&ctx.out, DxfSectionTables);
+    dxfNoteNamedTextStyles(ctx);
     ok &= writeVportTable(ctx);
     ok &= writeLineTypeTable(ctx);
     ok &= writeLayerTable(ctx);

@@ -181,6 +181,9 @@ struct DxfWriteContext {
     // Handles of the STYLE and LTYPE entries written, by dxfFoldName of
     // their names: the dimension styles refer to them.
     std::map<std::wstring, std::uint32_t> textStyleHandles;
+    // The text styles the save's records name that the drawing lacks, by
+    // dxfFoldName: the STYLE table adds an entry of each name.
+    std::map<std::wstring, std::wstring> namedTextStyles;
     // The unnamed STYLE entries of the shape files complex linetypes name,
     // by shape file (as the linetype holds it), with their handles.
     std::map<std::wstring, std::uint32_t> shapeFileHandles;

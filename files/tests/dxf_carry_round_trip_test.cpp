@@ -199,6 +199,7 @@ const Exception kExceptions[] = {
     {"dxf-parser/splines.dxf", "SPLINE", "layer", "splines are held in single precision without tolerances, weights or tangents"},
     {"*", "SPLINE", "start_tangent", "splines are held in single precision without tolerances, weights or tangents"},
     {"dxf-parser/api-cw750-details.dxf", "TEXT", "invisible", "linetype scale, transparency, visibility, thickness and extrusion are not held"},
+    {"ezdxf/malformed/recover01.dxf", "TEXT", "style", "its texts name ROMANS, which it has no STYLE table for: the save keeps the name and adds the style, where ezdxf's recovery reads the original's as Standard"},
     {"debian/freecad-common/A4_Landscape_ISO7200.dxf", "TEXT", "style", "the standard text style is written as \"Standard\" in whatever letter case the file names it"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "TEXT", "text", "a character code page 1250 lacks is written as a \\U+ escape, which ezdxf leaves as it stands"},
     {"csharp-dwg-lib/sample_AC1009_ascii.dxf", "VIEWPORT", "view_center_point", "an R12 viewport holds its view in extended data only, which ezdxf leaves unread; the save writes it in the record's own groups"},

@@ -97,9 +97,9 @@ TEST_F(DxfHeaderKept, VariablesComeBackAsReadButThoseNamingWhatTheFileLacks)
         const std::size_t from = line.find('\t') + 1;
         differing.insert(line.substr(from, line.find('\t', from) - from));
     }
-    // The handle names an object of the file read; the text style is not in
-    // its tables.
-    const std::set<std::string> expected = {"$CMATERIAL", "$TEXTSTYLE"};
+    // The handle names an object of the file read; the text style its
+    // tables lack the save adds.
+    const std::set<std::string> expected = {"$CMATERIAL"};
     EXPECT_EQ(differing, expected);
 }
 

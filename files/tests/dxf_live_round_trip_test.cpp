@@ -75,6 +75,9 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the file has no LAYER table: ezdxf puts its SPLINEs on 0, Tarvex makes their layer PLOTLINES"},
     {"ezdxf/Leica_Disto_S910.dxf", {"DIMSTYLE dimlim"}, "DIMLIM 1000 is on: written as 1"},
     {"ezdxf/valid_lineweights.dxf", {"LINE lineweight"}, "10 is no lineweight DXF allows: written as the nearest, 9"},
+    {"ezdxf/malformed/recover01.dxf", {"TEXT style"},
+     "its texts name ROMANS, which it has no STYLE table for: the save keeps the name and adds the style, where "
+     "ezdxf's recovery reads the original's as Standard"},
     {"npm-dxf-writer/drawing.dxf", {"LWPOLYLINE/POLYLINE count"},
      "its POLYLINE is 3D by its subclass and vertex flags, which ezdxf leaves 2D by its group 70 of 0"},
     {"npm-tarikjabiri-dxf/drawing.dxf", {"LWPOLYLINE/POLYLINE count"},
@@ -125,8 +128,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "the twin's writer added a multileader style of its own sizes, which the DWG lacks"},
     {"libredwg/2000/TS1.dwg", {"VISUALSTYLE missing"}, kTwinVisualStyles},
     {"libredwg/sample_2000.dwg", {"VISUALSTYLE missing"}, kTwinVisualStyles},
-    {"libredwg/2000/PolyLine2D.dxf", {"MLEADERSTYLE missing"},
-     "the multileader style of a Cyrillic name, at the handle the template's Annotative has, is not written back"},
     // The R14 twins keep as proxies what the DWG read names by its kind.
     {"libredwg/example_r14.dwg", {"DICTIONARY lost", "OBJECT lost"}, kTwinProxies},
     {"libredwg/r14/Leader.dwg", {"DICTIONARY lost", "XDATA lost"}, kTwinProxies},

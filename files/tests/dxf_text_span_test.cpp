@@ -248,8 +248,8 @@ TEST(DxfTextSpan, ARecordWithoutWidthFactorTakesItsStyles)
         {"7\nSTANDARD\n", 0.75, true},
         {"41\n1\n", 1.0, false},
         {"41\n0.5\n", 0.5, false},
-        // A style the drawing lacks stretches nothing.
-        {"7\nMissing\n", 1.0, false},
+        // A style the drawing lacks: drawn as Standard, as other programs do.
+        {"7\nMissing\n", 0.75, true},
     };
     const auto unstretched = built(textRecord(0, 0.0, 0.0, nullptr, "41\n1\n"), &styles);
     ASSERT_TRUE(unstretched);

@@ -113,6 +113,7 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
          "15.0", "2.5", 0.75},
         // No width factor of its own: its style's is drawn and left to the style.
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nnotes\n", "Notes", "", "0.0", "0.0", 0.8},
+        // Written alone, with no STYLE table to add it to: Standard.
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n7\nMissing\n41\n2\n", "Standard", "2.0", "0.0", "0.0",
          2.0},
         {"0\nTEXT\n10\n1\n20\n2\n40\n1\n1\nA\n", "Standard", "1.0", "0.0", "0.0", 1.0},
@@ -143,7 +144,7 @@ TEST(DxfTextStyles, StyleTableIsReadAndWrittenBackAsRead)
                               "0\nSTYLE\n2\nNotes\n70\n0\n40\n3.5\n41\n0.8\n50\n10\n71\n2\n42\n3.5\n3\nromans.shx\n"
                               "4\nbigfont.shx\n"
                               // a shape file: no name, nothing a text can name
-                              "0\nSTYLE\n2\n\n70\n1\n3\nltypeshp.shx\n"
+                              "0\nSTYLE\n2\n\n70\n1\n42\n0.2\n3\nC:\\Shapes\\ltypeshp.shx\n"
                               "0\nSTYLE\n2\nNOTES\n70\n0\n41\n5\n3\nother.shx\n"
                               "0\nSTYLE\n2\nTitle\n70\n0\n41\n1\n3\narialbd.ttf\n"
                               "1001\nACAD\n1000\nArial Black\n1071\n34\n"
@@ -163,7 +164,16 @@ TEST(DxfTextStyles, StyleTableIsReadAndWrittenBackAsRead)
     EXPECT_EQ(styles[2].fontFlags, 34);
 
     const auto pairs = writtenStyleTable(drawing);
-    EXPECT_EQ(valueOf(pairs, 70), "4"); // Standard, Annotative, Notes, Title
+    EXPECT_EQ(valueOf(pairs, 70), "5"); // Standard, Annotative, Notes, Title, the shape file
+    // The shape file's entry as read, path and last height.
+    long shapesAt = findPair(pairs, 3, "C:\\Shapes\\ltypeshp.shx");
+    ASSERT_GE(shapesAt, 0);
+    while (pairs[static_cast<std::size_t>(shapesAt)].code != 0)
+        --shapesAt;
+    const auto shapes = recordAt(pairs, shapesAt);
+    EXPECT_EQ(valueOf(shapes, 2), "");
+    EXPECT_EQ(valueOf(shapes, 70), "1");
+    EXPECT_EQ(valueOf(shapes, 42), "0.2");
     const auto standard = recordAt(pairs, findPair(pairs, 2, "Standard") - 5);
     EXPECT_EQ(valueOf(standard, 5), "11"); // the handle dimension styles name
     EXPECT_EQ(valueOf(standard, 3), "txt");

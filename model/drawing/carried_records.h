@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text_style_table.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,9 +61,9 @@ struct CarriedFileObjects {
     // The same of the other table entries a save writes anew (styles,
     // block records, the *Active view ...), by the entry's file handle.
     std::unordered_map<std::uint32_t, std::vector<CarriedPair>> entryExtData;
-    // The shape files of the STYLE table's unnamed shape entries (flag 1),
-    // which no text style of the drawing holds.
-    std::vector<std::wstring> shapeFiles;
+    // The STYLE table's unnamed shape entries (flag 1) as read, one per
+    // shape file: no text style of the drawing holds them.
+    std::vector<TextStyle> shapeStyles;
     // The Continuous linetype's description as the file gave it.
     std::optional<std::wstring> continuousDescription;
     // File handle of each table record -> its table ("LAYER") and name.
@@ -120,7 +122,7 @@ struct CarriedFileObjects {
         return objects.empty() && views.empty() && ucs.empty() && appIds.empty() && viewports.empty() &&
                layerExtData.empty() &&
                entryExtData.empty() &&
-               entityExtData.empty() && shapeFiles.empty() && !continuousDescription &&
+               entityExtData.empty() && shapeStyles.empty() && !continuousDescription &&
                extensionDictionaries.empty();
     }
 };

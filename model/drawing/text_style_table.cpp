@@ -34,6 +34,12 @@ const TextStyle* TextStyleTable::find(std::wstring_view name) const
     return nullptr;
 }
 
+const TextStyle* TextStyleTable::drawnWith(std::wstring_view name) const
+{
+    const TextStyle* style = find(name.empty() ? std::wstring_view(L"Standard") : name);
+    return style ? style : find(L"Standard");
+}
+
 bool isStandardTextStyle(std::wstring_view name)
 {
     return name.empty() || sameName(name, L"Standard");

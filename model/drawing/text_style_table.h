@@ -31,6 +31,10 @@ public:
     bool add(TextStyle style);
     // The style of that name, ignoring case; null when none.
     const TextStyle* find(std::wstring_view name) const;
+    // The style a text of that name is drawn with: that one, else
+    // Standard, as other programs draw a text whose style is missing; null
+    // when neither is held.
+    const TextStyle* drawnWith(std::wstring_view name) const;
     const std::vector<TextStyle>& styles() const { return styles_; }
     void clear() { styles_.clear(); }
 

@@ -10,9 +10,10 @@ usage: live_round_trip_compare.py LIST
 Entities are grouped per space and block as ezdxf_entities.py maps them and
 paired in file order per class; a group whose count differs gives only its
 count. Compared: layer, colour (or true colour), linetype, lineweight, the
-geometry (a hatch's seed points too) within 1e-9 of the entity's size and the texts; handles never.
+geometry (a hatch's seed points too, an image's definition) within 1e-9 of the entity's size and the texts; handles never.
 A kind the named list mentions is passed over. Tables: layers, linetypes,
-text styles and dimension styles the original's TABLES section holds.
+text styles (the unnamed ones of shape files by their files) and dimension
+styles the original's TABLES section holds.
 Header: the variables the original writes (handles, dates and model extents left
 out). Of a DXF original also each layout's page set-up, limits and extents;
 of every original the stored model view (VPORT *Active). Objects: groups, named views and
@@ -172,6 +173,14 @@ def geometry(e, cls):
     elif cls == "GLTexture":
         g["insert"], g["u"], g["v"] = d.insert, d.u_pixel, d.v_pixel
         g["pixels"] = d.image_size
+        # What its IMAGEDEF says of the picture.
+        definition = e.image_def
+        if definition is not None:
+            g["definition file"] = definition.dxf.get("filename", "")
+            g["definition size"] = definition.dxf.get("image_size", Vec3())
+            g["definition pixel size"] = definition.dxf.get("pixel_size", Vec3())
+            g["definition units"] = definition.dxf.get("resolution_units", 0)
+            g["definition loaded"] = definition.dxf.get("loaded", 1)
     elif cls == "mmDimension":
         g["type"] = str(d.get("dimtype", 0) & 15)
         g["points"] = [d.get(k, Vec3()) for k in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5")]
@@ -325,13 +334,20 @@ def table_facts(doc, path):
         if name in wanted and name not in ("BYLAYER", "BYBLOCK"):
             out[("LTYPE", name)] = {"pattern": pattern(lt)}
     wanted = names(doc.styles, "STYLE")
+    def style_values(st):
+        return {"font": st.dxf.get("font", "").lower(), "bigfont": st.dxf.get("bigfont", "").lower(),
+                "height": st.dxf.get("height", 0.0), "width": st.dxf.get("width", 1.0),
+                "oblique": angle(st.dxf.get("oblique", 0.0)), "flags": st.dxf.get("flags", 0) & 7,
+                "generation": st.dxf.get("generation_flags", 0), "last height": st.dxf.get("last_height", 2.5)}
     for st in doc.styles:
         name = st.dxf.name.upper()
         if name in wanted and name:
-            out[("STYLE", name)] = {
-                "font": st.dxf.get("font", "").lower(), "bigfont": st.dxf.get("bigfont", "").lower(),
-                "height": st.dxf.get("height", 0.0), "width": st.dxf.get("width", 1.0),
-                "oblique": angle(st.dxf.get("oblique", 0.0)), "flags": st.dxf.get("flags", 0) & 7}
+            out[("STYLE", name)] = style_values(st)
+    # The table keeps one unnamed entry: the shape files' entries are told
+    # by their files, path and all.
+    for st in doc.entitydb.values():
+        if st.dxftype() == "STYLE" and not st.dxf.name and st.dxf.get("flags", 0) & 1:
+            out.setdefault(("STYLE", "shape file " + st.dxf.get("font", "").lower()), style_values(st))
     wanted = names(doc.dimstyles, "DIMSTYLE")
     for ds in doc.dimstyles:
         name = ds.dxf.name.upper()
@@ -521,10 +537,12 @@ MLEADER_STYLE_SIZES = ("arrow_head_size", "char_height", "landing_gap_size", "do
 
 
 def named_styles(doc, dictionary):
-    """The styles of a root dictionary's entry, by upper-case name."""
+    """The styles of a root dictionary's entry, by upper-case name (a
+    character the code page lacks decoded from its \\U+ escape)."""
     try:
         styles = doc.rootdict.get(dictionary)
-        return {str(name).upper(): style for name, style in styles.items()} if styles is not None else {}
+        return {decode_dxf_unicode(str(name)).upper(): style
+                for name, style in styles.items()} if styles is not None else {}
     except Exception:
         return {}
 
