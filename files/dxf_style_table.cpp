@@ -8,6 +8,7 @@
 #include "dxf_write_names.h"
 #include "dxf_write_tables.h"
 #include "dxf_writer.h"
+#include "block.h"
 #include "block_ref.h"
 #include "text_base.h"
 #include "text_style_table.h"
