@@ -332,6 +332,9 @@ private:
                 going_ = false;
                 return;
             }
+        } else if (contours_ && sink_.wantsNoMore()) {
+            going_ = false;
+            return;
         }
         penX_ += scale * g.advanceX;
         penY_ += scale * g.advanceY;
@@ -485,10 +488,49 @@ void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLay
     GlyphWalk(table, layout, sink).run(text);
 }
 
+namespace {
+
+// Room for the points of the glyphs a text outlines and for its line bars,
+// so that a long text's arrays are not copied over and over as they grow.
+// Counted from the shown characters and the "\P" codes; what a layout adds
+// besides (a stack's slash, wrapped lines) grows the arrays as usual.
+void reserveOutlines(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
+                     TextOutlines& outlines)
+{
+    if (layout.lineBreaks) {
+        std::size_t lines = 1;
+        for (std::size_t at = text.find(L"\\P"); at != std::wstring::npos; at = text.find(L"\\P", at + 2))
+            ++lines;
+        outlines.lineBars.reserve(8 * lines);
+    }
+    TextCodeReader reader(text, layout.codes);
+    ShownItem item;
+    std::size_t glyphs = 0;
+    std::size_t contours = 0;
+    std::size_t points = 0;
+    while (glyphs < MaxOutlinedGlyphs && reader.next(item)) {
+        if (item.kind != ShownItem::Glyph)
+            continue;
+        const GlyphOutline& g = glyphOf(table, item.character);
+        if (g.contours.empty())
+            continue;
+        ++glyphs;
+        contours += g.contours.size();
+        for (const GlyphContour& contour : g.contours)
+            points += contour.size();
+    }
+    outlines.points.reserve(2 * points);
+    outlines.contourSizes.reserve(contours);
+    outlines.glyphs.reserve(glyphs);
+}
+
+} // namespace
+
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
                        double boxOffsetX, double boxOffsetY)
 {
     OutlineCollector collector(boxOffsetX, boxOffsetY, layout.cosA, layout.sinA);
+    reserveOutlines(table, text, layout, collector.result.outlines);
     walkGlyphs(table, text, layout, collector);
     collector.result.outlines.capHeight =
         static_cast<float>(std::abs(layout.scale * glyphFor(table, CapitalA).blackBoxHeight));

@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 static_assert(std::is_same_v<GLint, std::int32_t> && std::is_same_v<GLsizei, std::int32_t>,
@@ -38,16 +39,34 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     return c;
 }
 
-void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
+TextShapeKey textShapeKey(const GlyphTable& table, const std::wstring& text, const TextLayout& layout)
 {
+    TextShapeKey key;
+    key.layout = layout;
+    key.table = &table;
+    key.textSize = text.size();
+    key.textHash = std::hash<std::wstring>{}(text);
+    return key;
+}
+
+const TextOutlineArrays::Shape& TextOutlineArrays::shape() const
+{
+    static const Shape none;
+    return shape_ ? *shape_ : none;
+}
+
+void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors, const TextShapeKey& key,
+                                const TextMeasures& measures)
+{
+    auto shape = std::make_shared<Shape>();
+    std::vector<Chunk>& chunks = shape->chunks;
     // The usual short text keeps the laid-out points as they are.
     const bool oneChunk = outlines.points.size() / 2 <= ChunkPoints;
-    chunks_.clear();
-    chunks_.emplace_back();
+    chunks.emplace_back();
     if (oneChunk) {
-        chunks_.front().firsts.reserve(outlines.contourSizes.size());
-        chunks_.front().counts.reserve(outlines.contourSizes.size());
-        chunks_.front().glyphs.reserve(outlines.glyphs.size());
+        chunks.front().firsts.reserve(outlines.contourSizes.size());
+        chunks.front().counts.reserve(outlines.contourSizes.size());
+        chunks.front().glyphs.reserve(outlines.glyphs.size());
     }
     std::size_t contour = 0;
     std::size_t at = 0; // the next point of the outlines
@@ -55,9 +74,11 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
         std::size_t n = 0;
         for (std::uint32_t c = 0; c < glyph.contours; ++c)
             n += outlines.contourSizes[contour + c];
-        if (!oneChunk && !chunks_.back().points.empty() && chunks_.back().points.size() / 2 + n > ChunkPoints)
-            chunks_.emplace_back();
-        Chunk& chunk = chunks_.back();
+        if (!oneChunk && !chunks.back().points.empty() && chunks.back().points.size() / 2 + n > ChunkPoints) {
+            chunks.emplace_back();
+            chunks.back().points.reserve(2 * ChunkPoints);
+        }
+        Chunk& chunk = chunks.back();
         std::size_t first = oneChunk ? at : chunk.points.size() / 2;
         chunk.stencilFill = chunk.stencilFill || !glyph.fill;
         chunk.glyphs.push_back({std::move(glyph.fill), static_cast<std::uint32_t>(first), glyph.contours});
@@ -75,18 +96,21 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
         chunk.hasFill = chunk.hasFill || n > 0;
     }
     if (oneChunk) {
-        chunks_.front().points = std::move(outlines.points);
-        chunks_.front().points.shrink_to_fit();
+        chunks.front().points = std::move(outlines.points);
+        chunks.front().points.shrink_to_fit();
     }
-    for (Chunk& chunk : chunks_)
+    for (Chunk& chunk : chunks)
         std::copy(chunk.fillBox, chunk.fillBox + 4, chunk.shownBox);
     // Underlines and bars go with the first chunk, which then reaches them.
-    Chunk& first = chunks_.front();
+    Chunk& first = chunks.front();
     first.lines = std::move(outlines.lines);
     for (std::size_t i = 0; i + 1 < first.lines.size(); i += 2)
         widenBox(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
-    bars_ = std::move(outlines.lineBars);
-    capHeight_ = outlines.capHeight;
+    shape->bars = std::move(outlines.lineBars);
+    shape->capHeight = outlines.capHeight;
+    shape->key = key;
+    shape->measures = measures;
+    shape_ = std::move(shape);
     colors_ = colors;
 }
 
@@ -155,8 +179,9 @@ void TextOutlineArrays::fillPass(const Chunk& chunk) const
 void TextOutlineArrays::drawBars() const
 {
     glBegin(GL_QUADS);
-    for (std::size_t i = 0; i + 1 < bars_.size(); i += 2)
-        glVertex2f(bars_[i], bars_[i + 1]);
+    const std::vector<float>& bars = shape().bars;
+    for (std::size_t i = 0; i + 1 < bars.size(); i += 2)
+        glVertex2f(bars[i], bars[i + 1]);
     glEnd();
 }
 
@@ -167,7 +192,7 @@ void TextOutlineArrays::drawNormal(const DrawingRect* shown, bool bars) const
         drawBars();
         return;
     }
-    for (const Chunk& chunk : chunks_) {
+    for (const Chunk& chunk : shape().chunks) {
         if (!chunk.meets(shown))
             continue;
         if (chunk.hasFill) {
@@ -197,7 +222,7 @@ void TextOutlineArrays::drawSelected(float greyLevel, const DrawingRect* shown, 
     if (bars) {
         drawBars();
     } else {
-        for (const Chunk& chunk : chunks_) {
+        for (const Chunk& chunk : shape().chunks) {
             if (!chunk.hasFill || !chunk.meets(shown))
                 continue;
             if (chunk.stencilFill)
