@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -282,10 +283,27 @@ private:
 
     const GlyphBoxes& boxesOf(const GlyphOutline& g, double scale)
     {
+        // The table's glyphs at the layout's scale, the bulk of a long text,
+        // by their code; the others by their record.
+        const bool tableGlyph = scale == layout_.scale && !table_.glyphs.empty() && &g >= table_.glyphs.data() &&
+                                &g < table_.glyphs.data() + table_.glyphs.size();
+        if (tableGlyph) {
+            if (tableBoxes_.empty())
+                tableBoxes_.resize(table_.glyphs.size());
+            std::optional<GlyphBoxes>& slot = tableBoxes_[static_cast<std::size_t>(&g - table_.glyphs.data())];
+            if (!slot)
+                slot = boxesAtScale(g, scale);
+            return *slot;
+        }
         auto& cache = scale == layout_.scale ? boxes_ : stackBoxes_;
         const auto found = cache.find(&g);
         if (found != cache.end())
             return found->second;
+        return cache.emplace(&g, boxesAtScale(g, scale)).first->second;
+    }
+
+    GlyphBoxes boxesAtScale(const GlyphOutline& g, double scale) const
+    {
         GlyphBoxes boxes{};
         bool first = true;
         for (const GlyphContour& contour : g.contours) {
@@ -299,7 +317,7 @@ private:
                 first = false;
             }
         }
-        return cache.emplace(&g, boxes).first->second;
+        return boxes;
     }
 
     // The glyph's boxes moved to where place puts the pen.
@@ -444,6 +462,7 @@ private:
     const std::vector<double>* lineAdvances_;
     double indent_ = 0.0;
     // Glyph boxes at the layout's scale and at the stack's.
+    std::vector<std::optional<GlyphBoxes>> tableBoxes_; // by code, made on the first glyph's box
     std::unordered_map<const GlyphOutline*, GlyphBoxes> boxes_;
     std::unordered_map<const GlyphOutline*, GlyphBoxes> stackBoxes_;
 };

@@ -59,9 +59,12 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors,
                                 const TextMeasures& measures)
 {
     auto shape = std::make_shared<Shape>();
+    // The chunks share the laid-out points as they are.
+    shape->points = std::move(outlines.points);
+    shape->points.shrink_to_fit();
+    const std::vector<float>& points = shape->points;
     std::vector<Chunk>& chunks = shape->chunks;
-    // The usual short text keeps the laid-out points as they are.
-    const bool oneChunk = outlines.points.size() / 2 <= ChunkPoints;
+    const bool oneChunk = points.size() / 2 <= ChunkPoints;
     chunks.emplace_back();
     if (oneChunk) {
         chunks.front().firsts.reserve(outlines.contourSizes.size());
@@ -74,12 +77,12 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors,
         std::size_t n = 0;
         for (std::uint32_t c = 0; c < glyph.contours; ++c)
             n += outlines.contourSizes[contour + c];
-        if (!oneChunk && !chunks.back().points.empty() && chunks.back().points.size() / 2 + n > ChunkPoints) {
+        if (!oneChunk && chunks.back().pointCount > 0 && chunks.back().pointCount + n > ChunkPoints) {
             chunks.emplace_back();
-            chunks.back().points.reserve(2 * ChunkPoints);
+            chunks.back().firstPoint = at;
         }
         Chunk& chunk = chunks.back();
-        std::size_t first = oneChunk ? at : chunk.points.size() / 2;
+        std::size_t first = at - chunk.firstPoint;
         chunk.stencilFill = chunk.stencilFill || !glyph.fill;
         chunk.glyphs.push_back({std::move(glyph.fill), static_cast<std::uint32_t>(first), glyph.contours});
         for (std::uint32_t c = 0; c < glyph.contours; ++c, ++contour) {
@@ -87,17 +90,11 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors,
             chunk.firsts.push_back(static_cast<std::int32_t>(first));
             chunk.counts.push_back(static_cast<std::int32_t>(count));
             for (std::uint32_t i = 0; i < count; ++i, ++at)
-                widenBox(chunk.fillBox, outlines.points[2 * at], outlines.points[2 * at + 1], first == 0 && i == 0);
+                widenBox(chunk.fillBox, points[2 * at], points[2 * at + 1], first == 0 && i == 0);
             first += count;
         }
-        if (!oneChunk)
-            chunk.points.insert(chunk.points.end(), outlines.points.begin() + static_cast<long>(2 * (at - n)),
-                                outlines.points.begin() + static_cast<long>(2 * at));
+        chunk.pointCount += n;
         chunk.hasFill = chunk.hasFill || n > 0;
-    }
-    if (oneChunk) {
-        chunks.front().points = std::move(outlines.points);
-        chunks.front().points.shrink_to_fit();
     }
     for (Chunk& chunk : chunks)
         std::copy(chunk.fillBox, chunk.fillBox + 4, chunk.shownBox);
@@ -125,7 +122,7 @@ bool TextOutlineArrays::Chunk::meets(const DrawingRect* shown) const
 void TextOutlineArrays::drawContours(const Chunk& chunk, unsigned primitive) const
 {
     glMultiDrawArrays(primitive, chunk.firsts.data(), chunk.counts.data(), static_cast<GLsizei>(chunk.counts.size()));
-    paceSubmission(static_cast<int>(chunk.points.size() / 2));
+    paceSubmission(static_cast<int>(chunk.pointCount));
 }
 
 void TextOutlineArrays::fill(const Chunk& chunk) const
@@ -146,7 +143,7 @@ void TextOutlineArrays::fillTriangles(const Chunk& chunk) const
             numbers.push_back(static_cast<GLushort>(glyph.firstPoint + n));
     if (numbers.empty())
         return;
-    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk.points.size() / 2 - 1),
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk.pointCount - 1),
                         static_cast<GLsizei>(numbers.size()), GL_UNSIGNED_SHORT, numbers.data());
     paceSubmission(static_cast<int>(numbers.size()));
 }
@@ -198,7 +195,7 @@ void TextOutlineArrays::drawNormal(const DrawingRect* shown, bool bars) const
         if (chunk.hasFill) {
             if (chunk.stencilFill)
                 StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
-            const BoundClientPoints bound(chunk.points.data());
+            const BoundClientPoints bound(pointsOf(chunk));
             glColor3fv(colors_.outline);
             drawContours(chunk, GL_LINE_STRIP);
             glColor3fv(colors_.fill);
@@ -227,7 +224,7 @@ void TextOutlineArrays::drawSelected(float greyLevel, const DrawingRect* shown, 
                 continue;
             if (chunk.stencilFill)
                 StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
-            const BoundClientPoints bound(chunk.points.data());
+            const BoundClientPoints bound(pointsOf(chunk));
             // The look is the one compiled: its grey, not the caller's.
             glColor3f(colors_.grey, colors_.grey, colors_.grey);
             fill(chunk);

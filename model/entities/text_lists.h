@@ -120,8 +120,9 @@ public:
 
 private:
     struct Chunk {
-        std::vector<float> points;        // x, y pairs
-        std::vector<std::int32_t> firsts; // each contour's first point
+        std::size_t firstPoint = 0;       // where its points start in the shape's points
+        std::size_t pointCount = 0;
+        std::vector<std::int32_t> firsts; // each contour's first point, from firstPoint
         std::vector<std::int32_t> counts; // each contour's points
         std::vector<float> lines;         // the first chunk's underlines and bars: x0, y0, x1, y1
         std::vector<GlyphPlacement> glyphs; // first points relative to the chunk
@@ -132,6 +133,7 @@ private:
         bool meets(const DrawingRect* shown) const;
     };
 
+    const float* pointsOf(const Chunk& chunk) const { return shape().points.data() + 2 * chunk.firstPoint; }
     void drawContours(const Chunk& chunk, unsigned primitive) const;
     void fill(const Chunk& chunk) const;
     void fillTriangles(const Chunk& chunk) const;
@@ -139,6 +141,7 @@ private:
     void drawBars() const;
 
     struct Shape {
+        std::vector<float> points; // x, y pairs of every chunk, in order
         std::vector<Chunk> chunks;
         std::vector<float> bars;
         float capHeight = 0.0f; // drawing units
