@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -362,6 +363,9 @@ void CTarvexApp::OnFileOpen()
 {
     const QString path = QFileDialog::getOpenFileName(mainFrame_.get(), QString(), QString(),
                                                       QStringLiteral("Drawing Files (*.dxf *.dwg)"));
+    // The pictures of the gone dialog's looks, cached under its widgets'
+    // palettes, would never be drawn again.
+    QPixmapCache::clear();
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

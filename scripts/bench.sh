@@ -7,7 +7,9 @@
 #
 # Environment:
 #   TARVEX_BENCH_DIR     folder of the big drawings (default ~/.cache/tarvex-bench,
-#                        filled with the test data's gen_large.py and tile_dxf.py)
+#                        filled with the test data's gen_large.py and tile_dxf.py;
+#                        gen_long_texts.py makes long_texts.dxf and long_paragraphs.dxf,
+#                        which run when BENCH_FILES names them)
 #   TARVEX_TESTDATA_DIR  the test data (default the project's testdata)
 #   BENCH_FILES          the drawings to run (default: all four)
 #   BENCH_REPEAT         runs of each scenario; the table shows medians (default 1)
@@ -52,6 +54,14 @@ if [[ " $files " == *" 3_us_main_tiled_10x10.dxf "* && ! -s "$data/3_us_main_til
     "$py" "$testdata/tools/tile_dxf.py" "$testdata/ezdxf/3_us_main.dxf" "$data/3_us_main_tiled_10x10.dxf.part" 10
     mv "$data/3_us_main_tiled_10x10.dxf.part" "$data/3_us_main_tiled_10x10.dxf"
 fi
+
+for f in long_texts.dxf long_paragraphs.dxf; do
+    if [[ " $files " == *" $f "* && ! -s "$data/$f" ]]; then
+        echo "Making the long-text drawings in $data"
+        "$py" "$testdata/tools/gen_long_texts.py" "$data"
+        break
+    fi
+done
 
 out=${BENCH_OUT:-$(mktemp -d)}
 mkdir -p "$out"

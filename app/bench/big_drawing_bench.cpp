@@ -657,7 +657,8 @@ void BM_BigDrawing(benchmark::State& state, const std::string& fileName, bool pr
     }
 }
 
-const char* const BigFiles[] = {"lines_1M.dxf", "lwpoly_100k.dxf", "mixed_1M_100k.dxf", "3_us_main_tiled_10x10.dxf"};
+const char* const BigFiles[] = {"lines_1M.dxf",        "lwpoly_100k.dxf", "mixed_1M_100k.dxf",
+                                "3_us_main_tiled_10x10.dxf", "long_texts.dxf", "long_paragraphs.dxf"};
 
 } // namespace
 

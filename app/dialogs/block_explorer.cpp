@@ -40,7 +40,8 @@ void CBlockExplorerDlg::clear()
 {
     fillTimer_.stop();
     places_.clear();
-    renderer_.reset();
+    // The renderer stays for the next drawing: each new one makes a GL
+    // context, and the driver keeps part of every context it made.
     grid_->clear();
     shownDrawing_ = nullptr;
 }

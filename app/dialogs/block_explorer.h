@@ -22,7 +22,7 @@ public:
     virtual std::optional<QImage> renderBlock(const EntityList& entities) = 0;
 };
 
-// Makes one renderer per fill or added block; may give null.
+// Makes the explorer's renderer, on its first picture; may give null.
 using BlockPictureRendererFactory = std::function<std::unique_ptr<BlockPictureRenderer>()>;
 
 // Where the explorer's double click goes: a command word run as a typed

@@ -55,7 +55,11 @@ protected:
         InitSystemVariables();
         SetSysVarInt(L"BLKEXPLOUT", 0);
         explorer = std::make_unique<CBlockExplorerDlg>(
-            [this] { return std::make_unique<FakeRenderer>(initOk, failing, calls, delayMs); }, &lines);
+            [this] {
+                ++renderersMade;
+                return std::make_unique<FakeRenderer>(initOk, failing, calls, delayMs);
+            },
+            &lines);
         explorer->resize(240, 400);
         explorer->show();
     }
@@ -88,6 +92,7 @@ protected:
     std::set<int> failing;
     int calls = 0;
     int delayMs = 0;
+    int renderersMade = 0;
     Lines lines;
     std::unique_ptr<CBlockExplorerDlg> explorer;
 };
@@ -159,6 +164,26 @@ TEST_F(BlockExplorer, RendererThatCannotStartIsReported)
     explorer->fillFromDrawing(&drawing);
     EXPECT_EQ(messages, QStringList{"Error: ExpToImg failed initFBO!"});
     EXPECT_EQ(explorer->grid()->placeCount(), 0);
+}
+
+// Each renderer the program makes is a GL context, part of which the driver
+// keeps: drawings opened, switched and closed all draw with the first.
+TEST_F(BlockExplorer, OneRendererServesEveryDrawingShownAndClosed)
+{
+    addBlock("A");
+    DrawingData other;
+    other.reset();
+    auto block = std::make_shared<mmBlock>(L"B", other.nextBlockId++, 0, 0, 0);
+    block->addObject(std::make_shared<mmLine>());
+    ::addBlock(other.model, block);
+
+    explorer->refill(&drawing);
+    explorer->refill(&other);
+    explorer->clear();
+    explorer->refill(&drawing);
+    EXPECT_EQ(renderersMade, 1);
+    EXPECT_EQ(explorer->grid()->names(), std::vector<QString>{"A"});
+    EXPECT_EQ(explorer->picturesMade(), 1);
 }
 
 TEST_F(BlockExplorer, DragAndThrowStepAtTheSpeedOfTheLastQuarterSecond)

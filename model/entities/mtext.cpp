@@ -115,10 +115,26 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
     if (vertices.count == 0)
         addPoint(mmPoint(0.0, 0.0, 0.0));
 
+    // What the layout is made from: its shift and align width follow from
+    // the width and lines it measures, the attachment, height and rotation.
+    TextLayout unmeasured = layout(table);
+    unmeasured.shiftX = unmeasured.shiftY = unmeasured.alignWidth = 0.0;
+    TextShapeKey key = textShapeKey(table, text, unmeasured);
+    key.extra = {rotation, static_cast<double>(attachment), height};
+    const TextColors colors = textColors(color, greyLevel, MTextOutlineShade);
+    if (lists_.laidOutFrom(key)) {
+        const TextMeasures& kept = lists_.measures();
+        blockWidth = kept.blockWidth;
+        lineBreaks_ = kept.lineBreaks;
+        glyphBox = kept.glyphBox;
+        lists_.recolor(colors);
+        return;
+    }
+
     // The width and the lines come first: the attachment shift moves every
     // glyph alike (measuring reads the layout's advances and wraps, not its
     // shift or alignment).
-    blockWidth = measureBlockWidth(table, text, layout(table), lineBreaks_);
+    blockWidth = measureBlockWidth(table, text, unmeasured, lineBreaks_);
     const TextLayout l = layout(table);
 
     // Lines are measured as if they all lay on the first; the box then grows
@@ -143,7 +159,12 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
     box.maxX -= firstGlyphOffsetX;
     glyphBox = box;
 
-    lists_.compile(std::move(laid.outlines), textColors(color, greyLevel, MTextOutlineShade));
+    TextMeasures measures;
+    measures.glyphBox = glyphBox;
+    measures.advance = laid.advance;
+    measures.blockWidth = blockWidth;
+    measures.lineBreaks = lineBreaks_;
+    lists_.compile(std::move(laid.outlines), colors, key, measures);
 }
 
 void mmMText::assign(mmMText& target, const mmMText& source, const GlyphTable* glyphs, float greyLevel)

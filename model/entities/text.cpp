@@ -94,13 +94,25 @@ void mmText::compile(const GlyphTable* glyphs, float greyLevel)
         laid->height = natural.scale > 0.0 ? height * laid->layout.scale / natural.scale : height;
         span_ = std::move(laid);
     }
+    const TextLayout l = layout(table);
+    const TextShapeKey key = textShapeKey(table, text, l);
+    const TextColors colors = textColors(color, greyLevel, OutlineShade);
+    if (lists_.laidOutFrom(key)) {
+        textLength = lists_.measures().advance;
+        glyphBox = lists_.measures().glyphBox;
+        lists_.recolor(colors);
+        return;
+    }
     // The box is measured with the first-glyph offset added back and then
     // taken off again in x, so an empty string leaves the sentinels less it.
-    LaidOutText laid = layOutText(table, text, layout(table), firstGlyphOffsetX, firstGlyphOffsetY);
+    LaidOutText laid = layOutText(table, text, l, firstGlyphOffsetX, firstGlyphOffsetY);
     textLength = laid.advance;
     const DrawingRect& m = laid.measuredBox;
     glyphBox = {m.minX - firstGlyphOffsetX, m.minY, m.maxX - firstGlyphOffsetX, m.maxY};
-    lists_.compile(std::move(laid.outlines), textColors(color, greyLevel, OutlineShade));
+    TextMeasures measures;
+    measures.glyphBox = glyphBox;
+    measures.advance = textLength;
+    lists_.compile(std::move(laid.outlines), colors, key, measures);
 }
 
 double mmText::drawnRotation() const

@@ -136,6 +136,9 @@ void mmTextBase::copyTextState(const mmTextBase& source)
     obliqueAngle = source.obliqueAngle;
     backward = source.backward;
     upsideDown = source.upsideDown;
+    // The copy shares the laid-out outlines; its compilation lays it out
+    // only when it is made from something else.
+    lists_ = source.lists_;
     if (source.vertices.count > 0) {
         putFirst(vertices, source.vertices[0]);
         putFirst(grips, source.grips.count > 0 ? source.grips[0] : source.vertices[0]);
@@ -191,6 +194,9 @@ public:
             ++range_;
         return range_ < ranges_.size() && ranges_[range_].first < walked_;
     }
+
+    // Nothing beyond the outlined glyphs is tested.
+    bool wantsNoMore() const override { return outlined_ == MaxOutlinedGlyphs; }
 
     std::size_t walked() const { return walked_; }
 

@@ -64,6 +64,8 @@ public:
     // The box of the drawn glyphs, relative to the insertion point, in axes
     // turned by `degrees`: along and across a baseline of that direction.
     DrawingRect glyphBoxInFrame(const GlyphTable* glyphs, double degrees) const;
+    // What the text draws, as last compiled.
+    const TextOutlineArrays& outlines() const { return lists_; }
 
 protected:
     // The rotation a mirror about an axis at axisDegrees leaves a readable
@@ -82,7 +84,8 @@ protected:
     void takeFirstGlyphOffsets(const GlyphTable& table, wchar_t first);
     // Copies the state both classes copy: the text attributes, height,
     // first-glyph offsets, string, rotation, style, width factor, oblique
-    // angle and insertion point (not auxText).
+    // angle and insertion point (not auxText), and shares the source's
+    // laid-out outlines, which its compilation keeps while they fit.
     void copyTextState(const mmTextBase& source);
     // Takes the text's frame through the factors sx and sy of the drawing
     // axes: a negative product reflects it (backward toggles), the rotation

@@ -212,7 +212,7 @@ ShownText shownText(const std::wstring& text, TextCodes codes)
     return shown;
 }
 
-std::wstring cleanMTextCodes(std::wstring text)
+std::wstring cleanMTextCodes(const std::wstring& text)
 {
     std::wstring out;
     out.reserve(text.size());

@@ -93,4 +93,4 @@ ShownText shownText(const std::wstring& text, TextCodes codes);
 // ("\P"), stacks ("\Sa^b;") and escaped backslashes ("\\") stay as codes that
 // the layout shows, escaped "{" and "}" become the character, "\~" a space,
 // and an escape it does not know stays as written.
-std::wstring cleanMTextCodes(std::wstring text);
+std::wstring cleanMTextCodes(const std::wstring& text);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -282,10 +283,27 @@ private:
 
     const GlyphBoxes& boxesOf(const GlyphOutline& g, double scale)
     {
+        // The table's glyphs at the layout's scale, the bulk of a long text,
+        // by their code; the others by their record.
+        const bool tableGlyph = scale == layout_.scale && !table_.glyphs.empty() && &g >= table_.glyphs.data() &&
+                                &g < table_.glyphs.data() + table_.glyphs.size();
+        if (tableGlyph) {
+            if (tableBoxes_.empty())
+                tableBoxes_.resize(table_.glyphs.size());
+            std::optional<GlyphBoxes>& slot = tableBoxes_[static_cast<std::size_t>(&g - table_.glyphs.data())];
+            if (!slot)
+                slot = boxesAtScale(g, scale);
+            return *slot;
+        }
         auto& cache = scale == layout_.scale ? boxes_ : stackBoxes_;
         const auto found = cache.find(&g);
         if (found != cache.end())
             return found->second;
+        return cache.emplace(&g, boxesAtScale(g, scale)).first->second;
+    }
+
+    GlyphBoxes boxesAtScale(const GlyphOutline& g, double scale) const
+    {
         GlyphBoxes boxes{};
         bool first = true;
         for (const GlyphContour& contour : g.contours) {
@@ -299,7 +317,7 @@ private:
                 first = false;
             }
         }
-        return cache.emplace(&g, boxes).first->second;
+        return boxes;
     }
 
     // The glyph's boxes moved to where place puts the pen.
@@ -332,6 +350,9 @@ private:
                 going_ = false;
                 return;
             }
+        } else if (contours_ && sink_.wantsNoMore()) {
+            going_ = false;
+            return;
         }
         penX_ += scale * g.advanceX;
         penY_ += scale * g.advanceY;
@@ -441,6 +462,7 @@ private:
     const std::vector<double>* lineAdvances_;
     double indent_ = 0.0;
     // Glyph boxes at the layout's scale and at the stack's.
+    std::vector<std::optional<GlyphBoxes>> tableBoxes_; // by code, made on the first glyph's box
     std::unordered_map<const GlyphOutline*, GlyphBoxes> boxes_;
     std::unordered_map<const GlyphOutline*, GlyphBoxes> stackBoxes_;
 };
@@ -485,10 +507,49 @@ void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLay
     GlyphWalk(table, layout, sink).run(text);
 }
 
+namespace {
+
+// Room for the points of the glyphs a text outlines and for its line bars,
+// so that a long text's arrays are not copied over and over as they grow.
+// Counted from the shown characters and the "\P" codes; what a layout adds
+// besides (a stack's slash, wrapped lines) grows the arrays as usual.
+void reserveOutlines(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
+                     TextOutlines& outlines)
+{
+    if (layout.lineBreaks) {
+        std::size_t lines = 1;
+        for (std::size_t at = text.find(L"\\P"); at != std::wstring::npos; at = text.find(L"\\P", at + 2))
+            ++lines;
+        outlines.lineBars.reserve(8 * lines);
+    }
+    TextCodeReader reader(text, layout.codes);
+    ShownItem item;
+    std::size_t glyphs = 0;
+    std::size_t contours = 0;
+    std::size_t points = 0;
+    while (glyphs < MaxOutlinedGlyphs && reader.next(item)) {
+        if (item.kind != ShownItem::Glyph)
+            continue;
+        const GlyphOutline& g = glyphOf(table, item.character);
+        if (g.contours.empty())
+            continue;
+        ++glyphs;
+        contours += g.contours.size();
+        for (const GlyphContour& contour : g.contours)
+            points += contour.size();
+    }
+    outlines.points.reserve(2 * points);
+    outlines.contourSizes.reserve(contours);
+    outlines.glyphs.reserve(glyphs);
+}
+
+} // namespace
+
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
                        double boxOffsetX, double boxOffsetY)
 {
     OutlineCollector collector(boxOffsetX, boxOffsetY, layout.cosA, layout.sinA);
+    reserveOutlines(table, text, layout, collector.result.outlines);
     walkGlyphs(table, text, layout, collector);
     collector.result.outlines.capHeight =
         static_cast<float>(std::abs(layout.scale * glyphFor(table, CapitalA).blackBoxHeight));

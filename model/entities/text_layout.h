@@ -56,6 +56,7 @@ struct TextLayout {
     double alignWidth = 0.0;
     double alignShare = 0.0;
     TextCodes codes = TextCodes::Percent;
+    bool operator==(const TextLayout&) const = default;
 };
 
 // Where runs and stacks lie, in heights of the capital "A" from the baseline.
@@ -86,6 +87,8 @@ public:
     virtual bool wantsContours() const { return true; }
     // Before each glyph's contours: false skips them.
     virtual bool wantsGlyph(const GlyphOutline& /*glyph*/) { return true; }
+    // Asked after wantsGlyph said false: true ends the walk there.
+    virtual bool wantsNoMore() const { return false; }
     // After wantsGlyph: true takes the glyph's laid-out points as their box
     // alone (glyphBox) instead of point by point.
     virtual bool wantsBoxOnly() const { return false; }

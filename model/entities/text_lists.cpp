@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 static_assert(std::is_same_v<GLint, std::int32_t> && std::is_same_v<GLsizei, std::int32_t>,
@@ -38,16 +39,37 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     return c;
 }
 
-void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
+TextShapeKey textShapeKey(const GlyphTable& table, const std::wstring& text, const TextLayout& layout)
 {
-    // The usual short text keeps the laid-out points as they are.
-    const bool oneChunk = outlines.points.size() / 2 <= ChunkPoints;
-    chunks_.clear();
-    chunks_.emplace_back();
+    TextShapeKey key;
+    key.layout = layout;
+    key.table = &table;
+    key.textSize = text.size();
+    key.textHash = std::hash<std::wstring>{}(text);
+    return key;
+}
+
+const TextOutlineArrays::Shape& TextOutlineArrays::shape() const
+{
+    static const Shape none;
+    return shape_ ? *shape_ : none;
+}
+
+void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors, const TextShapeKey& key,
+                                const TextMeasures& measures)
+{
+    auto shape = std::make_shared<Shape>();
+    // The chunks share the laid-out points as they are.
+    shape->points = std::move(outlines.points);
+    shape->points.shrink_to_fit();
+    const std::vector<float>& points = shape->points;
+    std::vector<Chunk>& chunks = shape->chunks;
+    const bool oneChunk = points.size() / 2 <= ChunkPoints;
+    chunks.emplace_back();
     if (oneChunk) {
-        chunks_.front().firsts.reserve(outlines.contourSizes.size());
-        chunks_.front().counts.reserve(outlines.contourSizes.size());
-        chunks_.front().glyphs.reserve(outlines.glyphs.size());
+        chunks.front().firsts.reserve(outlines.contourSizes.size());
+        chunks.front().counts.reserve(outlines.contourSizes.size());
+        chunks.front().glyphs.reserve(outlines.glyphs.size());
     }
     std::size_t contour = 0;
     std::size_t at = 0; // the next point of the outlines
@@ -55,10 +77,12 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
         std::size_t n = 0;
         for (std::uint32_t c = 0; c < glyph.contours; ++c)
             n += outlines.contourSizes[contour + c];
-        if (!oneChunk && !chunks_.back().points.empty() && chunks_.back().points.size() / 2 + n > ChunkPoints)
-            chunks_.emplace_back();
-        Chunk& chunk = chunks_.back();
-        std::size_t first = oneChunk ? at : chunk.points.size() / 2;
+        if (!oneChunk && chunks.back().pointCount > 0 && chunks.back().pointCount + n > ChunkPoints) {
+            chunks.emplace_back();
+            chunks.back().firstPoint = at;
+        }
+        Chunk& chunk = chunks.back();
+        std::size_t first = at - chunk.firstPoint;
         chunk.stencilFill = chunk.stencilFill || !glyph.fill;
         chunk.glyphs.push_back({std::move(glyph.fill), static_cast<std::uint32_t>(first), glyph.contours});
         for (std::uint32_t c = 0; c < glyph.contours; ++c, ++contour) {
@@ -66,27 +90,24 @@ void TextOutlineArrays::compile(TextOutlines outlines, const TextColors& colors)
             chunk.firsts.push_back(static_cast<std::int32_t>(first));
             chunk.counts.push_back(static_cast<std::int32_t>(count));
             for (std::uint32_t i = 0; i < count; ++i, ++at)
-                widenBox(chunk.fillBox, outlines.points[2 * at], outlines.points[2 * at + 1], first == 0 && i == 0);
+                widenBox(chunk.fillBox, points[2 * at], points[2 * at + 1], first == 0 && i == 0);
             first += count;
         }
-        if (!oneChunk)
-            chunk.points.insert(chunk.points.end(), outlines.points.begin() + static_cast<long>(2 * (at - n)),
-                                outlines.points.begin() + static_cast<long>(2 * at));
+        chunk.pointCount += n;
         chunk.hasFill = chunk.hasFill || n > 0;
     }
-    if (oneChunk) {
-        chunks_.front().points = std::move(outlines.points);
-        chunks_.front().points.shrink_to_fit();
-    }
-    for (Chunk& chunk : chunks_)
+    for (Chunk& chunk : chunks)
         std::copy(chunk.fillBox, chunk.fillBox + 4, chunk.shownBox);
     // Underlines and bars go with the first chunk, which then reaches them.
-    Chunk& first = chunks_.front();
+    Chunk& first = chunks.front();
     first.lines = std::move(outlines.lines);
     for (std::size_t i = 0; i + 1 < first.lines.size(); i += 2)
         widenBox(first.shownBox, first.lines[i], first.lines[i + 1], !first.hasFill && i == 0);
-    bars_ = std::move(outlines.lineBars);
-    capHeight_ = outlines.capHeight;
+    shape->bars = std::move(outlines.lineBars);
+    shape->capHeight = outlines.capHeight;
+    shape->key = key;
+    shape->measures = measures;
+    shape_ = std::move(shape);
     colors_ = colors;
 }
 
@@ -101,7 +122,7 @@ bool TextOutlineArrays::Chunk::meets(const DrawingRect* shown) const
 void TextOutlineArrays::drawContours(const Chunk& chunk, unsigned primitive) const
 {
     glMultiDrawArrays(primitive, chunk.firsts.data(), chunk.counts.data(), static_cast<GLsizei>(chunk.counts.size()));
-    paceSubmission(static_cast<int>(chunk.points.size() / 2));
+    paceSubmission(static_cast<int>(chunk.pointCount));
 }
 
 void TextOutlineArrays::fill(const Chunk& chunk) const
@@ -122,7 +143,7 @@ void TextOutlineArrays::fillTriangles(const Chunk& chunk) const
             numbers.push_back(static_cast<GLushort>(glyph.firstPoint + n));
     if (numbers.empty())
         return;
-    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk.points.size() / 2 - 1),
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk.pointCount - 1),
                         static_cast<GLsizei>(numbers.size()), GL_UNSIGNED_SHORT, numbers.data());
     paceSubmission(static_cast<int>(numbers.size()));
 }
@@ -155,8 +176,9 @@ void TextOutlineArrays::fillPass(const Chunk& chunk) const
 void TextOutlineArrays::drawBars() const
 {
     glBegin(GL_QUADS);
-    for (std::size_t i = 0; i + 1 < bars_.size(); i += 2)
-        glVertex2f(bars_[i], bars_[i + 1]);
+    const std::vector<float>& bars = shape().bars;
+    for (std::size_t i = 0; i + 1 < bars.size(); i += 2)
+        glVertex2f(bars[i], bars[i + 1]);
     glEnd();
 }
 
@@ -167,13 +189,13 @@ void TextOutlineArrays::drawNormal(const DrawingRect* shown, bool bars) const
         drawBars();
         return;
     }
-    for (const Chunk& chunk : chunks_) {
+    for (const Chunk& chunk : shape().chunks) {
         if (!chunk.meets(shown))
             continue;
         if (chunk.hasFill) {
             if (chunk.stencilFill)
                 StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
-            const BoundClientPoints bound(chunk.points.data());
+            const BoundClientPoints bound(pointsOf(chunk));
             glColor3fv(colors_.outline);
             drawContours(chunk, GL_LINE_STRIP);
             glColor3fv(colors_.fill);
@@ -197,12 +219,12 @@ void TextOutlineArrays::drawSelected(float greyLevel, const DrawingRect* shown, 
     if (bars) {
         drawBars();
     } else {
-        for (const Chunk& chunk : chunks_) {
+        for (const Chunk& chunk : shape().chunks) {
             if (!chunk.hasFill || !chunk.meets(shown))
                 continue;
             if (chunk.stencilFill)
                 StencilScissor(chunk.fillBox[0], chunk.fillBox[1], chunk.fillBox[2], chunk.fillBox[3]).clearStencil();
-            const BoundClientPoints bound(chunk.points.data());
+            const BoundClientPoints bound(pointsOf(chunk));
             // The look is the one compiled: its grey, not the caller's.
             glColor3f(colors_.grey, colors_.grey, colors_.grey);
             fill(chunk);

@@ -2,8 +2,11 @@
 
 #include "text_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Colours frozen into what a text draws when it is compiled.
@@ -20,6 +23,29 @@ struct TextColors {
 // c + 0.7 (1 - c) on white, except for a white text there, whose outline is
 // as black as its fill.
 TextColors textColors(int rgb, float greyLevel, float outlineShade);
+
+// What a text's layout was made from: the layout, the glyph table, what else
+// the text's class reads (extra) and the string, by length and hash. Equal
+// keys lay out the same outlines and measures.
+struct TextShapeKey {
+    TextLayout layout;
+    const GlyphTable* table = nullptr; // null: made from nothing known
+    std::array<double, 3> extra{};
+    std::size_t textSize = 0;
+    std::size_t textHash = 0;
+    bool operator==(const TextShapeKey&) const = default;
+};
+
+// The key of a layout of a string; extra is for the caller to fill.
+TextShapeKey textShapeKey(const GlyphTable& table, const std::wstring& text, const TextLayout& layout);
+
+// What the layout measured, kept with its outlines.
+struct TextMeasures {
+    DrawingRect glyphBox;
+    double advance = 0.0;    // a text's textLength
+    double blockWidth = 0.0; // a multi-line text's widest line
+    int lineBreaks = 0;      // a multi-line text's breaks, wraps included
+};
 
 // What one text draws, kept as flat arrays and drawn from client-side vertex
 // arrays on every draw: the normal look (outlines, then the glyph interiors
@@ -44,6 +70,11 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade);
 //
 // Compiling only stores the laid-out outlines and colours, so it needs no
 // context and never calls GL.
+//
+// The laid-out part is shared: a copy of the arrays (a copied or restored
+// text) holds the same chunks, and a new colour keeps them. Laying out a
+// long text is the costly part: it is done once for what it was made from
+// (TextShapeKey) and reused while a text is made from the same.
 class TextOutlineArrays {
 public:
     // Contour points per chunk (at least one whole glyph each).
@@ -52,12 +83,27 @@ public:
     // drawn rather than its line bars.
     static constexpr double ReadablePixels = 2.0;
 
-    // New content for the next draw.
-    void compile(TextOutlines outlines, const TextColors& colors);
+    // New content for the next draw, laid out from key with its measures.
+    void compile(TextOutlines outlines, const TextColors& colors, const TextShapeKey& key = {},
+                 const TextMeasures& measures = {});
+    // True when the outlines were laid out from key (a key without a table
+    // matches nothing): then recolor and measures serve instead of a layout.
+    bool laidOutFrom(const TextShapeKey& key) const
+    {
+        return shape_ && key.table && shape_->key == key;
+    }
+    // The same outlines in new colours.
+    void recolor(const TextColors& colors) { colors_ = colors; }
+    const TextMeasures& measures() const { return shape().measures; }
+    // Both hold the outlines of one layout.
+    bool sharesOutlinesWith(const TextOutlineArrays& other) const { return shape_ && shape_ == other.shape_; }
 
     // True for a text with glyphs whose capital height spans fewer than
     // ReadablePixels at a zoom (pixels per drawing unit).
-    bool drawsAsBars(double zoom) const { return !bars_.empty() && capHeight_ * zoom < ReadablePixels; }
+    bool drawsAsBars(double zoom) const
+    {
+        return !shape().bars.empty() && shape().capHeight * zoom < ReadablePixels;
+    }
 
     // Draw the normal or the selected look of the chunks that meet shown
     // (relative to the insertion point; null: all) at the current matrices,
@@ -68,14 +114,15 @@ public:
     // The chunks as picking sees them: chunk i holds the next
     // chunkContours(i) contours of the layout's walk, within chunkBox(i)
     // (minX, minY, maxX, maxY relative to the insertion point).
-    std::size_t chunkCount() const { return chunks_.size(); }
-    std::size_t chunkContours(std::size_t i) const { return chunks_[i].counts.size(); }
-    const float* chunkBox(std::size_t i) const { return chunks_[i].shownBox; }
+    std::size_t chunkCount() const { return shape().chunks.size(); }
+    std::size_t chunkContours(std::size_t i) const { return shape().chunks[i].counts.size(); }
+    const float* chunkBox(std::size_t i) const { return shape().chunks[i].shownBox; }
 
 private:
     struct Chunk {
-        std::vector<float> points;        // x, y pairs
-        std::vector<std::int32_t> firsts; // each contour's first point
+        std::size_t firstPoint = 0;       // where its points start in the shape's points
+        std::size_t pointCount = 0;
+        std::vector<std::int32_t> firsts; // each contour's first point, from firstPoint
         std::vector<std::int32_t> counts; // each contour's points
         std::vector<float> lines;         // the first chunk's underlines and bars: x0, y0, x1, y1
         std::vector<GlyphPlacement> glyphs; // first points relative to the chunk
@@ -86,14 +133,23 @@ private:
         bool meets(const DrawingRect* shown) const;
     };
 
+    const float* pointsOf(const Chunk& chunk) const { return shape().points.data() + 2 * chunk.firstPoint; }
     void drawContours(const Chunk& chunk, unsigned primitive) const;
     void fill(const Chunk& chunk) const;
     void fillTriangles(const Chunk& chunk) const;
     void fillPass(const Chunk& chunk) const;
     void drawBars() const;
 
-    std::vector<Chunk> chunks_;
-    std::vector<float> bars_;
-    float capHeight_ = 0.0f; // drawing units
+    struct Shape {
+        std::vector<float> points; // x, y pairs of every chunk, in order
+        std::vector<Chunk> chunks;
+        std::vector<float> bars;
+        float capHeight = 0.0f; // drawing units
+        TextShapeKey key;
+        TextMeasures measures;
+    };
+    const Shape& shape() const;
+
+    std::shared_ptr<const Shape> shape_; // null before the first compile
     TextColors colors_;
 };

@@ -1,18 +1,18 @@
 // A real drawing with hatches, texts and an image opened and closed again
-// and again in the running program, as a user does: dropped on the window,
-// shown (now and then its layout too), and closed with its tab's close button. What each window, view and
-// GL context held is given back, so the program does not grow with each
-// drawing it has shown.
+// and again in the running program, as a user does: Ctrl+O, its name typed
+// into the file dialog, shown (now and then its layout too), and closed with
+// its tab's close button. What each dialog, window, view and GL context held
+// is given back, so the program does not grow with each drawing it has shown.
 #include "running_program.h"
 
 #include "document.h"
+#include "modal_dialog_watch.h"
 #include "process_memory.h"
 
+#include <QFileDialog>
 #include <QMdiArea>
-#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -50,18 +50,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
     }
 
-    // Dropped on the main window, the drawing opens in a window of its own;
-    // back when its model view has drawn it.
-    void openByDrop()
+    // Ctrl+O, the drawing's path typed into the file dialog's name field and
+    // Enter: the drawing opens in a window of its own; back when its model
+    // view has drawn it.
+    void openByDialog()
     {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(drawing))});
-        const QPoint inside = frame->rect().center();
-        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(frame, &drop);
+        ModalDialogWatch<QFileDialog> watch([&](QFileDialog* dialog) {
+            QWidget* field = dialog->focusWidget();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromStdString(drawing));
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        pressKey(frame, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return watch.seen(); }));
         ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 2; }));
         auto* child = qobject_cast<CChildFrame*>(frame->mdiArea()->subWindowList().value(1));
         ASSERT_NE(child, nullptr);
@@ -105,7 +107,7 @@ protected:
     // of its own, and showing it each time would take too long.
     void cycle()
     {
-        ASSERT_NO_FATAL_FAILURE(openByDrop());
+        ASSERT_NO_FATAL_FAILURE(openByDialog());
         if (cycles_++ % 5 == 0) {
             ASSERT_NO_FATAL_FAILURE(showLayoutAndBack());
         }
@@ -146,7 +148,7 @@ TEST_F(OpenCloseOnScreen, FiftyCyclesLeaveTheResidentMemoryWhereTheTenthLeftIt)
     const double after = leastOver(10);
     ASSERT_FALSE(HasFatalFailure());
     RecordProperty("growthMB", std::to_string(after - settled));
-    EXPECT_LT(after - settled, 8.0) << "resident " << settled << " MB about cycle 10, " << after << " MB about cycle 50";
+    EXPECT_LT(after - settled, 5.0) << "resident " << settled << " MB about cycle 10, " << after << " MB about cycle 50";
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+// A text is laid out once for what it is made from: its copies, the undo
+// step of a move and the texts given a new colour draw the outlines it
+// already has, while any edit of what the layout reads lays it out anew.
+#include "drawing_data.h"
+#include "entity_factory.h"
+#include "mtext.h"
+#include "text.h"
+#include "undo_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const GlyphTable* table()
+{
+    return &glyphTable();
+}
+
+bool sameBox(const DrawingRect& a, const DrawingRect& b)
+{
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+template <class Text>
+std::shared_ptr<Text> placedText(const std::wstring& string)
+{
+    auto text = std::make_shared<Text>(string, table(), 0.0f);
+    text->setPosition(10.0, 20.0);
+    text->updateGrips();
+    text->updateExtent();
+    return text;
+}
+
+// What keeps the layout: the text after it shares its outlines and extents.
+template <class Text>
+void expectKeptLayout(const std::wstring& string)
+{
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<mmTextBase>(const std::shared_ptr<Text>&)> apply;
+    };
+    const Row rows[] = {
+        {"a copy",
+         [](const std::shared_ptr<Text>& text) {
+             std::shared_ptr<mmObject> copy;
+             cloneEntity(*text, copy, table(), 0.0f);
+             return std::static_pointer_cast<mmTextBase>(copy);
+         }},
+        {"a new colour on a dark background",
+         [](const std::shared_ptr<Text>& text) {
+             text->setColorRegen(0x0000FF, 0, table(), 0.2f);
+             return text;
+         }},
+        {"moved and compiled again",
+         [](const std::shared_ptr<Text>& text) {
+             text->move(5.0, -3.0, ViewContext{});
+             text->regenerate(table(), 0.0f);
+             text->move(-5.0, 3.0, ViewContext{});
+             text->updateExtent();
+             return text;
+         }},
+        {"moved, then the move undone",
+         [](const std::shared_ptr<Text>& text) {
+             EntitySpace space;
+             UndoRing ring;
+             text->id = space.nextEntityId();
+             AddEntity(space, text);
+             pushEntityUndo(ring, *text, false, table(), 0.0f);
+             text->move(5.0, -3.0, ViewContext{});
+             text->updateExtent();
+             EXPECT_TRUE(ring.undo(space, table(), 0.0f));
+             return std::static_pointer_cast<mmTextBase>(space.findEntityPtr(text->id));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::shared_ptr<Text> text = placedText<Text>(string);
+        const TextOutlineArrays before = text->outlines();
+        const DrawingRect extent = text->extent;
+        const std::shared_ptr<mmTextBase> after = row.apply(text);
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->outlines().sharesOutlinesWith(before));
+        EXPECT_TRUE(sameBox(after->extent, extent));
+    }
+}
+
+// What changes the layout: the text lays out anew and its extents move.
+template <class Text>
+void expectNewLayout(const std::wstring& string, const std::function<void(Text&)>& edit)
+{
+    const std::shared_ptr<Text> text = placedText<Text>(string);
+    const TextOutlineArrays before = text->outlines();
+    const DrawingRect extent = text->extent;
+    edit(*text);
+    text->regenerate(table(), 0.0f);
+    text->updateExtent();
+    EXPECT_FALSE(text->outlines().sharesOutlinesWith(before));
+    EXPECT_FALSE(sameBox(text->extent, extent));
+}
+
+const std::wstring Words = L"Agy %%d wide 1/2 text";
+
+} // namespace
+
+TEST(TextSharedLayout, CopiesRecolouringAndUndoneMovesKeepTheLayoutWhileEditsLayItOutAnew)
+{
+    expectKeptLayout<mmText>(Words);
+    expectKeptLayout<mmMText>(L"Agy wide\\Pa second line of the text");
+
+    struct TextRow {
+        const char* name;
+        std::function<void(mmText&)> edit;
+    };
+    const TextRow texts[] = {
+        {"other characters, as many", [](mmText& t) { t.text = L"Bxq %%p narrow 3/4 word"; }},
+        {"height", [](mmText& t) { t.height = 2.0; }},
+        {"rotation", [](mmText& t) { t.rotation = 30.0; }},
+        {"width factor", [](mmText& t) { t.widthFactor = 0.5; }},
+        {"oblique angle", [](mmText& t) { t.obliqueAngle = 20.0; }},
+        {"backward", [](mmText& t) { t.backward = true; }},
+        {"upside down", [](mmText& t) { t.upsideDown = true; }},
+    };
+    for (const TextRow& row : texts) {
+        SCOPED_TRACE(row.name);
+        expectNewLayout<mmText>(Words, row.edit);
+    }
+
+    struct MTextRow {
+        const char* name;
+        std::function<void(mmMText&)> edit;
+    };
+    const MTextRow mtexts[] = {
+        {"other characters, as many", [](mmMText& t) { t.text = L"Bxq narrow\\Pb first word on the line"; }},
+        {"height", [](mmMText& t) { t.height = 2.0; }},
+        {"rotation", [](mmMText& t) { t.rotation = 30.0; }},
+        {"reference width", [](mmMText& t) { t.referenceWidth = 8.0; }},
+        {"attachment", [](mmMText& t) { t.attachment = 9; }},
+        {"line spacing factor", [](mmMText& t) { t.fileGroups.lineSpacingFactor = 2.0; }},
+        {"width factor", [](mmMText& t) { t.widthFactor = 0.5; }},
+    };
+    for (const MTextRow& row : mtexts) {
+        SCOPED_TRACE(row.name);
+        expectNewLayout<mmMText>(L"Agy wide\\Pa second line of the text", row.edit);
+    }
+}
