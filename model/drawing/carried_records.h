@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entity_handle_list.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,7 +79,7 @@ struct CarriedFileObjects {
     std::unordered_map<std::uint32_t, Place> blockRecords;
     // Per place, (entity id, file handle) of the entities built, in read
     // order (ids ascend).
-    std::map<Place, std::vector<std::pair<std::int32_t, std::uint32_t>>> entityHandles;
+    std::map<Place, EntityHandleList> entityHandles;
     // Per place, extended data of other applications by entity id.
     std::map<Place, std::unordered_map<std::int32_t, std::vector<CarriedPair>>> entityExtData;
     // File handle of a record (entity, table entry, the LAYER table) -> the
@@ -93,7 +95,7 @@ struct CarriedFileObjects {
     // Per dimension block read apart (kept with its dimension, written back
     // as read while the dimension is unchanged): (entity id, file handle) of
     // its entities in read order.
-    using BlockHandles = std::vector<std::pair<std::int32_t, std::uint32_t>>;
+    using BlockHandles = EntityHandleList;
     std::vector<std::pair<std::weak_ptr<const mmBlock>, BlockHandles>> dimensionBlockHandles;
     // A VERTEX record a kept object names -> the file handle of its
     // POLYLINE, its place among the polyline's VERTEX records and their
