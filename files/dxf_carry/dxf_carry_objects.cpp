@@ -246,14 +246,15 @@ void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
                                        });
         if (!copies)
             continue;
-        std::vector<std::pair<std::int32_t, std::uint32_t>> pairs;
+        CarriedFileObjects::BlockHandles& place = copiedHandles_[{entry.space, entry.block->blockId}];
+        std::vector<std::pair<std::int32_t, std::uint32_t>> pairs(place.begin(), place.end());
         for (const auto& [id, fileHandle] : *handles->second) {
             const auto at = std::find_if(copied.begin(), copied.end(), [&](const mmObject* e) { return e->id == id; });
             if (at != copied.end())
                 pairs.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
         }
         std::sort(pairs.begin(), pairs.end());
-        CarriedFileObjects::BlockHandles& place = copiedHandles_[{entry.space, entry.block->blockId}];
+        place = {};
         for (const auto& [id, fileHandle] : pairs)
             place.emplace_back(id, fileHandle);
     }
