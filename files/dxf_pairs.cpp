@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 int32_t dxfHandleCounter = 0;
@@ -292,14 +294,11 @@ bool findRecord(DxfFileContext& c, std::string_view name, std::initializer_list<
 DxfHandleText formatHandle(uint32_t value, const char* digitsOf16)
 {
     DxfHandleText text;
-    char reversed[8];
-    int count = 0;
-    do {
-        reversed[count++] = digitsOf16[value & 0xF];
+    const int count = value == 0 ? 1 : (std::bit_width(value) + 3) / 4;
+    for (int i = count - 1; i >= 0; --i) {
+        text.digits[i] = digitsOf16[value & 0xF];
         value >>= 4;
-    } while (value != 0);
-    for (int i = 0; i < count; ++i)
-        text.digits[i] = reversed[count - 1 - i];
+    }
     text.length = static_cast<uint8_t>(count);
     return text;
 }
@@ -752,13 +751,21 @@ bool dxfWriteReal(DxfFileContext* context, int32_t code, double value)
     value = writtenReal(value);
     if (!writable(context))
         return false;
+    std::string& out = context->writeBuffer;
     appendCodeLine(*context, code);
-    char digits[400];
-    char* end = dxfFormatReal(digits, digits + sizeof(digits), value);
-    if (!end)
+    // Formatted in place: room for any plain or exponent text and the line end.
+    const std::size_t at = out.size();
+    out.resize(at + 32);
+    char* end = dxfFormatReal(out.data() + at, out.data() + at + 30, value);
+    if (!end) {
+        out.resize(at);
         return false;
-    context->writeBuffer.append(digits, end);
-    return finishPair(*context);
+    }
+    std::memcpy(end, "\r\n", 2);
+    out.resize(static_cast<std::size_t>(end + 2 - out.data()));
+    if (out.size() >= kWriteChunk)
+        flushOutput(*context);
+    return !context->writeFailed;
 }
 
 DxfHandleText formatHandleUpper(uint32_t value)

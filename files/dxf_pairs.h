@@ -117,9 +117,10 @@ struct DxfFileContext {
     std::size_t progressDone = 0;
     std::size_t progressNextAt = std::numeric_limits<std::size_t>::max();
 
-    // ---- writing, set by the entity writers before each entity
-    std::wstring layerName = L"0";
-    std::wstring lineTypeName;
+    // ---- writing, set by the entity writers before each entity; the names
+    // are the writer's own, which outlive the save.
+    std::wstring_view layerName = L"0";
+    std::wstring_view lineTypeName;
     int32_t color = 256;     // by layer
     int32_t trueColor = -1;  // 420 (0xRRGGBB) beside 62; -1 for none
     int16_t lineWeight = 0;

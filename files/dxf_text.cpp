@@ -491,6 +491,16 @@ DxfWriteCodePage::~DxfWriteCodePage()
 void encodeDxfText(std::wstring_view text, std::string& out)
 {
     const auto& encoding = writeEncoding ? *writeEncoding : cp1250Encoding();
+    // Plain ASCII, most names and values, goes over in one piece.
+    std::size_t plain = 0;
+    while (plain < text.size() && static_cast<std::uint32_t>(text[plain]) < 0x80 && text[plain] != L'\r' &&
+           text[plain] != L'\n')
+        ++plain;
+    const std::size_t at = out.size();
+    out.resize(at + plain);
+    for (std::size_t i = 0; i < plain; ++i)
+        out[at + i] = static_cast<char>(text[i]);
+    text.remove_prefix(plain);
     for (const wchar_t c : text) {
         const auto code = static_cast<unsigned long>(c);
         // A line break would end the value's line and split the file.

@@ -172,8 +172,13 @@ for f in $files; do
     TARVEX_BENCH_DXF="$data/$f" "$build/files/dxf_read_bench" --benchmark_repetitions="$repeat" \
         --benchmark_report_aggregates_only="$([[ $repeat -gt 1 ]] && echo true || echo false)"
 done
+for f in $files; do
+    echo
+    echo "== files writer, $f read then saved"
+    TARVEX_BENCH_DXF="$data/$f" "$build/files/dxf_write_bench" --benchmark_filter=BM_SaveDrawing
+done
 echo
-echo "== files writer"
-"$build/files/dxf_write_bench"
+echo "== files writer, a million generated lines"
+"$build/files/dxf_write_bench" --benchmark_filter=BM_WriteMillionLines
 echo
 echo "JSON results and logs: $out"

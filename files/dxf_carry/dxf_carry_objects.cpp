@@ -253,15 +253,19 @@ void DxfCarriedObjectsWriter::noteCopiedDimensionBlocks()
         if (!copies)
             continue;
         CarriedFileObjects::BlockHandles& place = copiedHandles_[{entry.space, entry.block->blockId}];
+        std::vector<std::pair<std::int32_t, std::uint32_t>> pairs(place.begin(), place.end());
         for (const auto& [id, fileHandle] : *handles->second) {
             const auto at = std::find_if(copied.begin(), copied.end(), [&](const mmObject* e) { return e->id == id; });
             if (at != copied.end())
-                place.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
+                pairs.emplace_back(written[static_cast<std::size_t>(at - copied.begin())]->id, fileHandle);
         }
-        std::sort(place.begin(), place.end());
-        if (std::any_of(place.begin(), place.end(),
+        std::sort(pairs.begin(), pairs.end());
+        if (std::any_of(pairs.begin(), pairs.end(),
                         [&](const auto& entity) { return kept_.dimensionBlockExtData.count(entity.second) != 0; }))
             copiedWithExtData_.insert({entry.space, entry.block->blockId});
+        place = {};
+        for (const auto& [id, fileHandle] : pairs)
+            place.emplace_back(id, fileHandle);
     }
 }
 
@@ -350,12 +354,15 @@ const DxfCarriedObjectsWriter::EntitySlot* DxfCarriedObjectsWriter::entitySlot(s
         slotsMade_ = true;
         const auto add = [&](const CarriedFileObjects::BlockHandles& handles, bool read) {
             const auto start = writtenEntitiesStart_.find(&handles);
-            for (std::size_t i = 0; i < handles.size(); ++i)
-                entitySlots_.push_back({handles[i].second,
+            std::size_t i = 0;
+            for (const auto& [id, fileHandle] : handles) {
+                entitySlots_.push_back({fileHandle,
                                         start != writtenEntitiesStart_.end()
                                             ? static_cast<std::uint32_t>(start->second + i)
                                             : kNoSlot,
                                         read});
+                ++i;
+            }
         };
         for (const auto& [place, handles] : kept_.entityHandles)
             add(handles, true);

@@ -71,11 +71,8 @@ std::uint32_t readHandleOf(const DxfWriteContext& ctx, std::int32_t id)
     if (placed == read.end())
         return 0;
     const auto& handles = placed->second;
-    const auto it = std::lower_bound(handles.begin(), handles.end(), id,
-                                     [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
-                                         return e.first < v;
-                                     });
-    return it != handles.end() && it->first == id ? it->second : 0;
+    const std::size_t at = handles.indexOf(id);
+    return at < handles.size() ? handles[at].second : 0;
 }
 
 } // namespace
@@ -230,11 +227,8 @@ std::size_t DxfCarriedWriter::handleIndex(std::int32_t id)
     // nearly always the one after the last found.
     std::size_t at = nextHandle_;
     if (at >= handles.size() || handles[at].first != id)
-        at = static_cast<std::size_t>(std::lower_bound(handles.begin(), handles.end(), id,
-                                                       [](const std::pair<std::int32_t, std::uint32_t>& e,
-                                                          std::int32_t v) { return e.first < v; }) -
-                                      handles.begin());
-    if (at >= handles.size() || handles[at].first != id)
+        at = handles.indexOf(id);
+    if (at >= handles.size())
         return kNoHandle;
     nextHandle_ = at + 1;
     return at;

@@ -509,7 +509,7 @@ void readDxfDimensionBlock(DxfFileContext& c, DrawingData& drawing, DxfHost& hos
 
 void readDxfNotedBlockEntities(DxfFileContext& c, DrawingData& drawing, DxfHost& host, DxfDimensionBlocks& blocks,
                                const DxfDimensionBlocks::Noted& noted, mmBlock& into,
-                               std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles)
+                               EntityHandleList* fileHandles)
 {
     if (!noted.hasEntities)
         return;

@@ -2,6 +2,7 @@
 
 #include "block_name_index.h"
 #include "dxf_sections.h"
+#include "entity_handle_list.h"
 #include "import_skips.h"
 #include "raster_image_def.h"
 
@@ -143,7 +144,7 @@ void readDxfDimensionBlock(DxfFileContext& context, DrawingData& drawing, DxfHos
 // (id, file handle) of each entity go there (a block read apart).
 void readDxfNotedBlockEntities(DxfFileContext& context, DrawingData& drawing, DxfHost& host,
                                DxfDimensionBlocks& blocks, const DxfDimensionBlocks::Noted& noted, mmBlock& into,
-                               std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles = nullptr);
+                               EntityHandleList* fileHandles = nullptr);
 
 // Reads the OBJECTS section: every IMAGEDEF becomes a definition keyed by its
 // file name (the part after the last '/' or '\', case kept; the first of a

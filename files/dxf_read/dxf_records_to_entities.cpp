@@ -378,6 +378,16 @@ void buildEntityFromDxf(DxfFileContext& context, DrawingData& drawing, DxfHost& 
     DxfCarryReader::Target outer;
     if (carry)
         outer = carry->enter(target.block, target.layout, target.layoutBlock);
+    // Model space's list would otherwise grow through every doubling, each
+    // larger copy written anew: room for as many records as the rest of the
+    // file holds at some 128 bytes a record (a LINE with its handle and full
+    // numbers takes more) is taken at once. Room never filled is never
+    // touched, so it costs no memory.
+    if (!target.block && !target.layoutBlock && context.position < context.fileSize) {
+        constexpr std::size_t kLeastRecordBytes = 128;
+        EntityList& entities = drawing.model.entities;
+        entities.reserve(entities.size() + (context.fileSize - context.position) / kLeastRecordBytes);
+    }
     DxfEntityBuilder builder(drawing, host, target, carry, context.blockNames);
     DxfEntityRecord record;
     DxfGeometry geometry;

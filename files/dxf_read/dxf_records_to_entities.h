@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_entity_records.h"
+#include "entity_handle_list.h"
 #include "text_codes.h" // cleanMTextCodes
 
 #include <functional>
@@ -36,7 +37,7 @@ struct DxfEntityTarget {
     // Where no carry reader notes them, for a block read apart: (id, file
     // handle) of each entity added; the file's objects hanging on it are
     // noted for the save.
-    std::vector<std::pair<std::int32_t, std::uint32_t>>* fileHandles = nullptr;
+    EntityHandleList* fileHandles = nullptr;
 };
 
 // Reads the entities at the context's position (inside the ENTITIES section,

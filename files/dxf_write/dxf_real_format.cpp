@@ -19,6 +19,13 @@ char* fewDecimals(char* out, double value)
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-5 && magnitude < 8589934592.0))
         return nullptr;
+    // A value that is the double nearest to k millionths gives k back when
+    // scaled, to within k * 2^-52; a full-precision value, most of a drawing
+    // worked on, lies far off and leaves here without the exact test.
+    const double scaledApprox = magnitude * 1e6;
+    const double offWhole = scaledApprox - static_cast<double>(static_cast<std::int64_t>(scaledApprox + 0.5));
+    if (std::fabs(offWhole) > scaledApprox * 0x1p-49 + 0x1p-20)
+        return nullptr;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int biased = static_cast<int>(bits >> 52);
@@ -55,23 +62,20 @@ char* fewDecimals(char* out, double value)
     return out + digits;
 }
 
-bool hasPointOrExponent(const char* first, const char* last)
-{
-    for (const char* c = first; c != last; ++c) {
-        if (*c == '.' || *c == 'e')
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 char* dxfFormatReal(char* first, char* last, double value)
 {
     if (!std::isfinite(value))
         return nullptr; // "nan" and "inf" are no DXF numbers
-    if (value == 0.0)
-        value = 0.0; // "-0.0" reads back as the same zero
+    // "-0.0" reads back as the same zero; the third coordinate of most
+    // points is one.
+    if (value == 0.0) {
+        if (last - first < 3)
+            return nullptr;
+        std::memcpy(first, "0.0", 3);
+        return first + 3;
+    }
     // Sign, ten digits, point, six decimals.
     constexpr std::ptrdiff_t fewDecimalsLength = 18;
     if (last - first >= fewDecimalsLength) {
@@ -87,7 +91,10 @@ char* dxfFormatReal(char* first, char* last, double value)
     if (result.ec != std::errc())
         return nullptr;
     char* end = result.ptr;
-    if (hasPointOrExponent(first, end))
+    // The exponent form has its "e"; a plain text lacks a point only for a
+    // whole number (a double below 2^53 that is no whole number lies more
+    // than half its spacing from every whole number).
+    if (!plain || static_cast<double>(static_cast<std::int64_t>(value)) != value)
         return end;
     if (last - end < 2)
         return nullptr;

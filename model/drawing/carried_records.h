@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity_handle_list.h"
 #include "text_style_table.h"
 
 #include <cstdint>
@@ -79,7 +80,7 @@ struct CarriedFileObjects {
     std::unordered_map<std::uint32_t, Place> blockRecords;
     // Per place, (entity id, file handle) of the entities built, in read
     // order (ids ascend).
-    std::map<Place, std::vector<std::pair<std::int32_t, std::uint32_t>>> entityHandles;
+    std::map<Place, EntityHandleList> entityHandles;
     // Per place, extended data of other applications by entity id.
     std::map<Place, std::unordered_map<std::int32_t, std::vector<CarriedPair>>> entityExtData;
     // File handle of a record (entity, table entry, the LAYER table) -> the
@@ -95,7 +96,7 @@ struct CarriedFileObjects {
     // Per dimension block read apart (kept with its dimension, written back
     // as read while the dimension is unchanged): (entity id, file handle) of
     // its entities in read order.
-    using BlockHandles = std::vector<std::pair<std::int32_t, std::uint32_t>>;
+    using BlockHandles = EntityHandleList;
     std::vector<std::pair<std::weak_ptr<const mmBlock>, BlockHandles>> dimensionBlockHandles;
     // Extended data (ACAD's too) of those entities, by file handle, for
     // the copies written while the dimension is unchanged.
