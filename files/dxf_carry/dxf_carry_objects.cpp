@@ -599,13 +599,10 @@ const std::vector<CarriedPair>* DxfCarriedObjectsWriter::extDataOf(const Place& 
     if (!copiedWithExtData_.count(place))
         return nullptr;
     const CarriedFileObjects::BlockHandles& handles = copiedHandles_.at(place);
-    const auto copy = std::lower_bound(handles.begin(), handles.end(), id,
-                                       [](const std::pair<std::int32_t, std::uint32_t>& e, std::int32_t v) {
-                                           return e.first < v;
-                                       });
-    if (copy == handles.end() || copy->first != id)
+    const std::size_t copy = handles.indexOf(id);
+    if (copy == handles.size())
         return nullptr;
-    const auto data = kept_.dimensionBlockExtData.find(copy->second);
+    const auto data = kept_.dimensionBlockExtData.find(handles[copy].second);
     return data != kept_.dimensionBlockExtData.end() ? &data->second : nullptr;
 }
 
