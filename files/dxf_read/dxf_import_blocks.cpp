@@ -24,22 +24,6 @@ DxfHandle openForImport(const std::filesystem::path& path, DxfReadStatus& status
     return handle;
 }
 
-DxfReadResult closeImport(DxfHandle& handle, DxfReadStatus status, const DxfCarryReader& carry)
-{
-    SkippedKinds notRead = carry.notRead;
-    notRead.merge(handle->damaged);
-    notRead.merge(handle->partsNotRead);
-    handle->blockBudget.report(notRead);
-    SkippedKinds flattened = std::move(handle->flattened);
-    flattened.merge(carry.notKept);
-    if (!dxfClose(handle))
-        return {DxfReadStatus::CannotOpen};
-    DxfReadResult result{status};
-    result.notRead = std::move(notRead);
-    result.notKeptOnSave = std::move(flattened);
-    return result;
-}
-
 // Opens the file, reads its tables for import and hands every other section
 // to readOther (false: not read), then closes it.
 template <class ReadOther>
@@ -62,7 +46,7 @@ DxfReadResult importSections(const std::filesystem::path& path, DrawingData& dra
         return readOther(c, kind);
     });
     c.carry = nullptr;
-    return closeImport(handle, status, carry);
+    return dxfEndRead(handle, status, carry);
 }
 
 } // namespace

@@ -61,27 +61,15 @@ bool isImageDefValue(int32_t code)
            code == 281;
 }
 
-// Makes the named layer current, else layer "0" where the tables have it.
-void takeCurrentLayer(DrawingData& drawing, const std::wstring& name)
+// Makes the table's entry of that name current, else the fallback where the
+// table has it.
+template <class Table>
+void takeCurrent(const Table& table, const std::wstring& name, const wchar_t* fallback, int32_t& current)
 {
-    for (const std::wstring& wanted : {name, std::wstring(L"0")}) {
-        for (const auto& [id, layer] : drawing.layers) {
-            if (!wanted.empty() && blockNamesEqualIgnoringCase(layer.name, wanted)) {
-                drawing.currentLayer = id;
-                return;
-            }
-        }
-    }
-}
-
-// Makes the named dimension style current, else "Standard" where the
-// tables have it.
-void takeCurrentDimStyle(DrawingData& drawing, const std::wstring& name)
-{
-    for (const std::wstring& wanted : {name, std::wstring(L"Standard")}) {
-        for (const auto& [id, style] : drawing.dimStyles) {
-            if (!wanted.empty() && blockNamesEqualIgnoringCase(style.name, wanted)) {
-                drawing.currentDimStyle = id;
+    for (const std::wstring& wanted : {name, std::wstring(fallback)}) {
+        for (const auto& [id, entry] : table) {
+            if (!wanted.empty() && blockNamesEqualIgnoringCase(entry.name, wanted)) {
+                current = id;
                 return;
             }
         }
@@ -666,8 +654,8 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     // The header named the current layer and style before the tables came;
     // a header that names none means layer "0" and style "Standard", not
     // the first entry of a table.
-    takeCurrentLayer(drawing, c.headerLayerName);
-    takeCurrentDimStyle(drawing, c.headerDimStyleName);
+    takeCurrent(drawing.layers, c.headerLayerName, L"0", drawing.currentLayer);
+    takeCurrent(drawing.dimStyles, c.headerDimStyleName, L"Standard", drawing.currentDimStyle);
     if (const auto current = drawing.dimStyles.find(drawing.currentDimStyle); current != drawing.dimStyles.end())
         drawing.fileVariables.headerDimStyle = current->second;
     if (layout) {
@@ -691,15 +679,20 @@ DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& dra
     const CarriedFileObjects& kept = drawing.carried.fileObjects;
     const DxfSavedPointers saved(kept, dxfPlanCarriedObjects(kept));
     carry.namePointersNotKept(saved);
+    dxfNameObjectsNotKept(drawing, c.flattened);
+    dxfNameHeaderPointersNotKept(drawing, saved, c.flattened);
+    noteDxfCodePageNotKept(drawing, c.flattened);
+    return dxfEndRead(handle, status, carry);
+}
+
+DxfReadResult dxfEndRead(DxfHandle& handle, DxfReadStatus status, const DxfCarryReader& carry)
+{
     SkippedKinds notRead = carry.notRead;
-    notRead.merge(c.damaged);
-    notRead.merge(c.partsNotRead);
-    c.blockBudget.report(notRead);
-    SkippedKinds flattened = std::move(c.flattened);
+    notRead.merge(handle->damaged);
+    notRead.merge(handle->partsNotRead);
+    handle->blockBudget.report(notRead);
+    SkippedKinds flattened = std::move(handle->flattened);
     flattened.merge(carry.notKept);
-    dxfNameObjectsNotKept(drawing, flattened);
-    dxfNameHeaderPointersNotKept(drawing, saved, flattened);
-    noteDxfCodePageNotKept(drawing, flattened);
     if (!dxfClose(handle))
         return {DxfReadStatus::CannotOpen};
     DxfReadResult result{status};

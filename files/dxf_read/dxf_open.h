@@ -16,6 +16,7 @@
 #include <vector>
 
 class DrawingData;
+class DxfCarryReader;
 class DxfHost;
 class mmBlock;
 struct DxfFileContext;
@@ -59,6 +60,11 @@ std::wstring dxfReadMessage(DxfReadStatus status);
 DxfReadResult readDxfDrawing(const std::filesystem::path& path, DrawingData& drawing, DxfHost& host,
                              LayoutSpace* layout, ImageDefMap* imageDefs = nullptr,
                              ImageHandleMap* imageHandles = nullptr);
+
+// Ends a read of the file: the result holds what the read did not read (the
+// block budget's cuts among it) and what a save will not keep, the carry
+// reader's too; the file is closed (CannotOpen when the close fails).
+DxfReadResult dxfEndRead(DxfHandle& handle, DxfReadStatus status, const DxfCarryReader& carry);
 
 // The absolute folder of a drawing file, where its images are looked for;
 // the folder as given when the working folder cannot be known.
