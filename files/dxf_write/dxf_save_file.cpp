@@ -67,11 +67,15 @@ int createTemporary(const std::filesystem::path& target, int access, mode_t mode
 {
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path folder = target.parent_path();
+    // Appended rather than "." + name, which GCC 12 at -O3 takes for an
+    // overlapping copy (a false -Wrestrict).
+    std::string hidden(1, '.');
+    hidden += target.filename().native();
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A name at the limit leaves no room for the marks: its start
         // stands for it (the marks alone tell whose the file is).
         const std::string marks = saveFileMarks(::getpid(), serial++);
-        const std::string name = fileNameWithin("." + target.filename().string(), marks) + marks;
+        const std::string name = fileNameWithin(hidden, marks) + marks;
         tempPath = folder.empty() ? std::filesystem::path(name) : folder / name;
         const int fd = ::open(tempPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
