@@ -18,12 +18,20 @@
 
 namespace {
 
-// A polyline keeps a bulge and two grips per vertex.
-void reserveVertices(mmPolyline& polyline, std::size_t n)
+// The vertices with their bulges, and whether they close; a planar
+// polyline puts every vertex at its elevation. A polyline keeps a bulge and
+// two grips per vertex.
+void takeVertices(const DxfPolylineData& d, bool planar, mmPolyline& polyline)
 {
+    const std::size_t n = d.vertices.size();
     polyline.vertices.points.reserve(n);
     polyline.grips.points.reserve(2 * n);
     polyline.bulges.reserve(n);
+    for (const DxfVertex& v : d.vertices) {
+        polyline.bulges.push_back(v.bulge);
+        polyline.addPoint(mmPoint(v.x, v.y, planar ? d.elevation : v.z));
+    }
+    polyline.closed = (d.flags & 1) != 0;
 }
 
 void finish(mmObject& entity)
@@ -128,31 +136,26 @@ void takeWidths(const DxfPolylineData& d, mmPolyline& polyline)
     polyline.widths.set(widths);
 }
 
+// A 2D polyline; heavyRecord: read from a POLYLINE, not an LWPOLYLINE.
+std::shared_ptr<mmObject> buildPlanarPolyline(const DxfPolylineData& d, bool heavyRecord)
+{
+    auto polyline = makePooledEntity<mmPolyline>();
+    takeVertices(d, true, *polyline);
+    polyline->heavyRecord = heavyRecord;
+    takeWidths(d, *polyline);
+    return polyline;
+}
+
 std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
     // all: it becomes a 2D polyline, its elevation the z of every vertex.
-    if ((d.flags & (8 | 16 | 64)) == 0) {
-        auto polyline = makePooledEntity<mmPolyline>();
-        reserveVertices(*polyline, d.vertices.size());
-        for (const DxfVertex& v : d.vertices) {
-            polyline->bulges.push_back(v.bulge);
-            polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
-        }
-        polyline->closed = (d.flags & 1) != 0;
-        polyline->heavyRecord = true;
-        takeWidths(d, *polyline);
-        return polyline;
-    }
+    if ((d.flags & (8 | 16 | 64)) == 0)
+        return buildPlanarPolyline(d, true);
     if (d.flags & (mmPolyMesh::FlagGrid | mmPolyMesh::FlagPolyface))
         return buildPolyMesh(d);
     auto polyline = makePooledEntity<mm3DPolyline>();
-    reserveVertices(*polyline, d.vertices.size());
-    for (const DxfVertex& v : d.vertices) {
-        polyline->bulges.push_back(v.bulge);
-        polyline->addPoint(mmPoint(v.x, v.y, v.z));
-    }
-    polyline->closed = (d.flags & 1) != 0;
+    takeVertices(d, false, *polyline);
     return polyline;
 }
 
@@ -199,19 +202,6 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
     if (fitted && d.vertexFlags.size() == d.vertices.size())
         return buildFittedPolyline(d);
     return buildPlanarOrSpacePolyline(d);
-}
-
-std::shared_ptr<mmObject> buildLwPolyline(const DxfPolylineData& d)
-{
-    auto polyline = makePooledEntity<mmPolyline>();
-    reserveVertices(*polyline, d.vertices.size());
-    for (const DxfVertex& v : d.vertices) {
-        polyline->bulges.push_back(v.bulge);
-        polyline->addPoint(mmPoint(v.x, v.y, d.elevation));
-    }
-    polyline->closed = (d.flags & 1) != 0;
-    takeWidths(d, *polyline);
-    return polyline;
 }
 
 // A 3DFACE is a polyface of one face; a corner's negative number hides the
@@ -299,7 +289,7 @@ std::shared_ptr<mmObject> buildDxfGeometryEntity(const DxfEntityRecord& record, 
     case DxfKindEllipse: entity = buildEllipse(geometry.ellipse, attributes); break;
     case DxfKindSpline: entity = buildSpline(geometry.spline, attributes, settings); break;
     case DxfKindPolyline: entity = buildPolyline(geometry.polyline); break;
-    case DxfKindLwPolyline: entity = buildLwPolyline(geometry.polyline); break;
+    case DxfKindLwPolyline: entity = buildPlanarPolyline(geometry.polyline, false); break;
     case DxfKind3DFace: entity = buildFace(geometry.face); break;
     case DxfKindSolid:
     case DxfKindTrace: entity = buildFilledFace(record, geometry.face); break;
