@@ -4,21 +4,14 @@
 // coordinates, saves them where ezdxf's own transform of the first file puts
 // them; a kind an edit cannot act on stays and is named; UNDO gives back the
 // file first saved, REDO the edited one.
-#include "../../files/tests/ezdxf_runner.h"
 #include "carried_record_scripts.h"
-
-#include "command_session.h"
-#include "dxf_context.h"
-#include "dxf_open.h"
-#include "system_variables.h"
+#include "made_drawing_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -26,12 +19,7 @@
 
 namespace {
 
-struct Site {
-    const char* name;
-    double x, y;
-};
-
-const Site Sites[] = {{"origin", 0, 0}, {"survey", 641310.5, 5820432.25}};
+const EditSite Sites[] = {{"origin", 0, 0}, {"survey", 641310.5, 5820432.25}};
 
 CarriedMap shift(double dx, double dy)
 {
@@ -83,11 +71,6 @@ void PrintTo(const EditRow& row, std::ostream* os)
     *os << row.name;
 }
 
-void PrintTo(const Site& site, std::ostream* os)
-{
-    *os << site.name;
-}
-
 Typed point(double x, double y)
 {
     return {nullptr, x, y};
@@ -117,52 +100,17 @@ const EditRow Rows[] = {
     {"erase", {word(L"ERASE")}, {}, 0, 1, L""},
 };
 
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::wstring pointText(double x, double y)
-{
-    wchar_t text[96];
-    std::swprintf(text, 96, L"%.17g,%.17g", x, y);
-    return text;
-}
-
-class CarriedRecordEdit : public ::testing::TestWithParam<std::tuple<EditRow, Site>> {
-protected:
-    void save(const std::filesystem::path& path)
-    {
-        std::wstring error;
-        ASSERT_TRUE(s.saveDxf(path, error)) << testing::PrintToString(error);
-    }
-
-    CommandSession s;
-};
+class CarriedRecordEdit : public MadeDrawingEdit<EditRow> {};
 
 TEST_P(CarriedRecordEdit, SavedWhereEzdxfTransformsThemUndoneAndRedone)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     const auto& [row, site] = GetParam();
-    ScopedTempDir dir;
-    const std::filesystem::path made = dir.file("made.dxf");
-    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(dir.path(), makeCarriedRecordsScript(site.x, site.y), made));
-    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
-                               &s.drawing.imageHandles)
-                    .opened());
-    std::wstring message;
-    s.view.zoomExtents(message);
-    const std::filesystem::path first = dir.file("first.dxf");
-    ASSERT_NO_FATAL_FAILURE(save(first));
-
-    // Without the echo a command takes the selection made before it.
-    SetSysVarInt(L"CMDECHO", 0);
-    s.view.selectAll();
+    ASSERT_NO_FATAL_FAILURE(openMadeDrawing(makeCarriedRecordsScript(site.x, site.y)));
     EXPECT_EQ(s.view.getSelectedCount(), 8) << "the line, six records and the solid";
     for (const Typed& typed : row.typed)
-        s.type(typed.text ? std::wstring(typed.text) : pointText(site.x + typed.x, site.y + typed.y));
+        s.type(typed.text ? std::wstring(typed.text) : typedPoint(site.x + typed.x, site.y + typed.y));
     ASSERT_EQ(s.view.commandId, 0) << s.historyTail(400);
     const std::wstring said = s.historyTail(600) + s.line.lastMessage + s.line.pendingMessage;
     if (*row.warning)
@@ -184,23 +132,12 @@ TEST_P(CarriedRecordEdit, SavedWhereEzdxfTransformsThemUndoneAndRedone)
     const std::vector<std::string> lines = runPythonLines("'" + script.string() + "' " + arguments);
     EXPECT_EQ(lines, std::vector<std::string>{"ok"});
 
-    for (int i = 0; i < row.undos; ++i)
-        s.type(L"UNDO");
-    const std::filesystem::path undone = dir.file("undone.dxf");
-    ASSERT_NO_FATAL_FAILURE(save(undone));
-    EXPECT_TRUE(fileBytes(undone) == fileBytes(first)) << "UNDO must give back the file as first saved";
-
-    for (int i = 0; i < row.undos; ++i)
-        s.type(L"REDO");
-    const std::filesystem::path redone = dir.file("redone.dxf");
-    ASSERT_NO_FATAL_FAILURE(save(redone));
-    EXPECT_TRUE(fileBytes(redone) == fileBytes(edited)) << "REDO must give back the edited file";
+    ASSERT_NO_FATAL_FAILURE(expectTypedGivesBack(L"UNDO", row.undos, "undone.dxf", first));
+    ASSERT_NO_FATAL_FAILURE(expectTypedGivesBack(L"REDO", row.undos, "redone.dxf", edited));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, CarriedRecordEdit, ::testing::Combine(::testing::ValuesIn(Rows),
                                                                        ::testing::ValuesIn(Sites)),
-                         [](const ::testing::TestParamInfo<std::tuple<EditRow, Site>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         rowAtSiteName<EditRow>);
 
 } // namespace

@@ -3,12 +3,7 @@
 // ROTATE, SCALE, MIRROR) or made by EXPLODE of a reference holding the
 // hatch, near the origin and at site coordinates. ezdxf reads the saved
 // edge where the transform puts it; UNDO gives back the file first saved.
-#include "../../files/tests/ezdxf_runner.h"
-
-#include "command_session.h"
-#include "dxf_context.h"
-#include "dxf_open.h"
-#include "system_variables.h"
+#include "made_drawing_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <ostream>
@@ -174,25 +167,7 @@ void expectNear(const std::vector<double>& saved, const std::vector<double>& exp
         EXPECT_NEAR(saved[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i]))) << what << " " << i;
 }
 
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::wstring pointText(double x, double y)
-{
-    wchar_t text[96];
-    std::swprintf(text, 96, L"%.17g,%.17g", x, y);
-    return text;
-}
-
-struct Site {
-    const char* name;
-    double x, y;
-};
-
-const Site Sites[] = {{"origin", 0, 0}, {"site", 1e6, 2e6}};
+const EditSite Sites[] = {{"origin", 0, 0}, {"site", 1e6, 2e6}};
 
 struct KeptRow {
     const char* name;
@@ -225,45 +200,17 @@ void PrintTo(const KeptRow& row, std::ostream* os)
     *os << row.name;
 }
 
-void PrintTo(const Site& site, std::ostream* os)
-{
-    *os << site.name;
-}
-
-class HatchKeptSpline : public ::testing::TestWithParam<std::tuple<KeptRow, Site>> {
-protected:
-    void save(const std::filesystem::path& path)
-    {
-        std::wstring error;
-        ASSERT_TRUE(s.saveDxf(path, error)) << testing::PrintToString(error);
-    }
-
-    CommandSession s;
-};
+class HatchKeptSpline : public MadeDrawingEdit<KeptRow> {};
 
 TEST_P(HatchKeptSpline, SavedWhereTheTransformPutsItAndUndoneToTheFirstFile)
 {
     if (!ezdxfAvailable())
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     const auto& [row, site] = GetParam();
-    ScopedTempDir dir;
-    const std::filesystem::path made = dir.file("made.dxf");
-    ASSERT_NO_FATAL_FAILURE(makeDrawingWithEzdxf(
-        dir.path(), makeScript(site.x, site.y, row.explode, row.sx, row.sy, row.degrees), made));
-    ASSERT_TRUE(readDxfDrawing(made, s.drawing, defaultDxfHost(), nullptr, &s.drawing.imageDefs,
-                               &s.drawing.imageHandles)
-                    .opened());
-    std::wstring message;
-    s.view.zoomExtents(message);
-    const std::filesystem::path first = dir.file("first.dxf");
-    ASSERT_NO_FATAL_FAILURE(save(first));
-
-    // Without the echo a command takes the selection made before it.
-    SetSysVarInt(L"CMDECHO", 0);
-    s.view.selectAll();
+    ASSERT_NO_FATAL_FAILURE(openMadeDrawing(makeScript(site.x, site.y, row.explode, row.sx, row.sy, row.degrees)));
     s.type(row.command);
     for (const auto& [x, y] : row.points)
-        s.type(pointText(site.x + x, site.y + y));
+        s.type(typedPoint(site.x + x, site.y + y));
     if (row.value)
         s.type(row.value);
     ASSERT_EQ(s.view.commandId, 0) << s.historyTail(400);
@@ -291,16 +238,11 @@ TEST_P(HatchKeptSpline, SavedWhereTheTransformPutsItAndUndoneToTheFirstFile)
     expectNear(summary.values["fit"], through(KeptFit), "fit point");
     expectNear(summary.values["tangents"], mapped(KeptTangents, m, true), "tangent");
 
-    s.type(L"UNDO");
-    const std::filesystem::path undone = dir.file("undone.dxf");
-    ASSERT_NO_FATAL_FAILURE(save(undone));
-    EXPECT_TRUE(fileBytes(undone) == fileBytes(first)) << "UNDO must give back the file as first saved";
+    ASSERT_NO_FATAL_FAILURE(expectTypedGivesBack(L"UNDO", 1, "undone.dxf", first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transforms, HatchKeptSpline, ::testing::Combine(::testing::ValuesIn(Rows),
                                                                          ::testing::ValuesIn(Sites)),
-                         [](const ::testing::TestParamInfo<std::tuple<KeptRow, Site>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         rowAtSiteName<KeptRow>);
 
 } // namespace
