@@ -34,13 +34,17 @@ inline void saveWithCtrlS(AppFixture& run, CMainFrame* frame, QWidget* viewWidge
     EXPECT_TRUE(done) << "neither saved nor a message";
 }
 
-
-// The user's edit before a save, a point typed at (20, 20), then Ctrl+S;
-// run it under ASSERT_NO_FATAL_FAILURE.
-inline void typePointAndSaveWithCtrlS(AppFixture& run, CMainFrame* frame, const FirstView& first)
+// The user's edit before a save: a point typed at (20, 20).
+inline void typePoint(CMainFrame* frame, const FirstView& first)
 {
     for (const char* text : {"POINT", "20,20"})
         enterLine(frame, first.widget, QString::fromLatin1(text));
+}
+
+// typePoint, then Ctrl+S; run it under ASSERT_NO_FATAL_FAILURE.
+inline void typePointAndSaveWithCtrlS(AppFixture& run, CMainFrame* frame, const FirstView& first)
+{
+    typePoint(frame, first);
     CTarvexDoc* document = first.child->document();
     ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
     saveWithCtrlS(run, frame, first.widget, document);

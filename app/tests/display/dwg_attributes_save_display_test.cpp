@@ -2,12 +2,8 @@
 // with Ctrl+S: the program says it saves to DXF, and the file it then writes
 // holds the ATTRIBs after their INSERTs, the ATTDEFs of the block, the
 // carried kinds (MLINE, WIPEOUT, modeler data, LIGHT) and the texts' styles.
-#include "child_frame.h"
-#include "ctrl_s_save.h"
-#include "document.h"
-#include "first_view.h"
+#include "opened_copy.h"
 #include "panes_command_window.h"
-#include "save_as_answer.h"
 #include "settings_store.h"
 
 #include <QTest>
@@ -34,16 +30,9 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
     if (!std::filesystem::exists(kExample))
         GTEST_SKIP() << "no " << kExample;
     settings::writeInt("dynInput", 0);
-    // A copy: the save writes its DXF beside it.
-    const std::string path = run.files.file("plan.dwg");
-    copyWritable(kExample, path);
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView first;
-    waitForFirstView(frame, first);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    QWidget* viewWidget = first.widget;
-    const std::wstring& history = frame->commandDialog->model().history;
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(openCopy(run, kExample, "plan.dwg", copy));
+    const std::wstring& history = copy.frame->commandDialog->model().history;
     EXPECT_EQ(history.find(L"ATTRIB"), std::wstring::npos) << QString::fromStdWString(history).toStdString();
     EXPECT_EQ(history.find(L" SOLID"), std::wstring::npos);
     // Carried, so not lost: named as kept but not drawn.
@@ -66,18 +55,11 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
 
     // A line drawn since, so that there is something to save.
     for (const char* text : {"LINE", "20,20", "30,20", ""})
-        enterLine(frame, viewWidget, QString::fromLatin1(text));
-    CTarvexDoc* document = first.child->document();
-    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
-
-    const std::string saved = run.files.file("plan.dxf");
+        enterLine(copy.frame, copy.first.widget, QString::fromLatin1(text));
     // Ctrl+S asks at once where to put the DXF, proposing the DWG's name.
-    SaveAsAnswer saveAs(QString::fromStdString(saved));
-    saveWithCtrlS(run, frame, viewWidget, document);
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithCtrlS(run, copy));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
-    EXPECT_EQ(saveAs.proposed, QStringList{QString::fromStdString(saved)});
-    ASSERT_FALSE(document->isModified());
-    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string& saved = copy.saved;
 
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";

@@ -5,7 +5,6 @@
 // extension dictionaries with their XRECORDs, the named-object dictionary's
 // entries), told by ezdxf without handles.
 #include "child_frame.h"
-#include "ctrl_s_save.h"
 #include "drawing_data.h"
 #include "dwg_import.h"
 #include "dxf_context.h"
@@ -13,7 +12,7 @@
 #include "dxf_writer.h"
 #include "first_view.h"
 #include "linetype_table.h"
-#include "save_as_answer.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <QMdiArea>
@@ -146,13 +145,10 @@ TEST_P(DwgFileObjectsOnSave, CtrlSKeepsWhatTheSaveWithoutAWindowKeeps)
     ASSERT_TRUE(saveWithoutWindow(dwg, reference));
 
     settings::writeInt("dynInput", 0);
-    // A copy: the save writes its DXF beside it.
-    const std::string path = run.files.file("drawing.dwg");
-    copyWritable(dwg, path);
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(openCopy(run, dwg, "drawing.dwg", copy));
+    CMainFrame* frame = copy.frame;
+    const FirstView& first = copy.first;
     if (!GetParam().undoneEdit.empty()) {
         first.widget->setFocus(Qt::OtherFocusReason);
         pressKey(frame, Qt::Key_A, Qt::ControlModifier);
@@ -160,12 +156,11 @@ TEST_P(DwgFileObjectsOnSave, CtrlSKeepsWhatTheSaveWithoutAWindowKeeps)
         for (const char* text : GetParam().undoneEdit)
             enterLine(frame, first.widget, QString::fromLatin1(text));
     }
-    const std::string saved = run.files.file("drawing.dxf");
-    ASSERT_NO_FATAL_FAILURE(drawPointAndSave(run, frame, first.child, saved));
+    ASSERT_NO_FATAL_FAILURE(drawPointAndSave(run, frame, first.child, copy.saved));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
 
     std::string held;
-    EXPECT_EQ(lostFacts(run, reference, saved, held), "audit errors added 0");
+    EXPECT_EQ(lostFacts(run, reference, copy.saved, held), "audit errors added 0");
     for (const std::string& category : GetParam().categories)
         EXPECT_NE(held.find(category), std::string::npos) << "the reference holds no " << category << ": " << held;
 }

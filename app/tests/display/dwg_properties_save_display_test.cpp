@@ -2,10 +2,7 @@
 // polylines have widths, opened in the running program and saved with
 // Ctrl+S: the DXF file written holds the linetypes and widths its DXF twin
 // holds.
-#include "ctrl_s_save.h"
-#include "child_frame.h"
-#include "first_view.h"
-#include "save_as_answer.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -39,28 +36,9 @@ TEST(DwgPropertiesOnSave, CtrlSWritesTheLinetypesAndWidthsTheFileGives)
     if (!std::filesystem::exists(dwg) || !std::filesystem::exists(twin))
         GTEST_SKIP() << "no " << dwg;
     settings::writeInt("dynInput", 0);
-    // A copy: the save writes its DXF beside it.
-    const std::string path = run.files.file("sample.dwg");
-    copyWritable(dwg, path);
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView first;
-    waitForFirstView(frame, first);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    QWidget* viewWidget = first.widget;
-
-    // A point drawn since, so that there is something to save.
-    for (const char* text : {"POINT", "20,20"})
-        enterLine(frame, viewWidget, QString::fromLatin1(text));
-    CTarvexDoc* document = first.child->document();
-    ASSERT_TRUE(waitFor([&] { return document->isModified(); }));
-
-    const std::string saved = run.files.file("sample.dxf");
-    SaveAsAnswer saveAs(QString::fromStdString(saved));
-    saveWithCtrlS(run, frame, viewWidget, document);
-    EXPECT_EQ(saveAs.proposed, QStringList{QString::fromStdString(saved)});
-    ASSERT_FALSE(document->isModified());
-    ASSERT_TRUE(std::filesystem::exists(saved));
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, dwg, "sample.dwg", copy));
+    const std::string& saved = copy.saved;
 
     if (!TARVEX_HAVE_EZDXF)
         GTEST_SKIP() << "ezdxf is not installed for Debian's python3";

@@ -2,16 +2,12 @@
 // program asks for: the view the file opens on (its *Active viewport), its
 // code page and its paper extents are the DWG's, as its DXF twin holds them,
 // told by ezdxf.
-#include "ctrl_s_save.h"
-#include "drawing_view_widget.h"
-#include "first_view.h"
-#include "save_as_answer.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -64,32 +60,13 @@ TEST_P(DwgStoredViewOnSave, CtrlSSavesTheViewCodePageAndPaperExtentsOfTheTwin)
 {
     const fs::path data = TARVEX_TESTDATA_DIR;
     const fs::path dwg = data / GetParam().dwg;
-    if (!fs::exists(dwg))
-        GTEST_SKIP() << "no " << dwg;
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
+    if (const std::string why = whyCopySaveCannotRun(dwg); !why.empty())
+        GTEST_SKIP() << why;
     settings::writeInt("dynInput", 0);
-    // A copy: the save writes its DXF beside it.
-    const std::string path = run.files.file("drawing.dwg");
-    copyWritable(dwg, path);
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
-
-    // A DWG is saved as the DXF the Save As question names.
-    const std::string saved = run.files.file("drawing.dxf");
-    SaveAsAnswer saveAs(QString::fromStdString(saved));
-    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
-    EXPECT_EQ(saveAs.proposed.size(), 1);
-    ASSERT_TRUE(fs::exists(saved));
-
-    const std::string script = run.files.file("differences.py");
-    std::ofstream(script) << kDifferences;
-    EXPECT_EQ(pythonScriptPrints(script, "'" + (data / GetParam().twin).string() + "' '" + saved + "'"), "");
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, dwg, "drawing.dwg", copy));
+    EXPECT_EQ(scriptPrintsOn(run, kDifferences, {(data / GetParam().twin).string(), copy.saved}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DwgStoredViewOnSave, ::testing::ValuesIn(kDwgs));

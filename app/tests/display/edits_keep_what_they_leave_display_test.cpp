@@ -6,6 +6,7 @@
 #include "../../../command/tests/carried_record_scripts.h"
 
 #include "ctrl_s_save.h"
+#include "ezdxf_drawing_on_screen.h"
 #include "mouse_on_screen.h"
 #include "panes_command_window.h"
 #include "settings_store.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -64,37 +66,50 @@ const ClipboardRow ClipboardRows[] = {
      "LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1;LINE WORK 256;CIRCLE WORK 5;INSERT RED 256 B1\nB1"},
 };
 
-class ClipboardOnScreen : public ::testing::TestWithParam<ClipboardRow> {};
+// A drawing an ezdxf script makes, opened in the running program.
+class MadeDrawingOnScreen : public EzdxfDrawingOnScreen {
+protected:
+    // Opens the drawing the script writes at path; run it under
+    // ASSERT_NO_FATAL_FAILURE.
+    void openMade(const std::string& name, const std::string& script)
+    {
+        settings::writeInt("dynInput", 0);
+        path = run.files.file(name);
+        dxfMadeByScript(run, path, script);
+        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+    }
+
+    // Shows the drawing window's tab (0 model, 1.. its layouts; clicked
+    // unless the model's) and selects everything on it with Ctrl+A; run it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void selectAllOnTab(int tab)
+    {
+        if (tab != 0)
+            clickDrawingTab(frame, first.child, tab);
+        view = first.child->getViewOfTab(tab);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitFor([&] { return first.child->activeView == view; }));
+        widget = qobject_cast<DrawingViewWidget*>(first.child->widgetOfView(view));
+        ASSERT_NE(widget, nullptr);
+        widget->setFocus(Qt::OtherFocusReason);
+        pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    }
+
+    CMyView* view = nullptr; // of the tab selected on
+};
+
+class ClipboardOnScreen : public MadeDrawingOnScreen, public ::testing::WithParamInterface<ClipboardRow> {};
 
 TEST_P(ClipboardOnScreen, PastedObjectsKeepTheirLayersColoursAndBlock)
 {
     const ClipboardRow& row = GetParam();
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    settings::writeInt("dynInput", 0);
-    const std::string path = run.files.file("layered.dxf");
-    dxfMadeByScript(run, path, LayeredScript);
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    CChildFrame* child = first.child;
-    if (row.tab != 0)
-        clickDrawingTab(frame, child, row.tab);
-    CMyView* view = child->getViewOfTab(row.tab);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([&] { return child->activeView == view; }));
-    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(view));
-    ASSERT_NE(widget, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openMade("layered.dxf", LayeredScript));
+    ASSERT_NO_FATAL_FAILURE(selectAllOnTab(row.tab));
     MouseOnScreen keys(frame, widget, view);
-    widget->setFocus(Qt::OtherFocusReason);
-    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
     for (const char* line : {row.take, "0,0", "PASTE", "100,0"})
         keys.enter(QString::fromLatin1(line));
     ASSERT_EQ(view->commandId, 0);
-    saveWithCtrlS(run, frame, widget, child->document());
+    saveWithCtrlS(run, frame, widget, first.child->document());
     EXPECT_EQ(commandPrints(std::string("'") + TARVEX_PYTHON + "' -c \"" + LayeredPrintScript + "\" '" + path +
                             "' " + row.space),
               row.printed);
@@ -103,24 +118,15 @@ TEST_P(ClipboardOnScreen, PastedObjectsKeepTheirLayersColoursAndBlock)
 INSTANTIATE_TEST_SUITE_P(Ways, ClipboardOnScreen, ::testing::ValuesIn(ClipboardRows),
                          [](const ::testing::TestParamInfo<ClipboardRow>& info) { return std::string(info.param.name); });
 
-TEST(CarriedRecordsEditOnScreen, CtrlAAndMoveTakeTheRecordsAlong)
+class CarriedRecordsEditOnScreen : public MadeDrawingOnScreen {};
+
+TEST_F(CarriedRecordsEditOnScreen, CtrlAAndMoveTakeTheRecordsAlong)
 {
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    settings::writeInt("dynInput", 0);
     const double x = 641310.5, y = 5820432.25;
+    ASSERT_NO_FATAL_FAILURE(openMade("plan.dxf", makeCarriedRecordsScript(x, y)));
     const std::string made = run.files.file("made.dxf");
-    const std::string path = run.files.file("plan.dxf");
-    dxfMadeByScript(run, made, makeCarriedRecordsScript(x, y));
-    dxfMadeByScript(run, path, makeCarriedRecordsScript(x, y));
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    first.widget->setFocus(Qt::OtherFocusReason);
-    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    std::filesystem::copy_file(path, made);
+    ASSERT_NO_FATAL_FAILURE(selectAllOnTab(0));
     EXPECT_EQ(first.view->getSelectedCount(), 8) << "the line, six records and the solid";
     for (const char* line : {"MOVE", "641311.5,5820434.25", "@7.5,-3.25"})
         enterLine(frame, first.widget, QString::fromLatin1(line));
@@ -152,35 +158,19 @@ const char* const SheetPrintScript = "import ezdxf,sys\n"
                                      "  print('%.17g %.17g %.17g %.17g %.17g' % (v.dxf.center[0],v.dxf.center[1],"
                                      "v.dxf.view_center_point[0],v.dxf.view_center_point[1],v.dxf.view_height))\n";
 
-TEST(LayoutViewportMoveOnScreen, TheFrameMovesAndItsViewStaysExact)
+class LayoutViewportMoveOnScreen : public MadeDrawingOnScreen {};
+
+TEST_F(LayoutViewportMoveOnScreen, TheFrameMovesAndItsViewStaysExact)
 {
-    AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
-    settings::writeInt("dynInput", 0);
-    const std::string path = run.files.file("sheet.dxf");
-    dxfMadeByScript(run, path, SheetScript);
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    CChildFrame* child = first.child;
-    clickDrawingTab(frame, child, 1);
-    CMyView* layout = child->getViewOfTab(1);
-    ASSERT_NE(layout, nullptr);
-    ASSERT_TRUE(waitFor([&] { return child->activeView == layout; }));
-    auto* widget = qobject_cast<DrawingViewWidget*>(child->widgetOfView(layout));
-    ASSERT_NE(widget, nullptr);
-    MouseOnScreen keys(frame, widget, layout);
-    widget->setFocus(Qt::OtherFocusReason);
-    pressKey(frame, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(openMade("sheet.dxf", SheetScript));
+    ASSERT_NO_FATAL_FAILURE(selectAllOnTab(1));
+    MouseOnScreen keys(frame, widget, view);
     for (const char* line : {"MOVE", "0,0", "@10,0"})
         keys.enter(QString::fromLatin1(line));
-    ASSERT_EQ(layout->commandId, 0);
+    ASSERT_EQ(view->commandId, 0);
     // Drawn again before the save, as the user sees it.
-    drawingTabPicture(child, 1);
-    saveWithCtrlS(run, frame, widget, child->document());
+    drawingTabPicture(first.child, 1);
+    saveWithCtrlS(run, frame, widget, first.child->document());
     EXPECT_EQ(ezdxfPrints(SheetPrintScript, path), "160 110 641310.5 5820432.25 700");
 }
 

@@ -2,8 +2,7 @@
 // carry extension dictionaries, opened in the running program, edited and
 // saved with Ctrl+S: the saved file holds the same dictionaries on the same
 // records, read back by ezdxf.
-#include "ctrl_s_save.h"
-#include "first_view.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +36,18 @@ const char* const kDictionaries =
 TEST(ExtensionDictionariesOnSave, CtrlSKeepsThemOnTheirRecords)
 {
     const std::filesystem::path original = std::filesystem::path(TARVEX_TESTDATA_DIR) / "libredwg/example_2000.dxf";
-    if (!std::filesystem::exists(original))
-        GTEST_SKIP() << "no " << original;
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
+    if (const std::string why = whyCopySaveCannotRun(original); !why.empty())
+        GTEST_SKIP() << why;
     settings::writeInt("dynInput", 0);
-    const std::string path = run.files.file("example.dxf");
-    copyWritable(original, path);
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView first;
-    waitForFirstView(frame, first);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-
-    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, original, "example.dxf", copy));
 
     const std::string expected = ezdxfPrints(kDictionaries, original.string());
     // Three layers and a view with theirs, the LAYER table's, seven dimensions.
     EXPECT_NE(expected.find("layer Tavolo 3 {ADSK_XREC_LAYER_RECONCILED"), std::string::npos) << expected;
     EXPECT_NE(expected.find("DIMASSOC 7"), std::string::npos) << expected;
-    const std::string saved = ezdxfPrints(kDictionaries, path);
+    const std::string saved = ezdxfPrints(kDictionaries, copy.saved);
     EXPECT_EQ(saved.substr(0, saved.find("audit")), expected.substr(0, expected.find("audit")));
     EXPECT_NE(saved.find("audit 0"), std::string::npos) << saved;
 }

@@ -2,14 +2,11 @@
 // views, other applications' data on entities, viewports, styles and block
 // records, references between them, image names) comes back after an edit
 // and Ctrl+S in the running program, told by ezdxf without handles.
-#include "ctrl_s_save.h"
-#include "ezdxf_drawing_on_screen.h"
+#include "ezdxf_drawing_saved.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -106,20 +103,12 @@ print('points', len(d.modelspace().query('POINT')), 'audit errors', len(d.audit(
 
 } // namespace
 
-class ObjectsBeyondEntitiesOnSave : public EzdxfDrawingOnScreen {};
+class ObjectsBeyondEntitiesOnSave : public EzdxfDrawingSaved {};
 
 TEST_F(ObjectsBeyondEntitiesOnSave, CtrlSKeepsThemOnTheirRecords)
 {
     settings::writeInt("dynInput", 0);
-    ASSERT_NO_FATAL_FAILURE(open("other.dxf", kDrawing));
-    const std::string original = run.files.file("original.dxf");
-    std::filesystem::copy_file(path, original);
-
-    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
-
-    // Each fact of the original the save lacks is a line before "done".
-    const std::string script = std::string(TARVEX_FILES_TEST_DATA) + "/file_objects_facts.py";
-    EXPECT_EQ(pythonScriptPrints(script, "'" + original + "' '" + path + "'"), "done");
+    ASSERT_NO_FATAL_FAILURE(expectSaveKeepsEveryFact("other.dxf", kDrawing));
 }
 
 TEST_F(ObjectsBeyondEntitiesOnSave, CtrlSKeepsTheFilesOwnSettingsAndStyles)
@@ -128,9 +117,7 @@ TEST_F(ObjectsBeyondEntitiesOnSave, CtrlSKeepsTheFilesOwnSettingsAndStyles)
     ASSERT_NO_FATAL_FAILURE(open("settings.dxf", kSettings));
     ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
 
-    const std::string script = run.files.file("read.py");
-    std::ofstream(script) << kReadSettings;
-    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"),
+    EXPECT_EQ(scriptPrintsOn(run, kReadSettings, {path}),
               "data [(1000, 'kept'), (1070, 3)] registered True\n"
               "block SITE 20 'parts/site plan.dxf' ''\n"
               "block DOOR 0 '' 'Door, 900 mm'\n"

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 
 // What the shell command prints (errors included, so a failure shows in the
@@ -48,6 +50,18 @@ inline const char* const LinesAndAuditScript =
 inline std::string pythonScriptPrints(const std::string& scriptPath, const std::string& arguments)
 {
     return commandPrints(std::string("'") + TARVEX_PYTHON + "' '" + scriptPath + "' " + arguments);
+}
+
+// What Debian's Python prints running the script's text (written into the
+// test's files) on the files given.
+inline std::string scriptPrintsOn(AppFixture& run, const std::string& text, std::initializer_list<std::string> files)
+{
+    const std::string script = run.files.file("script.py");
+    std::ofstream(script) << text;
+    std::string arguments;
+    for (const std::string& file : files)
+        arguments += (arguments.empty() ? "'" : " '") + file + "'";
+    return pythonScriptPrints(script, arguments);
 }
 
 // Types into whichever widget of the window has the keyboard, as a user

@@ -4,8 +4,7 @@
 // named by it and the save lacks its records. Extended data of the ACAD
 // application on the records a save writes anew comes back, references to
 // entities written later too. Told by ezdxf.
-#include "ctrl_s_save.h"
-#include "ezdxf_drawing_on_screen.h"
+#include "ezdxf_drawing_saved.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -84,55 +83,51 @@ print(target.dxftype() if target is not None else 'null', target.dxf.end if targ
 
 } // namespace
 
-class SaveQuestionOnScreen : public EzdxfDrawingOnScreen {};
+class SaveQuestionOnScreen : public EzdxfDrawingSaved {
+protected:
+    // Starts the program on the file written from dxf, a save's question
+    // answered Yes and the answer kept; run it under ASSERT_NO_FATAL_FAILURE.
+    void openWritten(const std::string& name, const char* dxf)
+    {
+        path = run.files.file(name);
+        std::ofstream(path) << dxf;
+        ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
+        run.replaceAfterLosses = false;
+        run.answer = MessageAnswer::Yes;
+    }
+};
 
 TEST_F(SaveQuestionOnScreen, CtrlSOnALibraryPartAsksNothingAndKeepsItsObjects)
 {
     settings::writeInt("dynInput", 0);
-    path = run.files.file("t1.dxf");
-    std::ofstream(path) << kLibraryPart;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    run.replaceAfterLosses = false;
-    run.answer = MessageAnswer::Yes;
+    ASSERT_NO_FATAL_FAILURE(openWritten("t1.dxf", kLibraryPart));
     ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
-
-    const std::string script = run.files.file("read.py");
-    std::ofstream(script) << kReadLibraryPart;
-    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "STANDARD Library line 1 0");
+    EXPECT_EQ(scriptPrintsOn(run, kReadLibraryPart, {path}), "STANDARD Library line 1 0");
 }
 
 TEST_F(SaveQuestionOnScreen, CtrlSKeepsTheAcadDataOfRecordsWrittenAnew)
 {
     settings::writeInt("dynInput", 0);
-    ASSERT_NO_FATAL_FAILURE(open("acad.dxf", kAcadData));
-    const std::string original = run.files.file("original.dxf");
-    std::filesystem::copy_file(path, original);
-    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
-    // Each fact of the original the save lacks is a line before "done".
-    const std::string script = std::string(TARVEX_FILES_TEST_DATA) + "/file_objects_facts.py";
-    EXPECT_EQ(pythonScriptPrints(script, "'" + original + "' '" + path + "'"), "done");
+    ASSERT_NO_FATAL_FAILURE(expectSaveKeepsEveryFact("acad.dxf", kAcadData));
 }
 
 TEST_F(SaveQuestionOnScreen, CtrlSOnARepeatGroupNamesItsRecordsWhichTheSaveLacks)
 {
     settings::writeInt("dynInput", 0);
-    path = run.files.file("repeat.dxf");
-    std::ofstream(path) << kRepeatGroup;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-    run.replaceAfterLosses = false;
-    run.answer = MessageAnswer::Yes;
+    ASSERT_NO_FATAL_FAILURE(openWritten("repeat.dxf", kRepeatGroup));
     ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages.front().contains(QStringLiteral("will not be kept on save: 1 ENDREP, 1 REPEAT")))
         << run.messages.front().toStdString();
 
-    const std::string script = run.files.file("read.py");
-    std::ofstream(script) << "import sys\n"
+    EXPECT_EQ(scriptPrintsOn(run,
+                             "import sys\n"
                              "text = open(sys.argv[1]).read().split('\\n')\n"
                              "print(sorted({text[i + 1] for i in range(0, len(text) - 1, 2) if text[i].strip() == '0'"
-                             " and text[i + 1] in ('POINT', 'REPEAT', 'ENDREP')}))\n";
-    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "['POINT']");
+                             " and text[i + 1] in ('POINT', 'REPEAT', 'ENDREP')}))\n",
+                             {path}),
+              "['POINT']");
 }
 
 TEST_F(SaveQuestionOnScreen, CtrlSKeepsAReferenceInExtendedDataToAnEntityWrittenLater)
@@ -140,7 +135,5 @@ TEST_F(SaveQuestionOnScreen, CtrlSKeepsAReferenceInExtendedDataToAnEntityWritten
     settings::writeInt("dynInput", 0);
     ASSERT_NO_FATAL_FAILURE(open("later.dxf", kLaterReference));
     ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
-    const std::string script = run.files.file("read.py");
-    std::ofstream(script) << kReadLaterReference;
-    EXPECT_EQ(pythonScriptPrints(script, "'" + path + "'"), "LINE (5.0, 5.0, 0.0)");
+    EXPECT_EQ(scriptPrintsOn(run, kReadLaterReference, {path}), "LINE (5.0, 5.0, 0.0)");
 }

@@ -2,15 +2,12 @@
 // ezdxf against what the drawing was read from: a text naming a style the
 // file's table lacks keeps the name and the saved table holds it; the
 // unnamed entries of shape files keep their path and values, a DWG's too.
-#include "ctrl_s_save.h"
-#include "first_view.h"
-#include "save_as_answer.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -67,30 +64,15 @@ TEST_P(TextStylesOnSave, CtrlSKeepsNamedStylesAndShapeFiles)
     const fs::path data = TARVEX_TESTDATA_DIR;
     const Drawing& row = GetParam();
     const fs::path source = row.fixture ? fs::path(TARVEX_FILES_TEST_DATA) / row.path : data / row.path;
-    if (!fs::exists(source))
-        GTEST_SKIP() << "no " << source;
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
+    if (const std::string why = whyCopySaveCannotRun(source); !why.empty())
+        GTEST_SKIP() << why;
     settings::writeInt("dynInput", 0);
-    // A copy: the save replaces it, or writes a DWG's DXF beside it.
-    const std::string path = run.files.file("drawing" + source.extension().string());
-    copyWritable(source, path);
-    CMainFrame* frame = nullptr;
-    FirstView first;
-    ASSERT_NO_FATAL_FAILURE(startOnDrawingFile(run, path, frame, first));
-
-    const std::string saved = run.files.file("drawing.dxf");
-    SaveAsAnswer saveAs(QString::fromStdString(saved));
-    ASSERT_NO_FATAL_FAILURE(typePointAndSaveWithCtrlS(run, frame, first));
-    ASSERT_TRUE(fs::exists(saved));
-
+    // The save replaces the copy, or writes a DWG's DXF beside it.
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, source, "drawing" + source.extension().string(), copy));
     const fs::path before = row.heldWith ? data / row.heldWith : source;
-    const std::string script = run.files.file("differences.py");
-    std::ofstream(script) << kDifferences;
-    EXPECT_EQ(pythonScriptPrints(script, "'" + before.string() + "' '" + saved + "'"), "");
+    EXPECT_EQ(scriptPrintsOn(run, kDifferences, {before.string(), copy.saved}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, TextStylesOnSave, ::testing::ValuesIn(kDrawings));

@@ -1,12 +1,7 @@
 // A real drawing with true colours on a layer, on lines (black among them),
 // hatches and viewports, opened in the running program, regenerated and
 // saved with Ctrl+S: ezdxf reads every true colour back.
-#include "../app_fixture.h"
-#include "ctrl_s_save.h"
-#include "running_program.h"
-#include "child_frame.h"
-#include "document.h"
-#include "main_frame.h"
+#include "opened_copy.h"
 #include "settings_store.h"
 
 #include <gtest/gtest.h>
@@ -35,30 +30,21 @@ const char* const kShowTrueColours =
 TEST(TrueColoursOnScreen, RegenThenCtrlSKeepsEveryTrueColour)
 {
     const std::filesystem::path original = std::filesystem::path(TARVEX_TESTDATA_DIR) / "qcad" / "flange.dxf";
-    if (!std::filesystem::exists(original))
-        GTEST_SKIP() << original;
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is not installed for Debian's python3";
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
+    if (const std::string why = whyCopySaveCannotRun(original); !why.empty())
+        GTEST_SKIP() << why;
     settings::writeInt("dynInput", 0);
-    // Ctrl+S writes over the file it opened: a copy, never the test data.
-    const std::string path = run.files.file("flange.dxf");
-    copyWritable(original, path);
     const std::string before = ezdxfPrints(kShowTrueColours, original.string());
     ASSERT_NE(before.find("LINE #000000"), std::string::npos) << before;
-    ASSERT_TRUE(run.start({QString::fromStdString(path)}));
-    CMainFrame* frame = run.app->mainFrame();
-    FirstView shown;
-    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, shown));
+    // Ctrl+S writes over the file it opened: a copy, never the test data.
+    OpenedCopy copy;
+    ASSERT_NO_FATAL_FAILURE(openCopy(run, original, "flange.dxf", copy));
 
-    enterLine(frame, shown.widget, QStringLiteral("REGEN"));
+    enterLine(copy.frame, copy.first.widget, QStringLiteral("REGEN"));
     // A change, so Ctrl+S has something to save.
     for (const char* text : {"LINE", "0,0", "10,10", ""})
-        enterLine(frame, shown.widget, QString::fromLatin1(text));
-    saveWithCtrlS(run, frame, shown.widget, shown.child->document());
-    ASSERT_FALSE(shown.child->document()->isModified()) << run.messages.join(QStringLiteral("\n")).toStdString();
+        enterLine(copy.frame, copy.first.widget, QString::fromLatin1(text));
+    ASSERT_NO_FATAL_FAILURE(saveCopyWithCtrlS(run, copy));
 
-    EXPECT_EQ(ezdxfPrints(kShowTrueColours, path), before);
+    EXPECT_EQ(ezdxfPrints(kShowTrueColours, copy.path), before);
 }
