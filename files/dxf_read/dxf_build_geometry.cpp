@@ -19,9 +19,11 @@
 namespace {
 
 // The vertices with their bulges, and whether they close; a planar
-// polyline puts every vertex at its elevation. A polyline keeps a bulge and
-// two grips per vertex.
-void takeVertices(const DxfPolylineData& d, bool planar, mmPolyline& polyline)
+// polyline puts every vertex at its elevation (chosen at compile time: the
+// walk runs over every vertex of a file). A polyline keeps a bulge and two
+// grips per vertex.
+template <bool Planar>
+void takeVertices(const DxfPolylineData& d, mmPolyline& polyline)
 {
     const std::size_t n = d.vertices.size();
     polyline.vertices.points.reserve(n);
@@ -29,7 +31,7 @@ void takeVertices(const DxfPolylineData& d, bool planar, mmPolyline& polyline)
     polyline.bulges.reserve(n);
     for (const DxfVertex& v : d.vertices) {
         polyline.bulges.push_back(v.bulge);
-        polyline.addPoint(mmPoint(v.x, v.y, planar ? d.elevation : v.z));
+        polyline.addPoint(mmPoint(v.x, v.y, Planar ? d.elevation : v.z));
     }
     polyline.closed = (d.flags & 1) != 0;
 }
@@ -140,7 +142,7 @@ void takeWidths(const DxfPolylineData& d, mmPolyline& polyline)
 std::shared_ptr<mmObject> buildPlanarPolyline(const DxfPolylineData& d, bool heavyRecord)
 {
     auto polyline = makePooledEntity<mmPolyline>();
-    takeVertices(d, true, *polyline);
+    takeVertices<true>(d, *polyline);
     polyline->heavyRecord = heavyRecord;
     takeWidths(d, *polyline);
     return polyline;
@@ -155,7 +157,7 @@ std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
     if (d.flags & (mmPolyMesh::FlagGrid | mmPolyMesh::FlagPolyface))
         return buildPolyMesh(d);
     auto polyline = makePooledEntity<mm3DPolyline>();
-    takeVertices(d, false, *polyline);
+    takeVertices<false>(d, *polyline);
     return polyline;
 }
 
