@@ -4,7 +4,6 @@
 // carried kinds (MLINE, WIPEOUT, modeler data, LIGHT) and the texts' styles.
 #include "opened_copy.h"
 #include "panes_command_window.h"
-#include "settings_store.h"
 
 #include <QTest>
 
@@ -29,7 +28,6 @@ TEST(DwgAttributesOnSave, CtrlSWritesTheAttributesStylesAndCarriedKinds)
         GTEST_SKIP() << "no GL windows on this platform";
     if (!std::filesystem::exists(kExample))
         GTEST_SKIP() << "no " << kExample;
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(openCopy(run, kExample, "plan.dwg", copy));
     const std::wstring& history = copy.frame->commandDialog->model().history;

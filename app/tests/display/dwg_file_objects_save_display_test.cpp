@@ -144,7 +144,6 @@ TEST_P(DwgFileObjectsOnSave, CtrlSKeepsWhatTheSaveWithoutAWindowKeeps)
     const std::string reference = run.files.file("reference.dxf");
     ASSERT_TRUE(saveWithoutWindow(dwg, reference));
 
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(openCopy(run, dwg, "drawing.dwg", copy));
     CMainFrame* frame = copy.frame;

@@ -3,7 +3,6 @@
 // Ctrl+S: the DXF file written holds the linetypes and widths its DXF twin
 // holds.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,6 @@ TEST(DwgPropertiesOnSave, CtrlSWritesTheLinetypesAndWidthsTheFileGives)
     const std::filesystem::path twin = kData / "sample_AC1018_ascii.dxf";
     if (!std::filesystem::exists(dwg) || !std::filesystem::exists(twin))
         GTEST_SKIP() << "no " << dwg;
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, dwg, "sample.dwg", copy));
     const std::string& saved = copy.saved;

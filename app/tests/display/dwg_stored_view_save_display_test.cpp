@@ -3,7 +3,6 @@
 // code page and its paper extents are the DWG's, as its DXF twin holds them,
 // told by ezdxf.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,6 @@ TEST_P(DwgStoredViewOnSave, CtrlSSavesTheViewCodePageAndPaperExtentsOfTheTwin)
     AppFixture run;
     if (const std::string why = whyCopySaveCannotRun(dwg); !why.empty())
         GTEST_SKIP() << why;
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, dwg, "drawing.dwg", copy));
     EXPECT_EQ(scriptPrintsOn(run, kDifferences, {(data / GetParam().twin).string(), copy.saved}), "");

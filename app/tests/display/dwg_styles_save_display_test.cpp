@@ -3,7 +3,6 @@
 // hold every value its DXF twin gives them, and its spline kept by fit
 // points has the twin's knots, told by ezdxf.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +42,6 @@ TEST(DwgStylesOnSave, CtrlSSavesTheVisualStylesMaterialsAndSplineKnotsOfTheTwin)
     AppFixture run;
     if (const std::string why = whyCopySaveCannotRun(dwg); !why.empty())
         GTEST_SKIP() << why;
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, dwg, "drawing.dwg", copy));
     EXPECT_EQ(scriptPrintsOn(run, kDifferences, {(data / "libredwg/example_2000.dxf").string(), copy.saved}), "");

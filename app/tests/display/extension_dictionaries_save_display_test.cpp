@@ -3,7 +3,6 @@
 // saved with Ctrl+S: the saved file holds the same dictionaries on the same
 // records, read back by ezdxf.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,6 @@ TEST(ExtensionDictionariesOnSave, CtrlSKeepsThemOnTheirRecords)
     AppFixture run;
     if (const std::string why = whyCopySaveCannotRun(original); !why.empty())
         GTEST_SKIP() << why;
-    settings::writeInt("dynInput", 0);
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, original, "example.dxf", copy));
 

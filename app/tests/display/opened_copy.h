@@ -6,6 +6,7 @@
 #include "ctrl_s_save.h"
 #include "first_view.h"
 #include "save_as_answer.h"
+#include "settings_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,10 +37,12 @@ inline std::string whyCopySaveCannotRun(const std::filesystem::path& source)
 }
 
 // Starts the program on a writable copy of source, named name in the test's
-// files, and waits for its first view; run it under ASSERT_NO_FATAL_FAILURE.
+// files, and waits for its first view; typed lines go to the command line
+// (no dynamic input boxes). Run it under ASSERT_NO_FATAL_FAILURE.
 inline void openCopy(AppFixture& run, const std::filesystem::path& source, const std::string& name,
                      OpenedCopy& copy)
 {
+    settings::writeInt("dynInput", 0);
     copy.path = run.files.file(name);
     copyWritable(source, copy.path);
     copy.saved = std::filesystem::path(copy.path).replace_extension(".dxf").string();

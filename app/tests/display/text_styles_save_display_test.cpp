@@ -3,7 +3,6 @@
 // file's table lacks keeps the name and the saved table holds it; the
 // unnamed entries of shape files keep their path and values, a DWG's too.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +66,6 @@ TEST_P(TextStylesOnSave, CtrlSKeepsNamedStylesAndShapeFiles)
     AppFixture run;
     if (const std::string why = whyCopySaveCannotRun(source); !why.empty())
         GTEST_SKIP() << why;
-    settings::writeInt("dynInput", 0);
     // The save replaces the copy, or writes a DWG's DXF beside it.
     OpenedCopy copy;
     ASSERT_NO_FATAL_FAILURE(saveCopyWithAPoint(run, source, "drawing" + source.extension().string(), copy));

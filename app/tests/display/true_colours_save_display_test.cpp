@@ -2,7 +2,6 @@
 // hatches and viewports, opened in the running program, regenerated and
 // saved with Ctrl+S: ezdxf reads every true colour back.
 #include "opened_copy.h"
-#include "settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ TEST(TrueColoursOnScreen, RegenThenCtrlSKeepsEveryTrueColour)
     AppFixture run;
     if (const std::string why = whyCopySaveCannotRun(original); !why.empty())
         GTEST_SKIP() << why;
-    settings::writeInt("dynInput", 0);
     const std::string before = ezdxfPrints(kShowTrueColours, original.string());
     ASSERT_NE(before.find("LINE #000000"), std::string::npos) << before;
     // Ctrl+S writes over the file it opened: a copy, never the test data.
