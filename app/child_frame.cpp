@@ -272,6 +272,9 @@ void CChildFrame::startActivation(CMyView* view)
                     other->timers->killTimer(CMyView::ActivationTimer);
         }
     }
+    // The view shown is the one commands, keys and typed lines act on from
+    // the click on: only its drawing set-up waits for the timer.
+    viewFrame_->makeActiveView(*view);
     view->onActivateView(true);
 }
 
