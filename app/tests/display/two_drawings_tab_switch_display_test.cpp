@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,21 @@ Picture measure(const QImage& image, bool layout)
         }
     return seen;
 }
+
+// Counts the resizes of a widget: each one of a GL view makes its
+// framebuffers anew.
+class ResizeCount : public QObject {
+public:
+    explicit ResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
 
 // A window and a tab the user picks: the circle drawing or the new one,
 // 0 its model, 1 its layout.
@@ -219,6 +236,48 @@ TEST_F(TwoDrawingsOnScreen, EachSwitchActivatesTheViewSwitchedToAndNoOther)
         EXPECT_LE(made.size(), 2u) << named(step);
         EXPECT_EQ(frame->mdiArea()->currentSubWindow(), windowOf(step)) << named(step);
         EXPECT_EQ(frame->focusWidget(), windowOf(step)->widgetOfView(target)) << named(step);
+    }
+}
+
+// The first drawing's view keeps its size while a second drawing opens, the
+// user goes to the first drawing's window and back, and the second is
+// closed by its tab's button: the window left is never made small.
+TEST_F(TwoDrawingsOnScreen, AViewKeepsItsSizeWhileAnotherDrawingOpensIsSwitchedToAndCloses)
+{
+    QWidget* model = first.widget;
+    const QSize size = model->size();
+    ResizeCount resizes(model);
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"a second drawing opened", [&] {
+             ASSERT_NO_FATAL_FAILURE(newDrawing());
+             ASSERT_TRUE(waitFor([&] { return startUpDone(*second); }));
+         }},
+        {"the first drawing's window shown", [&] {
+             ASSERT_NO_FATAL_FAILURE(switchTo({true, 0}));
+             ASSERT_FALSE(shown(first.child, 0).isNull());
+         }},
+        {"the second drawing's window shown", [&] {
+             ASSERT_NO_FATAL_FAILURE(switchTo({false, 0}));
+             ASSERT_FALSE(shown(second, 0).isNull());
+         }},
+        {"the second drawing closed", [&] {
+             QTabBar* tabs = frame->mdiArea()->findChild<QTabBar*>();
+             ASSERT_NE(tabs, nullptr);
+             QWidget* close = tabs->tabButton(1, QTabBar::RightSide);
+             if (!close)
+                 close = tabs->tabButton(1, QTabBar::LeftSide);
+             ASSERT_NE(close, nullptr);
+             QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+             ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 1; }));
+             ASSERT_FALSE(shown(first.child, 0).isNull());
+         }},
+    };
+    for (const auto& [moment, step] : moments) {
+        ASSERT_NO_FATAL_FAILURE(step()) << moment;
+        EXPECT_EQ(resizes.count, 0) << moment;
+        EXPECT_EQ(model->width(), size.width()) << moment;
+        EXPECT_EQ(model->height(), size.height()) << moment;
+        resizes.count = 0;
     }
 }
 
