@@ -186,7 +186,10 @@ CChildFrame::CChildFrame(CMainFrame* main, QWidget* parent)
     });
 
     // The framework activates the frame's shown view with the frame.
-    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { startActivation(getViewOfTab(currentTab)); });
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        catchUpDrawingViewResize(tabs_->currentWidget());
+        startActivation(getViewOfTab(currentTab));
+    });
 
     drawing.currentLineType = 0;
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));

@@ -83,19 +83,22 @@ Picture measure(const QImage& image, bool layout)
     return seen;
 }
 
-// Counts the resizes of a widget: each one of a GL view makes its
-// framebuffers anew.
-class ResizeCount : public QObject {
+// Counts the events of one type a widget gets: each resize of a GL view
+// makes its framebuffers anew, each paint draws its drawing.
+class EventCount : public QObject {
 public:
-    explicit ResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    EventCount(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        count += event->type() == QEvent::Resize;
+        count += event->type() == type_;
         return false;
     }
+
+private:
+    QEvent::Type type_;
 };
 
 // A window and a tab the user picks: the circle drawing or the new one,
@@ -246,7 +249,7 @@ TEST_F(TwoDrawingsOnScreen, AViewKeepsItsSizeWhileAnotherDrawingOpensIsSwitchedT
 {
     QWidget* model = first.widget;
     const QSize size = model->size();
-    ResizeCount resizes(model);
+    EventCount resizes(model, QEvent::Resize);
     const std::pair<const char*, std::function<void()>> moments[] = {
         {"a second drawing opened", [&] {
              ASSERT_NO_FATAL_FAILURE(newDrawing());
@@ -279,6 +282,32 @@ TEST_F(TwoDrawingsOnScreen, AViewKeepsItsSizeWhileAnotherDrawingOpensIsSwitchedT
         EXPECT_EQ(model->height(), size.height()) << moment;
         resizes.count = 0;
     }
+}
+
+// The main window resized step by step with the first drawing's window
+// behind the second's: the view behind is not drawn at each step, and shows
+// its drawing at the new size once its window is in front again.
+TEST_F(TwoDrawingsOnScreen, AViewBehindIsDrawnOnlyWhenItsWindowComesToTheFront)
+{
+    ASSERT_NO_FATAL_FAILURE(newDrawing());
+    ASSERT_NO_FATAL_FAILURE(switchTo({false, 0}));
+    ASSERT_FALSE(shown(second, 0).isNull());
+    EventCount paints(first.widget, QEvent::Paint);
+    const QSize before = frame->size();
+    for (int step = 1; step <= 5; ++step) {
+        const QSize size = before - QSize(30 * step, 20 * step);
+        frame->resize(size);
+        ASSERT_TRUE(waitFor([&] { return frame->size() == size; }));
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(paints.count, 0);
+
+    ASSERT_NO_FATAL_FAILURE(switchTo({true, 0}));
+    const QImage image = shown(first.child, 0);
+    ASSERT_FALSE(image.isNull());
+    const Picture seen = measure(image, false);
+    EXPECT_LT(seen.black * 10, seen.total);
+    EXPECT_GT(seen.red, 10);
 }
 
 // The window resized while a drawing is shown: the views of the other tabs
