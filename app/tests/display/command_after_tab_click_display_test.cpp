@@ -1,11 +1,12 @@
 // A command given right after a click on a drawing's tab, before the view
 // switched to has drawn again: it acts on the view the tab shows, whether
-// clicked on the ribbon or typed.
+// clicked on the ribbon or the status bar, or typed.
 #include "running_program.h"
 #include "settings_store.h"
 #include "shown_drawing.h"
 
 #include "ribbon.h"
+#include "status_bar.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -107,6 +108,39 @@ TEST_P(CommandAfterTabClick, ZoomExtentsActsOnTheViewOfTheTabClicked)
     const QImage model = drawingTabPicture(child, 0);
     EXPECT_GT(redPixels(model), 50) << QString::fromStdWString(frame->commandDialog->model().history).toStdString();
     EXPECT_EQ(frame->currentView, first.view);
+}
+
+// The layout tab clicked and the status bar's MODEL/PAPER toggle clicked at
+// once: the layout's viewport is entered, the model view is left alone.
+TEST(CommandAfterTabClickOnScreen, TheModelPaperToggleActsOnTheLayoutClicked)
+{
+    AppFixture run;
+    if (!drawingViewsUseGL())
+        GTEST_SKIP() << "no display with GL";
+    ASSERT_TRUE(run.start());
+    CMainFrame* frame = run.app->mainFrame();
+    FirstView first;
+    ASSERT_NO_FATAL_FAILURE(waitForFirstView(frame, first));
+    CChildFrame* child = first.child;
+    // A new drawing's Layout1, in paper space with its default viewport.
+    CMyView* layout = child->getViewOfTab(1);
+    ASSERT_TRUE(waitFor([&] { return layout->isLayout && !layout->viewports().viewportIds.empty(); }));
+    ASSERT_TRUE(layout->paperSpaceActive);
+    QToolButton* space = frame->statusBar->toggle(TarvexStatusBar::SpaceId);
+    ASSERT_NE(space, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
+
+    QTabBar* bar = child->tabView()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    ASSERT_TRUE(activationPending(*child, layout));
+    QTest::mouseClick(space, Qt::LeftButton);
+    EXPECT_TRUE(activationPending(*child, layout)) << "the switch was over before the toggle";
+
+    ASSERT_FALSE(drawingTabPicture(child, 1).isNull());
+    EXPECT_FALSE(layout->paperSpaceActive);
+    EXPECT_FALSE(first.view->paperSpaceActive);
+    EXPECT_EQ(frame->statusBar->elementText(3).toStdString(), "MODEL");
 }
 
 const Row Rows[] = {
