@@ -186,7 +186,10 @@ CChildFrame::CChildFrame(CMainFrame* main, QWidget* parent)
     });
 
     // The framework activates the frame's shown view with the frame.
-    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { startActivation(getViewOfTab(currentTab)); });
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        catchUpDrawingViewResize(tabs_->currentWidget());
+        startActivation(getViewOfTab(currentTab));
+    });
 
     drawing.currentLineType = 0;
     setFrameTimer(AutosaveTimer, autosaveIntervalMs(autosaveMinutes()));
@@ -272,6 +275,9 @@ void CChildFrame::startActivation(CMyView* view)
                     other->timers->killTimer(CMyView::ActivationTimer);
         }
     }
+    // The view shown is the one commands, keys and typed lines act on from
+    // the click on: only its drawing set-up waits for the timer.
+    viewFrame_->makeActiveView(*view);
     view->onActivateView(true);
 }
 

@@ -59,14 +59,16 @@ public:
     // Makes views[n] the active view and tab n the active tab; nothing when
     // the list is empty or n is outside it.
     void activateView(int n);
-    // Starts the deferred activation of the view (the tab view's switch and
-    // the window's activation call it) and drops the pending activation of
-    // every other view of the program's drawing windows.
+    // Makes the view the one commands, keys and typed lines act on at once,
+    // starts its deferred activation (its drawing set-up, focus and repaint)
+    // and drops the pending activation of every other view of the program's
+    // drawing windows. The tab view's switch and the window's activation
+    // call it.
     void startActivation(CMyView* view);
     // Runs now the activation still waiting on its timer, of a view of any
     // of the main frame's drawing windows (a tab or window switched to a
-    // moment ago), so that what takes the main frame's current view takes the
-    // view the user sees.
+    // moment ago), for what draws the current view itself (a print takes its
+    // page set-up and GL state from the activation).
     static void finishPendingActivation(CMainFrame& mainFrame);
     // The view of tab n, null when there is none.
     CMyView* getViewOfTab(int n) const;

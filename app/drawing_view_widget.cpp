@@ -57,6 +57,12 @@ void detachDrawingView(QWidget* widget)
         standIn->detachView();
 }
 
+void catchUpDrawingViewResize(QWidget* widget)
+{
+    if (auto* gl = qobject_cast<DrawingViewWidget*>(widget))
+        gl->catchUpResize();
+}
+
 void resizeDrawingView(QWidget* widget, const QSize& size)
 {
     widget->resize(size);
@@ -106,6 +112,18 @@ namespace {
 int devicePixels(const QWidget& widget, int logical)
 {
     return static_cast<int>(std::lround(logical * widget.devicePixelRatioF()));
+}
+
+// True while another drawing window is in front of the widget's.
+bool behindAnotherDrawingWindow(const QWidget& widget)
+{
+    for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(w)) {
+            const QMdiSubWindow* front = window->mdiArea() ? window->mdiArea()->currentSubWindow() : nullptr;
+            return front && front != window;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -260,15 +278,8 @@ void DrawingViewLink::takeFocus()
 {
     // Only the drawing window in front takes the keyboard: the focus would
     // bring a window behind it forward, a switch the user never asked for.
-    for (const QWidget* w = widget_.parentWidget(); w; w = w->parentWidget()) {
-        if (const auto* window = qobject_cast<const QMdiSubWindow*>(w)) {
-            const QMdiSubWindow* front = window->mdiArea() ? window->mdiArea()->currentSubWindow() : nullptr;
-            if (front && front != window)
-                return;
-            break;
-        }
-    }
-    widget_.setFocus(Qt::OtherFocusReason);
+    if (!behindAnotherDrawingWindow(widget_))
+        widget_.setFocus(Qt::OtherFocusReason);
 }
 
 void DrawingViewLink::setCursorHidden(bool hidden)
@@ -414,8 +425,22 @@ void DrawingViewWidget::resizeEvent(QResizeEvent* event)
     // rebuilt while hidden showed black on screen until a real resize.
     if (context() && event->size() == resizedTo_)
         return;
+    // Behind the drawing window in front, the framebuffer waits for the
+    // window to come forward: each step of a resize of the main window or a
+    // pane would otherwise make it anew and draw the whole drawing unseen.
+    if (context() && behindAnotherDrawingWindow(*this))
+        return;
     resizedTo_ = event->size();
     QOpenGLWidget::resizeEvent(event);
+}
+
+void DrawingViewWidget::catchUpResize()
+{
+    if (!context() || size() == resizedTo_)
+        return;
+    QResizeEvent event(size(), resizedTo_);
+    resizedTo_ = size();
+    QOpenGLWidget::resizeEvent(&event);
 }
 
 void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event)

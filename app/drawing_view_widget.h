@@ -40,6 +40,10 @@ void detachDrawingView(QWidget* widget);
 // and tells its view at once, also while the widget is hidden.
 void resizeDrawingView(QWidget* widget, const QSize& size);
 
+// Makes the framebuffer of a widget made by createDrawingViewWidget the
+// widget's size when a resize left it waiting behind another drawing window.
+void catchUpDrawingViewResize(QWidget* widget);
+
 // The view's timers by id, on Qt timers that belong to the widget.
 class ViewTimers : public ViewTimerService {
 public:
@@ -119,6 +123,9 @@ public:
 
     DrawingViewLink& link() { return link_; }
     void detachView();
+    // The resize left waiting while the widget's drawing window was behind
+    // another one, done now.
+    void catchUpResize();
 
     // ViewHost.
     unsigned int defaultFramebufferObject() const override;

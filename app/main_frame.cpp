@@ -287,6 +287,11 @@ void CMainFrame::createMdiArea()
     mdiArea_->setTabsClosable(true);
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
+    // Every drawing window is maximised when added and stays so: the area
+    // would otherwise restore the window left to its small normal size, and
+    // its views would make their framebuffers anew at that size and again
+    // when shown (a close shows the window left).
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 }

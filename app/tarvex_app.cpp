@@ -204,6 +204,11 @@ bool CTarvexApp::InitInstance()
         }
     }
 
+    // The keyboard comes to the window, also where no window manager hands
+    // it over; asked once the drawing's GL views are made, which give the
+    // window a new native window.
+    mainFrame_->activateWindow();
+
     CChildFrame* first = mainFrame_->activeMdiChild();
     const DrawingData* firstDrawing = first ? &first->drawing : nullptr;
     if (!blockExplorerShows(mainFrame_->blockExplorer, firstDrawing))

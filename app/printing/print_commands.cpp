@@ -52,9 +52,10 @@ QString proposedPdfPath(const CMainFrame& frame)
     return QFileInfo(doc->title()).completeBaseName() + QStringLiteral(".pdf");
 }
 
-// The view the user sees: a tab or drawing window switched to a moment ago
-// is activated first, or the print would take the view shown before and its
-// sheet.
+// The view the user sees, its activation run first when a tab or drawing
+// window was switched to a moment ago: the activation gives the printer the
+// view's own page set-up, or the print would come out on the sheet of the
+// view shown before.
 CMyView* shownView(CMainFrame& frame)
 {
     CChildFrame::finishPendingActivation(frame);

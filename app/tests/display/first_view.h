@@ -75,9 +75,10 @@ inline void waitForFirstView(CMainFrame* frame, FirstView& shown)
     QWidget* widget = shown.child->widgetOfView(view);
     ASSERT_NE(widget, nullptr);
     shown.widget = widget;
+    // Without a window manager nothing else makes the window active.
     widget->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(waitFor([&] { return frame->focusWidget() == widget; }));
+    ASSERT_TRUE(waitFor([&] { return frame->isActiveWindow() && frame->focusWidget() == widget; }));
 }
 
 // Shows the view's window of the world round the given corners; false when

@@ -105,7 +105,13 @@ Shown shownTab(CTarvexApp& app, int tab)
 {
     Shown shown;
     CMainFrame* main = app.mainFrame();
-    if (!waitFor([main] { return main->activeMdiChild() != nullptr && startUpDone(*main->activeMdiChild()); }))
+    // Start-up over, and the switch to the tab, if any, activated.
+    if (!waitFor([main, tab] {
+            const CChildFrame* child = main->activeMdiChild();
+            return child && !child->isFrameTimerActive(CChildFrame::ViewSetupTimer) &&
+                   child->activeView == child->getViewOfTab(tab) && child->widgetOfView(child->activeView) &&
+                   !activationPending(*child, child->activeView);
+        }))
         return shown;
     shown.frame = main->activeMdiChild();
     shown.view = shown.frame->getViewOfTab(tab);
@@ -290,7 +296,7 @@ TEST(LayoutOnScreen, ShowsTheSheetTheViewportAndTheLines)
     frame->tabView()->setCurrentIndex(1);
     Shown layout = shownTab(*run.app, 1);
     ASSERT_NE(layout.widget, nullptr);
-    ASSERT_TRUE(waitFor([&] { return frame->activeView == layoutView; }));
+    ASSERT_TRUE(waitFor([&] { return frame->activeView == layoutView && !activationPending(*frame, layoutView); }));
     settle(300);
     freshPicture(layout);
 

@@ -99,7 +99,9 @@ protected:
         for (int tab : {1, 0}) {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
             CMyView* view = child->views[static_cast<std::size_t>(tab)];
-            ASSERT_TRUE(waitFor([&] { return child->activeView == view && !view->sceneDirty; }));
+            ASSERT_TRUE(waitFor([&] {
+                return child->activeView == view && !activationPending(*child, view) && !view->sceneDirty;
+            }));
         }
     }
 

@@ -1,3 +1,4 @@
+#include "first_view.h"
 #include "modal_dialog_watch.h"
 #include "printed_page.h"
 #include "wait_for.h"
@@ -46,7 +47,10 @@ protected:
         ASSERT_NE(layoutView_, nullptr);
         ASSERT_TRUE(waitFor([&] { return layoutView_->isLayout && !layoutView_->viewports().viewportIds.empty(); }));
         child_->tabView()->setCurrentIndex(1);
-        ASSERT_TRUE(waitFor([&] { return frame_->currentView == layoutView_ && layoutView_->glReady; }));
+        ASSERT_TRUE(waitFor([&] {
+            return frame_->currentView == layoutView_ && layoutView_->glReady &&
+                   !activationPending(*child_, layoutView_);
+        }));
         pdf_ = QString::fromStdString(run_.files.file("layout.pdf"));
         previous_ = setPdfFileChooser([this](const QString& proposed) {
             proposed_ = proposed;

@@ -269,7 +269,10 @@ TEST_F(PrintedPage, LandscapePageSetUpTurnsThePageAndTheLayoutSheet)
     CMyView* layout = shown_.child->getViewOfTab(1);
     ASSERT_NE(layout, nullptr);
     shown_.child->tabView()->setCurrentIndex(1);
-    ASSERT_TRUE(waitFor([&] { return frame_->currentView == layout && layout->glReady && !layout->sceneDirty; }));
+    ASSERT_TRUE(waitFor([&] {
+        return frame_->currentView == layout && layout->glReady && !activationPending(*shown_.child, layout) &&
+               !layout->sceneDirty;
+    }));
     EXPECT_GT(layout->paperFrameWidth, layout->paperFrameHeight);
     // On screen the sheet is white inside the grey mask: wider than high.
     const QImage shot = shown_.child->widgetOfView(layout)->grab().toImage();

@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,24 @@ Picture measure(const QImage& image, bool layout)
         }
     return seen;
 }
+
+// Counts the events of one type a widget gets: each resize of a GL view
+// makes its framebuffers anew, each paint draws its drawing.
+class EventCount : public QObject {
+public:
+    EventCount(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 // A window and a tab the user picks: the circle drawing or the new one,
 // 0 its model, 1 its layout.
@@ -220,6 +240,74 @@ TEST_F(TwoDrawingsOnScreen, EachSwitchActivatesTheViewSwitchedToAndNoOther)
         EXPECT_EQ(frame->mdiArea()->currentSubWindow(), windowOf(step)) << named(step);
         EXPECT_EQ(frame->focusWidget(), windowOf(step)->widgetOfView(target)) << named(step);
     }
+}
+
+// The first drawing's view keeps its size while a second drawing opens, the
+// user goes to the first drawing's window and back, and the second is
+// closed by its tab's button: the window left is never made small.
+TEST_F(TwoDrawingsOnScreen, AViewKeepsItsSizeWhileAnotherDrawingOpensIsSwitchedToAndCloses)
+{
+    QWidget* model = first.widget;
+    const QSize size = model->size();
+    EventCount resizes(model, QEvent::Resize);
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"a second drawing opened", [&] {
+             ASSERT_NO_FATAL_FAILURE(newDrawing());
+             ASSERT_TRUE(waitFor([&] { return startUpDone(*second); }));
+         }},
+        {"the first drawing's window shown", [&] {
+             ASSERT_NO_FATAL_FAILURE(switchTo({true, 0}));
+             ASSERT_FALSE(shown(first.child, 0).isNull());
+         }},
+        {"the second drawing's window shown", [&] {
+             ASSERT_NO_FATAL_FAILURE(switchTo({false, 0}));
+             ASSERT_FALSE(shown(second, 0).isNull());
+         }},
+        {"the second drawing closed", [&] {
+             QTabBar* tabs = frame->mdiArea()->findChild<QTabBar*>();
+             ASSERT_NE(tabs, nullptr);
+             QWidget* close = tabs->tabButton(1, QTabBar::RightSide);
+             if (!close)
+                 close = tabs->tabButton(1, QTabBar::LeftSide);
+             ASSERT_NE(close, nullptr);
+             QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+             ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 1; }));
+             ASSERT_FALSE(shown(first.child, 0).isNull());
+         }},
+    };
+    for (const auto& [moment, step] : moments) {
+        ASSERT_NO_FATAL_FAILURE(step()) << moment;
+        EXPECT_EQ(resizes.count, 0) << moment;
+        EXPECT_EQ(model->width(), size.width()) << moment;
+        EXPECT_EQ(model->height(), size.height()) << moment;
+        resizes.count = 0;
+    }
+}
+
+// The main window resized step by step with the first drawing's window
+// behind the second's: the view behind is not drawn at each step, and shows
+// its drawing at the new size once its window is in front again.
+TEST_F(TwoDrawingsOnScreen, AViewBehindIsDrawnOnlyWhenItsWindowComesToTheFront)
+{
+    ASSERT_NO_FATAL_FAILURE(newDrawing());
+    ASSERT_NO_FATAL_FAILURE(switchTo({false, 0}));
+    ASSERT_FALSE(shown(second, 0).isNull());
+    EventCount paints(first.widget, QEvent::Paint);
+    const QSize before = frame->size();
+    for (int step = 1; step <= 5; ++step) {
+        const QSize size = before - QSize(30 * step, 20 * step);
+        frame->resize(size);
+        ASSERT_TRUE(waitFor([&] { return frame->size() == size; }));
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(paints.count, 0);
+
+    ASSERT_NO_FATAL_FAILURE(switchTo({true, 0}));
+    const QImage image = shown(first.child, 0);
+    ASSERT_FALSE(image.isNull());
+    const Picture seen = measure(image, false);
+    EXPECT_LT(seen.black * 10, seen.total);
+    EXPECT_GT(seen.red, 10);
 }
 
 // The window resized while a drawing is shown: the views of the other tabs
