@@ -1,11 +1,11 @@
 #include "object.h"
 
 #include "dash_split.h"
-#include "pooled_entity.h"
-#include "small_block_pool.h"
 #include "distance.h"
 #include "entity_math.h"
 #include "frame_services.h"
+#include "pooled_entity.h"
+#include "small_block_pool.h"
 
 #include <GL/gl.h>
 
