@@ -164,7 +164,7 @@ bool bindReference(CommandContext& ctx, mmBlockRef& reference, const std::wstrin
 void insertAt(CommandContext& ctx, std::wstring& text, const mmPoint* point)
 {
     CMyView& view = ctx.view;
-    std::shared_ptr<mmBlockRef> reference = view.insertPreview;
+    EntityHandle<mmBlockRef> reference = view.insertPreview;
     EntitySpace* space = view.activeSpace();
     if (reference && space && view.drawing) {
         if (point) {

@@ -5,6 +5,7 @@
 #include "drawing_steps.h"
 #include "line.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void startNextSegment(CommandContext& ctx)
     EntitySpace* space = view.activeSpace();
     if (!space || segment->vertices.count < 2)
         return;
-    auto next = std::make_shared<mmLine>();
+    auto next = makePooledEntity<mmLine>();
     view.applyCurrentSettings(*next);
     next->addPoint(segment->vertices[1]);
     const int32_t id = next->id;

@@ -6,6 +6,7 @@
 #include "drawing_steps.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void completeRectangle(CommandContext& ctx, std::wstring& text)
     CMyView& view = ctx.view;
     EntitySpace* space = view.activeSpace();
     if (space && view.rubberRect) {
-        auto polyline = std::make_shared<mmPolyline>();
+        auto polyline = makePooledEntity<mmPolyline>();
         view.applyCurrentSettings(*polyline);
         polyline->id = view.nextEntityId();
         const mmPointList& corners = view.rubberRect->vertices;

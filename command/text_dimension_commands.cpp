@@ -115,7 +115,7 @@ void dropDimension(CMyView& view)
 void addFinishedDimension(CommandContext& ctx, std::wstring& text)
 {
     CMyView& view = ctx.view;
-    auto dimension = std::dynamic_pointer_cast<mmDimension>(view.commandEntity);
+    auto dimension = dynamic_pointer_cast<mmDimension>(view.commandEntity);
     EntitySpace* space = view.activeSpace();
     if (dimension && space) {
         const mmPoint offset = drawingOffset(view);

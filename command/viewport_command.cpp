@@ -7,6 +7,7 @@
 #include "layer.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 namespace {
@@ -16,7 +17,7 @@ void makeViewport(CommandContext& ctx, std::wstring& text)
     CMyView& view = ctx.view;
     LayoutSpace* layout = view.layout;
     if (layout && view.rubberRect && view.rubberRect->vertices.count >= 4) {
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         viewport->layerId = 0;
         viewport->color = 0xFFFFFF;
         viewport->colorSetting = 7;

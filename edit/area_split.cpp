@@ -4,6 +4,7 @@
 #include "line.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +215,7 @@ bool splitArea(CMyView& view, const mmPolyline& polyline, double angle, int part
                 s = s < 0.0 ? 0.5 * std::fabs(s) : f * std::fabs(s);
 
             if (k < allowed) {
-                auto cut = std::make_shared<mmLine>();
+                auto cut = makePooledEntity<mmLine>();
                 cut->copyFrom(polyline);
                 cut->extensionCreated = false;
                 cut->erased = false;

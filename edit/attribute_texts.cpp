@@ -140,9 +140,9 @@ void resolveLook(const CarriedRecord& carried, const DxfEntityRecord& record, co
 
 bool attributeTexts(const std::vector<CarriedRecord>& attributes, const std::wstring& blockName,
                     const DrawingData& drawing, const DxfBuildSettings& settings,
-                    std::vector<std::shared_ptr<mmObject>>& texts, std::wstring& refusal)
+                    std::vector<EntityPtr>& texts, std::wstring& refusal)
 {
-    std::vector<std::shared_ptr<mmObject>> made;
+    std::vector<EntityPtr> made;
     for (const CarriedRecord& carried : attributes) {
         if (!isAttributeRecord(carried))
             continue;
@@ -158,7 +158,7 @@ bool attributeTexts(const std::vector<CarriedRecord>& attributes, const std::wst
         mmObject look;
         resolveLook(carried, groups.record, layer->second, look);
         placeDxfRecordInWorld(groups.record, groups.geometry);
-        if (std::shared_ptr<mmObject> text = buildDxfText(groups.geometry.text, look, settings))
+        if (EntityPtr text = buildDxfText(groups.geometry.text, look, settings))
             made.push_back(std::move(text));
     }
     texts.insert(texts.end(), made.begin(), made.end());

@@ -19,4 +19,4 @@ struct DxfBuildSettings;
 // multi-line attribute, which no TEXT shows.
 bool attributeTexts(const std::vector<CarriedRecord>& attributes, const std::wstring& blockName,
                     const DrawingData& drawing, const DxfBuildSettings& settings,
-                    std::vector<std::shared_ptr<mmObject>>& texts, std::wstring& refusal);
+                    std::vector<EntityPtr>& texts, std::wstring& refusal);

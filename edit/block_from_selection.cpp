@@ -17,7 +17,7 @@ void copySelectionToBlock(CMyView& view, mmBlock& block)
             const mmObject* entity = FindEntity(*space, view.getSelectedId(i));
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> copy = cloneForView(view, *entity);
+            EntityPtr copy = cloneForView(view, *entity);
             if (!copy)
                 continue;
             copy->selected = false;

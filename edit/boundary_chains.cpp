@@ -10,6 +10,7 @@
 #include "line.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 
 namespace {
 
-using EntityRef = std::shared_ptr<mmObject>;
+using EntityRef = EntityPtr;
 
 enum class ChainMode { Hatch, Join };
 
@@ -111,7 +112,7 @@ private:
             return true;
         }
         if (mode_ == ChainMode::Hatch && isFullEllipse(*head)) {
-            auto ellipse = std::make_shared<mmEllipse>();
+            auto ellipse = makePooledEntity<mmEllipse>();
             ellipse->assign(static_cast<const mmEllipse&>(*head));
             ellipse->counterClockwise = true;
             ellipse->startAngle = 0.0;
@@ -281,7 +282,7 @@ private:
 
     EntityRef fullArc(const mmObject& source, double radius) const
     {
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->vertices = mmPointList();
         arc->vertices.append(source.vertices.count > 0 ? source.vertices[0] : mmPoint());
         arc->radius = radius;
@@ -296,7 +297,7 @@ private:
 
     EntityRef newLine(const mmPoint& from, const mmPoint& to, int32_t id) const
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->vertices = mmPointList();
         line->vertices.append(from);
         line->vertices.append(to);
@@ -308,7 +309,7 @@ private:
 
     EntityRef bulgeArc(double bulge, const mmPoint& from, const mmPoint& to, int32_t id) const
     {
-        auto arc = std::make_shared<mmArc>(mmPoint());
+        auto arc = makePooledEntity<mmArc>(mmPoint());
         setArcFromBulge(bulge, from.x, from.y, to.x, to.y, *arc);
         arc->id = id;
         return arc;

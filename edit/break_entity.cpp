@@ -4,6 +4,7 @@
 #include "module_events.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "spline_algorithms.h"
 #include "spline_spans.h"
@@ -18,7 +19,7 @@ const wchar_t* const AtAnEnd = L"The break point lies at an end: nothing to brea
 const wchar_t* const SplineNotBroken = L"Error: This spline cannot be broken!";
 const wchar_t* const WeightedNotBroken = L"Error: A weighted spline cannot be broken!";
 
-void addPiece(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
+void addPiece(CMyView& view, const EntityPtr& piece, EditOutcome* outcome)
 {
     piece->updateGrips();
     piece->updateExtent();
@@ -38,8 +39,8 @@ bool breakPolyline(CMyView& view, const mmPolyline& polyline, const mmPoint& bre
         return false;
     // A closed polyline gives two open pieces meeting at its first vertex.
     const double at = chain.nearestPosition(breakPoint);
-    const std::shared_ptr<mmPolyline> first = polylinePart(polyline, chain, 0.0, at);
-    const std::shared_ptr<mmPolyline> second = polylinePart(polyline, chain, at, chain.length());
+    const EntityHandle<mmPolyline> first = polylinePart(polyline, chain, 0.0, at);
+    const EntityHandle<mmPolyline> second = polylinePart(polyline, chain, at, chain.length());
     if (!first || !second) {
         if (!polyline.closed) {
             say(outcome, AtAnEnd);
@@ -69,8 +70,8 @@ bool breakSpline(CMyView& view, const mmSpline& spline, const mmPoint& breakPoin
         say(outcome, SplineNotBroken);
         return false;
     }
-    auto first = std::make_shared<mmSpline>();
-    auto second = std::make_shared<mmSpline>();
+    auto first = makePooledEntity<mmSpline>();
+    auto second = makePooledEntity<mmSpline>();
     first->copyFrom(spline);
     second->copyFrom(spline);
     if (!splitSpline(cubic, *first, *second, u)) {

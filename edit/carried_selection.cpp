@@ -3,6 +3,7 @@
 #include "carried_place_step.h"
 #include "carried_record_copy.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ void keepCarriedRecords(CMyView& view, UndoStep& record)
     if (!space || !view.drawing)
         return;
     const std::vector<CarriedRecord>* place = view.drawing->carried.at(space, CarriedRecords::kSpaceItself);
-    record.push_back(std::make_shared<CarriedPlaceStep>(view.drawing->carried, space,
+    record.push_back(makePooledEntity<CarriedPlaceStep>(view.drawing->carried, space,
                                                         place ? *place : std::vector<CarriedRecord>()));
 }
 

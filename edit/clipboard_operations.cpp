@@ -49,7 +49,7 @@ BlockIdsByName pasteBlocks(CMyView& view, EntitySpace& space, const EntityClipbo
         for (const EntityPtr& entity : entry->entities) {
             if (!entity)
                 continue;
-            std::shared_ptr<mmObject> copy = cloneForView(view, *entity);
+            EntityPtr copy = cloneForView(view, *entity);
             if (copy && copy->typeCode == EntityTypeBlockRef)
                 dropAttributeFileHandles(static_cast<mmBlockRef&>(*copy), otherDrawing);
             block->addObject(std::move(copy));
@@ -151,7 +151,7 @@ void copySelection(CMyView& view)
             mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            if (std::shared_ptr<mmObject> copy = cloneForView(view, *entity))
+            if (EntityPtr copy = cloneForView(view, *entity))
                 clipboard.entities.push_back(std::move(copy));
         }
     }
@@ -175,7 +175,7 @@ void cutSelection(CMyView& view)
             fireObjectDeleted(id);
             entity->erased = true;
             viewportCut = viewportCut || entity->typeCode == EntityTypeViewport;
-            std::shared_ptr<mmObject> copy = cloneForView(view, *entity);
+            EntityPtr copy = cloneForView(view, *entity);
             if (!copy)
                 continue;
             copy->erased = false;
@@ -217,7 +217,7 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
     for (const EntityPtr& source : clipboard.entities) {
         if (!source)
             continue;
-        std::shared_ptr<mmObject> copy = cloneForView(view, *source);
+        EntityPtr copy = cloneForView(view, *source);
         if (!copy)
             continue;
         copy->erased = false;
@@ -237,7 +237,7 @@ void pasteClipboard(CMyView& view, const mmPoint& insertionPoint)
         copy->updateGrips();
         copy->updateExtent();
         AddEntity(*space, copy);
-        if (std::shared_ptr<mmObject> snapshot = cloneForView(view, *copy)) {
+        if (EntityPtr snapshot = cloneForView(view, *copy)) {
             snapshot->erased = true;
             record->push_back(std::move(snapshot));
         }

@@ -3,6 +3,7 @@
 #include "dxf_text.h"
 #include "my_view.h"
 #include "point_entity.h"
+#include "pooled_entity.h"
 #include "selected_entities.h"
 #include "text.h"
 
@@ -93,7 +94,7 @@ CoordinateImport importCoordinateList(CMyView& view, std::istream& in)
         if (!leadingNumber(yText, y))
             continue;
 
-        auto point = std::make_shared<mmPointObj>();
+        auto point = makePooledEntity<mmPointObj>();
         stampCurrentLayer(*view.drawing, *point);
         point->addPoint(mmPoint(x, y, 0.0));
         point->id = space->nextEntityId();
@@ -102,7 +103,7 @@ CoordinateImport importCoordinateList(CMyView& view, std::istream& in)
         point->updateExtent();
         AddEntity(*space, point);
 
-        auto text = std::make_shared<mmText>(decoder.decode(label), view.glyphTable, view.greyLevel);
+        auto text = makePooledEntity<mmText>(decoder.decode(label), view.glyphTable, view.greyLevel);
         text->copyAttributes(*point);
         text->id = space->nextEntityId();
         text->setPosition(x + 0.5, y + 0.5);

@@ -45,7 +45,7 @@ std::vector<mmPoint> vertexRing(const mmPolyline& polyline)
     return ring;
 }
 
-bool addNewEntity(CMyView& view, const std::shared_ptr<mmObject>& entity, EditOutcome* outcome)
+bool addNewEntity(CMyView& view, const EntityPtr& entity, EditOutcome* outcome)
 {
     EntitySpace* space = view.activeSpace();
     if (!space || !entity)
@@ -59,10 +59,10 @@ bool addNewEntity(CMyView& view, const std::shared_ptr<mmObject>& entity, EditOu
     return true;
 }
 
-std::shared_ptr<mmObject> undoSnapshot(CMyView& view, const mmObject& entity, bool erased)
+EntityPtr undoSnapshot(CMyView& view, const mmObject& entity, bool erased)
 {
     const ViewContext context = view.entityContext(view.isLayout && view.paperSpaceActive);
-    std::shared_ptr<mmObject> snapshot;
+    EntityPtr snapshot;
     cloneEntity(entity, snapshot, context.glyphs, context.greyLevel);
     if (snapshot)
         snapshot->erased = erased;

@@ -34,10 +34,10 @@ std::vector<mmPoint> vertexRing(const mmPolyline& polyline);
 
 // Gives the entity the next id of the space the view works on, clears its
 // selected flag, adds it (the modules hear of it) and notes its id.
-bool addNewEntity(CMyView& view, const std::shared_ptr<mmObject>& entity, EditOutcome* outcome);
+bool addNewEntity(CMyView& view, const EntityPtr& entity, EditOutcome* outcome);
 
 // Whether the entity is an ellipse that runs the whole way round.
 bool isFullEllipse(const mmObject& entity);
 
 // A snapshot of the entity for an undo step, its erased flag as given.
-std::shared_ptr<mmObject> undoSnapshot(CMyView& view, const mmObject& entity, bool erased);
+EntityPtr undoSnapshot(CMyView& view, const mmObject& entity, bool erased);

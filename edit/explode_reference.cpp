@@ -216,7 +216,7 @@ bool planExplode(CMyView& view, mmBlockRef& reference, ExplodePlan& plan, std::w
 void applyExplode(CMyView& view, EntitySpace& space, ExplodePlan& plan, UndoRecord& record)
 {
     mmBlockRef& reference = *plan.reference;
-    if (std::shared_ptr<mmObject> before = cloneForView(view, reference)) {
+    if (EntityPtr before = cloneForView(view, reference)) {
         before->erased = false;
         record->push_back(std::move(before));
     }
@@ -239,7 +239,7 @@ void applyExplode(CMyView& view, EntitySpace& space, ExplodePlan& plan, UndoReco
         copy->updateGrips();
         copy->updateExtent();
         AddEntity(space, copy);
-        if (std::shared_ptr<mmObject> added = cloneForView(view, *copy)) {
+        if (EntityPtr added = cloneForView(view, *copy)) {
             added->erased = true;
             record->push_back(std::move(added));
         }
@@ -248,7 +248,7 @@ void applyExplode(CMyView& view, EntitySpace& space, ExplodePlan& plan, UndoReco
     for (const EntityPtr& text : plan.texts) {
         text->id = space.nextEntityId();
         AddEntity(space, text);
-        if (std::shared_ptr<mmObject> added = cloneForView(view, *text)) {
+        if (EntityPtr added = cloneForView(view, *text)) {
             added->erased = true;
             record->push_back(std::move(added));
         }

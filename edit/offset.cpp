@@ -9,6 +9,7 @@
 #include "entity_types.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "spline_spans.h"
 
@@ -65,7 +66,7 @@ bool offsetPolyline(CMyView& view, const mmPolyline& source, double distance, co
             outcome->message = TooFarInside;
         return false;
     }
-    auto copy = std::make_shared<mmPolyline>();
+    auto copy = makePooledEntity<mmPolyline>();
     copy->assign(source);
     copy->vertices = mmPointList();
     // The copy lies in the source's plane.
@@ -99,7 +100,7 @@ double signedDistance(const OffsetSource& source, double distance, const mmPoint
 bool addCurveOffset(CMyView& view, const mmObject& source, const OffsetSource& curve, double distance,
                     const mmPoint& sidePoint, EditOutcome* outcome, bool byControlPoints = false)
 {
-    const std::shared_ptr<mmSpline> copy = offsetSpline(curve, signedDistance(curve, distance, sidePoint));
+    const EntityHandle<mmSpline> copy = offsetSpline(curve, signedDistance(curve, distance, sidePoint));
     if (!copy)
         return false;
     copy->copyFrom(source);
@@ -176,7 +177,7 @@ bool offsetLine(CMyView& view, const mmLine& source, double distance, const mmPo
     if (distance < 0.0)
         distance = std::fabs(side);
     const double d = side < 0.0 ? -distance : distance;
-    auto copy = std::make_shared<mmLine>();
+    auto copy = makePooledEntity<mmLine>();
     mmLine::assign(*copy, source);
     copy->vertices[0] = mmPoint(p.x + n.x * d, p.y + n.y * d, p.z);
     copy->vertices[1] = mmPoint(q.x + n.x * d, q.y + n.y * d, q.z);
@@ -202,9 +203,9 @@ bool offsetRound(CMyView& view, const mmObject& source, double radius, double di
             outcome->message = TooFarInside;
         return false;
     }
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     if (source.typeCode == EntityTypeArc) {
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->assign(static_cast<const mmArc&>(source));
         arc->radius = newRadius;
         const double a0 = arc->startAngle * std::numbers::pi / 180.0, a1 = arc->endAngle * std::numbers::pi / 180.0;
@@ -215,7 +216,7 @@ bool offsetRound(CMyView& view, const mmObject& source, double radius, double di
             arc->vertices.append(mmPoint(c.x + newRadius * std::cos(angle), c.y + newRadius * std::sin(angle), c.z));
         copy = arc;
     } else {
-        auto circle = std::make_shared<mmCircle>();
+        auto circle = makePooledEntity<mmCircle>();
         circle->assign(source);
         circle->radius = newRadius;
         copy = circle;

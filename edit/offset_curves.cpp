@@ -1,6 +1,7 @@
 #include "offset_curves.h"
 
 #include "golden_minimum.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "trim_curves.h"
 
@@ -63,7 +64,7 @@ double nearestSourceParameter(const OffsetSource& source, const mmPoint& p)
     return goldenMinimum(distance, std::max(source.from, best - step), std::min(source.to, best + step), 1e-15, 80);
 }
 
-std::shared_ptr<mmSpline> offsetSpline(const OffsetSource& source, double distance)
+EntityHandle<mmSpline> offsetSpline(const OffsetSource& source, double distance)
 {
     std::vector<double> params = source.seeds;
     params.push_back(source.from);
@@ -72,7 +73,7 @@ std::shared_ptr<mmSpline> offsetSpline(const OffsetSource& source, double distan
     params.erase(std::unique(params.begin(), params.end(),
                              [](double a, double b) { return std::fabs(a - b) < 1e-12; }),
                  params.end());
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     for (int round = 0; round < MaxRounds; ++round) {
         if (!fitThrough(source, params, distance, *spline))
             return nullptr;

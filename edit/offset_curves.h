@@ -27,7 +27,7 @@ inline constexpr double kOffsetTolerance = 1e-3;
 // the left of the direction of travel; negative to the right), with fit
 // points added where it strays from that curve by more than the tolerance.
 // Null when no curve can be fitted.
-std::shared_ptr<mmSpline> offsetSpline(const OffsetSource& source, double distance);
+EntityHandle<mmSpline> offsetSpline(const OffsetSource& source, double distance);
 
 // The parameter of the source point nearest p.
 double nearestSourceParameter(const OffsetSource& source, const mmPoint& p);

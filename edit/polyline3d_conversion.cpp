@@ -4,15 +4,16 @@
 #include "module_events.h"
 #include "my_view.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "selected_entities.h"
 
 #include <memory>
 
 namespace {
 
-std::shared_ptr<mm3DPolyline> make3DPolyline(const mmObject& source, int32_t id)
+EntityHandle<mm3DPolyline> make3DPolyline(const mmObject& source, int32_t id)
 {
-    auto polyline = std::make_shared<mm3DPolyline>();
+    auto polyline = makePooledEntity<mm3DPolyline>();
     polyline->id = id;
     polyline->layerId = source.layerId;
     polyline->color = source.color;
@@ -44,14 +45,14 @@ Polyline3DConversion convertSelectionTo3DPolylines(CMyView& view)
             mmObject* source = FindEntity(*space, id);
             if (!source || (source->typeCode != EntityTypePolyline && source->typeCode != EntityTypeLine))
                 continue;
-            std::shared_ptr<mm3DPolyline> polyline = make3DPolyline(*source, space->nextEntityId());
+            EntityHandle<mm3DPolyline> polyline = make3DPolyline(*source, space->nextEntityId());
             AddEntity(*space, polyline);
             fireObjectDeleted(id);
-            if (std::shared_ptr<mmObject> before = cloneForView(view, *source)) {
+            if (EntityPtr before = cloneForView(view, *source)) {
                 before->erased = false;
                 record->push_back(std::move(before));
             }
-            if (std::shared_ptr<mmObject> added = cloneForView(view, *polyline)) {
+            if (EntityPtr added = cloneForView(view, *polyline)) {
                 added->erased = true;
                 record->push_back(std::move(added));
             }

@@ -10,6 +10,7 @@
 #include "my_view.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 
 #include <cmath>
 #include <memory>
@@ -79,7 +80,7 @@ bool join(CMyView& view, bool threeD)
     if (!holdsPicked)
         return false;
 
-    std::shared_ptr<mmPolyline> n = threeD ? std::make_shared<mm3DPolyline>() : std::make_shared<mmPolyline>();
+    EntityHandle<mmPolyline> n = threeD ? makePooledEntity<mm3DPolyline>() : makePooledEntity<mmPolyline>();
     n->assign(p);
     n->selected = false;
     n->vertices = mmPointList();

@@ -11,7 +11,7 @@ GLTexture* insertRasterFile(CMyView& view, const std::wstring& path)
 {
     EntitySpace* space = view.activeSpace();
     bool georeferenced = false;
-    std::shared_ptr<GLTexture> image = space ? loadRasterImage(view, path, georeferenced) : nullptr;
+    EntityHandle<GLTexture> image = space ? loadRasterImage(view, path, georeferenced) : nullptr;
     if (!image) {
         if (space && view.frame)
             commandOutput().echoMessage(rasterReadFailedMessage(path, view.rasterFailure));

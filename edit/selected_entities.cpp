@@ -3,6 +3,7 @@
 #include "entity_factory.h"
 #include "line.h"
 #include "object.h"
+#include "pooled_entity.h"
 #include "snapshot_arena.h"
 
 #include <algorithm>
@@ -47,25 +48,25 @@ StepSnapshots::StepSnapshots(const CMyView& view, std::size_t entities) : view_(
     // Smaller steps gain nothing from an arena.
     constexpr std::size_t kSmallest = 4096;
     constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
-    // A line with its reference count, the bulk of a large selection.
-    constexpr std::size_t kLineBytes = sizeof(mmLine) + 32;
+    // A line with the arena's word before it, the bulk of a large selection.
+    constexpr std::size_t kLineBytes = sizeof(mmLine) + PlacementHeaderBytes;
     if (entities >= kSmallest)
-        arena_.emplace(std::make_shared<SnapshotArena>(std::min(entities * kLineBytes, kLargestBlock)));
+        arena_.reset(new SnapshotArena(std::min(entities * kLineBytes, kLargestBlock)));
 }
 
-std::shared_ptr<mmObject> StepSnapshots::take(const mmObject& entity) const
+EntityPtr StepSnapshots::take(const mmObject& entity) const
 {
     if (lineClass_ && entity.typeCode == EntityTypeLine && typeid(entity) == typeid(mmLine)) {
-        auto line = arena_ ? std::allocate_shared<mmLine>(*arena_) : std::make_shared<mmLine>();
+        auto line = arena_ ? arena_->place<mmLine>() : makePooledEntity<mmLine>();
         mmLine::assignSnapshot(*line, static_cast<const mmLine&>(entity));
         return line;
     }
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(entity, copy, view_.glyphTable, view_.greyLevel);
     return copy;
 }
 
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity)
+EntityPtr cloneForView(const CMyView& view, const mmObject& entity)
 {
     return StepSnapshots(view, 1).take(entity);
 }

@@ -33,21 +33,21 @@ std::vector<int32_t> selectedIds(CMyView& view);
 
 // A copy of the entity with the same id, not selected, made with the view's
 // glyph table and grey level; empty for a class without an entry.
-std::shared_ptr<mmObject> cloneForView(const CMyView& view, const mmObject& entity);
+EntityPtr cloneForView(const CMyView& view, const mmObject& entity);
 
 // The copies (as cloneForView makes them) of one editing step over that many
 // entities. The line class is looked up once; lines, the bulk of a large
-// step, are copied in one allocation with their reference count, and a step
-// over thousands of entities keeps them in an arena of its own.
+// step, are copied without the factory, and a step over thousands of
+// entities keeps them in an arena of its own.
 class StepSnapshots {
 public:
     StepSnapshots(const CMyView& view, std::size_t entities);
-    std::shared_ptr<mmObject> take(const mmObject& entity) const;
+    EntityPtr take(const mmObject& entity) const;
 
 private:
     const CMyView& view_;
     const EntityClass* lineClass_ = nullptr; // null when lines need the factory's extra steps
-    std::optional<SnapshotAllocator<mmLine>> arena_;
+    SnapshotArenaOwner arena_;
 };
 
 // Stores one undo step in the drawing's ring; nothing without a drawing.

@@ -44,7 +44,7 @@ void transformSelection(CMyView& view, bool rebuild, const PlaneMap& map, Change
             mmObject* entity = FindEntity(*space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> snapshot;
+            EntityPtr snapshot;
             if (onlyVerticesTransform(*entity))
                 record->vertices.add(*entity);
             else
@@ -134,7 +134,7 @@ void eraseSelection(CMyView& view)
             if (!entity || entity->extensionCreated)
                 continue;
             fireObjectDeleted(id);
-            if (std::shared_ptr<mmObject> snapshot = snapshots.take(*entity)) {
+            if (EntityPtr snapshot = snapshots.take(*entity)) {
                 snapshot->erased = false;
                 record->push_back(std::move(snapshot));
             }
@@ -247,7 +247,7 @@ void copySelectionInPlace(CMyView& view)
         mmObject* source = FindEntity(*space, id);
         if (!source)
             continue;
-        std::shared_ptr<mmObject> copy = cloneForView(view, *source);
+        EntityPtr copy = cloneForView(view, *source);
         if (!copy)
             continue;
         copy->selected = true;

@@ -78,6 +78,12 @@ SnapshotArena::~SnapshotArena()
     std::free(blocks_);
 }
 
+void SnapshotArena::drop() noexcept
+{
+    if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
 void SnapshotArena::addBlock(std::size_t bytes)
 {
     if (blockCount_ == blockCapacity_) {

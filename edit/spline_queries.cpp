@@ -6,6 +6,7 @@
 #include "line.h"
 #include "my_view.h"
 #include "point_entity.h"
+#include "pooled_entity.h"
 #include "selected_entities.h"
 #include "spline.h"
 #include "spline_algorithms.h"
@@ -30,9 +31,9 @@ mmSpline* asSpline(mmObject* entity)
 
 // A new spline carrying the source's attributes and offsets, for the
 // algorithms to fill.
-std::shared_ptr<mmSpline> emptySplineLike(const mmSpline& source)
+EntityHandle<mmSpline> emptySplineLike(const mmSpline& source)
 {
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     spline->copyAttributes(source);
     spline->order = source.order;
     spline->blockRelative = source.blockRelative;
@@ -40,7 +41,7 @@ std::shared_ptr<mmSpline> emptySplineLike(const mmSpline& source)
     return spline;
 }
 
-void addWithNewId(CMyView& view, std::shared_ptr<mmObject> entity)
+void addWithNewId(CMyView& view, EntityPtr entity)
 {
     EntitySpace* space = view.activeSpace();
     entity->selected = false;
@@ -53,7 +54,7 @@ void addWithNewId(CMyView& view, std::shared_ptr<mmObject> entity)
 
 // The knot span i of the spline as a Bezier piece, with its parameters.
 bool spanAsBezier(const mmSpline& spline, int i, float& start, float& end, BezierSegment& segment,
-                  std::shared_ptr<mmSpline>& piece)
+                  EntityHandle<mmSpline>& piece)
 {
     const int k = static_cast<int>(spline.knots.size());
     start = spline.knots[static_cast<std::size_t>(i + 3)];
@@ -71,7 +72,7 @@ bool addSplineNormal(CMyView& view)
     if (!source)
         return false;
     // The normal may raise a quadratic to a cubic: work on a copy.
-    std::shared_ptr<mmObject> copy = cloneForView(view, *source);
+    EntityPtr copy = cloneForView(view, *source);
     auto& spline = static_cast<mmSpline&>(*copy);
     const mmPoint picked(view.inputPoint.x - spline.offsetX, view.inputPoint.y - spline.offsetY, 0.0);
     double u = 0.0;
@@ -82,7 +83,7 @@ bool addSplineNormal(CMyView& view)
     splinePointAndNormalAt(spline, u, at, normal);
     at = mmPoint(at.x + spline.offsetX, at.y + spline.offsetY, at.z);
 
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->copyAttributes(*source);
     line->addPoint(at);
     line->addPoint(mmPoint(at.x + 5.0 * normal.x, at.y + 5.0 * normal.y, 0.0));
@@ -115,7 +116,7 @@ int markSplineIntersections(CMyView& view)
         const mmPoint& v = other->vertices[i];
         outline.append(mmPoint(v.x - spline->offsetX, v.y - spline->offsetY, v.z));
     }
-    std::shared_ptr<mmObject> arcCopy;
+    EntityPtr arcCopy;
     if (type == EntityTypeArc) {
         arcCopy = cloneForView(view, *other);
         for (int i = 0; i < arcCopy->vertices.count; ++i)
@@ -129,7 +130,7 @@ int markSplineIntersections(CMyView& view)
         float start = 0.0f;
         float end = 0.0f;
         BezierSegment segment{};
-        std::shared_ptr<mmSpline> piece;
+        EntityHandle<mmSpline> piece;
         if (!spanAsBezier(*spline, i, start, end, segment, piece))
             continue;
         std::vector<double> params;
@@ -140,7 +141,7 @@ int markSplineIntersections(CMyView& view)
             for (double t : params) {
                 crossings.push_back(piece->pointAt(static_cast<float>(t)));
                 const float cut = start + (end - start) * static_cast<float>(t);
-                std::shared_ptr<mmSpline> part = emptySplineLike(*spline);
+                EntityHandle<mmSpline> part = emptySplineLike(*spline);
                 if (extractSubSpline(*spline, *part, lastCut, cut)) {
                     part->tessellate();
                     addWithNewId(view, part);
@@ -154,7 +155,7 @@ int markSplineIntersections(CMyView& view)
                 crossings.push_back(piece->pointAt(static_cast<float>(t)));
         } else {
             // The other spline's spans, peeled off one by one.
-            std::shared_ptr<mmObject> rest = cloneForView(view, *other);
+            EntityPtr rest = cloneForView(view, *other);
             auto& restSpline = static_cast<mmSpline&>(*rest);
             BezierSegment otherSegment{};
             for (;;) {
@@ -176,7 +177,7 @@ int markSplineIntersections(CMyView& view)
     }
 
     for (const mmPoint& p : crossings) {
-        auto point = std::make_shared<mmPointObj>();
+        auto point = makePooledEntity<mmPointObj>();
         point->copyAttributes(*spline);
         point->addPoint(mmPoint(p.x + spline->offsetX, p.y + spline->offsetY, p.z));
         addWithNewId(view, point);

@@ -20,7 +20,7 @@ const wchar_t* const WeightedNotTrimmed = L"Error: A weighted spline cannot be t
 const wchar_t* const SplineNotTrimmed = L"Error: This spline cannot be trimmed!";
 
 // The piece joins the drawing and cuts at the next picks like the other edges.
-void addPieceAsEdge(CMyView& view, const std::shared_ptr<mmObject>& piece, EditOutcome* outcome)
+void addPieceAsEdge(CMyView& view, const EntityPtr& piece, EditOutcome* outcome)
 {
     if (!piece)
         return;
@@ -32,8 +32,8 @@ void addPieceAsEdge(CMyView& view, const std::shared_ptr<mmObject>& piece, EditO
 
 // The part of the entity between two chain positions, of its own class (a
 // circle gives an arc).
-std::shared_ptr<mmObject> part(const mmObject& entity, const mmSpline* cubic, const CurveChain& chain, double from,
-                               double to)
+EntityPtr part(const mmObject& entity, const mmSpline* cubic, const CurveChain& chain, double from,
+               double to)
 {
     switch (entity.typeCode) {
     case EntityTypePolyline:

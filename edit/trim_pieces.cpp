@@ -8,6 +8,7 @@
 #include "polyline.h"
 #include "polyline_cut_widths.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "spline_algorithms.h"
 
@@ -30,12 +31,12 @@ mmPoint wrappedPoint(const CurveChain& chain, double position)
 
 } // namespace
 
-std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveChain& chain, double from, double to)
+EntityHandle<mmPolyline> polylinePart(const mmPolyline& source, const CurveChain& chain, double from, double to)
 {
     if (!(to - from > kNoLength) || chain.pieces.empty())
         return nullptr;
     const bool threeD = source.typeCode == EntityType3DPolyline;
-    std::shared_ptr<mmPolyline> part = threeD ? std::make_shared<mm3DPolyline>() : std::make_shared<mmPolyline>();
+    EntityHandle<mmPolyline> part = threeD ? makePooledEntity<mm3DPolyline>() : makePooledEntity<mmPolyline>();
     part->assign(source);
     part->closed = false;
     part->vertices = mmPointList();
@@ -68,12 +69,12 @@ std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveCh
     return part;
 }
 
-std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, double from, double to)
+EntityHandle<mmArc> arcPart(const mmObject& source, const CurveChain& chain, double from, double to)
 {
     if (!(to - from > kNoLength) || chain.pieces.size() != 1)
         return nullptr;
     const CurvePiece& whole = chain.pieces[0];
-    auto part = std::make_shared<mmArc>();
+    auto part = makePooledEntity<mmArc>();
     if (source.typeCode == EntityTypeArc)
         part->assign(static_cast<const mmArc&>(source));
     else
@@ -103,7 +104,7 @@ std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, 
     return part;
 }
 
-std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to)
+EntityHandle<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to)
 {
     if (!(to - from > kNoLength) || chain.pieces.size() != 1)
         return nullptr;
@@ -118,7 +119,7 @@ std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain
     end = std::fmod(end, 360.0);
     if (end < 0.0)
         end += 360.0;
-    auto part = std::make_shared<mmEllipse>();
+    auto part = makePooledEntity<mmEllipse>();
     part->assign(source);
     // 0 to 360 would mark the whole ellipse again.
     part->startAngle = start == 0.0 && end == 0.0 ? 0.0 : start;
@@ -126,11 +127,11 @@ std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain
     return part;
 }
 
-std::shared_ptr<mmObject> linePart(const mmObject& source, const CurveChain& chain, double from, double to)
+EntityPtr linePart(const mmObject& source, const CurveChain& chain, double from, double to)
 {
     if (!(to - from > kNoLength) || source.typeCode != EntityTypeLine)
         return nullptr;
-    auto part = std::make_shared<mmLine>();
+    auto part = makePooledEntity<mmLine>();
     mmLine::assign(*part, static_cast<const mmLine&>(source));
     part->vertices[0] = chain.pointAt(from);
     part->vertices[1] = chain.pointAt(to);
@@ -148,11 +149,11 @@ double splineParameter(const mmSpline& spline, double position)
     return lo + (hi - lo) * (position - k);
 }
 
-std::shared_ptr<mmSpline> splinePart(const mmSpline& spline, double from, double to)
+EntityHandle<mmSpline> splinePart(const mmSpline& spline, double from, double to)
 {
     if (!(to - from > kNoLength))
         return nullptr;
-    auto part = std::make_shared<mmSpline>();
+    auto part = makePooledEntity<mmSpline>();
     part->copyFrom(spline);
     const double a = splineParameter(spline, from);
     const double b = splineParameter(spline, to);

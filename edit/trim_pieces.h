@@ -17,20 +17,20 @@ class mmSpline;
 
 // A 2D or 3D polyline part, open; the bulges of arc segments cut in it are
 // those of the arc's part, the widths at a cut those of the segment there.
-std::shared_ptr<mmPolyline> polylinePart(const mmPolyline& source, const CurveChain& chain, double from, double to);
+EntityHandle<mmPolyline> polylinePart(const mmPolyline& source, const CurveChain& chain, double from, double to);
 
 // An arc part of an arc or circle (a one-piece chain), counter-clockwise.
-std::shared_ptr<mmArc> arcPart(const mmObject& source, const CurveChain& chain, double from, double to);
+EntityHandle<mmArc> arcPart(const mmObject& source, const CurveChain& chain, double from, double to);
 
 // An elliptical arc part of an ellipse or elliptical arc (a one-piece
 // chain), counter-clockwise in its parameter.
-std::shared_ptr<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to);
+EntityHandle<mmEllipse> ellipsePart(const mmEllipse& source, const CurveChain& chain, double from, double to);
 
 // A line part.
-std::shared_ptr<mmObject> linePart(const mmObject& source, const CurveChain& chain, double from, double to);
+EntityPtr linePart(const mmObject& source, const CurveChain& chain, double from, double to);
 
 // A cubic spline part (the chain from spline's knot spans); tessellated.
-std::shared_ptr<mmSpline> splinePart(const mmSpline& spline, double from, double to);
+EntityHandle<mmSpline> splinePart(const mmSpline& spline, double from, double to);
 
 // The spline parameter of a chain position of the spline.
 double splineParameter(const mmSpline& spline, double position);

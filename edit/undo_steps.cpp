@@ -24,7 +24,7 @@ void showSwappedViews(LayoutSpace& layout, const UndoRecord& swapped)
 {
     if (!swapped)
         return;
-    for (const std::shared_ptr<mmObject>& replaced : *swapped) {
+    for (const EntityPtr& replaced : *swapped) {
         if (!replaced || replaced->typeCode != EntityTypeViewport)
             continue;
         mmObject* live = FindEntity(layout, replaced->id);
@@ -59,7 +59,7 @@ void rebaseSwappedSplines(CMyView& view, const EntitySpace& space, const UndoRec
     if (!swapped)
         return;
     const ViewContext context = offsetContext(view);
-    for (const std::shared_ptr<mmObject>& replaced : *swapped) {
+    for (const EntityPtr& replaced : *swapped) {
         if (!replaced || replaced->typeCode != EntityTypeSpline)
             continue;
         mmObject* live = FindEntity(space, replaced->id);

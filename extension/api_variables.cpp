@@ -122,7 +122,7 @@ void flushGraphics()
             if (!entity)
                 continue;
             entity->id = t.space->nextEntityId();
-            std::shared_ptr<mmObject> snapshot;
+            EntityPtr snapshot;
             cloneEntity(*entity, snapshot, t.view ? t.view->glyphTable : nullptr, t.view ? t.view->greyLevel : 0.0f);
             if (snapshot) {
                 snapshot->erased = true;

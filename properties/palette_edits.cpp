@@ -46,7 +46,7 @@ void recordUndoStep(PaletteHost& host, const std::vector<mmObject*>& entities)
     UndoRecord record = makeUndoRecord();
     record->reserve(entities.size());
     for (const mmObject* entity : entities) {
-        std::shared_ptr<mmObject> snapshot;
+        EntityPtr snapshot;
         cloneEntity(*entity, snapshot, view.glyphs, view.greyLevel);
         if (snapshot) {
             snapshot->erased = entity->erased;

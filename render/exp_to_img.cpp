@@ -135,7 +135,7 @@ void ExpToImg::reset()
     panX = panY = 0.0;
 }
 
-QImage ExpToImg::imageFromObject(const std::shared_ptr<mmObject>& entity, std::string& options)
+QImage ExpToImg::imageFromObject(const EntityPtr& entity, std::string& options)
 {
     const ImageOptions o = ImageOptions::parse(options);
     QImage image;
@@ -160,7 +160,7 @@ QImage ExpToImg::imageFromBlock(EntityList& entities, std::string& options)
         for (const EntityPtr& entity : entities) {
             if (!entity)
                 continue;
-            std::shared_ptr<mmObject> copy;
+            EntityPtr copy;
             cloneEntity(*entity, copy, glyphTable_, 1.0f);
             if (!copy)
                 continue;

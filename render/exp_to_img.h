@@ -52,7 +52,7 @@ public:
     // framebuffer). The entity stays in the private drawing until the next
     // image. On success options becomes empty; on failure it holds
     // "Error generating image from Object!" and the image is null.
-    QImage imageFromObject(const std::shared_ptr<mmObject>& entity, std::string& options);
+    QImage imageFromObject(const EntityPtr& entity, std::string& options);
     // Copies of the entities of the list, at the framebuffer's size; the
     // list is emptied. Failure text: "Error generating image from Block!".
     QImage imageFromBlock(EntityList& entities, std::string& options);

@@ -9,4 +9,4 @@ class mmDimension;
 // drawing: the current dimension style's id and cached values, the text
 // "0.0" at (0, 0) in the style's height, zeroed definition points, and the
 // drawing's current settings on it and its text (id not set).
-std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind);
+EntityHandle<mmDimension> makeCommandDimension(CMyView& view, int kind);

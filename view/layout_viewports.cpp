@@ -41,7 +41,7 @@ mmViewport* CMyView::createDefaultViewport()
         return nullptr;
     const double width = paperFrameWidth / pixelsPerMm;
     const double height = paperFrameHeight / pixelsPerMm;
-    std::shared_ptr<mmViewport> viewport = ::createDefaultViewport(*layout, width, height);
+    EntityHandle<mmViewport> viewport = ::createDefaultViewport(*layout, width, height);
     if (!viewport)
         return nullptr;
     currentViewportId = viewport->id;

@@ -148,8 +148,8 @@ public:
 
     // ---- Entities the overlay shows (owned, not in the drawing) ------------
 
-    std::shared_ptr<mmBlockRef> insertPreview;  // INSERT under the cursor
-    std::shared_ptr<mmDimension> dimensionEdit; // a dimension reshaped while dragged
+    EntityHandle<mmBlockRef> insertPreview;  // INSERT under the cursor
+    EntityHandle<mmDimension> dimensionEdit; // a dimension reshaped while dragged
     // A linear dimension being placed or dragged measures x with a
     // horizontal line (1) or y with a vertical one (0); kept between moves.
     int linearDimHorizontal = 1;
@@ -351,7 +351,7 @@ public:
     // A temporary entity the running command owns outside the drawing (a
     // dimension or hatch under construction); appState().tempEntity points
     // at it while it is the temporary entity.
-    std::shared_ptr<mmObject> commandEntity;
+    EntityPtr commandEntity;
 
     // Enters the command state stateId: input mode, step, single pick and the
     // temporary entity. text is the image file of RASTER. Always true; an id

@@ -2,18 +2,19 @@
 
 #include "drawing_data.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "raster_readers.h"
 
 #include <cwctype>
 
-std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced)
+EntityHandle<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced)
 {
     georeferenced = false;
     view.rasterFailure.clear();
     if (!view.frame || !view.drawing)
         return nullptr;
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->selected = false;
     image->erased = false;
     view.applyCurrentSettings(*image);

@@ -13,7 +13,7 @@ class GLTexture;
 // it (origin and pixel sizes from there). Null, with the reason in the
 // view's rasterFailure, when the view has no frame or
 // drawing, or the file could not be read: nothing is added anywhere.
-std::shared_ptr<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced);
+EntityHandle<GLTexture> loadRasterImage(CMyView& view, const std::wstring& path, bool& georeferenced);
 
 // What the user is told when an image file cannot be read, with the reason
 // the reader gave (the view's rasterFailure) when it gave one.

@@ -2,6 +2,7 @@
 #include "my_view.h"
 
 #include "command_dimension.h"
+#include "pooled_entity.h"
 
 #include "app_state.h"
 #include "arc.h"
@@ -80,7 +81,7 @@ namespace {
 
 // Stamps the entity, adds it to the space worked on and makes it the
 // temporary entity when it can be found again.
-void addTemporary(CMyView& view, std::shared_ptr<mmObject> entity)
+void addTemporary(CMyView& view, EntityPtr entity)
 {
     AppState& state = appState();
     EntitySpace* space = view.activeSpace();
@@ -98,9 +99,9 @@ void addTemporary(CMyView& view, std::shared_ptr<mmObject> entity)
 
 } // namespace
 
-std::shared_ptr<mmDimension> makeCommandDimension(CMyView& view, int kind)
+EntityHandle<mmDimension> makeCommandDimension(CMyView& view, int kind)
 {
-    auto dimension = std::make_shared<mmDimension>();
+    auto dimension = makePooledEntity<mmDimension>();
     dimension->id = PreviewEntityId;
     if (DrawingData* drawing = view.drawing) {
         auto style = drawing->dimStyles.find(drawing->currentDimStyle);
@@ -134,31 +135,31 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     case 4511: // POINT
         setMode(*this, stateId, 1, 1);
         keepTempFromStep = 100;
-        addTemporary(*this, std::make_shared<mmPointObj>());
+        addTemporary(*this, makePooledEntity<mmPointObj>());
         break;
     case 4531: // PLINE
         setMode(*this, stateId, 1, 1);
-        addTemporary(*this, std::make_shared<mmPolyline>());
+        addTemporary(*this, makePooledEntity<mmPolyline>());
         break;
     case 4541: // LINE
         setMode(*this, stateId, 1, 1);
-        addTemporary(*this, std::make_shared<mmLine>());
+        addTemporary(*this, makePooledEntity<mmLine>());
         break;
     case 4551: // 3DPOLY
         setMode(*this, stateId, 1, 1);
-        addTemporary(*this, std::make_shared<mm3DPolyline>());
+        addTemporary(*this, makePooledEntity<mm3DPolyline>());
         break;
     case 4561: { // CIRCLE
         setMode(*this, stateId, 1, 1);
         keepTempFromStep = 100;
-        auto circle = std::make_shared<mmCircle>();
+        auto circle = makePooledEntity<mmCircle>();
         circle->radius = 0.0;
         addTemporary(*this, circle);
         break;
     }
     case 4566: { // ELLIPSE
         setMode(*this, stateId, 1, 1);
-        auto ellipse = std::make_shared<mmEllipse>();
+        auto ellipse = makePooledEntity<mmEllipse>();
         ellipse->majorRadius = 0.0;
         ellipse->minorRadius = 0.0;
         ellipse->startAngle = 0.0;
@@ -169,7 +170,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     case 4571: { // ARC
         setMode(*this, stateId, 1, 1);
         keepTempFromStep = 5;
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->radius = 0.0;
         arc->startAngle = 0.0;
         arc->endAngle = 360.0;
@@ -181,7 +182,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
         keepTempFromStep = 100;
         bool georeferenced = false;
         EntitySpace* space = activeSpace();
-        std::shared_ptr<GLTexture> image = space ? loadRasterImage(*this, text, georeferenced) : nullptr;
+        EntityHandle<GLTexture> image = space ? loadRasterImage(*this, text, georeferenced) : nullptr;
         // An unreadable file leaves no image; the command reports it.
         if (!image)
             break;
@@ -218,7 +219,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     }
     case 5131: { // INSERT
         setMode(*this, stateId, 1, 1);
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         applyCurrentSettings(*reference);
         reference->id = PreviewEntityId;
         reference->scaleX = 1.0;
@@ -232,14 +233,14 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     case 5141: { // HATCH
         setMode(*this, stateId, 2, 1);
         showGrips = false;
-        commandEntity = std::make_shared<mmHatch>();
+        commandEntity = makePooledEntity<mmHatch>();
         commandEntity->id = PreviewEntityId;
         state.tempEntity = commandEntity.get();
         break;
     }
     case 5151: // TEXT
         setMode(*this, stateId, 1, 1);
-        addTemporary(*this, std::make_shared<mmText>(L"", glyphTable, 1.0f));
+        addTemporary(*this, makePooledEntity<mmText>(L"", glyphTable, 1.0f));
         break;
     case 5152: // DIMLINEAR
     case 5153: // DIMALIGNED
@@ -264,7 +265,7 @@ bool CMyView::startCommand(int stateId, const std::wstring& text)
     case 5171: // SPLINE
     case 5174: { // HELIX
         setMode(*this, stateId, 1, 1);
-        auto spline = std::make_shared<mmSpline>();
+        auto spline = makePooledEntity<mmSpline>();
         spline->setOffset(coordOffset.x, coordOffset.y);
         addTemporary(*this, spline);
         break;

@@ -3,6 +3,7 @@
 #include "drawing_data.h"
 #include "layers_dialog.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <QApplication>
 
@@ -30,7 +31,7 @@ void ExplorerFill(benchmark::State& state)
     drawing.reset();
     for (int i = 0; i < state.range(0); ++i) {
         auto block = std::make_shared<mmBlock>(L"B" + std::to_wstring(i), drawing.nextBlockId++, 0, 0, 0);
-        block->addObject(std::make_shared<mmLine>());
+        block->addObject(makePooledEntity<mmLine>());
         addBlock(drawing.model, block);
     }
     CBlockExplorerDlg explorer([] { return std::make_unique<BlankRenderer>(); }, nullptr);

@@ -36,7 +36,7 @@ private:
 class PatternRenderer : public PreviewRenderer {
 public:
     bool init(int width, int height) override { return renderer_.initFBO(width, height); }
-    QImage renderObject(const std::shared_ptr<mmObject>& entity, const std::string& options) override
+    QImage renderObject(const EntityPtr& entity, const std::string& options) override
     {
         std::string text = options;
         QImage image = renderer_.imageFromObject(entity, text);

@@ -3,6 +3,7 @@
 #include "frame_services.h"
 #include "hatch.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "renderer_failed.h"
 
 #include <cstdio>
@@ -52,11 +53,11 @@ std::string previewOptions(int w, int h, double margin)
 
 } // namespace
 
-std::shared_ptr<mmHatch> makeStripPreviewHatch(const HatchPattern& pattern)
+EntityHandle<mmHatch> makeStripPreviewHatch(const HatchPattern& pattern)
 {
     if (pattern.lines.empty())
         return nullptr;
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->solid = isSolidPattern(pattern);
     hatch->pattern = hatchFormPattern(pattern, 0.0, 1.0);
     const double d = previewUnit(*hatch);
@@ -64,9 +65,9 @@ std::shared_ptr<mmHatch> makeStripPreviewHatch(const HatchPattern& pattern)
     return hatch;
 }
 
-std::shared_ptr<mmHatch> makeTilePreviewHatch(const mmHatch& strip)
+EntityHandle<mmHatch> makeTilePreviewHatch(const mmHatch& strip)
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     mmHatch::assign(*hatch, strip);
     hatch->loops.clear();
     const double d = previewUnit(strip);
@@ -84,7 +85,7 @@ bool PatternPreviewBuilder::tick(const HatchPatternTable& table, FrameServices& 
         const std::size_t i = next_++;
         frame.setProgressPos(static_cast<int>(static_cast<double>(i + 1) / all.size() * 50));
         const HatchPattern& pattern = all[i];
-        std::shared_ptr<mmHatch> strip = makeStripPreviewHatch(pattern);
+        EntityHandle<mmHatch> strip = makeStripPreviewHatch(pattern);
         if (!strip)
             return false;
         tiles_.push_back(makeTilePreviewHatch(*strip));
@@ -103,7 +104,7 @@ void PatternPreviewBuilder::render(FrameServices& frame, const PreviewRendererFa
         int w;
         int h;
         int progressBase;
-        const std::vector<std::shared_ptr<mmHatch>>* hatches;
+        const std::vector<EntityHandle<mmHatch>>* hatches;
         std::shared_ptr<const PatternPreview> HatchPattern::*picture;
     };
     const Pass passes[] = {{140, 30, 50, &strips_, &HatchPattern::stripPreview},
@@ -116,7 +117,7 @@ void PatternPreviewBuilder::render(FrameServices& frame, const PreviewRendererFa
         }
         for (std::size_t k = 0; k < m; ++k) {
             frame.setProgressPos(static_cast<int>(static_cast<double>(k + 1) / m * 25) + pass.progressBase);
-            const std::shared_ptr<mmHatch>& hatch = (*pass.hatches)[k];
+            const EntityHandle<mmHatch>& hatch = (*pass.hatches)[k];
             const QImage image = renderer->renderObject(hatch, previewOptions(pass.w, pass.h, -previewUnit(*hatch)));
             if (!image.isNull())
                 patterns_[k].*pass.picture = std::make_shared<const PatternPreview>(image);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hatch_dialogs.h"
+#include "entity_handle.h"
 #include "hatch_pattern.h"
 
 #include <QImage>
@@ -25,8 +26,8 @@ public:
 // the strip bounded by 14d x 3d and the tile by 7d x 7d, d being the
 // pattern's largest offset (4 when that is 0). Black, width 1, centred on
 // their boundaries. Null for a pattern without lines.
-std::shared_ptr<mmHatch> makeStripPreviewHatch(const HatchPattern& pattern);
-std::shared_ptr<mmHatch> makeTilePreviewHatch(const mmHatch& strip);
+EntityHandle<mmHatch> makeStripPreviewHatch(const HatchPattern& pattern);
+EntityHandle<mmHatch> makeTilePreviewHatch(const mmHatch& strip);
 
 // Renders one entity off screen; init must succeed before any picture.
 class PreviewRenderer {
@@ -34,7 +35,7 @@ public:
     virtual ~PreviewRenderer() = default;
     virtual bool init(int width, int height) = 0;
     // A null image when the picture cannot be made.
-    virtual QImage renderObject(const std::shared_ptr<mmObject>& entity, const std::string& options) = 0;
+    virtual QImage renderObject(const EntityPtr& entity, const std::string& options) = 0;
 };
 using PreviewRendererFactory = std::function<std::unique_ptr<PreviewRenderer>()>;
 
@@ -53,8 +54,8 @@ public:
     // The patterns with lines, in table order, with their pictures once
     // rendered; the hatch dialogs index this list.
     const std::vector<HatchPattern>& previewPatterns() const { return patterns_; }
-    const std::vector<std::shared_ptr<mmHatch>>& stripHatches() const { return strips_; }
-    const std::vector<std::shared_ptr<mmHatch>>& tileHatches() const { return tiles_; }
+    const std::vector<EntityHandle<mmHatch>>& stripHatches() const { return strips_; }
+    const std::vector<EntityHandle<mmHatch>>& tileHatches() const { return tiles_; }
 
     QImage strip(int index) const override;
     QImage tile(int index) const override;
@@ -64,6 +65,6 @@ private:
 
     std::size_t next_ = 0;
     std::vector<HatchPattern> patterns_;
-    std::vector<std::shared_ptr<mmHatch>> strips_;
-    std::vector<std::shared_ptr<mmHatch>> tiles_;
+    std::vector<EntityHandle<mmHatch>> strips_;
+    std::vector<EntityHandle<mmHatch>> tiles_;
 };

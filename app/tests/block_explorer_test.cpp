@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 #include "fake_timers.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 
 #include <QLabel>
@@ -68,7 +69,7 @@ protected:
     {
         auto block = std::make_shared<mmBlock>(name.toStdWString(), drawing.nextBlockId++, 0, 0, 0);
         if (withEntity)
-            block->addObject(std::make_shared<mmLine>());
+            block->addObject(makePooledEntity<mmLine>());
         ::addBlock(drawing.model, block);
         return block;
     }
@@ -174,7 +175,7 @@ TEST_F(BlockExplorer, OneRendererServesEveryDrawingShownAndClosed)
     DrawingData other;
     other.reset();
     auto block = std::make_shared<mmBlock>(L"B", other.nextBlockId++, 0, 0, 0);
-    block->addObject(std::make_shared<mmLine>());
+    block->addObject(makePooledEntity<mmLine>());
     ::addBlock(other.model, block);
 
     explorer->refill(&drawing);

@@ -10,6 +10,7 @@
 #include "line.h"
 #include "module_host.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 
 #include <QDir>
@@ -280,7 +281,7 @@ protected:
         vp.viewportShiftX[0] = 0.0f;
         vp.viewportShiftY[0] = 0.0f;
         view->updateTransforms();
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(-80, 0, 0));
         line->addPoint(mmPoint(80, 0, 0));
         line->updateExtent();

@@ -12,6 +12,7 @@
 #include "my_view.h"
 #include "object.h"
 #include "panes_command_window.h"
+#include "pooled_entity.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,7 +179,7 @@ TEST_F(CommandDialogsQt, ImptxtReadsTheChosenFileAndNothingWhenCancelled)
 void addBlockB1(CChildFrame& child)
 {
     auto block = std::make_shared<mmBlock>(L"B1", child.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(1, 0, 0));
     block->addObject(line);
@@ -229,7 +230,7 @@ TEST_F(CommandDialogsQt, HatchWithEnterOpensThePatternDialog)
 {
     for (const auto& [a, b] : {std::pair{mmPoint(0, 0, 0), mmPoint(10, 0, 0)}, {mmPoint(10, 0, 0), mmPoint(10, 10, 0)},
                                {mmPoint(10, 10, 0), mmPoint(0, 10, 0)}, {mmPoint(0, 10, 0), mmPoint(0, 0, 0)}}) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(a);
         line->addPoint(b);
         line->shown = true;

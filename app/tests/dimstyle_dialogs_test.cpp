@@ -3,6 +3,7 @@
 #include "dimstyle_dialogs.h"
 #include "drawing_data.h"
 #include "glyph_table.h"
+#include "pooled_entity.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,9 +26,9 @@ protected:
     }
 
     // A linear dimension of the style, built, in the space.
-    std::shared_ptr<mmDimension> addDimension(EntitySpace& space, int32_t styleId, bool erased = false)
+    EntityHandle<mmDimension> addDimension(EntitySpace& space, int32_t styleId, bool erased = false)
     {
-        auto d = std::make_shared<mmDimension>();
+        auto d = makePooledEntity<mmDimension>();
         d->kind = DimensionLinear;
         d->initDefinitionPoints();
         d->P0 = mmPoint(0, 0, 0);

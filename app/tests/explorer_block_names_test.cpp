@@ -7,6 +7,7 @@
 #include "main_frame.h"
 #include "my_view.h"
 #include "panes_command_window.h"
+#include "pooled_entity.h"
 
 #include <QMdiArea>
 
@@ -20,7 +21,7 @@ namespace {
 void addOneLineBlock(CChildFrame& child, const std::wstring& name)
 {
     auto block = std::make_shared<mmBlock>(name, child.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(1, 0, 0));
     block->addObject(line);

@@ -5,6 +5,7 @@
 #include "dxf_writer.h"
 #include "insert_block_dialog.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 
 #include <QCheckBox>
@@ -24,7 +25,7 @@ protected:
         DrawingData source;
         source.reset();
         for (int i = 0; withLines && i < 2; ++i) {
-            auto line = std::make_shared<mmLine>();
+            auto line = makePooledEntity<mmLine>();
             line->vertices.append(mmPoint(i, 0, 0));
             line->vertices.append(mmPoint(i, 5, 0));
             line->id = source.model.nextEntityId();
@@ -32,7 +33,7 @@ protected:
         }
         for (const QString& name : blockNames) {
             auto block = std::make_shared<mmBlock>(name.toStdWString(), source.nextBlockId++, 0, 0, 0);
-            auto line = std::make_shared<mmLine>();
+            auto line = makePooledEntity<mmLine>();
             line->vertices.append(mmPoint(0, 0, 0));
             line->vertices.append(mmPoint(1, 1, 0));
             block->addObject(line);

@@ -3,6 +3,7 @@
 #include "layer_combo.h"
 #include "linetype_combo.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <QImage>
 #include <QPainter>
@@ -47,7 +48,7 @@ TEST_F(LayerBoxes, FillShowsTheCurrentLayerAndItsDashesAsByLayer)
 
 TEST_F(LayerBoxes, PickMakesTheLayerCurrentAndLeavesEntitiesAlone)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = drawing.model.nextEntityId();
     line->layerId = 7;
     AddEntity(drawing.model, line);

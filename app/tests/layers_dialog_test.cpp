@@ -9,6 +9,7 @@
 #include "layers_dialog.h"
 #include "line.h"
 #include "linetype_combo.h"
+#include "pooled_entity.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -149,7 +150,7 @@ TEST_F(LayersDialog, FreezeAndLockToggleAndApplyAsOneStep)
 {
     addLayer(1, L"A");
     addLayer(2, L"B");
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = drawing.model.nextEntityId();
     line->layerId = 1;
     line->shown = true;
@@ -229,7 +230,7 @@ TEST_F(LayersDialog, LineWidthIsAStandardLineweight)
 TEST_F(LayersDialog, TheLayerChangeIsOneUndoStep)
 {
     addLayer(1, L"A");
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = drawing.model.nextEntityId();
     line->layerId = 1;
     line->lineWeightSetting = -1;
@@ -356,7 +357,7 @@ TEST_F(LayersDialog, OkWritesBackAndTheEntitiesFollowTheirLayer)
 {
     addLayer(1, L"A");
     addLayer(2, L"B");
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = drawing.model.nextEntityId();
     line->layerId = 1;
     line->colorSetting = 256;

@@ -28,7 +28,7 @@ public:
         log_.push_back("init " + std::to_string(w) + "x" + std::to_string(h));
         return initOk_;
     }
-    QImage renderObject(const std::shared_ptr<mmObject>&, const std::string& options) override
+    QImage renderObject(const EntityPtr&, const std::string& options) override
     {
         log_.push_back(options);
         QImage image(w_, h_, QImage::Format_RGB32);

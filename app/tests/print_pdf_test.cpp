@@ -6,6 +6,7 @@
 #include "headless_gl.h"
 #include "line.h"
 #include "opengl_view.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 #include "text.h"
 #include "view_host.h"
@@ -107,7 +108,7 @@ TEST(PrintToPdf, LayoutLandsOnThePaperWhereItsMillimetresSay)
     view.paperFrameHeight = 600;
     view.pixelsPerMm = 600 / 271.272;
 
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(10, 10, 0));
     line->addPoint(mmPoint(110, 10, 0));
     line->updateGrips();
@@ -116,7 +117,7 @@ TEST(PrintToPdf, LayoutLandsOnThePaperWhereItsMillimetresSay)
     line->lineWeight = 1;
     line->id = layout.nextEntityId();
     AddEntity(layout, line);
-    auto text = std::make_shared<mmText>(L"PLAN A", view.glyphTable, 1.0f);
+    auto text = makePooledEntity<mmText>(L"PLAN A", view.glyphTable, 1.0f);
     text->setPosition(10, 20);
     text->height = 5;
     text->setText(L"PLAN A", view.glyphTable, 1.0f);

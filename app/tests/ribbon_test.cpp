@@ -13,6 +13,7 @@
 #include "my_view.h"
 #include "panes.h"
 #include "panes_command_window.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 #include "ribbon.h"
 #include "command_dialogs.h"
@@ -359,7 +360,7 @@ TEST_F(RibbonTest, TheTextlessLayerButtonMakesTheSelectedObjectsLayerCurrent)
     DrawingData& drawing = child->drawing;
     drawing.layers[5] = Layer::makeDefault(5, L"WALLS");
     frame->fillLayerCombo(child);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(10, 0, 0));
     line->id = drawing.model.nextEntityId();

@@ -6,6 +6,7 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_writer.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(BlockDimensionDxf, SavedDrawingReadsBackWithEzdxf)
     for (const wchar_t* line : {L"TEXT", L"Hello world", L"5,5", L"2.5", L""})
         s.type(line);
 
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(10, 5, 0));
     l->addPoint(mmPoint(20, 5, 0));
     mmLine& line = s.add(l);

@@ -8,6 +8,7 @@
 #include "hatch_pattern.h"
 #include "headless_gl.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "raster_insertion.h"
 #include "view_keys.h"
@@ -130,7 +131,7 @@ TEST_F(BlockCommandsTest, BlockNamesAreComparedIgnoringCase)
         CommandSession t;
         t.drawing.model.blocks.clear();
         addBlock(t.drawing.model, std::make_shared<mmBlock>(L"Door", t.drawing.nextBlockId++, 0.0, 0.0, 0.0));
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(0, 0, 0));
         l->addPoint(mmPoint(1, 0, 0));
         mmLine& line = t.add(l);
@@ -248,12 +249,12 @@ TEST_F(BlockCommandsTest, InsertRefusesABlockThatHoldsItself)
     mmBlock* b1 = blockNamed(L"B1");
     ASSERT_NE(b1, nullptr);
     auto inner = std::make_shared<mmBlock>(L"Inner", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto back = std::make_shared<mmBlockRef>();
+    auto back = makePooledEntity<mmBlockRef>();
     back->blockId = b1->blockId;
     back->blockName = b1->name;
     inner->addObject(back);
     addBlock(s.drawing.model, inner);
-    auto toInner = std::make_shared<mmBlockRef>();
+    auto toInner = makePooledEntity<mmBlockRef>();
     toInner->blockId = inner->blockId;
     toInner->blockName = inner->name;
     b1->addObject(toInner);
@@ -444,7 +445,7 @@ TEST_F(HatchCommandTest, PatternsByNameAndFromTheDialog)
         const double square[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
         t.type(L"HATCH");
         for (const auto& c : square) {
-            auto l = std::make_shared<mmLine>();
+            auto l = makePooledEntity<mmLine>();
             l->addPoint(mmPoint(c[0], c[1], 0));
             l->addPoint(mmPoint(c[2], c[3], 0));
             t.view.addToSelection(t.add(l).id, true);

@@ -5,6 +5,7 @@
 #include "command_session.h"
 #include "layer.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         Layer off = Layer::makeDefault(2, L"Off");
         off.shown = false;
         s.drawing.layers[2] = off;
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(0, 0, 0));
         l->addPoint(mmPoint(100, 0, 0));
         line = &s.add(l);

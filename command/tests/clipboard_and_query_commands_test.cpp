@@ -4,6 +4,7 @@
 #include "command_session.h"
 #include "line.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 #include "text.h"
 #include "view_keys.h"
@@ -20,7 +21,7 @@ class ClipboardAndQueryCommandsTest : public ::testing::Test {
 protected:
     mmLine& addLine(double x0, double y0, double x1, double y1)
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(x0, y0, 0));
         l->addPoint(mmPoint(x1, y1, 0));
         return s.add(l);
@@ -28,7 +29,7 @@ protected:
 
     mmCircle& addCircle(double x, double y, double r)
     {
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(x, y, 0));
         c->radius = r;
         return s.add(c);
@@ -38,7 +39,7 @@ protected:
     std::shared_ptr<mmBlock> addBlockOfLine(const wchar_t* name)
     {
         auto block = std::make_shared<mmBlock>(name, s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-        auto part = std::make_shared<mmLine>();
+        auto part = makePooledEntity<mmLine>();
         part->addPoint(mmPoint(0, 0, 0));
         part->addPoint(mmPoint(1, 0, 0));
         block->addObject(part);
@@ -48,7 +49,7 @@ protected:
 
     mmBlockRef& addReference(const mmBlock& block, double x, double y)
     {
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->setBlockById(block.blockId, s.drawing.model.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(x, y, 0);
         return s.add(reference);
@@ -191,7 +192,7 @@ TEST_F(ClipboardAndQueryCommandsTest, ListEchoesTypeAndId)
 TEST_F(ClipboardAndQueryCommandsTest, ExplodeOfAReferenceAndOfALine)
 {
     const std::shared_ptr<mmBlock> block = addBlockOfLine(L"Sign");
-    block->addObject(std::make_shared<mmText>(L"EXIT", nullptr, 1.0f));
+    block->addObject(makePooledEntity<mmText>(L"EXIT", nullptr, 1.0f));
     mmBlockRef& ref = addReference(*block, 10, 10);
     s.drawing.currentLayer = 0;
 

@@ -4,6 +4,7 @@
 #include "layer.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 #include "view_keys.h"
 
@@ -82,7 +83,7 @@ TEST(CommandState, PickModesOfTheSelectionCommands)
 TEST(CommandState, ACommandEndKeepsTheSelectionWithEchoOff)
 {
     CommandSession s;
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(0, 0, 0));
     l->addPoint(mmPoint(1, 0, 0));
     s.add(l);
@@ -98,7 +99,7 @@ TEST(CommandState, ACommandEndKeepsTheSelectionWithEchoOff)
 TEST(CommandState, SendBackWithASelectionLeavesNoCommandRunning)
 {
     CommandSession s;
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(0, 0, 0));
     l->addPoint(mmPoint(1, 0, 0));
     s.add(l);

@@ -3,6 +3,7 @@
 #include "command_table.h"
 #include "frame_services.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ protected:
     void SetUp() override
     {
         for (double y : {0.0, 10.0}) {
-            auto l = std::make_shared<mmLine>();
+            auto l = makePooledEntity<mmLine>();
             l->addPoint(mmPoint(0, y, 0));
             l->addPoint(mmPoint(50, y, 0));
             s.add(l);

@@ -2,6 +2,7 @@
 #include "command_session.h"
 #include "context_menu.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(ContextMenu, ASelectionAddsTheEditingCommands)
 {
     CommandSession s;
     for (int i = 0; i < 2; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0.0, i, 0.0));
         line->addPoint(mmPoint(10.0, i, 0.0));
         s.view.addToSelection(s.add(line).id, false);
@@ -70,7 +71,7 @@ TEST(ContextMenu, ASelectionAddsTheEditingCommands)
 TEST(ContextMenu, AFilledClipboardOffersPaste)
 {
     CommandSession s;
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0.0, 0.0, 0.0));
     line->addPoint(mmPoint(10.0, 0.0, 0.0));
     s.view.addToSelection(s.add(line).id, false);

@@ -6,6 +6,7 @@
 #include "frame_services.h"
 #include "layer.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
 
     mmLine& lineOn(int32_t layer, double y)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, y, 0));
         line->addPoint(mmPoint(50, y, 0));
         line->layerId = layer;

@@ -2,6 +2,7 @@
 #include "command_session.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -379,11 +380,11 @@ TEST_F(DynamicInputTest, TheBoxesFollowTheRubberBand)
 
 TEST_F(DynamicInputTest, AHotGripShowsTheLengthsOfItsSegments)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(100, 0, 0));
     mmLine& l = s.add(line);
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (const mmPoint& v : {mmPoint(0, 100, 0), mmPoint(120, 100, 0), mmPoint(120, 300, 0)}) {
         polyline->addPoint(v);
         polyline->bulges.push_back(0.0);

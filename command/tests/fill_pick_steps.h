@@ -4,6 +4,7 @@
 #include "command_session.h"
 #include "hatch.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <memory>
 
@@ -32,7 +33,7 @@ inline void addSquareEdgeLoop(mmHatch& h, double x0, double y0, double x1, doubl
     h.addEdgeLoop();
     const int loop = static_cast<int>(h.loops.size()) - 1;
     for (int i = 0; i < 4; ++i) {
-        auto edge = std::make_shared<mmLine>();
+        auto edge = makePooledEntity<mmLine>();
         edge->addPoint(mmPoint(corners[i][0], corners[i][1], 0));
         edge->addPoint(mmPoint(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], 0));
         edge->updateExtent();

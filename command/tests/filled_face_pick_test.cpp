@@ -5,6 +5,7 @@
 #include "block_ref.h"
 #include "fill_pick_steps.h"
 #include "poly_mesh.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(FilledFacePick, AClickInsideInASelectionStepTakesTheSolid)
 // A hatch of the square (x0, y0)-(x1, y1) with a square hole (hx0, hy0)-(hx1, hy1).
 mmHatch& addHatchWithHole(CommandSession& s, bool solid, const double (&outer)[4], const double (&hole)[4])
 {
-    auto h = std::make_shared<mmHatch>();
+    auto h = makePooledEntity<mmHatch>();
     for (const auto* box : {&outer, &hole})
         addSquareEdgeLoop(*h, (*box)[0], (*box)[1], (*box)[2], (*box)[3]);
     h->solid = solid;
@@ -105,7 +106,7 @@ TEST(FilledFaceWindow, ACrossingWindowInsideTheFillMeetsIt)
     const mmPoint tile[4] = {{0, 0, 0}, {50, 0, 0}, {0, 50, 0}, {50, 50, 0}};
     block->addObject(makeFilledFace(mmPolyMesh::FilledSolid, tile));
     addBlock(s.drawing.model, block);
-    auto placed = std::make_shared<mmBlockRef>();
+    auto placed = makePooledEntity<mmBlockRef>();
     ASSERT_TRUE(placed->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f));
     placed->setInsertionPoint(800, 0, 0);
     placed->setScale(2, 2, nullptr, 1.0f);

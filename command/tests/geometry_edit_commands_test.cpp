@@ -6,6 +6,7 @@
 #include "ellipse.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,14 @@ protected:
 
     mmLine& addLine(double x0, double y0, double x1, double y1)
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(x0, y0, 0));
         l->addPoint(mmPoint(x1, y1, 0));
         return s.add(l);
     }
     mmPolyline& addPolyline(const std::vector<mmPoint>& points, bool closed = false)
     {
-        auto p = std::make_shared<mmPolyline>();
+        auto p = makePooledEntity<mmPolyline>();
         for (const mmPoint& v : points)
             p->addPoint(v);
         p->closed = closed;
@@ -39,7 +40,7 @@ protected:
     }
     mmCircle& addCircle(double cx, double cy, double r)
     {
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(cx, cy, 0));
         c->radius = r;
         return s.add(c);
@@ -119,7 +120,7 @@ TEST_F(GeometryEditCommandsTest, TrimCircleAndAnEntityItCannotCut)
 {
     mmCircle& c = addCircle(0, 0, 5);
     addLine(-10, 0, 10, 0);
-    auto e = std::make_shared<mmEllipse>();
+    auto e = makePooledEntity<mmEllipse>();
     e->addPoint(mmPoint(30, 0, 0));
     e->majorAxis = mmPoint(1, 0, 0);
     e->majorRadius = 4;

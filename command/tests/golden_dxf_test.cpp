@@ -1,6 +1,7 @@
 #include "command_session.h"
 #include "golden_dxf.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ std::string readAll(const std::string& path)
 TEST(GoldenDxf, ASavedDrawingMatchesItsGoldenFile)
 {
     CommandSession s;
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(0, 0, 0));
     l->addPoint(mmPoint(100, 50, 0));
     s.add(l);

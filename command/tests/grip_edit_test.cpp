@@ -9,6 +9,7 @@
 #include "line.h"
 #include "object.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "selection_set.h"
 #include "view_keys.h"
@@ -38,7 +39,7 @@ void click(CommandSession& s, double x, double y)
 
 mmLine& addLine(CommandSession& s, double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     return s.add(line);
@@ -133,7 +134,7 @@ TEST(GripEdit, CircleQuadrantGripSetsTheRadiusFromAnyGrip)
     for (const Row& row : rows) {
         CommandSession s;
         zoomSession(s);
-        auto made = std::make_shared<mmCircle>();
+        auto made = makePooledEntity<mmCircle>();
         made->addPoint(mmPoint(0, 0, 0));
         made->radius = 5.0;
         mmCircle& circle = s.add(made);
@@ -152,7 +153,7 @@ TEST(GripEdit, ADropThatChangesNothingRecordsNothing)
 {
     CommandSession s;
     zoomSession(s);
-    auto made = std::make_shared<GLTexture>();
+    auto made = makePooledEntity<GLTexture>();
     for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(8, 0, 0), mmPoint(8, 6, 0), mmPoint(0, 6, 0), mmPoint(0, 0, 0)})
         made->addPoint(p);
     made->width = 8;
@@ -203,7 +204,7 @@ TEST(GripEdit, PolylineArcGrips)
     for (const Row& row : rows) {
         CommandSession s;
         zoomSession(s);
-        auto made = std::make_shared<mmPolyline>();
+        auto made = makePooledEntity<mmPolyline>();
         made->addPoint(mmPoint(0, 0, 0));
         made->addPoint(mmPoint(10, 0, 0));
         made->bulges = {1.0, 0.0};
@@ -237,7 +238,7 @@ TEST(GripEdit, StraightSegmentMiddleGripMovesItsFirstVertex)
     CommandSession s;
     s.drawing.model.selection.setPalette(&palette);
     zoomSession(s);
-    auto made = std::make_shared<mmPolyline>();
+    auto made = makePooledEntity<mmPolyline>();
     made->addPoint(mmPoint(0, 0, 0));
     made->addPoint(mmPoint(10, 0, 0));
     made->addPoint(mmPoint(10, 10, 0));
@@ -268,7 +269,7 @@ TEST(GripEdit, LinearDimensionLineGripFollowsTheOrientationRule)
         CommandSession s;
         zoomSession(s);
         s.view.buildGlyphTable();
-        auto made = std::make_shared<mmDimension>();
+        auto made = makePooledEntity<mmDimension>();
         made->kind = DimensionLinear;
         made->initDefinitionPoints();
         made->P0 = mmPoint(0, 0, 0);

@@ -15,6 +15,7 @@
 #include "mtext.h"
 #include "object.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "text.h"
 #include "undo_ring.h"
@@ -83,7 +84,7 @@ double bulgeOfArc(const mmPoint& a, const mmPoint& m, const mmPoint& b)
 // A slot: two straight sides joined by two half circles, closed.
 mmObject& addSlot(CommandSession& s)
 {
-    auto pl = std::make_shared<mmPolyline>();
+    auto pl = makePooledEntity<mmPolyline>();
     for (const mmPoint& p : {mmPoint(2, 1, 0), mmPoint(22, 1, 0), mmPoint(22, 11, 0), mmPoint(2, 11, 0)})
         pl->addPoint(p);
     pl->bulges = {0, 1, 0, 1};
@@ -107,7 +108,7 @@ const mmPoint SlotA(2, 1, 0), SlotB(22, 1, 0), SlotC(22, 11, 0), SlotD(2, 11, 0)
 
 mmEllipse& addEllipse(CommandSession& s, double start, double end)
 {
-    auto e = std::make_shared<mmEllipse>();
+    auto e = makePooledEntity<mmEllipse>();
     e->addPoint(mmPoint(0, 0, 0));
     e->setMajorAxis(10, 0);
     e->minorRadius = 5;
@@ -147,7 +148,7 @@ mmPoint ellipsePoint(double degrees)
 
 mmText& addText(CommandSession& s, bool aligned)
 {
-    auto t = std::make_shared<mmText>(L"ABC", nullptr, 1.0f);
+    auto t = makePooledEntity<mmText>(L"ABC", nullptr, 1.0f);
     t->height = 2;
     t->setPosition(3, 2);
     if (aligned) {
@@ -168,12 +169,12 @@ mmPoint secondPointOf(const mmObject& e)
 mmObject& addReference(CommandSession& s)
 {
     auto block = std::make_shared<mmBlock>(L"Sign", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto part = std::make_shared<mmLine>();
+    auto part = makePooledEntity<mmLine>();
     part->addPoint(mmPoint(0, 0, 0));
     part->addPoint(mmPoint(6, 0, 0));
     block->addObject(part);
     addBlock(s.drawing.model, block);
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f);
     reference->setInsertionPoint(3, 2, 0);
     return s.add(reference);
@@ -191,7 +192,7 @@ mmObject& arcTypedFullTurn(CommandSession& s)
 
 mmObject& addFullTurnArc(CommandSession& s)
 {
-    auto a = std::make_shared<mmArc>();
+    auto a = makePooledEntity<mmArc>();
     a->addPoint(mmPoint(0, 0, 0));
     a->radius = 10;
     a->startAngle = 0;
@@ -253,7 +254,7 @@ const KindRow Kinds[] = {
      }},
     {"arc middle",
      [](CommandSession& s) -> mmObject& {
-         auto a = std::make_shared<mmArc>();
+         auto a = makePooledEntity<mmArc>();
          a->addPoint(mmPoint(0, 0, 0));
          a->radius = 10;
          a->startAngle = 0;
@@ -271,7 +272,7 @@ const KindRow Kinds[] = {
      }},
     {"polyline vertex",
      [](CommandSession& s) -> mmObject& {
-         auto pl = std::make_shared<mmPolyline>();
+         auto pl = makePooledEntity<mmPolyline>();
          for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0)})
              pl->addPoint(p);
          return s.add(pl);
@@ -283,7 +284,7 @@ const KindRow Kinds[] = {
      }},
     {"control-point spline point",
      [](CommandSession& s) -> mmObject& {
-         auto sp = std::make_shared<mmSpline>();
+         auto sp = makePooledEntity<mmSpline>();
          sp->order = 4;
          sp->controlPoints = {0, 0, 0, 6, 8, 0, 14, 8, 0, 20, 0, 0};
          sp->knots = {0, 0, 0, 0, 1, 1, 1, 1};
@@ -394,7 +395,7 @@ const KindRow Kinds[] = {
      }},
     {"MTEXT insertion point",
      [](CommandSession& s) -> mmObject& {
-         auto t = std::make_shared<mmMText>(L"ABC", nullptr, 1.0f);
+         auto t = makePooledEntity<mmMText>(L"ABC", nullptr, 1.0f);
          t->height = 2;
          t->setPosition(3, 2);
          t->regenerate(nullptr, 1.0f);
@@ -503,7 +504,7 @@ TEST(GripTypedDrop, DropsThatLeaveNoSoundShapeAreRefused)
         const wchar_t* reason;
     };
     const auto halfArc = [](CommandSession& s) -> mmObject& {
-        auto a = std::make_shared<mmArc>();
+        auto a = makePooledEntity<mmArc>();
         a->addPoint(mmPoint(0, 0, 0));
         a->radius = 10;
         a->startAngle = 0;

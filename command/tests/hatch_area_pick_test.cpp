@@ -3,6 +3,7 @@
 // selects it, solid or patterned; inside a hole, or between two outer loops,
 // neither does.
 #include "fill_pick_steps.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Box {
 // they lie beside it, holes when they lie within it.
 mmHatch& addHatch(CommandSession& s, bool solid, std::initializer_list<Box> loops)
 {
-    auto h = std::make_shared<mmHatch>();
+    auto h = makePooledEntity<mmHatch>();
     for (const Box& b : loops)
         addSquareEdgeLoop(*h, b.x0, b.y0, b.x1, b.y1);
     HatchPattern pattern;

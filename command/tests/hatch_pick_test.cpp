@@ -4,6 +4,7 @@
 #include "command_session.h"
 #include "hatch.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,16 @@ class HatchPickTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(20, 50, 0));
         l->addPoint(mmPoint(80, 50, 0));
         line = &s.add(l);
 
-        auto h = std::make_shared<mmHatch>();
+        auto h = makePooledEntity<mmHatch>();
         h->addEdgeLoop();
         const double corners[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
         for (int i = 0; i < 4; ++i) {
-            auto edge = std::make_shared<mmLine>();
+            auto edge = makePooledEntity<mmLine>();
             edge->addPoint(mmPoint(corners[i][0], corners[i][1], 0));
             edge->addPoint(mmPoint(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1], 0));
             edge->updateExtent();

@@ -3,6 +3,7 @@
 #include "framebuffer_host.h"
 #include "headless_gl.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 
 #include <GL/gl.h>
@@ -76,7 +77,7 @@ protected:
         s.view.greyLevel = 1.0f;
         s.view.OnSize(CommandSession::Width, CommandSession::Height);
         s.refreshTransforms();
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(-200, 300, 0));
         line->addPoint(mmPoint(200, 300, 0));
         line->lineWeight = 1;

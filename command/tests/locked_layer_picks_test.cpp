@@ -10,6 +10,7 @@
 #include "layer.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -49,28 +50,28 @@ public:
         s.view.onLButtonUp();
     }
 
-    mmObject& on(int32_t layer, std::shared_ptr<mmObject> entity)
+    mmObject& on(int32_t layer, EntityPtr entity)
     {
         entity->layerId = layer;
         return s.add(entity);
     }
     mmObject& line(int32_t layer, double x0, double y0, double x1, double y1)
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(x0, y0, 0));
         l->addPoint(mmPoint(x1, y1, 0));
         return on(layer, l);
     }
     mmObject& polyline(int32_t layer, std::vector<mmPoint> points)
     {
-        auto p = std::make_shared<mmPolyline>();
+        auto p = makePooledEntity<mmPolyline>();
         for (const mmPoint& v : points)
             p->addPoint(v);
         return on(layer, p);
     }
     mmObject& circle(int32_t layer, double cx, double cy, double r)
     {
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(cx, cy, 0));
         c->radius = r;
         return on(layer, c);
@@ -78,7 +79,7 @@ public:
 
     mmObject& arc(int32_t layer, double cx, double cy, double r, double start, double end)
     {
-        auto a = std::make_shared<mmArc>(mmPoint(cx, cy, 0));
+        auto a = makePooledEntity<mmArc>(mmPoint(cx, cy, 0));
         a->radius = r;
         a->startAngle = start;
         a->endAngle = end;
@@ -86,7 +87,7 @@ public:
     }
     mmObject& ellipse(int32_t layer, double cx, double cy, double a, double b)
     {
-        auto e = std::make_shared<mmEllipse>();
+        auto e = makePooledEntity<mmEllipse>();
         e->addPoint(mmPoint(cx, cy, 0));
         e->majorAxis = mmPoint(1, 0, 0);
         e->majorRadius = a;

@@ -1,6 +1,7 @@
 #include "app_state.h"
 #include "command_session.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_F(ModuleRoutingTest, AModuleCommandThatFinishesEndsAtOnce)
 
 TEST_F(ModuleRoutingTest, ASelectionSetNumberSelectsItsExistingObjects)
 {
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(0, 0, 0));
     l->addPoint(mmPoint(1, 0, 0));
     s.add(l);

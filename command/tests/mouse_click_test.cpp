@@ -7,6 +7,7 @@
 #include "ellipse.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ bool contains(const std::wstring& text, const std::wstring& part)
 
 mmLine& addLine(CommandSession& s, double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     return s.add(line);
@@ -146,7 +147,7 @@ const ClickRow clickRows[] = {
      }},
     {"DimensionFirstOriginIsAcceptedOnly", nullptr, {L"DIMLINEAR"}, {{3, 3}}, L"for dimension:  ",
      [](CommandSession& s) {
-         auto dimension = std::dynamic_pointer_cast<mmDimension>(s.view.commandEntity);
+         auto dimension = dynamic_pointer_cast<mmDimension>(s.view.commandEntity);
          ASSERT_TRUE(dimension);
          ASSERT_GE(dimension->vertices.count, 1);
          EXPECT_DOUBLE_EQ(dimension->vertices[0].x, 3.0);
@@ -155,7 +156,7 @@ const ClickRow clickRows[] = {
      }},
     {"AreaSplitDirectionPointIsReadFromTheView",
      [](CommandSession& s) {
-         auto square = std::make_shared<mmPolyline>();
+         auto square = makePooledEntity<mmPolyline>();
          for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(20, 0, 0), mmPoint(20, 20, 0), mmPoint(0, 20, 0)})
              square->addPoint(p);
          square->closed = true;
@@ -305,7 +306,7 @@ TEST(MouseClicks, ATypedCommandEndsTheWindowAClickStarted)
 TEST(MouseClicks, SinglePickStepSubmitsTheObjectThenItsPoint)
 {
     CommandSession s;
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     polyline->addPoint(mmPoint(0, 0, 0));
     polyline->addPoint(mmPoint(10, 0, 0));
     mmPolyline& picked = s.add(polyline);

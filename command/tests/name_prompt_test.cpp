@@ -7,6 +7,7 @@
 #include "layer.h"
 #include "line.h"
 #include "object.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 #include "view_keys.h"
 
@@ -56,12 +57,12 @@ TEST(NamePrompt, ANameWithBlanksIsTheWholeTypedLine)
         s.drawing.layers[WorkArea] = Layer::makeDefault(WorkArea, L"Work Area");
         SetSysVarString(L"CLAYER", L"0");
         auto block = std::make_shared<mmBlock>(L"Front Door", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-        auto part = std::make_shared<mmLine>();
+        auto part = makePooledEntity<mmLine>();
         part->addPoint(mmPoint(0, 0, 0));
         part->addPoint(mmPoint(1, 0, 0));
         block->addObject(part);
         addBlock(s.drawing.model, block);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(10, 0, 0));
         s.add(line);

@@ -4,6 +4,7 @@
 #include "command_session.h"
 #include "frame_services.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "printer_metrics.h"
 #include "screen_conversion.h"
 #include "settings_store.h"
@@ -288,7 +289,7 @@ TEST(ZoomCommand, AllShowsTheWholeDrawing)
 {
     for (const wchar_t* option : {L"A", L"all"}) {
         CommandSession s;
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0.0, 0.0, 0.0));
         line->addPoint(mmPoint(100.0, 40.0, 0.0));
         s.add(line);
@@ -313,7 +314,7 @@ TEST(ZoomCommand, ExtentsOfNothingAndOfFarEntities)
         EXPECT_EQ(zoomOf(s), 1.0);
     }
     CommandSession s;
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(20000.0, 0.0, 0.0));
     line->addPoint(mmPoint(20100.0, 40.0, 0.0));
     s.add(line);
@@ -328,7 +329,7 @@ TEST(ZoomCommand, ExtentsOfNothingAndOfFarEntities)
 TEST(ViewCommand, PresetsByLetter)
 {
     CommandSession s;
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0.0, 0.0, 0.0));
     line->addPoint(mmPoint(10.0, 0.0, 0.0));
     s.add(line);

@@ -9,6 +9,7 @@
 #include "ellipse.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "trim_curves.h"
 
@@ -33,9 +34,9 @@ struct KindRow {
     double tolerance; // how exactly the copy keeps the distance
 };
 
-std::shared_ptr<mmSpline> fitSpline(const std::vector<mmPoint>& fit)
+EntityHandle<mmSpline> fitSpline(const std::vector<mmPoint>& fit)
 {
-    auto e = std::make_shared<mmSpline>();
+    auto e = makePooledEntity<mmSpline>();
     for (const mmPoint& p : fit)
         e->addPoint(p);
     const int n = static_cast<int>(fit.size());
@@ -87,7 +88,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
     const std::vector<KindRow> kinds = {
         {"line",
          [](CommandSession& s) -> mmObject& {
-             auto l = std::make_shared<mmLine>();
+             auto l = makePooledEntity<mmLine>();
              l->addPoint(mmPoint(0, 0, 0));
              l->addPoint(mmPoint(20, 0, 0));
              return s.add(l);
@@ -95,7 +96,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
          mmPoint(8, 0, 0), mmPoint(0, 1, 0), 1e-6},
         {"polyline with a quarter arc",
          [q](CommandSession& s) -> mmObject& {
-             auto p = std::make_shared<mmPolyline>();
+             auto p = makePooledEntity<mmPolyline>();
              for (const mmPoint& v : {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(15, 5, 0), mmPoint(15, 15, 0)})
                  p->addPoint(v);
              p->bulges = {0.0, q, 0.0, 0.0};
@@ -104,7 +105,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
          mmPoint(5, 0, 0), mmPoint(0, 1, 0), 1e-6},
         {"circle",
          [](CommandSession& s) -> mmObject& {
-             auto c = std::make_shared<mmCircle>();
+             auto c = makePooledEntity<mmCircle>();
              c->addPoint(mmPoint(0, 0, 0));
              c->radius = 8;
              return s.add(c);
@@ -112,7 +113,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
          mmPoint(8, 0, 0), mmPoint(1, 0, 0), 1e-6},
         {"arc",
          [](CommandSession& s) -> mmObject& {
-             auto a = std::make_shared<mmArc>(mmPoint(0, 0, 0));
+             auto a = makePooledEntity<mmArc>(mmPoint(0, 0, 0));
              a->radius = 8;
              a->startAngle = 0;
              a->endAngle = 180;
@@ -121,7 +122,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
          mmPoint(0, 8, 0), mmPoint(0, 1, 0), 1e-6},
         {"ellipse",
          [](CommandSession& s) -> mmObject& {
-             auto e = std::make_shared<mmEllipse>();
+             auto e = makePooledEntity<mmEllipse>();
              e->addPoint(mmPoint(0, 0, 0));
              e->majorAxis = mmPoint(1, 0, 0);
              e->majorRadius = 12;
@@ -138,7 +139,7 @@ TEST(OffsetKindsCommand, EveryKindBothSidesEveryDistanceForm)
          mmPoint(10, 3, 0), mmPoint(0, 1, 0), 2e-3},
         {"spline by control points",
          [](CommandSession& s) -> mmObject& {
-             auto e = std::make_shared<mmSpline>();
+             auto e = makePooledEntity<mmSpline>();
              e->order = 4;
              e->controlPoints = {0, 0, 0, 6, 4, 0, 14, 4, 0, 20, 0, 0};
              e->knots = {0, 0, 0, 0, 1, 1, 1, 1};

@@ -28,7 +28,7 @@ public:
 struct LayoutSession : CommandSession {
     LetterPrinter printer;
     CommandDialogs programDialogs;
-    std::shared_ptr<mmViewport> viewport;
+    EntityHandle<mmViewport> viewport;
 
     LayoutSession()
     {

@@ -4,6 +4,7 @@
 #include "command_session.h"
 
 #include "poly_mesh.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     // one corner at z 3.
     mmPolyMesh& addSquare()
     {
-        auto mesh = std::make_shared<mmPolyMesh>();
+        auto mesh = makePooledEntity<mmPolyMesh>();
         for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 3), mmPoint(0, 10, 0)})
             mesh->addPoint(p);
         mesh->faces = {MeshFace{{1, 2, -3, 0}}, MeshFace{{-1, 3, 4, 0}}};

@@ -2,6 +2,7 @@
 #include "circle.h"
 #include "command_session.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class SelectionEditCommandsTest : public ::testing::Test {
 protected:
     mmLine& addLine(double x0, double y0, double x1, double y1)
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(x0, y0, 0));
         l->addPoint(mmPoint(x1, y1, 0));
         return s.add(l);
@@ -25,7 +26,7 @@ protected:
 
     mmCircle& addCircle(double x, double y, double r)
     {
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(x, y, 0));
         c->radius = r;
         return s.add(c);

@@ -2,6 +2,7 @@
 #include "command_session.h"
 #include "layer.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
 
     mmLine& addLine(double x0, double y0, double x1, double y1)
     {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(x0, y0, 0));
         l->addPoint(mmPoint(x1, y1, 0));
         return s.add(l);

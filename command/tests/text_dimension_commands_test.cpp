@@ -4,6 +4,7 @@
 #include "command_session.h"
 #include "dimension.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
 
 
     template <class Entity>
-    Entity& add(std::shared_ptr<Entity> e)
+    Entity& add(EntityHandle<Entity> e)
     {
         return s.add(e);
     }
@@ -58,7 +59,7 @@ protected:
         const mmPoint w(x, y, 0);
         if (s.view.commandStep == 1) {
             d->vertices[0] = w;
-            s.view.dimensionEdit = std::dynamic_pointer_cast<mmDimension>(s.view.commandEntity);
+            s.view.dimensionEdit = dynamic_pointer_cast<mmDimension>(s.view.commandEntity);
         } else if (s.view.commandStep == 2) {
             d->vertices[1] = w;
             d->P0 = d->P5 = d->vertices[0];
@@ -211,7 +212,7 @@ TEST_F(TextDimensionCommandsTest, RadiusAndDiameterOfACircle)
     };
     for (const Row& row : rows) {
         CommandSession t;
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(0, 0, 0));
         c->radius = 5;
         mmCircle& circle = t.add(c);
@@ -254,11 +255,11 @@ TEST_F(TextDimensionCommandsTest, BadPicksEndTheCommandWithoutAddingAnything)
     };
     for (const Row& row : rows) {
         CommandSession t;
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(0, 0, 0));
         l->addPoint(mmPoint(10, 0, 0));
         mmLine& line = t.add(l);
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(20, 0, 0));
         c->radius = 3;
         mmCircle& circle = t.add(c);

@@ -18,6 +18,7 @@
 #include "insert_attribute_scripts.h"
 #include "poly_mesh.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "same_entity_state.h"
 #include "selection_transform.h"
 #include "spline.h"
@@ -77,7 +78,7 @@ void expectSameDoubles(const std::vector<double>& a, const std::vector<double>& 
 
 // The whole state of a live entity, kept aside.
 struct Kept {
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     std::vector<double> own;
 };
 
@@ -120,7 +121,7 @@ mmObject& addEntity(CommandSession& s, Kind kind)
     case Kind::Line:
         return s.addLine(0.1, 0.7, 30.3, 10.9);
     case Kind::Polyline: {
-        auto p = std::make_shared<mmPolyline>();
+        auto p = makePooledEntity<mmPolyline>();
         for (const mmPoint& v : {mmPoint(0.1, 0.3, 0), mmPoint(20.7, 0.3, 0), mmPoint(20.7, 15.1, 0)})
             p->addPoint(v);
         p->bulges = {0.0, 0.41, 0.0};
@@ -133,18 +134,18 @@ mmObject& addEntity(CommandSession& s, Kind kind)
         return *s.drawing.model.entities.back();
     case Kind::Insert: {
         auto block = std::make_shared<mmBlock>(L"Sign", s.drawing.nextBlockId++, 0.0, 0.0, 0.0);
-        auto part = std::make_shared<mmLine>();
+        auto part = makePooledEntity<mmLine>();
         part->addPoint(mmPoint(0, 0, 0));
         part->addPoint(mmPoint(1.3, 0.7, 0));
         block->addObject(part);
         addBlock(s.drawing.model, block);
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->setBlockById(block->blockId, s.drawing.model.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(10.1, 10.3, 0);
         return s.add(reference);
     }
     case Kind::Dimension: {
-        std::shared_ptr<mmDimension> d = makeCommandDimension(s.view, DimensionLinear);
+        EntityHandle<mmDimension> d = makeCommandDimension(s.view, DimensionLinear);
         d->vertices[0] = mmPoint(0.3, 0.1, 0);
         d->vertices[1] = mmPoint(10.7, 6.1, 0);
         d->P0 = d->P5 = d->vertices[0];
@@ -157,7 +158,7 @@ mmObject& addEntity(CommandSession& s, Kind kind)
         return s.add(d);
     }
     case Kind::Mesh: {
-        auto mesh = std::make_shared<mmPolyMesh>();
+        auto mesh = makePooledEntity<mmPolyMesh>();
         for (const mmPoint& p : {mmPoint(0.1, 0, 0), mmPoint(10.3, 0, 0), mmPoint(10.3, 10.7, 3), mmPoint(0.1, 10.7, 0)})
             mesh->addPoint(p);
         mesh->faces = {MeshFace{{1, 2, -3, 0}}, MeshFace{{-1, 3, 4, 0}}};
@@ -565,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, ReadDrawingUndo, ::testing::ValuesIn(readDrawing
 TEST(TransformUndoAtSite, SplineTakesTheViewsPresentOffset)
 {
     CommandSession s;
-    auto curve = std::make_shared<mmSpline>();
+    auto curve = makePooledEntity<mmSpline>();
     for (const mmPoint& p : {mmPoint(1e6, 1e6, 0), mmPoint(1e6, 1e6 + 100, 0), mmPoint(1e6 + 100, 1e6 + 100, 0),
                              mmPoint(1e6 + 100, 1e6, 0)})
         curve->controlPoints.insert(curve->controlPoints.end(), {p.x, p.y, p.z});

@@ -5,6 +5,7 @@
 #include "dimension.h"
 #include "glyph_table.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(TypedPointZ, TheBasePointOfScaleKeepsItsZ)
 {
     for (const ScaleCase& c : kScaleCases) {
         CommandSession s;
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(10, 0, 5));
         l->addPoint(mmPoint(20, 0, 5));
         mmLine& line = s.add(l);
@@ -70,9 +71,9 @@ TEST(TypedPointZ, LinePointsKeepTheTypedZ)
 }
 
 // A dimension of each family with every definition point at z 3.
-std::shared_ptr<mmDimension> dimensionAtZ3(std::int16_t kind)
+EntityHandle<mmDimension> dimensionAtZ3(std::int16_t kind)
 {
-    auto d = std::make_shared<mmDimension>();
+    auto d = makePooledEntity<mmDimension>();
     d->kind = kind;
     d->initDefinitionPoints();
     switch (kind) {

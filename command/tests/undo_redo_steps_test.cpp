@@ -1,6 +1,7 @@
 #include "command_session.h"
 
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "selection_set.h"
 #include "view_keys.h"
 
@@ -69,7 +70,7 @@ protected:
 
     void addPolyline(const std::vector<mmPoint>& points)
     {
-        auto p = std::make_shared<mmPolyline>();
+        auto p = makePooledEntity<mmPolyline>();
         for (const mmPoint& v : points)
             p->addPoint(v);
         s.add(p);

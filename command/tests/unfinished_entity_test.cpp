@@ -9,6 +9,7 @@
 #include "entity_types.h"
 #include "linetype_table.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "unfinished_entity.h"
 #include "view_keys.h"
 
@@ -128,7 +129,7 @@ TEST(UnfinishedEntity, NeitherASaveNorEscKeepsWhatACommandHasNotFinished)
 TEST(UnfinishedEntity, AHatchJoinsTheDrawingOnlyWithItsPattern)
 {
     CommandSession s;
-    auto square = std::make_shared<mmPolyline>();
+    auto square = makePooledEntity<mmPolyline>();
     for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(10, 0, 0), mmPoint(10, 10, 0), mmPoint(0, 10, 0)})
         square->addPoint(p);
     square->closed = true;

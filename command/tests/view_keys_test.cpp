@@ -1,6 +1,7 @@
 #include "app_state.h"
 #include "command_session.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_F(ViewKeysTest, WithoutDynamicInputLettersGoToTheInputLine)
 TEST_F(ViewKeysTest, DeleteErasesOnlyWithASelection)
 {
     for (double y : {0.0, 10.0}) {
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(0, y, 0));
         l->addPoint(mmPoint(10, y, 0));
         s.add(l);

@@ -12,6 +12,7 @@
 #include "line.h"
 #include "linetype_table.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "selection_transform.h"
 #include "system_variables.h"
 #include "undo_steps.h"
@@ -38,7 +39,7 @@ void fillLines(DrawingData& drawing, int count)
     drawing.reset();
     drawing.model.entities.reserve(static_cast<std::size_t>(count) * 2);
     for (int i = 0; i < count; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(i, 0, 0));
         line->addPoint(mmPoint(i, 1, 0));
         line->shown = true;

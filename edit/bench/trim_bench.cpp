@@ -5,6 +5,7 @@
 #include "drawing_data.h"
 #include "line.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "trim.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +16,9 @@ namespace {
 
 constexpr int LineCount = 100000;
 
-std::shared_ptr<mmLine> makeLine(double x1, double y1, double x2, double y2)
+EntityHandle<mmLine> makeLine(double x1, double y1, double x2, double y2)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x1, y1, 0));
     line->addPoint(mmPoint(x2, y2, 0));
     line->shown = true;

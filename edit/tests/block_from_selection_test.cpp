@@ -4,6 +4,7 @@
 #include "block_from_selection.h"
 #include "dimension.h"
 #include "glyph_table.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 
 #include <string>
@@ -24,7 +25,7 @@ protected:
 
     mmDimension& addLinearDimension()
     {
-        auto d = std::make_shared<mmDimension>();
+        auto d = makePooledEntity<mmDimension>();
         d->kind = DimensionLinear;
         d->initDefinitionPoints();
         d->P0 = mmPoint(10, 5, 0);
@@ -40,7 +41,7 @@ protected:
 
     GLTexture& addImage()
     {
-        auto image = std::make_shared<GLTexture>();
+        auto image = makePooledEntity<GLTexture>();
         image->width = 4;
         image->height = 2;
         image->originX = 12;

@@ -2,6 +2,7 @@
 
 #include "boundary_chains.h"
 #include "hatch.h"
+#include "pooled_entity.h"
 #include "text.h"
 
 #include <cctype>
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoundaryChainsTest, ATextAmongTheBoundaryLeavesNoEmptyLoop)
 {
-    auto text = std::make_shared<mmText>(L"A", nullptr, 0.0f);
+    auto text = makePooledEntity<mmText>(L"A", nullptr, 0.0f);
     text->id = space().nextEntityId();
     AddEntity(space(), text);
     line(0, 0, 10, 0);

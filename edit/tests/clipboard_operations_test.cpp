@@ -3,6 +3,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "clipboard_operations.h"
+#include "pooled_entity.h"
 #include "view_frame.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ protected:
     static std::shared_ptr<mmBlock> addBlockTo(DrawingData& drawing, const std::wstring& name)
     {
         auto block = std::make_shared<mmBlock>(name, drawing.nextBlockId++, 0.0, 0.0, 0.0);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(1, 0, 0));
         block->addObject(line);
@@ -44,10 +45,10 @@ protected:
     }
 
     // A reference in the space; blocks defaults to the space's own.
-    static std::shared_ptr<mmBlockRef> addReference(EntitySpace& space, int32_t blockId, double x, double y,
-                                                    const BlockMap* blocks = nullptr)
+    static EntityHandle<mmBlockRef> addReference(EntitySpace& space, int32_t blockId, double x, double y,
+                                                 const BlockMap* blocks = nullptr)
     {
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->setBlockById(blockId, blocks ? *blocks : space.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(x, y, 0);
         reference->shown = true;

@@ -1,6 +1,7 @@
 #include "selection_edit_fixture.h"
 
 #include "draw_order.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <ostream>
@@ -28,7 +29,7 @@ protected:
         return out;
     }
 
-    std::vector<std::shared_ptr<mmLine>> lines_;
+    std::vector<EntityHandle<mmLine>> lines_;
 };
 
 TEST_F(DrawOrderTest, SendBackOfTwoMovesTheSelectedOnesAndRepairsTheIndex)
@@ -87,7 +88,7 @@ protected:
         view_.layout = layout_;
         view_.paperSpaceActive = true;
         for (int i = 0; i < 3; ++i) {
-            auto viewport = std::make_shared<mmViewport>();
+            auto viewport = makePooledEntity<mmViewport>();
             viewport->id = layout_->nextEntityId();
             viewport->viewportIndex = layout_->appendViewport(viewport->id);
             layout_->viewportZoom.back() = 10.0f + static_cast<float>(i);

@@ -4,6 +4,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "explode_reference.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "text.h"
 
@@ -20,23 +21,23 @@ class ExplodeTest : public SelectionEditTest {
 protected:
     // A block of a line (0,0)-(1,0), a text and a raster image, referenced
     // at (10, 10).
-    std::shared_ptr<mmBlockRef> addReference()
+    EntityHandle<mmBlockRef> addReference()
     {
         auto block = std::make_shared<mmBlock>(L"Sign", drawing_.nextBlockId++, 0.0, 0.0, 0.0);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(1, 0, 0));
         line->layerId = 4;
         block->addObject(line);
-        auto text = std::make_shared<mmText>(L"EXIT", nullptr, 1.0f);
+        auto text = makePooledEntity<mmText>(L"EXIT", nullptr, 1.0f);
         text->setPosition(2, 0);
         block->addObject(text);
-        auto image = std::make_shared<GLTexture>();
+        auto image = makePooledEntity<GLTexture>();
         image->addPoint(mmPoint(0, 0, 0));
         block->addObject(image);
         addBlock(drawing_.model, block);
 
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(10, 10, 0);
         reference->updateGrips();
@@ -49,14 +50,14 @@ protected:
     // A block holding a 2 x 1 picture of 10-unit pixels turned by pictureTurn
     // (after the given other entities), referenced at (10, 10) with the given
     // scales and rotation, mirrored across (10,10)-(11,12) when asked.
-    std::shared_ptr<mmBlockRef> addPictureReference(const wchar_t* blockName, const wchar_t* fileName,
-                                                    std::vector<EntityPtr> others, double pictureTurn,
-                                                    double sx, double sy, double rotation, bool mirrored)
+    EntityHandle<mmBlockRef> addPictureReference(const wchar_t* blockName, const wchar_t* fileName,
+                                                 std::vector<EntityPtr> others, double pictureTurn,
+                                                 double sx, double sy, double rotation, bool mirrored)
     {
         auto block = std::make_shared<mmBlock>(blockName, drawing_.nextBlockId++, 0.0, 0.0, 0.0);
         for (const auto& other : others)
             block->addObject(other);
-        auto picture = std::make_shared<GLTexture>();
+        auto picture = makePooledEntity<GLTexture>();
         picture->fileName = fileName;
         picture->width = 2;
         picture->height = 1;
@@ -67,7 +68,7 @@ protected:
         block->addObject(picture);
         addBlock(drawing_.model, block);
 
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f);
         reference->setInsertionPoint(10, 10, 0);
         reference->setScale(sx, sy, nullptr, 1.0f);
@@ -199,7 +200,7 @@ TEST_F(ExplodeTest, AnArcOfATransformedReferenceKeepsItsRadius)
         SCOPED_TRACE(row.name);
         drawing_.reset();
         view_.drawing = &drawing_;
-        auto arc = std::make_shared<mmArc>(mmPoint(5, 0, 0));
+        auto arc = makePooledEntity<mmArc>(mmPoint(5, 0, 0));
         arc->radius = 3;
         arc->startAngle = 10;
         arc->endAngle = 100;
@@ -258,7 +259,7 @@ TEST_F(ExplodeTest, AnImageTheScalesWouldSlantIsRefused)
         SCOPED_TRACE(row.name);
         drawing_.reset();
         view_.drawing = &drawing_;
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(1, 0, 0));
         const auto reference =

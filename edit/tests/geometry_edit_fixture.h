@@ -9,6 +9,7 @@
 #include "my_view.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "spline.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
     EntitySpace& space() { return drawing.model; }
 
     template <class T>
-    T& add(std::shared_ptr<T> entity)
+    T& add(EntityHandle<T> entity)
     {
         entity->id = space().nextEntityId();
         entity->shown = true;
@@ -60,7 +61,7 @@ protected:
 
     mmLine& line(double x1, double y1, double x2, double y2)
     {
-        auto e = std::make_shared<mmLine>();
+        auto e = makePooledEntity<mmLine>();
         e->addPoint(mmPoint(x1, y1, 0));
         e->addPoint(mmPoint(x2, y2, 0));
         return add(e);
@@ -69,7 +70,7 @@ protected:
     mmPolyline& polyline(const std::vector<mmPoint>& points, bool closed = false,
                          const std::vector<double>& bulges = {})
     {
-        auto e = std::make_shared<mmPolyline>();
+        auto e = makePooledEntity<mmPolyline>();
         for (const mmPoint& p : points)
             e->addPoint(p);
         e->closed = closed;
@@ -79,7 +80,7 @@ protected:
 
     mm3DPolyline& polyline3D(const std::vector<mmPoint>& points, bool closed = false)
     {
-        auto e = std::make_shared<mm3DPolyline>();
+        auto e = makePooledEntity<mm3DPolyline>();
         for (const mmPoint& p : points)
             e->addPoint(p);
         e->closed = closed;
@@ -88,7 +89,7 @@ protected:
 
     mmCircle& circle(double cx, double cy, double r)
     {
-        auto e = std::make_shared<mmCircle>();
+        auto e = makePooledEntity<mmCircle>();
         e->addPoint(mmPoint(cx, cy, 0));
         e->radius = r;
         return add(e);
@@ -96,7 +97,7 @@ protected:
 
     mmArc& arc(double cx, double cy, double r, double start, double end)
     {
-        auto e = std::make_shared<mmArc>(mmPoint(cx, cy, 0));
+        auto e = makePooledEntity<mmArc>(mmPoint(cx, cy, 0));
         e->radius = r;
         e->startAngle = start;
         e->endAngle = end;
@@ -105,7 +106,7 @@ protected:
 
     mmEllipse& ellipse(double cx, double cy, double a, double b)
     {
-        auto e = std::make_shared<mmEllipse>();
+        auto e = makePooledEntity<mmEllipse>();
         e->addPoint(mmPoint(cx, cy, 0));
         e->majorAxis = mmPoint(1, 0, 0);
         e->majorRadius = a;
@@ -117,7 +118,7 @@ protected:
 
     mmSpline& spline(const std::vector<mmPoint>& fit)
     {
-        auto e = std::make_shared<mmSpline>();
+        auto e = makePooledEntity<mmSpline>();
         for (const mmPoint& p : fit)
             e->addPoint(p);
         const int n = static_cast<int>(fit.size());

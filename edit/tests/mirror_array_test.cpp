@@ -1,6 +1,7 @@
 #include "selection_edit_fixture.h"
 
 #include "mirror_array.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <ostream>
@@ -100,7 +101,7 @@ TEST_F(MirrorArrayTest, ViewportsAreNeitherMirroredNorArrayed)
     view_.isLayout = true;
     view_.layout = &layout;
     view_.paperSpaceActive = true;
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     viewport->id = layout.nextEntityId();
     viewport->viewportIndex = layout.appendViewport(viewport->id);
     viewport->addPoint(mmPoint(0, 0, 0));

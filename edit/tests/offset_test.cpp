@@ -3,6 +3,7 @@
 #include "offset.h"
 #include "offset_curves.h"
 #include "point_entity.h"
+#include "pooled_entity.h"
 #include "spline_spans.h"
 #include "trim_curves.h"
 
@@ -293,7 +294,7 @@ TEST_F(OffsetTest, LineCircleArcAndEllipseAreOffsetTowardsTheSidePoint)
 TEST_F(OffsetTest, RefusedAndUntakenEntitiesAddNothing)
 {
     mmCircle& c = circle(0, 0, 3);
-    auto point = std::make_shared<mmPointObj>();
+    auto point = makePooledEntity<mmPointObj>();
     point->addPoint(mmPoint(1, 1, 0));
     mmObject& dot = add(point);
     mmPolyline& refused = polyline({mmPoint(0, 0, 0), mmPoint(10, 0, 0)});

@@ -11,6 +11,7 @@
 #include "clipboard_operations.h"
 #include "dxf_import_blocks.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(PastedAttributeHandles, APastedAttributeKeepsItsPointersOnlyWithinItsDraw
     source.reset();
     auto block = std::make_shared<mmBlock>(L"TAG", source.nextBlockId++, 0.0, 0.0, 0.0);
     addBlock(source.model, block);
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->setBlockById(block->blockId, source.model.blocks, nullptr, 1.0f);
     reference->id = source.model.nextEntityId();
     CarriedRecord attribute;

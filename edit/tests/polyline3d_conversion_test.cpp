@@ -3,6 +3,7 @@
 #include "polyline.h"
 #include "polyline3d.h"
 #include "polyline3d_conversion.h"
+#include "pooled_entity.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(ConversionTest, LinesAndPolylinesBecome3DPolylinesInOneUndoStep)
     line->color = 0x0000ff;
     line->colorSetting = 1;
     line->lineTypeSetting = 7;
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}})
         polyline->addPoint(mmPoint(x, y, 0));
     polyline->closed = true;

@@ -6,6 +6,7 @@
 #include "line.h"
 #include "module_events.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,14 @@ protected:
 
     EntitySpace& space() { return *view_.activeSpace(); }
 
-    std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1)
+    EntityHandle<mmLine> addLine(double x0, double y0, double x1, double y1)
     {
         return addLineTo(space(), x0, y0, x1, y1);
     }
 
-    static std::shared_ptr<mmLine> addLineTo(EntitySpace& space, double x0, double y0, double x1, double y1)
+    static EntityHandle<mmLine> addLineTo(EntitySpace& space, double x0, double y0, double x1, double y1)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(x0, y0, 0.0));
         line->addPoint(mmPoint(x1, y1, 0.0));
         line->shown = true;
@@ -70,9 +71,9 @@ protected:
         return line;
     }
 
-    std::shared_ptr<mmCircle> addCircle(double cx, double cy, double r)
+    EntityHandle<mmCircle> addCircle(double cx, double cy, double r)
     {
-        auto circle = std::make_shared<mmCircle>();
+        auto circle = makePooledEntity<mmCircle>();
         circle->addPoint(mmPoint(cx, cy, 0.0));
         circle->radius = r;
         circle->shown = true;

@@ -1,6 +1,7 @@
 #include "selection_edit_fixture.h"
 
 #include "hatch.h"
+#include "pooled_entity.h"
 #include "selection_transform.h"
 #include "undo_steps.h"
 #include "viewport.h"
@@ -210,7 +211,7 @@ protected:
 
     mmViewport* addViewport(double x)
     {
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         viewport->id = layout_->nextEntityId();
         viewport->viewportIndex = layout_->appendViewport(viewport->id);
         viewport->shown = true;
@@ -331,7 +332,7 @@ TEST_F(ViewportEraseTest, ErasingEveryViewportLeavesNoCurrentIndex)
 TEST_F(SelectionTransformTest, LargeStepsUndoAndRedoEveryLine)
 {
     constexpr int kLines = 5000;
-    std::vector<std::shared_ptr<mmLine>> lines;
+    std::vector<EntityHandle<mmLine>> lines;
     for (int i = 0; i < kLines; ++i) {
         lines.push_back(addLine(i * 0.1, i, i * 0.1 + 3.0, i + 7.0));
         lines.back()->updateGrips();
@@ -364,15 +365,15 @@ TEST_F(SelectionTransformTest, LargeStepsUndoAndRedoEveryLine)
     ASSERT_TRUE(redo());
     expectAt(0.5, 2.0, true);
 
-    std::weak_ptr<mmObject> snapshot = drawing_.undo.slot(1)->front(); // the erase keeps whole copies
-    ASSERT_FALSE(snapshot.expired());
+    const EntityPtr snapshot = drawing_.undo.slot(1)->front(); // the erase keeps whole copies
+    ASSERT_EQ(snapshot.use_count(), 2);
     drawing_.undo.clear();
-    EXPECT_TRUE(snapshot.expired());
+    EXPECT_EQ(snapshot.use_count(), 1); // the ring let go of it
 }
 
 TEST_F(SelectionTransformTest, MoveInZRaisesAHatchAndUndoLowersIt)
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addPolylineLoop();
     mmPolyline square;
     square.closed = true;

@@ -65,33 +65,38 @@ TEST(SnapshotArena, LargeBlockIsWholeOnEveryPage)
     EXPECT_EQ(at[kBytes - 1], 0xA5);
 }
 
-struct Counted {
-    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
-    ~Counted() { --alive_; }
-    int& alive_;
+struct Counted : mmObject {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
 };
 
-// Objects made in the arena keep it alive after its last other owner is
-// gone; each is destroyed with its last reference.
-TEST(SnapshotArena, SharedObjectsOutliveTheirMaker)
+struct WatchedArena : SnapshotArena {
+    explicit WatchedArena(bool& gone) : SnapshotArena(4096), gone_(gone) {}
+    ~WatchedArena() override { gone_ = true; }
+    bool& gone_;
+};
+
+// Entities placed in the arena keep it alive after its maker retired it;
+// each is destroyed with its last handle, the arena with the last of them.
+TEST(SnapshotArena, PlacedEntitiesOutliveTheirMaker)
 {
-    int alive = 0;
-    std::vector<std::shared_ptr<Counted>> objects;
-    std::weak_ptr<SnapshotArena> watched;
+    bool gone = false;
+    std::vector<EntityHandle<Counted>> objects;
     {
-        auto arena = std::make_shared<SnapshotArena>(4096);
-        watched = arena;
+        SnapshotArenaOwner arena(new WatchedArena(gone));
         for (int i = 0; i < 100; ++i)
-            objects.push_back(std::allocate_shared<Counted>(SnapshotAllocator<Counted>(arena), alive));
+            objects.push_back(arena->place<Counted>());
     }
-    EXPECT_EQ(alive, 100);
-    EXPECT_FALSE(watched.expired());
-    objects.resize(1);
-    EXPECT_EQ(alive, 1);
-    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(Counted::alive, 100);
+    EXPECT_FALSE(gone);
+    EntityPtr shared = objects.front();
     objects.clear();
-    EXPECT_EQ(alive, 0);
-    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_FALSE(gone);
+    shared.reset();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_TRUE(gone);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "break_entity.h"
 #include "offset.h"
 #include "offset_curves.h"
+#include "pooled_entity.h"
 #include "trim.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ class SplineKindsTest : public GeometryEditTest {
 protected:
     mmSpline& controlSpline(const SplineKindCase& c)
     {
-        auto e = std::make_shared<mmSpline>();
+        auto e = makePooledEntity<mmSpline>();
         for (std::size_t i = 0; i + 1 < c.controls.size(); i += 2) {
             e->controlPoints.insert(e->controlPoints.end(), {c.controls[i], c.controls[i + 1], 0.0});
         }

@@ -1,5 +1,6 @@
 #include "selection_edit_fixture.h"
 
+#include "pooled_entity.h"
 #include "spline.h"
 #include "spline_queries.h"
 
@@ -13,9 +14,9 @@ using selection_edit::SelectionEditTest;
 class SplineQueryTest : public SelectionEditTest {
 protected:
     // A one-span cubic through the four control points.
-    std::shared_ptr<mmSpline> addSpline(std::initializer_list<mmPoint> points)
+    EntityHandle<mmSpline> addSpline(std::initializer_list<mmPoint> points)
     {
-        auto spline = std::make_shared<mmSpline>();
+        auto spline = makePooledEntity<mmSpline>();
         spline->order = 4;
         spline->knots = {0, 0, 0, 0, 1, 1, 1, 1};
         for (const mmPoint& p : points) {

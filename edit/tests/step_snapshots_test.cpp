@@ -3,6 +3,7 @@
 #include "entity_factory.h"
 #include "line.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "selected_entities.h"
 #include "same_entity_state.h"
 #include "selection_transform.h"
@@ -45,14 +46,14 @@ struct StepRun {
         view.commandParams.pointB = mmPoint(11.25, -4.5, 0);
         EntitySpace& space = drawing.model;
         for (int i = 0; i < lines; ++i) {
-            std::shared_ptr<mmObject> entity;
+            EntityPtr entity;
             if (i == 8) {
-                auto circle = std::make_shared<mmCircle>();
+                auto circle = makePooledEntity<mmCircle>();
                 circle->addPoint(mmPoint(3, 4, 0));
                 circle->radius = 2.5;
                 entity = circle;
             } else {
-                auto line = std::make_shared<mmLine>();
+                auto line = makePooledEntity<mmLine>();
                 line->addPoint(mmPoint(i * 0.5, i, 0.25));
                 line->addPoint(mmPoint(i * 0.5 + 3, i + 7, 0));
                 entity = line;
@@ -98,7 +99,7 @@ struct StepRun {
             mmObject* entity = FindEntity(space, id);
             if (!entity || entity->extensionCreated)
                 continue;
-            std::shared_ptr<mmObject> snapshot;
+            EntityPtr snapshot;
             cloneEntity(*entity, snapshot, view.glyphTable, view.greyLevel);
             entity->erased = true;
             snapshot->erased = false;

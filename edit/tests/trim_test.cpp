@@ -1,5 +1,6 @@
 #include "geometry_edit_fixture.h"
 
+#include "pooled_entity.h"
 #include "replacement_undo.h"
 #include "text.h"
 #include "trim.h"
@@ -253,7 +254,7 @@ TEST_F(TrimTest, EllipsesAreTrimmedAndCutOnTheirCurve)
 
 TEST_F(TrimTest, AKindNotTrimmedIsNamed)
 {
-    auto text = std::make_shared<mmText>(L"A", nullptr, 1.0f);
+    auto text = makePooledEntity<mmText>(L"A", nullptr, 1.0f);
     mmText& t = add(text);
     line(-10, 0, 10, 0);
     allAreEdges();

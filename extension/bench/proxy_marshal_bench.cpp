@@ -7,6 +7,7 @@
 #include "host_context.h"
 #include "line.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "tarvex_db.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ void BM_MarshalledOpenAndClose(benchmark::State& state)
     context.view = &view;
     ExtensionHost host(context);
     installExtensionHost(&host);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(1, 0, 0));
     line->id = drawing.model.nextEntityId();

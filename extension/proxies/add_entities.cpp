@@ -10,6 +10,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "proxy_context.h"
 #include "proxy_write_back.h"
 #include "raster_image.h"
@@ -47,7 +48,7 @@ void applyCurrentLayer(mmObject& entity, const DrawingData& drawing)
 
 // Into the space at once (next id, announced to the modules) or onto the
 // pending graphics list with id -1.
-void putEntity(const std::shared_ptr<mmObject>& entity, bool pending, const ProxyTarget& target)
+void putEntity(const EntityPtr& entity, bool pending, const ProxyTarget& target)
 {
     entity->selected = false;
     entity->erased = false;
@@ -85,7 +86,7 @@ template <class Entity, class Proxy>
 void addOnCurrentLayer(Proxy& proxy)
 {
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto entity = std::make_shared<Entity>();
+        auto entity = makePooledEntity<Entity>();
         applyCurrentLayer(*entity, *target.drawing);
         copyVertices(entity->vertices, proxy.points);
         finishGeometry(*entity);
@@ -100,7 +101,7 @@ void addPolylineOf(Proxy* proxy, bool pending, bool moduleGraphics)
     if (proxy == nullptr)
         return;
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto polyline = std::make_shared<Entity>();
+        auto polyline = makePooledEntity<Entity>();
         applyWorkingAttributes(*polyline);
         polyline->extensionCreated = moduleGraphics;
         copyVertices(polyline->vertices, proxy->points);
@@ -154,7 +155,7 @@ void addRasterImage(TvDbRasterImage* proxy)
     if (proxy == nullptr)
         return;
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto image = std::make_shared<GLTexture>();
+        auto image = makePooledEntity<GLTexture>();
         applyCurrentLayer(*image, *target.drawing);
         copyVertices(image->vertices, proxy->points);
         image->originX = proxy->originX;
@@ -198,7 +199,7 @@ void addBlockRef(TvDbBlockRef* proxy, bool pending, bool moduleGraphics)
     if (proxy == nullptr)
         return;
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto ref = std::make_shared<mmBlockRef>();
+        auto ref = makePooledEntity<mmBlockRef>();
         if (!ref->setBlockById(proxy->blockId, target.space->blocks, target.glyphs, target.greyLevel))
             return;
         applyWorkingAttributes(*ref);
@@ -218,7 +219,7 @@ void addText(TvDbText* proxy, bool pending, bool moduleGraphics)
     if (proxy == nullptr || proxy->points.count < 1 || proxy->points.points.empty())
         return;
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto text = std::make_shared<mmText>();
+        auto text = makePooledEntity<mmText>();
         applyWorkingAttributes(*text);
         text->extensionCreated = moduleGraphics;
         text->addPoint(proxy->points.points[0]);
@@ -243,7 +244,7 @@ void addText(TvDbText* proxy, bool pending, bool moduleGraphics)
 void addPolylineExt(const double* coordinates, int count, int& id, std::int32_t)
 {
     onUiThreadWithTarget([&](const ProxyTarget& target) {
-        auto polyline = std::make_shared<mmPolyline>();
+        auto polyline = makePooledEntity<mmPolyline>();
         applyWorkingAttributes(*polyline);
         polyline->extensionCreated = true;
         // An odd count leaves the last double out: pairs only.

@@ -5,6 +5,7 @@
 #include "headless_gl.h"
 #include "line.h"
 #include "offscreen_context.h"
+#include "pooled_entity.h"
 
 #include <QFile>
 #include <QImage>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         auto block = std::make_shared<mmBlock>(L"Door", 1, 0.0, 0.0, 0.0);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(10, 10, 0));
         line->shown = true;

@@ -6,6 +6,7 @@
 #include "line.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "system_variables.h"
 #include "ui_thread.h"
 #include "working_attributes.h"
@@ -20,9 +21,9 @@ namespace {
 
 using ExtensionApiTest = ModuleHostTest;
 
-std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> makeLine(double x0, double y0, double x1, double y1)
 {
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(x0, y0, 0));
     l->addPoint(mmPoint(x1, y1, 0));
     return l;
@@ -165,7 +166,7 @@ TEST_F(ExtensionApiTest, SelectionSetsCollectAndShowEntities)
     auto erased = makeLine(0, 2, 1, 2);
     erased->erased = true;
     session.add(erased);
-    auto closed = std::make_shared<mmPolyline>();
+    auto closed = makePooledEntity<mmPolyline>();
     closed->addPoint(mmPoint(0, 0, 0));
     closed->addPoint(mmPoint(1, 1, 0));
     const int32_t poly = session.add(closed).id;
@@ -196,7 +197,7 @@ TEST_F(ExtensionApiTest, LinesInsideASquareBoundary)
     const int32_t layer = session.drawing.currentLayer;
     // The square's vertices, without a closing vertex: its last edge (from
     // (0, 10) back to the start) must count as well.
-    auto square = std::make_shared<mmPolyline>();
+    auto square = makePooledEntity<mmPolyline>();
     for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
         square->addPoint(mmPoint(x, y, 0));
     square->layerId = layer + 1; // not summed
@@ -230,7 +231,7 @@ TEST_F(ExtensionApiTest, LinesInsideASquareBoundary)
 
     // A U-shaped boundary whose edges meet the line out of their order
     // along it: only the two arms count.
-    auto u = std::make_shared<mmPolyline>();
+    auto u = makePooledEntity<mmPolyline>();
     for (auto [x, y] : {std::pair{20.0, 10.0}, {20.0, 3.0}, {10.0, 3.0}, {10.0, 10.0}, {0.0, 10.0}, {0.0, 0.0},
                         {30.0, 0.0}, {30.0, 10.0}})
         u->addPoint(mmPoint(x + 100, y, 0));

@@ -2,6 +2,7 @@
 
 #include "drawing_data.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,9 @@ namespace {
 
 using ModuleLoadingTest = ModuleHostTest;
 
-std::shared_ptr<mmLine> line(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> line(double x0, double y0, double x1, double y1)
 {
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(x0, y0, 0));
     l->addPoint(mmPoint(x1, y1, 0));
     return l;

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "block_ref.h"
+#include "pooled_entity.h"
 #include "tarvex_extension.h"
 #include "text.h"
 
@@ -114,7 +115,7 @@ TEST_F(ProxyAddTest, PendingPolylineWaitsForTheFlush)
 TEST_F(ProxyAddTest, BlockReferenceScaledAndNamed)
 {
     auto block = std::make_shared<mmBlock>(L"Box", 6, 0.0, 0.0, 0.0);
-    auto edge = std::make_shared<mmLine>();
+    auto edge = makePooledEntity<mmLine>();
     edge->addPoint(mmPoint(0, 0, 0));
     edge->addPoint(mmPoint(1, 1, 0));
     block->addObject(edge);
@@ -139,7 +140,7 @@ TEST_F(ProxyAddTest, BlockReferenceScaledAndNamed)
 TEST_F(ProxyAddTest, BlockReferenceMovedByItsProxyTakesItsAttributesAlong)
 {
     auto block = std::make_shared<mmBlock>(L"Tag", 7, 0.0, 0.0, 0.0);
-    auto edge = std::make_shared<mmLine>();
+    auto edge = makePooledEntity<mmLine>();
     edge->addPoint(mmPoint(0, 0, 0));
     edge->addPoint(mmPoint(1, 0, 0));
     block->addObject(edge);

@@ -2,6 +2,7 @@
 
 #include "block.h"
 #include "ellipse.h"
+#include "pooled_entity.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ TEST_F(ProxyBlocksTest, NamesIgnoreCase)
 TEST_F(ProxyBlocksTest, MembersOnePerEntityEmptyWithoutAProxy)
 {
     mmBlock& def = addBlockDef(1, L"PART");
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(3, 0, 0));
     def.addObject(line);
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->addPoint(mmPoint(0, 0, 0));
     def.addObject(ellipse);
     TvDbBlock* block = nullptr;

@@ -10,6 +10,7 @@
 #include "module_events.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "proxy_context.h"
 #include "tarvex_db.h"
 
@@ -53,7 +54,7 @@ protected:
 
     // Into model space with the next id, as a command adds it.
     template <class T>
-    T& add(std::shared_ptr<T> entity)
+    T& add(EntityHandle<T> entity)
     {
         entity->id = drawing.model.nextEntityId();
         AddEntity(drawing.model, entity);
@@ -61,7 +62,7 @@ protected:
     }
     mmLine& addLineEntity(double x0, double y0, double x1, double y1)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(x0, y0, 0));
         line->addPoint(mmPoint(x1, y1, 0));
         line->updateExtent();
@@ -69,7 +70,7 @@ protected:
     }
     mmArc& addArcEntity()
     {
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->addPoint(mmPoint(5, 5, 0));
         arc->radius = 2;
         arc->startAngle = 10;

@@ -3,6 +3,7 @@
 #include "color_palette.h"
 #include "ellipse.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 
 #include <cstring>
 
@@ -60,7 +61,7 @@ TEST_F(ProxyObjectTest, ColourAndLineWeightWrittenBack)
 
 TEST_F(ProxyObjectTest, TrueColourEntityClosedUnchangedKeepsItsRgb)
 {
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(0, 0, 0));
     circle->radius = 3;
     circle->color = 0x3366CC;
@@ -175,7 +176,7 @@ TEST_F(ProxyObjectTest, ReadProxyWritesNothing)
 
 TEST_F(ProxyObjectTest, EntitiesWithoutAProxyOpenAsNull)
 {
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->addPoint(mmPoint(0, 0, 0));
     add(ellipse);
     mmLine& hidden = addLineEntity(0, 0, 1, 1);
@@ -226,7 +227,7 @@ TEST_F(ProxyObjectTest, PaperSpaceWorksOnTheLayoutsEntities)
     addLineEntity(0, 0, 1, 0); // model space, not reached from paper space
     LayoutSpace& layout = drawing.addLayout();
     for (int i = 0; i < 3; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(i, 0, 0));
         line->addPoint(mmPoint(i, 5, 0));
         line->id = layout.nextEntityId() + 10;

@@ -5,6 +5,7 @@
 #include "drawing_data.h"
 #include "line.h"
 #include "object.h"
+#include "pooled_entity.h"
 #include "text.h"
 
 #include <map>
@@ -31,7 +32,7 @@ protected:
 TEST_F(ProxySampleTest, TourAddsOpensAndChangesEveryKind)
 {
     auto block = std::make_shared<mmBlock>(L"Mark", 4, 0.0, 0.0, 0.0);
-    auto edge = std::make_shared<mmLine>();
+    auto edge = makePooledEntity<mmLine>();
     edge->addPoint(mmPoint(0, 0, 0));
     edge->addPoint(mmPoint(2, 2, 0));
     block->addObject(edge);

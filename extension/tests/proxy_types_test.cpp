@@ -6,6 +6,7 @@
 #include "hatch.h"
 #include "headless_gl.h"
 #include "mtext.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "text.h"
 
@@ -21,12 +22,12 @@ protected:
     mmBlockRef& addBoxReference()
     {
         auto block = std::make_shared<mmBlock>(L"Box", 1, 0.0, 0.0, 0.0);
-        auto edge = std::make_shared<mmLine>();
+        auto edge = makePooledEntity<mmLine>();
         edge->addPoint(mmPoint(0, 0, 0));
         edge->addPoint(mmPoint(1, 1, 0));
         block->addObject(edge);
         addBlock(drawing.model, block);
-        auto ref = std::make_shared<mmBlockRef>();
+        auto ref = makePooledEntity<mmBlockRef>();
         ref->setBlockById(1, drawing.model.blocks, nullptr, 0.0f);
         ref->setInsertionPoint(10, 10, 0);
         ref->updateGrips();
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(ProxyTypesTest, PolylineGainsAPointAndABulge)
 {
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     polyline->addPoint(mmPoint(0, 0, 0));
     polyline->addPoint(mmPoint(4, 0, 0));
     polyline->bulges = {0.0, 0.0};
@@ -106,7 +107,7 @@ TEST_F(ProxyTypesTest, BlockReferenceAtScaleZeroTakesTheProxysScales)
 
 TEST_F(ProxyTypesTest, HatchLoopsBecomeLoopRecords)
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     mmPolyline outline;
     for (auto [x, y] : std::initializer_list<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}})
         outline.addPoint(mmPoint(x, y, 0));
@@ -114,10 +115,10 @@ TEST_F(ProxyTypesTest, HatchLoopsBecomeLoopRecords)
     hatch->addPolylineLoop();
     hatch->setLoopPolyline(outline, 0);
     hatch->addEdgeLoop();
-    auto edge = std::make_shared<mmLine>();
+    auto edge = makePooledEntity<mmLine>();
     edge->addPoint(mmPoint(2, 2, 0));
     edge->addPoint(mmPoint(4, 2, 0));
-    auto arc = std::make_shared<mmArc>();
+    auto arc = makePooledEntity<mmArc>();
     arc->addPoint(mmPoint(3, 2, 0));
     arc->radius = 1;
     arc->startAngle = 0;
@@ -157,7 +158,7 @@ TEST_F(ProxyTypesTest, HatchLoopsBecomeLoopRecords)
 
 TEST_F(ProxyTypesTest, TextFieldsAndPosition)
 {
-    auto text = std::make_shared<mmText>(L"Door", nullptr, 0.0f);
+    auto text = makePooledEntity<mmText>(L"Door", nullptr, 0.0f);
     text->setPosition(2, 3);
     text->auxText = L"tag";
     text->updateExtent();
@@ -184,7 +185,7 @@ TEST_F(ProxyTypesTest, TextFieldsAndPosition)
 
 TEST_F(ProxyTypesTest, MultiLineAttachmentIsNotWritten)
 {
-    auto text = std::make_shared<mmMText>(L"A\\PB", nullptr, 0.0f);
+    auto text = makePooledEntity<mmMText>(L"A\\PB", nullptr, 0.0f);
     text->attachment = 7;
     text->updateExtent();
     add(text);
@@ -203,7 +204,7 @@ TEST_F(ProxyTypesTest, MultiLineAttachmentIsNotWritten)
 
 TEST_F(ProxyTypesTest, DimensionClosedUnchangedKeepsItsPoints)
 {
-    auto dimension = std::make_shared<mmDimension>();
+    auto dimension = makePooledEntity<mmDimension>();
     dimension->initDefinitionPoints();
     dimension->P0 = mmPoint(0, 0, 0);
     dimension->P1 = mmPoint(10, 0, 0);
@@ -230,7 +231,7 @@ TEST_F(ProxyTypesTest, RasterLoadKeepsTilesAnImageHoldsAlready)
     if (!gl.valid())
         GTEST_SKIP() << gl.error();
     gl.makeCurrent();
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->tilesPerRow = 1;
     image->tileCount = 1;
     image->addPoint(mmPoint(0, 0, 0));

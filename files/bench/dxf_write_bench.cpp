@@ -16,6 +16,7 @@
 #include "frame_services.h"
 #include "line.h"
 #include "linetype_table.h"
+#include "pooled_entity.h"
 
 #include "process_memory.h"
 
@@ -49,7 +50,7 @@ void fillDrawing(DrawingData& drawing)
     std::uniform_real_distribution<double> length(1.0, 50.0);
     drawing.model.entities.reserve(LineCount);
     for (int i = 0; i < LineCount; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         const double x = position(random);
         const double y = position(random);
         const double a = angle(random);

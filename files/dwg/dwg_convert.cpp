@@ -4,6 +4,7 @@
 #include "dwg_convert_builders.h"
 #include "dwg_dimension_block.h"
 #include "dwg_dimension_overrides.h"
+#include "pooled_entity.h"
 
 #include "block.h"
 #include "block_ref.h"
@@ -147,7 +148,7 @@ int32_t resolveDimStyle(const DwgConvertContext& c, DwgHandle handle)
     return c.drawing.currentDimStyle;
 }
 
-bool add(const std::shared_ptr<mmObject>& entity, DwgConvertContext& c, mmBlock* block, int32_t idsTaken = 1)
+bool add(const EntityPtr& entity, DwgConvertContext& c, mmBlock* block, int32_t idsTaken = 1)
 {
     if (!entity)
         return false;
@@ -166,7 +167,7 @@ bool addViewport(const DwgViewport& data, const mmObject& attributes, DwgConvert
 {
     if (block || !c.layout)
         return false;
-    std::shared_ptr<mmViewport> viewport = buildDwgViewport(data, attributes);
+    EntityHandle<mmViewport> viewport = buildDwgViewport(data, attributes);
     LayoutSpace& layout = *c.layout;
     viewport->viewportIndex = layout.appendViewport(viewport->id);
     if (!add(viewport, c, nullptr)) {
@@ -205,7 +206,7 @@ bool addInsert(const DwgInsert& insert, const mmObject& attributes, DwgConvertCo
         return false;
     const std::wstring& name = *found;
 
-    auto ref = std::make_shared<mmBlockRef>();
+    auto ref = makePooledEntity<mmBlockRef>();
     ref->copyFrom(attributes);
     ref->scaleX = 1.0;
     ref->scaleY = 1.0;
@@ -242,7 +243,7 @@ bool addDimension(const DwgObject& object, const DwgDimension& dimension, const 
     const int32_t styleId = resolveDimStyle(c, dimension.dimStyle);
     const auto found = c.drawing.dimStyles.find(styleId);
     const DimStyle* style = found != c.drawing.dimStyles.end() ? &found->second : nullptr;
-    std::shared_ptr<mmDimension> dim =
+    EntityHandle<mmDimension> dim =
         buildDwgDimension(object.type, dimension, object.entity.extrusion, attributes, style, styleId,
                           dwgDimStyleOverrides(c.dwg, dimension), c.glyphs, c.greyLevel, c.offsetX, c.offsetY);
     if (!dim)
@@ -397,7 +398,7 @@ bool importDwgEntity(const DwgObject& object, DwgConvertContext& c, mmBlock* blo
     if (const auto* image = object.as<DwgImage>())
         return addImage(*image, attributes, c, block);
     if (const auto* hatch = object.as<DwgHatch>()) {
-        std::shared_ptr<mmObject> entity = buildDwgHatch(*hatch, attributes);
+        EntityPtr entity = buildDwgHatch(*hatch, attributes);
         if (entity) {
             entity->updateGrips();
             entity->updateExtent();

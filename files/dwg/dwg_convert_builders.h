@@ -3,6 +3,7 @@
 #include "dwg_objects.h"
 
 #include "dim_style.h"
+#include "entity_handle.h"
 
 #include <memory>
 #include <string>
@@ -20,60 +21,60 @@ class TextStyleTable;
 // taken at z 0, but for a point's own z and a 2D polyline's elevation. An
 // entity whose extrusion is (0, 0, -1) lies mirrored in x.
 
-std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes);
-std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes);
-std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
-                                         const mmObject& attributes);
+EntityPtr buildDwgLine(const DwgLine& line, const mmObject& attributes);
+EntityPtr buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes);
+EntityPtr buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
+                         const mmObject& attributes);
 // A mirrored arc runs from 180 - end to 180 - start degrees.
-std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes);
+EntityPtr buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes);
 // Bulges of a mirrored polyline change sign; closed by the flag of value 512;
 // its constant and per-vertex widths kept.
-std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
-                                             const mmObject& attributes);
+EntityPtr buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
+                             const mmObject& attributes);
 // The vertices the polyline owns with their bulges and widths (the header's
 // where a vertex gives none); closed by the flag of value 1.
-std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
-                                             const DwgPoint3& extrusion, const mmObject& attributes);
+EntityPtr buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
+                             const DwgPoint3& extrusion, const mmObject& attributes);
 // Held less the offset (offsetX, offsetY); knots mapped to [0, 1]; a curve
 // given by fit points alone is interpolated through them. Null for a degree
 // outside 1 to maxDxfSplineDegree.
-std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
-                                         double offsetY);
+EntityPtr buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
+                         double offsetY);
 
 // styleName: its STYLE entry's name (empty: none); the text keeps its own
 // width factor and oblique angle.
-std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& styleName,
-                                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel);
+EntityPtr buildDwgText(const DwgText& text, const std::wstring& styleName,
+                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel);
 // Its text with \U+XXXX escapes decoded and formatting codes removed
 // (paragraph breaks stay "\P"); turned by its x-axis direction; stretched
 // and slanted as its style of the styles says.
-std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring& styleName,
-                                        const TextStyleTable& styles, const mmObject& attributes,
-                                        const GlyphTable* glyphs, float greyLevel);
+EntityPtr buildDwgMText(const DwgMText& text, const std::wstring& styleName,
+                        const TextStyleTable& styles, const mmObject& attributes,
+                        const GlyphTable* glyphs, float greyLevel);
 
 // A dimension (type 20 to 26) of the style (null: none) with the variables
 // it overrides, built, its text point and angle taken from the plane of its
 // extrusion; null when it cannot be built. The block name is the caller's.
-std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
-                                               const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId,
-                                               std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
-                                               float greyLevel, double offsetX, double offsetY);
+EntityHandle<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
+                                            const mmObject& attributes,
+                                            const DimStyle* style, int32_t styleId,
+                                            std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
+                                            float greyLevel, double offsetX, double offsetY);
 
 // dwg_convert_shared.cpp: built by the DXF reader's builders from the data
 // a DXF record of the kind holds.
-std::shared_ptr<mmObject> buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes);
+EntityPtr buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes);
 // A closed outline through the four corners, as a DXF 3DFACE is read.
-std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attributes);
+EntityPtr buildDwgFace(const DwgFace& face, const mmObject& attributes);
 // A SOLID or TRACE, filled, as the DXF record is read.
-std::shared_ptr<mmObject> buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
-                                        const mmObject& attributes);
+EntityPtr buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
+                        const mmObject& attributes);
 // A POLYLINE: a 3D one through its vertices, a MESH with its grid, a PFACE with its faces.
-std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
-                                                 const mmObject& attributes);
-std::shared_ptr<mmViewport> buildDwgViewport(const DwgViewport& viewport, const mmObject& attributes);
+EntityPtr buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
+                                 const mmObject& attributes);
+EntityHandle<mmViewport> buildDwgViewport(const DwgViewport& viewport, const mmObject& attributes);
 // definition: the handle the image's definition is known by in the drawing.
-std::shared_ptr<mmObject> buildDwgImage(const DwgImage& image, DwgHandle definition, const mmObject& attributes);
+EntityPtr buildDwgImage(const DwgImage& image, DwgHandle definition, const mmObject& attributes);
 
 // The hatch with its loops (elliptic-arc edges are left out), fill and
 // pattern, recentred; null when an edge loop cannot be chained.

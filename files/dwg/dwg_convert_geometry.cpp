@@ -3,6 +3,7 @@
 #include "angle_units.h"
 #include "dwg_chain.h"
 #include "dxf_record_common.h"
+#include "pooled_entity.h"
 
 #include "arc.h"
 #include "circle.h"
@@ -22,7 +23,7 @@ bool mirrored(const DwgPoint3& extrusion)
     return extrusion.z == -1.0;
 }
 
-std::shared_ptr<mmObject> finish(std::shared_ptr<mmObject> entity, const mmObject& attributes)
+EntityPtr finish(EntityPtr entity, const mmObject& attributes)
 {
     entity->copyFrom(attributes);
     entity->refreshGrips();
@@ -44,25 +45,25 @@ void keepWidths(PolylineWidths& widths, mmPolyline& polyline)
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDwgLine(const DwgLine& line, const mmObject& attributes)
+EntityPtr buildDwgLine(const DwgLine& line, const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmLine>();
+    auto entity = makePooledEntity<mmLine>();
     entity->vertices.append(mmPoint(line.start.x, line.start.y, line.start.z));
     entity->vertices.append(mmPoint(line.end.x, line.end.y, line.end.z));
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes)
+EntityPtr buildDwgPoint(const DwgPointEntity& point, const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmPointObj>();
+    auto entity = makePooledEntity<mmPointObj>();
     entity->addPoint(mmPoint(point.point.x, point.point.y, point.point.z));
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
-                                         const mmObject& attributes)
+EntityPtr buildDwgCircle(const DwgCircle& circle, const DwgPoint3& extrusion,
+                         const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmCircle>();
+    auto entity = makePooledEntity<mmCircle>();
     // Mirrored, the plane's z axis points down as well.
     const double sign = mirrored(extrusion) ? -1.0 : 1.0;
     entity->addPoint(mmPoint(sign * circle.centre.x, circle.centre.y, sign * circle.centre.z));
@@ -70,9 +71,9 @@ std::shared_ptr<mmObject> buildDwgCircle(const DwgCircle& circle, const DwgPoint
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes)
+EntityPtr buildDwgArc(const DwgArc& arc, const DwgPoint3& extrusion, const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmArc>();
+    auto entity = makePooledEntity<mmArc>();
     entity->radius = arc.radius;
     if (mirrored(extrusion)) {
         // Mirroring in x turns the arc's direction: it now runs
@@ -89,10 +90,10 @@ std::shared_ptr<mmObject> buildDwgArc(const DwgArc& arc, const DwgPoint3& extrus
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
-                                             const mmObject& attributes)
+EntityPtr buildDwgLwPolyline(const DwgLwPolyline& polyline, const DwgPoint3& extrusion,
+                             const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmPolyline>();
+    auto entity = makePooledEntity<mmPolyline>();
     const bool flip = mirrored(extrusion);
     for (std::size_t i = 0; i < polyline.points.size(); ++i) {
         const DwgPoint2& p = polyline.points[i];
@@ -117,10 +118,10 @@ std::shared_ptr<mmObject> buildDwgLwPolyline(const DwgLwPolyline& polyline, cons
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
-                                             const DwgPoint3& extrusion, const mmObject& attributes)
+EntityPtr buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPolyline2D& polyline,
+                             const DwgPoint3& extrusion, const mmObject& attributes)
 {
-    auto entity = std::make_shared<mmPolyline>();
+    auto entity = makePooledEntity<mmPolyline>();
     const bool flip = mirrored(extrusion);
     PolylineWidths widths;
     for (const DwgObject* object : dwgOwnedEntities(dwg, polyline.firstVertex, polyline.lastVertex,
@@ -142,13 +143,13 @@ std::shared_ptr<mmObject> buildDwgPolyline2D(const DwgDrawing& dwg, const DwgPol
     return finish(entity, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
-                                         double offsetY)
+EntityPtr buildDwgSpline(const DwgSpline& spline, const mmObject& attributes, double offsetX,
+                         double offsetY)
 {
     const int degree = spline.degree;
     if (degree < 1 || degree > maxDxfSplineDegree)
         return nullptr;
-    auto entity = std::make_shared<mmSpline>();
+    auto entity = makePooledEntity<mmSpline>();
     entity->setOffset(offsetX, offsetY);
     entity->copyFrom(attributes);
     entity->order = degree + 1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<mmObject> buildAs(DxfRecordKind kind, const DxfGeometry& geometry, const mmObject& attributes)
+EntityPtr buildAs(DxfRecordKind kind, const DxfGeometry& geometry, const mmObject& attributes)
 {
     DxfEntityRecord record;
     record.kind = kind;
@@ -44,7 +44,7 @@ void appendPolyfaceRecords(const DwgDrawing& dwg, const DwgVertexLinks& links, D
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes)
+EntityPtr buildDwgEllipse(const DwgEllipse& ellipse, const mmObject& attributes)
 {
     DxfGeometry geometry;
     DxfEllipseData& d = geometry.ellipse;
@@ -58,7 +58,7 @@ std::shared_ptr<mmObject> buildDwgEllipse(const DwgEllipse& ellipse, const mmObj
     return buildAs(DxfKindEllipse, geometry, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attributes)
+EntityPtr buildDwgFace(const DwgFace& face, const mmObject& attributes)
 {
     DxfGeometry geometry;
     for (int i = 0; i < 4; ++i) {
@@ -70,8 +70,8 @@ std::shared_ptr<mmObject> buildDwgFace(const DwgFace& face, const mmObject& attr
     return buildAs(DxfKind3DFace, geometry, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
-                                        const mmObject& attributes)
+EntityPtr buildDwgSolid(const DwgSolid& solid, bool trace, const DwgPoint3& extrusion,
+                        const mmObject& attributes)
 {
     DxfEntityRecord record;
     record.kind = trace ? DxfKindTrace : DxfKindSolid;
@@ -89,8 +89,8 @@ std::shared_ptr<mmObject> buildDwgSolid(const DwgSolid& solid, bool trace, const
     return buildDxfGeometryEntity(record, geometry, attributes, DxfBuildSettings{});
 }
 
-std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
-                                                 const mmObject& attributes)
+EntityPtr buildDwgVertexPolyline(const DwgDrawing& dwg, const DwgObject& object,
+                                 const mmObject& attributes)
 {
     DxfGeometry geometry;
     DxfPolylineData& d = geometry.polyline;
@@ -114,7 +114,7 @@ std::shared_ptr<mmObject> buildDwgVertexPolyline(const DwgDrawing& dwg, const Dw
     return buildAs(DxfKindPolyline, geometry, attributes);
 }
 
-std::shared_ptr<mmViewport> buildDwgViewport(const DwgViewport& viewport, const mmObject& attributes)
+EntityHandle<mmViewport> buildDwgViewport(const DwgViewport& viewport, const mmObject& attributes)
 {
     DxfViewportData d;
     d.centreX = viewport.centre.x;
@@ -129,7 +129,7 @@ std::shared_ptr<mmViewport> buildDwgViewport(const DwgViewport& viewport, const 
     return buildDxfViewport(d, attributes);
 }
 
-std::shared_ptr<mmObject> buildDwgImage(const DwgImage& image, DwgHandle definition, const mmObject& attributes)
+EntityPtr buildDwgImage(const DwgImage& image, DwgHandle definition, const mmObject& attributes)
 {
     DxfImageData d;
     d.x = image.insertion.x;

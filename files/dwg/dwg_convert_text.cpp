@@ -25,8 +25,8 @@ DxfBuildSettings buildSettings(const GlyphTable* glyphs, float greyLevel, double
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& styleName,
-                                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel)
+EntityPtr buildDwgText(const DwgText& text, const std::wstring& styleName,
+                       const mmObject& attributes, const GlyphTable* glyphs, float greyLevel)
 {
     DxfTextData data;
     data.styleName = styleName;
@@ -50,9 +50,9 @@ std::shared_ptr<mmObject> buildDwgText(const DwgText& text, const std::wstring& 
     return buildDxfText(data, attributes, buildSettings(glyphs, greyLevel));
 }
 
-std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring& styleName,
-                                        const TextStyleTable& styles, const mmObject& attributes,
-                                        const GlyphTable* glyphs, float greyLevel)
+EntityPtr buildDwgMText(const DwgMText& text, const std::wstring& styleName,
+                        const TextStyleTable& styles, const mmObject& attributes,
+                        const GlyphTable* glyphs, float greyLevel)
 {
     DxfTextData data;
     data.styleName = styleName;
@@ -75,11 +75,11 @@ std::shared_ptr<mmObject> buildDwgMText(const DwgMText& text, const std::wstring
     return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel, 0.0, 0.0, &styles));
 }
 
-std::shared_ptr<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
-                                               const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId,
-                                               std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
-                                               float greyLevel, double offsetX, double offsetY)
+EntityHandle<mmDimension> buildDwgDimension(int type, const DwgDimension& dimension, const DwgPoint3& extrusion,
+                                            const mmObject& attributes,
+                                            const DimStyle* style, int32_t styleId,
+                                            std::vector<DimStyleVariable> overrides, const GlyphTable* glyphs,
+                                            float greyLevel, double offsetX, double offsetY)
 {
     DxfDimensionData data;
     switch (type) {

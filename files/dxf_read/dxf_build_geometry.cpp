@@ -42,7 +42,7 @@ void finish(mmObject& entity)
     entity.updateExtent();
 }
 
-std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
+EntityPtr buildLine(const DxfLineData& d)
 {
     auto line = makePooledEntity<mmLine>();
     line->vertices.points.reserve(2);
@@ -51,14 +51,14 @@ std::shared_ptr<mmObject> buildLine(const DxfLineData& d)
     return line;
 }
 
-std::shared_ptr<mmObject> buildPoint(const DxfPointData& d)
+EntityPtr buildPoint(const DxfPointData& d)
 {
     auto point = makePooledEntity<mmPointObj>();
     point->addPoint(mmPoint(d.x, d.y, d.z));
     return point;
 }
 
-std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
+EntityPtr buildCircle(const DxfCircleData& d)
 {
     auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
@@ -66,7 +66,7 @@ std::shared_ptr<mmObject> buildCircle(const DxfCircleData& d)
     return circle;
 }
 
-std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
+EntityPtr buildArc(const DxfArcData& d)
 {
     auto arc = makePooledEntity<mmArc>();
     arc->addPoint(mmPoint(d.centreX, d.centreY, d.centreZ));
@@ -77,7 +77,7 @@ std::shared_ptr<mmObject> buildArc(const DxfArcData& d)
     return arc;
 }
 
-std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& attributes)
+EntityPtr buildEllipse(const DxfEllipseData& d, const mmObject& attributes)
 {
     // Without a major axis it has neither size nor direction.
     if (d.majorX == 0.0 && d.majorY == 0.0)
@@ -94,7 +94,7 @@ std::shared_ptr<mmObject> buildEllipse(const DxfEllipseData& d, const mmObject& 
 }
 
 // A polyface keeps its faces, a polygon mesh its grid size and closed flags.
-std::shared_ptr<mmObject> buildPolyMesh(const DxfPolylineData& d)
+EntityPtr buildPolyMesh(const DxfPolylineData& d)
 {
     auto mesh = makePooledEntity<mmPolyMesh>();
     const bool polyface = (d.flags & mmPolyMesh::FlagPolyface) != 0;
@@ -139,7 +139,7 @@ void takeWidths(const DxfPolylineData& d, mmPolyline& polyline)
 }
 
 // A 2D polyline; heavyRecord: read from a POLYLINE, not an LWPOLYLINE.
-std::shared_ptr<mmObject> buildPlanarPolyline(const DxfPolylineData& d, bool heavyRecord)
+EntityPtr buildPlanarPolyline(const DxfPolylineData& d, bool heavyRecord)
 {
     auto polyline = makePooledEntity<mmPolyline>();
     takeVertices<true>(d, *polyline);
@@ -148,7 +148,7 @@ std::shared_ptr<mmObject> buildPlanarPolyline(const DxfPolylineData& d, bool hea
     return polyline;
 }
 
-std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
+EntityPtr buildPlanarOrSpacePolyline(const DxfPolylineData& d)
 {
     // Without the 3D, mesh and face flags the POLYLINE is planar, arcs and
     // all: it becomes a 2D polyline, its elevation the z of every vertex.
@@ -164,7 +164,7 @@ std::shared_ptr<mmObject> buildPlanarOrSpacePolyline(const DxfPolylineData& d)
 // A spline-fit polyline draws its curve: the vertices of its frame (flagged
 // 16) are kept for the file, not drawn. A curve-fit one draws every vertex
 // and keeps which ones the fit added.
-std::shared_ptr<mmObject> buildFittedPolyline(const DxfPolylineData& d)
+EntityPtr buildFittedPolyline(const DxfPolylineData& d)
 {
     constexpr int frameVertexFlag = 16;
     const bool splineFit = (d.flags & 4) != 0;
@@ -198,7 +198,7 @@ std::shared_ptr<mmObject> buildFittedPolyline(const DxfPolylineData& d)
     return entity;
 }
 
-std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
+EntityPtr buildPolyline(const DxfPolylineData& d)
 {
     const bool fitted = (d.flags & (2 | 4)) != 0 && (d.flags & (16 | 64)) == 0;
     if (fitted && d.vertexFlags.size() == d.vertices.size())
@@ -208,7 +208,7 @@ std::shared_ptr<mmObject> buildPolyline(const DxfPolylineData& d)
 
 // A 3DFACE is a polyface of one face; a corner's negative number hides the
 // edge that starts at it.
-std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
+EntityPtr buildFace(const DxfFaceData& d)
 {
     auto mesh = makePooledEntity<mmPolyMesh>();
     mesh->meshFlags = mmPolyMesh::FlagPolyface;
@@ -225,7 +225,7 @@ std::shared_ptr<mmObject> buildFace(const DxfFaceData& d)
 
 // A SOLID or TRACE gives its corners in object coordinates; the drawing
 // holds them in world ones and keeps the plane for the save.
-std::shared_ptr<mmObject> buildFilledFace(const DxfEntityRecord& record, const DxfFaceData& d)
+EntityPtr buildFilledFace(const DxfEntityRecord& record, const DxfFaceData& d)
 {
     const ObjectAxes axes = ObjectAxes::of(record.extrusion);
     mmPoint corners[4];
@@ -240,8 +240,8 @@ std::shared_ptr<mmObject> buildFilledFace(const DxfEntityRecord& record, const D
     return face;
 }
 
-std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& attributes,
-                                      const DxfBuildSettings& settings)
+EntityPtr buildSpline(const DxfSplineData& d, const mmObject& attributes,
+                      const DxfBuildSettings& settings)
 {
     // Knots that fit no curve of its control points, and too few fit points
     // to make one from, leave nothing a save could write.
@@ -279,10 +279,10 @@ std::shared_ptr<mmObject> buildSpline(const DxfSplineData& d, const mmObject& at
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDxfGeometryEntity(const DxfEntityRecord& record, const DxfGeometry& geometry,
-                                                 const mmObject& attributes, const DxfBuildSettings& settings)
+EntityPtr buildDxfGeometryEntity(const DxfEntityRecord& record, const DxfGeometry& geometry,
+                                 const mmObject& attributes, const DxfBuildSettings& settings)
 {
-    std::shared_ptr<mmObject> entity;
+    EntityPtr entity;
     switch (record.kind) {
     case DxfKindLine: entity = buildLine(geometry.line); break;
     case DxfKindPoint: entity = buildPoint(geometry.point); break;

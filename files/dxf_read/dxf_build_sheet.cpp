@@ -2,6 +2,7 @@
 
 #include "dxf_carry_read.h"
 #include "dxf_pair_check.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "viewport.h"
 
@@ -43,9 +44,9 @@ std::vector<CarriedPair> viewportSettings(const std::vector<CarriedPair>& pairs)
 
 } // namespace
 
-std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes)
+EntityHandle<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes)
 {
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     viewport->copyFrom(attributes);
     // Sheets show their viewports whatever the state of the layer they are
     // kept on.
@@ -76,9 +77,9 @@ std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const 
     return viewport;
 }
 
-std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject& attributes)
+EntityPtr buildDxfImage(const DxfImageData& data, const mmObject& attributes)
 {
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->copyFrom(attributes);
     image->originX = data.x;
     image->originY = data.y;

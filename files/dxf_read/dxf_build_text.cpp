@@ -1,5 +1,6 @@
 #include "dxf_entity_builders.h"
 #include "dxf_records_to_entities.h"
+#include "pooled_entity.h"
 
 #include "color_palette.h"
 #include "dimension.h"
@@ -37,10 +38,10 @@ double textWidthFactor(const DxfTextData& data, const DxfBuildSettings& settings
 
 } // namespace
 
-std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& attributes,
-                                       const DxfBuildSettings& settings)
+EntityPtr buildDxfText(const DxfTextData& data, const mmObject& attributes,
+                       const DxfBuildSettings& settings)
 {
-    auto text = std::make_shared<mmText>();
+    auto text = makePooledEntity<mmText>();
     text->copyFrom(attributes);
     text->styleName = keptStyleName(data.styleName);
     bool widthFromStyle = false;
@@ -98,10 +99,10 @@ std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& 
     return text;
 }
 
-std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject& attributes,
-                                        const DxfBuildSettings& settings)
+EntityPtr buildDxfMText(const DxfTextData& data, const mmObject& attributes,
+                        const DxfBuildSettings& settings)
 {
-    auto text = std::make_shared<mmMText>();
+    auto text = makePooledEntity<mmMText>();
     text->text = cleanMTextCodes(data.text);
     MTextFileGroups& kept = text->fileGroups;
     // The string as read is kept only where the cleaning changed it.
@@ -209,11 +210,11 @@ double definitionPointAlong(const mmDimension& dim, const DxfDimensionData& data
 
 } // namespace
 
-std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId,
-                                               const DxfBuildSettings& settings)
+EntityHandle<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
+                                            const DimStyle* style, int32_t styleId,
+                                            const DxfBuildSettings& settings)
 {
-    auto dim = std::make_shared<mmDimension>();
+    auto dim = makePooledEntity<mmDimension>();
     dim->kind = data.type;
     dim->userTextPosition = data.userTextPosition;
     // Drawn and saved as the file has it until the geometry is reshaped. A

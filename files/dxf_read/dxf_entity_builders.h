@@ -27,26 +27,26 @@ struct DxfBuildSettings {
 
 // LINE, POINT, CIRCLE, ARC, ELLIPSE, SPLINE, POLYLINE, LWPOLYLINE and 3DFACE,
 // with grips and extents up to date; null for any other kind.
-std::shared_ptr<mmObject> buildDxfGeometryEntity(const DxfEntityRecord& record, const DxfGeometry& geometry,
-                                                 const mmObject& attributes, const DxfBuildSettings& settings);
+EntityPtr buildDxfGeometryEntity(const DxfEntityRecord& record, const DxfGeometry& geometry,
+                                 const mmObject& attributes, const DxfBuildSettings& settings);
 
 // TEXT and MTEXT, placed, compiled, grips and extents up to date.
-std::shared_ptr<mmObject> buildDxfText(const DxfTextData& data, const mmObject& attributes,
-                                       const DxfBuildSettings& settings);
-std::shared_ptr<mmObject> buildDxfMText(const DxfTextData& data, const mmObject& attributes,
-                                        const DxfBuildSettings& settings);
+EntityPtr buildDxfText(const DxfTextData& data, const mmObject& attributes,
+                       const DxfBuildSettings& settings);
+EntityPtr buildDxfMText(const DxfTextData& data, const mmObject& attributes,
+                        const DxfBuildSettings& settings);
 
 // A dimension of the style (null: no style found), built from its
 // definition points; null when the kind cannot be built. The block name is
 // the caller's.
-std::shared_ptr<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
-                                               const DimStyle* style, int32_t styleId,
-                                               const DxfBuildSettings& settings);
+EntityHandle<mmDimension> buildDxfDimension(const DxfDimensionData& data, const mmObject& attributes,
+                                            const DimStyle* style, int32_t styleId,
+                                            const DxfBuildSettings& settings);
 
 // The frame and view window of a VIEWPORT record; the caller drops records
 // with an id below 2.
-std::shared_ptr<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes);
+EntityHandle<mmViewport> buildDxfViewport(const DxfViewportData& data, const mmObject& attributes);
 
 // The outline and georeference of an IMAGE record; the pixels are loaded
 // later from the image definition its handle names.
-std::shared_ptr<mmObject> buildDxfImage(const DxfImageData& data, const mmObject& attributes);
+EntityPtr buildDxfImage(const DxfImageData& data, const mmObject& attributes);

@@ -5,6 +5,7 @@
 #include "ellipse.h"
 #include "hatch.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "spline.h"
 
 #include <cmath>
@@ -392,19 +393,19 @@ bool drawableSpline(const DxfHatchEdge& edge)
 
 namespace {
 
-std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
+EntityPtr buildEdge(const DxfHatchEdge& edge)
 {
-    std::shared_ptr<mmObject> entity;
+    EntityPtr entity;
     switch (edge.type) {
     case 1: {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(edge.startX, edge.startY, 0.0));
         line->addPoint(mmPoint(edge.endX, edge.endY, 0.0));
         entity = line;
         break;
     }
     case 2: {
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->lineWeight = 1;
         arc->addPoint(mmPoint(edge.centreX, edge.centreY, 0.0));
         arc->radius = edge.radius;
@@ -414,7 +415,7 @@ std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
         break;
     }
     case 3: {
-        auto ellipse = std::make_shared<mmEllipse>();
+        auto ellipse = makePooledEntity<mmEllipse>();
         ellipse->lineWeight = 1;
         ellipse->addPoint(mmPoint(edge.centreX, edge.centreY, 0.0));
         ellipse->majorAxis = mmPoint(edge.endX, edge.endY, 0.0);
@@ -430,7 +431,7 @@ std::shared_ptr<mmObject> buildEdge(const DxfHatchEdge& edge)
             return nullptr;
         // As a SPLINE of the file is taken: its curve, or the cubic through
         // its fit points when the control points and knots make none.
-        auto spline = std::make_shared<mmSpline>();
+        auto spline = makePooledEntity<mmSpline>();
         spline->lineWeight = 1;
         spline->blockRelative = true;
         spline->order = edge.degree + 1;

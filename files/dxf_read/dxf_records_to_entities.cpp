@@ -21,6 +21,7 @@
 #include "lineweight_pixels.h"
 #include "linetype_table.h"
 #include "name_case.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <unordered_map>
@@ -71,7 +72,7 @@ private:
     int resolveLayer(const std::wstring& name);
     int resolveLineType(const std::wstring& name);
     // Adds a finished entity to the target; the space's id counter moves on.
-    bool add(const std::shared_ptr<mmObject>& entity, const DxfEntityRecord& record);
+    bool add(const EntityPtr& entity, const DxfEntityRecord& record);
     bool addInsert(const DxfInsertData& data, const mmObject& attributes, const DxfEntityRecord& record);
     bool addViewport(const DxfViewportData& data, const mmObject& attributes, const DxfEntityRecord& record);
     CarriedRecord sheetViewportRecord(const DxfViewportData& data, const DxfEntityRecord& record);
@@ -188,7 +189,7 @@ void DxfEntityBuilder::resolveAttributes(const DxfEntityRecord& record, mmObject
         attributes.lineType = layer.lineType;
 }
 
-bool DxfEntityBuilder::add(const std::shared_ptr<mmObject>& entity, const DxfEntityRecord& record)
+bool DxfEntityBuilder::add(const EntityPtr& entity, const DxfEntityRecord& record)
 {
     if (!entity)
         return false;
@@ -239,7 +240,7 @@ bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& g
     case DxfKindDimension:
         return addDimension(geometry.dimension, attributes, record);
     case DxfKindHatch: {
-        std::shared_ptr<mmHatch> hatch = buildHatchFromDxf(geometry.hatch, attributes);
+        EntityHandle<mmHatch> hatch = buildHatchFromDxf(geometry.hatch, attributes);
         if (!hatch)
             return false;
         hatch->updateGrips();
@@ -254,7 +255,7 @@ bool DxfEntityBuilder::build(const DxfEntityRecord& record, const DxfGeometry& g
 bool DxfEntityBuilder::addInsert(const DxfInsertData& data, const mmObject& attributes,
                                  const DxfEntityRecord& record)
 {
-    auto ref = std::make_shared<mmBlockRef>();
+    auto ref = makePooledEntity<mmBlockRef>();
     ref->copyFrom(attributes);
     ref->scaleX = 1.0;
     ref->scaleY = 1.0;
@@ -301,7 +302,7 @@ bool DxfEntityBuilder::addViewport(const DxfViewportData& data, const mmObject& 
         sheetViewportSeen_ = true;
         return false;
     }
-    std::shared_ptr<mmViewport> viewport = buildDxfViewport(data, attributes);
+    EntityHandle<mmViewport> viewport = buildDxfViewport(data, attributes);
     for (const std::wstring& name : data.frozenLayers)
         viewport->frozenLayerIds.push_back(resolveLayer(name));
     if (target_.block)
@@ -354,7 +355,7 @@ bool DxfEntityBuilder::addDimension(const DxfDimensionData& data, const mmObject
         style = &found->second;
 
     const DxfBuildSettings settings{&host_.glyphs(), host_.greyLevel(), host_.offsetX(), host_.offsetY()};
-    std::shared_ptr<mmDimension> dim = buildDxfDimension(data, attributes, style, styleId, settings);
+    EntityHandle<mmDimension> dim = buildDxfDimension(data, attributes, style, styleId, settings);
     if (!dim)
         return false;
     // The file's name, or one unique in the drawing whichever space the

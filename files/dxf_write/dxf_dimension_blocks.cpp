@@ -14,6 +14,7 @@
 #include "layer.h"
 #include "lineweight_pixels.h"
 #include "mtext.h"
+#include "pooled_entity.h"
 #include "text_codes.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ void takeByBlock(mmObject& copy, bool color, bool weight)
         copy.lineWeightSetting = LineweightByBlock;
 }
 
-std::shared_ptr<mmObject> copyPolyline(const mmPolyline& part, const mmDimension& dimension)
+EntityPtr copyPolyline(const mmPolyline& part, const mmDimension& dimension)
 {
-    auto copy = std::make_shared<mmPolyline>();
+    auto copy = makePooledEntity<mmPolyline>();
     copy->assign(part);
     takeDimensionLook(*copy, part, dimension);
     return copy;
@@ -72,13 +73,13 @@ double styleLineWeight(const mmDimension& dimension, const DimStyle& style, int 
 }
 
 // A filled arrowhead (a triangle fan of barb, tip, barb) as a solid hatch.
-std::shared_ptr<mmObject> filledArrow(const mmPolyline& arrow, const mmDimension& dimension)
+EntityPtr filledArrow(const mmPolyline& arrow, const mmDimension& dimension)
 {
     mmPolyline outline;
     outline.assign(arrow);
     outline.closed = true;
     outline.bulges.clear();
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addPolylineLoop();
     hatch->setLoopPolyline(outline, 0);
     hatch->solid = true;
@@ -88,9 +89,9 @@ std::shared_ptr<mmObject> filledArrow(const mmPolyline& arrow, const mmDimension
     return hatch;
 }
 
-std::shared_ptr<mmObject> copyPoint(const mmPointObj& part, const mmDimension& dimension)
+EntityPtr copyPoint(const mmPointObj& part, const mmDimension& dimension)
 {
-    auto copy = std::make_shared<mmPointObj>();
+    auto copy = makePooledEntity<mmPointObj>();
     mmPointObj::assign(*copy, part);
     takeDimensionLook(*copy, part, dimension);
     return copy;
@@ -121,9 +122,9 @@ bool showsMultiLineCodes(const mmText& text)
 
 // The dimension text as a multi-line text drawn where the text stands: the
 // bottom-left attachment lays the first baseline at the insertion point.
-std::shared_ptr<mmObject> multiLineText(const mmText& part, const mmDimension& dimension, const GlyphTable* glyphs)
+EntityPtr multiLineText(const mmText& part, const mmDimension& dimension, const GlyphTable* glyphs)
 {
-    auto copy = std::make_shared<mmMText>();
+    auto copy = makePooledEntity<mmMText>();
     assignTextAttributes(*copy, part);
     takeDimensionLook(*copy, part, dimension);
     const mmPoint at = part.vertices.count > 0 ? part.vertices[0] : mmPoint(0.0, 0.0, 0.0);
@@ -300,7 +301,7 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
     addPolyline(dimension.leaderLine);
     addPolyline(dimension.extLine1);
     if (dimension.dimArc.shown) {
-        auto arc = std::make_shared<mmArc>();
+        auto arc = makePooledEntity<mmArc>();
         arc->assign(dimension.dimArc);
         takeDimensionLook(*arc, dimension.dimArc, dimension);
         takeByBlock(*arc, byBlock.dimLineColor, byBlock.dimLineWeight);
@@ -332,7 +333,7 @@ std::shared_ptr<mmBlock> makeDimensionBlock(const mmDimension& dimension, int bl
         block->addObject(text);
         return block;
     }
-    auto text = std::make_shared<mmText>();
+    auto text = makePooledEntity<mmText>();
     mmText::assign(*text, dimension.dimText, glyphs, 1.0f);
     takeDimensionLook(*text, dimension.dimText, dimension);
     takeByBlock(*text, byBlock.textColor, false);

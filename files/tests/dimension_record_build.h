@@ -16,7 +16,7 @@
 
 using DimensionPairs = std::vector<std::pair<int, const char*>>;
 
-inline std::shared_ptr<mmDimension> readAndBuildDimension(const DimensionPairs& pairs)
+inline EntityHandle<mmDimension> readAndBuildDimension(const DimensionPairs& pairs)
 {
     DxfPairText text;
     text.pairs({{0, "DIMENSION"}, {8, "0"}});

@@ -8,6 +8,7 @@
 #include "glyph_table.h"
 #include "hatch.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 #include "text.h"
 
@@ -22,9 +23,9 @@
 
 namespace {
 
-std::shared_ptr<mmDimension> makeLinear(double x0, double x1, double y, int arrowType = 0)
+EntityHandle<mmDimension> makeLinear(double x0, double x1, double y, int arrowType = 0)
 {
-    auto d = std::make_shared<mmDimension>();
+    auto d = makePooledEntity<mmDimension>();
     d->kind = DimensionLinear;
     d->initDefinitionPoints();
     d->P0 = {x0, 0, 0};
@@ -40,8 +41,8 @@ std::shared_ptr<mmDimension> makeLinear(double x0, double x1, double y, int arro
     return d;
 }
 
-std::shared_ptr<mmDimension> addDimension(EntitySpace& space, std::shared_ptr<mmDimension> d,
-                                          const std::wstring& name = L"")
+EntityHandle<mmDimension> addDimension(EntitySpace& space, EntityHandle<mmDimension> d,
+                                       const std::wstring& name = L"")
 {
     d->id = space.nextEntityId();
     d->blockName = name;

@@ -72,7 +72,7 @@ TEST(DimensionKeptText, ReadTextStandsAtTheFilesPointInEveryKind)
 {
     for (const KindCase& kind : kinds()) {
         SCOPED_TRACE(kind.name);
-        const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kind.pairs);
+        const EntityHandle<mmDimension> dimension = readAndBuildDimension(kind.pairs);
         ASSERT_NE(dimension, nullptr);
         EXPECT_TRUE(dimension->textPositionKept);
         EXPECT_LE(apart({dimension->P6.x, dimension->P6.y}, kind.filePoint), 1e-12);
@@ -101,7 +101,7 @@ TEST(DimensionKeptText, WholeDimensionTransformsCarryTheTextAlong)
     for (const KindCase& kind : kinds()) {
         for (const TransformCase& transform : transforms) {
             SCOPED_TRACE(std::string(kind.name) + ", " + transform.name);
-            const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kind.pairs);
+            const EntityHandle<mmDimension> dimension = readAndBuildDimension(kind.pairs);
             ASSERT_NE(dimension, nullptr);
             transform.apply(*dimension, view);
             const TextPoint expected = transform.map(kind.filePoint);
@@ -116,8 +116,8 @@ TEST(DimensionKeptText, WholeDimensionTransformsCarryTheTextAlong)
 TEST(DimensionKeptText, ScalingDropsTheFilesMeasurementMovingKeepsIt)
 {
     const ViewContext view = plainView();
-    const std::shared_ptr<mmDimension> moved = readAndBuildDimension(kinds()[0].pairs);
-    const std::shared_ptr<mmDimension> scaled = readAndBuildDimension(kinds()[0].pairs);
+    const EntityHandle<mmDimension> moved = readAndBuildDimension(kinds()[0].pairs);
+    const EntityHandle<mmDimension> scaled = readAndBuildDimension(kinds()[0].pairs);
     ASSERT_TRUE(moved && scaled);
     EXPECT_EQ(moved->fileGroups.measurement, 40.0);
     moved->move(5.0, 5.0, view);
@@ -131,7 +131,7 @@ TEST(DimensionKeptText, ScalingDropsTheFilesMeasurementMovingKeepsIt)
 // middle, the gap plus half the text height above it.
 TEST(DimensionKeptText, DraggingADefinitionPointPlacesTheTextByTheRule)
 {
-    const std::shared_ptr<mmDimension> dimension = readAndBuildDimension(kinds()[0].pairs);
+    const EntityHandle<mmDimension> dimension = readAndBuildDimension(kinds()[0].pairs);
     ASSERT_NE(dimension, nullptr);
     int horizontal = 1;
     updateDimensionGeometry(*dimension, 0, mmPoint(-10.0, 0.0, 0.0), DimensionFrame{&glyphTable(), 0.0f, 0.0, 0.0},

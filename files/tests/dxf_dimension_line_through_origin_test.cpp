@@ -38,7 +38,7 @@ TEST(DxfDimensionLineThroughOrigin, MeasuresAlongTheFilesAngle)
          L"4"},
     };
     for (const ThroughOriginCase& c : cases) {
-        const std::shared_ptr<mmDimension> d = readAndBuildDimension(c.pairs);
+        const EntityHandle<mmDimension> d = readAndBuildDimension(c.pairs);
         ASSERT_TRUE(d) << c.name;
         EXPECT_EQ(d->dimText.text, c.shown) << c.name;
     }

@@ -21,7 +21,7 @@ std::string polylineText(int flags, std::initializer_list<std::pair<int, std::pa
     return text + "0\nSEQEND\n";
 }
 
-std::shared_ptr<mmObject> built(const std::string& text)
+EntityPtr built(const std::string& text)
 {
     ReadOne one(text);
     EXPECT_TRUE(one.read);

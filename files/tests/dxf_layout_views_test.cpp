@@ -6,6 +6,7 @@
 #include "dxf_writer.h"
 #include "line.h"
 #include "linetype_table.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 #include "viewport.h"
 
@@ -198,7 +199,7 @@ TEST_F(DxfLayoutViews, ASavedViewportShowsItsWindowWhenReadBack)
     DrawingData saved;
     saved.reset();
     LayoutSpace& layout = saved.addLayout();
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     for (const mmPoint& p : {mmPoint(20, 10, 0), mmPoint(120, 10, 0), mmPoint(120, 60, 0), mmPoint(20, 60, 0)})
         viewport->addPoint(p);
     viewport->updateExtent();

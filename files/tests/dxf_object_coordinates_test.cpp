@@ -30,7 +30,7 @@ struct Placed {
         placement = placeDxfRecordInWorld(read.record, read.geometry);
     }
 
-    std::shared_ptr<mmObject> built()
+    EntityPtr built()
     {
         mmObject attributes;
         return buildDxfGeometryEntity(read.record, read.geometry, attributes, DxfBuildSettings{});

@@ -16,6 +16,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "poly_mesh.h"
 #include "spline.h"
@@ -428,7 +429,7 @@ TEST_F(DxfRecordsToEntities, AlignedTextsStandWhereTheirAlignmentPutsThem)
 TEST_F(DxfRecordsToEntities, InsertBindsByNameIgnoringCase)
 {
     auto door = std::make_shared<mmBlock>(L"DOOR", 4, 0.0, 0.0, 0.0);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(1, 0, 0));
     door->addObject(line);

@@ -10,6 +10,7 @@
 #include "line.h"
 #include "linetype_table.h"
 #include "mtext.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 #include "text.h"
 #include "viewport.h"
@@ -28,7 +29,7 @@
 namespace {
 
 template <class T>
-std::shared_ptr<T> placed(EntitySpace& space, std::shared_ptr<T> entity)
+EntityHandle<T> placed(EntitySpace& space, EntityHandle<T> entity)
 {
     entity->id = space.nextEntityId();
     entity->colorSetting = 256;
@@ -40,7 +41,7 @@ std::shared_ptr<T> placed(EntitySpace& space, std::shared_ptr<T> entity)
 
 void addLine(EntitySpace& space, double x)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint({x, 0.0, 0.0});
     line->addPoint({x + 10.0, 5.0, 0.0});
     placed(space, line);
@@ -48,7 +49,7 @@ void addLine(EntitySpace& space, double x)
 
 void addViewport(LayoutSpace& layout, double x)
 {
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     for (const mmPoint& p : {mmPoint(x, 10, 0), mmPoint(x + 100, 10, 0), mmPoint(x + 100, 80, 0), mmPoint(x, 80, 0)})
         viewport->addPoint(p);
     viewport->viewWindow = {0.0, 0.0, 200.0, 140.0};
@@ -108,7 +109,7 @@ protected:
 TEST_F(DxfRoundTrip, EveryLayoutKeepsItsPlaceAndItsEntities)
 {
     auto door = std::make_shared<mmBlock>(L"Door", drawing.nextBlockId++, 0.0, 0.0, 0.0);
-    auto leaf = std::make_shared<mmLine>();
+    auto leaf = makePooledEntity<mmLine>();
     leaf->addPoint({0.0, 0.0, 0.0});
     leaf->addPoint({1.0, 0.0, 0.0});
     door->addObject(leaf);
@@ -122,7 +123,7 @@ TEST_F(DxfRoundTrip, EveryLayoutKeepsItsPlaceAndItsEntities)
     LayoutSpace& third = drawing.addLayout();
     addLine(third, 300.0);
     addViewport(third, 310.0);
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     ASSERT_TRUE(reference->setBlockById(door->blockId, drawing.model.blocks, &glyphTable(), 1.0f));
     reference->setInsertionPoint(320.0, 5.0, 0.0);
     placed(third, reference);
@@ -161,7 +162,7 @@ TEST_F(DxfRoundTrip, LineBreaksInNamesAndTextsStayInTheirValue)
     auto block = std::make_shared<mmBlock>(blockName, drawing.nextBlockId++, 0.0, 0.0, 0.0);
     addBlock(drawing.model, block);
     const std::wstring textValue = L"one\r\ntwo";
-    auto text = std::make_shared<mmText>(textValue, &glyphTable(), 1.0f);
+    auto text = makePooledEntity<mmText>(textValue, &glyphTable(), 1.0f);
     text->setPosition(1.0, 2.0);
     placed(drawing.model, text)->layerId = drawing.nextLayerId - 1;
     const std::string path = save();

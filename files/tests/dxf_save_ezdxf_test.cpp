@@ -16,6 +16,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "temp_environment.h"
@@ -48,7 +49,7 @@ const std::wstring narrowLayerName = L"Plán";
 const std::wstring textValue = L"Žluťoučký kůň 日本";
 
 template <class T>
-std::shared_ptr<T> placed(EntitySpace& space, std::shared_ptr<T> entity, int layerId)
+EntityHandle<T> placed(EntitySpace& space, EntityHandle<T> entity, int layerId)
 {
     entity->id = space.nextEntityId();
     entity->layerId = layerId;
@@ -60,9 +61,9 @@ std::shared_ptr<T> placed(EntitySpace& space, std::shared_ptr<T> entity, int lay
     return entity;
 }
 
-std::shared_ptr<mmLine> lineFrom(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> lineFrom(double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint({x0, y0, 0.0});
     line->addPoint({x1, y1, 0.0});
     return line;
@@ -72,7 +73,7 @@ std::shared_ptr<mmBlock> doorBlock(int32_t id)
 {
     auto block = std::make_shared<mmBlock>(L"Door?A", id, 0.0, 0.0, 0.0);
     block->addObject(lineFrom(0.0, 0.0, 10.0, 0.0));
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->radius = 2.0;
     circle->addPoint({5.0, 5.0, 0.0});
     block->addObject(circle);
@@ -84,31 +85,31 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
 {
     placed(space, lineFrom(x, 0.0, x + 10.0, 5.0), layerId)->lineTypeSetting = 3;
 
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (const mmPoint& p : {mmPoint(x, 10, 0), mmPoint(x + 5, 10, 0), mmPoint(x + 5, 15, 0)})
         polyline->addPoint(p);
     polyline->bulges = {0.0, 0.5, 0.0};
     placed(space, polyline, layerId)->lineWeightSetting = 30;
 
-    auto polyline3d = std::make_shared<mm3DPolyline>();
+    auto polyline3d = makePooledEntity<mm3DPolyline>();
     for (const mmPoint& p : {mmPoint(x, 20, 0), mmPoint(x + 5, 20, 2), mmPoint(x + 5, 25, 4)})
         polyline3d->addPoint(p);
     polyline3d->closed = true;
     placed(space, polyline3d, layerId);
 
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->radius = 3.0;
     circle->addPoint({x + 20, 0, 0});
     placed(space, circle, layerId)->colorSetting = 5;
 
-    auto arc = std::make_shared<mmArc>();
+    auto arc = makePooledEntity<mmArc>();
     arc->radius = 4.0;
     arc->startAngle = 30.0;
     arc->endAngle = 120.0;
     arc->addPoint({x + 20, 10, 0});
     placed(space, arc, layerId);
 
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->addPoint({x + 20, 20, 0});
     ellipse->setMajorAxis(6.0, 0.0);
     ellipse->setMinorRadius(3.0);
@@ -116,11 +117,11 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
     ellipse->endAngle = 270.0;
     placed(space, ellipse, layerId);
 
-    auto point = std::make_shared<mmPointObj>();
+    auto point = makePooledEntity<mmPointObj>();
     point->addPoint({x + 30, 0, 0});
     placed(space, point, layerId);
 
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     spline->order = 4;
     spline->controlPoints = {0, 0, 0, 2, 4, 0, 6, 4, 0, 8, 0, 0};
     spline->knots = {0, 0, 0, 0, 1, 1, 1, 1};
@@ -128,22 +129,22 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
     spline->offsetY = 10;
     placed(space, spline, layerId);
 
-    auto text = std::make_shared<mmText>(textValue, &glyphTable(), 1.0f);
+    auto text = makePooledEntity<mmText>(textValue, &glyphTable(), 1.0f);
     text->setPosition(x + 40, 0);
     text->setHeight(2.5, &glyphTable(), 1.0f);
     placed(space, text, layerId);
 
-    auto mtext = std::make_shared<mmMText>(L"First\\PSecond Č", &glyphTable(), 1.0f);
+    auto mtext = makePooledEntity<mmMText>(L"First\\PSecond Č", &glyphTable(), 1.0f);
     mtext->setPosition(x + 40, 10);
     placed(space, mtext, layerId);
 
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->setBlockById(blockId, space.blocks.count(blockId) ? space.blocks : drawing.model.blocks, &glyphTable(),
                             1.0f);
     reference->setInsertionPoint(x + 50, 0, 0);
     placed(space, reference, layerId);
 
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addPolylineLoop();
     mmPolyline square;
     for (const mmPoint& p : {mmPoint(x + 60, 0, 0), mmPoint(x + 70, 0, 0), mmPoint(x + 70, 10, 0),
@@ -163,7 +164,7 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
     hatch->updateExtent();
     placed(space, hatch, layerId);
 
-    auto dimension = std::make_shared<mmDimension>();
+    auto dimension = makePooledEntity<mmDimension>();
     dimension->kind = DimensionLinear;
     dimension->initDefinitionPoints();
     dimension->P0 = mmPoint(x + 80, 0, 0);
@@ -173,7 +174,7 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
     dimension->applyDimStyle(drawing.dimStyles.begin()->second, &glyphTable(), 1.0f);
     placed(space, dimension, layerId);
 
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->fileName = L"photo.png";
     image->width = 64;
     image->height = 32;
@@ -186,7 +187,7 @@ void fillSpace(DrawingData& drawing, EntitySpace& space, bool paper, double x, i
 
     if (paper) {
         auto& layout = static_cast<LayoutSpace&>(space);
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         for (const mmPoint& p : {mmPoint(10, 10, 0), mmPoint(200, 10, 0), mmPoint(200, 150, 0), mmPoint(10, 150, 0)})
             viewport->addPoint(p);
         viewport->viewWindow = {0.0, 0.0, 400.0, 300.0};

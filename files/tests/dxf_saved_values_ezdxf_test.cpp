@@ -11,6 +11,7 @@
 #include "ezdxf_runner.h"
 #include "hatch.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_context.h"
 #include "temp_environment.h"
 
@@ -134,7 +135,7 @@ TEST_F(DxfSavedValues, ASaveKeepsTheValuesAsRead)
 TEST_F(DxfSavedValues, ExtentsFollowADrawingGrownPastThem)
 {
     const std::vector<std::string> lines = savedAfter([](DrawingData& drawing) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(-20.0, 10.0, 0.0));
         line->addPoint(mmPoint(250.0, 400.0, 0.0));
         line->updateExtent();

@@ -51,14 +51,14 @@ std::string textRecord(int alignment, double x, double y, const mmPoint* second,
     return record;
 }
 
-std::shared_ptr<mmText> built(const std::string& record, const TextStyleTable* styles = nullptr)
+EntityHandle<mmText> built(const std::string& record, const TextStyleTable* styles = nullptr)
 {
     ReadOne one(record);
     EXPECT_TRUE(one.read);
     DxfBuildSettings settings;
     settings.glyphs = &glyphTable();
     settings.textStyles = styles;
-    return std::dynamic_pointer_cast<mmText>(buildDxfText(one.geometry.text, mmObject(), settings));
+    return dynamic_pointer_cast<mmText>(buildDxfText(one.geometry.text, mmObject(), settings));
 }
 
 double degreesOf(double x, double y)

@@ -42,7 +42,7 @@ TextStyle notesStyle()
 // The entity a TEXT or MTEXT record builds in the drawing, written back as
 // a save writes it: the pairs of its record.
 std::vector<WrittenPair> roundTrip(const DrawingData& drawing, const std::string& record,
-                                   std::shared_ptr<mmObject>& entity)
+                                   EntityPtr& entity)
 {
     ReadOne one(record);
     EXPECT_TRUE(one.read);
@@ -126,7 +126,7 @@ TEST(DxfTextStyles, RecordsKeepStyleStretchSlantWidthAndZ)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.record);
-        std::shared_ptr<mmObject> entity;
+        EntityPtr entity;
         const auto record = roundTrip(drawing, row.record, entity);
         ASSERT_FALSE(record.empty());
         EXPECT_EQ(valueOf(record, 7), row.style);

@@ -20,6 +20,7 @@
 #include "point_entity.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "temp_environment.h"
@@ -100,9 +101,9 @@ void expectValues(const std::vector<WrittenPair>& record, std::initializer_list<
         EXPECT_EQ(valueOf(record, code), value) << "group " << code;
 }
 
-std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> makeLine(double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint({x0, y0, 0.0});
     line->addPoint({x1, y1, 0.0});
     line->colorSetting = 256;
@@ -111,18 +112,18 @@ std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1)
     return line;
 }
 
-std::shared_ptr<mmCircle> makeCircle(double x, double y, double r)
+EntityHandle<mmCircle> makeCircle(double x, double y, double r)
 {
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint({x, y, 0.0});
     circle->radius = r;
     circle->colorSetting = 256;
     return circle;
 }
 
-std::shared_ptr<mmArc> makeArc(double x, double y, double r, double start, double end, bool direction = true)
+EntityHandle<mmArc> makeArc(double x, double y, double r, double start, double end, bool direction = true)
 {
-    auto arc = std::make_shared<mmArc>(mmPoint(x, y, 0.0));
+    auto arc = makePooledEntity<mmArc>(mmPoint(x, y, 0.0));
     arc->radius = r;
     arc->startAngle = start;
     arc->endAngle = end;
@@ -130,10 +131,10 @@ std::shared_ptr<mmArc> makeArc(double x, double y, double r, double start, doubl
     return arc;
 }
 
-std::shared_ptr<mmEllipse> makeEllipse(double x, double y, double axisX, double axisY, double a, double b,
-                                       double start, double end)
+EntityHandle<mmEllipse> makeEllipse(double x, double y, double axisX, double axisY, double a, double b,
+                                    double start, double end)
 {
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->addPoint({x, y, 0.0});
     ellipse->majorAxis = mmPoint(axisX, axisY, 0.0);
     ellipse->majorRadius = a;
@@ -143,9 +144,9 @@ std::shared_ptr<mmEllipse> makeEllipse(double x, double y, double axisX, double 
     return ellipse;
 }
 
-std::shared_ptr<mmSpline> makeSpline(int order)
+EntityHandle<mmSpline> makeSpline(int order)
 {
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     spline->order = order;
     const int count = order;
     for (int i = 0; i < count; ++i) {
@@ -159,10 +160,10 @@ std::shared_ptr<mmSpline> makeSpline(int order)
     return spline;
 }
 
-std::shared_ptr<mmDimension> makeDimension(DimensionKind kind, mmPoint p0, mmPoint p1, mmPoint p4,
-                                           mmPoint p2 = {}, mmPoint p3 = {})
+EntityHandle<mmDimension> makeDimension(DimensionKind kind, mmPoint p0, mmPoint p1, mmPoint p4,
+                                        mmPoint p2 = {}, mmPoint p3 = {})
 {
-    auto d = std::make_shared<mmDimension>();
+    auto d = makePooledEntity<mmDimension>();
     d->kind = kind;
     d->initDefinitionPoints();
     d->P0 = p0;
@@ -175,9 +176,9 @@ std::shared_ptr<mmDimension> makeDimension(DimensionKind kind, mmPoint p0, mmPoi
     return d;
 }
 
-std::shared_ptr<mmViewport> makeViewport(int index)
+EntityHandle<mmViewport> makeViewport(int index)
 {
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     for (const auto& [x, y] : {std::pair{20.0, 30.0}, {120.0, 30.0}, {120.0, 90.0}, {20.0, 90.0}})
         viewport->addPoint({x, y, 0.0});
     viewport->viewportIndex = index;
@@ -185,9 +186,9 @@ std::shared_ptr<mmViewport> makeViewport(int index)
     return viewport;
 }
 
-std::shared_ptr<GLTexture> makeImage(const std::wstring& file, double x, double y)
+EntityHandle<GLTexture> makeImage(const std::wstring& file, double x, double y)
 {
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->fileName = file;
     image->width = 640;
     image->height = 480;
@@ -518,7 +519,7 @@ TEST(EntityRecordsRoundTrip, AFirstBaselineTextStaysWhereItStood)
         SCOPED_TRACE(rotation);
         DrawingData drawing;
         drawing.reset();
-        auto text = std::make_shared<mmMText>(L"HHH HHH\\PHHH\\PHHH", &glyphTable(), 1.0f);
+        auto text = makePooledEntity<mmMText>(L"HHH HHH\\PHHH\\PHHH", &glyphTable(), 1.0f);
         text->setPosition(1e6, 2e6);
         text->height = 2.5;
         text->rotation = rotation;
@@ -612,7 +613,7 @@ TEST_F(EntityRecords, DimensionKinds)
 {
     const struct {
         const char* name;
-        std::shared_ptr<mmDimension> dimension;
+        EntityHandle<mmDimension> dimension;
         const char* type;
         const char* subclass;
         std::vector<int> points;
@@ -655,7 +656,7 @@ TEST_F(EntityRecords, DimensionFlags)
 
     for (const auto& [type, written] : {std::pair{0, "6"}, {1, "70"}}) {
         SCOPED_TRACE(type);
-        auto ordinate = std::make_shared<mmDimension>();
+        auto ordinate = makePooledEntity<mmDimension>();
         ordinate->kind = DimensionOrdinate;
         ordinate->ordinateType = static_cast<int16_t>(type);
         ordinate->initDefinitionPoints();
@@ -670,9 +671,9 @@ TEST_F(EntityRecords, DimensionFlags)
     }
 }
 
-std::shared_ptr<mmHatch> makeHatchWithEdges()
+EntityHandle<mmHatch> makeHatchWithEdges()
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addEdgeLoop();
     hatch->addLoopEdge(makeArc(0, 0, 10, 30, 120, false), 0);
     hatch->addLoopEdge(makeLine(-5, 8.66, 8.66, 5), 0);
@@ -831,14 +832,14 @@ TEST(EntityRecordsRoundTrip, TheProgramReadsBackWhatItSaved)
     const std::wstring shortText = L"Z\u00FCrich \u010Ca\u010Dak \u4E2D \U0001F600";
     const std::wstring longText = std::wstring(400, L'a') + L"\u4E2D\\P" + std::wstring(300, L'\u00E9');
 
-    auto text = std::make_shared<mmText>(shortText, &glyphTable(), 1.0f);
+    auto text = makePooledEntity<mmText>(shortText, &glyphTable(), 1.0f);
     text->layerId = 1;
     text->colorSetting = 5;
     text->color = static_cast<int>(colorIndexToRgb(5));
-    auto mtext = std::make_shared<mmMText>(longText, &glyphTable(), 1.0f);
+    auto mtext = makePooledEntity<mmMText>(longText, &glyphTable(), 1.0f);
     mtext->attachment = 3;
     auto ellipse = makeEllipse(10, 20, 1, 1, 2, 5, 10, 200);
-    auto ordinate = std::make_shared<mmDimension>();
+    auto ordinate = makePooledEntity<mmDimension>();
     ordinate->kind = DimensionOrdinate;
     ordinate->ordinateType = 1;
     ordinate->initDefinitionPoints();
@@ -943,26 +944,26 @@ TEST(EntityRecordsInEzdxf, EveryRecordReadsBackWithItsValues)
     model.push_back(makeCircle(5, 6, 7));
     model.push_back(makeArc(1, 1, 2, 10, 100));
     model.push_back(makeEllipse(0, 0, 1, 0, 2, 4, 30, 120));
-    auto point = std::make_shared<mmPointObj>();
+    auto point = makePooledEntity<mmPointObj>();
     point->addPoint({9, 8, 7});
     model.push_back(point);
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}})
         polyline->addPoint({x, y, 0});
     polyline->bulges = {0.0, 0.25, 0.0};
     polyline->closed = true;
     model.push_back(polyline);
-    auto polyline3d = std::make_shared<mm3DPolyline>();
+    auto polyline3d = makePooledEntity<mm3DPolyline>();
     for (const auto& [x, z] : {std::pair{0.0, 1.0}, {5.0, 2.0}})
         polyline3d->addPoint({x, 1, z});
     model.push_back(polyline3d);
     model.push_back(makeSpline(3));
-    auto text = std::make_shared<mmText>(L"Zürich \u4E2D", &glyphTable(), 1.0f);
+    auto text = makePooledEntity<mmText>(L"Zürich \u4E2D", &glyphTable(), 1.0f);
     text->setPosition(2, 3);
     text->height = 2.5;
     text->rotation = 15;
     model.push_back(text);
-    auto mtext = std::make_shared<mmMText>(std::wstring(300, L'x') + L"\\Pend", &glyphTable(), 1.0f);
+    auto mtext = makePooledEntity<mmMText>(std::wstring(300, L'x') + L"\\Pend", &glyphTable(), 1.0f);
     mtext->setPosition(4, 5);
     mtext->height = 3.5;
     mtext->attachment = 2;
@@ -971,7 +972,7 @@ TEST(EntityRecordsInEzdxf, EveryRecordReadsBackWithItsValues)
     block->addObject(makeLine(0, 0, 1, 0));
     drawing.model.blocks[0] = block;
     drawing.nextBlockId = 1;
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->blockId = 0;
     reference->addPoint({20, 30, 0});
     reference->scaleX = 2;

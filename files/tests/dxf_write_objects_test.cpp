@@ -5,6 +5,7 @@
 #include "dxf_written_pairs.h"
 #include "ezdxf_runner.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "temp_environment.h"
 
@@ -211,7 +212,7 @@ TEST(DxfObjects, OtherReadersFindLayoutsDictionariesAndImages)
     drawing.reset();
     for (int i = 0; i < 3; ++i)
         drawing.addLayout();
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->fileName = L"site.jpg";
     image->width = 64;
     image->height = 32;

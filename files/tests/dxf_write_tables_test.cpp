@@ -6,6 +6,7 @@
 #include "dxf_written_pairs.h"
 #include "line.h"
 #include "linetype_table.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
     }
     void addLine(int lineType)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->id = drawing.model.nextEntityId();
         line->lineTypeSetting = lineType;
         line->addPoint({0.0, 0.0, 0.0});

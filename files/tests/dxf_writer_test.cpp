@@ -6,6 +6,7 @@
 #include "frame_services.h"
 #include "line.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,9 @@ std::vector<WrittenPair> headerPairs(uint32_t seed, const std::wstring& dimStyle
     return splitWrittenPairs(out.bytes());
 }
 
-std::shared_ptr<mmLine> makeLine(int32_t id, double x, int layerId = 0)
+EntityHandle<mmLine> makeLine(int32_t id, double x, int layerId = 0)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = id;
     line->layerId = layerId;
     line->lineWeightSetting = -1;
@@ -249,7 +250,7 @@ TEST_F(DxfSaveTest, SectionsInOrderAndHandleSeedAboveEveryHandle)
         for (int i = 0; i < lines; ++i)
             addLine(drawing.model, i);
         if (c.polylineVertices > 0) {
-            auto polyline = std::make_shared<mm3DPolyline>();
+            auto polyline = makePooledEntity<mm3DPolyline>();
             polyline->id = drawing.model.nextEntityId();
             for (int i = 0; i < c.polylineVertices; ++i)
                 polyline->addPoint({static_cast<double>(i), 1.0, 2.0});

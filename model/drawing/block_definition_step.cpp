@@ -1,6 +1,7 @@
 #include "block_definition_step.h"
 
 #include "block.h"
+#include "pooled_entity.h"
 
 #include <utility>
 
@@ -25,6 +26,6 @@ void BlockDefinitionStep::swapWithLive()
 void pushBlockDefinitionStep(UndoRing& ring, BlockMap& blocks, std::shared_ptr<mmBlock> block)
 {
     UndoRecord step = makeUndoRecord();
-    step->push_back(std::make_shared<BlockDefinitionStep>(blocks, std::move(block)));
+    step->push_back(makePooledEntity<BlockDefinitionStep>(blocks, std::move(block)));
     ring.PushUndoRecord(std::move(step));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carried_records.h"
+#include "entity_handle.h"
 #include "id_index.h"
 #include "layer.h"
 #include "layout_plot_settings.h"
@@ -20,7 +21,6 @@
 class mmObject;
 class mmBlock;
 
-using EntityPtr = std::shared_ptr<mmObject>;
 using EntityList = std::vector<EntityPtr>;
 // Block id -> block definition.
 using BlockMap = std::map<int32_t, std::shared_ptr<mmBlock>>;

@@ -4,6 +4,7 @@
 #include "dimension.h"
 #include "drawing_data.h"
 #include "entity_types.h"
+#include "pooled_entity.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,7 +45,7 @@ bool changeLayerTable(DrawingData& drawing, LayerMap next)
     if (sameTable(next, drawing.layers))
         return false;
     UndoRecord step = makeUndoRecord();
-    step->push_back(std::make_shared<LayerTableStep>(drawing.layers, std::move(drawing.layers)));
+    step->push_back(makePooledEntity<LayerTableStep>(drawing.layers, std::move(drawing.layers)));
     drawing.layers = std::move(next);
     drawing.undo.PushUndoRecord(std::move(step));
     return true;
@@ -54,7 +55,7 @@ bool holdsLayerTable(const UndoRecord& record)
 {
     if (!record)
         return false;
-    for (const std::shared_ptr<mmObject>& entry : *record)
+    for (const EntityPtr& entry : *record)
         if (entry && entry->typeCode == LayerTableStep::Type)
             return true;
     return false;

@@ -39,7 +39,7 @@ void UndoRing::closeStep()
 
 void UndoRing::indexOpenStep()
 {
-    for (const std::shared_ptr<mmObject>& snapshot : *openRecord_)
+    for (const EntityPtr& snapshot : *openRecord_)
         if (snapshot)
             openIds_.emplace(snapshot->id, kWholeCopy);
     openRecord_->vertices.forEach([this](std::size_t index, int32_t id) { openIds_.emplace(id, index); });
@@ -56,7 +56,7 @@ void UndoRing::joinOpenStep(UndoRecord record)
     }
     if (openIds_.empty())
         indexOpenStep();
-    for (std::shared_ptr<mmObject>& snapshot : *record) {
+    for (EntityPtr& snapshot : *record) {
         if (!snapshot)
             continue;
         const auto [known, added] = openIds_.emplace(snapshot->id, kWholeCopy);
@@ -155,7 +155,7 @@ public:
     explicit LineSwap(const EntityClass* entry)
         : entry_(entry && !entry->afterClone && !entry->afterCopy ? entry : nullptr) {}
 
-    bool applies(const mmObject& live, const std::shared_ptr<mmObject>& snapshot) const
+    bool applies(const mmObject& live, const EntityPtr& snapshot) const
     {
         return entry_ && snapshot.use_count() == 1 && live.typeCode == EntityTypeLine && typeid(live) == typeid(mmLine) &&
                typeid(*snapshot) == typeid(mmLine);
@@ -163,7 +163,7 @@ public:
 
     // Leaves the live line's former state in the snapshot and the snapshot's
     // state in the live line.
-    void swap(const std::shared_ptr<mmObject>& live, mmObject& snapshot, const GlyphTable* glyphs, float greyLevel)
+    void swap(const EntityPtr& live, mmObject& snapshot, const GlyphTable* glyphs, float greyLevel)
     {
         former_ = fresh_;
         mmLine::assignSnapshot(former_, static_cast<const mmLine&>(*live));
@@ -195,7 +195,7 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
     replaced->vertices = ownRecord ? std::move(record->vertices) : record->vertices;
     replaced->vertices.swapWith(space);
     replaced->reserve(record->size());
-    for (std::shared_ptr<mmObject>& snapshot : *record) {
+    for (EntityPtr& snapshot : *record) {
         if (!snapshot)
             continue;
         // The layer table belongs to no space: it swaps wherever the user is.
@@ -216,7 +216,7 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
         }
         // A step taken in another space (the user switched since) has no
         // live entity here; it drops out of the step.
-        std::shared_ptr<mmObject> live = space.findEntityPtr(snapshot->id);
+        EntityPtr live = space.findEntityPtr(snapshot->id);
         if (!live)
             continue;
         if (ownRecord && lines.applies(*live, snapshot)) {
@@ -224,7 +224,7 @@ void UndoRing::swapSlot(EntitySpace& space, const GlyphTable* glyphs, float grey
             replaced->push_back(std::move(snapshot));
             continue;
         }
-        std::shared_ptr<mmObject> before;
+        EntityPtr before;
         cloneEntity(*live, before, glyphs, greyLevel);
         if (before)
             replaced->push_back(std::move(before));
@@ -240,7 +240,7 @@ void pushEntityUndo(UndoRing& ring, const mmObject& entity, bool erased, const G
                     float greyLevel)
 {
     UndoRecord record = makeUndoRecord();
-    std::shared_ptr<mmObject> snapshot;
+    EntityPtr snapshot;
     cloneEntity(entity, snapshot, glyphs, greyLevel);
     if (snapshot) {
         snapshot->erased = erased;

@@ -16,7 +16,7 @@ struct EntitySpace;
 // taken, each carrying the id of the live entity it belongs to; and, for
 // entities whose points alone changed, just those points. An entity is in
 // one part at most.
-struct UndoStep : std::vector<std::shared_ptr<mmObject>> {
+struct UndoStep : std::vector<EntityPtr> {
     VertexSnapshots vertices;
 
     bool holdsNothing() const { return empty() && vertices.empty(); }

@@ -5,6 +5,7 @@
 #include "circle.h"
 #include "ellipse.h"
 #include "entity_math.h"
+#include "pooled_entity.h"
 #include "text_base.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 // can stretch it.
 EntityPtr asEllipse(const mmObject& round)
 {
-    auto ellipse = std::make_shared<mmEllipse>();
+    auto ellipse = makePooledEntity<mmEllipse>();
     ellipse->copyAttributes(round);
     ellipse->extData = round.extData;
     const mmPoint centre = round.vertices.count > 0 ? round.vertices[0] : mmPoint();

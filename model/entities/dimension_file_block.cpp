@@ -2,6 +2,7 @@
 
 #include "block_ref.h"
 #include "dimension.h"
+#include "pooled_entity.h"
 
 #include <utility>
 
@@ -75,7 +76,7 @@ void keepFileBlock(mmDimension& dimension, std::shared_ptr<const mmBlock> block,
     if (!block)
         return;
     // A dimension's block is inserted unscaled and unturned.
-    auto picture = std::make_shared<mmBlockRef>();
+    auto picture = makePooledEntity<mmBlockRef>();
     picture->setBlock(block.get(), glyphs, greyLevel);
     picture->setInsertionPoint(insertion.x, insertion.y, insertion.z);
     picture->shown = true;

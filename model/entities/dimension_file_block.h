@@ -40,7 +40,7 @@ struct DimensionFileBlock {
     // The block's entities placed as the file places them (at the origin):
     // what the dimension draws, picks, snaps and prints while it is unchanged,
     // so what shows is what its file drew and what a save writes back.
-    std::shared_ptr<mmBlockRef> picture;
+    EntityHandle<mmBlockRef> picture;
     // Where the file inserts the block (DXF 12): a dimension copied or kept
     // in a block may have a block drawn elsewhere, moved into place by it.
     mmPoint insertion;

@@ -45,7 +45,7 @@ std::unique_ptr<mmObject> createEntity(int typeCode)
     return entry ? entry->create() : nullptr;
 }
 
-void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const GlyphTable* glyphs,
+void cloneEntity(const mmObject& source, EntityPtr& out, const GlyphTable* glyphs,
                  float greyLevel)
 {
     const EntityClass* entry = findEntityClass(source.typeCode);
@@ -53,7 +53,7 @@ void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const G
         out.reset();
         return;
     }
-    std::shared_ptr<mmObject> copy = entry->create();
+    EntityPtr copy = entry->create();
     entry->assign(*copy, source, glyphs, greyLevel);
     if (entry->afterClone)
         entry->afterClone(*copy, glyphs, greyLevel);
@@ -62,12 +62,12 @@ void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const G
     out = std::move(copy);
 }
 
-void cloneEntityForView(const mmObject& source, std::shared_ptr<mmObject>& out, const ViewContext& view)
+void cloneEntityForView(const mmObject& source, EntityPtr& out, const ViewContext& view)
 {
     cloneEntity(source, out, view.glyphs, view.greyLevel);
 }
 
-bool copyEntity(const std::shared_ptr<mmObject>& target, const mmObject& source, const GlyphTable* glyphs,
+bool copyEntity(const EntityPtr& target, const mmObject& source, const GlyphTable* glyphs,
                 float greyLevel)
 {
     // The assign operations take both sides as their own class.

@@ -34,15 +34,15 @@ std::unique_ptr<mmObject> createEntity(int typeCode);
 
 // An independent copy of source (same id and erased flag, not selected) in
 // out; out becomes empty when the source's class has no entry.
-void cloneEntity(const mmObject& source, std::shared_ptr<mmObject>& out, const GlyphTable* glyphs,
+void cloneEntity(const mmObject& source, EntityPtr& out, const GlyphTable* glyphs,
                  float greyLevel);
 // cloneEntity with the view's glyph table and grey level.
-void cloneEntityForView(const mmObject& source, std::shared_ptr<mmObject>& out, const ViewContext& view);
+void cloneEntityForView(const mmObject& source, EntityPtr& out, const ViewContext& view);
 
 // Overwrites target with the state of source, a source of the same class:
 // empties the target's vertices and grips, assigns, runs the class's extra
 // step and clears the selected flag. False, with the target untouched, for a
 // null target or a source of another type; false after emptying the lists
 // when the type has no class.
-bool copyEntity(const std::shared_ptr<mmObject>& target, const mmObject& source, const GlyphTable* glyphs,
+bool copyEntity(const EntityPtr& target, const mmObject& source, const GlyphTable* glyphs,
                 float greyLevel);

@@ -10,6 +10,7 @@
 #include "entity_factory.h"
 #include "line.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "text.h"
 
@@ -33,41 +34,41 @@ void turn(double& x, double& y, double degrees)
 
 // A new boundary entity of the source's class filled by its assign; null for
 // kinds a boundary does not hold.
-std::shared_ptr<mmObject> assignedBoundaryEntity(const mmObject& source)
+EntityPtr assignedBoundaryEntity(const mmObject& source)
 {
     switch (source.typeCode) {
     case EntityTypePolyline: {
-        auto copy = std::make_shared<mmPolyline>();
+        auto copy = makePooledEntity<mmPolyline>();
         copy->assign(static_cast<const mmPolyline&>(source));
         return copy;
     }
     case EntityType3DPolyline: {
-        auto copy = std::make_shared<mm3DPolyline>();
+        auto copy = makePooledEntity<mm3DPolyline>();
         copy->assign(static_cast<const mmPolyline&>(source));
         return copy;
     }
     case EntityTypeCircle: {
-        auto copy = std::make_shared<mmCircle>();
+        auto copy = makePooledEntity<mmCircle>();
         copy->assign(source);
         return copy;
     }
     case EntityTypeEllipse: {
-        auto copy = std::make_shared<mmEllipse>();
+        auto copy = makePooledEntity<mmEllipse>();
         copy->assign(static_cast<const mmEllipse&>(source));
         return copy;
     }
     case EntityTypeArc: {
-        auto copy = std::make_shared<mmArc>();
+        auto copy = makePooledEntity<mmArc>();
         copy->assign(static_cast<const mmArc&>(source));
         return copy;
     }
     case EntityTypeLine: {
-        auto copy = std::make_shared<mmLine>();
+        auto copy = makePooledEntity<mmLine>();
         mmLine::assign(*copy, static_cast<const mmLine&>(source));
         return copy;
     }
     case EntityTypeSpline: {
-        auto copy = std::make_shared<mmSpline>();
+        auto copy = makePooledEntity<mmSpline>();
         copy->assign(static_cast<const mmSpline&>(source));
         return copy;
     }
@@ -103,9 +104,9 @@ void setArcWay(mmObject& edge, bool counterClockwise)
 
 // assignedBoundaryEntity with its extents: most assigns leave them, and the
 // hatch's own extents, which drawing and picking go by, are their union.
-std::shared_ptr<mmObject> copyBoundaryEntity(const mmObject& source)
+EntityPtr copyBoundaryEntity(const mmObject& source)
 {
-    std::shared_ptr<mmObject> copy = assignedBoundaryEntity(source);
+    EntityPtr copy = assignedBoundaryEntity(source);
     if (copy)
         copy->updateExtent();
     return copy;

@@ -15,10 +15,10 @@ class HatchLines;
 // elliptical arcs, splines) or one polyline. Copying the record shares the
 // edge list or polyline; mmHatch::assign makes deep copies.
 struct HatchLoop {
-    using EdgeList = std::vector<std::shared_ptr<mmObject>>;
+    using EdgeList = std::vector<EntityPtr>;
 
     std::shared_ptr<EdgeList> edges;     // null in a polyline loop
-    std::shared_ptr<mmPolyline> polyline; // null in an edge loop
+    EntityHandle<mmPolyline> polyline; // null in an edge loop
     bool isPolyline = false;
     // The file's path type flags (92) beside the polyline bit: 1 external,
     // 4 derived, 8 text box, 16 outermost. Kept for the file.
@@ -149,7 +149,7 @@ public:
     // Gives the edge the next boundary id and appends it to edge loop i.
     // False, with nothing changed, for a null edge or an index that does not
     // name an edge loop.
-    bool addLoopEdge(const std::shared_ptr<mmObject>& edge, int i);
+    bool addLoopEdge(const EntityPtr& edge, int i);
     // Copies the polyline into polyline loop i, gives it the next boundary id
     // and clears its selected flag. False, with nothing changed, for an index
     // that does not name a polyline loop.

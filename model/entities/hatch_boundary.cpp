@@ -5,6 +5,7 @@
 
 #include "arc.h"
 #include "ellipse.h"
+#include "pooled_entity.h"
 #include "spline.h"
 
 #include <algorithm>
@@ -285,12 +286,12 @@ void mmHatch::addEdgeLoop()
 void mmHatch::addPolylineLoop()
 {
     HatchLoop loop;
-    loop.polyline = std::make_shared<mmPolyline>(); // line weight 1, by layer
+    loop.polyline = makePooledEntity<mmPolyline>(); // line weight 1, by layer
     loop.isPolyline = true;
     loops.push_back(std::move(loop));
 }
 
-bool mmHatch::addLoopEdge(const std::shared_ptr<mmObject>& edge, int i)
+bool mmHatch::addLoopEdge(const EntityPtr& edge, int i)
 {
     if (!edge || i < 0 || static_cast<std::size_t>(i) >= loops.size())
         return false;

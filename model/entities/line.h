@@ -37,5 +37,8 @@ private:
     void drawNormal(const ViewContext& view, int primitive) const;
 };
 
+// A line is its base object alone: a large drawing holds a million.
+static_assert(sizeof(mmLine) == sizeof(mmObject), "a line grew");
+
 // Enters the line into the entity factory.
 void registerLineEntity();

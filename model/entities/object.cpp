@@ -4,6 +4,8 @@
 #include "distance.h"
 #include "entity_math.h"
 #include "frame_services.h"
+#include "pooled_entity.h"
+#include "small_block_pool.h"
 
 #include <GL/gl.h>
 
@@ -22,7 +24,8 @@ const unsigned char mmObject::selectionStipple[128] = {
 #undef STIPPLE_ROW_PAIR
 
 // A large drawing holds a million of these.
-static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8 && sizeof(mmObject) <= 104, "entity storage grew");
+static_assert(sizeof(mmPointList) == 20 && sizeof(GripList) == 8, "entity storage grew");
+static_assert(sizeof(EntityRefCount) == 1 && sizeof(EntityPtr) == sizeof(void*), "entity handles grew");
 
 namespace {
 
@@ -39,6 +42,36 @@ void setGripAt(GripList& grips, int i, const mmPoint& p)
 } // namespace
 
 mmObject::~mmObject() = default;
+
+void* mmObject::operator new(std::size_t bytes)
+{
+    return bytes <= small_block_pool::SmallBlockLimit ? small_block_pool::allocate(bytes) : ::operator new(bytes);
+}
+
+void mmObject::operator delete(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes <= small_block_pool::SmallBlockLimit)
+        small_block_pool::deallocate(memory, bytes);
+    else
+        ::operator delete(memory);
+}
+
+void markPlacedEntity(mmObject& entity) noexcept
+{
+    entity.handles_.markPlaced();
+}
+
+void destroyEntity(const mmObject* entity) noexcept
+{
+    if (!entity->handles_.placed()) {
+        delete entity;
+        return;
+    }
+    const auto* memory = reinterpret_cast<const char*>(entity) - PlacementHeaderBytes;
+    EntityPlacement* owner = *reinterpret_cast<EntityPlacement* const*>(memory);
+    entity->~mmObject();
+    owner->placedEntityGone();
+}
 
 void mmObject::draw(const ViewContext&, int, int, bool) {}
 

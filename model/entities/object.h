@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entity_handle.h"
+#include "entity_ref_count.h"
 #include "entity_types.h"
 #include "ext_data_list.h"
 #include "grip_list.h"
@@ -52,7 +54,8 @@ constexpr int PreviewEntityId = -1;
 class mmObject {
 public:
     // Ordered and sized so that a line's object takes 104 bytes: a million
-    // of them are held at once. The flags are bits of one byte.
+    // of them are held at once. The count of handles and the flags take a
+    // byte each.
     int id = 0;
     int layerId = 0;
     int color = 0;        // packed RGB, red in the lowest byte
@@ -64,7 +67,11 @@ public:
     std::int16_t lineType = LineTypeContinuous;        // effective linetype table index
     std::int16_t lineTypeSetting = LineTypeContinuous; // 0 ByLayer, 1 ByBlock, else index
     std::int16_t typeCode = EntityTypeObject;
-    std::int8_t openMode = 0; // 1 while an extension module holds it open for writing
+private:
+    EntityRefCount handles_;
+
+public:
+    std::uint8_t openMode : 1 = 0; // 1 while an extension module holds it open for writing
     bool selected : 1 = false;
     bool shown : 1 = false;
     bool extensionCreated : 1 = false;
@@ -79,6 +86,11 @@ public:
 
     mmObject() = default;
     virtual ~mmObject();
+
+    // Entities live in the small-block pool, however they are made.
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t, void* at) noexcept { return at; }
+    static void operator delete(void* memory, std::size_t bytes) noexcept;
 
     // The virtual operations, in the order every class keeps.
     virtual void draw(const ViewContext& view, int mode, int primitive, bool clip);
@@ -139,6 +151,12 @@ public:
     // A stored point as hit, snap and crossing tests see it:
     // (x + refX - offX, y + refY - offY, z + refZ).
     static mmPoint presentedPoint(const mmPoint& p, const ViewContext& view);
+
+    friend void retainEntity(const mmObject* entity) noexcept;
+    friend void releaseEntity(const mmObject* entity) noexcept;
+    friend long entityUseCount(const mmObject* entity) noexcept;
+    friend void markPlacedEntity(mmObject& entity) noexcept;
+    friend void destroyEntity(const mmObject* entity) noexcept;
 
 protected:
     // Subclasses copy state field by field in their assign operations.
@@ -209,3 +227,27 @@ void copyPoints(GripList& target, const GripList& source);
 // overwritten in place (never beyond the target's own counts) when the
 // source has at least as many vertices, kept otherwise.
 void assignPoints(mmObject& target, const mmObject& source);
+
+// The layout above; a large drawing holds a million of these.
+static_assert(sizeof(mmObject) == 104, "entity storage grew");
+
+void markPlacedEntity(mmObject& entity) noexcept;
+
+inline void retainEntity(const mmObject* entity) noexcept
+{
+    entity->handles_.retain();
+}
+
+// Deletes an entity whose last handle went.
+void destroyEntity(const mmObject* entity) noexcept;
+
+inline void releaseEntity(const mmObject* entity) noexcept
+{
+    if (entity->handles_.release())
+        destroyEntity(entity);
+}
+
+inline long entityUseCount(const mmObject* entity) noexcept
+{
+    return entity->handles_.count();
+}

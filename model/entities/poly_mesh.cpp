@@ -379,7 +379,7 @@ std::unique_ptr<mmObject> mmPolyMesh::clone(const GlyphTable*, float) const
     return copy;
 }
 
-std::shared_ptr<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4])
+EntityHandle<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4])
 {
     auto face = makePooledEntity<mmPolyMesh>();
     face->meshFlags = mmPolyMesh::FlagPolyface;

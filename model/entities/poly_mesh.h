@@ -104,7 +104,7 @@ private:
 // A SOLID or TRACE of the four corners (world coordinates, the file's order;
 // a triangle repeats corner 3): a one-face polyface whose outline runs 1, 2,
 // 4, 3.
-std::shared_ptr<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4]);
+EntityHandle<mmPolyMesh> makeFilledFace(std::int8_t kind, const mmPoint (&corners)[4]);
 
 // Enters the mesh into the entity factory.
 void registerPolyMeshEntity();

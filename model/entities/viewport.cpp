@@ -1,6 +1,7 @@
 #include "viewport.h"
 
 #include "object_snap.h"
+#include "pooled_entity.h"
 
 #include "block_ref.h"
 #include "circle.h"
@@ -152,12 +153,12 @@ void registerViewportEntity()
     registerEntityClass(entry);
 }
 
-std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight)
+EntityHandle<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight)
 {
     const int id = layout.nextEntityId();
     if (id < 0)
         return nullptr; // never added to a space
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     viewport->color = 0xFFFFFF;
     viewport->colorSetting = 7;
     viewport->layerId = 0;

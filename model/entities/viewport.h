@@ -79,7 +79,7 @@ void registerViewportEntity();
 // next id, registered in the layout's per-viewport lists and added to the
 // layout. Null, with nothing changed but the id counter, when the counter
 // has run negative.
-std::shared_ptr<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight);
+EntityHandle<mmViewport> createDefaultViewport(LayoutSpace& layout, double sheetWidth, double sheetHeight);
 
 // Moves the layout's pan of the viewport with a move of its frame by (dx, dy),
 // so that the frame shows the same part of model space. Nothing when the

@@ -404,7 +404,7 @@ TEST(Arc, FactoryMakesArcs)
 
     mmArc source = makeArc(0, 0, 4, 0, 45);
     source.selected = true;
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(source, copy, nullptr, 0.0f);
     ASSERT_NE(copy, nullptr);
     const auto* arc = dynamic_cast<const mmArc*>(copy.get());

@@ -12,6 +12,7 @@
 #include "line.h"
 #include "plan_view.h"
 #include "point_checks.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
@@ -32,9 +33,9 @@ constexpr int Red = 0x0000FF;
 constexpr int Green = 0x00FF00;
 constexpr int Blue = 0xFF0000;
 
-std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1, int color = 0xFFFFFF)
+EntityHandle<mmLine> makeLine(double x0, double y0, double x1, double y1, int color = 0xFFFFFF)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     line->updateExtent();
@@ -44,17 +45,17 @@ std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1, int
     return line;
 }
 
-std::shared_ptr<mmCircle> makeCircle(double cx, double cy, double r)
+EntityHandle<mmCircle> makeCircle(double cx, double cy, double r)
 {
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(cx, cy, 0));
     circle->setRadius(r);
     return circle;
 }
 
-std::shared_ptr<mmArc> makeArc(double cx, double cy, double r, double start, double end)
+EntityHandle<mmArc> makeArc(double cx, double cy, double r, double start, double end)
 {
-    auto arc = std::make_shared<mmArc>(mmPoint(cx, cy, 0));
+    auto arc = makePooledEntity<mmArc>(mmPoint(cx, cy, 0));
     arc->radius = r;
     arc->startAngle = start;
     arc->endAngle = end;
@@ -63,9 +64,9 @@ std::shared_ptr<mmArc> makeArc(double cx, double cy, double r, double start, dou
     return arc;
 }
 
-std::shared_ptr<mmEllipse> makeEllipse(double cx, double cy, double axisX, double axisY, double minor)
+EntityHandle<mmEllipse> makeEllipse(double cx, double cy, double axisX, double axisY, double minor)
 {
-    auto e = std::make_shared<mmEllipse>();
+    auto e = makePooledEntity<mmEllipse>();
     e->addPoint(mmPoint(cx, cy, 0));
     e->setMajorAxis(axisX, axisY);
     e->setMinorRadius(minor);
@@ -76,9 +77,9 @@ std::shared_ptr<mmEllipse> makeEllipse(double cx, double cy, double axisX, doubl
     return e;
 }
 
-std::shared_ptr<mmText> makeText(const std::wstring& s, double x, double y, double height)
+EntityHandle<mmText> makeText(const std::wstring& s, double x, double y, double height)
 {
-    auto t = std::make_shared<mmText>(s, &glyphTable(), 0.0f);
+    auto t = makePooledEntity<mmText>(s, &glyphTable(), 0.0f);
     t->setHeight(height, &glyphTable(), 0.0f);
     t->setPosition(x, y);
     t->regenerate(&glyphTable(), 0.0f);
@@ -87,9 +88,9 @@ std::shared_ptr<mmText> makeText(const std::wstring& s, double x, double y, doub
     return t;
 }
 
-std::shared_ptr<mmSpline> makeSpline(const std::vector<mmPoint>& fit)
+EntityHandle<mmSpline> makeSpline(const std::vector<mmPoint>& fit)
 {
-    auto s = std::make_shared<mmSpline>();
+    auto s = makePooledEntity<mmSpline>();
     for (const mmPoint& p : fit)
         s->addPoint(p);
     const int n = static_cast<int>(fit.size());
@@ -247,7 +248,7 @@ TEST(BlockRefBinding, CloneAndFactoryGiveFreshChildren)
     EXPECT_EQ(static_cast<mmBlockRef&>(*fromFactory).children.size(), 2u);
 
     // copyEntity replaces the target's children, not adds to them.
-    auto target = std::make_shared<mmBlockRef>();
+    auto target = makePooledEntity<mmBlockRef>();
     target->children.push_back(makeLine(0, 0, 1, 1));
     ASSERT_TRUE(copyEntity(target, ref, &glyphTable(), 0.0f));
     EXPECT_EQ(target->children.size(), 2u);
@@ -537,7 +538,7 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsEveryChild)
 
 TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addEdgeLoop();
     hatch->addLoopEdge(makeArc(10, 0, 5, 0, 180), 0);
     hatch->addLoopEdge(makeLine(5, 0, 15, 0), 0);
@@ -547,7 +548,7 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
     hatch->updateExtent();
 
     // Drawn at base (10, 20): the block keeps them relative to it.
-    auto dimension = std::make_shared<mmDimension>();
+    auto dimension = makePooledEntity<mmDimension>();
     dimension->kind = DimensionLinear;
     dimension->initDefinitionPoints();
     dimension->P0 = mmPoint(15, 20, 0);
@@ -555,7 +556,7 @@ TEST(BlockRefTransform, InsertAtNinetyDegreesTurnsHatchesDimensionsAndImages)
     dimension->P4 = mmPoint(35, 30, 0);
     ASSERT_TRUE(dimension->applyDimStyle(DimStyle::makeStandard(0), &glyphTable(), 0.0f));
 
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->width = 4;
     image->height = 2;
     image->originX = 20.0;
@@ -839,9 +840,9 @@ protected:
         gl_.makeCurrent();
     }
 
-    std::shared_ptr<DrawProbe> addProbe(mmBlockRef& ref, int lineWeight, int color, int colorSetting)
+    EntityHandle<DrawProbe> addProbe(mmBlockRef& ref, int lineWeight, int color, int colorSetting)
     {
-        auto probe = std::make_shared<DrawProbe>();
+        auto probe = makePooledEntity<DrawProbe>();
         probe->lineWeight = lineWeight;
         probe->color = color;
         probe->colorSetting = colorSetting;
@@ -928,7 +929,7 @@ TEST_F(BlockRefDraw, NestedByBlockChildrenTakeTheOuterColour)
     mmBlockRef outer;
     outer.setInsertionPoint(0, 0, 0);
     outer.color = Red;
-    auto nested = std::make_shared<mmBlockRef>();
+    auto nested = makePooledEntity<mmBlockRef>();
     nested->setInsertionPoint(5, 0, 0);
     nested->color = Green;
     nested->colorSetting = 0; // ByBlock itself

@@ -5,6 +5,7 @@
 #include "dimension_block_name.h"
 #include "drawing_data.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-std::shared_ptr<mmLine> makeLine(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> makeLine(double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     line->updateExtent();
@@ -112,7 +113,7 @@ TEST(Block, AddObjectMakesCoordinatesRelativeAndNumbers)
     EXPECT_EQ(first->extent.maxX, 20.0);
     EXPECT_EQ(first->extent.maxY, 5.0);
 
-    auto second = std::make_shared<mmCircle>();
+    auto second = makePooledEntity<mmCircle>();
     second->addPoint(mmPoint(10, 20, 4));
     ASSERT_TRUE(block.addObject(second));
     EXPECT_EQ(second->id, 1);
@@ -127,7 +128,7 @@ TEST(Block, AddObjectMakesCoordinatesRelativeAndNumbers)
 
 TEST(Block, AddObjectTakesASplineOffItsDrawingOffsets)
 {
-    auto spline = std::make_shared<mmSpline>();
+    auto spline = makePooledEntity<mmSpline>();
     spline->setOffset(100.0, 50.0);
     for (const mmPoint& p : {mmPoint(110, 60, 0), mmPoint(120, 80, 0), mmPoint(140, 70, 0)})
         spline->addPoint(p);
@@ -155,7 +156,7 @@ TEST(Block, AddObjectTakesASplineOffItsDrawingOffsets)
 
 TEST(Block, AddObjectMovesAnImagesGeoreference)
 {
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->width = 4;
     image->height = 2;
     image->originX = 15.0;

@@ -188,7 +188,7 @@ TEST(Circle, AssignCopiesGripsAsTheyAre)
     EXPECT_TRUE(clone->selected);
     EXPECT_EQ(static_cast<const mmCircle&>(*clone).radius, 3.0);
 
-    std::shared_ptr<mmObject> made;
+    EntityPtr made;
     cloneEntity(source, made, nullptr, 0.0f);
     ASSERT_NE(dynamic_cast<mmCircle*>(made.get()), nullptr);
     EXPECT_FALSE(made->selected);

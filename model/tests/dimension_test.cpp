@@ -751,14 +751,14 @@ TEST(DimensionCopy, CloneCarriesTheBuiltStateAndTheFactoryBuildsAgain)
     d->arrow1.vertices[1] = mmPoint(99, 99, 0);
     const auto stale = d->clone(&table(), 0.0f);
     EXPECT_EQ(static_cast<mmDimension&>(*stale).arrow1.vertices[1].x, 99.0);
-    std::shared_ptr<mmObject> rebuilt;
+    EntityPtr rebuilt;
     cloneEntity(*d, rebuilt, &table(), 0.0f);
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_FALSE(rebuilt->selected);
     EXPECT_EQ(builtState(static_cast<mmDimension&>(*rebuilt)), built);
 
     // copyEntity overwrites another dimension with the state.
-    std::shared_ptr<mmObject> target = makeLinear(0, 0, 1, 0, 1, 1);
+    EntityPtr target = makeLinear(0, 0, 1, 0, 1, 1);
     ASSERT_TRUE(copyEntity(target, *rebuilt, &table(), 0.0f));
     EXPECT_EQ(builtState(static_cast<mmDimension&>(*target)), built);
 }

@@ -1,6 +1,7 @@
 #include "drawing_data.h"
 #include "module_events.h"
 #include "object.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ private:
 
 EntityPtr entityWithId(int32_t id)
 {
-    auto entity = std::make_shared<mmObject>();
+    auto entity = makePooledEntity<mmObject>();
     entity->id = id;
     return entity;
 }

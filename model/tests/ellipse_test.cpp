@@ -6,6 +6,7 @@
 #include "line.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -370,13 +371,13 @@ TEST(EllipseCopy, CloneAndFactoryCopiesAreIndependent)
     expectSameEllipse(static_cast<const mmEllipse&>(*copy), source);
     EXPECT_TRUE(copy->selected);
 
-    std::shared_ptr<mmObject> byType;
+    EntityPtr byType;
     cloneEntity(source, byType, nullptr, 0.0f);
     ASSERT_NE(dynamic_cast<mmEllipse*>(byType.get()), nullptr);
     expectSameEllipse(static_cast<const mmEllipse&>(*byType), source);
     EXPECT_FALSE(byType->selected);
 
-    auto target = std::make_shared<mmEllipse>(makeEllipse(9, 9, 1, 1, 1));
+    auto target = makePooledEntity<mmEllipse>(makeEllipse(9, 9, 1, 1, 1));
     ASSERT_TRUE(copyEntity(target, source, nullptr, 0.0f));
     expectSameEllipse(*target, source);
 

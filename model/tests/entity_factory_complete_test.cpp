@@ -1,6 +1,7 @@
 #include "entity_factory.h"
 
 #include "glyph_table.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(EntityFactoryComplete, EveryClassClonesToAnUnselectedCopy)
         source->color = 0x123456;
         source->colorSetting = 5;
 
-        std::shared_ptr<mmObject> copy;
+        EntityPtr copy;
         cloneEntity(*source, copy, &glyphTable(), 0.0f);
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy.get(), source.get());
@@ -71,7 +72,7 @@ TEST(EntityFactoryComplete, TheBaseClassHasNoFactoryEntry)
 {
     mmObject base;
     base.id = 4;
-    std::shared_ptr<mmObject> out = std::make_shared<mmObject>();
+    EntityPtr out = makePooledEntity<mmObject>();
     cloneEntity(base, out, &glyphTable(), 0.0f);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(createEntity(EntityTypeObject), nullptr);

@@ -1,6 +1,7 @@
 #include "entity_factory.h"
 
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(EntityFactory, CloneEntityIsAnIndependentUnselectedCopy)
     source.layerId = 2;
     source.extData.push_back({0, ObjectExtData::String, L"tag", 0, 0, 0.0, L"v", {}, false});
 
-    std::shared_ptr<mmObject> out;
+    EntityPtr out;
     cloneEntity(source, out, nullptr, 0.0f);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->typeCode, EntityTypeLine);
@@ -68,7 +69,7 @@ TEST(EntityFactory, CloneEntityIsAnIndependentUnselectedCopy)
     EXPECT_TRUE(source.clone(nullptr, 0.0f)->selected);
 
     ViewContext view;
-    std::shared_ptr<mmObject> viaView;
+    EntityPtr viaView;
     cloneEntityForView(source, viaView, view);
     ASSERT_NE(viaView, nullptr);
     EXPECT_EQ(viaView->vertices[0].x, 50.0);
@@ -77,14 +78,14 @@ TEST(EntityFactory, CloneEntityIsAnIndependentUnselectedCopy)
 TEST(EntityFactory, CloneOfAnUnknownClassIsEmpty)
 {
     mmObject base;
-    std::shared_ptr<mmObject> out = std::make_shared<mmLine>();
+    EntityPtr out = makePooledEntity<mmLine>();
     cloneEntity(base, out, nullptr, 0.0f);
     EXPECT_EQ(out, nullptr);
 }
 
 TEST(EntityFactory, CopyEntityRebuildsTheSourceState)
 {
-    auto target = std::make_shared<mmLine>(makeLine(100, 100, 200, 200));
+    auto target = makePooledEntity<mmLine>(makeLine(100, 100, 200, 200));
     target->selected = true;
     target->grips[0].selected = true;
     mmLine source = makeLine(1, 2, 3, 4);
@@ -113,7 +114,7 @@ TEST(EntityFactory, CopyEntityRefusesWhatItCannotCopy)
     EXPECT_FALSE(copyEntity(nullptr, source, nullptr, 0.0f));
 
     // A target of another class stays as it was.
-    auto base = std::make_shared<mmObject>();
+    auto base = makePooledEntity<mmObject>();
     base->addPoint(mmPoint(5, 5, 0));
     EXPECT_FALSE(copyEntity(base, source, nullptr, 0.0f));
     EXPECT_EQ(base->vertices.count, 1);
@@ -122,7 +123,7 @@ TEST(EntityFactory, CopyEntityRefusesWhatItCannotCopy)
     mmObject other;
     other.addPoint(mmPoint(6, 6, 0));
     other.selected = true;
-    auto target = std::make_shared<mmObject>();
+    auto target = makePooledEntity<mmObject>();
     target->addPoint(mmPoint(7, 7, 0));
     target->selected = true;
     EXPECT_FALSE(copyEntity(target, other, nullptr, 0.0f));

@@ -9,6 +9,7 @@
 #include "line.h"
 #include "plan_view.h"
 #include "polyline_builders.h"
+#include "pooled_entity.h"
 #include "spline.h"
 
 #include <GL/gl.h>
@@ -27,9 +28,9 @@ using Corners = std::vector<std::pair<double, double>>;
 
 constexpr double Pi = 3.141592653589793;
 
-std::shared_ptr<mmLine> lineEdge(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> lineEdge(double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     line->updateExtent();
@@ -37,16 +38,16 @@ std::shared_ptr<mmLine> lineEdge(double x0, double y0, double x1, double y1)
     return line;
 }
 
-std::shared_ptr<mmArc> bulgeArcEdge(double bulge, double x0, double y0, double x1, double y1)
+EntityHandle<mmArc> bulgeArcEdge(double bulge, double x0, double y0, double x1, double y1)
 {
-    auto arc = std::make_shared<mmArc>();
+    auto arc = makePooledEntity<mmArc>();
     setArcFromBulge(bulge, x0, y0, x1, y1, *arc);
     return arc;
 }
 
-std::shared_ptr<mmSpline> splineEdge(const std::vector<mmPoint>& fit, double offsetX = 0.0, double offsetY = 0.0)
+EntityHandle<mmSpline> splineEdge(const std::vector<mmPoint>& fit, double offsetX = 0.0, double offsetY = 0.0)
 {
-    auto s = std::make_shared<mmSpline>();
+    auto s = makePooledEntity<mmSpline>();
     s->setOffset(offsetX, offsetY);
     for (const mmPoint& p : fit)
         s->addPoint(p);
@@ -59,10 +60,10 @@ std::shared_ptr<mmSpline> splineEdge(const std::vector<mmPoint>& fit, double off
     return s;
 }
 
-std::shared_ptr<mmEllipse> ellipseEdge(double cx, double cy, double a, double b, double start = 0.0,
-                                       double end = 360.0)
+EntityHandle<mmEllipse> ellipseEdge(double cx, double cy, double a, double b, double start = 0.0,
+                                    double end = 360.0)
 {
-    auto e = std::make_shared<mmEllipse>();
+    auto e = makePooledEntity<mmEllipse>();
     e->addPoint(mmPoint(cx, cy, 0));
     e->setMajorAxis(a, 0);
     e->setMinorRadius(b);
@@ -73,9 +74,9 @@ std::shared_ptr<mmEllipse> ellipseEdge(double cx, double cy, double a, double b,
     return e;
 }
 
-std::shared_ptr<mmCircle> circleEdge(double cx, double cy, double r)
+EntityHandle<mmCircle> circleEdge(double cx, double cy, double r)
 {
-    auto c = std::make_shared<mmCircle>();
+    auto c = makePooledEntity<mmCircle>();
     c->addPoint(mmPoint(cx, cy, 0));
     c->setRadius(r);
     return c;
@@ -102,7 +103,7 @@ void addRectLoop(mmHatch& hatch, double x0, double y0, double x1, double y1)
     hatch.setLoopPolyline(p, static_cast<int>(hatch.loops.size()) - 1);
 }
 
-void addEdges(mmHatch& hatch, const std::vector<std::shared_ptr<mmObject>>& edges)
+void addEdges(mmHatch& hatch, const std::vector<EntityPtr>& edges)
 {
     hatch.addEdgeLoop();
     for (const auto& e : edges)
@@ -1231,7 +1232,7 @@ TEST(Hatch, AssignMakesDeepCopiesThatKeepTheEdgeIds)
     addEdges(source, {lineEdge(0, 0, 10, 0), bulgeArcEdge(1, 10, 0, 0, 0), ellipseEdge(5, 5, 2, 1),
                       circleEdge(5, 5, 1),
                       splineEdge({mmPoint(0, 0, 0), mmPoint(1, 1, 0), mmPoint(2, 0, 0)}),
-                      std::make_shared<mmObject>()});
+                      makePooledEntity<mmObject>()});
     addRectLoop(source, 1, 1, 2, 2);
     finish(source, filePattern({family(30, 0, 1, {1, -1})}), 15, 2);
     source.selected = true;
@@ -1288,7 +1289,7 @@ TEST(Hatch, FactoryCreatesClonesAndCopiesHatches)
 
     auto source = solidRect(0, 0, 10, 10);
     source->selected = true;
-    std::shared_ptr<mmObject> clone;
+    EntityPtr clone;
     cloneEntity(*source, clone, nullptr, 0.0f);
     ASSERT_NE(clone, nullptr);
     EXPECT_FALSE(clone->selected);
@@ -1296,7 +1297,7 @@ TEST(Hatch, FactoryCreatesClonesAndCopiesHatches)
     EXPECT_TRUE(static_cast<mmHatch&>(*clone).solid);
 
     // copyEntity empties the target's points first; vertex 0 comes back.
-    std::shared_ptr<mmObject> target = std::make_shared<mmHatch>();
+    EntityPtr target = makePooledEntity<mmHatch>();
     EXPECT_TRUE(copyEntity(target, *source, nullptr, 0.0f));
     ASSERT_EQ(target->vertices.count, 1);
     expectPoint(target->vertices[0], 5, 5, 0);

@@ -4,6 +4,7 @@
 #include "block_ref.h"
 #include "carried_record_copy.h"
 #include "drawing_data.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,10 @@ TEST(ImportedFileHandles, OnlyTheNewBlocksLoseTheirFilesHandles)
 {
     DrawingData drawing;
     drawing.reset();
-    std::vector<std::shared_ptr<mmBlockRef>> references;
+    std::vector<EntityHandle<mmBlockRef>> references;
     for (int i = 0; i < 2; ++i) {
         auto block = std::make_shared<mmBlock>(i == 0 ? L"OWN" : L"IMPORTED", drawing.nextBlockId++, 0.0, 0.0, 0.0);
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->attributes.push_back(record(L"ATTRIB"));
         block->addObject(reference);
         references.push_back(reference);

@@ -267,7 +267,7 @@ TEST(MText, CloneKeepsTheAttachmentAndHasExtentsAtOnce)
 {
     auto source = makeMText(L"AB\\PCD", 2.0, 5.0, 6.0, 10.0, 9);
     source->id = 12;
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(*source, copy, &table(), 0.0f);
     auto* text = dynamic_cast<mmMText*>(copy.get());
     ASSERT_NE(text, nullptr);

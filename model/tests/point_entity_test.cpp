@@ -105,7 +105,7 @@ TEST(PointEntity, AssignAndCloneMakeOrdinaryPoints)
     ASSERT_EQ(copy->extData.size(), 1u);
     expectPoint(copy->vertices[0], 1, 2, 3);
 
-    std::shared_ptr<mmObject> made;
+    EntityPtr made;
     cloneEntity(source, made, nullptr, 0.0f);
     ASSERT_NE(dynamic_cast<mmPointObj*>(made.get()), nullptr);
     EXPECT_FALSE(made->extensionCreated);

@@ -118,7 +118,7 @@ TEST(PolyMesh, TransformsKeepEveryVertexZ)
 TEST(PolyMesh, CloneAndCopyKeepFacesAndGrid)
 {
     const mmPolyMesh face = polyface(square, {{{1, 2, -3, 4}}});
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(face, copy, nullptr, 1.0f);
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->typeCode, EntityTypePolyMesh);
@@ -129,7 +129,7 @@ TEST(PolyMesh, CloneAndCopyKeepFacesAndGrid)
     EXPECT_EQ(faceCopy.vertices.count, 5);
 
     const mmPolyMesh mesh = grid(3, 4, mmPolyMesh::FlagClosedM | mmPolyMesh::FlagClosedN);
-    auto target = std::shared_ptr<mmObject>(createEntity(EntityTypePolyMesh));
+    auto target = EntityPtr(createEntity(EntityTypePolyMesh));
     ASSERT_TRUE(copyEntity(target, mesh, nullptr, 1.0f));
     const auto& meshCopy = static_cast<const mmPolyMesh&>(*target);
     EXPECT_EQ(meshCopy.mCount, 3);

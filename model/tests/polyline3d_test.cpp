@@ -99,7 +99,7 @@ TEST(Polyline3D, CloneAndFactoryKeepTheClass)
     EXPECT_TRUE(static_cast<mm3DPolyline&>(*clone).closed);
     expectPoint(clone->vertices[1], 10, 0, 10);
 
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(source, copy, nullptr, 0.0f);
     ASSERT_NE(dynamic_cast<mm3DPolyline*>(copy.get()), nullptr);
     EXPECT_FALSE(copy->selected);

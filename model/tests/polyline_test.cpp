@@ -346,7 +346,7 @@ TEST(Polyline, CloneAndFactoryCopies)
     EXPECT_TRUE(clone->selected); // a clone keeps the selection
     EXPECT_EQ(static_cast<mmPolyline&>(*clone).bulges, source.bulges);
 
-    std::shared_ptr<mmObject> copy;
+    EntityPtr copy;
     cloneEntity(source, copy, nullptr, 0.0f);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->typeCode, EntityTypePolyline);
@@ -356,7 +356,7 @@ TEST(Polyline, CloneAndFactoryCopies)
     EXPECT_EQ(copy->vertices.count, 3);
 
     // copyEntity rebuilds the target's points from the source's.
-    std::shared_ptr<mmObject> target = createEntity(EntityTypePolyline);
+    EntityPtr target = createEntity(EntityTypePolyline);
     target->addPoint(mmPoint(0, 0, 0));
     ASSERT_TRUE(copyEntity(target, source, nullptr, 0.0f));
     EXPECT_EQ(target->vertices.count, 3);

@@ -3,6 +3,7 @@
 
 #include "entity_factory.h"
 #include "polyline_builders.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,13 @@ TEST(PolylineWidths, EveryWayOfCopyingKeepsThem)
     const std::unique_ptr<mmObject> clone = original.clone(nullptr, 0.0f);
     expectWidths(static_cast<const mmPolyline&>(*clone), 1.0, "clone");
 
-    std::shared_ptr<mmObject> fromFactory;
+    EntityPtr fromFactory;
     cloneEntity(original, fromFactory, nullptr, 0.0f);
     ASSERT_NE(fromFactory, nullptr);
     expectWidths(static_cast<const mmPolyline&>(*fromFactory), 1.0, "factory clone");
 
     // Undo writes a snapshot back into the live entity.
-    auto live = std::make_shared<mmPolyline>(makePolyline({mmPoint(0, 0, 0), mmPoint(1, 0, 0)}));
+    auto live = makePooledEntity<mmPolyline>(makePolyline({mmPoint(0, 0, 0), mmPoint(1, 0, 0)}));
     ASSERT_TRUE(copyEntity(live, original, nullptr, 0.0f));
     expectWidths(*live, 1.0, "undo copy");
 

@@ -263,7 +263,7 @@ TEST(RasterImage, CopiesShareTexturesAndTilesButNotTheLoadState)
     EXPECT_EQ(copy->extent.maxX, 110);
 
     // Through the factory as undo and the clipboard copy it.
-    std::shared_ptr<mmObject> snapshot;
+    EntityPtr snapshot;
     cloneEntity(source, snapshot, nullptr, 0.0f);
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(snapshot->typeCode, EntityTypeRasterImage);

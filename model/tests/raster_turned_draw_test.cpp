@@ -3,6 +3,7 @@
 
 #include "block.h"
 #include "block_ref.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "raster_readers.h"
 
@@ -175,7 +176,7 @@ TEST_F(RasterTurnedDraw, InABlockReferenceThePictureTurnsScalesAndMirrorsWithIt)
     };
     for (const Case& c : cases) {
         settings_.imageDefs.clear();
-        auto picture = std::make_shared<GLTexture>();
+        auto picture = makePooledEntity<GLTexture>();
         ASSERT_TRUE(load(*picture, "two.bmp", 0)) << c.name;
         BlockMap blocks;
         auto block = std::make_shared<mmBlock>(L"Sign", 1, 0.0, 0.0, 0.0);

@@ -10,6 +10,7 @@
 #include "point_entity.h"
 #include "polyline3d.h"
 #include "polyline_builders.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 
@@ -25,16 +26,16 @@ namespace {
 constexpr double Z = 120.0;
 constexpr int DuringACommand = 4541; // LINE: block children snap too
 
-using Entities = std::vector<std::shared_ptr<mmObject>>;
+using Entities = std::vector<EntityPtr>;
 
-std::shared_ptr<mmObject> line(double x0, double y0, double x1, double y1, double z = Z)
+EntityPtr line(double x0, double y0, double x1, double y1, double z = Z)
 {
-    return std::make_shared<mmLine>(makeLine(x0, y0, z, x1, y1, z));
+    return makePooledEntity<mmLine>(makeLine(x0, y0, z, x1, y1, z));
 }
 
-std::shared_ptr<mmObject> circle(double x, double y, double r)
+EntityPtr circle(double x, double y, double r)
 {
-    auto c = std::make_shared<mmCircle>();
+    auto c = makePooledEntity<mmCircle>();
     c->addPoint(mmPoint(x, y, Z));
     c->radius = r;
     c->updateGrips();
@@ -42,10 +43,10 @@ std::shared_ptr<mmObject> circle(double x, double y, double r)
     return c;
 }
 
-std::shared_ptr<mmObject> arc()
+EntityPtr arc()
 {
     // Centre (0, 0), radius 10, from 0 to 180 degrees.
-    auto a = std::make_shared<mmArc>();
+    auto a = makePooledEntity<mmArc>();
     a->setFrom3Points(10, 0, 0, 10, -10, 0, 0, 0);
     a->vertices[0].z = Z;
     a->updateGrips();
@@ -53,10 +54,10 @@ std::shared_ptr<mmObject> arc()
     return a;
 }
 
-std::shared_ptr<mmObject> ellipse()
+EntityPtr ellipse()
 {
     // Centre (0, 0), a = 10 along x, b = 5.
-    auto e = std::make_shared<mmEllipse>();
+    auto e = makePooledEntity<mmEllipse>();
     e->addPoint(mmPoint(0, 0, Z));
     e->setMajorAxis(10, 0);
     e->minorRadius = 5;
@@ -65,9 +66,9 @@ std::shared_ptr<mmObject> ellipse()
     return e;
 }
 
-std::shared_ptr<mmObject> spline()
+EntityPtr spline()
 {
-    auto s = std::make_shared<mmSpline>();
+    auto s = makePooledEntity<mmSpline>();
     for (const mmPoint& p : {mmPoint(-10, 0, Z), mmPoint(0, 4, Z), mmPoint(10, 0, Z)})
         s->addPoint(p);
     s->order = 3;
@@ -80,31 +81,31 @@ std::shared_ptr<mmObject> spline()
 
 // A 2D polyline at elevation Z: straight from (-10, 0) to (0, 0), then a
 // half circle bulging down to (10, 0).
-std::shared_ptr<mmObject> polyline()
+EntityPtr polyline()
 {
-    return std::make_shared<mmPolyline>(
+    return makePooledEntity<mmPolyline>(
         makePolyline({mmPoint(-10, 0, Z), mmPoint(0, 0, Z), mmPoint(10, 0, Z)}, {0.0, 1.0, 0.0}));
 }
 
-std::shared_ptr<mmObject> polyline3d()
+EntityPtr polyline3d()
 {
-    return std::make_shared<mm3DPolyline>(make3DPolyline({mmPoint(-10, 0, Z), mmPoint(10, 0, Z)}));
+    return makePooledEntity<mm3DPolyline>(make3DPolyline({mmPoint(-10, 0, Z), mmPoint(10, 0, Z)}));
 }
 
 // A reference at (0, 0, Z) to a block of one line from (-10, 0) to (10, 0)
 // at the block's z 0.
-std::shared_ptr<mmObject> reference()
+EntityPtr reference()
 {
-    auto r = std::make_shared<mmBlockRef>();
+    auto r = makePooledEntity<mmBlockRef>();
     r->children.push_back(line(-10, 0, 10, 0, 0.0));
     r->addPoint(mmPoint(0, 0, Z));
     r->updateExtent();
     return r;
 }
 
-std::shared_ptr<mmObject> image()
+EntityPtr image()
 {
-    auto i = std::make_shared<GLTexture>();
+    auto i = makePooledEntity<GLTexture>();
     i->width = 20;
     i->height = 10;
     i->originX = 2;
@@ -114,9 +115,9 @@ std::shared_ptr<mmObject> image()
     return i;
 }
 
-std::shared_ptr<mmObject> point()
+EntityPtr point()
 {
-    auto p = std::make_shared<mmPointObj>();
+    auto p = makePooledEntity<mmPointObj>();
     p->addPoint(mmPoint(3, 2, Z));
     p->updateExtent();
     return p;
@@ -136,10 +137,10 @@ std::vector<SnapRow> rows()
 {
     const std::uint16_t end = SnapModeEndPoint, near = SnapModeNearest, perp = SnapModePerpendicular,
                         cross = SnapModeIntersection;
-    const auto one = [](std::shared_ptr<mmObject> (*make)()) { return [make] { return Entities{make()}; }; };
+    const auto one = [](EntityPtr (*make)()) { return [make] { return Entities{make()}; }; };
     const auto lineOne = [] { return Entities{line(-10, 0, 10, 0)}; };
     // Each curve crossed by an upright line at x = 10 cos 60 (or x = 0).
-    const auto crossedBy = [](std::shared_ptr<mmObject> (*make)(), double x) {
+    const auto crossedBy = [](EntityPtr (*make)(), double x) {
         return [make, x] { return Entities{line(x, -20, x, 20), make()}; };
     };
     return {

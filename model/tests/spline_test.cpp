@@ -6,6 +6,7 @@
 #include "hit_cases.h"
 #include "linetype_table.h"
 #include "plan_view.h"
+#include "pooled_entity.h"
 #include "scoped_settings.h"
 #include "render_flags.h"
 #include "screen_conversion.h"
@@ -535,7 +536,7 @@ TEST(SplineEntity, CloneAndFactory)
 
     // The factory's copies are tessellated afresh.
     source->curvePoints[10][0] = 9999.0f;
-    std::shared_ptr<mmObject> cloned;
+    EntityPtr cloned;
     cloneEntity(*source, cloned, nullptr, 0.0f);
     auto* spline = dynamic_cast<mmSpline*>(cloned.get());
     ASSERT_NE(spline, nullptr);
@@ -543,7 +544,7 @@ TEST(SplineEntity, CloneAndFactory)
     EXPECT_NE(spline->curvePoints[10][0], 9999.0f);
     EXPECT_EQ(spline->curvePoints[10][0], static_cast<float>(source->pointAt(10.0f / 99.0f).x));
 
-    std::shared_ptr<mmObject> target = std::make_shared<mmSpline>();
+    EntityPtr target = makePooledEntity<mmSpline>();
     ASSERT_TRUE(copyEntity(target, *source, nullptr, 0.0f));
     EXPECT_NE(static_cast<mmSpline&>(*target).curvePoints[10][0], 9999.0f);
 }

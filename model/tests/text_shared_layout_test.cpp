@@ -4,6 +4,7 @@
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "mtext.h"
+#include "pooled_entity.h"
 #include "text.h"
 #include "undo_ring.h"
 
@@ -26,9 +27,9 @@ bool sameBox(const DrawingRect& a, const DrawingRect& b)
 }
 
 template <class Text>
-std::shared_ptr<Text> placedText(const std::wstring& string)
+EntityHandle<Text> placedText(const std::wstring& string)
 {
-    auto text = std::make_shared<Text>(string, table(), 0.0f);
+    auto text = makePooledEntity<Text>(string, table(), 0.0f);
     text->setPosition(10.0, 20.0);
     text->updateGrips();
     text->updateExtent();
@@ -41,22 +42,22 @@ void expectKeptLayout(const std::wstring& string)
 {
     struct Row {
         const char* name;
-        std::function<std::shared_ptr<mmTextBase>(const std::shared_ptr<Text>&)> apply;
+        std::function<EntityHandle<mmTextBase>(const EntityHandle<Text>&)> apply;
     };
     const Row rows[] = {
         {"a copy",
-         [](const std::shared_ptr<Text>& text) {
-             std::shared_ptr<mmObject> copy;
+         [](const EntityHandle<Text>& text) {
+             EntityPtr copy;
              cloneEntity(*text, copy, table(), 0.0f);
-             return std::static_pointer_cast<mmTextBase>(copy);
+             return static_pointer_cast<mmTextBase>(copy);
          }},
         {"a new colour on a dark background",
-         [](const std::shared_ptr<Text>& text) {
+         [](const EntityHandle<Text>& text) {
              text->setColorRegen(0x0000FF, 0, table(), 0.2f);
              return text;
          }},
         {"moved and compiled again",
-         [](const std::shared_ptr<Text>& text) {
+         [](const EntityHandle<Text>& text) {
              text->move(5.0, -3.0, ViewContext{});
              text->regenerate(table(), 0.0f);
              text->move(-5.0, 3.0, ViewContext{});
@@ -64,7 +65,7 @@ void expectKeptLayout(const std::wstring& string)
              return text;
          }},
         {"moved, then the move undone",
-         [](const std::shared_ptr<Text>& text) {
+         [](const EntityHandle<Text>& text) {
              EntitySpace space;
              UndoRing ring;
              text->id = space.nextEntityId();
@@ -73,15 +74,15 @@ void expectKeptLayout(const std::wstring& string)
              text->move(5.0, -3.0, ViewContext{});
              text->updateExtent();
              EXPECT_TRUE(ring.undo(space, table(), 0.0f));
-             return std::static_pointer_cast<mmTextBase>(space.findEntityPtr(text->id));
+             return static_pointer_cast<mmTextBase>(space.findEntityPtr(text->id));
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::shared_ptr<Text> text = placedText<Text>(string);
+        const EntityHandle<Text> text = placedText<Text>(string);
         const TextOutlineArrays before = text->outlines();
         const DrawingRect extent = text->extent;
-        const std::shared_ptr<mmTextBase> after = row.apply(text);
+        const EntityHandle<mmTextBase> after = row.apply(text);
         ASSERT_TRUE(after);
         EXPECT_TRUE(after->outlines().sharesOutlinesWith(before));
         EXPECT_TRUE(sameBox(after->extent, extent));
@@ -92,7 +93,7 @@ void expectKeptLayout(const std::wstring& string)
 template <class Text>
 void expectNewLayout(const std::wstring& string, const std::function<void(Text&)>& edit)
 {
-    const std::shared_ptr<Text> text = placedText<Text>(string);
+    const EntityHandle<Text> text = placedText<Text>(string);
     const TextOutlineArrays before = text->outlines();
     const DrawingRect extent = text->extent;
     edit(*text);

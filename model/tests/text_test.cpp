@@ -389,7 +389,7 @@ TEST(Text, CloneIsCompleteAtOnce)
                0.0);
 
     // Through the factory: unselected, same id, valid extents.
-    std::shared_ptr<mmObject> viaFactory;
+    EntityPtr viaFactory;
     cloneEntity(*source, viaFactory, &table(), 0.0f);
     ASSERT_NE(viaFactory, nullptr);
     EXPECT_EQ(viaFactory->typeCode, EntityTypeText);
@@ -397,7 +397,7 @@ TEST(Text, CloneIsCompleteAtOnce)
     EXPECT_EQ(viaFactory->extent.maxX, source->extent.maxX);
 
     // Writing a snapshot back into a live text.
-    std::shared_ptr<mmObject> live = createEntity(EntityTypeText);
+    EntityPtr live = createEntity(EntityTypeText);
     ASSERT_TRUE(copyEntity(live, *source, &table(), 0.0f));
     EXPECT_EQ(live->vertices.count, 1);
     EXPECT_EQ(live->grips.count, 1);

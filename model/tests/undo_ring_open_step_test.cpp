@@ -1,6 +1,7 @@
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "undo_ring.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 class OpenStepTest : public ::testing::Test {
 protected:
     DrawingData drawing;
-    std::shared_ptr<mmLine> old;
+    EntityHandle<mmLine> old;
 
     void SetUp() override
     {
@@ -22,9 +23,9 @@ protected:
         old = addLine(0, 0, 10, 0);
     }
 
-    std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1)
+    EntityHandle<mmLine> addLine(double x0, double y0, double x1, double y1)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->id = drawing.model.nextEntityId();
         line->addPoint(mmPoint(x0, y0, 0.0));
         line->addPoint(mmPoint(x1, y1, 0.0));

@@ -1,6 +1,7 @@
 #include "drawing_data.h"
 #include "entity_factory.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "same_entity_state.h"
 #include "undo_ring.h"
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-std::shared_ptr<mmLine> makeLine(int32_t id, double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> makeLine(int32_t id, double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = id;
     line->addPoint(mmPoint(x0, y0, 0.0));
     line->addPoint(mmPoint(x1, y1, 0.0));
@@ -29,7 +30,7 @@ UndoRecord snapshotsOf(std::initializer_list<const mmObject*> entities)
 {
     UndoRecord record = makeUndoRecord();
     for (const mmObject* entity : entities) {
-        std::shared_ptr<mmObject> snapshot;
+        EntityPtr snapshot;
         cloneEntity(*entity, snapshot, nullptr, 0.0f);
         record->push_back(snapshot);
     }
@@ -191,7 +192,7 @@ TEST(UndoRing, SnapshotsWithoutAMatchingLiveEntityAreSkipped)
     EXPECT_TRUE(ring.slot(0)->empty());
 
     // A live entity of another class keeps its state, but the step records it.
-    auto other = std::make_shared<mmObject>();
+    auto other = makePooledEntity<mmObject>();
     other->id = 1;
     AddEntity(model, other);
     auto line = makeLine(1, 0, 0, 2, 2);
@@ -211,7 +212,7 @@ TEST(UndoRing, ReusedLineSnapshotsMatchFreshClones)
     struct Run {
         EntitySpace space;
         UndoRing ring;
-        std::vector<std::shared_ptr<mmLine>> lines;
+        std::vector<EntityHandle<mmLine>> lines;
     };
     auto prepare = [](Run& run) {
         for (int i = 0; i < 3; ++i) {

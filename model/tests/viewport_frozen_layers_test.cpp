@@ -5,6 +5,7 @@
 #include "block_ref.h"
 #include "drawing_data.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 constexpr int32_t Frozen = 3;
 constexpr int32_t Other = 5;
 
-std::shared_ptr<mmLine> lineOn(int32_t layerId)
+EntityHandle<mmLine> lineOn(int32_t layerId)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(10, 0, 0));
     line->shown = true;
@@ -26,9 +27,9 @@ std::shared_ptr<mmLine> lineOn(int32_t layerId)
     return line;
 }
 
-std::shared_ptr<mmBlockRef> referenceOn(int32_t layerId, std::vector<EntityPtr> children)
+EntityHandle<mmBlockRef> referenceOn(int32_t layerId, std::vector<EntityPtr> children)
 {
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->shown = true;
     reference->layerId = layerId;
     reference->setInsertionPoint(0, 0, 0);

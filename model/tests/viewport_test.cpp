@@ -9,6 +9,7 @@
 #include "hit_cases.h"
 #include "plan_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -368,7 +369,7 @@ TEST(ViewportCopy, TheFactoryKnowsTheClass)
     mmViewport source = makeFrame();
     source.id = 21;
     source.selected = true;
-    std::shared_ptr<mmObject> out;
+    EntityPtr out;
     cloneEntity(source, out, nullptr, 0.0f);
     ASSERT_NE(dynamic_cast<mmViewport*>(out.get()), nullptr);
     EXPECT_EQ(out->id, 21);
@@ -376,7 +377,7 @@ TEST(ViewportCopy, TheFactoryKnowsTheClass)
     EXPECT_EQ(out->vertices.count, 4);
 
     // copyEntity empties the target's corners first, so it takes the source's.
-    auto target = std::make_shared<mmViewport>(
+    auto target = makePooledEntity<mmViewport>(
         makeViewport({mmPoint(0, 0, 0), mmPoint(1, 0, 0), mmPoint(1, 1, 0), mmPoint(0, 1, 0), mmPoint(0, 2, 0)}));
     target->extData.push_back({});
     ASSERT_TRUE(copyEntity(target, source, nullptr, 0.0f));
@@ -392,7 +393,7 @@ TEST(DefaultViewport, FramesTheSheetAndJoinsTheLayout)
 {
     LayoutSpace layout;
     layout.nextId = 5;
-    const std::shared_ptr<mmViewport> first = createDefaultViewport(layout, 297, 210);
+    const EntityHandle<mmViewport> first = createDefaultViewport(layout, 297, 210);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->id, 5);
     EXPECT_EQ(layout.nextId, 6);
@@ -420,7 +421,7 @@ TEST(DefaultViewport, FramesTheSheetAndJoinsTheLayout)
     EXPECT_NEAR(first->extent.minX, 29.7, 1e-9);
     EXPECT_NEAR(first->extent.maxY, 189.0, 1e-9);
 
-    const std::shared_ptr<mmViewport> second = createDefaultViewport(layout, 420, 297);
+    const EntityHandle<mmViewport> second = createDefaultViewport(layout, 420, 297);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->viewportIndex, 1);
     EXPECT_EQ(layout.entities.size(), 2u);
@@ -433,9 +434,9 @@ TEST(DefaultViewport, FramesTheSheetAndJoinsTheLayout)
 
 namespace {
 
-std::shared_ptr<mmObject> square(double x0, double y0, double side, bool closed)
+EntityPtr square(double x0, double y0, double side, bool closed)
 {
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     for (const auto& [x, y] : {std::pair{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}})
         polyline->addPoint(mmPoint(x, y, 0));
     polyline->closed = closed;
@@ -443,18 +444,18 @@ std::shared_ptr<mmObject> square(double x0, double y0, double side, bool closed)
     return polyline;
 }
 
-std::shared_ptr<mmObject> circle(double radius)
+EntityPtr circle(double radius)
 {
-    auto made = std::make_shared<mmCircle>();
+    auto made = makePooledEntity<mmCircle>();
     made->addPoint(mmPoint(0, 0, 0));
     made->radius = radius;
     made->updateExtent();
     return made;
 }
 
-std::shared_ptr<mmObject> ellipse(double start, double end)
+EntityPtr ellipse(double start, double end)
 {
-    auto made = std::make_shared<mmEllipse>();
+    auto made = makePooledEntity<mmEllipse>();
     made->addPoint(mmPoint(0, 0, 0));
     made->setMajorAxis(40, 0);
     made->setMinorRadius(20);
@@ -472,7 +473,7 @@ TEST(ViewportClipBoundary, OnlyAClosedShapeMeetingTheFrameClips)
 {
     struct Row {
         const char* what;
-        std::function<std::shared_ptr<mmObject>()> make;
+        std::function<EntityPtr()> make;
         bool clips;
         bool erase = false;
     };
@@ -490,10 +491,10 @@ TEST(ViewportClipBoundary, OnlyAClosedShapeMeetingTheFrameClips)
     };
     for (const Row& row : rows) {
         LayoutSpace layout;
-        auto viewport = std::make_shared<mmViewport>(makeFrame());
+        auto viewport = makePooledEntity<mmViewport>(makeFrame());
         viewport->id = 1;
         ASSERT_TRUE(AddEntity(layout, viewport));
-        std::shared_ptr<mmObject> boundary = row.make();
+        EntityPtr boundary = row.make();
         boundary->id = 2;
         boundary->erased = row.erase;
         ASSERT_TRUE(AddEntity(layout, boundary));
@@ -503,7 +504,7 @@ TEST(ViewportClipBoundary, OnlyAClosedShapeMeetingTheFrameClips)
 
     // A link to no entity, or to the viewport itself.
     LayoutSpace layout;
-    auto viewport = std::make_shared<mmViewport>(makeFrame());
+    auto viewport = makePooledEntity<mmViewport>(makeFrame());
     viewport->id = 1;
     ASSERT_TRUE(AddEntity(layout, viewport));
     for (const int32_t id : {-1, 1, 7}) {

@@ -1,5 +1,6 @@
 #include "drawing_data.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "properties_palette.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ struct Selection {
         drawing.reset();
         host.bound = &drawing;
         for (int i = 0; i < count; ++i) {
-            auto line = std::make_shared<mmLine>();
+            auto line = makePooledEntity<mmLine>();
             line->addPoint(mmPoint(i, 0, 0));
             line->addPoint(mmPoint(i, 1, 0));
             line->id = drawing.model.nextEntityId();

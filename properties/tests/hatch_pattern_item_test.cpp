@@ -2,6 +2,7 @@
 
 #include "hatch.h"
 #include "hatch_pattern_item.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(HatchPatternItem, ChoiceGoesToEverySelectedHatchWithItsOwnAngleAndScale)
 {
     PaletteFixture f;
     auto make = [](double angle, double scale) {
-        auto h = std::make_shared<mmHatch>();
+        auto h = makePooledEntity<mmHatch>();
         h->pattern.name = L"OLD";
         h->pattern.angle = angle;
         h->pattern.scale = scale;

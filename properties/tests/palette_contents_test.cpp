@@ -12,6 +12,7 @@
 #include "poly_mesh.h"
 #include "polyline.h"
 #include "polyline3d.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "spline.h"
 #include "text.h"
@@ -24,16 +25,16 @@
 
 namespace {
 
-std::shared_ptr<mmLine> line(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> line(double x0, double y0, double x1, double y1)
 {
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(x0, y0, 0));
     l->addPoint(mmPoint(x1, y1, 0));
     return l;
 }
 
 template <class T>
-std::shared_ptr<T> withPoints(std::shared_ptr<T> e, std::initializer_list<mmPoint> points)
+EntityHandle<T> withPoints(EntityHandle<T> e, std::initializer_list<mmPoint> points)
 {
     for (const mmPoint& p : points)
         e->addPoint(p);
@@ -101,10 +102,10 @@ TEST(PaletteContents, GeneralRowsShowSharedValuesAndVaryOnlyWhereTheyDiffer)
         for (bool sameKind : {true, false}) {
             PaletteFixture f;
             f.drawing.layers[1] = Layer::makeDefault(1, L"Walls");
-            auto outline = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(4, 0, 0)});
-            std::shared_ptr<mmObject> other;
+            auto outline = withPoints(makePooledEntity<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(4, 0, 0)});
+            EntityPtr other;
             if (sameKind)
-                other = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 1, 0), mmPoint(4, 1, 0)});
+                other = withPoints(makePooledEntity<mmPolyline>(), {mmPoint(0, 1, 0), mmPoint(4, 1, 0)});
             else
                 other = line(0, 0, 4, 4);
             mmObject& a = f.add(outline);
@@ -130,7 +131,7 @@ TEST(PaletteContents, MixedKindsAndDifferentAppNamesVary)
 {
     PaletteFixture f;
     auto& l = f.add(line(0, 0, 1, 1));
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(0, 0, 0));
     auto& c = f.add(circle);
     f.select({&l, &c});
@@ -138,8 +139,8 @@ TEST(PaletteContents, MixedKindsAndDifferentAppNamesVary)
     EXPECT_EQ(f.grid.sections.size(), 1u);
 
     PaletteFixture g;
-    auto p1 = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(1, 0, 0)});
-    auto p2 = withPoints(std::make_shared<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(1, 0, 0)});
+    auto p1 = withPoints(makePooledEntity<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(1, 0, 0)});
+    auto p2 = withPoints(makePooledEntity<mmPolyline>(), {mmPoint(0, 0, 0), mmPoint(1, 0, 0)});
     ObjectExtData app;
     app.kind = ObjectExtData::String;
     app.name = L"#APPNAME";
@@ -199,7 +200,7 @@ TEST(PaletteContents, TrueColourBlackIsNotShownAsByBlock)
 TEST(PaletteContents, VertexRowsStayWithinTheVertices)
 {
     PaletteFixture f;
-    auto& p = f.add(withPoints(std::make_shared<mmPolyline>(),
+    auto& p = f.add(withPoints(makePooledEntity<mmPolyline>(),
                                {mmPoint(0, 0, 0), mmPoint(4, 0, 0), mmPoint(4, 3, 0), mmPoint(7, 9, 0)}));
     f.palette.currentVertex = 40;
     f.select({&p});
@@ -257,19 +258,19 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
 {
     struct Case {
         const char* name;
-        std::function<std::shared_ptr<mmObject>(PaletteFixture&)> make;
+        std::function<EntityPtr(PaletteFixture&)> make;
         std::wstring type;
         std::vector<std::wstring> rows; // after the four General rows
     };
     const std::vector<Case> cases = {
         {"point",
-         [](PaletteFixture&) { return withPoints(std::make_shared<mmPointObj>(), {mmPoint(1, 2, 3)}); },
+         [](PaletteFixture&) { return withPoints(makePooledEntity<mmPointObj>(), {mmPoint(1, 2, 3)}); },
          L"Point",
          {L"Geometry/Vertex X=1.0000", L"Geometry/Vertex Y=2.0000", L"Geometry/Vertex Z=3.0000",
           L"Misc/Description="}},
         {"circle",
          [](PaletteFixture&) {
-             auto c = withPoints(std::make_shared<mmCircle>(), {mmPoint(1, 2, 0)});
+             auto c = withPoints(makePooledEntity<mmCircle>(), {mmPoint(1, 2, 0)});
              c->radius = 5;
              return c;
          },
@@ -278,7 +279,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Misc/Description="}},
         {"arc",
          [](PaletteFixture&) {
-             auto a = withPoints(std::make_shared<mmArc>(), {mmPoint(1, 2, 0)});
+             auto a = withPoints(makePooledEntity<mmArc>(), {mmPoint(1, 2, 0)});
              a->radius = 3;
              a->startAngle = 10;
              a->endAngle = 95.5;
@@ -289,7 +290,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Geometry/Start angle=10.0000", L"Geometry/End angle=95.5000", L"Misc/Description="}},
         {"ellipse",
          [](PaletteFixture&) {
-             auto e = withPoints(std::make_shared<mmEllipse>(), {mmPoint(1, 2, 0)});
+             auto e = withPoints(makePooledEntity<mmEllipse>(), {mmPoint(1, 2, 0)});
              e->majorRadius = 4;
              e->minorRadius = 2;
              e->startAngle = 0;
@@ -300,14 +301,14 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
          {L"Geometry/Center X=1.0000", L"Geometry/Center Y=2.0000", L"Geometry/Radius Major=4.0000",
           L"Geometry/Radius Minor=2.0000", L"Geometry/Start angle=0.0000", L"Geometry/End angle=360.0000",
           L"Misc/Description="}},
-        {"line", [](PaletteFixture&) { return withPoints(std::make_shared<mmLine>(), {mmPoint(0, 0, 0), mmPoint(3, 4, 12)}); },
+        {"line", [](PaletteFixture&) { return withPoints(makePooledEntity<mmLine>(), {mmPoint(0, 0, 0), mmPoint(3, 4, 12)}); },
          L"Line",
          {L"Geometry/Start X=0.0000", L"Geometry/Start Y=0.0000", L"Geometry/Start Z=0.0000",
           L"Geometry/End X=3.0000", L"Geometry/End Y=4.0000", L"Geometry/End Z=12.0000",
           L"Geometry/Length=13.0000", L"Misc/Description="}},
         {"closed polyline",
          [](PaletteFixture&) {
-             auto p = withPoints(std::make_shared<mmPolyline>(),
+             auto p = withPoints(makePooledEntity<mmPolyline>(),
                                  {mmPoint(0, 0, 0), mmPoint(4, 0, 0), mmPoint(4, 3, 0)});
              p->closed = true;
              return p;
@@ -317,7 +318,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Geometry/Length=12.0000", L"Geometry/Area=6.0000", L"Misc/IsClosed=Yes", L"Misc/Description="}},
         {"polyline with an arc",
          [](PaletteFixture&) {
-             auto p = withPoints(std::make_shared<mmPolyline>(),
+             auto p = withPoints(makePooledEntity<mmPolyline>(),
                                  {mmPoint(0, 0, 0), mmPoint(4, 0, 0), mmPoint(4, 3, 0)});
              p->bulges = {0.0, 0.5, 0.0};
              return p;
@@ -327,7 +328,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Geometry/Length=0.0000", L"Geometry/Area=0.0000", L"Misc/IsClosed=No", L"Misc/Description="}},
         {"3D polyline",
          [](PaletteFixture&) {
-             return withPoints(std::make_shared<mm3DPolyline>(), {mmPoint(1, 1, 2), mmPoint(1, 1, 5)});
+             return withPoints(makePooledEntity<mm3DPolyline>(), {mmPoint(1, 1, 2), mmPoint(1, 1, 5)});
          },
          L"3D Polyline",
          {L"Geometry/Vertex=1", L"Geometry/Vertex X=1.0000", L"Geometry/Vertex Y=1.0000",
@@ -335,7 +336,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Misc/Description="}},
         {"raster image",
          [](PaletteFixture& f) {
-             auto r = withPoints(std::make_shared<GLTexture>(), {mmPoint(10, 20, 0)});
+             auto r = withPoints(makePooledEntity<GLTexture>(), {mmPoint(10, 20, 0)});
              r->fileName = L"old.tif";
              r->width = 640;
              r->height = 480;
@@ -349,7 +350,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Misc/File path=/maps/old.tif"}},
         {"block reference",
          [](PaletteFixture&) {
-             auto b = withPoints(std::make_shared<mmBlockRef>(), {mmPoint(1, 2, 3)});
+             auto b = withPoints(makePooledEntity<mmBlockRef>(), {mmPoint(1, 2, 3)});
              b->blockName = L"Door";
              b->scaleX = 2;
              b->scaleY = 3;
@@ -362,7 +363,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Misc/Annotative=No"}},
         {"hatch",
          [](PaletteFixture&) {
-             auto h = std::make_shared<mmHatch>();
+             auto h = makePooledEntity<mmHatch>();
              h->pattern.name = L"ANSI31";
              h->pattern.description = L"Iron";
              h->pattern.angle = 45;
@@ -373,7 +374,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
          {L"Pattern/Name=ANSI31", L"Pattern/Description=Iron", L"Pattern/Angle=45.00", L"Pattern/Scale=2.00"}},
         {"solid hatch",
          [](PaletteFixture&) {
-             auto h = std::make_shared<mmHatch>();
+             auto h = makePooledEntity<mmHatch>();
              h->pattern.name = L"SOLID";
              h->pattern.angle = 45;
              h->solid = true;
@@ -383,7 +384,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
          {L"Pattern/Name=SOLID", L"Pattern/Description=", L"Pattern/Angle=0.00", L"Pattern/Scale=0.00"}},
         {"text",
          [](PaletteFixture&) {
-             auto t = withPoints(std::make_shared<mmText>(), {mmPoint(5, 6, 0)});
+             auto t = withPoints(makePooledEntity<mmText>(), {mmPoint(5, 6, 0)});
              t->text = L"Hello";
              t->height = 2.5;
              t->rotation = 90;
@@ -394,7 +395,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"Text/Rotation=90.0000"}},
         {"mtext",
          [](PaletteFixture&) {
-             auto t = withPoints(std::make_shared<mmMText>(), {mmPoint(5, 6, 0)});
+             auto t = withPoints(makePooledEntity<mmMText>(), {mmPoint(5, 6, 0)});
              t->text = L"Two\\Plines";
              t->height = 1;
              return t;
@@ -404,7 +405,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
           L"MText/Position Y=6.0000", L"MText/Rotation=0.0000"}},
         {"dimension",
          [](PaletteFixture& f) {
-             auto d = withPoints(std::make_shared<mmDimension>(), {mmPoint(0, 0, 0), mmPoint(10, 0, 0)});
+             auto d = withPoints(makePooledEntity<mmDimension>(), {mmPoint(0, 0, 0), mmPoint(10, 0, 0)});
              d->styleId = f.drawing.dimStyles.begin()->first;
              d->dimText.text = L"10";
              return d;
@@ -412,7 +413,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
          L"Dimension",
          {L"Dimension/Dim Style=Standard", L"Dimension/Def.point1 X=0.0000", L"Dimension/Def.point1 Y=0.0000",
           L"Dimension/Def.point2 X=10.0000", L"Dimension/Def.point2 Y=0.0000", L"Dimension/Measurment=10"}},
-        {"viewport", [](PaletteFixture&) { return std::make_shared<mmViewport>(); }, L"Viewport",
+        {"viewport", [](PaletteFixture&) { return makePooledEntity<mmViewport>(); }, L"Viewport",
          {L"View/View center X=0.0000", L"View/View center Y=0.0000", L"View/View height=0.0000",
           L"View/Scale=0.0000"}},
     };
@@ -434,7 +435,7 @@ TEST(PaletteContents, EveryKindShowsItsRowsAndValues)
 TEST(PaletteContents, SplineRowsComeFromItsTessellation)
 {
     PaletteFixture f;
-    auto s = std::make_shared<mmSpline>();
+    auto s = makePooledEntity<mmSpline>();
     s->order = 4;
     for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(5, 5, 0), mmPoint(10, 0, 0), mmPoint(15, 5, 0)})
         s->addPoint(p);

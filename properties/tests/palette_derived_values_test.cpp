@@ -5,6 +5,7 @@
 #include "hatch.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(PaletteDerivedValues, LineLengthFollowsAnEditedEnd)
     };
     for (const Case& c : cases) {
         PaletteFixture f;
-        auto l = std::make_shared<mmLine>();
+        auto l = makePooledEntity<mmLine>();
         l->addPoint(mmPoint(0, 0, 0));
         l->addPoint(mmPoint(6, 8, 0));
         auto& line = f.add(l);
@@ -40,7 +41,7 @@ TEST(PaletteDerivedValues, LineLengthFollowsAnEditedEnd)
 TEST(PaletteDerivedValues, PolylineLengthAndAreaFollowAMovedVertexThatStaysShown)
 {
     PaletteFixture f;
-    auto p = std::make_shared<mmPolyline>();
+    auto p = makePooledEntity<mmPolyline>();
     for (const mmPoint& v : {mmPoint(0, 0, 0), mmPoint(4, 0, 0), mmPoint(4, 3, 0), mmPoint(0, 3, 0)})
         p->addPoint(v);
     p->closed = true;
@@ -73,7 +74,7 @@ TEST(PaletteDerivedValues, PolylineLengthAndAreaFollowAMovedVertexThatStaysShown
 TEST(PaletteDerivedValues, HatchDescriptionFollowsAChosenPattern)
 {
     PaletteFixture f;
-    auto h = std::make_shared<mmHatch>();
+    auto h = makePooledEntity<mmHatch>();
     h->pattern.name = L"ANSI31";
     h->pattern.description = L"ANSI Iron, Brick, Stone masonry";
     PatternLine line;

@@ -5,6 +5,7 @@
 #include "hatch.h"
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@
 
 namespace {
 
-std::shared_ptr<mmLine> line(double x0, double y0, double x1, double y1)
+EntityHandle<mmLine> line(double x0, double y0, double x1, double y1)
 {
-    auto l = std::make_shared<mmLine>();
+    auto l = makePooledEntity<mmLine>();
     l->addPoint(mmPoint(x0, y0, 0));
     l->addPoint(mmPoint(x1, y1, 0));
     return l;
@@ -159,7 +160,7 @@ TEST(PaletteEdits, UnknownLayerOrLineTypeChangesNothing)
 TEST(PaletteEdits, VertexRowsPickAndMoveVertices)
 {
     PaletteFixture f;
-    auto p = std::make_shared<mmPolyline>();
+    auto p = makePooledEntity<mmPolyline>();
     for (const mmPoint& v : {mmPoint(0, 0, 0), mmPoint(1, 0, 0), mmPoint(1, 1, 0), mmPoint(0, 7, 0)})
         p->addPoint(v);
     auto& poly = f.add(p);
@@ -190,7 +191,7 @@ TEST(PaletteEdits, VertexRowsPickAndMoveVertices)
 TEST(PaletteEdits, RefusedValuesShowAMessageAndChangeNothing)
 {
     PaletteFixture f;
-    auto c = std::make_shared<mmCircle>();
+    auto c = makePooledEntity<mmCircle>();
     c->addPoint(mmPoint(0, 0, 0));
     c->radius = 2;
     auto& circle = f.add(c);
@@ -207,7 +208,7 @@ TEST(PaletteEdits, RefusedValuesShowAMessageAndChangeNothing)
     EXPECT_EQ(circle.radius, 3.0);
 
     PaletteFixture g;
-    auto b = std::make_shared<mmBlockRef>();
+    auto b = makePooledEntity<mmBlockRef>();
     b->addPoint(mmPoint(0, 0, 0));
     auto& ref = g.add(b);
     g.select({&ref});
@@ -226,7 +227,7 @@ TEST(PaletteEdits, BlockScaleRowsSetTheirOwnAxisOnly)
     };
     for (const Row& row : {Row{RowScaleX, 2, 2, 1}, Row{RowScaleY, 3, 1, 3}}) {
         PaletteFixture f;
-        auto b = std::make_shared<mmBlockRef>();
+        auto b = makePooledEntity<mmBlockRef>();
         b->addPoint(mmPoint(3, 4, 0));
         auto& ref = f.add(b);
         f.select({&ref});
@@ -239,9 +240,9 @@ TEST(PaletteEdits, BlockScaleRowsSetTheirOwnAxisOnly)
 }
 
 // A reference at (3, 4) holding one left-aligned attribute at (4, 6).
-std::shared_ptr<mmBlockRef> referenceWithAttribute()
+EntityHandle<mmBlockRef> referenceWithAttribute()
 {
-    auto b = std::make_shared<mmBlockRef>();
+    auto b = makePooledEntity<mmBlockRef>();
     b->addPoint(mmPoint(3, 4, 0));
     CarriedRecord attribute;
     attribute.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"0"}, {40, L"1"}, {1, L"A"}};
@@ -278,7 +279,7 @@ TEST(PaletteEdits, BlockPositionRowsMoveTheAttributesAlong)
 TEST(PaletteEdits, BlockPositionZRaisesTheAttributesAlong)
 {
     PaletteFixture f;
-    auto b = std::make_shared<mmBlockRef>();
+    auto b = makePooledEntity<mmBlockRef>();
     b->addPoint(mmPoint(3, 4, 1));
     CarriedRecord left;
     left.pairs = {{0, L"ATTRIB"}, {10, L"4"}, {20, L"6"}, {30, L"1"}, {40, L"1"}, {1, L"A"}};
@@ -340,7 +341,7 @@ TEST(PaletteEdits, RowsThatDifferAcrossTheSelectionShowItAndATypedValueSetsAll)
     PaletteFixture f;
     std::vector<mmCircle*> circles;
     for (double r : {1.0, 2.0, 3.0, 4.0}) {
-        auto c = std::make_shared<mmCircle>();
+        auto c = makePooledEntity<mmCircle>();
         c->addPoint(mmPoint(5, 0, 0));
         c->radius = r;
         circles.push_back(&f.add(c));
@@ -358,7 +359,7 @@ TEST(PaletteEdits, RasterPositionScaleAndFilePath)
 {
     PaletteFixture f;
     auto make = [&](double x) {
-        auto r = std::make_shared<GLTexture>();
+        auto r = makePooledEntity<GLTexture>();
         r->addPoint(mmPoint(x, 0, 0));
         r->addPoint(mmPoint(x + 10, 0, 0));
         r->addPoint(mmPoint(x + 10, 10, 0));
@@ -435,13 +436,13 @@ TEST(PaletteEdits, ExtensionDataGoesToEveryEntityAtThatPosition)
 TEST(PaletteEdits, HatchAngleAndScaleSkipSolidHatches)
 {
     PaletteFixture f;
-    auto h = std::make_shared<mmHatch>();
+    auto h = makePooledEntity<mmHatch>();
     h->pattern.name = L"ANSI31";
     PatternLine pl;
     pl.offsetY = 1;
     h->pattern.lines.push_back(pl);
     auto& hatch = f.add(h);
-    auto s = std::make_shared<mmHatch>();
+    auto s = makePooledEntity<mmHatch>();
     s->solid = true;
     s->pattern.name = L"SOLID";
     auto& solid = f.add(s);

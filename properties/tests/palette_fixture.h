@@ -60,7 +60,7 @@ struct PaletteFixture {
     }
 
     template <class T>
-    T& add(std::shared_ptr<T> entity)
+    T& add(EntityHandle<T> entity)
     {
         entity->id = drawing.model.nextEntityId();
         entity->colorSetting = 256;

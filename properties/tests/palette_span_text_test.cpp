@@ -18,7 +18,7 @@ namespace {
 constexpr double SpanX = 16.0;
 constexpr double SpanY = 12.0;
 
-std::shared_ptr<mmText> readText(int alignment, double rotation, double height = 2.0)
+EntityHandle<mmText> readText(int alignment, double rotation, double height = 2.0)
 {
     DxfTextData data;
     data.height = height;
@@ -30,7 +30,7 @@ std::shared_ptr<mmText> readText(int alignment, double rotation, double height =
     data.hasAlignPoint = true;
     DxfBuildSettings settings;
     settings.glyphs = &glyphTable();
-    return std::static_pointer_cast<mmText>(buildDxfText(data, mmObject(), settings));
+    return static_pointer_cast<mmText>(buildDxfText(data, mmObject(), settings));
 }
 
 mmPoint secondPoint(const mmText& text)

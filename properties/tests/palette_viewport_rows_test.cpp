@@ -30,7 +30,7 @@ struct ViewportPalette {
     PropertyGridModel grid;
     PropertiesPalette palette{grid, host};
     LayoutSpace* layout = nullptr;
-    std::shared_ptr<mmViewport> viewport;
+    EntityHandle<mmViewport> viewport;
 
     ViewportPalette()
     {

@@ -1,4 +1,5 @@
 #include "palette_fixture.h"
+#include "pooled_entity.h"
 #include "properties_pane.h"
 
 #include "line.h"
@@ -33,7 +34,7 @@ struct PaneFixture {
         drawing.reset();
         host.bound = &drawing;
         for (int i = 0; i < 3; ++i) {
-            auto l = std::make_shared<mmLine>();
+            auto l = makePooledEntity<mmLine>();
             l->addPoint(mmPoint(i + 1, 1, 0));
             l->addPoint(mmPoint(9, 9, 0));
             l->id = drawing.model.nextEntityId();

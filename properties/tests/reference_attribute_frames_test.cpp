@@ -4,6 +4,7 @@
 #include "palette_fixture.h"
 
 #include "block_ref.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ namespace {
 
 // Reference at (3, 4) turned by 30 degrees, holding one slanted, narrowed
 // attribute at (4, 6) turned with it.
-std::shared_ptr<mmBlockRef> turnedReferenceWithSlantedAttribute()
+EntityHandle<mmBlockRef> turnedReferenceWithSlantedAttribute()
 {
-    auto b = std::make_shared<mmBlockRef>();
+    auto b = makePooledEntity<mmBlockRef>();
     b->addPoint(mmPoint(3, 4, 0));
     b->rotation = 30.0;
     CarriedRecord attribute;

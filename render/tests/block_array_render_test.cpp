@@ -1,5 +1,6 @@
 #include "block.h"
 #include "block_ref.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST_F(BlockArrayRender, AMultipleInsertDrawsEveryCopy)
     auto block = std::make_shared<mmBlock>(L"Tick", 0, 0.0, 0.0, 0.0);
     block->addObject(makeShownLine(0.0, 0.0, 10.0, 0.0, rgbOf(255, 0, 0), 3));
     drawing_.model.blocks[0] = block;
-    auto ref = std::make_shared<mmBlockRef>();
+    auto ref = makePooledEntity<mmBlockRef>();
     ref->shown = true;
     ref->color = rgbOf(255, 0, 0); // the tick is by block
     ref->setInsertionPoint(-60.0, 0.0, 0.0);

@@ -6,6 +6,7 @@
 #include "block_ref.h"
 #include "dim_style.h"
 #include "dimension.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(DimensionFileBlockRender, ThinLinesOfItsBlockAreAsWideAsAReferencesAre)
 {
-    auto dimension = std::make_shared<mmDimension>();
+    auto dimension = makePooledEntity<mmDimension>();
     dimension->kind = DimensionLinear;
     dimension->initDefinitionPoints();
     dimension->P0 = mmPoint(-40.0, 0.0, 0.0);
@@ -57,7 +58,7 @@ TEST_F(DimensionFileBlockRender, ThinLinesOfItsBlockAreAsWideAsAReferencesAre)
     dimension->id = drawing_.model.nextEntityId();
     AddEntity(drawing_.model, dimension);
 
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->shown = true;
     reference->lineWeight = 1;
     ASSERT_TRUE(reference->setBlock(thinLineBlock().get(), nullptr, 1.0f));

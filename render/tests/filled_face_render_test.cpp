@@ -3,6 +3,7 @@
 #include "block.h"
 #include "block_ref.h"
 #include "poly_mesh.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int Red = rgbOf(255, 0, 0);
 
-std::shared_ptr<mmPolyMesh> redFace(std::int8_t kind, const mmPoint (&corners)[4])
+EntityHandle<mmPolyMesh> redFace(std::int8_t kind, const mmPoint (&corners)[4])
 {
     auto face = makeFilledFace(kind, corners);
     face->shown = true;
@@ -32,9 +33,9 @@ protected:
         return picture.rgb(128 + static_cast<int>(x), 128 - static_cast<int>(y));
     }
 
-    std::shared_ptr<mmBlockRef> reference(const std::wstring& block, double x, double y, double angle)
+    EntityHandle<mmBlockRef> reference(const std::wstring& block, double x, double y, double angle)
     {
-        auto ref = std::make_shared<mmBlockRef>();
+        auto ref = makePooledEntity<mmBlockRef>();
         ref->shown = true;
         ref->setInsertionPoint(x, y, 0.0);
         EXPECT_TRUE(ref->setBlockByName(block, drawing_.model.blocks, nullptr, 1.0f));

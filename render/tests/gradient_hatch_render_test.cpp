@@ -1,5 +1,6 @@
 #include "hatch.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class GradientHatchRender : public RenderTest {};
 // angle (here along x), whatever the hatch's own colour.
 TEST_F(GradientHatchRender, IsDrawnInItsColours)
 {
-    auto hatch = std::make_shared<mmHatch>();
+    auto hatch = makePooledEntity<mmHatch>();
     hatch->addPolylineLoop();
     mmPolyline square;
     square.closed = true;

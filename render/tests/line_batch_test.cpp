@@ -3,6 +3,7 @@
 #include "circle.h"
 #include "dashed_line_types.h"
 #include "linetype_table.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
             const double x0 = x(random);
             const double y0 = y(random);
             if (i % 997 == 500) {
-                auto circle = std::make_shared<mmCircle>();
+                auto circle = makePooledEntity<mmCircle>();
                 circle->vertices.append(mmPoint(x0, y0, 0.0));
                 circle->vertices.append(mmPoint(x0 + 20.0, y0, 0.0));
                 circle->updateGrips();
@@ -48,7 +49,7 @@ protected:
                 AddEntity(drawing_.model, circle);
                 continue;
             }
-            auto line = std::make_shared<Line>();
+            auto line = makePooledEntity<Line>();
             line->addPoint(mmPoint(x0, y0, 0.0));
             line->addPoint(mmPoint(x0 + step(random), y0 + step(random), 0.0));
             line->updateGrips();

@@ -5,6 +5,7 @@
 #include "circle.h"
 #include "dashed_line_types.h"
 #include "output_fixture.h"
+#include "pooled_entity.h"
 #include "print_picture.h"
 #include "raster_image.h"
 #include "red_blue_image.h"
@@ -61,7 +62,7 @@ protected:
             const double x0 = x(random);
             const double y0 = x(random);
             if (i % 300 == 7) {
-                auto circle = std::make_shared<mmCircle>();
+                auto circle = makePooledEntity<mmCircle>();
                 circle->vertices.append(mmPoint(x0, y0, 0.0));
                 circle->vertices.append(mmPoint(x0 + 30.0, y0, 0.0));
                 circle->updateGrips();
@@ -179,7 +180,7 @@ TEST_F(PageImageBands, TheImageFileIsReadOnceForThePage)
     definitions[L"two.bmp"].path = std::wstring(file.begin(), file.end());
     view.imageDefs = &definitions;
     // 200 x 200 units over the middle of the view: picture rows 131 to 1068.
-    auto image = std::make_shared<GLTexture>();
+    auto image = makePooledEntity<GLTexture>();
     image->fileName = L"two.bmp";
     image->width = 2;
     image->height = 1;

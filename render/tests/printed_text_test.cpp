@@ -4,6 +4,7 @@
 #include "block_ref.h"
 #include "mtext.h"
 #include "output_fixture.h"
+#include "pooled_entity.h"
 #include "print_picture.h"
 #include "text.h"
 
@@ -46,9 +47,9 @@ protected:
     }
 
     template <class Text>
-    std::shared_ptr<Text> makeText(double x, double y, int rgb)
+    EntityHandle<Text> makeText(double x, double y, int rgb)
     {
-        auto text = std::make_shared<Text>(L"I", view_.glyphTable, view_.greyLevel);
+        auto text = makePooledEntity<Text>(L"I", view_.glyphTable, view_.greyLevel);
         text->color = rgb;
         text->height = Height;
         text->setPosition(x, y);
@@ -73,7 +74,7 @@ protected:
         auto block = std::make_shared<mmBlock>(name, id, 0.0, 0.0, 0.0);
         block->addObject(std::move(text));
         layout_->blocks[id] = block;
-        auto ref = std::make_shared<mmBlockRef>();
+        auto ref = makePooledEntity<mmBlockRef>();
         ref->shown = true;
         ref->color = rgb;
         ref->setInsertionPoint(x, y, 0.0);

@@ -3,6 +3,7 @@
 #include "drawing_data.h"
 #include "hatch.h"
 #include "object.h"
+#include "pooled_entity.h"
 
 #include <GL/gl.h>
 
@@ -60,9 +61,9 @@ public:
     }
 };
 
-inline std::shared_ptr<ProbeEntity> addProbe(EntitySpace& space, int rgb = 0x0000FF)
+inline EntityHandle<ProbeEntity> addProbe(EntitySpace& space, int rgb = 0x0000FF)
 {
-    auto probe = std::make_shared<ProbeEntity>();
+    auto probe = makePooledEntity<ProbeEntity>();
     probe->color = rgb;
     probe->id = space.nextEntityId();
     AddEntity(space, probe);

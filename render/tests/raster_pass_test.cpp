@@ -1,5 +1,6 @@
 #include "block.h"
 #include "block_ref.h"
+#include "pooled_entity.h"
 #include "raster_image.h"
 #include "red_blue_image.h"
 #include "render_fixture.h"
@@ -14,9 +15,9 @@ namespace {
 
 class RasterPassTest : public RenderTest {
 protected:
-    std::shared_ptr<GLTexture> addImage(const std::wstring& fileName)
+    EntityHandle<GLTexture> addImage(const std::wstring& fileName)
     {
-        auto image = std::make_shared<GLTexture>();
+        auto image = makePooledEntity<GLTexture>();
         image->fileName = fileName;
         image->width = 40;
         image->height = 20;
@@ -31,10 +32,10 @@ protected:
 
     // A 2 x 1 picture of 10-unit pixels (20 x 10 units from the block's
     // origin) in block blockName, referenced at (x, y) turned by rotation.
-    std::shared_ptr<mmBlockRef> addPictureReference(const std::wstring& fileName, const wchar_t* blockName, double x,
-                                                    double y, double rotation)
+    EntityHandle<mmBlockRef> addPictureReference(const std::wstring& fileName, const wchar_t* blockName, double x,
+                                                 double y, double rotation)
     {
-        auto picture = std::make_shared<GLTexture>();
+        auto picture = makePooledEntity<GLTexture>();
         picture->fileName = fileName;
         picture->width = 2;
         picture->height = 1;
@@ -44,7 +45,7 @@ protected:
         auto block = std::make_shared<mmBlock>(blockName, drawing_.nextBlockId++, 0.0, 0.0, 0.0);
         block->addObject(picture);
         addBlock(drawing_.model, block);
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         EXPECT_TRUE(reference->setBlockById(block->blockId, drawing_.model.blocks, nullptr, 1.0f));
         reference->setInsertionPoint(x, y, 0.0);
         reference->setRotation(rotation, true, nullptr, 1.0f);
@@ -148,7 +149,7 @@ TEST_F(RasterPassTest, AWorldFileMovesNoImageTheDrawingPlaces)
     view.imageDefs = &definitions;
 
     // In model space: 20 x 10 units from (20, -30).
-    std::shared_ptr<GLTexture> inModel = addImage(L"free.bmp");
+    EntityHandle<GLTexture> inModel = addImage(L"free.bmp");
     inModel->width = 2;
     inModel->height = 1;
     inModel->originX = 20.0;
@@ -158,7 +159,7 @@ TEST_F(RasterPassTest, AWorldFileMovesNoImageTheDrawingPlaces)
     inModel->setOutlineFromGeoreference();
 
     // In a block, 20 x 10 units from its origin, referenced at (-40, 10).
-    const std::shared_ptr<mmBlockRef> reference = addPictureReference(L"held.bmp", L"Sign", -40.0, 10.0, 0.0);
+    const EntityHandle<mmBlockRef> reference = addPictureReference(L"held.bmp", L"Sign", -40.0, 10.0, 0.0);
     view.reloadRasters = true;
 
     renderDirect(view);

@@ -116,8 +116,8 @@ protected:
     }
 
     // A shown line in a packed RGB colour (red in the low byte).
-    std::shared_ptr<mmLine> addLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb,
-                                    int weight = 1)
+    EntityHandle<mmLine> addLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb,
+                                 int weight = 1)
     {
         return addShownLine(space, x0, y0, x1, y1, rgb, weight);
     }

@@ -1,6 +1,7 @@
 #include "background_rule.h"
 #include "block_ref.h"
 #include "graphics_interlock.h"
+#include "pooled_entity.h"
 #include "probe_entity.h"
 #include "render_fixture.h"
 #include "viewport.h"
@@ -111,9 +112,9 @@ TEST_F(SceneRenderTest, ModelSpaceOfALayoutIsComparedWithWhite)
 }
 
 // A reference around its children, inside the default viewports' view.
-std::shared_ptr<mmBlockRef> referenceOf(int32_t layerId, std::vector<EntityPtr> children)
+EntityHandle<mmBlockRef> referenceOf(int32_t layerId, std::vector<EntityPtr> children)
 {
-    auto reference = std::make_shared<mmBlockRef>();
+    auto reference = makePooledEntity<mmBlockRef>();
     reference->shown = true;
     reference->layerId = layerId;
     reference->setInsertionPoint(50.0, 30.0, 0.0);
@@ -149,7 +150,7 @@ TEST_F(SceneRenderTest, ALayerFrozenInAViewportIsDrawnThroughTheOthersOnly)
     struct Row {
         const char* what;
         size_t draws; // through both viewports
-        std::shared_ptr<ProbeEntity> probe = std::make_shared<ProbeEntity>();
+        EntityHandle<ProbeEntity> probe = makePooledEntity<ProbeEntity>();
     };
     std::vector<Row> rows = {{"model space on the frozen layer", 1},
                              {"model space on another layer", 2},
@@ -233,7 +234,7 @@ TEST_F(SceneRenderTest, SelectionOfMoreThan99IsHighlightedInTheScene)
     for (int selected : {99, 100}) {
         DrawingData drawing;
         view_.drawing = &drawing;
-        std::vector<std::shared_ptr<ProbeEntity>> probes;
+        std::vector<EntityHandle<ProbeEntity>> probes;
         for (int i = 0; i < selected; ++i) {
             probes.push_back(addProbe(drawing.model));
             probes.back()->selected = true;
@@ -276,7 +277,7 @@ TEST_F(SceneRenderTest, TheRunningCommandsTwinIsLeftUntouchedUnlessSelected)
 
 TEST_F(SceneRenderTest, HatchWarningIsPrintedOncePerPassThatStopped)
 {
-    std::vector<std::shared_ptr<ProbeEntity>> hatches;
+    std::vector<EntityHandle<ProbeEntity>> hatches;
     for (int i = 0; i < 3; ++i) {
         hatches.push_back(addProbe(drawing_.model));
         hatches.back()->stopsHatch = true;

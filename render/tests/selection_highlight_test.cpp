@@ -5,6 +5,7 @@
 #include "dashed_line_types.h"
 #include "linetype_table.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "render_fixture.h"
 #include "selection_highlight.h"
 
@@ -43,7 +44,7 @@ public:
     void line(double x0, double y0, double x1, double y1, int rgb, int weight, bool selected = true, double z0 = 0.0,
               double z1 = 0.0, int lineType = 0)
     {
-        std::shared_ptr<mmLine> line = plain_ ? std::make_shared<mmLine>() : std::make_shared<SelfDrawnLine>();
+        EntityHandle<mmLine> line = plain_ ? makePooledEntity<mmLine>() : makePooledEntity<SelfDrawnLine>();
         line->addPoint(mmPoint(x0, y0, z0));
         line->addPoint(mmPoint(x1, y1, z1));
         line->lineType = lineType;
@@ -52,7 +53,7 @@ public:
 
     void circle(double x, double y, double radius, int rgb, int weight)
     {
-        auto circle = std::make_shared<mmCircle>();
+        auto circle = makePooledEntity<mmCircle>();
         circle->vertices.append(mmPoint(x, y, 0.0));
         circle->vertices.append(mmPoint(x + radius, y, 0.0));
         finish(circle, rgb, weight, true);
@@ -60,7 +61,7 @@ public:
 
     void polyline(double x, double y, int rgb, int weight)
     {
-        auto polyline = std::make_shared<mmPolyline>();
+        auto polyline = makePooledEntity<mmPolyline>();
         for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {30.0, 5.0}, {10.0, 25.0}, {40.0, 30.0}})
             polyline->addPoint(mmPoint(x + dx, y + dy, 0.0));
         finish(polyline, rgb, weight, true);
@@ -107,7 +108,7 @@ public:
                                        rgbOf(0, 0, 0)};
 
 private:
-    void finish(const std::shared_ptr<mmObject>& entity, int rgb, int weight, bool selected)
+    void finish(const EntityPtr& entity, int rgb, int weight, bool selected)
     {
         entity->updateGrips();
         entity->updateExtent();

@@ -1,3 +1,4 @@
+#include "pooled_entity.h"
 #include "probe_entity.h"
 #include "render_fixture.h"
 #include "screen_conversion.h"
@@ -42,7 +43,7 @@ TEST_F(StoredTransformTest, ModelTransformFindsWhatWasDrawn)
         const double px = c.offX + 17.0 / c.zoom;
         const double py = c.offY - 23.0 / c.zoom;
         auto probe = addProbe(drawing.model);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(px - 40.0 / c.zoom, py, 0.0));
         line->addPoint(mmPoint(px + 40.0 / c.zoom, py, 0.0));
         line->updateGrips();

@@ -4,12 +4,13 @@
 // (red in the low byte), its grips and extents made.
 #include "drawing_data.h"
 #include "line.h"
+#include "pooled_entity.h"
 
 #include <memory>
 
-inline std::shared_ptr<mmLine> makeShownLine(double x0, double y0, double x1, double y1, int rgb = 0, int weight = 1)
+inline EntityHandle<mmLine> makeShownLine(double x0, double y0, double x1, double y1, int rgb = 0, int weight = 1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0.0));
     line->addPoint(mmPoint(x1, y1, 0.0));
     line->updateGrips();
@@ -21,8 +22,8 @@ inline std::shared_ptr<mmLine> makeShownLine(double x0, double y0, double x1, do
 }
 
 // The line added to the space under a new id.
-inline std::shared_ptr<mmLine> addShownLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb = 0,
-                                            int weight = 1)
+inline EntityHandle<mmLine> addShownLine(EntitySpace& space, double x0, double y0, double x1, double y1, int rgb = 0,
+                                         int weight = 1)
 {
     auto line = makeShownLine(x0, y0, x1, y1, rgb, weight);
     line->id = space.nextEntityId();

@@ -8,6 +8,7 @@
 #include "headless_gl.h"
 #include "my_view.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 #include "view_host.h"
 
@@ -41,7 +42,7 @@ struct CachedView {
         renderState().backgroundGrey = 1.0f;
         // 100,000 closed four-vertex polylines on a 400 x 250 grid.
         for (int i = 0; i < 100000; ++i) {
-            auto polyline = std::make_shared<mmPolyline>();
+            auto polyline = makePooledEntity<mmPolyline>();
             const double x = (i % 400) * 2.5 - 500.0;
             const double y = (i / 400) * 3.2 - 400.0;
             polyline->addPoint(mmPoint(x, y, 0.0));

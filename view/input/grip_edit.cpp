@@ -10,6 +10,7 @@
 #include "grip_edit_drop.h"
 #include "module_events.h"
 #include "object.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "undo_ring.h"
 #include "vertex_snapshots.h"
@@ -47,7 +48,7 @@ void CMyView::grabGrip()
             dimension.dimText.updateExtent();
             requestRegen();
         }
-        auto copy = std::make_shared<mmDimension>();
+        auto copy = makePooledEntity<mmDimension>();
         mmDimension::assign(*copy, dimension, glyphTable, greyLevel);
         copy->selected = false;
         dimensionEdit = copy;
@@ -79,7 +80,7 @@ std::wstring CMyView::dropGrip(const GripDrop& drop)
     // A line's step keeps its points alone; other kinds a whole copy,
     // without the grab's hot mark, which UNDO would otherwise bring back.
     UndoRecord record = makeUndoRecord();
-    std::shared_ptr<mmObject> before;
+    EntityPtr before;
     std::vector<double> oldShape;
     if (entity) {
         if (onlyVerticesTransform(*entity))
@@ -94,7 +95,7 @@ std::wstring CMyView::dropGrip(const GripDrop& drop)
 
     if (entity && entity->typeCode == EntityTypeDimension) {
         auto& dimension = static_cast<mmDimension&>(*entity);
-        if (const std::shared_ptr<mmDimension> copy = dimensionEdit) {
+        if (const EntityHandle<mmDimension> copy = dimensionEdit) {
             updateDimensionGeometry(*copy, index, mmPoint(p.x, p.y, 0.0),
                                     DimensionFrame{glyphTable, greyLevel, offX, offY}, linearDimHorizontal);
             dimension.P0 = copy->P0;

@@ -57,7 +57,7 @@ ClickSubmission linearDimensionClick(CMyView& view, const ClickPoint& c, bool al
     switch (view.commandStep) {
     case 1:
         setVertex(*dimension, 0, w);
-        view.dimensionEdit = std::dynamic_pointer_cast<mmDimension>(view.commandEntity);
+        view.dimensionEdit = dynamic_pointer_cast<mmDimension>(view.commandEntity);
         break;
     case 2: {
         setVertex(*dimension, 1, w);

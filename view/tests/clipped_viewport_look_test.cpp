@@ -2,6 +2,7 @@
 // polyline follow the polyline, not the frame's rectangle: painted through
 // the view's own paint entry, the frame's edge across the notch stays blank.
 #include "notched_sheet_fixture.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
         NotchedSheetTest::SetUp();
         if (IsSkipped())
             return;
-        const std::shared_ptr<mmViewport> viewport = notchedViewport();
+        const EntityHandle<mmViewport> viewport = notchedViewport();
         viewport_ = viewport->id;
         ASSERT_NE(viewportClipBoundary(*layout_, *viewport), nullptr);
         ASSERT_EQ(viewportClipBoundary(*layout_, *viewport)->id, viewport->clipBoundaryId);
@@ -65,7 +66,7 @@ TEST_F(ClippedViewportLook, HoverAndSelectionShowTheBoundary)
         {"selected with 120 lines, highlighted in the scene",
          [&] {
              for (int i = 0; i < 120; ++i) {
-                 auto line = std::make_shared<mmLine>();
+                 auto line = makePooledEntity<mmLine>();
                  line->addPoint(mmPoint(x0_ - 10, y0_ - 20 + i * 0.5, 0));
                  line->addPoint(mmPoint(x0_ - 5, y0_ - 20 + i * 0.5, 0));
                  add(line);

@@ -6,6 +6,7 @@
 #include "circle.h"
 #include "ellipse.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "viewport.h"
 
@@ -49,11 +50,11 @@ const char* nameOf(Boundary b)
 // 30..70 above y 30; the circle and the ellipse are centred in the frame
 // (radius 30; semi-axes 50 and 30); the spline runs through four points
 // 30 mm either side of the centre and 25 mm above and below it.
-std::shared_ptr<mmObject> makeBoundary(Boundary kind, double x, double y)
+EntityPtr makeBoundary(Boundary kind, double x, double y)
 {
     switch (kind) {
     case Boundary::NotchedPolyline: {
-        auto polyline = std::make_shared<mmPolyline>();
+        auto polyline = makePooledEntity<mmPolyline>();
         const double corners[][2] = {{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 30}, {30, 30}, {30, 60}, {0, 60}};
         for (const auto& c : corners)
             polyline->addPoint(mmPoint(x + c[0], y + c[1], 0));
@@ -61,13 +62,13 @@ std::shared_ptr<mmObject> makeBoundary(Boundary kind, double x, double y)
         return polyline;
     }
     case Boundary::Circle: {
-        auto circle = std::make_shared<mmCircle>();
+        auto circle = makePooledEntity<mmCircle>();
         circle->addPoint(mmPoint(x + 50, y + 30, 0));
         circle->radius = 30;
         return circle;
     }
     case Boundary::Ellipse: {
-        auto ellipse = std::make_shared<mmEllipse>();
+        auto ellipse = makePooledEntity<mmEllipse>();
         ellipse->addPoint(mmPoint(x + 50, y + 30, 0));
         ellipse->setMajorAxis(50, 0);
         ellipse->setMinorRadius(30);
@@ -76,7 +77,7 @@ std::shared_ptr<mmObject> makeBoundary(Boundary kind, double x, double y)
         return ellipse;
     }
     case Boundary::Spline: {
-        auto spline = std::make_shared<mmSpline>();
+        auto spline = makePooledEntity<mmSpline>();
         const double fit[][2] = {{20, 30}, {50, 5}, {80, 30}, {50, 55}, {20, 30}};
         for (const auto& f : fit)
             spline->addPoint(mmPoint(x + f[0], y + f[1], 0));
@@ -102,9 +103,9 @@ protected:
         // Each boundary comes before its viewport, as files hold them.
         for (const Cell& cell : cells) {
             int32_t boundaryId = -1;
-            if (std::shared_ptr<mmObject> boundary = makeBoundary(cell.boundary, cell.x, cell.y))
+            if (EntityPtr boundary = makeBoundary(cell.boundary, cell.x, cell.y))
                 boundaryId = add(boundary);
-            auto viewport = std::make_shared<mmViewport>();
+            auto viewport = makePooledEntity<mmViewport>();
             for (const mmPoint& p : {mmPoint(0, 0, 0), mmPoint(FrameWidth, 0, 0), mmPoint(FrameWidth, FrameHeight, 0),
                                      mmPoint(0, FrameHeight, 0)})
                 viewport->addPoint(mmPoint(cell.x + p.x, cell.y + p.y, 0));
@@ -116,7 +117,7 @@ protected:
         }
     }
 
-    int32_t add(const std::shared_ptr<mmObject>& entity)
+    int32_t add(const EntityPtr& entity)
     {
         entity->id = layout_->nextEntityId();
         entity->shown = true;

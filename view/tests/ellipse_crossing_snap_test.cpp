@@ -5,6 +5,7 @@
 #include "snap_view_fixture.h"
 
 #include "ellipse.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
 
     void addEllipse(double cx, double cy, double axisX, double axisY, double minor, double start, double end)
     {
-        auto e = std::make_shared<mmEllipse>();
+        auto e = makePooledEntity<mmEllipse>();
         e->addPoint(mmPoint(cx, cy, 0));
         e->setMajorAxis(axisX, axisY);
         e->setMinorRadius(minor);

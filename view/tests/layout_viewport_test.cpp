@@ -1,6 +1,7 @@
 #include "fake_view_services.h"
 
 #include "line.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     // A viewport frame registered with the layout as the view's own are.
     mmViewport* addViewport(double x0, double y0, double x1, double y1)
     {
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         viewport->id = layout_->nextEntityId();
         viewport->viewportIndex = layout_->appendViewport(viewport->id);
         viewport->lineWeight = 1;
@@ -42,9 +43,9 @@ protected:
         view_.currentViewportIndex = viewport->viewportIndex;
     }
 
-    std::shared_ptr<mmLine> addSelectedLine(EntitySpace& space)
+    EntityHandle<mmLine> addSelectedLine(EntitySpace& space)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0.0, 0.0, 0.0));
         line->addPoint(mmPoint(1.0, 1.0, 0.0));
         line->id = space.nextEntityId();

@@ -1,6 +1,7 @@
 // Clicks in a layout working in a viewport's model space: only the current
 // viewport takes them.
 #include "fake_view_services.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST_P(ViewportClickTable, OnlyTheCurrentViewportTakesAPress)
 {
     const ViewportClickCase& c = GetParam();
     LayoutSpace& layout = makeLayoutView(view_);
-    auto viewport = std::make_shared<mmViewport>();
+    auto viewport = makePooledEntity<mmViewport>();
     viewport->id = layout.nextEntityId();
     viewport->viewportIndex = layout.appendViewport(viewport->id);
     viewport->shown = true;

@@ -1,6 +1,7 @@
 #include "fake_view_services.h"
 
 #include "line.h"
+#include "pooled_entity.h"
 #include "printer_metrics.h"
 #include "screen_conversion.h"
 #include "viewport.h"
@@ -34,9 +35,9 @@ protected:
         view_.updateTransforms();
     }
 
-    std::shared_ptr<mmLine> addLine(EntitySpace& space, double x0, double y0, double x1, double y1)
+    EntityHandle<mmLine> addLine(EntitySpace& space, double x0, double y0, double x1, double y1)
     {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(x0, y0, 0.0));
         line->addPoint(mmPoint(x1, y1, 0.0));
         line->updateExtent();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlay_fixture.h"
+#include "pooled_entity.h"
 
 #include "polyline.h"
 #include "viewport.h"
@@ -30,14 +31,14 @@ protected:
         y0_ = view_.paperCursor.y;
     }
 
-    std::shared_ptr<mmViewport> notchedViewport()
+    EntityHandle<mmViewport> notchedViewport()
     {
-        auto boundary = std::make_shared<mmPolyline>();
+        auto boundary = makePooledEntity<mmPolyline>();
         for (const auto& c : Notched)
             boundary->addPoint(mmPoint(x0_ + c[0], y0_ + c[1], 0));
         boundary->closed = true;
         const int32_t boundaryId = add(boundary);
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         for (int i : FrameCorners)
             viewport->addPoint(mmPoint(x0_ + Notched[i][0], y0_ + Notched[i][1], 0));
         viewport->clipBoundaryId = boundaryId;
@@ -45,7 +46,7 @@ protected:
         return viewport;
     }
 
-    int32_t add(const std::shared_ptr<mmObject>& entity)
+    int32_t add(const EntityPtr& entity)
     {
         entity->id = layout_->nextEntityId();
         entity->shown = true;

@@ -1,6 +1,7 @@
 #include "snap_view_fixture.h"
 
 #include "point_entity.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(ObjectSnapTest, OfTwoEndsAtOneDistanceTheLaterEntityWins)
 
 TEST_F(ObjectSnapTest, GripOnlyClassesIgnoreNearestAndEndPointNeedsItsBit)
 {
-    auto point = std::make_shared<mmPointObj>();
+    auto point = makePooledEntity<mmPointObj>();
     point->addPoint(mmPoint(3, 3, 0));
     point->updateGrips();
     point->updateExtent();
@@ -264,7 +265,7 @@ TEST_F(ObjectSnapTest, PaperSpaceSnapsToItsOwnEntitiesWithoutTheOffset)
     view_.coordOffset = {20000.0, 0.0};
     view_.updateTransforms();
     addLine(0, 0, 10, 0); // model space: not visited
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(100, 40, 0));
     line->addPoint(mmPoint(160, 40, 0));
     line->updateGrips();

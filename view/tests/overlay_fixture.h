@@ -171,7 +171,7 @@ protected:
         return Frame(gl_);
     }
 
-    std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1, int rgb = 0)
+    EntityHandle<mmLine> addLine(double x0, double y0, double x1, double y1, int rgb = 0)
     {
         auto line = makeShownLine(x0, y0, x1, y1, rgb);
         line->colorSetting = 7;

@@ -2,6 +2,7 @@
 
 #include "circle.h"
 #include "input_guides.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "viewport.h"
 
@@ -554,7 +555,7 @@ protected:
         view_.onMouseMove(128, 128);
         const double cx = view_.paperCursor.x;
         const double cy = view_.paperCursor.y;
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         viewport->id = layout.nextEntityId();
         viewport->viewportIndex = layout.appendViewport(viewport->id);
         viewport->lineWeight = 1;

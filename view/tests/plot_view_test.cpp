@@ -4,6 +4,7 @@
 #include "headless_gl.h"
 #include "image_writer.h"
 #include "line.h"
+#include "pooled_entity.h"
 #include "view_host.h"
 
 #include <GL/gl.h>
@@ -44,7 +45,7 @@ protected:
         view_.greyLevel = 1.0f;
         view_.OnSize(1001, 701);
         view_.prepareView(OpenedDrawingPreparation, false);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(10, 20, 0));
         line->addPoint(mmPoint(60, 45, 0));
         line->updateExtent();

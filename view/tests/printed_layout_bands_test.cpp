@@ -3,6 +3,7 @@
 // lines through them run on across the band edges.
 #include "banded_picture.h"
 #include "notched_sheet_fixture.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
         if (IsSkipped())
             return;
         notchedViewport();
-        auto plain = std::make_shared<mmViewport>();
+        auto plain = makePooledEntity<mmViewport>();
         for (int i : FrameCorners)
             plain->addPoint(mmPoint(x0_ + Notched[i][0], y0_ + 64.0 + Notched[i][1] / 2.0, 0));
         plain->viewportIndex = layout_->appendViewport(add(plain));

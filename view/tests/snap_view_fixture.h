@@ -35,7 +35,7 @@ protected:
         view_.updateTransforms();
     }
 
-    std::shared_ptr<mmLine> addLine(double x0, double y0, double x1, double y1)
+    EntityHandle<mmLine> addLine(double x0, double y0, double x1, double y1)
     {
         auto line = makeShownLine(x0, y0, x1, y1, 0, 0);
         line->id = drawing_.model.nextEntityId();

@@ -1,4 +1,5 @@
 #include "overlay_fixture.h"
+#include "pooled_entity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     lineFromOrigin(v);
                                     appState().osnapOn = true;
                                     // Its end lies where the sweep ends.
-                                    auto line = std::make_shared<mmLine>();
+                                    auto line = makePooledEntity<mmLine>();
                                     line->addPoint(mmPoint(0.0, 44.0, 0.0));
                                     line->addPoint(mmPoint(57.0, 44.0, 0.0));
                                     line->updateGrips();

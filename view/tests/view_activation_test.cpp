@@ -2,6 +2,7 @@
 
 #include "line.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +342,7 @@ TEST_P(DeselectTable, ManyHighlightsRegenerateTheCachedScene)
     renderState().viewsActivated = true;
     view_.textureCaching = c.caching;
     view_.highlightCount = c.highlightCount;
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->id = drawing_.model.nextEntityId();
     line->selected = true;
     AddEntity(drawing_.model, line);

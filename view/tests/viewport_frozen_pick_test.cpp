@@ -6,6 +6,7 @@
 #include "snap_view_fixture.h"
 
 #include "block_ref.h"
+#include "pooled_entity.h"
 #include "viewport.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ protected:
         view_.updateTransforms();
     }
 
-    std::shared_ptr<mmLine> addOn(int32_t layerId, std::shared_ptr<mmLine> line)
+    EntityHandle<mmLine> addOn(int32_t layerId, EntityHandle<mmLine> line)
     {
         line->layerId = layerId;
         return line;
@@ -62,9 +63,9 @@ protected:
         double y; // above the insertion point
     };
 
-    std::shared_ptr<mmBlockRef> addReference(int32_t layerId, double y, std::initializer_list<Child> children)
+    EntityHandle<mmBlockRef> addReference(int32_t layerId, double y, std::initializer_list<Child> children)
     {
-        auto reference = std::make_shared<mmBlockRef>();
+        auto reference = makePooledEntity<mmBlockRef>();
         reference->shown = true;
         reference->layerId = layerId;
         reference->setInsertionPoint(site_ + 10, site_ + y, 0.0);
@@ -82,7 +83,7 @@ protected:
 
     mmViewport* addViewport(double x, double y)
     {
-        auto viewport = std::make_shared<mmViewport>();
+        auto viewport = makePooledEntity<mmViewport>();
         viewport->id = layout_->nextEntityId();
         viewport->viewportIndex = layout_->appendViewport(viewport->id);
         viewport->shown = true;
@@ -134,8 +135,8 @@ protected:
 
     double site_ = 0.0;
     int32_t zero_ = 0;
-    std::shared_ptr<mmLine> lineL_, lineK_;
-    std::shared_ptr<mmBlockRef> refK_, refL_, refAllL_;
+    EntityHandle<mmLine> lineL_, lineK_;
+    EntityHandle<mmBlockRef> refK_, refL_, refAllL_;
     LayoutSpace* layout_ = nullptr;
     mmViewport* left_ = nullptr;
     mmViewport* right_ = nullptr;

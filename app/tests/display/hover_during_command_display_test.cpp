@@ -3,6 +3,7 @@
 #include "mouse_on_screen.h"
 #include "../app_fixture.h"
 #include "light_pixels.h"
+#include "pooled_entity.h"
 #include "running_program.h"
 #include "shown_drawing.h"
 #include "shown_line.h"
@@ -109,7 +110,7 @@ TEST(HoverOnScreen, AnEntityOfThePreviewsKindStaysDrawn)
     ASSERT_TRUE(shown.open(run, "preview.dxf"));
     CMyView* view = shown.view;
     EntitySpace& model = shown.child->drawing.model;
-    auto polyline = std::make_shared<mmPolyline>();
+    auto polyline = makePooledEntity<mmPolyline>();
     polyline->addPoint(mmPoint(0.0, 0.0, 0.0));
     polyline->addPoint(mmPoint(100.0, 60.0, 0.0));
     polyline->updateGrips();

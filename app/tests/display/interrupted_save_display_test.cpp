@@ -9,6 +9,7 @@
 #include "first_view.h"
 #include "line.h"
 #include "main_frame.h"
+#include "pooled_entity.h"
 #include "running_program.h"
 #include "temp_environment.h"
 #include "wait_for.h"
@@ -38,7 +39,7 @@ namespace {
     DrawingData drawing;
     drawing.reset();
     for (int i = 0; i < 200000; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint({double(i), 0.0, 0.0});
         line->addPoint({double(i), 10.0, 0.0});
         line->id = drawing.model.nextEntityId();

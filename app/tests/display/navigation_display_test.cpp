@@ -6,6 +6,7 @@
 #include "line.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 #include "screen_conversion.h"
 #include "status_bar.h"
@@ -308,7 +309,7 @@ TEST(LayoutOnScreen, ShowsTheSheetTheViewportAndTheLines)
     const double midY = (w.minY + w.maxY) / 2;
     const double x0 = w.minX + (w.maxX - w.minX) * 0.25;
     const double x1 = w.minX + (w.maxX - w.minX) * 0.75;
-    auto red = std::make_shared<mmLine>();
+    auto red = makePooledEntity<mmLine>();
     red->addPoint(mmPoint(x0, midY, 0.0));
     red->addPoint(mmPoint(x1, midY, 0.0));
     red->updateExtent();
@@ -319,7 +320,7 @@ TEST(LayoutOnScreen, ShowsTheSheetTheViewportAndTheLines)
     AddEntity(layoutView->drawing->model, red);
     const DrawingRect v = viewport->extent;
     const double paperY = v.maxY + (layoutView->paperFrameHeight / layoutView->pixelsPerMm - v.maxY) / 2;
-    auto blue = std::make_shared<mmLine>();
+    auto blue = makePooledEntity<mmLine>();
     blue->addPoint(mmPoint(v.minX, paperY, 0.0));
     blue->addPoint(mmPoint(v.maxX, paperY, 0.0));
     blue->updateExtent();

@@ -2,6 +2,7 @@
 #include "exp_to_img.h"
 #include "line.h"
 #include "opengl_control.h"
+#include "pooled_entity.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -97,7 +98,7 @@ TEST(OffscreenRenderer, RendersOnItsOwnContextAndGivesTheWindowsBack)
         ASSERT_TRUE(renderer.initFBO(70, 70));
         EXPECT_NE(QOpenGLContext::currentContext(), window);
         EXPECT_EQ(QOpenGLContext::currentContext()->shareContext(), QOpenGLContext::globalShareContext());
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(10, 0, 0));
         line->updateGrips();

@@ -4,6 +4,7 @@
 #include "dxf_dimension_blocks.h"
 #include "dxf_writer.h"
 #include "frame_services.h"
+#include "pooled_entity.h"
 #include "render_state.h"
 #include "screen_conversion.h"
 #include "system_variables.h"
@@ -248,7 +249,7 @@ void CommandSession::typeAll(std::initializer_list<const wchar_t*> lines)
 
 mmLine& CommandSession::addLine(double x0, double y0, double x1, double y1)
 {
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(x0, y0, 0));
     line->addPoint(mmPoint(x1, y1, 0));
     return add(line);
@@ -256,7 +257,7 @@ mmLine& CommandSession::addLine(double x0, double y0, double x1, double y1)
 
 mmCircle& CommandSession::addCircle(double cx, double cy, double radius)
 {
-    auto circle = std::make_shared<mmCircle>();
+    auto circle = makePooledEntity<mmCircle>();
     circle->addPoint(mmPoint(cx, cy, 0));
     circle->radius = radius;
     return add(circle);

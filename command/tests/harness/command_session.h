@@ -109,7 +109,7 @@ public:
 
     // Adds a finished entity to model space with the next id; returns it.
     template <class Entity>
-    Entity& add(std::shared_ptr<Entity> entity)
+    Entity& add(EntityHandle<Entity> entity)
     {
         entity->id = drawing.model.nextEntityId();
         entity->shown = true;

@@ -9,6 +9,7 @@
 #include "my_view.h"
 #include "object.h"
 #include "panes_command_window.h"
+#include "pooled_entity.h"
 #include "program_modules.h"
 #include "render_state.h"
 #include "running_program.h"
@@ -99,7 +100,7 @@ TEST(ProxyTourOnScreen, AddedEntitiesShowAndAreSaved)
         // A block for the tour's reference: a cross of two lines.
         auto block = std::make_shared<mmBlock>(L"Cross", 1, 0.0, 0.0, 0.0);
         for (auto [x0, y0, x1, y1] : {std::array{-4.0, 0.0, 4.0, 0.0}, std::array{0.0, -4.0, 0.0, 4.0}}) {
-            auto stroke = std::make_shared<mmLine>();
+            auto stroke = makePooledEntity<mmLine>();
             stroke->addPoint(mmPoint(x0, y0, 0));
             stroke->addPoint(mmPoint(x1, y1, 0));
             stroke->colorSetting = 0; // ByBlock: drawn in the reference's colour

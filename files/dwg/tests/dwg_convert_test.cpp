@@ -13,6 +13,7 @@
 #include "line.h"
 #include "mtext.h"
 #include "polyline.h"
+#include "pooled_entity.h"
 #include "spline.h"
 #include "text.h"
 
@@ -645,7 +646,7 @@ protected:
     {
         DwgConvert::SetUp();
         auto door = std::make_shared<mmBlock>(L"Door", drawing.nextBlockId++, 0, 0, 0);
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(0, 0, 0));
         line->addPoint(mmPoint(1, 0, 0));
         door->addObject(line);
@@ -690,7 +691,7 @@ TEST_F(DwgConvertInsert, UnresolvedReferencesAreDropped)
 TEST_F(DwgConvertInsert, ABlockThisImportRenamedBindsByItsNewName)
 {
     auto renamed = std::make_shared<mmBlock>(L"Door_1", drawing.nextBlockId++, 0, 0, 0);
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(0, 0, 0));
     line->addPoint(mmPoint(0, 1, 0));
     renamed->addObject(line);

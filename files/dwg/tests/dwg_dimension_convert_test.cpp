@@ -18,7 +18,7 @@ constexpr double Pi = 3.14159265358979323846;
 // files of the test data carry them.
 constexpr std::uint8_t ComputedText = 11;
 
-std::shared_ptr<mmDimension> convert(int type, const DwgDimension& dimension, const DwgPoint3& extrusion = {0, 0, 1})
+EntityHandle<mmDimension> convert(int type, const DwgDimension& dimension, const DwgPoint3& extrusion = {0, 0, 1})
 {
     const DimStyle style = DimStyle::makeStandard(0);
     const mmObject attributes;

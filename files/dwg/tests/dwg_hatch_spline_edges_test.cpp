@@ -257,7 +257,7 @@ TEST(DwgHatchSplineEdges, SavedAsRead)
         ASSERT_TRUE(decode(hatchBits(row.version, row.edge, row.from, row.to), row.version, hatch)) << row.name;
         mmObject attributes;
         attributes.layerId = 0;
-        std::shared_ptr<mmHatch> built = buildDwgHatch(hatch, attributes);
+        EntityHandle<mmHatch> built = buildDwgHatch(hatch, attributes);
         ASSERT_TRUE(built) << row.name;
         built->id = drawing.model.nextEntityId();
         ASSERT_TRUE(AddEntity(drawing.model, built));

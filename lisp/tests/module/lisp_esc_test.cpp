@@ -8,6 +8,7 @@
 #include "line.h"
 #include "my_view.h"
 #include "object.h"
+#include "pooled_entity.h"
 #include "view_keys.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,7 @@ TEST_F(LispEscTest, EscStopsAnEntityWalkOverALargeErasedDrawing)
 {
     EntitySpace& model = session.drawing.model;
     for (int i = 0; i < 400000; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->id = model.nextEntityId();
         line->addPoint(mmPoint(i, 0, 0));
         line->addPoint(mmPoint(i, 1, 0));

@@ -5,6 +5,7 @@
 #include "line.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "properties_pane.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ TEST(ProgramPaletteSave, ValueTypedIntoThePaneIsSavedToTheDrawingFile)
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
 
-    auto line = std::make_shared<mmLine>();
+    auto line = makePooledEntity<mmLine>();
     line->addPoint(mmPoint(1, 2, 0));
     line->addPoint(mmPoint(8, 9, 0));
     line->id = frame->activeView->nextEntityId();

@@ -5,6 +5,7 @@
 #include "line.h"
 #include "main_frame.h"
 #include "my_view.h"
+#include "pooled_entity.h"
 #include "properties_pane.h"
 
 #include <QComboBox>
@@ -28,7 +29,7 @@ TEST(ProgramPalette, FillsThePropertiesPaneAndEditsTheActiveSelection)
 
     std::vector<mmLine*> lines;
     for (int i = 0; i < 3; ++i) {
-        auto line = std::make_shared<mmLine>();
+        auto line = makePooledEntity<mmLine>();
         line->addPoint(mmPoint(i, 0, 0));
         line->addPoint(mmPoint(i, 5, 0));
         line->id = frame->activeView->nextEntityId();
