@@ -34,7 +34,7 @@ mmMText::mmMText()
     typeCode = EntityTypeMText;
 }
 
-mmMText::mmMText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel) : mmMText()
+mmMText::mmMText(const TextString& newText, const GlyphTable* glyphs, float greyLevel) : mmMText()
 {
     setText(newText, glyphs, greyLevel);
 }
@@ -102,7 +102,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     return l;
 }
 
-void mmMText::setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel)
+void mmMText::setText(const TextString& newText, const GlyphTable* glyphs, float greyLevel)
 {
     text = newText;
     regenerate(glyphs, greyLevel);
