@@ -115,7 +115,6 @@ void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geo
     });
 }
 
-// A circle or arc of negative radius has no shape a save could keep.
 // The values of a string given in several groups, decoded each as the file
 // gives it and joined. A character takes at most one byte of the file.
 std::wstring decodeChunks(const DxfFileContext& context, const std::vector<std::string_view>& chunks)
@@ -136,6 +135,7 @@ std::wstring decodeChunks(const DxfFileContext& context, const std::vector<std::
     return text;
 }
 
+// A circle or arc of negative radius has no shape a save could keep.
 void markNegativeRadius(const DxfFileContext& context, double radius)
 {
     if (radius < 0.0)
