@@ -70,8 +70,9 @@ EntityPtr buildDwgMText(const DwgMText& text, const std::wstring& styleName,
     data.flowDirection = text.drawingDirection;
     data.attachment = text.attachment;
     // The builder removes the formatting codes; escapes go first.
-    data.text = text.text;
-    decodeUnicodeEscapes(data.text);
+    std::wstring decoded = text.text;
+    decodeUnicodeEscapes(decoded);
+    data.text = std::move(decoded);
     return buildDxfMText(data, attributes, buildSettings(glyphs, greyLevel, 0.0, 0.0, &styles));
 }
 

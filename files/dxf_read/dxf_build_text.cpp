@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -103,11 +104,15 @@ EntityPtr buildDxfMText(const DxfTextData& data, const mmObject& attributes,
                         const DxfBuildSettings& settings)
 {
     auto text = makePooledEntity<mmMText>();
-    text->text = cleanMTextCodes(data.text);
     MTextFileGroups& kept = text->fileGroups;
-    // The string as read is kept only where the cleaning changed it.
-    if (text->text != data.text)
+    // The string as read is kept only where the cleaning changes it; else
+    // the text shares it.
+    if (std::optional<std::wstring> cleaned = cleanedMTextCodes(data.text)) {
+        text->text = std::move(*cleaned);
         kept.text = data.text;
+    } else {
+        text->text = data.text;
+    }
     kept.definedHeight = data.definedHeight;
     kept.widthLeftOut = !data.hasReferenceWidth;
     kept.lineSpacingFactor = data.lineSpacingFactor;

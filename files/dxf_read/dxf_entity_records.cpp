@@ -115,6 +115,26 @@ void readFace(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& geo
     });
 }
 
+// The values of a string given in several groups, decoded each as the file
+// gives it and joined. A character takes at most one byte of the file.
+std::wstring decodeChunks(const DxfFileContext& context, const std::vector<std::string_view>& chunks)
+{
+    std::size_t bytes = 0;
+    for (const std::string_view chunk : chunks)
+        bytes += chunk.size();
+    std::wstring text;
+    text.reserve(bytes);
+    std::wstring decoded;
+    for (const std::string_view chunk : chunks) {
+        context.text.decode(chunk, decoded);
+        text += decoded;
+    }
+    // Characters of several bytes leave room that a long text would keep.
+    if (text.size() < bytes / 2)
+        text.shrink_to_fit();
+    return text;
+}
+
 // A circle or arc of negative radius has no shape a save could keep.
 void markNegativeRadius(const DxfFileContext& context, double radius)
 {
@@ -293,7 +313,7 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
     d.hasAlignPoint = false;
     d.horizontal = d.vertical = d.generation = 0;
     d.facesDown = false;
-    d.text.clear();
+    d.text = TextString();
     d.obliqueAngle = d.referenceWidth = 0.0;
     d.widthFactor = 1.0;
     d.hasWidthFactor = false;
@@ -319,7 +339,7 @@ void readDxfText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry& 
         case 71: d.generation = dxfValueInt16(context); break;
         case 40: d.height = dxfValueReal(context); break;
         case 50: d.rotation = dxfValueReal(context); break;
-        case 1: dxfValueText(context, d.text); break;
+        case 1: d.text = dxfValueText(context); break;
         default: break;
         }
     });
@@ -332,7 +352,7 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.attachment = 1; // top left where the record names none
     d.alignX = d.alignY = 0.0;
     d.hasAlignPoint = false;
-    d.text.clear();
+    d.text = TextString();
     d.obliqueAngle = d.referenceWidth = 0.0;
     d.definedHeight = std::numeric_limits<double>::quiet_NaN();
     d.hasReferenceWidth = false;
@@ -345,9 +365,10 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
     d.styleName.clear();
     d.facesDown = false;
     d.hasRotation = false;
-    // A long text comes in chunks: groups 3 first, group 1 last.
-    std::wstring chunk;
-    std::wstring last;
+    // A long text comes in chunks: groups 3 first, group 1 last. They are
+    // decoded once the record is read, into a string sized for them all.
+    std::vector<std::string_view> chunks;
+    std::string_view last;
     bool linkedColumns = false;
     readPairs(context, record, DxfKindMText, DxfTakesAllCommon, [&](int code) {
         switch (code) {
@@ -381,11 +402,8 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         case 71:
             d.attachment = static_cast<std::int8_t>(static_cast<std::uint8_t>(dxfValueInt(context) & 0xFF));
             break;
-        case 3:
-            dxfValueText(context, chunk);
-            d.text += chunk;
-            break;
-        case 1: dxfValueText(context, last); break;
+        case 3: chunks.push_back(context.pairValue); break;
+        case 1: last = context.pairValue; break;
         case 1000:
             // The first column of a text in columns names the others, each
             // a text of its own: read and saved as such, without the link.
@@ -397,7 +415,8 @@ void readDxfMText(DxfFileContext& context, DxfEntityRecord& record, DxfGeometry&
         default: break;
         }
     });
-    d.text += last;
+    chunks.push_back(last);
+    d.text = decodeChunks(context, chunks);
     // Its ACAD data describes the columns the save no longer links.
     if (linkedColumns) {
         auto from = std::find_if(record.extData.begin(), record.extData.end(),

@@ -4,6 +4,7 @@
 #include "dimension.h"
 #include "dxf_hatch_records.h"
 #include "dxf_record_common.h"
+#include "text_string.h"
 
 #include <array>
 #include <cstdint>
@@ -73,7 +74,7 @@ struct DxfTextData {
     // in world axes reads backwards, an MTEXT's frame is mirrored; a save
     // writes either facing down again.
     bool facesDown = false;
-    std::wstring text;        // MTEXT: the groups 3 in order, then group 1
+    TextString text;          // MTEXT: the groups 3 in order, then group 1
     std::wstring styleName;   // 7; empty when absent
     double widthFactor = 1.0;  // 41 (TEXT)
     bool hasWidthFactor = false; // 41 (TEXT) given: else its style's applies

@@ -87,7 +87,7 @@ MTextFrame mtextFrame(const mmMText& text)
 const std::wstring& mtextStringToWrite(const mmMText& text)
 {
     const std::wstring& read = text.fileGroups.text;
-    return !read.empty() && cleanMTextCodes(read) == text.text ? read : text.text;
+    return !read.empty() && cleanMTextCodes(read) == text.text ? read : text.text.str();
 }
 
 // A world rotation as the angle of a plane facing down, whose x runs
@@ -127,7 +127,7 @@ bool writeDxfTextEntity(DxfWriteContext& context, const mmText& text)
     pairs.text(100, "AcDbText");
     point(10, first.x, first.y, first.z);
     pairs.real(40, text.height);
-    pairs.text(1, std::wstring_view(text.text));
+    pairs.text(1, std::wstring_view(text.text.str()));
     pairs.real(50, text.facesDown ? planeRotation(text.rotation) : text.rotation);
     // A width taken from the style is left to the style, as the file had it.
     if (!(text.widthFactor == text.widthFromStyle))

@@ -176,14 +176,14 @@ std::string values(const mmObject& e, double bx, double by, double bz)
                       t.vertices[0].y + dx * std::sin(angle) + dy * std::cos(angle), 0.0),
               false);
         v << t.height << t.rotation;
-        v.text(utf8FromWide(t.text));
+        v.text(utf8FromWide(t.text.str()));
         break;
     }
     case EntityTypeMText: {
         const auto& t = static_cast<const mmMText&>(e);
         point(t.vertices[0], false);
         v << t.height << t.rotation;
-        std::string text = utf8FromWide(t.text);
+        std::string text = utf8FromWide(t.text.str());
         for (std::size_t p = text.find("\\P"); p != std::string::npos; p = text.find("\\P", p))
             text.replace(p, 2, "|");
         v.text(std::to_string(t.attachment)).text(text);

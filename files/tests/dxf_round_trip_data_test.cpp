@@ -339,7 +339,7 @@ TEST_F(DxfRoundTripData, AlignedTextsStandOnTheirAlignmentPoints)
             continue;
         placed[text->text] = text->vertices[0];
         const auto found = points.find(text->text);
-        if (found == points.end() || text->text.find(L' ') != std::wstring::npos)
+        if (found == points.end() || text->text.str().find(L' ') != std::wstring::npos)
             continue;
         const int h = static_cast<int>(found->second[0]);
         const int v = static_cast<int>(found->second[1]);

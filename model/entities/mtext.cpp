@@ -3,8 +3,10 @@
 #include "entity_factory.h"
 #include "entity_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -34,7 +36,7 @@ mmMText::mmMText()
     typeCode = EntityTypeMText;
 }
 
-mmMText::mmMText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel) : mmMText()
+mmMText::mmMText(const TextString& newText, const GlyphTable* glyphs, float greyLevel) : mmMText()
 {
     setText(newText, glyphs, greyLevel);
 }
@@ -102,7 +104,7 @@ TextLayout mmMText::layout(const GlyphTable& table) const
     return l;
 }
 
-void mmMText::setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel)
+void mmMText::setText(const TextString& newText, const GlyphTable* glyphs, float greyLevel)
 {
     text = newText;
     regenerate(glyphs, greyLevel);
@@ -131,16 +133,27 @@ void mmMText::regenerate(const GlyphTable* glyphs, float greyLevel)
         return;
     }
 
-    // The width and the lines come first: the attachment shift moves every
-    // glyph alike (measuring reads the layout's advances and wraps, not its
-    // shift or alignment).
-    blockWidth = measureBlockWidth(table, text, unmeasured, lineBreaks_);
+    // The width and the lines come first where the attachment shift or the
+    // lines' places read them: the shift moves every glyph alike (measuring
+    // reads the layout's advances and wraps, not its shift or alignment).
+    // Any other attachment takes them from the layout itself.
+    const bool measuredFirst = alignShare() != 0.0 || (attachment >= 4 && attachment <= 9);
+    std::vector<double> advances;
+    if (measuredFirst) {
+        advances = measureLineAdvances(table, text, unmeasured);
+        blockWidth = advances.empty() ? 0.0 : std::max(0.0, *std::max_element(advances.begin(), advances.end()));
+        lineBreaks_ = static_cast<int>(advances.size()) - 1;
+    }
     const TextLayout l = layout(table);
 
     // Lines are measured as if they all lay on the first; the box then grows
     // by the displacement of the last line's start.
-    LaidOutText laid =
-        layOutText(table, text, l, l.shiftX + firstGlyphOffsetX, l.shiftY + firstGlyphOffsetY);
+    LaidOutText laid = layOutText(table, text, l, l.shiftX + firstGlyphOffsetX, l.shiftY + firstGlyphOffsetY,
+                                  measuredFirst ? &advances : nullptr);
+    if (!measuredFirst) {
+        blockWidth = std::max(0.0, laid.widest);
+        lineBreaks_ = laid.lineBreaks;
+    }
     DrawingRect box = laid.measuredBox;
     const double theta = principalAngle(rotation * Pi / 180.0);
     // Lines run down the text's frame, which upside down is up the page.

@@ -11,7 +11,7 @@
 struct MTextFileGroups {
     // The string as read (3 and 1), its formatting codes included; written
     // while the text still reads as it.
-    std::wstring text;
+    TextString text;
     static constexpr double None = std::numeric_limits<double>::quiet_NaN();
     double definedHeight = None;       // 46; scaled with the text
     double lineSpacingFactor = 1.0;    // 44; spreads the lines drawn too
@@ -80,10 +80,10 @@ public:
 
     mmMText();
     // A compiled text at (0, 0).
-    mmMText(const std::wstring& text, const GlyphTable* glyphs, float greyLevel);
+    mmMText(const TextString& text, const GlyphTable* glyphs, float greyLevel);
 
     // Replaces the string and regenerates.
-    void setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel);
+    void setText(const TextString& newText, const GlyphTable* glyphs, float greyLevel);
     // Takes the first-glyph offsets from the string, adds the insertion point
     // (0, 0) when there is none and compiles. Callers that write height,
     // rotation or attachment call it; it leaves the extents to them.

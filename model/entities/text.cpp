@@ -25,7 +25,7 @@ mmText::mmText()
     typeCode = EntityTypeText;
 }
 
-mmText::mmText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel) : mmText()
+mmText::mmText(const TextString& newText, const GlyphTable* glyphs, float greyLevel) : mmText()
 {
     setText(newText, glyphs, greyLevel);
 }
@@ -130,7 +130,7 @@ double mmText::drawnHeight() const
     return span_ ? span_->height : height;
 }
 
-void mmText::setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel)
+void mmText::setText(const TextString& newText, const GlyphTable* glyphs, float greyLevel)
 {
     text = newText;
     const GlyphTable& table = layoutTable(glyphs);
@@ -177,7 +177,7 @@ void mmText::assign(mmText& target, const mmText& source, const GlyphTable* glyp
     target.updateExtent();
 }
 
-void mmText::alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
+void mmText::alignmentOffset(const TextString& text, double height, int horizontal, int vertical,
                              const GlyphTable* glyphs, double& dx, double& dy, double widthFactor,
                              double obliqueAngle)
 {

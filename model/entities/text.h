@@ -64,12 +64,12 @@ public:
     // An empty text without an insertion point or lists.
     mmText();
     // A compiled text at (0, 0).
-    mmText(const std::wstring& text, const GlyphTable* glyphs, float greyLevel);
+    mmText(const TextString& text, const GlyphTable* glyphs, float greyLevel);
 
     // Replaces the string, takes the first-glyph offsets from its first
     // character, adds the insertion point (0, 0) when there is none, and
     // compiles.
-    void setText(const std::wstring& newText, const GlyphTable* glyphs, float greyLevel);
+    void setText(const TextString& newText, const GlyphTable* glyphs, float greyLevel);
     // Stores the height, then setText with the text's own string. A text
     // filling a span keeps its span's end where it is.
     void setHeight(double newHeight, const GlyphTable* glyphs, float greyLevel);
@@ -88,7 +88,7 @@ public:
     // oblique angle laid out by the glyph table: from the box of the glyphs
     // horizontally, from the height vertically. (0, 0) for left-baseline,
     // aligned and fit texts.
-    static void alignmentOffset(const std::wstring& text, double height, int horizontal, int vertical,
+    static void alignmentOffset(const TextString& text, double height, int horizontal, int vertical,
                                 const GlyphTable* glyphs, double& dx, double& dy, double widthFactor = 1.0,
                                 double obliqueAngle = 0.0);
 

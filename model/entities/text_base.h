@@ -2,6 +2,7 @@
 
 #include "object.h"
 #include "text_lists.h"
+#include "text_string.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@
 // own layout and compilation.
 class mmTextBase : public mmObject {
 public:
-    std::wstring text;
+    TextString text;
     double height = 1.0;   // height of the capital "A" in drawing units
     std::wstring auxText;  // carried for the extension API only
     double rotation = 0.0; // baseline direction, degrees counter-clockwise

@@ -212,39 +212,88 @@ ShownText shownText(const std::wstring& text, TextCodes codes)
     return shown;
 }
 
-std::wstring cleanMTextCodes(const std::wstring& text)
+namespace {
+
+// The output of a cleaning, made only once it differs from the source: as
+// long as every piece kept follows the last, the source is the output.
+class CleanedText {
+public:
+    explicit CleanedText(const std::wstring& source) : source_(source) {}
+
+    // source[from, to) goes out as it stands.
+    void keep(std::size_t from, std::size_t to)
+    {
+        if (!out_ && from == kept_) {
+            kept_ = to;
+            return;
+        }
+        begin();
+        out_->append(source_, from, to - from);
+    }
+
+    // A character of the cleaner's own.
+    void put(wchar_t c)
+    {
+        begin();
+        out_->push_back(c);
+    }
+
+    std::optional<std::wstring> take()
+    {
+        if (kept_ != source_.size())
+            begin();
+        return std::move(out_);
+    }
+
+private:
+    void begin()
+    {
+        if (out_)
+            return;
+        out_.emplace();
+        out_->reserve(source_.size());
+        out_->assign(source_, 0, kept_);
+    }
+
+    const std::wstring& source_;
+    std::size_t kept_ = 0; // the source up to here is the output so far
+    std::optional<std::wstring> out_;
+};
+
+} // namespace
+
+std::optional<std::wstring> cleanedMTextCodes(const std::wstring& text)
 {
-    std::wstring out;
-    out.reserve(text.size());
+    CleanedText out(text);
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const wchar_t ch = text[i];
         if (ch == L'{' || ch == L'}')
             continue; // grouping only
         if (ch != L'\\' || i + 1 >= n) {
-            out += ch;
+            out.keep(i, i + 1);
             continue;
         }
         const wchar_t code = text[i + 1];
         switch (code) {
         case L'P':
-            out += L"\\P";
+            out.keep(i, i + 2);
             ++i;
             if (i + 1 < n && text[i + 1] == L';')
                 ++i;
             break;
         case L'\\':
             // Stays escaped, so that a backslash before "P" or "S" is no code.
-            out += L"\\\\";
+            out.keep(i, i + 2);
             ++i;
             break;
         case L'{':
         case L'}':
-            out += code;
+            out.put(code);
             ++i;
             break;
         case L'~':
-            out += L' ';
+            out.put(L' ');
             ++i;
             break;
         case L'S': {
@@ -252,7 +301,7 @@ std::wstring cleanMTextCodes(const std::wstring& text)
             // its two parts.
             const std::size_t end = text.find(L';', i + 2);
             const std::size_t stop = end == std::wstring::npos ? n : end + 1;
-            out.append(text, i, stop - i);
+            out.keep(i, stop);
             i = stop - 1;
             break;
         }
@@ -268,9 +317,15 @@ std::wstring cleanMTextCodes(const std::wstring& text)
             break;
         default:
             // An escape not drawn stays as it is; nothing around it goes.
-            out += ch;
+            out.keep(i, i + 1);
             break;
         }
     }
-    return out;
+    return out.take();
+}
+
+std::wstring cleanMTextCodes(const std::wstring& text)
+{
+    std::optional<std::wstring> cleaned = cleanedMTextCodes(text);
+    return cleaned ? std::move(*cleaned) : text;
 }

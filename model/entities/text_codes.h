@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,3 +95,6 @@ ShownText shownText(const std::wstring& text, TextCodes codes);
 // the layout shows, escaped "{" and "}" become the character, "\~" a space,
 // and an escape it does not know stays as written.
 std::wstring cleanMTextCodes(const std::wstring& text);
+// The same, or nothing when the cleaning leaves the string as it is: a long
+// text that holds no such code is not copied.
+std::optional<std::wstring> cleanedMTextCodes(const std::wstring& text);

@@ -31,12 +31,12 @@ public:
 
     bool wantsBoxOnly() const override { return !storing_; }
 
-    void glyphBox(const double* box, const double* frameBox, double lineX, double lineY) override
+    // A glyph beyond the outlined ones: measured, but like its outline its
+    // line's bar is not drawn.
+    void glyphBox(const double* box, double lineX, double lineY) override
     {
         measure(box[0], box[1], lineX, lineY);
         measure(box[2], box[3], lineX, lineY);
-        widenBarInFrame(frameBox[0], frameBox[1]);
-        widenBarInFrame(frameBox[2], frameBox[3]);
     }
 
     bool wantsGlyph(const GlyphOutline& glyph) override
@@ -83,6 +83,8 @@ public:
     void lineEnd(double advance) override
     {
         result.advance = advance;
+        result.widest = lines_ == 0 ? advance : std::max(result.widest, advance);
+        result.lineBreaks = lines_++;
         if (!barOpen_)
             return;
         barOpen_ = false;
@@ -121,6 +123,7 @@ private:
     double cosA_;
     double sinA_;
     bool storing_ = true;
+    int lines_ = 0;
     bool barOpen_ = false;
     double bar_[4] = {0.0, 0.0, 0.0, 0.0}; // minU, minV, maxU, maxV
 };
@@ -275,10 +278,9 @@ private:
     }
 
     // A glyph's points at a scale through the linear part of place, with no
-    // pen: their box as laid out and in the text's own frame.
+    // pen: their box as laid out.
     struct GlyphBoxes {
         double box[4];
-        double frameBox[4];
     };
 
     const GlyphBoxes& boxesOf(const GlyphOutline& g, double scale)
@@ -312,7 +314,6 @@ private:
                 const double v = layout_.upsideDown ? -scale * p.y : scale * p.y;
                 if (layout_.backward)
                     u = -u;
-                widenBox(boxes.frameBox, u, v, first);
                 widenBox(boxes.box, layout_.cosA * u - layout_.sinA * v, layout_.sinA * u + layout_.cosA * v, first);
                 first = false;
             }
@@ -327,16 +328,8 @@ private:
         double x = 0.0;
         double y = 0.0;
         place(penX_, penY_ + baseY, x, y);
-        double u = layout_.widthFactor * penX_ + layout_.slant * (penY_ + baseY) + indent_ - layout_.firstX -
-                   layout_.shiftX;
-        double v = penY_ + baseY + drop_ - layout_.firstY - layout_.shiftY;
-        if (layout_.backward)
-            u = -u;
-        if (layout_.upsideDown)
-            v = -v;
         const double box[4] = {at.box[0] + x, at.box[1] + y, at.box[2] + x, at.box[3] + y};
-        const double frameBox[4] = {at.frameBox[0] + u, at.frameBox[1] + v, at.frameBox[2] + u, at.frameBox[3] + v};
-        sink_.glyphBox(box, frameBox, lineX_, lineY_);
+        sink_.glyphBox(box, lineX_, lineY_);
     }
 
     void layOut(wchar_t c, double scale, double baseY)
@@ -494,17 +487,28 @@ public:
 
 } // namespace
 
-void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink)
+void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink,
+                const std::vector<double>* lineAdvances)
 {
     // Aligned lines need their advances before they are placed; a walk that
     // only measures places nothing.
     if (layout.lineBreaks && layout.alignWidth > 0.0 && layout.alignShare != 0.0 && sink.wantsContours()) {
-        LineAdvances lines;
-        GlyphWalk(table, layout, lines).run(text);
-        GlyphWalk(table, layout, sink, &lines.advances).run(text);
+        if (lineAdvances) {
+            GlyphWalk(table, layout, sink, lineAdvances).run(text);
+            return;
+        }
+        const std::vector<double> advances = measureLineAdvances(table, text, layout);
+        GlyphWalk(table, layout, sink, &advances).run(text);
         return;
     }
     GlyphWalk(table, layout, sink).run(text);
+}
+
+std::vector<double> measureLineAdvances(const GlyphTable& table, const std::wstring& text, const TextLayout& layout)
+{
+    LineAdvances lines;
+    GlyphWalk(table, layout, lines).run(text);
+    return std::move(lines.advances);
 }
 
 namespace {
@@ -516,18 +520,15 @@ namespace {
 void reserveOutlines(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
                      TextOutlines& outlines)
 {
-    if (layout.lineBreaks) {
-        std::size_t lines = 1;
-        for (std::size_t at = text.find(L"\\P"); at != std::wstring::npos; at = text.find(L"\\P", at + 2))
-            ++lines;
-        outlines.lineBars.reserve(8 * lines);
-    }
     TextCodeReader reader(text, layout.codes);
     ShownItem item;
+    std::size_t lines = 1;
     std::size_t glyphs = 0;
     std::size_t contours = 0;
     std::size_t points = 0;
     while (glyphs < MaxOutlinedGlyphs && reader.next(item)) {
+        if (item.kind == ShownItem::LineBreak)
+            ++lines;
         if (item.kind != ShownItem::Glyph)
             continue;
         const GlyphOutline& g = glyphOf(table, item.character);
@@ -541,16 +542,18 @@ void reserveOutlines(const GlyphTable& table, const std::wstring& text, const Te
     outlines.points.reserve(2 * points);
     outlines.contourSizes.reserve(contours);
     outlines.glyphs.reserve(glyphs);
+    if (layout.lineBreaks)
+        outlines.lineBars.reserve(8 * lines);
 }
 
 } // namespace
 
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
-                       double boxOffsetX, double boxOffsetY)
+                       double boxOffsetX, double boxOffsetY, const std::vector<double>* lineAdvances)
 {
     OutlineCollector collector(boxOffsetX, boxOffsetY, layout.cosA, layout.sinA);
     reserveOutlines(table, text, layout, collector.result.outlines);
-    walkGlyphs(table, text, layout, collector);
+    walkGlyphs(table, text, layout, collector, lineAdvances);
     collector.result.outlines.capHeight =
         static_cast<float>(std::abs(layout.scale * glyphFor(table, CapitalA).blackBoxHeight));
     return std::move(collector.result);

@@ -92,10 +92,9 @@ public:
     // After wantsGlyph: true takes the glyph's laid-out points as their box
     // alone (glyphBox) instead of point by point.
     virtual bool wantsBoxOnly() const { return false; }
-    // The box of a glyph's laid-out points (minX, minY, maxX, maxY) and of
-    // the same points in the text's own frame, before the rotation; each to
+    // The box of a glyph's laid-out points (minX, minY, maxX, maxY), to
     // within rounding of what its points give.
-    virtual void glyphBox(const double* /*box*/, const double* /*frameBox*/, double /*lineX*/, double /*lineY*/) {}
+    virtual void glyphBox(const double* /*box*/, double /*lineX*/, double /*lineY*/) {}
     virtual void beginContour() {}
     // (lineX, lineY) is the displacement of the current line's start from the
     // first line's. Returning false ends the walk.
@@ -108,7 +107,11 @@ public:
     virtual void lineEnd(double /*advance*/) {}
 };
 
-void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink);
+// lineAdvances: each line's advance as measureLineAdvances gives them for
+// this string and layout, where the caller has them; else aligned lines are
+// measured first.
+void walkGlyphs(const GlyphTable& table, const std::wstring& text, const TextLayout& layout, GlyphSink& sink,
+                const std::vector<double>* lineAdvances = nullptr);
 
 // The laid-out contours in single precision, as the text draws them.
 // A laid-out glyph with contours: its fill (glyph_fill.h; null: filled
@@ -126,9 +129,10 @@ struct TextOutlines {
     std::vector<GlyphPlacement> glyphs;       // whose contours these are, in order
     std::vector<float> lines;                 // underlines, overlines, bars: x0, y0, x1, y1
     float box[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // minX, minY, maxX, maxY of the points
-    // Per laid-out line with points, the box of its points in the text's own
-    // frame, as four corners (x, y pairs) turned with the text: what a line
-    // too small to read is drawn as.
+    // Per laid-out line with outlined points, the box of those points in the
+    // text's own frame, as four corners (x, y pairs) turned with the text:
+    // what a line too small to read is drawn as. Like the outlines, the bars
+    // end with the outlined glyphs.
     std::vector<float> lineBars;
     // The height of a capital "A" as laid out, drawing units: what decides
     // whether the text can be read at a zoom.
@@ -151,10 +155,17 @@ struct LaidOutText {
     // to layOutText; starts from the +-99999999999 sentinels.
     DrawingRect measuredBox;
     double advance = 0.0; // the last line's advance
+    double widest = 0.0;  // the widest line's advance
+    int lineBreaks = 0;   // lines less one, wraps included
 };
 
+// lineAdvances as for walkGlyphs.
 LaidOutText layOutText(const GlyphTable& table, const std::wstring& text, const TextLayout& layout,
-                       double boxOffsetX, double boxOffsetY);
+                       double boxOffsetX, double boxOffsetY, const std::vector<double>* lineAdvances = nullptr);
+
+// The advance of each line of a string, in order. The layout's scale, width
+// factor and wrap width count; its placement does not.
+std::vector<double> measureLineAdvances(const GlyphTable& table, const std::wstring& text, const TextLayout& layout);
 
 // The line advances of a multi-line string: the widest line and the number
 // of line breaks. The layout's scale, width factor and wrap width count; its

@@ -11,7 +11,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <functional>
 #include <type_traits>
 
 static_assert(std::is_same_v<GLint, std::int32_t> && std::is_same_v<GLsizei, std::int32_t>,
@@ -39,13 +38,12 @@ TextColors textColors(int rgb, float greyLevel, float outlineShade)
     return c;
 }
 
-TextShapeKey textShapeKey(const GlyphTable& table, const std::wstring& text, const TextLayout& layout)
+TextShapeKey textShapeKey(const GlyphTable& table, const TextString& text, const TextLayout& layout)
 {
     TextShapeKey key;
     key.layout = layout;
     key.table = &table;
-    key.textSize = text.size();
-    key.textHash = std::hash<std::wstring>{}(text);
+    key.text = text;
     return key;
 }
 

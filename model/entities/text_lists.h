@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text_layout.h"
+#include "text_string.h"
 
 #include <array>
 #include <cstddef>
@@ -25,19 +26,20 @@ struct TextColors {
 TextColors textColors(int rgb, float greyLevel, float outlineShade);
 
 // What a text's layout was made from: the layout, the glyph table, what else
-// the text's class reads (extra) and the string, by length and hash. Equal
-// keys lay out the same outlines and measures.
+// the text's class reads (extra) and the string itself. Equal keys lay out
+// the same outlines and measures. The string is compared as shared storage
+// first, so a copied or restored text matches at once, and only otherwise
+// character by character.
 struct TextShapeKey {
     TextLayout layout;
     const GlyphTable* table = nullptr; // null: made from nothing known
     std::array<double, 3> extra{};
-    std::size_t textSize = 0;
-    std::size_t textHash = 0;
+    TextString text;
     bool operator==(const TextShapeKey&) const = default;
 };
 
 // The key of a layout of a string; extra is for the caller to fill.
-TextShapeKey textShapeKey(const GlyphTable& table, const std::wstring& text, const TextLayout& layout);
+TextShapeKey textShapeKey(const GlyphTable& table, const TextString& text, const TextLayout& layout);
 
 // What the layout measured, kept with its outlines.
 struct TextMeasures {

@@ -207,16 +207,26 @@ TEST(TextCodesDraw, FractionBarIsDrawnBetweenTheParts)
 
 namespace {
 
-// Every laid-out point, as the layout measures it and as it widens each
-// line's bar: what the glyphs beyond the outlined ones must come to.
+// Every laid-out point, as the layout measures it, and the points of the
+// outlined glyphs as they widen each line's bar: what the glyphs beyond the
+// outlined ones must come to.
 class EveryPoint : public GlyphSink {
 public:
     EveryPoint(double cosA, double sinA) : cosA_(cosA), sinA_(sinA) {}
+    bool wantsGlyph(const GlyphOutline& glyph) override
+    {
+        if (!glyph.contours.empty())
+            ++glyphs_;
+        return true;
+    }
     bool point(double x, double y, double lineX, double lineY) override
     {
         widenBox(box, x - lineX, y - lineY, !boxOpen_);
-        widenBox(bar_, cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y, !barOpen_);
-        boxOpen_ = barOpen_ = true;
+        boxOpen_ = true;
+        if (glyphs_ <= MaxOutlinedGlyphs) {
+            widenBox(bar_, cosA_ * x + sinA_ * y, -sinA_ * x + cosA_ * y, !barOpen_);
+            barOpen_ = true;
+        }
         return true;
     }
     void lineEnd(double) override
@@ -240,6 +250,7 @@ private:
     bool boxOpen_ = false;
     bool barOpen_ = false;
     double bar_[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t glyphs_ = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,4 +103,33 @@ TEST(TextCodes, FirstShownCharacterSkipsTheCodes)
     EXPECT_EQ(firstShownCharacter(L"\\PZ", Single), L'\\');
     EXPECT_EQ(firstShownCharacter(L"%%u%%o", Single), L'\0');
     EXPECT_EQ(firstShownCharacter(L"", Single), L'\0');
+}
+
+TEST(TextCodes, CleaningTellsWhetherItChangedTheString)
+{
+    struct Row {
+        const wchar_t* input;
+        const wchar_t* cleaned; // null: left as it is
+    };
+    const Row rows[] = {
+        {L"plain words", nullptr},
+        {L"", nullptr},
+        {L"a\\Pb", nullptr},
+        {L"\\S1/2; and \\\\ kept", nullptr},
+        {L"an unknown \\Z escape", nullptr},
+        {L"ends in a backslash\\", nullptr},
+        {L"{grouped}", L"grouped"},
+        {L"line\\P;next", L"line\\Pnext"},
+        {L"x\\~y", L"x y"},
+        {L"\\A1;aligned", L"aligned"},
+        {L"tail \\L", L"tail "},
+        {L"\\{brace\\}", L"{brace}"},
+        {L"a\\fArial|b0;b", L"ab"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.input)));
+        const std::optional<std::wstring> cleaned = cleanedMTextCodes(row.input);
+        EXPECT_EQ(cleaned.value_or(L"(as it is)"), row.cleaned ? row.cleaned : L"(as it is)");
+        EXPECT_EQ(cleanMTextCodes(row.input), row.cleaned ? row.cleaned : row.input);
+    }
 }

@@ -148,3 +148,75 @@ TEST(TextSharedLayout, CopiesRecolouringAndUndoneMovesKeepTheLayoutWhileEditsLay
         expectNewLayout<mmMText>(L"Agy wide\\Pa second line of the text", row.edit);
     }
 }
+
+namespace {
+
+// A copy and both sides of an undone move share the string's storage; an
+// edit of one gives it its own and leaves the other as it was.
+template <class Text>
+void expectSharedString(const std::wstring& string)
+{
+    const std::shared_ptr<Text> text = placedText<Text>(string);
+    EntityPtr copied;
+    cloneEntity(*text, copied, table(), 0.0f);
+    const auto copy = std::static_pointer_cast<Text>(copied);
+    EXPECT_TRUE(copy->text.sharesStorageWith(text->text));
+
+    EntitySpace space;
+    UndoRing ring;
+    text->id = space.nextEntityId();
+    AddEntity(space, text);
+    pushEntityUndo(ring, *text, false, table(), 0.0f);
+    text->move(5.0, -3.0, ViewContext{});
+    ASSERT_TRUE(ring.undo(space, table(), 0.0f));
+    const auto restored = std::static_pointer_cast<Text>(space.findEntityPtr(text->id));
+    EXPECT_TRUE(restored->text.sharesStorageWith(copy->text));
+
+    copy->setText(string + L"!", table(), 0.0f);
+    EXPECT_FALSE(copy->text.sharesStorageWith(restored->text));
+    EXPECT_EQ(restored->text, string);
+    EXPECT_FALSE(copy->outlines().sharesOutlinesWith(restored->outlines()));
+}
+
+} // namespace
+
+TEST(TextSharedLayout, CopiesShareTheStringUntilOneIsEdited)
+{
+    expectSharedString<mmText>(Words);
+    expectSharedString<mmMText>(L"Agy wide\\Pa second line of the text");
+}
+
+TEST(TextSharedLayout, AStringOfTheSameLengthIsComparedByItsCharacters)
+{
+    const std::wstring before = L"Wide %%d text, line";
+    const std::wstring after = L"Wide %%d text, ling"; // one character apart
+    struct Row {
+        const char* name;
+        std::wstring string;
+        bool sameKey;
+    };
+    const Row rows[] = {
+        {"the same characters in storage of their own", before, true},
+        {"one character apart", after, false},
+    };
+    TextLayout layout;
+    layout.scale = textScale(*table(), 2.5);
+    const TextShapeKey key = textShapeKey(*table(), TextString(before), layout);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TextString string(row.string);
+        EXPECT_FALSE(string.sharesStorageWith(key.text));
+        EXPECT_EQ(textShapeKey(*table(), string, layout) == key, row.sameKey);
+    }
+
+    // A text given the other string draws and measures that string.
+    const EntityHandle<mmText> text = placedText<mmText>(before);
+    text->setText(after, table(), 0.0f);
+    const EntityHandle<mmText> fresh = placedText<mmText>(after);
+    EXPECT_TRUE(sameBox(text->glyphBox, fresh->glyphBox));
+    EXPECT_FALSE(sameBox(text->glyphBox, placedText<mmText>(before)->glyphBox));
+    ASSERT_EQ(text->outlines().chunkCount(), fresh->outlines().chunkCount());
+    for (std::size_t i = 0; i < fresh->outlines().chunkCount(); ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(text->outlines().chunkBox(i)[k], fresh->outlines().chunkBox(i)[k]);
+}
