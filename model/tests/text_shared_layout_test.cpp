@@ -156,10 +156,10 @@ namespace {
 template <class Text>
 void expectSharedString(const std::wstring& string)
 {
-    const std::shared_ptr<Text> text = placedText<Text>(string);
+    const EntityHandle<Text> text = placedText<Text>(string);
     EntityPtr copied;
     cloneEntity(*text, copied, table(), 0.0f);
-    const auto copy = std::static_pointer_cast<Text>(copied);
+    const auto copy = static_pointer_cast<Text>(copied);
     EXPECT_TRUE(copy->text.sharesStorageWith(text->text));
 
     EntitySpace space;
@@ -169,7 +169,7 @@ void expectSharedString(const std::wstring& string)
     pushEntityUndo(ring, *text, false, table(), 0.0f);
     text->move(5.0, -3.0, ViewContext{});
     ASSERT_TRUE(ring.undo(space, table(), 0.0f));
-    const auto restored = std::static_pointer_cast<Text>(space.findEntityPtr(text->id));
+    const auto restored = static_pointer_cast<Text>(space.findEntityPtr(text->id));
     EXPECT_TRUE(restored->text.sharesStorageWith(copy->text));
 
     copy->setText(string + L"!", table(), 0.0f);
