@@ -76,6 +76,15 @@ void unlist(const QSet<QString>& autosaves)
         ownListed().remove(autosave);
 }
 
+// "~" and the start of the name's hash; appended to "~" rather than "~" +
+// string, which GCC 12 at -O3 takes for an overlapping copy (-Wrestrict).
+std::string hashMark(const QByteArray& name)
+{
+    std::string mark(1, '~');
+    mark += QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(12).toStdString();
+    return mark;
+}
+
 } // namespace
 
 QString autosavePathFor(const QString& documentPath)
@@ -85,7 +94,7 @@ QString autosavePathFor(const QString& documentPath)
     const QByteArray name = QFile::encodeName(fileName);
     std::string tail = ".bak";
     if (fileNameWithin(name.toStdString(), tail).size() < std::size_t(name.size()))
-        tail = "~" + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(12).toStdString() + tail;
+        tail = hashMark(name) + tail;
     return folder + QFile::decodeName(QByteArray::fromStdString(fileNameWithin(name.toStdString(), tail) + tail));
 }
 
@@ -142,8 +151,7 @@ QString privateAutosavePathFor(const QString& documentPath)
     if (folder.isEmpty() || documentPath.isEmpty())
         return {};
     const QByteArray whole = QFile::encodeName(QFileInfo(documentPath).absoluteFilePath());
-    const std::string tail =
-        "~" + QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(12).toStdString() + ".autosave";
+    const std::string tail = hashMark(whole) + ".autosave";
     const QByteArray name = QFile::encodeName(QFileInfo(documentPath).fileName());
     return folder + QLatin1Char('/') +
            QFile::decodeName(QByteArray::fromStdString(fileNameWithin(name.toStdString(), tail) + tail));
