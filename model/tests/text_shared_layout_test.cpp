@@ -36,6 +36,21 @@ EntityHandle<Text> placedText(const std::wstring& string)
     return text;
 }
 
+// The text an undone MOVE puts back in the drawing.
+template <class Text>
+EntityHandle<Text> afterAnUndoneMove(const EntityHandle<Text>& text)
+{
+    EntitySpace space;
+    UndoRing ring;
+    text->id = space.nextEntityId();
+    AddEntity(space, text);
+    pushEntityUndo(ring, *text, false, table(), 0.0f);
+    text->move(5.0, -3.0, ViewContext{});
+    text->updateExtent();
+    EXPECT_TRUE(ring.undo(space, table(), 0.0f));
+    return static_pointer_cast<Text>(space.findEntityPtr(text->id));
+}
+
 // What keeps the layout: the text after it shares its outlines and extents.
 template <class Text>
 void expectKeptLayout(const std::wstring& string)
@@ -65,17 +80,7 @@ void expectKeptLayout(const std::wstring& string)
              return text;
          }},
         {"moved, then the move undone",
-         [](const EntityHandle<Text>& text) {
-             EntitySpace space;
-             UndoRing ring;
-             text->id = space.nextEntityId();
-             AddEntity(space, text);
-             pushEntityUndo(ring, *text, false, table(), 0.0f);
-             text->move(5.0, -3.0, ViewContext{});
-             text->updateExtent();
-             EXPECT_TRUE(ring.undo(space, table(), 0.0f));
-             return static_pointer_cast<mmTextBase>(space.findEntityPtr(text->id));
-         }},
+         [](const EntityHandle<Text>& text) { return static_pointer_cast<mmTextBase>(afterAnUndoneMove(text)); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -162,14 +167,7 @@ void expectSharedString(const std::wstring& string)
     const auto copy = static_pointer_cast<Text>(copied);
     EXPECT_TRUE(copy->text.sharesStorageWith(text->text));
 
-    EntitySpace space;
-    UndoRing ring;
-    text->id = space.nextEntityId();
-    AddEntity(space, text);
-    pushEntityUndo(ring, *text, false, table(), 0.0f);
-    text->move(5.0, -3.0, ViewContext{});
-    ASSERT_TRUE(ring.undo(space, table(), 0.0f));
-    const auto restored = static_pointer_cast<Text>(space.findEntityPtr(text->id));
+    const EntityHandle<Text> restored = afterAnUndoneMove(text);
     EXPECT_TRUE(restored->text.sharesStorageWith(copy->text));
 
     copy->setText(string + L"!", table(), 0.0f);

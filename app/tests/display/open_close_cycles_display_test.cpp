@@ -74,15 +74,8 @@ protected:
     // A click on the close button of the drawing's tab.
     void closeByTabButton()
     {
-        auto* tabs = frame->mdiArea()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 2);
-        QWidget* close = tabs->tabButton(1, QTabBar::RightSide);
-        if (!close)
-            close = tabs->tabButton(1, QTabBar::LeftSide);
-        ASSERT_NE(close, nullptr);
-        QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
-        ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 1; }));
+        ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+        ASSERT_NO_FATAL_FAILURE(clickTabClose(frame->mdiArea(), 1));
         // The window's own deletion and what its GL contexts let go later.
         for (int i = 0; i < 3; ++i) {
             AppFixture::flushDeletes();

@@ -5,6 +5,8 @@
 // file read back by ezdxf.
 #include "first_view.h"
 
+#include <QMdiArea>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,4 +93,20 @@ inline void enterLine(QWidget* window, QWidget* viewWidget, const QString& text)
     viewWidget->setFocus(Qt::OtherFocusReason);
     typeKeys(window, text);
     pressKey(window, Qt::Key_Return);
+}
+
+// A click on the close button of a drawing window's tab; waits until the
+// area holds one window fewer.
+inline void clickTabClose(QMdiArea* area, int index)
+{
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GT(tabs->count(), index);
+    QWidget* close = tabs->tabButton(index, QTabBar::RightSide);
+    if (!close)
+        close = tabs->tabButton(index, QTabBar::LeftSide);
+    ASSERT_NE(close, nullptr);
+    const qsizetype before = area->subWindowList().size();
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+    ASSERT_TRUE(waitFor([&] { return area->subWindowList().size() == before - 1; }));
 }

@@ -264,14 +264,7 @@ TEST_F(TwoDrawingsOnScreen, AViewKeepsItsSizeWhileAnotherDrawingOpensIsSwitchedT
              ASSERT_FALSE(shown(second, 0).isNull());
          }},
         {"the second drawing closed", [&] {
-             QTabBar* tabs = frame->mdiArea()->findChild<QTabBar*>();
-             ASSERT_NE(tabs, nullptr);
-             QWidget* close = tabs->tabButton(1, QTabBar::RightSide);
-             if (!close)
-                 close = tabs->tabButton(1, QTabBar::LeftSide);
-             ASSERT_NE(close, nullptr);
-             QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
-             ASSERT_TRUE(waitFor([&] { return frame->mdiArea()->subWindowList().size() == 1; }));
+             ASSERT_NO_FATAL_FAILURE(clickTabClose(frame->mdiArea(), 1));
              ASSERT_FALSE(shown(first.child, 0).isNull());
          }},
     };
