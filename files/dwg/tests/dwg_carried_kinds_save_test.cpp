@@ -4,10 +4,7 @@
 // vertices, clip boundaries, modeler data, OLE data, light values, faces and
 // edges, as ezdxf reads both files.
 
-#include "tests/ezdxf_runner.h"
-#include "tests/opened_drawing.h"
-#include "dwg_test_support.h"
-#include "temp_environment.h"
+#include "twin_and_save_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -95,17 +92,12 @@ TEST(DwgCarriedKindsSave, MultilinesWipeoutsAndModelerDataComeBackAsTheTwinHolds
     std::ofstream(script) << kShow;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].dwg);
-        SavedLineTypes keep;
-        OpenedDrawing opened(testdata(cases[i].dwg));
-        ASSERT_TRUE(opened.opened);
-        const std::string saved = env.file("saved" + std::to_string(i) + ".dxf");
-        ASSERT_TRUE(opened.save(saved));
-        const std::string modeler = std::string(" ") + cases[i].modeler;
-        std::vector<std::string> expected =
-            runPythonLines("'" + script + "' '" + testdata(cases[i].twin).string() + "'" + modeler);
-        ASSERT_GT(expected.size(), 1u) << "the twin holds none of the kinds";
-        expected.back() = "audit 0";
-        EXPECT_EQ(runPythonLines("'" + script + "' '" + saved + "'" + modeler), expected);
+        TwinAndSaveLines lines;
+        ASSERT_NO_FATAL_FAILURE(
+            twinAndSaveLines(env, script, cases[i].dwg, cases[i].twin, std::string(" ") + cases[i].modeler, lines));
+        ASSERT_GT(lines.twin.size(), 1u) << "the twin holds none of the kinds";
+        lines.twin.back() = "audit 0";
+        EXPECT_EQ(lines.saved, lines.twin);
     }
 }
 

@@ -2,10 +2,7 @@
 // through a save as its DXF twin holds them, as ezdxf reads both files: by
 // name, every size, flag and colour.
 
-#include "tests/ezdxf_runner.h"
-#include "tests/opened_drawing.h"
-#include "dwg_test_support.h"
-#include "temp_environment.h"
+#include "twin_and_save_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -51,19 +48,13 @@ TEST(DwgStylesSave, MultileaderStylesComeBackAsTheTwinHoldsThem)
     std::ofstream(script) << kShow;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].dwg);
-        SavedLineTypes keep;
-        OpenedDrawing opened(testdata(cases[i].dwg));
-        ASSERT_TRUE(opened.opened);
-        EXPECT_EQ(opened.named.find(L"MLEADERSTYLE"), std::wstring::npos) << opened.named;
-        const std::string saved = env.file("saved" + std::to_string(i) + ".dxf");
-        ASSERT_TRUE(opened.save(saved));
-        const std::vector<std::string> expected =
-            runPythonLines("'" + script + "' '" + testdata(cases[i].twin).string() + "'");
-        ASSERT_FALSE(expected.empty()) << "the twin holds no multileader style";
+        TwinAndSaveLines lines;
+        ASSERT_NO_FATAL_FAILURE(twinAndSaveLines(env, script, cases[i].dwg, cases[i].twin, "", lines));
+        EXPECT_EQ(lines.named.find(L"MLEADERSTYLE"), std::wstring::npos) << lines.named;
+        ASSERT_FALSE(lines.twin.empty()) << "the twin holds no multileader style";
         // A file without the template's Annotative style gets the template's.
-        const std::vector<std::string> got = runPythonLines("'" + script + "' '" + saved + "'");
-        for (const std::string& style : expected)
-            EXPECT_TRUE(std::find(got.begin(), got.end(), style) != got.end())
+        for (const std::string& style : lines.twin)
+            EXPECT_TRUE(std::find(lines.saved.begin(), lines.saved.end(), style) != lines.saved.end())
                 << "not saved as the twin holds it:\n" << style;
     }
 }
@@ -138,22 +129,16 @@ TEST(DwgStylesSave, VisualStylesAndMaterialsComeBackAsTheTwinHoldsThem)
     std::ofstream(script) << kShowLooks;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].dwg);
-        SavedLineTypes keep;
-        OpenedDrawing opened(testdata(cases[i].dwg));
-        ASSERT_TRUE(opened.opened);
-        EXPECT_EQ(opened.named.find(L"VISUALSTYLE"), std::wstring::npos) << opened.named;
-        EXPECT_EQ(opened.named.find(L"MATERIAL"), std::wstring::npos) << opened.named;
-        const std::string saved = env.file("looks" + std::to_string(i) + ".dxf");
-        ASSERT_TRUE(opened.save(saved));
-        const std::vector<std::string> expected =
-            runPythonLines("'" + script + "' '" + testdata(cases[i].twin).string() + "'");
-        ASSERT_FALSE(expected.empty()) << "the twin holds no visual style";
-        const std::vector<std::string> got = runPythonLines("'" + script + "' '" + saved + "'");
+        TwinAndSaveLines lines;
+        ASSERT_NO_FATAL_FAILURE(twinAndSaveLines(env, script, cases[i].dwg, cases[i].twin, "", lines));
+        EXPECT_EQ(lines.named.find(L"VISUALSTYLE"), std::wstring::npos) << lines.named;
+        EXPECT_EQ(lines.named.find(L"MATERIAL"), std::wstring::npos) << lines.named;
+        ASSERT_FALSE(lines.twin.empty()) << "the twin holds no visual style";
         std::string missing;
-        for (const std::string& style : expected) {
+        for (const std::string& style : lines.twin) {
             const bool twinOnly = std::any_of(cases[i].twinOnly.begin(), cases[i].twinOnly.end(),
                                               [&](const std::string& start) { return style.rfind(start, 0) == 0; });
-            if (!twinOnly && std::find(got.begin(), got.end(), style) == got.end())
+            if (!twinOnly && std::find(lines.saved.begin(), lines.saved.end(), style) == lines.saved.end())
                 missing += style + "\n";
         }
         EXPECT_EQ(missing, "") << "not saved as the twin holds them";
