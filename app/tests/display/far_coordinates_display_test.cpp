@@ -16,7 +16,6 @@
 #include "snap_info.h"
 #include "view_transforms.h"
 
-#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -200,15 +199,11 @@ double inkDistanceAlong(const GreyPage& page, double cx, double cy, double angle
 
 TEST(FarCoordinatesPrint, ViewportsAtTheOriginAtSurveyCoordinatesAndAt1e9PrintAlikeAndSmooth)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is missing";
-    if (!havePoppler())
-        GTEST_SKIP() << "poppler-utils are missing";
+    if (const std::string missing = printedPdfToolsMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a system printer is installed";
+    if (const std::string missing = pdfPrintingMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     CMainFrame* frame = nullptr;
     FirstView first;
     CMyView* sheet = nullptr;

@@ -10,7 +10,6 @@
 
 
 #include <QMdiArea>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -35,15 +34,11 @@ int inkAround(const GreyPage& page, int x, int y, int half)
 
 TEST(LayoutSheetPrint, CtrlPPrintsAnA3LayoutOnItsSheetAtTheViewportScale)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is missing";
-    if (!havePoppler())
-        GTEST_SKIP() << "poppler-utils are missing";
+    if (const std::string missing = printedPdfToolsMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a system printer is installed";
+    if (const std::string missing = pdfPrintingMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     const QString pdf = QString::fromStdString(run.files.file("sheet.pdf"));
     const std::string path = run.files.file("sheet.dxf");
     CMainFrame* frame = nullptr;
@@ -94,10 +89,8 @@ TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "no test data";
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a system printer is installed";
+    if (const std::string missing = pdfPrintingMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     const std::string path = run.files.file("PolyLine2D.dwg");
     std::filesystem::copy_file(file, path);
     ASSERT_TRUE(run.start({QString::fromStdString(path)}));
@@ -143,15 +136,11 @@ TEST(LayoutSheetPrint, EachLayoutOfADwgFilePrintsOnItsOwnPaper)
 // print is the first drawing's A3 sheet, under its name.
 TEST(LayoutSheetPrint, CtrlPRightAfterADrawingWindowSwitchPrintsTheDrawingSwitchedTo)
 {
-    if (!TARVEX_HAVE_EZDXF)
-        GTEST_SKIP() << "ezdxf is missing";
-    if (!havePoppler())
-        GTEST_SKIP() << "poppler-utils are missing";
+    if (const std::string missing = printedPdfToolsMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     AppFixture run;
-    if (!drawingViewsUseGL())
-        GTEST_SKIP() << "no GL windows on this platform";
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a system printer is installed";
+    if (const std::string missing = pdfPrintingMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
     CMainFrame* frame = nullptr;
     FirstView first;
     CMyView* sheet = nullptr;
